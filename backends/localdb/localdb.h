@@ -1,0 +1,99 @@
+// The embedded stand-in of the hospital's SQL Server databases: one SQLite connection with the
+// databases Laboratory, Build_File, Patient_Data, Billing, Station, Radiology, Inventory, Password and
+// Hemodialysis attached under their own names, T-SQL text translated to SQLite, and the stored
+// procedures the program calls implemented as SQL files (or C++ where they need logic).
+#pragma once
+
+#include "platform/database.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantList>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+namespace localdb {
+
+// The databases, in the order they are attached.
+const QStringList& databaseNames();
+
+struct Options {
+    // Folder holding one file per database ("Laboratory.db" ...). Empty: every database in memory
+    // (tests).
+    QString dataFolder;
+};
+
+// One command as the program sent it: its text and bound values, in order.
+struct CommandLogEntry {
+    enum class Kind { Query, Call, Execute, Begin, Commit, Rollback };
+    Kind kind;
+    QString text;  // the program's own text (before translation), or the procedure name
+    QVariantList params;
+};
+
+class LocalConnection : public platform::Connection {
+public:
+    // Opens (creating when missing) the databases and brings every schema up to date, keeping the
+    // rows already there. A folder that cannot be created or a file that is not a database raises
+    // DatabaseError with a message that names the file.
+    static std::shared_ptr<LocalConnection> open(const Options& options = {});
+    ~LocalConnection() override;
+
+    // platform::Connection
+    platform::Recordset query(const QString& sql, const QVariantList& params = {}) override;
+    platform::Recordset call(const QString& procedure, const QVariantList& params = {}) override;
+    int execute(const QString& sql, const QVariantList& params = {}) override;
+    void beginTrans() override;
+    void commitTrans() override;
+    void rollbackTrans() override;
+    bool inTransaction() const override;
+    bool isOpen() const override;
+    void close() override;
+    std::unique_ptr<platform::Connection> openAnother() const override;
+    QString defaultDatabase() const override;
+    int commandTimeout() const override;
+    void setCommandTimeout(int seconds) override;
+    QString describe() const override;
+
+    // True when the databases were just created (first start): the caller fills the demo data.
+    bool createdNow() const;
+    // Runs the demo scripts (demo/*.sql in name order) inside one transaction.
+    void loadDemoData();
+
+    // The server clock behind getdate(): the machine's clock unless set (tests).
+    QDateTime now() const;
+    void setClock(const QDateTime& fixed);
+    void clearClock();
+
+    // Every command since open (or the last clear), in order.
+    const QVector<CommandLogEntry>& commandLog() const;
+    void clearCommandLog();
+
+    // Makes the n-th command from now (1 = the next one; Begin/Commit/Rollback count too) raise
+    // DatabaseError with `description`, without running it.
+    void failCommand(int n, const QString& description = QStringLiteral("Simulated failure"));
+
+    // Runs SQLite text as it stands (no translation, not logged): fixtures and the demo loader.
+    void execNative(const QString& sqliteSql, const QVariantList& params = {});
+    platform::Recordset queryNative(const QString& sqliteSql, const QVariantList& params = {});
+
+    // The translation of one T-SQL text, as it would be run (for tests and error messages).
+    static QString translate(const QString& tsql);
+
+    struct Impl;
+
+private:
+    explicit LocalConnection(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+// A stored procedure written in C++: gets the connection and the positional arguments, returns the
+// rows of its last result set.
+using NativeProcedure = std::function<platform::Recordset(LocalConnection&, const QVariantList&)>;
+// Registers a C++ procedure under its qualified name ("Laboratory..Lab_Something"; a bare name
+// belongs to Laboratory). Called from the registration functions in native/.
+void registerNativeProcedure(const QString& qualifiedName, int parameterCount, NativeProcedure fn);
+
+}  // namespace localdb

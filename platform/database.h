@@ -1,0 +1,133 @@
+// The database client every part of the program talks through.
+//
+// Commands keep the laboratory's own text (T-SQL statements, qualified procedure names such as
+// "Laboratory..Lab_CheckClearance"), but every value travels as a bound parameter: a `?` in a
+// statement, or a positional argument of a procedure call. Nothing a user types is ever pasted into
+// command text.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+#include <stdexcept>
+
+namespace platform {
+
+// A failure reported by the database (or by the client on its behalf). `description()` is the
+// server's own message, which windows show to the user as it stands.
+class DatabaseError : public std::runtime_error {
+public:
+    explicit DatabaseError(const QString& description, const QString& command = {});
+    const QString& description() const { return m_description; }
+    // The command text that failed (never its bound values, which may hold personal data).
+    const QString& command() const { return m_command; }
+
+private:
+    QString m_description;
+    QString m_command;
+};
+
+// A materialized result set (a client-side cursor): every row is read when the command runs, so the
+// cursor can move in both directions and be counted, and nothing stays open on the connection.
+// Field names are matched without regard to case, as the server does.
+class Recordset {
+public:
+    Recordset() = default;
+    Recordset(QStringList fieldNames, QVector<QVector<QVariant>> rows);
+
+    // Navigation, as the laboratory's code always used it.
+    bool eof() const { return m_rows.isEmpty() || m_pos >= m_rows.size(); }
+    bool bof() const { return m_rows.isEmpty() || m_pos < 0; }
+    void moveNext();
+    void movePrevious();
+    void moveFirst();
+    void moveLast();
+    int recordCount() const { return int(m_rows.size()); }
+    // Zero-based position of the current row; -1 before the first, recordCount() after the last.
+    int position() const { return m_pos; }
+    void setPosition(int row);
+
+    // Fields of the current row. An unknown field name raises DatabaseError
+    // ("Item cannot be found in the collection corresponding to the requested name or ordinal.").
+    int fieldCount() const { return int(m_fields.size()); }
+    const QStringList& fieldNames() const { return m_fields; }
+    QString fieldName(int index) const { return m_fields.value(index); }
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    int fieldIndex(const QString& name) const;  // -1 when absent
+
+    QVariant value(const QString& name) const;
+    QVariant value(int index) const;
+    // The value as text; NULL reads as empty text. Pictures (byte arrays) are returned as Latin-1.
+    QString text(const QString& name) const;
+    QString text(int index) const;
+    bool isNull(const QString& name) const;
+    bool isNull(int index) const;
+
+    // Whole-table access for grids and reports.
+    const QVector<QVector<QVariant>>& rows() const { return m_rows; }
+    const QVector<QVariant>& row(int index) const { return m_rows.at(index); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+
+private:
+    const QVector<QVariant>& current() const;
+    int requireField(const QString& name) const;
+
+    QStringList m_fields;
+    QVector<QVector<QVariant>> m_rows;
+    int m_pos = 0;
+};
+
+// One open connection to the hospital's databases.
+class Connection {
+public:
+    virtual ~Connection() = default;
+
+    // A statement that returns rows (SELECT); `?` placeholders take `params` in order.
+    virtual Recordset query(const QString& sql, const QVariantList& params = {}) = 0;
+    // A stored procedure by its qualified or bare name (bare names live in the default database);
+    // the parameters are its positional arguments. Returns the rows of its last result set (empty
+    // when it returns none).
+    virtual Recordset call(const QString& procedure, const QVariantList& params = {}) = 0;
+    // A statement that changes data; returns the rows affected.
+    virtual int execute(const QString& sql, const QVariantList& params = {}) = 0;
+
+    virtual void beginTrans() = 0;
+    virtual void commitTrans() = 0;
+    virtual void rollbackTrans() = 0;
+    virtual bool inTransaction() const = 0;
+
+    virtual bool isOpen() const = 0;
+    virtual void close() = 0;
+    // Opens a second, independent connection to the same server and databases with the same log-on.
+    virtual std::unique_ptr<Connection> openAnother() const = 0;
+
+    // "LABORATORY" unless set otherwise; seconds a command may run.
+    virtual QString defaultDatabase() const = 0;
+    virtual int commandTimeout() const = 0;
+    virtual void setCommandTimeout(int seconds) = 0;
+    // A human-readable description of where the connection points (server and database, or the
+    // data folder); never contains a password.
+    virtual QString describe() const = 0;
+};
+
+// Rolls back on destruction unless commit() was called. Use one per save.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+    void rollback();
+    bool active() const { return m_active; }
+
+private:
+    Connection& m_connection;
+    bool m_active = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+// Message boxes, file dialogs and modal showing. Windows never call QMessageBox, QFileDialog or
+// exec() themselves: they go through the installed Dialogs, so that tests can answer every prompt
+// and drive nested modal windows without entering a real modal loop.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace platform {
+
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgButtons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+// The numbers are the classic message-box answers, which some stored settings still hold.
+enum class MsgResult { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+// The program's title: the window title of every message box that names none of its own.
+inline const QString& programTitle() {
+    static const QString title = QStringLiteral("Laboratory");
+    return title;
+}
+
+struct MessageRequest {
+    QString prompt;
+    MsgButtons buttons = MsgButtons::OK;
+    MsgIcon icon = MsgIcon::None;
+    QString title;          // empty: programTitle()
+    int defaultButton = 1;  // 1, 2 or 3: which button is the default
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    virtual MsgResult message(const MessageRequest& request) = 0;
+    // Shows a window modally and returns when it is closed or hidden. For a QDialog the result is
+    // its result code; for any other window 0.
+    virtual int showModal(QWidget* window) = 0;
+    // File dialogs; `filter` in Qt's form ("Rich Text Format (*.rtf)"). Empty text: cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filter) = 0;
+    // A one-line text prompt; nullopt-like empty QString with `ok` false when cancelled.
+    virtual QString inputText(QWidget* parent, const QString& title, const QString& prompt,
+                              const QString& initial, bool password, bool* ok) = 0;
+};
+
+// The installed implementation (the Qt one in the program, a scripted double in tests).
+Dialogs& dialogs();
+void setDialogs(Dialogs* dialogs);  // not owned
+
+// Shorthand for the common forms.
+MsgResult msgBox(const QString& prompt, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
+                 const QString& title = {}, int defaultButton = 1);
+inline void showError(const QString& description) { msgBox(description, MsgButtons::OK, MsgIcon::Exclamation); }
+int showModal(QWidget* window);
+
+}  // namespace platform

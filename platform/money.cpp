@@ -1,0 +1,127 @@
+#include "platform/money.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+// n / d rounded by rule, for d > 0.
+std::int64_t divRound(__int128 n, __int128 d, Money::Rounding rule) {
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    __int128 q = n / d;
+    __int128 r = n % d;
+    if (r == 0) return std::int64_t(q);
+    const bool negative = n < 0;
+    const __int128 twice = (r < 0 ? -r : r) * 2;
+    bool away;
+    if (twice > d) away = true;
+    else if (twice < d) away = false;
+    else away = (rule == Money::Rounding::HalfAwayFromZero) || (q % 2 != 0);
+    if (away) q += negative ? -1 : 1;
+    return std::int64_t(q);
+}
+
+}  // namespace
+
+std::optional<Money> Money::parse(const QString& text) {
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    t.remove(QLatin1Char(' '));
+    if (t.isEmpty()) return std::nullopt;
+    bool negative = false;
+    int i = 0;
+    if (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')) {
+        negative = t[0] == QLatin1Char('-');
+        ++i;
+    }
+    __int128 whole = 0;
+    __int128 frac = 0;
+    __int128 fracScale = 1;
+    bool digits = false, point = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c.isDigit()) {
+            digits = true;
+            if (point) {
+                frac = frac * 10 + c.digitValue();
+                fracScale *= 10;
+                if (fracScale > __int128(1) << 100) return std::nullopt;
+            } else {
+                whole = whole * 10 + c.digitValue();
+                if (whole > __int128(1) << 80) return std::nullopt;
+            }
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits) return std::nullopt;
+    __int128 units = whole * Scale + divRound(frac * Scale, fracScale, Rounding::HalfEven);
+    if (negative) units = -units;
+    if (units > INT64_MAX || units < INT64_MIN) return std::nullopt;
+    return Money(std::int64_t(units));
+}
+
+Money Money::fromDouble(double value) {
+    if (!std::isfinite(value)) return Money();
+    // Go through the shortest decimal text of the double, so that 0.1 is exactly 0.1000.
+    return parse(QString::number(value, 'f', 10)).value_or(Money());
+}
+
+Money Money::fromVariant(const QVariant& value) {
+    if (value.isNull()) return Money();
+    if (value.canConvert<Money>() && value.userType() == qMetaTypeId<Money>()) return value.value<Money>();
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return fromWhole(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return fromDouble(value.toDouble());
+    default:
+        return parse(value.toString()).value_or(Money());
+    }
+}
+
+QString Money::toString() const {
+    const bool negative = m_units < 0;
+    const unsigned long long a = negative ? 0ULL - (unsigned long long)m_units : (unsigned long long)m_units;
+    return QStringLiteral("%1%2.%3")
+        .arg(negative ? QStringLiteral("-") : QString())
+        .arg(a / Scale)
+        .arg(a % Scale, 4, 10, QLatin1Char('0'));
+}
+
+Money Money::rounded(int decimals, Rounding rule) const {
+    decimals = std::clamp(decimals, 0, 4);
+    std::int64_t step = 1;
+    for (int i = decimals; i < 4; ++i) step *= 10;
+    return Money(divRound(m_units, step, rule) * step);
+}
+
+Money Money::operator*(Money factor) const {
+    return Money(divRound(__int128(m_units) * factor.m_units, Scale, Rounding::HalfEven));
+}
+
+Money Money::operator/(Money divisor) const {
+    if (divisor.m_units == 0) throw std::domain_error("Division by zero");
+    return Money(divRound(__int128(m_units) * Scale, divisor.m_units, Rounding::HalfEven));
+}
+
+Money Money::operator/(std::int64_t divisor) const {
+    if (divisor == 0) throw std::domain_error("Division by zero");
+    return Money(divRound(m_units, divisor, Rounding::HalfEven));
+}
+
+Money Money::percent(Money pct) const {
+    return Money(divRound(__int128(m_units) * pct.m_units, __int128(Scale) * 100, Rounding::HalfEven));
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+
+#include <stdexcept>
+
+namespace platform {
+namespace {
+Dialogs* g_dialogs = nullptr;
+Registry* g_registry = nullptr;
+Environment* g_environment = nullptr;
+
+template <typename T>
+T& require(T* p, const char* what) {
+    if (!p) throw std::logic_error(std::string("no ") + what + " installed");
+    return *p;
+}
+}  // namespace
+
+Dialogs& dialogs() { return require(g_dialogs, "dialogs"); }
+void setDialogs(Dialogs* d) { g_dialogs = d; }
+Registry& registry() { return require(g_registry, "registry"); }
+void setRegistry(Registry* r) { g_registry = r; }
+Environment& environment() { return require(g_environment, "environment"); }
+void setEnvironment(Environment* e) { g_environment = e; }
+
+MsgResult msgBox(const QString& prompt, MsgButtons buttons, MsgIcon icon, const QString& title, int defaultButton) {
+    return dialogs().message(MessageRequest{prompt, buttons, icon, title, defaultButton});
+}
+
+int showModal(QWidget* window) { return dialogs().showModal(window); }
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+// Per-user settings, the environment and the program folder.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace platform {
+
+// Per-user settings keyed as the laboratory always kept them: application, section, key
+// (for example "LABORATORY", "Settings", "Agent").
+class Registry {
+public:
+    virtual ~Registry() = default;
+    virtual QString getSetting(const QString& application, const QString& section, const QString& key,
+                               const QString& defaultValue = {}) const = 0;
+    virtual void saveSetting(const QString& application, const QString& section, const QString& key,
+                             const QString& value) = 0;
+    virtual void deleteSetting(const QString& application, const QString& section, const QString& key) = 0;
+};
+
+class Environment {
+public:
+    virtual ~Environment() = default;
+    // The workstation's user name: USERNAME, falling back to USER.
+    virtual QString userName() const = 0;
+    virtual QString variable(const QString& name) const = 0;
+    // The program's own folder, holding Reports/, Agents/ and Pictures/.
+    virtual QString programFolder() const = 0;
+};
+
+// The rule of one running instance per user and workstation. A crashed instance must not leave the
+// lock stuck.
+class InstanceLock {
+public:
+    virtual ~InstanceLock() = default;
+    // True when this process now holds the lock (or already held it).
+    virtual bool tryLock() = 0;
+    virtual void unlock() = 0;
+};
+
+Registry& registry();
+void setRegistry(Registry* registry);  // not owned
+Environment& environment();
+void setEnvironment(Environment* environment);  // not owned
+
+}  // namespace platform
