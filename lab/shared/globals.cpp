@@ -1,0 +1,33 @@
+#include "lab/shared/globals.h"
+
+#include <vector>
+
+namespace lab {
+namespace {
+std::vector<std::function<void()>>& resets() {
+    static std::vector<std::function<void()>> r;
+    return r;
+}
+}  // namespace
+
+Globals& G() {
+    static Globals g;
+    return g;
+}
+
+void resetGlobals() {
+    Globals& g = G();
+    g.~Globals();
+    new (&g) Globals();
+    for (auto& r : resets()) r();
+}
+
+void onGlobalsReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
+
+platform::Connection& db() {
+    auto& c = G().gcnnMain;
+    if (!c) throw platform::DatabaseError(QStringLiteral("Not connected to the database."));
+    return *c;
+}
+
+}  // namespace lab
