@@ -1,0 +1,206 @@
+// The report engine: opens a report by the file name the laboratory uses ("LabChargeSlip.rpt"),
+// points it at one of the hospital's databases, fills its parameter fields and sub-reports, then
+// previews it in a viewer control, prints it on the default printer or exports it to a file.
+//
+// The engine runs the report's data commands on the program's own connection: it never receives
+// or keeps a log-on password. Database names are identifiers from a fixed list, never user text;
+// every parameter value reaches the database as a bound value.
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <QWidget>
+
+#include <memory>
+#include <stdexcept>
+
+class QPainter;
+
+namespace platform {
+
+// A failure of the report layer itself (unknown report, unknown sub-report or database name,
+// a parameter field that does not exist, a definition that cannot be read, a printer or file that
+// cannot be written). `description()` is the text a window shows to the user. A failing data
+// command raises the connection's DatabaseError with the server's own description instead.
+class ReportError : public std::runtime_error {
+public:
+    explicit ReportError(const QString& description)
+        : std::runtime_error(description.toStdString()), m_description(description) {}
+    const QString& description() const { return m_description; }
+
+private:
+    QString m_description;
+};
+
+enum class ExportFormat { Pdf, Xlsx, Rtf };
+
+// The save dialog's filter for a format, naming the format actually written
+// ("Microsoft Excel Workbook (*.xlsx)", "Rich Text Format (*.rtf)", "PDF Document (*.pdf)").
+inline QString exportFilter(ExportFormat format) {
+    switch (format) {
+    case ExportFormat::Pdf: return QStringLiteral("PDF Document (*.pdf)");
+    case ExportFormat::Xlsx: return QStringLiteral("Microsoft Excel Workbook (*.xlsx)");
+    case ExportFormat::Rtf: return QStringLiteral("Rich Text Format (*.rtf)");
+    }
+    return {};
+}
+
+// The database names a report may be pointed at. Matched without regard to case, as the server
+// compares database names.
+inline const QStringList& reportDatabaseNames() {
+    static const QStringList names{QStringLiteral("Laboratory"), QStringLiteral("Build_File"),
+                                   QStringLiteral("Billing"),    QStringLiteral("Station"),
+                                   QStringLiteral("Patient_Data")};
+    return names;
+}
+
+// The Boolean options of a report (setOption). Our engine never prompts for anything and shows no
+// progress window; the options are accepted and remembered so that the callers that switch them
+// off before a direct print or right after opening keep working unchanged. Both are on when a
+// report is opened.
+namespace ReportOptions {
+inline const QString ParameterPrompting = QStringLiteral("ParameterPrompting");
+inline const QString ProgressDialog = QStringLiteral("ProgressDialog");
+}  // namespace ReportOptions
+
+// What a reader sees on one page, band by band, without any widget: for tests and for checks.
+struct RenderedRow {
+    enum class Kind {
+        HeaderLine,      // page header text: the hospital's name, address, title, parameter lines
+        ColumnHeadings,  // `cells`: the headings of the columns
+        GroupHeader,     // `text`: the group's caption; `level` 0 for the outermost group
+        Detail,          // `cells`: one formatted value per column
+        GroupFooter,     // `text`: the caption; `cells`: the group's totals under their columns
+        GrandTotal,      // `text`: the caption; `cells`: the report's totals under their columns
+        SubreportTitle,  // `text`: the title of a sub-report printed inside the report
+        PageFooter,      // `text`: e.g. "Page 3"
+    };
+    Kind kind = Kind::Detail;
+    int level = 0;
+    QString text;
+    QStringList cells;
+};
+
+struct RenderedPage {
+    int number = 0;  // 1-based
+    QVector<RenderedRow> rows;
+};
+
+// An entry of the group tree: a group's caption and the page its header is printed on.
+struct GroupMark {
+    int level = 0;
+    QString caption;
+    int page = 1;
+};
+
+// One opened report (or one of its sub-reports: the same operations). Pages are laid out lazily:
+// asking for page n lays out pages up to n only, so the first page of a long report is ready
+// without waiting for the rest. Changing the database, a parameter or the document text drops the
+// pages laid out so far; the data command runs again when a page is next asked for.
+class Report {
+public:
+    virtual ~Report() = default;
+
+    // The laboratory's file name the report was opened by, and the definition's title.
+    virtual QString fileName() const = 0;
+    virtual QString title() const = 0;
+
+    // The document text the page header prints (the hospital's name). Sub-reports that are not
+    // given their own print their parent's.
+    virtual void setDocumentText(const QString& text) = 0;
+    virtual QString documentText() const = 0;
+
+    // Points every table of the report at `name`, one of reportDatabaseNames() in any case;
+    // anything else raises ReportError. Sub-reports not given their own use their parent's.
+    virtual void setDatabase(const QString& name) = 0;
+    virtual QString database() const = 0;
+
+    // Parameter fields in the report's own order. setParameter with an index outside
+    // 0 .. parameterCount()-1 raises ReportError. A field given no value prints empty; a data
+    // command that needs it raises ReportError naming the field.
+    virtual int parameterCount() const = 0;
+    virtual QStringList parameterNames() const = 0;
+    virtual void setParameter(int index, const QVariant& value) = 0;
+    virtual QVariant parameter(int index) const = 0;
+
+    // A sub-report by name (case-insensitive); ReportError if the report has none of that name.
+    // The reference stays valid as long as this report lives.
+    virtual Report& openSubreport(const QString& name) = 0;
+    virtual QStringList subreportNames() const = 0;
+
+    // Boolean options by name (ReportOptions); an unknown name raises ReportError.
+    virtual void setOption(const QString& name, bool on) = 0;
+    virtual bool option(const QString& name) const = 0;
+
+    // Prints every page on the default printer without any dialog; raises ReportError when there
+    // is no default printer or the printer refuses the job.
+    virtual void print() = 0;
+    // Writes the whole report to `path` without prompting; raises ReportError when the file cannot
+    // be written.
+    virtual void exportTo(const QString& path, ExportFormat format) = 0;
+
+    // Paging. pageCount() lays out every page; pageCountSoFar() only tells how many are ready.
+    virtual int pageCount() = 0;
+    virtual int pageCountSoFar() const = 0;
+    virtual bool layoutComplete() const = 0;
+    // Lays out pages up to `page` (1-based); false when the report has fewer pages.
+    virtual bool hasPage(int page) = 0;
+    // Lays out up to `pages` further pages; returns how many are ready now.
+    virtual int layoutMore(int pages) = 0;
+    // The page size in points (1/72 inch), and the drawing of one page in points onto a painter
+    // whose transformation maps points to the device (preview, printer, PDF share this drawing).
+    virtual QSizeF pageSize() const = 0;
+    virtual void paintPage(QPainter& painter, int page) = 0;
+
+    // What a reader sees, without widgets. Page numbers are 1-based; a page beyond the last
+    // raises ReportError.
+    virtual RenderedPage renderedPage(int page) = 0;
+    // The page as plain text: one line per band, cells separated by " | ".
+    virtual QString renderedText(int page) = 0;
+    // The groups laid out so far with the page of each header.
+    virtual QVector<GroupMark> groupTree() const = 0;
+};
+
+// The viewer control: previews a report one page at a time in a scroll area, with a page
+// navigator, zoom and a group tree that jumps to a group's page. The pages after the first are laid
+// out a few at a time while the event loop is idle.
+class ReportViewer : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    virtual void setReport(std::shared_ptr<Report> report) = 0;
+    virtual std::shared_ptr<Report> report() const = 0;
+    // 1: the page fitted to the width of the viewer; 2: the whole page; otherwise a percentage.
+    virtual void setZoom(int level) = 0;
+    virtual int zoom() const = 0;
+    virtual void setGroupTreeVisible(bool visible) = 0;
+    virtual bool groupTreeVisible() const = 0;
+    // Prints the report on the default printer (Report::print); raises as it does.
+    virtual void printReport() = 0;
+
+    // Navigation; pages are 1-based. Going beyond the pages stays on the last one.
+    virtual int currentPage() const = 0;
+    virtual int pageCountSoFar() const = 0;
+    virtual void showPage(int page) = 0;
+    virtual void showFirstPage() = 0;
+    virtual void showPreviousPage() = 0;
+    virtual void showNextPage() = 0;
+    virtual void showLastPage() = 0;
+};
+
+class ReportEngine {
+public:
+    virtual ~ReportEngine() = default;
+
+    // The laboratory's file name, with or without a folder ("\\" or "/") and extension, any case.
+    virtual bool exists(const QString& fileName) const = 0;
+    // Opens the report; ReportError ("The report ... is not defined ...") for an unknown name or an
+    // unreadable definition.
+    virtual std::shared_ptr<Report> open(const QString& fileName) = 0;
+    virtual ReportViewer* createViewer(QWidget* parent) = 0;
+};
+
+}  // namespace platform
