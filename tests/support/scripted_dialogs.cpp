@@ -1,0 +1,244 @@
+#include "tests/support/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+
+#include <stdexcept>
+
+namespace support {
+
+using platform::MsgButtons;
+using platform::MsgResult;
+
+namespace {
+
+QString answerName(MsgResult r) {
+    switch (r) {
+    case MsgResult::OK: return QStringLiteral("OK");
+    case MsgResult::Cancel: return QStringLiteral("Cancel");
+    case MsgResult::Abort: return QStringLiteral("Abort");
+    case MsgResult::Retry: return QStringLiteral("Retry");
+    case MsgResult::Ignore: return QStringLiteral("Ignore");
+    case MsgResult::Yes: return QStringLiteral("Yes");
+    case MsgResult::No: return QStringLiteral("No");
+    }
+    return QString::number(int(r));
+}
+
+// The installed implementation, or nullptr when none is (platform:: only offers the throwing getter).
+platform::Dialogs* installedDialogs() {
+    try {
+        return &platform::dialogs();
+    } catch (const std::logic_error&) {
+        return nullptr;
+    }
+}
+platform::Registry* installedRegistry() {
+    try {
+        return &platform::registry();
+    } catch (const std::logic_error&) {
+        return nullptr;
+    }
+}
+platform::Environment* installedEnvironment() {
+    try {
+        return &platform::environment();
+    } catch (const std::logic_error&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+QVector<MsgResult> buttonAnswers(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::OK: return {MsgResult::OK};
+    case MsgButtons::OKCancel: return {MsgResult::OK, MsgResult::Cancel};
+    case MsgButtons::AbortRetryIgnore: return {MsgResult::Abort, MsgResult::Retry, MsgResult::Ignore};
+    case MsgButtons::YesNoCancel: return {MsgResult::Yes, MsgResult::No, MsgResult::Cancel};
+    case MsgButtons::YesNo: return {MsgResult::Yes, MsgResult::No};
+    case MsgButtons::RetryCancel: return {MsgResult::Retry, MsgResult::Cancel};
+    }
+    return {MsgResult::OK};
+}
+
+MsgResult defaultAnswer(MsgButtons buttons, int defaultButton) {
+    const QVector<MsgResult> answers = buttonAnswers(buttons);
+    if (defaultButton < 1 || defaultButton > answers.size()) return answers.first();
+    return answers.at(defaultButton - 1);
+}
+
+// ---------------------------------------------------------------- ScriptedDialogs
+
+void ScriptedDialogs::answer(MsgResult result) { m_answers.push_back(result); }
+
+void ScriptedDialogs::answer(std::initializer_list<MsgResult> results) {
+    for (MsgResult r : results) m_answers.push_back(r);
+}
+
+QStringList ScriptedDialogs::prompts() const {
+    QStringList out;
+    for (const RecordedMessage& m : m_messages) out << m.prompt;
+    return out;
+}
+
+RecordedMessage ScriptedDialogs::lastMessage() const {
+    if (m_messages.empty()) {
+        ADD_FAILURE() << "no message was shown";
+        return {};
+    }
+    return m_messages.back();
+}
+
+bool ScriptedDialogs::shown(const QString& text) const {
+    for (const RecordedMessage& m : m_messages)
+        if (m.prompt.contains(text)) return true;
+    return false;
+}
+
+MsgResult ScriptedDialogs::message(const platform::MessageRequest& request) {
+    RecordedMessage rec;
+    rec.prompt = request.prompt;
+    rec.buttons = request.buttons;
+    rec.icon = request.icon;
+    rec.title = request.title.isEmpty() ? platform::programTitle() : request.title;
+    rec.defaultButton = request.defaultButton;
+    rec.answer = defaultAnswer(request.buttons, request.defaultButton);
+
+    if (!m_answers.empty()) {
+        const MsgResult queued = m_answers.front();
+        m_answers.pop_front();
+        if (buttonAnswers(request.buttons).contains(queued)) {
+            rec.answer = queued;
+        } else {
+            ADD_FAILURE() << "scripted answer " << answerName(queued).toStdString()
+                          << " is not a button of the message \"" << request.prompt.toStdString() << "\"";
+        }
+    }
+    m_messages.push_back(rec);
+    return rec.answer;
+}
+
+void ScriptedDialogs::onModal(const QString& className, ModalHandler handler) {
+    m_handlers[className] = std::move(handler);
+}
+
+void ScriptedDialogs::clearModalHandler(const QString& className) { m_handlers.erase(className); }
+
+int ScriptedDialogs::showModal(QWidget* window) {
+    if (!window) throw std::invalid_argument("showModal without a window");
+    const QString className = QString::fromLatin1(window->metaObject()->className());
+    m_modal << className;
+
+    const auto it = m_handlers.find(className);
+    if (it == m_handlers.end()) return 0;
+    // Copy: the handler may register or clear handlers while it runs.
+    const ModalHandler handler = it->second;
+
+    QPointer<QWidget> guard(window);
+    auto* dialog = qobject_cast<QDialog*>(window);
+    if (dialog) dialog->setResult(0);  // as exec() starts
+    window->show();
+    handler(window);
+    if (guard && guard->isVisible()) guard->close();  // the user closes what the script left open
+    if (!guard || !dialog) return 0;
+    return dialog->result();
+}
+
+QString ScriptedDialogs::openFileName(QWidget*, const QString& caption, const QString& folder,
+                                      const QString& filter) {
+    m_fileDialogs.push_back({false, caption, folder, filter});
+    if (m_openFiles.empty()) return {};
+    QString path = m_openFiles.front();
+    m_openFiles.pop_front();
+    return path;
+}
+
+QString ScriptedDialogs::saveFileName(QWidget*, const QString& caption, const QString& folder,
+                                      const QString& filter) {
+    m_fileDialogs.push_back({true, caption, folder, filter});
+    if (m_saveFiles.empty()) return {};
+    QString path = m_saveFiles.front();
+    m_saveFiles.pop_front();
+    return path;
+}
+
+QString ScriptedDialogs::inputText(QWidget*, const QString& title, const QString& prompt, const QString& initial,
+                                   bool password, bool* ok) {
+    m_inputRecords.push_back({title, prompt, initial, password});
+    std::optional<QString> reply;
+    if (!m_inputs.empty()) {
+        reply = m_inputs.front();
+        m_inputs.pop_front();
+    }
+    if (ok) *ok = reply.has_value();
+    return reply.value_or(QString());
+}
+
+// ---------------------------------------------------------------- DialogsScope
+
+DialogsScope::DialogsScope() : m_owned(std::make_unique<ScriptedDialogs>()), m_dialogs(m_owned.get()) {
+    m_previous = installedDialogs();
+    platform::setDialogs(m_dialogs);
+}
+
+DialogsScope::DialogsScope(ScriptedDialogs& dialogs) : m_dialogs(&dialogs) {
+    m_previous = installedDialogs();
+    platform::setDialogs(m_dialogs);
+}
+
+DialogsScope::~DialogsScope() { platform::setDialogs(m_previous); }
+
+// ---------------------------------------------------------------- MemoryRegistry
+
+QString MemoryRegistry::keyOf(const QString& application, const QString& section, const QString& key) {
+    // A separator no registry name holds keeps "a|b" + "c" apart from "a" + "b|c".
+    return application.toLower() + QChar(0x1F) + section.toLower() + QChar(0x1F) + key.toLower();
+}
+
+QString MemoryRegistry::getSetting(const QString& application, const QString& section, const QString& key,
+                                   const QString& defaultValue) const {
+    const auto it = m_values.find(keyOf(application, section, key));
+    return it == m_values.end() ? defaultValue : it->second;
+}
+
+void MemoryRegistry::saveSetting(const QString& application, const QString& section, const QString& key,
+                                 const QString& value) {
+    m_values[keyOf(application, section, key)] = value;
+}
+
+void MemoryRegistry::deleteSetting(const QString& application, const QString& section, const QString& key) {
+    m_values.erase(keyOf(application, section, key));
+}
+
+bool MemoryRegistry::contains(const QString& application, const QString& section, const QString& key) const {
+    return m_values.count(keyOf(application, section, key)) > 0;
+}
+
+// ---------------------------------------------------------------- FixedEnvironment
+
+FixedEnvironment::FixedEnvironment() {
+    m_programFolder = qEnvironmentVariable("LAB_PROGRAM_FOLDER");
+#ifdef LAB_SOURCE_DIR
+    if (m_programFolder.isEmpty()) m_programFolder = QStringLiteral(LAB_SOURCE_DIR);
+#endif
+}
+
+// ---------------------------------------------------------------- PlatformScope
+
+PlatformScope::PlatformScope() {
+    m_previousRegistry = installedRegistry();
+    m_previousEnvironment = installedEnvironment();
+    platform::setRegistry(&m_registry);
+    platform::setEnvironment(&m_environment);
+}
+
+PlatformScope::~PlatformScope() {
+    platform::setRegistry(m_previousRegistry);
+    platform::setEnvironment(m_previousEnvironment);
+}
+
+}  // namespace support
