@@ -1,0 +1,7 @@
+-- Hemodialysis database: the dialysis unit's own data. The laboratory only calls its statement-of-
+-- account procedure, which reads the admissions and charges of the other databases, so no table
+-- of this database is needed yet.
+-- Convention: unqualified CREATE TABLE IF NOT EXISTS / CREATE INDEX IF NOT EXISTS statements with
+-- SQL-Server-like column types; the loader qualifies the names with this database. Dates are ISO
+-- text 'yyyy-MM-dd HH:mm:ss'; bit columns hold 0/1. Each topic has its own block; add new tables
+-- in a block of your own at the end of the file.

@@ -1,0 +1,224 @@
+-- Laboratory database: the laboratory's own settings, rights, charge-slip series, request master
+-- rows and the lists its procedures keep.
+-- Convention: unqualified CREATE TABLE IF NOT EXISTS / CREATE INDEX IF NOT EXISTS statements with
+-- SQL-Server-like column types; the loader qualifies the names with this database. Dates are ISO
+-- text 'yyyy-MM-dd HH:mm:ss'; bit columns hold 0/1. Each topic has its own block below; add new
+-- tables in a block of your own at the end of the file.
+
+-- Settings and set-up ---------------------------------------------------------------------------
+
+-- The laboratory-wide settings row (one row). Sp_LabSetup '1' returns ChargeSlipSetup, CashBasis,
+-- AutoLock and AutoLockTime from it; the settings window updates every row of it.
+CREATE TABLE IF NOT EXISTS tbLabSetUp (
+    AutoLock          bit          NOT NULL DEFAULT 0,
+    AutoLockTime      varchar(10)  NOT NULL DEFAULT '0',   -- idle minutes, as typed
+    CashBasis         char(1)      NOT NULL DEFAULT '2',   -- '1' cash rate, '2' OPD rate, '3' socialized rate
+    StatOnSurcharge   bit          NOT NULL DEFAULT 1,
+    ChargeSlipSetup   bit          NOT NULL DEFAULT 0      -- 1: each user has a series of his own
+);
+
+-- The surcharge mark-up options (one row), read and written through Lab_MarkUpOptions_KQZLH.
+-- Every value is kept as the text the settings window shows.
+CREATE TABLE IF NOT EXISTS tbLabMarkUpOptions (
+    HolidayRate           varchar(10) NOT NULL DEFAULT '0',
+    HolidayOperator       varchar(5)  NOT NULL DEFAULT '',
+    StatRate              varchar(10) NOT NULL DEFAULT '0',
+    StatOperator          varchar(5)  NOT NULL DEFAULT '',
+    ERRate                varchar(10) NOT NULL DEFAULT '0',
+    EROperator            varchar(5)  NOT NULL DEFAULT '',
+    MarkUpLimitRate       varchar(10) NOT NULL DEFAULT '0',
+    MarkUpLimitOperator   varchar(5)  NOT NULL DEFAULT '',
+    BeyondRegHrsRate      varchar(10) NOT NULL DEFAULT '0',
+    BeyondRegHrsOperator  varchar(5)  NOT NULL DEFAULT '',
+    BRHStartTime          varchar(20) NOT NULL DEFAULT '12:00:00 AM',  -- 'hh:mm:ss AM/PM'
+    BRHEndTime            varchar(20) NOT NULL DEFAULT '12:00:00 AM',
+    ExStat                char(1)     NOT NULL DEFAULT '0',   -- '1': exempt from the mark-up limit
+    ExBeyond              char(1)     NOT NULL DEFAULT '0',
+    ExER                  char(1)     NOT NULL DEFAULT '0',
+    ExHoliday             char(1)     NOT NULL DEFAULT '0',
+    UpdatedBy             varchar(20),
+    UpdatedDate           datetime
+);
+
+-- The named mark-up rows (at most five), returned by Lab_MarkUps '0'.
+CREATE TABLE IF NOT EXISTS tbLabMarkUps (
+    MarkUpID      integer PRIMARY KEY,
+    MarkUpName    varchar(50)  NOT NULL,
+    Rate          varchar(10)  NOT NULL DEFAULT '0',
+    Operator      varchar(5)   NOT NULL DEFAULT '+',
+    TimeEnabled   char(1)      NOT NULL DEFAULT '0',   -- '1': applies only between startTime and EndTime
+    startTime     varchar(20),                         -- 'hh:mm:ss AM/PM'
+    EndTime       varchar(20),
+    Active        bit          NOT NULL DEFAULT 1
+);
+
+-- Which exams carry the surcharge for which patient type ('I' in-patient, 'O' out-patient);
+-- Lab_WithSurcharge answers 'Y' when a row says so.
+CREATE TABLE IF NOT EXISTS tbLabSurcharge (
+    LabExamID      varchar(10)  NOT NULL,
+    PatientType    char(1)      NOT NULL,
+    WithSurcharge  char(1)      NOT NULL DEFAULT 'Y',
+    PRIMARY KEY (LabExamID, PatientType)
+);
+
+-- Barcode prefix of each laboratory section (Lab_Barcode_GetPrefix returns BarcodeID).
+CREATE TABLE IF NOT EXISTS tbLabBarcodePrefix (
+    SectionID   varchar(10)  NOT NULL PRIMARY KEY,
+    BarcodeID   varchar(5)   NOT NULL
+);
+
+-- Result form format codes by value type and form type (fn_LabGetFormatCode returns Code).
+CREATE TABLE IF NOT EXISTS tbLab_BuildFormFormats (
+    Code         int          NOT NULL PRIMARY KEY,
+    ValueType    varchar(10)  NOT NULL,
+    FormType     varchar(10)  NOT NULL,
+    Description  varchar(100) NOT NULL
+);
+
+-- Instruments (analysers) of each section: sp_InstrumentGetMID lists them; the machine look-up
+-- reads Code, Description and Classification.
+CREATE TABLE IF NOT EXISTS tbLabInstrumentname (
+    Code            varchar(10)  NOT NULL PRIMARY KEY,
+    Description     varchar(100) NOT NULL,
+    Classification  varchar(20)  NOT NULL DEFAULT 'Automated',
+    SectionID       varchar(10)  NOT NULL,
+    Active          bit          NOT NULL DEFAULT 1
+);
+
+-- Workstations and rights -----------------------------------------------------------------------
+
+-- The log-in row of each workstation's Windows user, read by Lab_GetUserLogin at every activation
+-- of the main window: Reception 'Y' a laboratory reception, 'N' no ward polling, 'B' blood bank.
+CREATE TABLE IF NOT EXISTS tbLabUserLogin (
+    WindowsUser   varchar(50)  NOT NULL PRIMARY KEY,
+    Reception     char(1)      NOT NULL DEFAULT 'Y',
+    AllowWalkIn   bit          NOT NULL DEFAULT 0,
+    Remarks       varchar(100)
+);
+
+-- The laboratory sections that a station grants to its station-bound users (Lab_GetUserRights).
+CREATE TABLE IF NOT EXISTS tbLabStationSection (
+    StationID     varchar(10)  NOT NULL,
+    LabSectionID  varchar(10)  NOT NULL,
+    PRIMARY KEY (StationID, LabSectionID)
+);
+
+-- The laboratory right codes and their descriptions (Lab_GetLabUsers '3' returns Code, Rights).
+CREATE TABLE IF NOT EXISTS tbLabRights (
+    Code     int          NOT NULL PRIMARY KEY,
+    Rights   varchar(100) NOT NULL
+);
+
+-- A user's grants of laboratory right codes: 11 may verify results, 12 may open the financial
+-- reports. The rights window replaces an employee's rows in one transaction.
+CREATE TABLE IF NOT EXISTS tbLabPasswordMain (
+    EmployeeID    varchar(20)  NOT NULL,
+    RightCode     int          NOT NULL,
+    Active        bit          NOT NULL DEFAULT 1,
+    GrantedBy     varchar(20),
+    DateGranted   datetime,
+    PRIMARY KEY (EmployeeID, RightCode)
+);
+
+-- The print table of the user-action log report. Its columns are filled positionally
+-- (INSERT ... VALUES with six values), so their number and order are fixed.
+CREATE TABLE IF NOT EXISTS tbTempUserLogs (
+    UserId      varchar(20),
+    Department  varchar(10),
+    Remarks     varchar(255),
+    HostName    varchar(50),
+    TransDate   varchar(30),
+    UserName    varchar(100)
+);
+
+-- Charge slips and requests ---------------------------------------------------------------------
+
+-- Each user's own charge-slip series: ChargeSlip is the last number used ("C" & n & "L").
+CREATE TABLE IF NOT EXISTS tbChargeslip (
+    EmployeeID   varchar(20)  NOT NULL PRIMARY KEY,
+    ChargeSlip   int          NOT NULL DEFAULT 0
+);
+
+-- The one series for all users (first row): ChargeSlip is the last number used; RequestNum the
+-- last donor-screening request number.
+CREATE TABLE IF NOT EXISTS tbLabSlip (
+    ChargeSlip   int          NOT NULL DEFAULT 0,
+    RequestNum   varchar(20)
+);
+
+-- One row per requested exam: the laboratory master row written by lab_appendlabmaster (its 26
+-- values) plus the barcode, result and cancellation state the later steps keep.
+CREATE TABLE IF NOT EXISTS tbLabMaster (
+    LabMasterID      integer PRIMARY KEY,
+    HospNum          varchar(20)  NOT NULL,
+    IDNum            varchar(20)  NOT NULL,
+    ItemID           varchar(10)  NOT NULL,          -- exam code
+    Amount           money        NOT NULL DEFAULT 0,
+    UserID           varchar(20),                    -- who charged it
+    PatientType      char(1),                        -- 'I' in-patient, 'O' out-patient
+    RoomID           varchar(10),
+    DoctorID         varchar(10),                    -- requesting doctor
+    Stat             char(1)      NOT NULL DEFAULT 'N',
+    RefNum           varchar(20)  NOT NULL,          -- charge-slip or assessment number
+    Quantity         int          NOT NULL DEFAULT 1,
+    RequestDate      datetime     NOT NULL,
+    RequestNum       varchar(20),                    -- the nurse's request number, when from a ward
+    Transplant       smallint     NOT NULL DEFAULT 0,
+    Dialysis         smallint     NOT NULL DEFAULT 0,
+    SpecimenID       varchar(10),
+    StudyID          varchar(20),                    -- research study account
+    ProfileID        varchar(10),                    -- the profile a member exam was posted under
+    ReaderID         varchar(10),                    -- reader's doctor code
+    PF               money        NOT NULL DEFAULT 0,  -- reader's fee
+    DoctorName       varchar(100),
+    ORNumber         varchar(20),
+    ForwardService   smallint     NOT NULL DEFAULT 0,
+    Remarks          varchar(255),
+    SectionID        varchar(10),
+    Barcode          varchar(40),
+    RevenueID        varchar(5)   NOT NULL DEFAULT 'LB',
+    ResultStatus     char(1),                        -- null pending, 'R' result entered, 'V' verified
+    ResultDate       datetime,
+    VerifiedBy       varchar(20),
+    VerifiedDate     datetime,
+    Cancelled        bit          NOT NULL DEFAULT 0,
+    CancelledBy      varchar(20),
+    CancelledDate    datetime
+);
+CREATE INDEX IF NOT EXISTS ixLabMasterIDNum ON tbLabMaster(IDNum);
+CREATE INDEX IF NOT EXISTS ixLabMasterRefNum ON tbLabMaster(RefNum);
+CREATE INDEX IF NOT EXISTS ixLabMasterHospNum ON tbLabMaster(HospNum);
+
+-- The barcodes of the charged specimens (Lab_Barcode_Update, Lab_Barcode_SaveMaster).
+CREATE TABLE IF NOT EXISTS tbLabBarcode (
+    Barcode      varchar(40)  NOT NULL,
+    ChargeSlip   varchar(20)  NOT NULL,
+    IDNum        varchar(20),
+    HospNum      varchar(20),
+    ItemID       varchar(10),
+    SpecimenID   varchar(10),
+    SectionID    varchar(10),
+    DateCreated  datetime
+);
+CREATE INDEX IF NOT EXISTS ixLabBarcodeChargeSlip ON tbLabBarcode(ChargeSlip);
+
+-- Interpretations and code lists ----------------------------------------------------------------
+
+-- The interpretation build file; rows with criteria1 '2' name specimens and '4' organisms for the
+-- antibiogram report.
+CREATE TABLE IF NOT EXISTS tbLab_BuildInterpretations (
+    Code            int          NOT NULL PRIMARY KEY,
+    ExamID          varchar(10),
+    Description     varchar(100),
+    Interpretation  text         NOT NULL,
+    Active          bit          NOT NULL DEFAULT 1,
+    Criteria1       int
+);
+
+-- Age groups of the normal values (the age-group look-up reads AgeCode, Age).
+CREATE TABLE IF NOT EXISTS tbLabAgeGroup (
+    AgeCode   varchar(10)  NOT NULL PRIMARY KEY,
+    Age       varchar(50)  NOT NULL,
+    MinDays   int,
+    MaxDays   int
+);
