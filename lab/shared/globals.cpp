@@ -1,5 +1,6 @@
 #include "lab/shared/globals.h"
 
+#include <stdexcept>
 #include <vector>
 
 namespace lab {
@@ -28,6 +29,12 @@ platform::Connection& db() {
     auto& c = G().gcnnMain;
     if (!c) throw platform::DatabaseError(QStringLiteral("Not connected to the database."));
     return *c;
+}
+
+platform::CurrentUser& currentUser() {
+    auto& u = G().gobjCurrentUser;
+    if (!u) throw std::runtime_error("Object variable or With block variable not set");
+    return *u;
 }
 
 }  // namespace lab

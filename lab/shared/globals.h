@@ -34,6 +34,9 @@ struct Globals {
     std::shared_ptr<platform::CodeSearch> gobjCodeSearch;
     std::shared_ptr<platform::LabCodeSearch> gobjLabSearch;
     std::shared_ptr<platform::RightsPrompt> gobjRights;
+    std::shared_ptr<platform::AdmissionSearch> gobjPatientSearch;  // created at start-up, not initialised
+    std::shared_ptr<platform::SuppliesList> gobjListDrugs;
+    std::shared_ptr<platform::SupplyRecord> gobjDrug;
     std::shared_ptr<platform::ComponentFactory> components;  // creates the components by role
     std::shared_ptr<platform::ReportEngine> reportEngine;     // opens report definitions
     std::shared_ptr<platform::Report> gobjReport;             // the report opened last, or empty
@@ -70,6 +73,11 @@ struct Globals {
     platform::Record gvarSearchRecord;
     QString gstrBarcode, gstrRefNumResult, gstrCytologyControlNum, gstrHistopathRequestNum;
     long glngLabCodeListType = 0;
+    // The code-list browser of the reference build files knows the same variable by this name.
+    long& glngLabCodeType = glngLabCodeListType;
+
+    // The result of the format-code look-up, opened, read and released by it alone.
+    platform::Recordset grstMain;
 };
 
 Globals& G();
@@ -79,5 +87,7 @@ void onGlobalsReset(std::function<void()> reset);
 
 // The shared connection; raises DatabaseError "Not connected to the database." when there is none.
 platform::Connection& db();
+// The signed-in user; raises std::runtime_error when no user is signed in.
+platform::CurrentUser& currentUser();
 
 }  // namespace lab

@@ -1,0 +1,171 @@
+// The shared free functions every window calls: the server's clock, the holiday greeting and the
+// age, the audit trail, the patient and billing checks, the laboratory code look-up, the pricing
+// helpers that need no exam record, and the set-up of the shared connection and code search.
+//
+// They all run on the user-interface thread and use the shared connection (lab::db()). Every value
+// goes to the server as a bound parameter; the command texts keep the laboratory's own wording.
+// Unless a function says that it traps its errors, a database error (platform::DatabaseError)
+// reaches the caller, whose own error handling shows or ignores it.
+#pragma once
+
+#include "platform/money.h"
+#include "platform/record.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <array>
+
+namespace modGlobal {
+
+// ---- Current user, shared connection and code search -------------------------------------------
+
+// Makes the current user's connection the shared one (default database "LABORATORY", command
+// timeout 120 seconds). Start-up and every unlock call it after a successful log-in.
+void UseCurrentUserConnection();
+// Initialises the code search component in `gobjCodeSearch`, in the order it expects: server name,
+// classes, hospital name, interactive search mode, the shared connection. Called after it is
+// created and again after the supplies components have connected.
+void InitCodeSearch();
+
+// ---- Server date, time, holiday and age ---------------------------------------------------------
+
+// The server's current date and time.
+QDateTime GetServerDate();
+// The server's date as "mm/dd/yyyy".
+QString GetServerDateText();
+// True when the server's date is a Sunday.
+bool IsServerSunday();
+// The greeting of the day: a tagged holiday's greeting (or "Today is <name>."), "Today is Sunday."
+// on a Sunday, else empty. Sets gblnHoliday (a Sunday alone does not). Never raises: any failure
+// clears gblnHoliday and gives an empty text.
+QString GetHolidayGreeting();
+// The age, as the server computes it, of someone born on `birthDate` (text that reads as a date;
+// empty means born today, by the workstation's date). "0" when the server gives no row. The
+// caller's text is left as it was. A text that is no date raises std::invalid_argument.
+QString ComputeAge(const QString& birthDate);
+// The result-format code of a value type and form type; empty when none (or code 0).
+QString GetLabFormatCode(const QString& valueType, const QString& formType);
+// The current user's medical-technologist name; empty when none.
+QString GetMedTechName();
+
+// ---- Audit trail ---------------------------------------------------------------------------------
+
+// The procedure every audit line goes through, with its three values: employee code, "LB", remarks.
+inline constexpr const char* kAuditProcedure = "BUILD_FILE..spBuild_LogUserUpdate";
+QVariantList AuditArguments(const QString& employeeCode, const QString& remarks);
+// Writes one line of the user-action log. Never raises for the line itself: a failed line is only
+// noted in the debug log, and a transaction open on the shared connection stays usable. Should the
+// failure have ended that transaction on the server (its rows are gone), this raises
+// platform::DatabaseError instead, so that the caller's save reports the loss rather than a commit
+// of nothing.
+void LogUserAction(const QString& employeeCode, const QString& remarks);
+
+// ---- Patient and billing checks -------------------------------------------------------------------
+
+// The patient's account is closed for the workstation's department (gstrDeptCode).
+bool IsPatientCleared(const QString& idNumber);
+// The patient still has pending laboratory requests.
+bool HasPendingRequests(const QString& idNumber);
+// The patient's HMO class; empty when none.
+QString GetHmoClass(const QString& idNumber);
+// Shows "The patient has unpaid bill of <amount>" when the hospital number has old unpaid accounts.
+void ShowOldAccountBalance(const QString& hospitalNumber);
+// The ID number belongs to an emergency-room visit.
+bool IsERPatient(const QString& idNumber);
+// The room belongs to an intensive-care station (ICU, PICU, or a NICU room of the nursery).
+bool IsICURoom(const QString& roomId);
+// The ICU rate of an item of a revenue centre; 0 when none.
+platform::Money GetICURate(const QString& itemId, const QString& revenueId);
+// The special HMO code of an out-patient visit; empty for an in-patient ID number or when none.
+QString GetSpecialHmoCode(const QString& idNumber);
+// The special HMO's rate of an exam; 0 when none.
+platform::Money GetSpecialHmoRate(const QString& examId, const QString& hmoCode);
+// The charge-slip number is already taken.
+bool IsChargeSlipUsed(const QString& chargeSlipNumber);
+// The hospital's client code; empty when none or on any failure (never raises).
+QString GetClientName();
+// Sets gblnCanVerify: the employee holds right code 11.
+void LoadCanVerifyRight(const QString& employeeCode);
+// The last two characters of the trimmed text read as a number (an in-patient admission number).
+bool HasNumericSuffix(const QString& text);
+// The barcode prefix of a laboratory section; empty when none.
+QString GetBarcodePrefix(const QString& sectionId);
+
+// The 33 values of one stock-card line, index 0 holding argument 1 (see AddStockCardEntry). Dates
+// go as QDate values, numbers as numbers.
+using StockCardArgs = std::array<QVariant, 33>;
+inline constexpr const char* kStockCardProcedure = "Inventory.dbo.Drug_AddStockCard";
+// The order in which the inventory's procedure takes the arguments (1-based argument numbers).
+inline constexpr std::array<int, 33> kStockCardOrder = {17, 1,  2,  3,  4,  16, 5,  6,  7,  8,  9,
+                                                        10, 18, 19, 11, 12, 13, 14, 20, 21, 22, 23,
+                                                        24, 25, 26, 27, 28, 29, 15, 30, 31, 32, 33};
+QVariantList StockCardArguments(const StockCardArgs& args);
+// Writes one stock-card line that returns a reagent to the inventory.
+void AddStockCardEntry(const StockCardArgs& args);
+
+// ---- Laboratory code look-up ----------------------------------------------------------------------
+
+// The key field of a look-up kind ("LabExam" for 1 ...); empty for a kind without one.
+QString LabCodeKeyField(long kind);
+// Shows the laboratory code look-up of `kind` and returns the chosen record, or an empty record when
+// nothing was chosen (or the kind has no key field). Sets gblnSearchFound. Errors of the component
+// reach the caller.
+platform::Record SearchLabCode(long kind, const QString& text, const QString& filter);
+
+// ---- Pricing helpers and the assessment command ---------------------------------------------------
+
+// The billing flag sent with every billing charge: always "False".
+QString GetExamBillingFlag(const QString& text, const QString& examId);
+// The exam is exempted from the hemodialysis surcharge. Never raises: no row or a failure is False.
+bool IsHemoSurchargeExempted(const QString& examId);
+// The set-up's STAT-on-surcharge switch. Never raises: no row or a failure counts as on.
+bool IsStatOnSurcharge();
+
+// A stored-procedure call ready to run: its name and positional arguments.
+struct ProcedureCall {
+    QString procedure;
+    QVariantList params;
+};
+
+// The values of one cash-assessment line, in the order the callers hand them over.
+struct AssessmentEntry {
+    QString patientName;           // 1
+    QVariant examCode;             // 2, sent trimmed
+    platform::Money amount;        // 3
+    QString employeeCode;          // 4
+    QVariant date;                 // 5, a date or a text that reads as one
+    int lineNumber = 0;            // 6, counting from 0
+    double quantity = 0;           // 7
+    QString doctorCode;            // 8, sent trimmed
+    QString specimenId;            // 9
+    QString statText;              // 10, "Y" or "N"
+    QString transplantText;        // 11
+    QString dialysisText;          // 12
+    QString hospitalNumber;        // 13, sent trimmed
+    QString assessmentNumber;      // 14, "LB" and the number
+    QString idNumber;              // 15, sent trimmed
+    QString doctorName;            // 16
+    QString readerCode;            // 17, sent trimmed
+    platform::Money readerFee;     // 18
+    int forwardResult = 0;         // 19, 1 or 0
+    QString barcode;               // 20
+    QString remarks;               // 21
+};
+inline constexpr const char* kAssessmentProcedure = "Laboratory..LAB_AssessmentEntry";
+// The call that writes one assessment line: "Laboratory..LAB_AssessmentEntry" with its 24 values
+// (positions 9 and 10 empty, 18 "LB"). It runs nothing; a date that is no date raises
+// std::invalid_argument. The cash-assessment save and the send-for-payment run it inside their
+// own transaction with lab::db().call(c.procedure, c.params).
+ProcedureCall BuildAssessmentEntryCommand(const AssessmentEntry& entry);
+
+// ---- Helpers ----------------------------------------------------------------------------------------
+
+// A text that must read as a date, as the laboratory's conversions read it; raises
+// std::invalid_argument("Type mismatch") otherwise. A QDate or QDateTime passes through.
+QDate RequireDate(const QVariant& value);
+
+}  // namespace modGlobal

@@ -1,0 +1,259 @@
+// The audit trail, the patient and billing checks, the stock-card line, the laboratory code look-up
+// and the pricing helpers that need no exam record.
+#include "lab/shared/modGlobal.h"
+
+#include "lab/shared/globals.h"
+#include "platform/dialogs.h"
+#include "platform/vb.h"
+
+#include <QDebug>
+
+#include <stdexcept>
+
+namespace modGlobal {
+
+using lab::db;
+using lab::G;
+
+// ---- Audit trail -----------------------------------------------------------------------------------
+
+QVariantList AuditArguments(const QString& employeeCode, const QString& remarks) {
+    return {employeeCode, QStringLiteral("LB"), remarks};
+}
+
+void LogUserAction(const QString& employeeCode, const QString& remarks) {
+    platform::Connection* connection = G().gcnnMain.get();
+    if (!connection) {
+        qDebug() << "LogUserAction: no connection";
+        return;
+    }
+    bool inTransaction = false;
+    try {
+        inTransaction = connection->inTransaction();
+        connection->call(QString::fromLatin1(kAuditProcedure), AuditArguments(employeeCode, remarks));
+    } catch (const std::exception& e) {
+        // The line is lost, the caller goes on. Only the description is noted: the remarks may
+        // name a patient's slip.
+        qDebug() << "LogUserAction failed:" << e.what();
+        bool stillInTransaction = true;
+        try {
+            stillInTransaction = connection->inTransaction();
+        } catch (...) {
+        }
+        if (inTransaction && !stillInTransaction)
+            throw platform::DatabaseError(
+                QStringLiteral("The transaction was ended by the server while writing the audit line; "
+                               "nothing of it was saved."),
+                QString::fromLatin1(kAuditProcedure));
+    }
+}
+
+// ---- Patient and billing checks ----------------------------------------------------------------------
+
+bool IsPatientCleared(const QString& idNumber) {
+    platform::Recordset rs = db().call(QStringLiteral("Laboratory..Lab_CheckClearance"), {idNumber, G().gstrDeptCode});
+    return !rs.eof();
+}
+
+bool HasPendingRequests(const QString& idNumber) {
+    platform::Recordset rs =
+        db().call(QStringLiteral("LABORATORY..Lab_CheckWithPending"), {vb::Trim(idNumber), QStringLiteral("LB")});
+    if (rs.eof()) return false;
+    return vb::Val(rs.text(QStringLiteral("Total"))) > 0;
+}
+
+QString GetHmoClass(const QString& idNumber) {
+    platform::Recordset rs = db().call(QStringLiteral("LABORATORY..Lab_CheckIfHMO_New"), {vb::Trim(idNumber)});
+    if (rs.eof()) return {};
+    return rs.text(QStringLiteral("Class"));
+}
+
+void ShowOldAccountBalance(const QString& hospitalNumber) {
+    platform::Recordset rs =
+        db().call(QStringLiteral("PATIENT_DATA..sp_Adm_ComputePatientsOldAccounts"), {hospitalNumber});
+    if (rs.eof()) return;
+    platform::msgBox(QStringLiteral("The patient has unpaid bill of ") + rs.text(QStringLiteral("Amount")),
+                     platform::MsgButtons::OK, platform::MsgIcon::Information, QStringLiteral("Message"));
+}
+
+bool IsERPatient(const QString& idNumber) {
+    platform::Recordset rs =
+        db().query(QStringLiteral("Select * from Patient_Data..tboutPatient where IDNum = ? "), {idNumber});
+    if (rs.eof()) return false;
+    return !rs.isNull(QStringLiteral("ERNum"));
+}
+
+bool IsICURoom(const QString& roomId) {
+    platform::Recordset rs = db().query(
+        QStringLiteral("Select isnull(A.StationID,'') as StationID, a.* From Build_File..tbCoRoom A  "
+                       "Left Outer Join Build_File..tbCoStation B  On A.StationId = B.StationID Where A.Roomid = ?"),
+        {roomId});
+    if (rs.eof()) return false;
+    const QString station = vb::Trim(rs.text(QStringLiteral("StationID")));
+    if (station == QLatin1String("ICU") || station == QLatin1String("PICU")) return true;
+    return station == QLatin1String("NUR") && vb::Like(rs.text(QStringLiteral("RoomID")), QStringLiteral("*NICU*"));
+}
+
+platform::Money GetICURate(const QString& itemId, const QString& revenueId) {
+    platform::Recordset rs = db().query(
+        QStringLiteral("Select Isnull(ICURate,0)Rate from Billing..tbBillExamListing where RevenueID = ? and ItemId = ?"),
+        {revenueId, itemId});
+    if (rs.eof()) return {};
+    return platform::Money::fromVariant(rs.value(QStringLiteral("Rate")));
+}
+
+QString GetSpecialHmoCode(const QString& idNumber) {
+    if (HasNumericSuffix(idNumber)) return {};
+    platform::Recordset rs = db().query(QStringLiteral("select Radiology.dbo.fn_Radio_CheckIfSpecialHMO (?) as HMO"),
+                                        {vb::Trim(idNumber)});
+    if (rs.eof()) return {};
+    return rs.text(QStringLiteral("HMO"));
+}
+
+platform::Money GetSpecialHmoRate(const QString& examId, const QString& hmoCode) {
+    platform::Recordset rs =
+        db().call(QStringLiteral("Radiology..Radio_SpecialHMORates"), {examId, QStringLiteral("LB"), hmoCode});
+    if (rs.eof()) return {};
+    return platform::Money::fromVariant(rs.value(QStringLiteral("Rate")));
+}
+
+bool IsChargeSlipUsed(const QString& chargeSlipNumber) {
+    platform::Recordset rs = db().call(QStringLiteral("Verifiy_Chargeslip"), {vb::Trim(chargeSlipNumber)});
+    return !rs.eof();
+}
+
+QString GetClientName() {
+    try {
+        platform::Recordset rs = db().query(QStringLiteral("select top 1 clientName from patient_data..tbhospitalinfo"));
+        if (rs.eof()) return {};
+        return rs.text(QStringLiteral("ClientName"));
+    } catch (const std::exception& e) {
+        qDebug() << "GetClientName:" << e.what();
+        return {};
+    }
+}
+
+void LoadCanVerifyRight(const QString& employeeCode) {
+    platform::Recordset rs = db().query(
+        QStringLiteral("Select 1 From Laboratory..tbLabPasswordMain Where EmployeeID = ? and RightCode = 11"),
+        {employeeCode});
+    G().gblnCanVerify = !rs.eof();
+}
+
+bool HasNumericSuffix(const QString& text) {
+    const QString trimmed = vb::Trim(text);
+    if (trimmed.isEmpty()) return false;
+    return vb::IsNumeric(vb::Right(trimmed, 2));
+}
+
+QString GetBarcodePrefix(const QString& sectionId) {
+    platform::Recordset rs = db().call(QStringLiteral("Laboratory..Lab_Barcode_GetPrefix"), {sectionId});
+    if (rs.eof()) return {};
+    return rs.text(QStringLiteral("BarcodeID"));
+}
+
+QVariantList StockCardArguments(const StockCardArgs& args) {
+    QVariantList params;
+    params.reserve(int(kStockCardOrder.size()));
+    for (int argument : kStockCardOrder) params.append(args[std::size_t(argument - 1)]);
+    return params;
+}
+
+void AddStockCardEntry(const StockCardArgs& args) {
+    db().call(QString::fromLatin1(kStockCardProcedure), StockCardArguments(args));
+}
+
+// ---- Laboratory code look-up ------------------------------------------------------------------------
+
+QString LabCodeKeyField(long kind) {
+    switch (kind) {
+    case 1: return QStringLiteral("LabExam");
+    case 2: return QStringLiteral("Specimen");
+    case 3: return QStringLiteral("Company");
+    case 5: return QStringLiteral("ExamSpecimen");
+    case 7: return QStringLiteral("Description");
+    case 8: return QStringLiteral("reagent");
+    case 10: return QStringLiteral("Age");
+    case 27: return QStringLiteral("Code");
+    default: return {};
+    }
+}
+
+platform::Record SearchLabCode(long kind, const QString& text, const QString& filter) {
+    auto& g = G();
+    g.gblnSearchFound = true;
+    if (!g.gobjLabSearch) throw std::runtime_error("Object variable or With block variable not set");
+    platform::Record record = g.gobjLabSearch->showSearchForm(kind, text, filter);
+    const QString key = LabCodeKeyField(kind);
+    // Emptiness, not trimmed text: a key of blanks counts as chosen.
+    if (key.isEmpty() || record.text(key).isEmpty()) {
+        g.gblnSearchFound = false;
+        return {};
+    }
+    return record;
+}
+
+// ---- Pricing helpers and the assessment command -----------------------------------------------------
+
+QString GetExamBillingFlag(const QString&, const QString&) { return QStringLiteral("False"); }
+
+bool IsHemoSurchargeExempted(const QString& examId) {
+    try {
+        platform::Recordset rs = db().query(
+            QStringLiteral("SELECT isnull(hemosurchargeexempted,0) as SurchargeExempted FROM Build_file..tbcolabexam "
+                           "WHERE LabexamId = ?"),
+            {examId});
+        if (rs.eof()) return false;
+        return vb::CBool(rs.value(QStringLiteral("SurchargeExempted")));
+    } catch (const std::exception& e) {
+        qDebug() << "IsHemoSurchargeExempted:" << e.what();
+        return false;
+    }
+}
+
+bool IsStatOnSurcharge() {
+    try {
+        platform::Recordset rs = db().query(QStringLiteral("select StatonSurcharge from Laboratory..tblabsetup"));
+        if (rs.eof()) return true;
+        if (rs.isNull(QStringLiteral("StatOnSurcharge"))) return false;
+        return vb::CBool(rs.value(QStringLiteral("StatOnSurcharge")));
+    } catch (const std::exception& e) {
+        qDebug() << "IsStatOnSurcharge:" << e.what();
+        return true;
+    }
+}
+
+ProcedureCall BuildAssessmentEntryCommand(const AssessmentEntry& e) {
+    const QVariant examCode = e.examCode.isNull() ? QString() : vb::Trim(e.examCode.toString());
+    ProcedureCall call;
+    call.procedure = QString::fromLatin1(kAssessmentProcedure);
+    call.params = {
+        e.patientName,                  // 1
+        examCode,                       // 2
+        QVariant::fromValue(e.amount),  // 3
+        e.employeeCode,                 // 4
+        RequireDate(e.date),            // 5
+        e.lineNumber,                   // 6
+        e.quantity,                     // 7
+        vb::Trim(e.doctorCode),         // 8
+        QString(),                      // 9
+        QString(),                      // 10
+        e.specimenId,                   // 11
+        e.statText,                     // 12
+        e.transplantText,               // 13
+        e.dialysisText,                 // 14
+        vb::Trim(e.hospitalNumber),     // 15
+        e.assessmentNumber,             // 16
+        vb::Trim(e.idNumber),           // 17
+        QStringLiteral("LB"),           // 18
+        e.doctorName,                   // 19
+        vb::Trim(e.readerCode),         // 20
+        QVariant::fromValue(e.readerFee),  // 21
+        e.forwardResult,                // 22
+        e.barcode,                      // 23
+        e.remarks,                      // 24
+    };
+    return call;
+}
+
+}  // namespace modGlobal
