@@ -1,0 +1,204 @@
+#include "backends/qtui/qt_dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace qtui {
+
+using platform::MsgButtons;
+using platform::MsgIcon;
+using platform::MsgResult;
+using SB = QMessageBox::StandardButton;
+
+namespace {
+
+QVector<SB> buttonOrder(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::OK: return {SB::Ok};
+    case MsgButtons::OKCancel: return {SB::Ok, SB::Cancel};
+    case MsgButtons::AbortRetryIgnore: return {SB::Abort, SB::Retry, SB::Ignore};
+    case MsgButtons::YesNoCancel: return {SB::Yes, SB::No, SB::Cancel};
+    case MsgButtons::YesNo: return {SB::Yes, SB::No};
+    case MsgButtons::RetryCancel: return {SB::Retry, SB::Cancel};
+    }
+    return {SB::Ok};
+}
+
+QWidget* dialogParent(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
+
+// Ends a local event loop when the watched window is hidden or closed.
+class HideWatcher : public QObject {
+public:
+    HideWatcher(QWidget* window, QEventLoop* loop) : m_loop(loop) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) m_loop->quit();
+        return false;
+    }
+
+private:
+    QEventLoop* m_loop;
+};
+
+}  // namespace
+
+QString effectiveTitle(const QString& title) { return title.isEmpty() ? platform::programTitle() : title; }
+
+QMessageBox::StandardButtons standardButtons(MsgButtons buttons) {
+    QMessageBox::StandardButtons out;
+    for (SB b : buttonOrder(buttons)) out |= b;
+    return out;
+}
+
+QMessageBox::StandardButton defaultStandardButton(MsgButtons buttons, int defaultButton) {
+    const QVector<SB> order = buttonOrder(buttons);
+    if (defaultButton < 1 || defaultButton > order.size()) return order.first();
+    return order.at(defaultButton - 1);
+}
+
+QMessageBox::StandardButton escapeStandardButton(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::OK: return SB::Ok;
+    case MsgButtons::YesNo: return SB::No;
+    case MsgButtons::AbortRetryIgnore: return SB::Abort;
+    case MsgButtons::OKCancel:
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::RetryCancel: return SB::Cancel;
+    }
+    return SB::Ok;
+}
+
+QMessageBox::Icon messageIcon(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+MsgResult toMsgResult(QMessageBox::StandardButton button) {
+    switch (button) {
+    case SB::Ok: return MsgResult::OK;
+    case SB::Cancel: return MsgResult::Cancel;
+    case SB::Abort: return MsgResult::Abort;
+    case SB::Retry: return MsgResult::Retry;
+    case SB::Ignore: return MsgResult::Ignore;
+    case SB::Yes: return MsgResult::Yes;
+    case SB::No: return MsgResult::No;
+    default: return MsgResult::Cancel;
+    }
+}
+
+std::unique_ptr<QMessageBox> createMessageBox(const platform::MessageRequest& request, QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(effectiveTitle(request.title));
+    // Prompts are the program's plain text (they may hold "<" or "&"), never markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(request.prompt);
+    box->setIcon(messageIcon(request.icon));
+    box->setStandardButtons(standardButtons(request.buttons));
+    box->setDefaultButton(defaultStandardButton(request.buttons, request.defaultButton));
+    box->setEscapeButton(escapeStandardButton(request.buttons));
+    return box;
+}
+
+MsgResult QtDialogs::message(const platform::MessageRequest& request) {
+    std::unique_ptr<QMessageBox> box = createMessageBox(request, dialogParent(nullptr));
+    box->exec();
+    // clickedButton() is the escape button when the box was closed from its title bar.
+    QAbstractButton* clicked = box->clickedButton();
+    const SB button = clicked ? box->standardButton(clicked) : escapeStandardButton(request.buttons);
+    if (!buttonOrder(request.buttons).contains(button)) return toMsgResult(escapeStandardButton(request.buttons));
+    return toMsgResult(button);
+}
+
+int QtDialogs::showModal(QWidget* window) {
+    if (!window) return 0;
+    QPointer<QWidget> guard(window);
+    auto* dialog = qobject_cast<QDialog*>(window);
+
+    // The result must stay readable after the window closes, so deletion waits for the loop's end.
+    const bool deleteOnClose = window->testAttribute(Qt::WA_DeleteOnClose);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    const Qt::WindowModality previousModality = window->windowModality();
+    if (!window->isVisible()) window->setWindowModality(Qt::ApplicationModal);
+    if (dialog) dialog->setResult(0);
+
+    QEventLoop loop;
+    HideWatcher watcher(window, &loop);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->show();
+    // A window may close itself while it loads; then there is nothing to wait for.
+    if (guard && guard->isVisible()) loop.exec(QEventLoop::DialogExec);
+
+    if (!guard) return 0;
+    window->removeEventFilter(&watcher);
+    const int result = dialog ? dialog->result() : 0;
+    if (!window->isVisible()) window->setWindowModality(previousModality);
+    if (deleteOnClose) {
+        window->setAttribute(Qt::WA_DeleteOnClose, true);
+        window->deleteLater();
+    }
+    return result;
+}
+
+QString toQtFilter(const QString& filter) {
+    if (!filter.contains(QLatin1Char('|'))) return filter;
+    static const QRegularExpression trailingPatterns(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts.at(i).trimmed();
+        QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& p : patterns) p = p.trimmed();
+        const QString joined = patterns.join(QLatin1Char(' '));
+        // Qt takes the patterns from the description's last parentheses: keep a description that
+        // already names exactly these patterns, and add them to any other.
+        const QRegularExpressionMatch m = trailingPatterns.match(description);
+        QString named;
+        if (m.hasMatch()) {
+            QStringList inParens = m.captured(1).split(QRegularExpression(QStringLiteral("[;\\s]+")),
+                                                       Qt::SkipEmptyParts);
+            named = inParens.join(QLatin1Char(' '));
+        }
+        if (description.isEmpty())
+            out << joined;
+        else if (joined.isEmpty() || named == joined)
+            out << description;
+        else
+            out << description + QStringLiteral(" (") + joined + QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString QtDialogs::openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                const QString& filter) {
+    return QFileDialog::getOpenFileName(dialogParent(parent), caption, folder, toQtFilter(filter));
+}
+
+QString QtDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                const QString& filter) {
+    return QFileDialog::getSaveFileName(dialogParent(parent), caption, folder, toQtFilter(filter));
+}
+
+QString QtDialogs::inputText(QWidget* parent, const QString& title, const QString& prompt, const QString& initial,
+                             bool password, bool* ok) {
+    bool accepted = false;
+    const QString text = QInputDialog::getText(dialogParent(parent), effectiveTitle(title), prompt,
+                                               password ? QLineEdit::Password : QLineEdit::Normal, initial,
+                                               &accepted);
+    if (ok) *ok = accepted;
+    return accepted ? text : QString();
+}
+
+}  // namespace qtui

@@ -1,0 +1,44 @@
+// Message boxes, file dialogs, prompts and modal showing on Qt Widgets.
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QMessageBox>
+
+#include <memory>
+
+namespace qtui {
+
+class QtDialogs : public platform::Dialogs {
+public:
+    platform::MsgResult message(const platform::MessageRequest& request) override;
+    // A QDialog gives its result code, any other window 0. The window is shown application-modal
+    // and a local event loop runs until it is closed, hidden or destroyed; a window that closes
+    // itself while it is being shown returns at once.
+    int showModal(QWidget* window) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                         const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                         const QString& filter) override;
+    QString inputText(QWidget* parent, const QString& title, const QString& prompt, const QString& initial,
+                      bool password, bool* ok) override;
+};
+
+// The pieces of a message box, kept apart so that they can be checked without showing anything.
+QString effectiveTitle(const QString& title);
+QMessageBox::StandardButtons standardButtons(platform::MsgButtons buttons);
+// The default button (1, 2 or 3, in the order the buttons appear); out of range: the first.
+QMessageBox::StandardButton defaultStandardButton(platform::MsgButtons buttons, int defaultButton);
+// The button that Esc and the window's close button answer with: Cancel when there is one, No for
+// Yes/No, OK for OK alone, Abort (the answer that stops) for Abort/Retry/Ignore.
+QMessageBox::StandardButton escapeStandardButton(platform::MsgButtons buttons);
+QMessageBox::Icon messageIcon(platform::MsgIcon icon);
+platform::MsgResult toMsgResult(QMessageBox::StandardButton button);
+// A message box set up for `request`, not yet shown.
+std::unique_ptr<QMessageBox> createMessageBox(const platform::MessageRequest& request, QWidget* parent);
+
+// File-dialog filters: the classic form "Rich Text Format (*.rtf)|*.rtf|Text (*.txt)|*.txt" becomes
+// Qt's "Rich Text Format (*.rtf);;Text (*.txt)"; text already in Qt's form is returned unchanged.
+QString toQtFilter(const QString& filter);
+
+}  // namespace qtui

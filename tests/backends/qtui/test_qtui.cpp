@@ -1,0 +1,278 @@
+#include "backends/qtui/lock_file_instance.h"
+#include "backends/qtui/process_environment.h"
+#include "backends/qtui/qt_dialogs.h"
+#include "backends/qtui/qt_registry.h"
+#include "tests/backends/qtui/test_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using platform::MsgButtons;
+using platform::MsgIcon;
+using platform::MsgResult;
+using SB = QMessageBox::StandardButton;
+
+// ---------------------------------------------------------------- message boxes
+
+TEST(QtDialogsMessageBox, ButtonsDefaultAndEscapeFollowTheClassicBoxes) {
+    struct Case {
+        MsgButtons buttons;
+        int defaultButton;
+        QMessageBox::StandardButtons all;
+        SB def;
+        SB esc;
+    };
+    const Case cases[] = {
+        {MsgButtons::OK, 1, SB::Ok, SB::Ok, SB::Ok},
+        {MsgButtons::OKCancel, 2, SB::Ok | SB::Cancel, SB::Cancel, SB::Cancel},
+        {MsgButtons::YesNo, 1, SB::Yes | SB::No, SB::Yes, SB::No},
+        {MsgButtons::YesNo, 2, SB::Yes | SB::No, SB::No, SB::No},
+        {MsgButtons::YesNoCancel, 3, SB::Yes | SB::No | SB::Cancel, SB::Cancel, SB::Cancel},
+        {MsgButtons::AbortRetryIgnore, 2, SB::Abort | SB::Retry | SB::Ignore, SB::Retry, SB::Abort},
+        {MsgButtons::RetryCancel, 1, SB::Retry | SB::Cancel, SB::Retry, SB::Cancel},
+        {MsgButtons::YesNo, 3, SB::Yes | SB::No, SB::Yes, SB::No},  // out of range: the first
+        {MsgButtons::OKCancel, 0, SB::Ok | SB::Cancel, SB::Ok, SB::Cancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.buttons) << " default " << c.defaultButton);
+        EXPECT_EQ(qtui::standardButtons(c.buttons), c.all);
+        EXPECT_EQ(qtui::defaultStandardButton(c.buttons, c.defaultButton), c.def);
+        EXPECT_EQ(qtui::escapeStandardButton(c.buttons), c.esc);
+    }
+}
+
+TEST(QtDialogsMessageBox, AnswersAndIconsMapOneToOne) {
+    const std::pair<SB, MsgResult> answers[] = {
+        {SB::Ok, MsgResult::OK},       {SB::Cancel, MsgResult::Cancel}, {SB::Abort, MsgResult::Abort},
+        {SB::Retry, MsgResult::Retry}, {SB::Ignore, MsgResult::Ignore}, {SB::Yes, MsgResult::Yes},
+        {SB::No, MsgResult::No},
+    };
+    for (const auto& [button, result] : answers) EXPECT_EQ(qtui::toMsgResult(button), result) << int(button);
+
+    EXPECT_EQ(qtui::messageIcon(MsgIcon::None), QMessageBox::NoIcon);
+    EXPECT_EQ(qtui::messageIcon(MsgIcon::Critical), QMessageBox::Critical);
+    EXPECT_EQ(qtui::messageIcon(MsgIcon::Question), QMessageBox::Question);
+    EXPECT_EQ(qtui::messageIcon(MsgIcon::Exclamation), QMessageBox::Warning);
+    EXPECT_EQ(qtui::messageIcon(MsgIcon::Information), QMessageBox::Information);
+}
+
+TEST(QtDialogsMessageBox, BoxCarriesTitlePlainPromptIconAndDefault) {
+    auto box = qtui::createMessageBox({"Amount < 0 & rate", MsgButtons::YesNo, MsgIcon::Question, {}, 2}, nullptr);
+    EXPECT_EQ(box->windowTitle(), "Laboratory");
+    EXPECT_EQ(box->text(), "Amount < 0 & rate");
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    EXPECT_EQ(box->standardButtons(), SB::Yes | SB::No);
+    EXPECT_EQ(box->standardButton(box->defaultButton()), SB::No);
+    EXPECT_EQ(box->standardButton(box->escapeButton()), SB::No);
+
+    auto titled = qtui::createMessageBox({"x", MsgButtons::OK, MsgIcon::Information, "CS # Search", 1}, nullptr);
+    EXPECT_EQ(titled->windowTitle(), "CS # Search");
+}
+
+TEST(QtDialogsMessageBox, PressingAButtonGivesItsAnswer) {
+    // The box runs its own loop; a queued click answers it, as a user would.
+    qtui::QtDialogs d;
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->button(SB::No)->click();
+    });
+    EXPECT_EQ(d.message({"Delete?", MsgButtons::YesNoCancel, MsgIcon::Question, {}, 1}), MsgResult::No);
+}
+
+// ---------------------------------------------------------------- file filters
+
+TEST(QtDialogsFilter, ClassicFiltersBecomeQtFilters) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Rich Text Format (*.rtf)|*.rtf", "Rich Text Format (*.rtf)"},
+        {"Rich Text Format (*.rtf)", "Rich Text Format (*.rtf)"},  // already Qt's form
+        {"Pictures|*.jpg;*.bmp", "Pictures (*.jpg *.bmp)"},
+        {"JPEG (*.jpg)|*.jpg;*.jpeg|All Files (*.*)|*.*", "JPEG (*.jpg) (*.jpg *.jpeg);;All Files (*.*)"},
+        {"JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg", "JPEG (*.jpg;*.jpeg)"},
+        {"Text (*.txt)|*.txt|", "Text (*.txt)"},  // a trailing bar
+        {"|*.csv", "*.csv"},
+        {"", ""},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(qtui::toQtFilter(in), out) << in;
+}
+
+// ---------------------------------------------------------------- modal showing
+
+TEST(QtDialogsModal, DialogReturnsItsResultCode) {
+    qtui::QtDialogs d;
+    frmOuterTest dialog;
+    QTimer::singleShot(0, &dialog, [&] { dialog.done(7); });
+    EXPECT_EQ(d.showModal(&dialog), 7);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(QtDialogsModal, MainWindowBlocksUntilItIsClosedAndReturnsZero) {
+    qtui::QtDialogs d;
+    frmPlainTest window;
+    bool visibleWhileModal = false;
+    QTimer::singleShot(0, &window, [&] {
+        visibleWhileModal = window.isVisible() && window.isModal();
+        window.close();
+    });
+    EXPECT_EQ(d.showModal(&window), 0);
+    EXPECT_TRUE(visibleWhileModal);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.isModal());  // an ordinary window again afterwards
+}
+
+// A dialog that closes itself while it is being shown, as a window does whose loading finds nothing.
+class frmClosesOnShow : public frmOuterTest {
+protected:
+    void showEvent(QShowEvent* e) override {
+        frmOuterTest::showEvent(e);
+        QDialog::done(3);
+    }
+};
+
+TEST(QtDialogsModal, AWindowThatClosesWhileShowingDoesNotHang) {
+    qtui::QtDialogs d;
+    frmClosesOnShow dialog;
+    // Were the loop entered, this would end it with another code and the test would see it.
+    QTimer::singleShot(0, &dialog, [&] { dialog.done(9); });
+    EXPECT_EQ(d.showModal(&dialog), 3);
+}
+
+TEST(QtDialogsModal, ADeleteOnCloseWindowStillGivesItsResult) {
+    qtui::QtDialogs d;
+    QPointer<frmOuterTest> dialog = new frmOuterTest;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QTimer::singleShot(0, dialog.data(), [&] { dialog->done(4); });
+    EXPECT_EQ(d.showModal(dialog), 4);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+}
+
+// ---------------------------------------------------------------- registry
+
+TEST(QtRegistry, ValuesPersistAcrossInstancesAndMatchWithoutCase) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        qtui::QtRegistry reg(dir.path());
+        EXPECT_EQ(reg.getSetting("LABORATORY", "Settings", "NotifyRequest", "1"), "1");  // default
+        reg.saveSetting("LABORATORY", "Settings", "Agent", "1");
+        reg.saveSetting("LABORATORY", "Settings", "NotifyRequest", "0");
+        reg.saveSetting("TalvorInstrumentID", "Laboratory", "LabMachineInterface", "M07");
+    }
+    qtui::QtRegistry reg(dir.path());
+    EXPECT_EQ(reg.getSetting("Laboratory", "settings", "AGENT"), "1");
+    EXPECT_EQ(reg.getSetting("talvorinstrumentid", "LABORATORY", "labmachineinterface"), "M07");
+    EXPECT_EQ(reg.getSetting("LABORATORY", "Laboratory", "LabMachineInterface", "none"), "none");  // app counts
+
+    reg.saveSetting("laboratory", "SETTINGS", "agent", "0");  // overwrites the stored spelling
+    QSettings raw(reg.fileFor("LABORATORY"), QSettings::IniFormat);
+    EXPECT_EQ(raw.value("Settings/Agent").toString(), "0");
+    EXPECT_EQ(raw.allKeys().size(), 2);
+
+    reg.deleteSetting("LABORATORY", "Settings", "AGENT");
+    EXPECT_EQ(reg.getSetting("LABORATORY", "Settings", "Agent", "gone"), "gone");
+    EXPECT_EQ(reg.getSetting("LABORATORY", "Settings", "NotifyRequest"), "0");
+    reg.deleteSetting("No Such App", "x", "y");  // nothing to remove, no file created
+    EXPECT_FALSE(QFile::exists(reg.fileFor("No Such App")));
+}
+
+TEST(QtRegistry, ApplicationNamesCannotLeaveTheFolder) {
+    qtui::QtRegistry reg("/tmp/reg");
+    EXPECT_EQ(reg.fileFor("TALVOR Current User"), "/tmp/reg/talvor current user.ini");
+    EXPECT_EQ(reg.fileFor("../etc/passwd"), "/tmp/reg/.._etc_passwd.ini");
+    EXPECT_EQ(reg.fileFor(".."), "/tmp/reg/_.ini");
+}
+
+TEST(QtRegistry, AWriteThatFailsRaisesAnError) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile blocker(dir.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qtui::QtRegistry reg(dir.filePath("file/sub"));  // a folder under a plain file cannot exist
+    EXPECT_THROW(reg.saveSetting("LABORATORY", "Settings", "Agent", "1"), std::runtime_error);
+}
+
+// ---------------------------------------------------------------- environment
+
+TEST(ProcessEnvironment, UserNameFallsBackToUser) {
+    const QByteArray savedName = qgetenv("USERNAME"), savedUser = qgetenv("USER");
+    const bool hadName = qEnvironmentVariableIsSet("USERNAME"), hadUser = qEnvironmentVariableIsSet("USER");
+    qtui::ProcessEnvironment env;
+    qputenv("USERNAME", "ward7");
+    qputenv("USER", "unix7");
+    EXPECT_EQ(env.userName(), "ward7");
+    qunsetenv("USERNAME");
+    EXPECT_EQ(env.userName(), "unix7");
+    EXPECT_EQ(env.variable("USER"), "unix7");
+    hadName ? qputenv("USERNAME", savedName) : qunsetenv("USERNAME");
+    hadUser ? qputenv("USER", savedUser) : qunsetenv("USER");
+}
+
+TEST(ProcessEnvironment, ProgramFolderRule) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = QDir(dir.path()).canonicalPath();
+    QDir(root).mkpath("install/bin");
+    QDir(root).mkpath("install/reports");
+    QDir(root).mkpath("plain/bin");
+
+    EXPECT_EQ(qtui::resolveProgramFolder(root + "/plain", root + "/install/bin"), root + "/plain");
+    EXPECT_EQ(qtui::resolveProgramFolder({}, root + "/install/bin"), root + "/install");
+    EXPECT_EQ(qtui::resolveProgramFolder({}, root + "/plain/bin"), root + "/plain/bin");
+}
+
+// ---------------------------------------------------------------- single instance
+
+TEST(LockFileInstance, OneHolderAtATimeAndUnlockReleases) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("lab.lock");
+    qtui::LockFileInstance first(path), second(path);
+    EXPECT_TRUE(first.tryLock());
+    EXPECT_TRUE(first.tryLock());  // already held
+    EXPECT_FALSE(second.tryLock());
+    first.unlock();
+    EXPECT_TRUE(second.tryLock());
+}
+
+TEST(LockFileInstance, ALockLeftByADeadProcessIsTakenOver) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("lab.lock");
+    // A process that has ended: its id is in the lock file as a crashed instance would leave it.
+    QProcess gone;
+    gone.start("true", {});
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 deadPid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    ASSERT_GT(deadPid, 0);
+    const auto writeLock = [&](qint64 pid, const QString& app) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray::number(pid) + "\n" + app.toLocal8Bit() + "\n" +
+                QSysInfo::machineHostName().toLocal8Bit() + "\n");
+    };
+
+    // The same file naming a live owner (this process) holds.
+    writeLock(QCoreApplication::applicationPid(), QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    qtui::LockFileInstance blocked(path);
+    EXPECT_FALSE(blocked.tryLock());
+
+    writeLock(deadPid, "laboratory");
+    qtui::LockFileInstance next(path);
+    EXPECT_TRUE(next.tryLock());
+}
+
+TEST(LockFileInstance, DefaultPathIsPerUser) {
+    EXPECT_NE(qtui::LockFileInstance::defaultPath("alice"), qtui::LockFileInstance::defaultPath("bob"));
+    EXPECT_TRUE(qtui::LockFileInstance::defaultPath("a/../b").endsWith("laboratory-a_.._b.lock"));
+}
