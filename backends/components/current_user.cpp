@@ -1,0 +1,183 @@
+#include "backends/components/current_user.h"
+
+#include "backends/components/passwords.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+
+#include <QDebug>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace components {
+
+namespace {
+const QString kLoginTitle = QStringLiteral("Log In");
+}
+
+// ---------------------------------------------------------------------------------------------
+// frmLogin
+
+frmLogin::frmLogin(Check check, QWidget* parent) : QDialog(parent), m_check(std::move(check)) {
+    setWindowTitle(kLoginTitle);
+    setModal(true);
+
+    txtUserID = new QLineEdit(this);
+    txtUserID->setObjectName(QStringLiteral("txtUserID"));
+    txtUserID->setMaxLength(20);
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("User ID:"), txtUserID);
+    form->addRow(QStringLiteral("Password:"), txtPassword);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+    txtUserID->setFocus();
+}
+
+frmLogin::~frmLogin() { txtPassword->clear(); }
+
+void frmLogin::cmdOK_Click() {
+    QString problem;
+    try {
+        problem = m_check(txtUserID->text(), txtPassword->text());
+    } catch (const platform::DatabaseError& e) {
+        problem = e.description();
+    } catch (const std::exception& e) {
+        problem = QString::fromUtf8(e.what());
+    }
+    // The typed password is not kept, whatever the outcome.
+    txtPassword->clear();
+    if (problem.isEmpty()) {
+        accept();
+        return;
+    }
+    platform::msgBox(problem, platform::MsgButtons::OK, platform::MsgIcon::Exclamation, kLoginTitle);
+    txtPassword->setFocus();
+}
+
+void frmLogin::cmdCancel_Click() {
+    txtPassword->clear();
+    reject();
+}
+
+// ---------------------------------------------------------------------------------------------
+// StandInCurrentUser
+
+StandInCurrentUser::StandInCurrentUser(ConnectionSource source) : m_source(std::move(source)) {}
+
+bool StandInCurrentUser::Have_Rights(const QString& letter) const {
+    return m_connected && m_letters.contains(letter.trimmed().toUpper());
+}
+
+void StandInCurrentUser::ShowMain() {
+    m_connected = false;
+    m_connection.reset();
+    m_letters.clear();
+    m_employeeCode.clear();
+    m_employeeName.clear();
+    m_initial.clear();
+    m_userId.clear();
+    m_station.clear();
+    m_serverName.clear();
+
+    try {
+        if (!m_source.open) throw platform::DatabaseError(QStringLiteral("No database has been set up for the log-in."));
+        m_connection = m_source.open();
+        if (!m_connection || !m_connection->isOpen())
+            throw platform::DatabaseError(QStringLiteral("The database connection could not be opened."));
+    } catch (const platform::DatabaseError& e) {
+        m_connection.reset();
+        platform::msgBox(e.description(), platform::MsgButtons::OK, platform::MsgIcon::Critical, kLoginTitle);
+        return;
+    }
+
+    frmLogin dialog([this](const QString& userId, const QString& password) { return tryLogin(userId, password); },
+                    m_parent.data());
+    platform::showModal(&dialog);
+    if (!m_connected || dialog.result() != QDialog::Accepted) {
+        m_connected = false;
+        m_connection.reset();
+        return;
+    }
+    rememberConnection();
+}
+
+QString StandInCurrentUser::tryLogin(const QString& userId, const QString& password) {
+    if (userId.trimmed().isEmpty()) return QStringLiteral("Please enter your user ID.");
+    const QString employee = checkLogin(*m_connection, userId, password);
+    if (employee.isEmpty()) return QStringLiteral("Invalid user ID or password.");
+    loadUser(employee);
+    m_connected = true;
+    return {};
+}
+
+void StandInCurrentUser::loadUser(const QString& employeeCode) {
+    platform::Recordset rs = m_connection->query(
+        QStringLiteral("SELECT EmployeeID, UserID, LastName, FirstName, MiddleName, Initial, Station "
+                       "FROM Password..tbPasswordMaster WHERE EmployeeID = ?"),
+        {employeeCode});
+    if (rs.eof()) throw platform::DatabaseError(QStringLiteral("The user's record could not be read."));
+    m_employeeCode = rs.text(QStringLiteral("EmployeeID")).trimmed();
+    m_userId = rs.text(QStringLiteral("UserID")).trimmed();
+    m_station = rs.text(QStringLiteral("Station")).trimmed();
+
+    const QString first = rs.text(QStringLiteral("FirstName")).trimmed();
+    const QString middle = rs.text(QStringLiteral("MiddleName")).trimmed();
+    const QString last = rs.text(QStringLiteral("LastName")).trimmed();
+    QStringList name;
+    if (!first.isEmpty()) name << first;
+    if (!middle.isEmpty()) name << middle.left(1).toUpper() + QLatin1Char('.');
+    if (!last.isEmpty()) name << last;
+    m_employeeName = name.join(QLatin1Char(' '));
+
+    m_initial = rs.text(QStringLiteral("Initial")).trimmed();
+    if (m_initial.isEmpty()) {
+        for (const QString& part : {first, middle, last})
+            if (!part.isEmpty()) m_initial += part.at(0).toUpper();
+    }
+
+    m_serverName = m_source.serverName.isEmpty() ? m_connection->describe() : m_source.serverName;
+
+    platform::Recordset letters = m_connection->query(
+        QStringLiteral("SELECT RightLetter FROM Password..tbPasswordRightLetters WHERE EmployeeID = ?"), {m_employeeCode});
+    for (; !letters.eof(); letters.moveNext()) m_letters.insert(letters.text(0).trimmed().toUpper());
+}
+
+void StandInCurrentUser::rememberConnection() {
+    // The per-user connection values that other windows read to open a connection of their own.
+    // The password is never written: whoever needs a second connection asks the connection itself.
+    try {
+        const QString app = QStringLiteral("TALVOR Current User");
+        const QString section = QStringLiteral("Connection");
+        platform::Registry& reg = platform::registry();
+        reg.saveSetting(app, section, QStringLiteral("User"), m_userId);
+        reg.saveSetting(app, section, QStringLiteral("Server"), m_serverName);
+        reg.saveSetting(app, section, QStringLiteral("Database"), m_connection->defaultDatabase());
+        reg.saveSetting(app, section, QStringLiteral("Password"), QString());
+    } catch (const std::exception& e) {
+        qDebug() << "log-in: the connection values could not be written:" << e.what();
+    }
+}
+
+}  // namespace components

@@ -1,0 +1,142 @@
+#include "backends/components/lab_code_search.h"
+
+#include "backends/components/search_window.h"
+#include "platform/dialogs.h"
+
+namespace components {
+
+namespace {
+
+struct LabKind {
+    long kind;
+    QString title;
+    QString select;      // the columns under the names the callers read
+    QString from;        // tables (and joins)
+    QString codeColumn;  // the column an exact code is matched against
+    QString order;
+    QVector<SearchColumn> columns;
+};
+
+const QVector<LabKind>& labKinds() {
+    static const QVector<LabKind> table = {
+        {1, QStringLiteral("Laboratory Exams"),
+         QStringLiteral("SELECT LabExamID, LabExam, SectionID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH"),
+         QStringLiteral("FROM Build_File..tbCoLabExam"), QStringLiteral("LabExamID"), QStringLiteral("LabExam"),
+         {{QStringLiteral("LabExamID"), QStringLiteral("Code")},
+          {QStringLiteral("LabExam"), QStringLiteral("Laboratory Exam")},
+          {QStringLiteral("SectionID"), QStringLiteral("Section")}}},
+        {2, QStringLiteral("Specimens"), QStringLiteral("SELECT SpecimenID, Specimen"),
+         QStringLiteral("FROM Build_File..tbCoLabSpecimen"), QStringLiteral("SpecimenID"), QStringLiteral("Specimen"),
+         {{QStringLiteral("SpecimenID"), QStringLiteral("Code")}, {QStringLiteral("Specimen"), QStringLiteral("Specimen")}}},
+        {3, QStringLiteral("Companies"), QStringLiteral("SELECT AccountNum, Company"),
+         QStringLiteral("FROM Build_File..tbCoCompany"), QStringLiteral("AccountNum"), QStringLiteral("Company"),
+         {{QStringLiteral("AccountNum"), QStringLiteral("Account No.")}, {QStringLiteral("Company"), QStringLiteral("Company")}}},
+        {5, QStringLiteral("Specimens of the Exam"),
+         QStringLiteral("SELECT s.SpecimenID AS ExamSpecimenID, s.Specimen AS ExamSpecimen"),
+         QStringLiteral("FROM Build_File..tbCoLabExamSpecimen e INNER JOIN Build_File..tbCoLabSpecimen s ON s.SpecimenID = e.SpecimenID"),
+         QStringLiteral("s.SpecimenID"), QStringLiteral("s.Specimen"),
+         {{QStringLiteral("ExamSpecimenID"), QStringLiteral("Code")}, {QStringLiteral("ExamSpecimen"), QStringLiteral("Specimen")}}},
+        {7, QStringLiteral("Result Form Formats"), QStringLiteral("SELECT Code, ValueType, FormType, Description"),
+         QStringLiteral("FROM Laboratory..tbLab_BuildFormFormats"), QStringLiteral("Code"), QStringLiteral("Description"),
+         {{QStringLiteral("ValueType"), QStringLiteral("Value Type")},
+          {QStringLiteral("FormType"), QStringLiteral("Form Type")},
+          {QStringLiteral("Description"), QStringLiteral("Description")}}},
+        {8, QStringLiteral("Reagents"), QStringLiteral("SELECT ReagentCode AS reagentcode, Reagent AS reagent"),
+         QStringLiteral("FROM Build_File..tbCoLabReagents"), QStringLiteral("ReagentCode"), QStringLiteral("Reagent"),
+         {{QStringLiteral("reagentcode"), QStringLiteral("Code")}, {QStringLiteral("reagent"), QStringLiteral("Reagent")}}},
+        {10, QStringLiteral("Age Groups"), QStringLiteral("SELECT AgeCode, Age"), QStringLiteral("FROM Laboratory..tbLabAgeGroup"),
+         QStringLiteral("AgeCode"), QStringLiteral("AgeCode"),
+         {{QStringLiteral("AgeCode"), QStringLiteral("Code")}, {QStringLiteral("Age"), QStringLiteral("Age")}}},
+        {27, QStringLiteral("Machines"), QStringLiteral("SELECT Code, Description, Classification"),
+         QStringLiteral("FROM Laboratory..tbLabInstrumentname"), QStringLiteral("Code"), QStringLiteral("Description"),
+         {{QStringLiteral("Code"), QStringLiteral("Code")},
+          {QStringLiteral("Description"), QStringLiteral("Machine")},
+          {QStringLiteral("Classification"), QStringLiteral("Classification")}}},
+    };
+    return table;
+}
+
+const LabKind* findLabKind(long kind) {
+    for (const LabKind& k : labKinds())
+        if (k.kind == kind) return &k;
+    return nullptr;
+}
+
+// Conditions of the browse list of a kind and filter, with their bound values. An exact code is
+// held to the conditions that narrow the list to one exam (kind 5), not to those that only hide
+// rows no longer in use.
+struct Conditions {
+    QStringList list;
+    QStringList exact;
+    QVariantList listParams;
+    QVariantList exactParams;
+};
+
+Conditions conditionsFor(long kind, const QString& filter) {
+    Conditions c;
+    const QString f = filter.trimmed();
+    switch (kind) {
+    case 1:
+        if (f.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0) c.list << QStringLiteral("Status = 'Active'");
+        break;
+    case 2: c.list << QStringLiteral("Active = 1"); break;
+    case 3:
+        c.list << QStringLiteral("Active = 1");
+        if (f.compare(QLatin1String("V"), Qt::CaseInsensitive) == 0) {
+            c.list << QStringLiteral("IsResearch = 1");
+            c.exact << QStringLiteral("IsResearch = 1");
+        }
+        break;
+    case 5:
+        c.list << QStringLiteral("e.LabExamID = ?");
+        c.exact << QStringLiteral("e.LabExamID = ?");
+        c.listParams << f;
+        c.exactParams << f;
+        break;
+    case 8: c.list << QStringLiteral("Status = 1"); break;
+    case 27: c.list << QStringLiteral("Active = 1"); break;
+    default: break;
+    }
+    return c;
+}
+
+QString whereOf(const QStringList& conditions) {
+    return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+
+}  // namespace
+
+StandInLabCodeSearch::StandInLabCodeSearch(ConnectionSource source) : m_source(std::move(source)) {}
+
+platform::Connection& StandInLabCodeSearch::connection() {
+    if (!m_connection && m_source.open) m_connection = m_source.open();
+    if (!m_connection) throw platform::DatabaseError(QStringLiteral("The laboratory code look-up has no database connection."));
+    return *m_connection;
+}
+
+platform::Record StandInLabCodeSearch::showSearchForm(long kind, const QString& text, const QString& filter) {
+    const LabKind* k = findLabKind(kind);
+    if (!k) return {};  // a list this look-up does not keep: nothing chosen
+
+    platform::Connection& conn = connection();
+    const Conditions c = conditionsFor(kind, filter);
+    const QString code = text.trimmed();
+    if (!code.isEmpty()) {
+        QStringList exact = c.exact;
+        exact << k->codeColumn + QStringLiteral(" = ?");
+        QVariantList params = c.exactParams;
+        params << code;
+        const platform::Recordset rows = conn.query(k->select + QLatin1Char(' ') + k->from + whereOf(exact), params);
+        if (!rows.eof()) return recordOf(rows, 0);
+    }
+
+    const platform::Recordset rows =
+        conn.query(k->select + QLatin1Char(' ') + k->from + whereOf(c.list) + QStringLiteral(" ORDER BY ") + k->order, c.listParams);
+    frmLabCodeSearch window(k->title, k->columns, rows);
+    window.txtFilter->setText(code);
+    if (kind == 10 && !filter.trimmed().isEmpty() && code.isEmpty()) window.selectWhere(QStringLiteral("AgeCode"), filter);
+    platform::showModal(&window);
+    return window.result() == QDialog::Accepted ? window.chosen() : platform::Record();
+}
+
+}  // namespace components

@@ -1,0 +1,72 @@
+// The search windows of the code search and the laboratory code look-up: a filter box over a list,
+// OK and Cancel. The list holds every row it is given; typing in the filter box shows the rows that
+// contain the text in any column (without regard to case).
+#pragma once
+
+#include "platform/database.h"
+#include "platform/record.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace components {
+
+// One column of a search list: the field it shows and its heading.
+struct SearchColumn {
+    QString field;
+    QString heading;
+};
+
+class SearchWindow : public QDialog {
+    Q_OBJECT
+public:
+    SearchWindow(const QString& title, const QVector<SearchColumn>& columns, const platform::Recordset& rows,
+                 QWidget* parent = nullptr);
+
+    QLineEdit* txtFilter;
+    QTreeWidget* lstResults;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+
+    // Shows the rows that contain `text`; the first of them becomes the current row.
+    void applyFilter(const QString& text);
+    // Makes the first visible row whose `field` equals `value` (without regard to case) current.
+    bool selectWhere(const QString& field, const QString& value);
+    int visibleCount() const;
+
+    // The row the user chose (after OK), as a record of every field of the rows given; empty when
+    // nothing was chosen.
+    platform::Record chosen() const { return m_chosen; }
+
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+private:
+    platform::Recordset m_rows;
+    platform::Record m_chosen;
+};
+
+// The code search's window (addresses, doctors, exams, sections).
+class frmCodeSearch : public SearchWindow {
+    Q_OBJECT
+public:
+    using SearchWindow::SearchWindow;
+};
+
+// The laboratory code look-up's window (exams, specimens, companies, formats, reagents, ages,
+// machines).
+class frmLabCodeSearch : public SearchWindow {
+    Q_OBJECT
+public:
+    using SearchWindow::SearchWindow;
+};
+
+// The record of row `row` of a recordset: every field by its name.
+platform::Record recordOf(const platform::Recordset& rows, int row);
+
+}  // namespace components

@@ -1,0 +1,37 @@
+#include "backends/components/stand_in_components.h"
+
+#include "backends/components/code_search.h"
+#include "backends/components/current_user.h"
+#include "backends/components/lab_code_search.h"
+#include "backends/components/rights_prompt.h"
+
+namespace components {
+
+StandInComponents::StandInComponents(ConnectionSource source) : m_source(std::move(source)) {}
+
+StandInComponents::StandInComponents(std::shared_ptr<platform::Connection> connection, const QString& serverName)
+    : m_source{[connection] { return connection; }, serverName} {}
+
+std::unique_ptr<platform::CurrentUser> StandInComponents::createCurrentUser() {
+    return std::make_unique<StandInCurrentUser>(m_source);
+}
+std::unique_ptr<platform::CodeSearch> StandInComponents::createCodeSearch() {
+    return std::make_unique<StandInCodeSearch>(m_source);
+}
+std::unique_ptr<platform::LabCodeSearch> StandInComponents::createLabCodeSearch() {
+    return std::make_unique<StandInLabCodeSearch>(m_source);
+}
+std::unique_ptr<platform::RightsPrompt> StandInComponents::createRightsPrompt() {
+    return std::make_unique<StandInRightsPrompt>(m_source);
+}
+std::unique_ptr<platform::AdmissionSearch> StandInComponents::createAdmissionSearch() { return nullptr; }
+std::unique_ptr<platform::ResultEntry> StandInComponents::createResultEntry() { return nullptr; }
+std::unique_ptr<platform::LISResultEntry> StandInComponents::createLISResultEntry() { return nullptr; }
+std::unique_ptr<platform::ResultViewer> StandInComponents::createResultViewer() { return nullptr; }
+std::unique_ptr<platform::Worklist> StandInComponents::createWorklist() { return nullptr; }
+std::unique_ptr<platform::SuppliesList> StandInComponents::createSuppliesList() { return nullptr; }
+std::unique_ptr<platform::SupplyRecord> StandInComponents::createSupplyRecord() { return nullptr; }
+std::unique_ptr<platform::DesktopAgent> StandInComponents::createDesktopAgent() { return nullptr; }
+std::unique_ptr<platform::ScreenDesign> StandInComponents::createScreenDesign() { return nullptr; }
+
+}  // namespace components

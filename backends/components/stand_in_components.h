@@ -1,0 +1,53 @@
+// The embedded stand-ins of the outside components, as small real windows over the program's own
+// database connection: the log-in (argon2id hashes in the Password database), the rights prompt,
+// the code search and the laboratory code look-up. Roles without a stand-in yet give nullptr.
+#pragma once
+
+#include "platform/components.h"
+#include "platform/database.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace components {
+
+// Where the stand-ins get their connection. The program wires in the embedded database or the
+// SQL Server connection; the stand-ins never open one themselves.
+struct ConnectionSource {
+    // The program's connection for a log-in and for the components' look-ups. Called when a
+    // component first needs it (each log-in asks again); may give the same connection each time.
+    // Raises DatabaseError when it cannot connect.
+    std::function<std::shared_ptr<platform::Connection>()> open;
+    // The database server's name as users see it (`servername`); empty: the connection's own
+    // description.
+    QString serverName;
+};
+
+class StandInComponents : public platform::ComponentFactory {
+public:
+    explicit StandInComponents(ConnectionSource source);
+    // The common case: one connection already open.
+    explicit StandInComponents(std::shared_ptr<platform::Connection> connection, const QString& serverName = {});
+
+    std::unique_ptr<platform::CurrentUser> createCurrentUser() override;
+    std::unique_ptr<platform::CodeSearch> createCodeSearch() override;
+    std::unique_ptr<platform::LabCodeSearch> createLabCodeSearch() override;
+    std::unique_ptr<platform::RightsPrompt> createRightsPrompt() override;
+    // No stand-in yet for these roles: nullptr.
+    std::unique_ptr<platform::AdmissionSearch> createAdmissionSearch() override;
+    std::unique_ptr<platform::ResultEntry> createResultEntry() override;
+    std::unique_ptr<platform::LISResultEntry> createLISResultEntry() override;
+    std::unique_ptr<platform::ResultViewer> createResultViewer() override;
+    std::unique_ptr<platform::Worklist> createWorklist() override;
+    std::unique_ptr<platform::SuppliesList> createSuppliesList() override;
+    std::unique_ptr<platform::SupplyRecord> createSupplyRecord() override;
+    std::unique_ptr<platform::DesktopAgent> createDesktopAgent() override;
+    std::unique_ptr<platform::ScreenDesign> createScreenDesign() override;
+
+private:
+    ConnectionSource m_source;
+};
+
+}  // namespace components
