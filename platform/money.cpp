@@ -1,12 +1,20 @@
 #include "platform/money.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace platform {
 namespace {
 
-// n / d rounded by rule, for d > 0.
+std::int64_t toUnits(__int128 v) {
+    if (v > std::numeric_limits<std::int64_t>::max() || v < std::numeric_limits<std::int64_t>::min())
+        throw std::overflow_error("Overflow");
+    return std::int64_t(v);
+}
+
+// n / d rounded by rule (d may be negative); a quotient beyond the range throws "Overflow".
 std::int64_t divRound(__int128 n, __int128 d, Money::Rounding rule) {
     if (d < 0) {
         n = -n;
@@ -14,7 +22,7 @@ std::int64_t divRound(__int128 n, __int128 d, Money::Rounding rule) {
     }
     __int128 q = n / d;
     __int128 r = n % d;
-    if (r == 0) return std::int64_t(q);
+    if (r == 0) return toUnits(q);
     const bool negative = n < 0;
     const __int128 twice = (r < 0 ? -r : r) * 2;
     bool away;
@@ -22,7 +30,7 @@ std::int64_t divRound(__int128 n, __int128 d, Money::Rounding rule) {
     else if (twice < d) away = false;
     else away = (rule == Money::Rounding::HalfAwayFromZero) || (q % 2 != 0);
     if (away) q += negative ? -1 : 1;
-    return std::int64_t(q);
+    return toUnits(q);
 }
 
 }  // namespace
@@ -44,7 +52,7 @@ std::optional<Money> Money::parse(const QString& text) {
     bool digits = false, point = false;
     for (; i < t.size(); ++i) {
         const QChar c = t[i];
-        if (c.isDigit()) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
             digits = true;
             if (point) {
                 frac = frac * 10 + c.digitValue();
@@ -68,9 +76,14 @@ std::optional<Money> Money::parse(const QString& text) {
 }
 
 Money Money::fromDouble(double value) {
-    if (!std::isfinite(value)) return Money();
-    // Go through the shortest decimal text of the double, so that 0.1 is exactly 0.1000.
-    return parse(QString::number(value, 'f', 10)).value_or(Money());
+    if (!std::isfinite(value)) throw std::overflow_error("Overflow");
+    if (std::fabs(value) < 1e-5) return Money();  // rounds to zero; its text would be too long to read
+    // Go through the shortest decimal text of the double, so that 0.1 is exactly 0.1000 and the
+    // digits are rounded once, to four decimals (a fixed ten-decimal text would round twice:
+    // 0.000149999999999 would become 0.00015 and then 0.0002).
+    const auto money = parse(QString::number(value, 'f', QLocale::FloatingPointShortest));
+    if (!money) throw std::overflow_error("Overflow");
+    return *money;
 }
 
 Money Money::fromVariant(const QVariant& value) {
@@ -80,7 +93,9 @@ Money Money::fromVariant(const QVariant& value) {
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
+        return fromWhole(value.toLongLong());
     case QMetaType::ULongLong:
+        if (value.toULongLong() > quint64(std::numeric_limits<std::int64_t>::max())) throw std::overflow_error("Overflow");
         return fromWhole(value.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:
@@ -103,7 +118,7 @@ Money Money::rounded(int decimals, Rounding rule) const {
     decimals = std::clamp(decimals, 0, 4);
     std::int64_t step = 1;
     for (int i = decimals; i < 4; ++i) step *= 10;
-    return Money(divRound(m_units, step, rule) * step);
+    return Money(checkedMul(divRound(m_units, step, rule), step));
 }
 
 Money Money::operator*(Money factor) const {

@@ -9,6 +9,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 
 namespace platform {
 
@@ -23,12 +24,13 @@ public:
 
     constexpr Money() = default;
     static constexpr Money fromUnits(std::int64_t units) { return Money(units); }
-    static constexpr Money fromWhole(std::int64_t whole) { return Money(whole * Scale); }
+    static constexpr Money fromWhole(std::int64_t whole) { return Money(checkedMul(whole, Scale)); }
     // Parses "1234.5", "-0.25", "1,234.50", " 12 " (blanks and thousands separators are ignored,
     // more than four decimals are rounded half-even). Empty or malformed text: nullopt.
     static std::optional<Money> parse(const QString& text);
     // Converts a number or numeric text; anything else reads as zero (the forgiving reading of grid
-    // cells). Doubles are rounded half-even to four decimals.
+    // cells). Doubles are rounded half-even to four decimals. A value beyond the range throws
+    // std::overflow_error ("Overflow"), as every operation here does rather than wrap around.
     static Money fromVariant(const QVariant& value);
     static Money fromDouble(double value);
 
@@ -40,12 +42,12 @@ public:
     Money rounded(int decimals, Rounding rule = Rounding::HalfAwayFromZero) const;
     bool isZero() const { return m_units == 0; }
 
-    constexpr Money operator-() const { return Money(-m_units); }
-    constexpr Money operator+(Money o) const { return Money(m_units + o.m_units); }
-    constexpr Money operator-(Money o) const { return Money(m_units - o.m_units); }
-    Money& operator+=(Money o) { m_units += o.m_units; return *this; }
-    Money& operator-=(Money o) { m_units -= o.m_units; return *this; }
-    constexpr Money operator*(std::int64_t n) const { return Money(m_units * n); }
+    constexpr Money operator-() const { return Money(checkedSub(0, m_units)); }
+    constexpr Money operator+(Money o) const { return Money(checkedAdd(m_units, o.m_units)); }
+    constexpr Money operator-(Money o) const { return Money(checkedSub(m_units, o.m_units)); }
+    Money& operator+=(Money o) { return *this = *this + o; }
+    Money& operator-=(Money o) { return *this = *this - o; }
+    constexpr Money operator*(std::int64_t n) const { return Money(checkedMul(m_units, n)); }
     // Money times money (a rate times a quantity or a factor): exact product rounded half-even to
     // four decimals, as currency arithmetic does.
     Money operator*(Money factor) const;
@@ -60,6 +62,21 @@ public:
 
 private:
     constexpr explicit Money(std::int64_t units) : m_units(units) {}
+    static constexpr std::int64_t checkedAdd(std::int64_t a, std::int64_t b) {
+        std::int64_t r = 0;
+        if (__builtin_add_overflow(a, b, &r)) throw std::overflow_error("Overflow");
+        return r;
+    }
+    static constexpr std::int64_t checkedSub(std::int64_t a, std::int64_t b) {
+        std::int64_t r = 0;
+        if (__builtin_sub_overflow(a, b, &r)) throw std::overflow_error("Overflow");
+        return r;
+    }
+    static constexpr std::int64_t checkedMul(std::int64_t a, std::int64_t b) {
+        std::int64_t r = 0;
+        if (__builtin_mul_overflow(a, b, &r)) throw std::overflow_error("Overflow");
+        return r;
+    }
     std::int64_t m_units = 0;
 };
 
