@@ -1,0 +1,110 @@
+// The laboratory code look-up, the shared state and the set-up of the connection and code search.
+#include "doubles.h"
+#include "lab/shared/globals.h"
+#include "lab/shared/modGlobal.h"
+
+#include <gtest/gtest.h>
+
+using namespace modGlobal;
+using namespace sharedtest;
+
+namespace {
+
+class LookupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lab::resetGlobals();
+        lab::G().gobjLabSearch = search;
+    }
+    void TearDown() override { lab::resetGlobals(); }
+    std::shared_ptr<ScriptedLabSearch> search = std::make_shared<ScriptedLabSearch>();
+};
+
+TEST_F(LookupTest, EachKindIsDecidedByItsKeyField) {
+    struct Case {
+        long kind;
+        const char* key;
+    };
+    const Case cases[] = {{1, "LabExam"}, {2, "Specimen"}, {3, "Company"}, {5, "ExamSpecimen"},
+                          {7, "Description"}, {8, "reagent"}, {10, "Age"}, {27, "Code"}};
+    for (const auto& c : cases) {
+        // A record whose key holds a value is returned whole.
+        search->answers.push_back(record({{QString::fromLatin1(c.key), "X1"}, {"Other", "kept"}}));
+        platform::Record found = SearchLabCode(c.kind, QStringLiteral("x"), QString());
+        EXPECT_TRUE(lab::G().gblnSearchFound) << c.kind;
+        EXPECT_EQ(found.text(QStringLiteral("Other")), QStringLiteral("kept")) << c.kind;
+
+        // The same kind with an empty key (nothing chosen) gives nothing.
+        search->answers.push_back(record({{QString::fromLatin1(c.key), ""}, {"Other", "kept"}}));
+        EXPECT_TRUE(SearchLabCode(c.kind, QStringLiteral("x"), QString()).isEmpty()) << c.kind;
+        EXPECT_FALSE(lab::G().gblnSearchFound) << c.kind;
+    }
+}
+
+TEST_F(LookupTest, KindsWithoutAKeyNeverFindAnything) {
+    for (long kind : {0L, 4L, 6L, 9L, 18L}) {
+        search->answers.push_back(record({{"LabExam", "CBC"}, {"Code", "1"}, {"Description", "x"}}));
+        EXPECT_TRUE(SearchLabCode(kind, QString(), QString()).isEmpty()) << kind;
+        EXPECT_FALSE(lab::G().gblnSearchFound) << kind;
+    }
+}
+
+TEST_F(LookupTest, AKeyOfBlanksCountsAsChosenAndTheArgumentsReachTheComponent) {
+    search->answers.push_back(record({{"Specimen", "   "}, {"SpecimenID", "S01"}}));
+    platform::Record found = SearchLabCode(2, QStringLiteral("BLO"), QStringLiteral("A"));
+    EXPECT_TRUE(lab::G().gblnSearchFound);
+    EXPECT_EQ(found.text(QStringLiteral("SpecimenID")), QStringLiteral("S01"));
+    ASSERT_EQ(search->calls.size(), 1u);
+    EXPECT_EQ(search->calls[0].kind, 2);
+    EXPECT_EQ(search->calls[0].text, QStringLiteral("BLO"));
+    EXPECT_EQ(search->calls[0].filter, QStringLiteral("A"));
+}
+
+TEST_F(LookupTest, AClosedSearchWindowGivesNothing) {
+    lab::G().gblnSearchFound = true;
+    EXPECT_TRUE(SearchLabCode(1, QStringLiteral("CBC"), QStringLiteral("B")).isEmpty());
+    EXPECT_FALSE(lab::G().gblnSearchFound);
+}
+
+TEST(SharedState, ResetPutsEveryVariableBackAndTheTwoNamesOfTheCodeListTypeAreOne) {
+    lab::resetGlobals();
+    auto& g = lab::G();
+    g.glngLabCodeType = 2;
+    EXPECT_EQ(g.glngLabCodeListType, 2);
+    g.gstrSectionID = QStringLiteral("HEMA");
+    g.gblnHoliday = true;
+    g.gstrExStat = QStringLiteral("1");
+    lab::resetGlobals();
+    EXPECT_EQ(lab::G().glngLabCodeListType, 0);
+    lab::G().glngLabCodeListType = 3;
+    EXPECT_EQ(lab::G().glngLabCodeType, 3);
+    EXPECT_TRUE(lab::G().gstrSectionID.isEmpty());
+    EXPECT_FALSE(lab::G().gblnHoliday);
+    EXPECT_TRUE(lab::G().gstrExStat.isEmpty());
+    EXPECT_TRUE(lab::G().gstrBlankParam.isEmpty());
+    lab::resetGlobals();
+}
+
+TEST(SharedState, WithoutAUserTheSharedServicesRaiseInsteadOfCrashing) {
+    lab::resetGlobals();
+    EXPECT_THROW(lab::currentUser(), std::runtime_error);
+    EXPECT_THROW(UseCurrentUserConnection(), std::runtime_error);
+    EXPECT_THROW(InitCodeSearch(), std::runtime_error);
+    EXPECT_THROW(SearchLabCode(1, {}, {}), std::runtime_error);
+}
+
+TEST(InitCodeSearch, GivesTheComponentItsValuesInTheExpectedOrder) {
+    lab::resetGlobals();
+    auto search = std::make_shared<RecordingCodeSearch>();
+    auto& g = lab::G();
+    g.gobjCodeSearch = search;
+    g.gstrMtsServerName = QStringLiteral("LABSERVER");
+    g.gstrCompany = QStringLiteral("SAN ISIDRO MEDICAL CENTER");
+    InitCodeSearch();
+    const QStringList expected = {"MTS_Server(LABSERVER)", "Initialize_Classes()",
+                                  "CompanyName(SAN ISIDRO MEDICAL CENTER)", "SearchMode(True)", "Connection()"};
+    EXPECT_EQ(search->calls, expected);
+    lab::resetGlobals();
+}
+
+}  // namespace
