@@ -62,12 +62,13 @@ Decimal decimalFromMoney(Money m) {
     return d;
 }
 
-// A double as the runtime shows it: its exact binary value rounded to fifteen significant digits,
-// so that a product such as 2.5 * 3.338 (8.344999999999999 in binary) still reads 8.345.
-Decimal decimalFromDouble(double v) {
+// A double as the runtime shows it: its exact binary value rounded to fifteen significant digits
+// (seven for a single), so that a price times a quantity such as 1.005 * 3 (3.0149999999999997 in
+// binary) still reads 3.015.
+Decimal decimalFromDouble(double v, int significant = 15) {
     Decimal d;
     if (v == 0 || !std::isfinite(v)) return d;
-    const QByteArray e = QByteArray::number(v, 'e', 14);  // "-d.ddddddddddddddde+XX"
+    const QByteArray e = QByteArray::number(v, 'e', significant - 1);  // "-d.ddddddddddddddde+XX"
     int i = 0;
     if (e[0] == '-') {
         d.negative = true;
@@ -76,16 +77,21 @@ Decimal decimalFromDouble(double v) {
     const int ePos = e.indexOf('e');
     for (int k = i; k < ePos; ++k)
         if (e[k] != '.') d.digits.append(e[k]);
-    d.exponent = e.mid(ePos + 1).toInt() - 14;
+    d.exponent = e.mid(ePos + 1).toInt() - (significant - 1);
     d.normalize();
     return d;
 }
 
+// The nearest double; beyond the range of doubles an infinity, below it zero.
 double decimalToDouble(const Decimal& d) {
     if (d.isZero()) return 0.0;
     QByteArray text = d.negative ? QByteArray("-") : QByteArray();
     text += d.digits + 'e' + QByteArray::number(d.exponent);
-    return text.toDouble();
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (ok) return v;
+    if (d.exponent + d.digits.size() > 0) return d.negative ? -HUGE_VAL : HUGE_VAL;
+    return d.negative ? -0.0 : 0.0;
 }
 
 // |d| * 10^decimals rounded to a whole number, as decimal digits ("" for zero).
@@ -512,8 +518,10 @@ struct NumToken {
     QString text;
 };
 
-std::vector<NumToken> tokenizeNumericPattern(const QString& p) {
+// `percents` counts the "%" signs outside quotes: each one multiplies the value by a hundred.
+std::vector<NumToken> tokenizeNumericPattern(const QString& p, int* percents) {
     std::vector<NumToken> tokens;
+    *percents = 0;
     bool pointSeen = false;
     auto literal = [&](const QString& s) {
         if (!tokens.empty() && tokens.back().kind == NumToken::Literal) tokens.back().text += s;
@@ -539,6 +547,7 @@ std::vector<NumToken> tokenizeNumericPattern(const QString& p) {
         } else if (c == u',' && !pointSeen) {
             tokens.push_back({NumToken::Comma, {}});
         } else {
+            if (c == u'%') ++*percents;
             literal(QString(c));
         }
     }
@@ -549,7 +558,8 @@ bool isPlaceholder(const NumToken& t) { return t.kind == NumToken::Zero || t.kin
 
 // One section of a numeric pattern applied to |value|; the caller adds the sign.
 QString formatNumericSection(Decimal value, const QString& section, bool* shownAsZero) {
-    std::vector<NumToken> tokens = tokenizeNumericPattern(section);
+    int percents = 0;
+    std::vector<NumToken> tokens = tokenizeNumericPattern(section, &percents);
     value.negative = false;
 
     size_t pointAt = tokens.size();
@@ -575,9 +585,7 @@ QString formatNumericSection(Decimal value, const QString& section, bool* shownA
     for (size_t k = 0; k < tokens.size(); ++k)
         if (tokens[k].kind == NumToken::Point) pointAt = k;
 
-    for (const NumToken& t : tokens)
-        if (t.kind == NumToken::Literal && value.digits.size() > 0) value.exponent += 2 * int(t.text.count(u'%'));
-    if (!value.isZero()) value.exponent -= 3 * scale;
+    if (!value.isZero()) value.exponent += 2 * percents - 3 * scale;
 
     int decimals = 0;
     for (size_t k = pointAt; k < tokens.size(); ++k) decimals += isPlaceholder(tokens[k]) ? 1 : 0;
@@ -782,7 +790,8 @@ std::optional<Decimal> variantToDecimal(const QVariant& v) {
     if (isMoney(v)) return decimalFromMoney(v.value<Money>());
     if (isIntegerType(type)) return decimalFromInteger(v.toLongLong());
     if (isUnsignedType(type)) return decimalFromUnsigned(v.toULongLong());
-    if (isFloatType(type)) return decimalFromDouble(v.toDouble());
+    if (type == QMetaType::Float) return decimalFromDouble(v.toDouble(), 7);
+    if (type == QMetaType::Double) return decimalFromDouble(v.toDouble());
     if (type == QMetaType::Bool) return decimalFromInteger(v.toBool() ? -1 : 0);
     if (isDateType(type)) {
         const QDateTime dt = variantToDateTime(v);
@@ -876,34 +885,38 @@ double Val(const QString& text) {
             const int digit = hex ? QStringLiteral("0123456789abcdef").indexOf(t[i].toLower()) : t[i].digitValue();
             if (digit < 0 || (!hex && digit > 7)) break;
             v = v * (hex ? 16 : 8) + quint64(digit);
-            if (v > 0xFFFFFFFFULL) return 0;  // the runtime raises an overflow here; nothing to read
+            if (v > 0xFFFFFFFFULL) throw std::overflow_error("Overflow");
         }
         if (v <= 0xFFFF) return qint16(quint16(v));
         return qint32(quint32(v));
     }
-    QByteArray number;
+    // Sign, digits, one decimal point and an exponent; anything else ends the number.
+    Decimal d;
     int i = 0;
     const int n = int(t.size());
-    if (i < n && (t[i] == u'-' || t[i] == u'+')) number += char(t[i++].unicode());
-    bool digits = false;
-    for (; i < n && t[i] >= u'0' && t[i] <= u'9'; ++i, digits = true) number += char(t[i].unicode());
+    if (i < n && (t[i] == u'-' || t[i] == u'+')) d.negative = t[i++] == u'-';
+    for (; i < n && t[i] >= u'0' && t[i] <= u'9'; ++i) d.digits += char(t[i].unicode());
     if (i < n && t[i] == u'.') {
-        number += '.';
-        for (++i; i < n && t[i] >= u'0' && t[i] <= u'9'; ++i, digits = true) number += char(t[i].unicode());
+        for (++i; i < n && t[i] >= u'0' && t[i] <= u'9'; ++i) {
+            d.digits += char(t[i].unicode());
+            --d.exponent;
+        }
     }
-    if (!digits) return 0;
+    if (d.digits.isEmpty()) return 0;
     if (i < n && (t[i].toUpper() == u'E' || t[i].toUpper() == u'D')) {
-        QByteArray exp = "e";
         int j = i + 1;
-        if (j < n && (t[j] == u'-' || t[j] == u'+')) exp += char(t[j++].unicode());
+        bool expNegative = false;
+        if (j < n && (t[j] == u'-' || t[j] == u'+')) expNegative = t[j++] == u'-';
+        long long e = 0;
         bool expDigits = false;
-        for (; j < n && t[j] >= u'0' && t[j] <= u'9'; ++j, expDigits = true) exp += char(t[j].unicode());
-        if (expDigits) number += exp;
+        for (; j < n && t[j] >= u'0' && t[j] <= u'9'; ++j, expDigits = true)
+            if (e < 100000) e = e * 10 + t[j].digitValue();
+        if (expDigits) d.exponent += int(expNegative ? -e : e);
     }
-    bool ok = false;
-    const double v = number.toDouble(&ok);
-    if (!ok && std::isinf(v)) throw std::overflow_error("Overflow");
-    return ok ? v : 0;
+    d.normalize();
+    const double v = decimalToDouble(d);
+    if (!std::isfinite(v)) throw std::overflow_error("Overflow");
+    return v;
 }
 
 bool IsNumeric(const QVariant& value) {

@@ -15,6 +15,9 @@ constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
 Money units(std::int64_t u) { return Money::fromUnits(u); }
 
+// The checked arithmetic stays usable in constant expressions.
+static_assert((Money::fromWhole(2) + Money::fromUnits(5) - Money::fromUnits(1)) * 3 == Money::fromUnits(60012));
+
 }  // namespace
 
 TEST(Money, ParsesDecimalTextExactly) {

@@ -78,6 +78,7 @@ TEST(VbFormat, DigitPlaceholdersAndGrouping) {
         {1234567, "#,##0,", "1,235"},
         {5, "0 \"pcs\"", "5 pcs"},
         {5, "\\#0", "#5"},
+        {5, "0 \"%\"", "5 %"},  // a quoted per cent sign does not scale
     });
 }
 
@@ -147,6 +148,7 @@ TEST(VbFormat, GeneralTextWithoutPattern) {
         {1.5e-5, "", "1.5E-05"},
         {0.0001, "", "0.0001"},
         {42, "", "42"},
+        {QVariant(0.1f), "", "0.1"},  // a single shows seven digits
         {true, "", "True"},
         {"abc", "", "abc"},
         {QDate(2026, 12, 5), "", "12/5/2026"},
@@ -217,6 +219,8 @@ TEST(VbConversions, Val) {
         SCOPED_TRACE(c.text);
         EXPECT_DOUBLE_EQ(vb::Val(c.text), c.value);
     }
+    EXPECT_THROW(vb::Val("&H1FFFFFFFF"), std::overflow_error);
+    EXPECT_THROW(vb::Val("1e400"), std::overflow_error);
 }
 
 TEST(VbConversions, IsNumeric) {
