@@ -1,0 +1,749 @@
+#include "backends/reporting/DefinitionReport.h"
+
+#include "backends/reporting/ReportBands.h"
+#include "platform/dialogs.h"
+#include "platform/vb.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace reporting {
+
+using platform::Money;
+using platform::ReportError;
+using Kind = platform::RenderedRow::Kind;
+
+// ---------------------------------------------------------------------------------------------
+// Bands
+
+double bandHeight(const Band& band) {
+    switch (band.kind) {
+    case Kind::HeaderLine:
+        switch (band.style) {
+        case HeaderLineDef::Style::Large: return 20;
+        case HeaderLineDef::Style::Bold: return 15;
+        case HeaderLineDef::Style::Normal: return 13;
+        }
+        return 13;
+    case Kind::ColumnHeadings: return 18;
+    case Kind::GroupHeader: return 17;
+    case Kind::Detail: return 12;
+    case Kind::GroupFooter: return 17;
+    case Kind::GrandTotal: return 20;
+    case Kind::SubreportTitle: return 22;
+    case Kind::PageFooter: return kPageFooterHeight;
+    }
+    return 12;
+}
+
+namespace {
+
+Band makeBand(Kind kind, const RunSection* section, int level = 0) {
+    Band b;
+    b.kind = kind;
+    b.section = section;
+    b.level = level;
+    return b;
+}
+
+// A sum with no pattern: the exact amount without trailing zeros ("12.5", "3").
+QString plainAmount(Money m) {
+    QString s = m.toString();
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+        if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    }
+    return s;
+}
+
+// The general form of a value with no pattern: text as it is, dates in the short or general form,
+// numbers as the runtime prints them.
+QString generalText(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return {};
+    switch (value.typeId()) {
+    case QMetaType::QString: return value.toString();
+    case QMetaType::QDate: return vb::ShortDate(value.toDate());
+    case QMetaType::QDateTime: return vb::GeneralDate(value.toDateTime());
+    case QMetaType::QByteArray: return {};
+    default: break;
+    }
+    if (value.typeId() == qMetaTypeId<Money>()) return plainAmount(value.value<Money>());
+    return vb::Format(value);
+}
+
+}  // namespace
+
+bool RunSection::lookup(const QString& key, QString* out) const {
+    if (key == QLatin1String("company")) {
+        *out = report->documentText();
+        return true;
+    }
+    if (key == QLatin1String("title")) {
+        *out = def->title;
+        return true;
+    }
+    if (key == QLatin1String("db")) {
+        *out = report->database();
+        return true;
+    }
+    if (key.startsWith(QLatin1String("param:"))) {
+        const int index = def->parameterIndex(key.mid(6));
+        if (index < 0) return false;
+        *out = formatCell(report->parameter(index), {});
+        return true;
+    }
+    return false;
+}
+
+QString RunSection::formatCell(const QVariant& value, const QString& pattern) const {
+    if (!value.isValid() || value.isNull()) return {};
+    if (pattern.isEmpty()) return generalText(value);
+    return vb::Format(value, pattern);
+}
+
+std::vector<Band> RunSection::headerBands() const {
+    std::vector<Band> out;
+    QVector<HeaderLineDef> lines = def->header;
+    if (lines.isEmpty()) {
+        lines << HeaderLineDef{QStringLiteral("{company}"), HeaderLineDef::Style::Large}
+              << HeaderLineDef{QStringLiteral("{title}"), HeaderLineDef::Style::Bold};
+    }
+    for (const HeaderLineDef& line : lines) {
+        Band b = makeBand(Kind::HeaderLine, this);
+        b.style = line.style;
+        b.text = expandTemplate(line.text, [this](const QString& k, QString* o) { return lookup(k, o); });
+        b.height = bandHeight(b);
+        out.push_back(std::move(b));
+    }
+    return out;
+}
+
+Band RunSection::columnHeadings() const {
+    Band b = makeBand(Kind::ColumnHeadings, this);
+    for (const ColumnDef& c : def->columns) {
+        b.cells << c.heading;
+        b.values << c.heading;
+    }
+    b.height = bandHeight(b);
+    return b;
+}
+
+SectionWriter::SectionWriter(const RunSection& section, bool nested) : m_s(section), m_nested(nested) {
+    m_groupTotals.resize(section.def->groups.size());
+    resetTotals(m_grand, 0);
+}
+
+void SectionWriter::resetTotals(Totals& t, int firstRow) const {
+    t.count = 0;
+    t.firstRow = firstRow;
+    t.sums = QVector<Money>(m_s.def->totals.size());
+}
+
+QString SectionWriter::groupValueText(int level, int row) const {
+    const GroupDef& g = m_s.def->groups[level];
+    return m_s.formatCell(m_s.data.row(row).value(m_s.groupField[level]), g.format);
+}
+
+void SectionWriter::pushFooter(int level, const Totals& totals, Kind kind, const QString& caption) {
+    Band b = makeBand(kind, &m_s, level);
+    const int cols = int(m_s.def->columns.size());
+    b.cells = QStringList(cols, QString());
+    b.values = QVector<QVariant>(cols);
+    for (int i = 0; i < m_s.def->totals.size(); ++i) {
+        const TotalDef& t = m_s.def->totals[i];
+        if (t.function == TotalDef::Function::Count) {
+            b.cells[t.column] = t.format.isEmpty() ? QString::number(totals.count) : vb::Format(QVariant(totals.count), t.format);
+            b.values[t.column] = totals.count;
+        } else {
+            const QString pattern = t.format.isEmpty() ? m_s.def->columns[t.column].format : t.format;
+            b.cells[t.column] = pattern.isEmpty() ? plainAmount(totals.sums[i]) : vb::Format(totals.sums[i], pattern);
+            b.values[t.column] = totals.sums[i].toDouble();
+        }
+    }
+    const int row = totals.firstRow;
+    b.text = expandTemplate(caption, [&](const QString& k, QString* o) {
+        if (k == QLatin1String("value") && kind == Kind::GroupFooter && row < m_s.data.recordCount()) {
+            *o = groupValueText(level, row);
+            return true;
+        }
+        if (k == QLatin1String("count")) {
+            *o = QString::number(totals.count);
+            return true;
+        }
+        if (k.startsWith(QLatin1String("field:")) && row < m_s.data.recordCount()) {
+            const int f = m_s.data.fieldIndex(k.mid(6));
+            if (f < 0) return false;
+            *o = m_s.formatCell(m_s.data.row(row).value(f), {});
+            return true;
+        }
+        return m_s.lookup(k, o);
+    });
+    b.height = bandHeight(b);
+    m_pending.push_back(std::move(b));
+}
+
+void SectionWriter::pushRow(int row) {
+    const Definition& def = *m_s.def;
+    const QVector<QVariant>& values = m_s.data.row(row);
+    const int groups = int(def.groups.size());
+
+    // The outermost group whose value changes here: its footer and those inside it close, and
+    // their headers open again.
+    int changed = groups;
+    if (row == 0) {
+        changed = 0;
+    } else {
+        const QVector<QVariant>& previous = m_s.data.row(row - 1);
+        for (int level = 0; level < groups; ++level) {
+            if (values.value(m_s.groupField[level]) != previous.value(m_s.groupField[level])) {
+                changed = level;
+                break;
+            }
+        }
+        for (int level = groups - 1; level >= changed; --level)
+            if (!def.groups[level].footer.isEmpty())
+                pushFooter(level, m_groupTotals[level], Kind::GroupFooter, def.groups[level].footer);
+    }
+    for (int level = changed; level < groups; ++level) {
+        resetTotals(m_groupTotals[level], row);
+        if (def.groups[level].header.isEmpty()) continue;
+        Band b = makeBand(Kind::GroupHeader, &m_s, level);
+        b.text = expandTemplate(def.groups[level].header, [&](const QString& k, QString* o) {
+            if (k == QLatin1String("value")) {
+                *o = groupValueText(level, row);
+                return true;
+            }
+            if (k.startsWith(QLatin1String("field:"))) {
+                const int f = m_s.data.fieldIndex(k.mid(6));
+                if (f < 0) return false;
+                *o = m_s.formatCell(values.value(f), {});
+                return true;
+            }
+            return m_s.lookup(k, o);
+        });
+        b.height = bandHeight(b);
+        m_pending.push_back(std::move(b));
+    }
+
+    Band d = makeBand(Kind::Detail, &m_s, groups);
+    d.cells.reserve(def.columns.size());
+    d.values.reserve(def.columns.size());
+    for (int c = 0; c < def.columns.size(); ++c) {
+        const QVariant v = values.value(m_s.columnField[c]);
+        d.cells << m_s.formatCell(v, def.columns[c].format);
+        d.values << v;
+    }
+    d.height = bandHeight(d);
+    m_pending.push_back(std::move(d));
+
+    auto add = [&](Totals& t) {
+        ++t.count;
+        for (int i = 0; i < def.totals.size(); ++i)
+            if (def.totals[i].function == TotalDef::Function::Sum)
+                t.sums[i] += Money::fromVariant(values.value(m_s.columnField[def.totals[i].column]));
+    };
+    for (Totals& t : m_groupTotals) add(t);
+    add(m_grand);
+}
+
+void SectionWriter::startPhase() {
+    const Definition& def = *m_s.def;
+    switch (m_phase) {
+    case 0:
+        if (m_nested) {
+            Band t = makeBand(Kind::SubreportTitle, &m_s);
+            t.text = def.title;
+            t.height = bandHeight(t);
+            if (!t.text.isEmpty()) m_pending.push_back(std::move(t));
+            if (!def.columns.isEmpty()) m_pending.push_back(m_s.columnHeadings());
+        }
+        break;
+    case 2:
+        // Rows are produced one at a time in next().
+        break;
+    case 3:
+        if (m_s.data.recordCount() > 0) {
+            for (int level = int(def.groups.size()) - 1; level >= 0; --level)
+                if (!def.groups[level].footer.isEmpty())
+                    pushFooter(level, m_groupTotals[level], Kind::GroupFooter, def.groups[level].footer);
+        }
+        if (!def.grandTotal.isEmpty()) pushFooter(0, m_grand, Kind::GrandTotal, def.grandTotal);
+        break;
+    default: break;
+    }
+}
+
+bool SectionWriter::next(Band& out) {
+    for (;;) {
+        if (!m_pending.empty()) {
+            out = std::move(m_pending.front());
+            m_pending.pop_front();
+            return true;
+        }
+        if (m_active) {
+            if (m_active->next(out)) return true;
+            m_active.reset();
+        }
+        // Sub-reports printed at the start (phase 1) or at the end (phase 4).
+        if (m_phase == 1 || m_phase == 4) {
+            const bool atStart = m_phase == 1;
+            while (m_child < m_s.children.size()) {
+                const RunSection& child = *m_s.children[m_child++];
+                if (child.def->subreportAtStart == atStart) {
+                    m_active = std::make_unique<SectionWriter>(child, true);
+                    break;
+                }
+            }
+            if (m_active) continue;
+            m_child = 0;
+        }
+        if (m_phase == 2 && m_row < m_s.data.recordCount()) {
+            pushRow(m_row++);
+            continue;
+        }
+        if (m_phase >= 5) return false;
+        ++m_phase;
+        startPhase();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages
+
+bool Layout::layoutPage() {
+    if (complete) return false;
+    Band band;
+    bool have = false;
+    if (lookahead) {
+        band = std::move(*lookahead);
+        lookahead.reset();
+        have = true;
+    } else {
+        have = writer->next(band);
+    }
+
+    Page page;
+    const int number = int(pages.size()) + 1;
+    double y = kMargin;
+    for (Band& h : root->headerBands()) {
+        page.bands.push_back({h, y});
+        y += h.height;
+    }
+    // Column headings of the section the page continues: the report's own, or those of the
+    // sub-report in progress (a sub-report prints its own at its start).
+    if (have && band.kind != Kind::SubreportTitle && band.kind != Kind::ColumnHeadings && band.section &&
+        !band.section->def->columns.isEmpty()) {
+        Band headings = band.section->columnHeadings();
+        page.bands.push_back({headings, y});
+        y += headings.height;
+    } else if (!have && !root->def->columns.isEmpty()) {
+        Band headings = root->columnHeadings();
+        page.bands.push_back({headings, y});
+        y += headings.height;
+    }
+
+    const double bottom = pageSize.height() - kMargin - kPageFooterHeight;
+    int body = 0;
+    while (have) {
+        // A heading is not left alone at the foot of a page: it needs a line below it.
+        const bool keepWithNext = band.kind == Kind::GroupHeader || band.kind == Kind::SubreportTitle ||
+                                  band.kind == Kind::ColumnHeadings;
+        const double need = band.height + (keepWithNext ? bandHeight(Band{}) + 18 : 0);
+        if (body > 0 && y + need > bottom) {
+            lookahead = std::move(band);
+            break;
+        }
+        if (band.kind == Kind::GroupHeader) marks.push_back({band.level, band.text, number});
+        const double h = band.height;
+        page.bands.push_back({std::move(band), y});
+        y += h;
+        ++body;
+        have = writer->next(band);
+    }
+    if (!have) complete = true;
+
+    Band footer = makeBand(Kind::PageFooter, root.get());
+    footer.text = QStringLiteral("Page %1").arg(number);
+    footer.height = bandHeight(footer);
+    page.bands.push_back({footer, pageSize.height() - kMargin - kPageFooterHeight});
+    pages.push_back(std::move(page));
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The report
+
+DefinitionReport::DefinitionReport(std::shared_ptr<const Definition> definition,
+                                   std::shared_ptr<platform::Connection> connection, QString fileName,
+                                   DefinitionReport* parent)
+    : m_def(std::move(definition)), m_connection(std::move(connection)), m_fileName(std::move(fileName)),
+      m_parent(parent) {
+    m_parameters.resize(m_def->parameters.size());
+    m_options.insert(platform::ReportOptions::ParameterPrompting, true);
+    m_options.insert(platform::ReportOptions::ProgressDialog, true);
+    for (const auto& sub : m_def->subreports)
+        m_subreports.push_back(std::make_unique<DefinitionReport>(sub, m_connection, sub->name, this));
+}
+
+DefinitionReport::~DefinitionReport() = default;
+
+void DefinitionReport::invalidate() {
+    m_layout.reset();
+    if (m_parent) m_parent->invalidate();
+}
+
+void DefinitionReport::setDocumentText(const QString& text) {
+    m_documentText = text;
+    invalidate();
+}
+
+QString DefinitionReport::documentText() const {
+    if (m_documentText) return *m_documentText;
+    return m_parent ? m_parent->documentText() : QString();
+}
+
+void DefinitionReport::setDatabase(const QString& name) {
+    // The name goes into command text as an identifier, so only the hospital's own names pass.
+    if (!platform::reportDatabaseNames().contains(name, Qt::CaseInsensitive))
+        throw ReportError(QStringLiteral("\"%1\" is not a database a report can be pointed at.").arg(name));
+    m_database = name;
+    invalidate();
+}
+
+QString DefinitionReport::database() const { return effectiveDatabase(); }
+
+QString DefinitionReport::effectiveDatabase() const {
+    if (!m_database.isEmpty()) return m_database;
+    if (m_parent) return m_parent->effectiveDatabase();
+    return m_def->database.isEmpty() ? QStringLiteral("Laboratory") : m_def->database;
+}
+
+void DefinitionReport::setParameter(int index, const QVariant& value) {
+    if (index < 0 || index >= m_parameters.size())
+        throw ReportError(QStringLiteral("The report %1 has no parameter field %2 (it has %3).")
+                              .arg(m_fileName)
+                              .arg(index)
+                              .arg(m_parameters.size()));
+    m_parameters[index] = value;
+    invalidate();
+}
+
+QVariant DefinitionReport::parameter(int index) const {
+    if (index < 0 || index >= m_parameters.size() || !m_parameters[index]) return {};
+    return *m_parameters[index];
+}
+
+platform::Report& DefinitionReport::openSubreport(const QString& name) {
+    for (auto& sub : m_subreports)
+        if (sub->m_def->name.compare(name, Qt::CaseInsensitive) == 0) return *sub;
+    throw ReportError(QStringLiteral("The report %1 has no sub-report named \"%2\".").arg(m_fileName, name));
+}
+
+QStringList DefinitionReport::subreportNames() const {
+    QStringList names;
+    for (const auto& sub : m_subreports) names << sub->m_def->name;
+    return names;
+}
+
+void DefinitionReport::setOption(const QString& name, bool on) {
+    for (auto it = m_options.begin(); it != m_options.end(); ++it) {
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
+            it.value() = on;
+            return;
+        }
+    }
+    throw ReportError(QStringLiteral("The report has no option named \"%1\".").arg(name));
+}
+
+bool DefinitionReport::option(const QString& name) const {
+    for (auto it = m_options.begin(); it != m_options.end(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.value();
+    throw ReportError(QStringLiteral("The report has no option named \"%1\".").arg(name));
+}
+
+std::unique_ptr<RunSection> DefinitionReport::run(bool placedInParent) const {
+    auto s = std::make_unique<RunSection>();
+    s->def = m_def.get();
+    s->report = this;
+    const Definition& def = *m_def;
+    if (!def.data.isEmpty()) {
+        QString text = def.data.text;
+        text.replace(QLatin1String("{db}"), effectiveDatabase(), Qt::CaseInsensitive);
+        QVariantList params;
+        for (const DataArg& arg : def.data.args) {
+            switch (arg.kind) {
+            case DataArg::Kind::Parameter:
+                if (!m_parameters[arg.index])
+                    throw ReportError(QStringLiteral("The parameter field \"%1\" of the report %2 has no value.")
+                                          .arg(def.parameters[arg.index], m_fileName));
+                params << *m_parameters[arg.index];
+                break;
+            case DataArg::Kind::DocumentText: params << documentText(); break;
+            case DataArg::Kind::Literal: params << arg.value; break;
+            }
+        }
+        if (!m_connection) throw ReportError(QStringLiteral("The report %1 has no database connection.").arg(m_fileName));
+        s->data = def.data.isProcedure ? m_connection->call(text, params) : m_connection->query(text, params);
+    }
+    auto field = [&](const QString& name) {
+        const int index = s->data.fieldIndex(name);
+        if (index < 0 && !def.data.isEmpty() && s->data.fieldCount() > 0)
+            throw ReportError(QStringLiteral("The data of the report %1 has no field \"%2\".").arg(m_fileName, name));
+        return index;
+    };
+    for (const ColumnDef& c : def.columns) s->columnField << field(c.field);
+    for (const GroupDef& g : def.groups) s->groupField << field(g.field);
+    if (s->data.fieldCount() == 0 && s->data.recordCount() > 0)
+        throw ReportError(QStringLiteral("The data of the report %1 has no fields.").arg(m_fileName));
+
+    // Columns side by side from the left margin, narrowed together when wider than the page.
+    const double available = pageSize().width() - 2 * kMargin;
+    double total = 0;
+    for (const ColumnDef& c : def.columns) total += c.width;
+    const double scale = total > available ? available / total : 1.0;
+    double x = 0;
+    for (const ColumnDef& c : def.columns) {
+        s->colX << x;
+        s->colW << c.width * scale;
+        x += c.width * scale;
+    }
+    Q_UNUSED(placedInParent);
+    for (const auto& sub : m_subreports) s->children.push_back(sub->run(true));
+    return s;
+}
+
+Layout& DefinitionReport::layout() {
+    if (!m_layout) {
+        auto layout = std::make_unique<Layout>();
+        layout->pageSize = pageSize();
+        layout->root = run(false);
+        layout->writer = std::make_unique<SectionWriter>(*layout->root, false);
+        m_layout = std::move(layout);
+    }
+    return *m_layout;
+}
+
+QSizeF DefinitionReport::pageSize() const {
+    const DefinitionReport* top = this;
+    while (top->m_parent) top = top->m_parent;
+    const QSizeF paper = top->m_def->paper;
+    return top->m_def->landscape ? QSizeF(paper.height(), paper.width()) : paper;
+}
+
+int DefinitionReport::pageCount() {
+    Layout& l = layout();
+    while (l.layoutPage()) {
+    }
+    return int(l.pages.size());
+}
+
+int DefinitionReport::pageCountSoFar() const { return m_layout ? int(m_layout->pages.size()) : 0; }
+
+bool DefinitionReport::layoutComplete() const { return m_layout && m_layout->complete; }
+
+bool DefinitionReport::hasPage(int page) {
+    if (page < 1) return false;
+    Layout& l = layout();
+    while (int(l.pages.size()) < page && l.layoutPage()) {
+    }
+    return int(l.pages.size()) >= page;
+}
+
+int DefinitionReport::layoutMore(int pages) {
+    Layout& l = layout();
+    for (int i = 0; i < pages && l.layoutPage(); ++i) {
+    }
+    return int(l.pages.size());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+namespace {
+
+// Sizes are pixels of the page's point space, so the drawing scales with the painter's transform
+// alone, whatever the resolution of the device.
+QFont reportFont(int pixels, bool bold) {
+    QFont f(QStringLiteral("Arial"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+void drawCells(QPainter& p, const Band& b, double left, double y, double h) {
+    const RunSection& s = *b.section;
+    const QFontMetricsF fm(p.font());
+    for (int c = 0; c < b.cells.size() && c < s.colX.size(); ++c) {
+        if (b.cells[c].isEmpty()) continue;
+        const QRectF r(left + s.colX[c] + 2, y, s.colW[c] - 4, h);
+        p.drawText(r, int(s.def->columns[c].align | Qt::AlignVCenter),
+                   fm.elidedText(b.cells[c], Qt::ElideRight, r.width()));
+    }
+}
+
+void drawTotals(QPainter& p, const Band& b, double left, double width, double y, double h, bool grand) {
+    const RunSection& s = *b.section;
+    // The caption runs from the left up to the first column that holds a total.
+    double captionEnd = width;
+    for (int c = 0; c < b.cells.size() && c < s.colX.size(); ++c) {
+        if (b.cells[c].isEmpty()) continue;
+        captionEnd = std::min(captionEnd, s.colX[c]);
+        const double x0 = left + s.colX[c] + 2, x1 = left + s.colX[c] + s.colW[c] - 2;
+        p.drawLine(QPointF(x0, y + 1), QPointF(x1, y + 1));
+        if (grand) p.drawLine(QPointF(x0, y + 3), QPointF(x1, y + 3));
+    }
+    if (captionEnd <= 0) captionEnd = width;
+    const double indent = grand ? 0 : 10.0 * b.level;
+    const QRectF r(left + 2 + indent, y, captionEnd - 4 - indent, h);
+    const QFontMetricsF fm(p.font());
+    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(b.text, Qt::ElideRight, r.width()));
+    drawCells(p, b, left, y, h);
+}
+
+}  // namespace
+
+void DefinitionReport::paintPage(QPainter& p, int page) {
+    if (!hasPage(page)) throw ReportError(QStringLiteral("The report %1 has no page %2.").arg(m_fileName).arg(page));
+    static const QFont large = reportFont(15, true), bold = reportFont(11, true), normal = reportFont(9, false),
+                       heading = reportFont(9, true), detail = reportFont(9, false), sub = reportFont(11, true),
+                       small = reportFont(8, false);
+    const QSizeF size = pageSize();
+    const double left = kMargin, width = size.width() - 2 * kMargin;
+    p.save();
+    p.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
+    p.setPen(QPen(Qt::black, 0.5));
+    for (const PlacedBand& pb : m_layout->pages[page - 1].bands) {
+        const Band& b = pb.band;
+        const double y = pb.y, h = b.height;
+        switch (b.kind) {
+        case Kind::HeaderLine:
+            p.setFont(b.style == HeaderLineDef::Style::Large ? large : b.style == HeaderLineDef::Style::Bold ? bold : normal);
+            p.drawText(QRectF(left, y, width, h), Qt::AlignHCenter | Qt::AlignVCenter, b.text);
+            break;
+        case Kind::ColumnHeadings:
+            p.setFont(heading);
+            drawCells(p, b, left, y, h - 3);
+            p.drawLine(QPointF(left, y + h - 2), QPointF(left + width, y + h - 2));
+            break;
+        case Kind::GroupHeader:
+            p.setFont(heading);
+            p.drawText(QRectF(left + 2 + 10.0 * b.level, y, width, h), Qt::AlignLeft | Qt::AlignBottom, b.text);
+            break;
+        case Kind::Detail:
+            p.setFont(detail);
+            drawCells(p, b, left, y, h);
+            break;
+        case Kind::GroupFooter:
+        case Kind::GrandTotal:
+            p.setFont(heading);
+            drawTotals(p, b, left, width, y, h, b.kind == Kind::GrandTotal);
+            break;
+        case Kind::SubreportTitle:
+            p.setFont(sub);
+            p.drawText(QRectF(left, y, width, h), Qt::AlignLeft | Qt::AlignBottom, b.text);
+            break;
+        case Kind::PageFooter:
+            p.setFont(small);
+            p.drawText(QRectF(left, y, width, h), Qt::AlignRight | Qt::AlignVCenter, b.text);
+            p.drawText(QRectF(left, y, width, h), Qt::AlignLeft | Qt::AlignVCenter, title());
+            break;
+        }
+    }
+    p.restore();
+}
+
+platform::RenderedPage DefinitionReport::renderedPage(int page) {
+    if (!hasPage(page)) throw ReportError(QStringLiteral("The report %1 has no page %2.").arg(m_fileName).arg(page));
+    platform::RenderedPage out;
+    out.number = page;
+    for (const PlacedBand& pb : m_layout->pages[page - 1].bands)
+        out.rows.push_back({pb.band.kind, pb.band.level, pb.band.text, pb.band.cells});
+    return out;
+}
+
+QString DefinitionReport::renderedText(int page) {
+    QStringList lines;
+    for (const platform::RenderedRow& row : renderedPage(page).rows) {
+        QStringList parts;
+        if (!row.text.isEmpty()) parts << row.text;
+        if (!row.cells.isEmpty()) parts << row.cells.join(QStringLiteral(" | "));
+        lines << parts.join(QStringLiteral(" | "));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QVector<platform::GroupMark> DefinitionReport::groupTree() const {
+    return m_layout ? m_layout->marks : QVector<platform::GroupMark>{};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printer and PDF
+
+QPageLayout DefinitionReport::pageLayout() const {
+    const QSizeF size = pageSize();
+    const bool landscape = size.width() > size.height();
+    const QSizeF paper = landscape ? QSizeF(size.height(), size.width()) : size;
+    return QPageLayout(QPageSize(paper, QPageSize::Point), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF());
+}
+
+void DefinitionReport::writeDocument(QPagedPaintDevice& device, QPainter& painter) {
+    const int pages = pageCount();
+    const QSizeF size = pageSize();
+    const double scale = double(device.width()) / size.width();
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1 && !device.newPage()) throw ReportError(QStringLiteral("The output device refused a new page."));
+        painter.save();
+        painter.scale(scale, scale);
+        paintPage(painter, page);
+        painter.restore();
+    }
+}
+
+void DefinitionReport::print() {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) throw ReportError(QStringLiteral("No default printer is set up on this workstation."));
+    layout();  // a data failure is reported before anything reaches the printer
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(title());
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayout());
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw ReportError(QStringLiteral("The printer %1 did not accept the report.").arg(info.printerName()));
+    try {
+        writeDocument(printer, painter);
+    } catch (...) {
+        printer.abort();
+        painter.end();
+        throw;
+    }
+    if (!painter.end()) throw ReportError(QStringLiteral("The printer %1 did not accept the report.").arg(info.printerName()));
+}
+
+void DefinitionReport::exportTo(const QString& path, platform::ExportFormat format) {
+    layout();  // the data command runs (and may fail) before the file is touched
+    switch (format) {
+    case platform::ExportFormat::Pdf: {
+        QPdfWriter writer(path);
+        writer.setTitle(title());
+        writer.setCreator(platform::programTitle());
+        writer.setPageLayout(pageLayout());
+        QPainter painter;
+        if (!painter.begin(&writer)) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
+        writeDocument(writer, painter);
+        if (!painter.end()) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
+        break;
+    }
+    case platform::ExportFormat::Xlsx: exportXlsx(path); break;
+    case platform::ExportFormat::Rtf: exportRtf(path); break;
+    }
+}
+
+}  // namespace reporting

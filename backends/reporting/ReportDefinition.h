@@ -1,0 +1,89 @@
+// A report definition as read from reports/<name>.json: what the report fetches and how it lays
+// the rows out. Reading checks everything that can be checked without data, so that a faulty
+// definition is a clear message when the report is opened, not a blank page later.
+#pragma once
+
+#include <QJsonObject>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+
+namespace reporting {
+
+// One bound argument of a data command.
+struct DataArg {
+    enum class Kind { Parameter, DocumentText, Literal };
+    Kind kind = Kind::Literal;
+    int index = -1;  // Parameter: the parameter field
+    QVariant value;  // Literal
+};
+
+// A procedure ("{db}..Lab_Report_X") or a statement with `?` placeholders. "{db}" stands for the
+// database the report is pointed at.
+struct DataCommand {
+    bool isProcedure = false;
+    QString text;
+    QVector<DataArg> args;
+    bool isEmpty() const { return text.isEmpty(); }
+};
+
+struct ColumnDef {
+    QString field;
+    QString heading;
+    double width = 72;  // points; scaled down together when the columns are wider than the page
+    Qt::Alignment align = Qt::AlignLeft;
+    QString format;  // a vb::Format pattern; empty: the value's general form
+};
+
+struct TotalDef {
+    enum class Function { Sum, Count };
+    int column = 0;  // index into the columns
+    Function function = Function::Sum;
+    QString format;  // empty: the column's format for a sum, a plain number for a count
+};
+
+struct GroupDef {
+    QString field;
+    QString format;  // for {value}
+    QString header;  // template; empty: no header band
+    QString footer;  // template; empty: no footer band
+};
+
+struct HeaderLineDef {
+    enum class Style { Large, Bold, Normal };
+    QString text;  // template
+    Style style = Style::Normal;
+};
+
+struct Definition {
+    QString name;   // file name without extension, or the sub-report's name
+    QString title;
+    QStringList parameters;
+    QString database;  // the database used until the caller names one
+    DataCommand data;
+    QVector<HeaderLineDef> header;
+    QSizeF paper{612, 792};  // portrait size in points (Letter)
+    bool landscape = false;
+    QVector<GroupDef> groups;
+    QVector<ColumnDef> columns;
+    QVector<TotalDef> totals;
+    QString grandTotal;  // caption template of the grand total band; empty: none
+    bool subreportAtStart = false;  // a sub-report prints before the rows of its parent, else after
+    QVector<std::shared_ptr<const Definition>> subreports;
+
+    int parameterIndex(const QString& nameOrNumber) const;  // -1 when unknown
+};
+
+// Reads a definition; `where` names the file in messages. Throws platform::ReportError.
+std::shared_ptr<const Definition> parseDefinition(const QByteArray& json, const QString& name, const QString& where);
+
+// Expands a text template: {company}, {title}, {param:<index or name>}, {db} and any key of
+// `extra` ({value}, {count}, {field:<name>}, {page}). Unknown placeholders stay as written.
+using TemplateLookup = std::function<bool(const QString& key, QString* out)>;
+QString expandTemplate(const QString& text, const TemplateLookup& lookup);
+
+}  // namespace reporting

@@ -1,0 +1,30 @@
+// The report engine over the definition files of reports/: one <name>.json per report, matched to
+// the laboratory's file name ("LabRequestForm.rpt", any case, with or without a folder).
+#pragma once
+
+#include "platform/database.h"
+#include "platform/reporting.h"
+
+#include <memory>
+
+namespace reporting {
+
+class DefinitionEngine : public platform::ReportEngine {
+public:
+    // The data commands run on `connection`, the program's own; the engine holds no log-on.
+    DefinitionEngine(std::shared_ptr<platform::Connection> connection, QString reportsFolder);
+
+    bool exists(const QString& fileName) const override;
+    std::shared_ptr<platform::Report> open(const QString& fileName) override;
+    platform::ReportViewer* createViewer(QWidget* parent) override;
+
+    const QString& reportsFolder() const { return m_folder; }
+    // The definition file for a laboratory file name, or empty text when there is none.
+    QString definitionPath(const QString& fileName) const;
+
+private:
+    std::shared_ptr<platform::Connection> m_connection;
+    QString m_folder;
+};
+
+}  // namespace reporting

@@ -1,0 +1,270 @@
+#include "backends/reporting/ReportViewerWidget.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace reporting {
+
+// Draws one page of the report at the viewer's scale.
+class PageCanvas : public QWidget {
+public:
+    explicit PageCanvas(ReportViewerWidget* viewer) : QWidget(nullptr), m_viewer(viewer) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        const auto report = m_viewer->report();
+        if (!report || m_viewer->currentPage() < 1) return;
+        try {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            const double s = m_viewer->scale();
+            p.scale(s, s);
+            report->paintPage(p, m_viewer->currentPage());
+        } catch (const std::exception& e) {
+            // A paint event must not throw; the failure was already shown when the page was laid out.
+            qWarning() << "report page could not be drawn:" << e.what();
+        }
+    }
+
+private:
+    ReportViewerWidget* m_viewer;
+};
+
+namespace {
+
+QToolButton* navButton(QWidget* parent, const char* name, const QString& text, const QString& tip) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setAutoRaise(true);
+    return b;
+}
+
+constexpr int kPagesPerIdleStep = 10;
+constexpr int kPageGap = 12;  // pixels of grey around the page
+
+}  // namespace
+
+ReportViewerWidget::ReportViewerWidget(QWidget* parent) : platform::ReportViewer(parent) {
+    setObjectName(QStringLiteral("ReportViewer"));
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 2, 4, 2);
+    m_first = navButton(this, "cmdFirstPage", QStringLiteral("|<"), tr("First page"));
+    m_previous = navButton(this, "cmdPreviousPage", QStringLiteral("<"), tr("Previous page"));
+    m_pageLabel = new QLabel(this);
+    m_pageLabel->setObjectName(QStringLiteral("lblPage"));
+    m_pageLabel->setMinimumWidth(110);
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    m_next = navButton(this, "cmdNextPage", QStringLiteral(">"), tr("Next page"));
+    m_last = navButton(this, "cmdLastPage", QStringLiteral(">|"), tr("Last page"));
+    m_zoomBox = new QComboBox(this);
+    m_zoomBox->setObjectName(QStringLiteral("cboZoom"));
+    m_zoomBox->addItem(tr("Page Width"), 1);
+    m_zoomBox->addItem(tr("Whole Page"), 2);
+    for (int percent : {50, 75, 100, 125, 150, 200}) m_zoomBox->addItem(QStringLiteral("%1%").arg(percent), percent);
+    for (QWidget* w : {static_cast<QWidget*>(m_first), static_cast<QWidget*>(m_previous), static_cast<QWidget*>(m_pageLabel),
+                       static_cast<QWidget*>(m_next), static_cast<QWidget*>(m_last)})
+        bar->addWidget(w);
+    bar->addSpacing(16);
+    bar->addWidget(m_zoomBox);
+    bar->addStretch(1);
+
+    m_tree = new QTreeWidget(this);
+    m_tree->setObjectName(QStringLiteral("groupTree"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setVisible(false);
+    m_tree->setEnabled(false);
+
+    m_canvas = new PageCanvas(this);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("pageArea"));
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->setWidget(m_canvas);
+    m_scroll->viewport()->installEventFilter(this);
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->addWidget(m_tree);
+    m_splitter->addWidget(m_scroll);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({180, 800});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    layout->addWidget(m_splitter, 1);
+
+    connect(m_first, &QToolButton::clicked, this, [this] { showFirstPage(); });
+    connect(m_previous, &QToolButton::clicked, this, [this] { showPreviousPage(); });
+    connect(m_next, &QToolButton::clicked, this, [this] { showNextPage(); });
+    connect(m_last, &QToolButton::clicked, this, [this] { showLastPage(); });
+    connect(m_zoomBox, &QComboBox::activated, this, &ReportViewerWidget::onZoomChosen);
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { onTreeItem(item); });
+    m_layoutTimer.setInterval(0);
+    connect(&m_layoutTimer, &QTimer::timeout, this, &ReportViewerWidget::layoutSomeMore);
+    updateNavigator();
+}
+
+ReportViewerWidget::~ReportViewerWidget() = default;
+
+void ReportViewerWidget::setReport(std::shared_ptr<platform::Report> report) {
+    m_layoutTimer.stop();
+    m_report = std::move(report);
+    m_tree->clear();
+    m_treeParents.clear();
+    m_marksShown = 0;
+    m_layoutError.clear();
+    m_page = 0;
+    if (m_report) {
+        // The first page is laid out here, so a failing data command reaches the caller.
+        if (!m_report->hasPage(1)) m_report->pageCount();
+        m_page = m_report->pageCountSoFar() > 0 ? 1 : 0;
+        addGroupMarks();
+        if (!m_report->layoutComplete()) m_layoutTimer.start();
+    }
+    updateCanvas();
+    updateNavigator();
+}
+
+int ReportViewerWidget::pageCountSoFar() const { return m_report ? m_report->pageCountSoFar() : 0; }
+
+void ReportViewerWidget::layoutSomeMore() {
+    if (!m_report || m_report->layoutComplete()) {
+        m_layoutTimer.stop();
+        return;
+    }
+    try {
+        m_report->layoutMore(kPagesPerIdleStep);
+    } catch (const std::exception& e) {
+        // Runs from the event loop: the failure is shown in the navigator, never thrown.
+        m_layoutTimer.stop();
+        const auto* re = dynamic_cast<const platform::ReportError*>(&e);
+        m_layoutError = re ? re->description() : QString::fromUtf8(e.what());
+        qWarning() << "report layout stopped:" << m_layoutError;
+    }
+    if (m_report->layoutComplete()) m_layoutTimer.stop();
+    addGroupMarks();
+    updateNavigator();
+}
+
+void ReportViewerWidget::addGroupMarks() {
+    if (!m_report) return;
+    const QVector<platform::GroupMark> marks = m_report->groupTree();
+    for (; m_marksShown < marks.size(); ++m_marksShown) {
+        const platform::GroupMark& mark = marks[m_marksShown];
+        const int level = std::max(0, mark.level);
+        m_treeParents.resize(level + 1);
+        QTreeWidgetItem* parent = level > 0 ? m_treeParents[level - 1] : nullptr;
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
+        item->setText(0, mark.caption);
+        item->setData(0, Qt::UserRole, mark.page);
+        m_treeParents[level] = item;
+    }
+}
+
+void ReportViewerWidget::onTreeItem(QTreeWidgetItem* item) {
+    if (item) showPage(item->data(0, Qt::UserRole).toInt());
+}
+
+void ReportViewerWidget::showPage(int page) {
+    if (!m_report) return;
+    try {
+        if (page < 1) page = 1;
+        if (!m_report->hasPage(page)) page = m_report->pageCountSoFar();
+    } catch (const std::exception& e) {
+        m_layoutError = QString::fromUtf8(e.what());
+        page = std::min(page, m_report->pageCountSoFar());
+    }
+    m_page = page;
+    addGroupMarks();
+    updateCanvas();
+    updateNavigator();
+    m_scroll->ensureVisible(0, 0);
+}
+
+void ReportViewerWidget::showLastPage() {
+    if (!m_report) return;
+    try {
+        m_report->pageCount();
+    } catch (const std::exception& e) {
+        m_layoutError = QString::fromUtf8(e.what());
+    }
+    showPage(m_report->pageCountSoFar());
+}
+
+void ReportViewerWidget::setZoom(int level) {
+    m_zoom = level <= 2 && level >= 1 ? level : std::clamp(level, 10, 400);
+    const int index = m_zoomBox->findData(m_zoom);
+    if (index >= 0) m_zoomBox->setCurrentIndex(index);
+    else m_zoomBox->setEditText(QStringLiteral("%1%").arg(m_zoom));
+    updateCanvas();
+}
+
+void ReportViewerWidget::onZoomChosen(int index) { setZoom(m_zoomBox->itemData(index).toInt()); }
+
+double ReportViewerWidget::scale() const {
+    const QSizeF page = m_report ? m_report->pageSize() : QSizeF(612, 792);
+    const QSize view = m_scroll->viewport()->size() - QSize(2 * kPageGap, 2 * kPageGap);
+    const double byWidth = std::max(1, view.width()) / page.width();
+    switch (m_zoom) {
+    case 1: return byWidth;
+    case 2: return std::min(byWidth, std::max(1, view.height()) / page.height());
+    default: return m_zoom / 100.0 * logicalDpiX() / 72.0;
+    }
+}
+
+void ReportViewerWidget::updateCanvas() {
+    if (!m_report || m_page < 1) {
+        m_canvas->resize(0, 0);
+        return;
+    }
+    const QSizeF page = m_report->pageSize() * scale();
+    m_canvas->resize(qRound(page.width()), qRound(page.height()));
+    m_canvas->update();
+}
+
+void ReportViewerWidget::updateNavigator() {
+    const int ready = pageCountSoFar();
+    const bool complete = m_report && m_report->layoutComplete();
+    if (!m_report) m_pageLabel->clear();
+    else m_pageLabel->setText(tr("Page %1 of %2%3").arg(m_page).arg(ready).arg(complete ? QString() : QStringLiteral("+")));
+    m_pageLabel->setToolTip(m_layoutError);
+    m_first->setEnabled(m_page > 1);
+    m_previous->setEnabled(m_page > 1);
+    m_next->setEnabled(m_report && (m_page < ready || !complete));
+    m_last->setEnabled(m_report && (m_page < ready || !complete));
+}
+
+void ReportViewerWidget::setGroupTreeVisible(bool visible) {
+    m_treeVisible = visible;
+    m_tree->setVisible(visible);
+    m_tree->setEnabled(visible);
+}
+
+void ReportViewerWidget::printReport() {
+    if (!m_report) throw platform::ReportError(tr("There is no report to print."));
+    m_report->print();
+}
+
+bool ReportViewerWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && (m_zoom == 1 || m_zoom == 2)) updateCanvas();
+    return platform::ReportViewer::eventFilter(watched, event);
+}
+
+}  // namespace reporting

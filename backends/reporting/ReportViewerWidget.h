@@ -1,0 +1,81 @@
+// The viewer control: one page at a time in a scroll area, a page navigator, zoom, and a group tree
+// that jumps to the page of a group. Pages after the first are laid out a few at a time while the
+// event loop is idle, so the first page shows at once however long the report is.
+#pragma once
+
+#include "platform/reporting.h"
+
+#include <QTimer>
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QSplitter;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace reporting {
+
+class PageCanvas;
+
+class ReportViewerWidget : public platform::ReportViewer {
+    Q_OBJECT
+public:
+    explicit ReportViewerWidget(QWidget* parent = nullptr);
+    ~ReportViewerWidget() override;
+
+    void setReport(std::shared_ptr<platform::Report> report) override;
+    std::shared_ptr<platform::Report> report() const override { return m_report; }
+    void setZoom(int level) override;
+    int zoom() const override { return m_zoom; }
+    void setGroupTreeVisible(bool visible) override;
+    bool groupTreeVisible() const override { return m_treeVisible; }
+    void printReport() override;
+
+    int currentPage() const override { return m_page; }
+    int pageCountSoFar() const override;
+    void showPage(int page) override;
+    void showFirstPage() override { showPage(1); }
+    void showPreviousPage() override { showPage(m_page - 1); }
+    void showNextPage() override { showPage(m_page + 1); }
+    void showLastPage() override;
+
+    // The idle step of the background layout: lays out a few more pages. Public for tests.
+    void layoutSomeMore();
+    // The scale from page points to screen pixels for the current zoom.
+    double scale() const;
+    QTreeWidget* groupTree() const { return m_tree; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void updateCanvas();
+    void updateNavigator();
+    void addGroupMarks();
+    void onZoomChosen(int index);
+    void onTreeItem(QTreeWidgetItem* item);
+
+    std::shared_ptr<platform::Report> m_report;
+    int m_page = 0;
+    int m_zoom = 1;
+    bool m_treeVisible = false;
+    int m_marksShown = 0;
+    QString m_layoutError;
+    QVector<QTreeWidgetItem*> m_treeParents;
+
+    QToolButton* m_first;
+    QToolButton* m_previous;
+    QToolButton* m_next;
+    QToolButton* m_last;
+    QLabel* m_pageLabel;
+    QComboBox* m_zoomBox;
+    QSplitter* m_splitter;
+    QTreeWidget* m_tree;
+    QScrollArea* m_scroll;
+    PageCanvas* m_canvas;
+    QTimer m_layoutTimer;
+};
+
+}  // namespace reporting

@@ -1,0 +1,103 @@
+// The viewer control: first page at once, the rest while idle, navigation, zoom and group tree.
+#include "report_fixture.h"
+
+#include "backends/reporting/ReportViewerWidget.h"
+
+#include <QTreeWidget>
+
+using namespace reporting_test;
+
+class ViewerFixture : public ReportFixture {
+protected:
+    std::unique_ptr<platform::ReportViewer> viewer{engine_viewer()};
+
+    platform::ReportViewer* engine_viewer() {
+        // The engine is made in SetUp; a viewer needs no engine state, so a throw-away engine serves.
+        reporting::DefinitionEngine e(nullptr, QString());
+        auto* v = e.createViewer(nullptr);
+        v->resize(900, 700);
+        return v;
+    }
+};
+
+TEST_F(ViewerFixture, FirstPageShowsBeforeTheRestIsLaidOut) {
+    auto report = openLogbook(manyRows(10000, 500));
+    viewer->setReport(report);
+    EXPECT_EQ(viewer->currentPage(), 1);
+    EXPECT_EQ(viewer->pageCountSoFar(), 1);
+    EXPECT_FALSE(report->layoutComplete());
+
+    auto* widget = static_cast<reporting::ReportViewerWidget*>(viewer.get());
+    widget->layoutSomeMore();
+    EXPECT_GT(viewer->pageCountSoFar(), 1);
+    while (!report->layoutComplete()) widget->layoutSomeMore();
+    EXPECT_EQ(viewer->pageCountSoFar(), report->pageCount());
+}
+
+TEST_F(ViewerFixture, NavigatorStaysWithinThePages) {
+    auto report = openLogbook(manyRows(400, 100));
+    viewer->setReport(report);
+    viewer->showPreviousPage();
+    EXPECT_EQ(viewer->currentPage(), 1);
+    viewer->showNextPage();
+    EXPECT_EQ(viewer->currentPage(), 2);
+    viewer->showLastPage();
+    const int last = report->pageCount();
+    EXPECT_EQ(viewer->currentPage(), last);
+    viewer->showNextPage();
+    EXPECT_EQ(viewer->currentPage(), last);
+    viewer->showPage(last + 50);
+    EXPECT_EQ(viewer->currentPage(), last);
+    viewer->showFirstPage();
+    EXPECT_EQ(viewer->currentPage(), 1);
+}
+
+TEST_F(ViewerFixture, ZoomFitsTheWidthTheWholePageOrAPercentage) {
+    auto report = openLogbook({{"CHE", "C1", "FBS", 1}});
+    viewer->setReport(report);
+    auto* widget = static_cast<reporting::ReportViewerWidget*>(viewer.get());
+    viewer->setZoom(1);
+    const double width = widget->scale();
+    viewer->setZoom(2);
+    const double whole = widget->scale();
+    EXPECT_LE(whole, width);
+    EXPECT_LE(report->pageSize().height() * whole, 700);
+    viewer->setZoom(100);
+    EXPECT_DOUBLE_EQ(widget->scale(), viewer->logicalDpiX() / 72.0);
+    EXPECT_EQ(viewer->zoom(), 100);
+}
+
+TEST_F(ViewerFixture, GroupTreeJumpsToTheGroupsPage) {
+    auto report = openLogbook(manyRows(2000, 500));
+    viewer->setGroupTreeVisible(true);
+    viewer->setReport(report);
+    auto* widget = static_cast<reporting::ReportViewerWidget*>(viewer.get());
+    while (!report->layoutComplete()) widget->layoutSomeMore();
+    QTreeWidget* tree = widget->groupTree();
+    EXPECT_FALSE(tree->isHidden());
+    ASSERT_EQ(tree->topLevelItemCount(), 4);
+    QTreeWidgetItem* last = tree->topLevelItem(3);
+    EXPECT_EQ(last->text(0), "Section: S003");
+    emit tree->itemClicked(last, 0);
+    EXPECT_GT(viewer->currentPage(), 1);
+    EXPECT_TRUE(report->renderedText(viewer->currentPage()).contains("Section: S003"));
+
+    viewer->setGroupTreeVisible(false);
+    EXPECT_TRUE(tree->isHidden());
+}
+
+TEST_F(ViewerFixture, FailingDataCommandReachesTheCaller) {
+    auto report = openLogbook({});
+    db->failWith = "Login failed.";
+    EXPECT_THROW(viewer->setReport(report), platform::DatabaseError);
+}
+
+TEST_F(ViewerFixture, PaintsAPageWithoutThrowing) {
+    auto report = openLogbook(manyRows(50, 10));
+    viewer->setReport(report);
+    const QImage image = viewer->grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    viewer->setReport(nullptr);
+    EXPECT_EQ(viewer->currentPage(), 0);
+    EXPECT_THROW(viewer->printReport(), platform::ReportError);
+}
