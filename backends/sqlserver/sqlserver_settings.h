@@ -1,0 +1,63 @@
+// Where the hospital's SQL Server is and how to log on to it.
+//
+// Server, port, database and user come from a settings file and/or the environment (the
+// environment wins); the password only from the environment or from a credentials file that its
+// owner alone can read. The program never writes the password anywhere: it lives in memory, in
+// these settings and the connection string built from them.
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace platform {
+class Environment;
+}
+
+namespace sqlserver {
+
+// A setting that cannot be used as it stands; the message says what to change.
+class SettingsError : public std::runtime_error {
+public:
+    explicit SettingsError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+struct SqlServerSettings {
+    QString server;
+    int port = 1433;
+    QString database = QStringLiteral("LABORATORY");
+    QString user;      // empty: integrated (Kerberos) log-on
+    QString password;  // never read from or written to the settings file
+    int loginTimeout = 5;      // seconds to reach the server and log on
+    int commandTimeout = 120;  // seconds a command may run
+
+    // True when a server is named: the program then uses SQL Server instead of its embedded stand-in.
+    bool configured() const { return !server.isEmpty(); }
+
+    // The settings file in the user's configuration folder ("sqlserver.ini").
+    static QString defaultFile();
+    // Reads the file's [sqlserver] group (server, port, database, user) when `file` exists, then
+    // lets the environment override it: LAB_SQLSERVER_SERVER, LAB_SQLSERVER_PORT,
+    // LAB_SQLSERVER_DATABASE, LAB_SQLSERVER_USER; the password from LAB_SQLSERVER_PASSWORD, else
+    // from the file named by LAB_SQLSERVER_CREDENTIALS. Throws SettingsError on a bad port, a
+    // password in the settings file, a credentials file others can read, or a user without password.
+    static SqlServerSettings load(const QString& file, const platform::Environment& environment);
+};
+
+// The password held in a credentials file (its first line). Throws SettingsError when the file
+// cannot be read or when its group or other users may read it.
+QString readCredentialsFile(const QString& path);
+
+// The ODBC connection string for the FreeTDS driver. It holds the password: build it only to open
+// a connection, never log or show it.
+QString connectionString(const SqlServerSettings& settings);
+// Where the settings point, for messages and the status line; never the password.
+QString describe(const SqlServerSettings& settings);
+// The server as messages name it: "host", or "host:port" for a port other than 1433.
+QString serverLabel(const SqlServerSettings& settings);
+
+}  // namespace sqlserver

@@ -1,0 +1,68 @@
+// Runs only where a SQL Server is configured (LAB_SQLSERVER_SERVER and friends); skipped otherwise.
+#include "backends/sqlserver/sqlserver_connection.h"
+#include "platform/money.h"
+#include "tests/support/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+using platform::DatabaseError;
+using sqlserver::SqlServerConnection;
+using sqlserver::SqlServerSettings;
+
+namespace {
+
+std::unique_ptr<SqlServerConnection> openConfigured() {
+    support::FixedEnvironment env;
+    for (const char* name : {"LAB_SQLSERVER_SERVER", "LAB_SQLSERVER_PORT", "LAB_SQLSERVER_DATABASE", "LAB_SQLSERVER_USER",
+                             "LAB_SQLSERVER_PASSWORD", "LAB_SQLSERVER_CREDENTIALS"})
+        env.setVariable(name, qEnvironmentVariable(name));
+    const SqlServerSettings settings = SqlServerSettings::load({}, env);
+    if (!settings.configured()) return nullptr;
+    return SqlServerConnection::open(settings);
+}
+
+}  // namespace
+
+TEST(SqlServerLive, ValuesRoundTripAndProceduresGiveTheirLastResultSet) {
+    auto c = openConfigured();
+    if (!c) GTEST_SKIP() << "no SQL Server configured";
+
+    const QDateTime when(QDate(2026, 12, 7), QTime(9, 30, 15));
+    platform::Recordset rs = c->query("SELECT ? AS d, ? AS ts, ? AS b, ? AS bin, CAST(? AS money) AS m, ? AS n",
+                                      {QDate(2026, 12, 7), when, true, QByteArray("\x01\x00\xff", 3),
+                                       QVariant::fromValue(platform::Money::fromUnits(1234567)), QVariant()});
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.value("d").toDate(), QDate(2026, 12, 7));
+    EXPECT_EQ(rs.value("ts").toDateTime(), when);
+    EXPECT_TRUE(rs.value("b").toBool());
+    EXPECT_EQ(rs.value("bin").toByteArray(), QByteArray("\x01\x00\xff", 3));
+    EXPECT_EQ(platform::Money::fromVariant(rs.value("m")), platform::Money::fromUnits(1234567));
+    EXPECT_TRUE(rs.isNull("n"));
+
+    rs = c->call("sp_executesql", {QStringLiteral("SELECT 1 AS one; SELECT 2 AS two")});
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.value("two").toInt(), 2);
+
+    try {
+        c->call("Lab_NoSuchProcedure_h4", {1});
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.description().startsWith("Could not find stored procedure")) << e.description().toStdString();
+    }
+}
+
+TEST(SqlServerLive, TransactionsFollowTheServerAndASecondConnectionOpens) {
+    auto c = openConfigured();
+    if (!c) GTEST_SKIP() << "no SQL Server configured";
+    c->beginTrans();
+    EXPECT_EQ(c->query("SELECT @@TRANCOUNT AS n").value("n").toInt(), 1);
+    c->rollbackTrans();
+    EXPECT_EQ(c->query("SELECT @@TRANCOUNT AS n").value("n").toInt(), 0);
+    EXPECT_THROW(c->commitTrans(), DatabaseError);
+
+    auto other = c->openAnother();
+    EXPECT_TRUE(other->isOpen());
+    EXPECT_EQ(other->describe(), c->describe());
+}
