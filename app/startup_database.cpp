@@ -1,0 +1,75 @@
+#include "app/startup_database.h"
+
+#include "backends/components/passwords.h"
+#include "backends/localdb/localdb.h"
+#include "backends/sqlserver/sqlserver_connection.h"
+#include "backends/sqlserver/sqlserver_settings.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace app {
+namespace {
+
+bool anyPasswordSet(platform::Connection& c) {
+    const auto rs = c.query(QStringLiteral(
+        "select count(*) as n from Password..tbPasswordMaster where PasswordHash is not null"));
+    return !rs.eof() && rs.value(0).toInt() > 0;
+}
+
+// The administrator's password: LAB_ADMIN_PASSWORD, else asked twice. Empty: declined.
+QString administratorPassword() {
+    const QString fromEnvironment = platform::environment().variable(QStringLiteral("LAB_ADMIN_PASSWORD"));
+    if (!fromEnvironment.isEmpty()) return fromEnvironment;
+    for (;;) {
+        bool ok = false;
+        const QString first = platform::dialogs().inputText(
+            nullptr, QStringLiteral("First start"),
+            QStringLiteral("The laboratory database was created with demo users.\n"
+                           "Choose the password of the administrator (user ADMIN);\n"
+                           "the demo users get the same password:"),
+            {}, true, &ok);
+        if (!ok) return {};
+        if (first.size() < 8) {
+            platform::msgBox(QStringLiteral("The password must have at least 8 characters."),
+                             platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+            continue;
+        }
+        const QString again = platform::dialogs().inputText(nullptr, QStringLiteral("First start"),
+                                                            QStringLiteral("Type the password again:"), {}, true, &ok);
+        if (!ok) return {};
+        if (again == first) return first;
+        platform::msgBox(QStringLiteral("The two passwords differ. Please type them again."),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    }
+}
+
+}  // namespace
+
+QString dataFolder() {
+    const QString configured = platform::environment().variable(QStringLiteral("LAB_DATA_FOLDER"));
+    if (!configured.isEmpty()) return configured;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+OpenedDatabase openDatabase() {
+    const auto settings =
+        sqlserver::SqlServerSettings::load(sqlserver::SqlServerSettings::defaultFile(), platform::environment());
+    if (settings.configured()) {
+        std::shared_ptr<platform::Connection> c = sqlserver::SqlServerConnection::open(settings);
+        return {c, sqlserver::serverLabel(settings)};
+    }
+
+    auto local = localdb::LocalConnection::open(localdb::Options{dataFolder()});
+    if (local->createdNow()) local->loadDemoData();
+    if (!anyPasswordSet(*local)) {
+        const QString password = administratorPassword();
+        if (password.isEmpty()) return {};
+        components::setPasswordForAll(*local, password);
+    }
+    return {local, QStringLiteral("(local)")};
+}
+
+}  // namespace app
