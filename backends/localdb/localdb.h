@@ -96,4 +96,15 @@ using NativeProcedure = std::function<platform::Recordset(LocalConnection&, cons
 // belongs to Laboratory). Called from the registration functions in native/.
 void registerNativeProcedure(const QString& qualifiedName, int parameterCount, NativeProcedure fn);
 
+// A user function that statements call as `Laboratory.dbo.fn_X(...)`, `Laboratory..fn_X(...)` or
+// bare `fn_X(...)` (Laboratory). Gets the connection (for look-ups through queryNative) and its
+// arguments; returns one value. A different number of arguments is an error. Register before the
+// first command that uses it (the registrations in native/ run before main).
+using ScalarFunction = std::function<QVariant(LocalConnection&, const QVariantList&)>;
+void registerScalarFunction(const QString& qualifiedName, int argumentCount, ScalarFunction fn);
+
+// Normalises a procedure or function name the way the catalogue keys it: "laboratory..lab_x" for
+// "Lab_X", "Laboratory..Lab_X", "Laboratory.dbo.Lab_X" and "[Laboratory]..[Lab_X]".
+QString normalizedName(const QString& name);
+
 }  // namespace localdb

@@ -1,0 +1,526 @@
+#include "backends/localdb/localdb.h"
+
+#include "backends/localdb/registry.h"
+#include "backends/localdb/schema.h"
+#include "backends/localdb/sqlfunctions.h"
+#include "backends/localdb/translator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <optional>
+
+namespace localdb {
+
+using platform::DatabaseError;
+using platform::Recordset;
+
+const QStringList& databaseNames() {
+    static const QStringList names = {QStringLiteral("Laboratory"), QStringLiteral("Build_File"),
+                                      QStringLiteral("Patient_Data"), QStringLiteral("Billing"),
+                                      QStringLiteral("Station"),     QStringLiteral("Radiology"),
+                                      QStringLiteral("Inventory"),   QStringLiteral("Password"),
+                                      QStringLiteral("Hemodialysis")};
+    return names;
+}
+
+namespace detail {
+
+// The server clock, shared by a connection and the ones opened from it.
+struct Clock {
+    std::optional<QDateTime> fixed;
+};
+
+struct StatementList {
+    std::vector<sqlite3_stmt*> stmts;
+};
+
+}  // namespace detail
+
+using detail::Clock;
+using detail::StatementList;
+
+namespace {
+
+std::atomic<int> g_connectionCounter{0};
+
+// A template of every schema in memory, built once per process: a fresh in-memory database is a page
+// copy of it, which keeps a test's fresh database at a few milliseconds.
+sqlite3* schemaTemplate() {
+    static sqlite3* tmpl = [] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+        for (const QString& name : databaseNames()) {
+            const QByteArray sql = QStringLiteral("ATTACH DATABASE ':memory:' AS \"%1\"").arg(name).toUtf8();
+            sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        }
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        try {
+            detail::applySchemas(db);
+        } catch (...) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            throw;
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        return db;
+    }();
+    return tmpl;
+}
+
+bool looksLikeDatabase(const QString& path, QString* problem) {
+    QFile f(path);
+    if (!f.exists()) return true;
+    if (f.size() == 0) return true;
+    if (!f.open(QIODevice::ReadOnly)) {
+        *problem = QStringLiteral("cannot be read (%1)").arg(f.errorString());
+        return false;
+    }
+    const QByteArray head = f.read(16);
+    if (head != QByteArray("SQLite format 3\0", 16)) {
+        *problem = QStringLiteral("is not a database");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+struct LocalConnection::Impl {
+    LocalConnection* self = nullptr;
+    Options options;
+    QString connectionName;
+    QString memoryPrefix;  // memory mode: the shared names of the in-memory databases
+    sqlite3* handle = nullptr;
+    bool open = false;
+    bool created = false;
+    int timeout = 120;
+    std::shared_ptr<Clock> clock;
+    std::function<QDateTime()> clockFn;
+    QHash<QString, StatementList> cache;
+    QVector<CommandLogEntry> log;
+    int failCountdown = 0;
+    QString failDescription;
+    int nesting = 0;  // inside a procedure: its own commands are not logged or counted
+    int functionsGeneration = -1;
+
+    ~Impl() { shutdown(); }
+
+    void clearCache() {
+        for (auto& list : cache)
+            for (sqlite3_stmt* st : list.stmts) sqlite3_finalize(st);
+        cache.clear();
+    }
+
+    void shutdown() {
+        if (!open) return;
+        clearCache();
+        {
+            QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connectionName);
+        handle = nullptr;
+        open = false;
+    }
+
+    QString errorText() const { return QString::fromUtf8(sqlite3_errmsg(handle)); }
+
+    void requireOpen() const {
+        if (!open) throw DatabaseError(QStringLiteral("Operation is not allowed when the object is closed."));
+    }
+
+    void syncFunctions() {
+        const int gen = detail::scalarFunctionGeneration();
+        if (gen == functionsGeneration) return;
+        functionsGeneration = gen;
+        struct Holder {
+            LocalConnection* conn;
+            ScalarFunction fn;
+        };
+        for (const detail::ScalarEntry& e : detail::scalarFunctions()) {
+            auto* h = new Holder{self, e.fn};
+            auto call = [](sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+                auto* holder = static_cast<Holder*>(sqlite3_user_data(ctx));
+                QVariantList args;
+                for (int i = 0; i < argc; ++i) args << detail::fromSqliteValue(argv[i]);
+                try {
+                    detail::resultValue(ctx, holder->fn(*holder->conn, args));
+                } catch (const DatabaseError& e) {
+                    const QByteArray m = e.description().toUtf8();
+                    sqlite3_result_error(ctx, m.constData(), int(m.size()));
+                } catch (const std::exception& e) {
+                    sqlite3_result_error(ctx, e.what(), -1);
+                }
+            };
+            sqlite3_create_function_v2(handle, e.sqlName.toUtf8().constData(), e.argumentCount, SQLITE_UTF8, h, call,
+                                       nullptr, nullptr, [](void* p) { delete static_cast<Holder*>(p); });
+        }
+    }
+
+    // Runs one step of a statement to its end; returns whether it produced a result set.
+    bool runStatement(sqlite3_stmt* st, const QVariantList& params, QStringList* fields,
+                      QVector<QVector<QVariant>>* rows, int* changes, const QString& command) {
+        const int count = sqlite3_bind_parameter_count(st);
+        if (count > params.size())
+            throw DatabaseError(QStringLiteral("The command needs %1 value(s) but %2 were given.").arg(count).arg(params.size()),
+                                command);
+        for (int i = 1; i <= count; ++i) detail::bindValue(st, i, params[i - 1]);
+        const int columns = sqlite3_column_count(st);
+        QVector<QVector<QVariant>> got;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            QVector<QVariant> row(columns);
+            for (int c = 0; c < columns; ++c) row[c] = detail::columnValue(st, c);
+            got.push_back(std::move(row));
+        }
+        if (rc != SQLITE_DONE) {
+            const QString msg = errorText();
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            throw DatabaseError(msg, command);
+        }
+        if (!sqlite3_stmt_readonly(st)) *changes += sqlite3_changes(handle);
+        if (columns > 0) {
+            fields->clear();
+            for (int c = 0; c < columns; ++c) *fields << QString::fromUtf8(sqlite3_column_name(st, c));
+            *rows = std::move(got);
+        }
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return columns > 0;
+    }
+
+    // Runs SQLite text (one or more statements); `?N` take params[N-1]. The rows of the last
+    // statement that returns rows are returned.
+    Recordset run(const QString& sql, const QVariantList& params, int* changesOut, const QString& command) {
+        requireOpen();
+        syncFunctions();
+        QStringList fields;
+        QVector<QVector<QVariant>> rows;
+        int changes = 0;
+        auto it = cache.find(sql);
+        if (it != cache.end()) {
+            for (sqlite3_stmt* st : it->stmts) runStatement(st, params, &fields, &rows, &changes, command);
+        } else {
+            StatementList list;
+            const QByteArray utf8 = sql.toUtf8();
+            const char* p = utf8.constData();
+            const char* end = p + utf8.size();
+            try {
+                while (p < end) {
+                    sqlite3_stmt* st = nullptr;
+                    const char* tail = nullptr;
+                    if (sqlite3_prepare_v3(handle, p, int(end - p), SQLITE_PREPARE_PERSISTENT, &st, &tail) != SQLITE_OK)
+                        throw DatabaseError(errorText(), command);
+                    p = tail;
+                    if (!st) continue;  // blanks or a comment
+                    list.stmts.push_back(st);
+                    runStatement(st, params, &fields, &rows, &changes, command);
+                }
+            } catch (...) {
+                for (sqlite3_stmt* st : list.stmts) sqlite3_finalize(st);
+                throw;
+            }
+            if (cache.size() > 2000) clearCache();
+            cache.insert(sql, std::move(list));
+        }
+        if (changesOut) *changesOut = changes;
+        return Recordset(fields, rows);
+    }
+
+    // Logs a command and fires the fault hook. Commands run from inside a procedure are neither.
+    void count(CommandLogEntry::Kind kind, const QString& text, const QVariantList& params) {
+        requireOpen();
+        if (nesting > 0) return;
+        log.push_back({kind, text, params});
+        if (failCountdown > 0 && --failCountdown == 0) throw DatabaseError(failDescription, text);
+    }
+
+    void execSimple(const char* sql) {
+        char* err = nullptr;
+        if (sqlite3_exec(handle, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(err ? err : "unknown error");
+            sqlite3_free(err);
+            throw DatabaseError(msg, QString::fromLatin1(sql));
+        }
+    }
+
+    bool inTransaction() const { return open && sqlite3_get_autocommit(handle) == 0; }
+};
+
+LocalConnection::LocalConnection(std::unique_ptr<Impl> impl) : d(std::move(impl)) { d->self = this; }
+
+LocalConnection::~LocalConnection() = default;
+
+namespace {
+
+std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QString& memoryPrefix,
+                                                std::shared_ptr<Clock> clock, bool fromTemplate) {
+    auto d = std::make_unique<LocalConnection::Impl>();
+    d->options = options;
+    d->memoryPrefix = memoryPrefix;
+    d->clock = clock ? clock : std::make_shared<Clock>();
+    d->clockFn = [c = d->clock] { return c->fixed ? *c->fixed : QDateTime::currentDateTime(); };
+    d->connectionName = QStringLiteral("localdb-%1").arg(++g_connectionCounter);
+
+    const bool memory = options.dataFolder.isEmpty();
+    QStringList files;
+    if (!memory) {
+        QDir dir(options.dataFolder);
+        if (!dir.exists() && !QDir().mkpath(options.dataFolder))
+            throw DatabaseError(QStringLiteral("The data folder \"%1\" does not exist and cannot be created. Check the "
+                                               "folder's name and your rights to it, or choose another data folder.")
+                                    .arg(QDir::toNativeSeparators(options.dataFolder)));
+        for (const QString& name : databaseNames()) {
+            const QString path = dir.absoluteFilePath(name + QStringLiteral(".db"));
+            QString problem;
+            if (!looksLikeDatabase(path, &problem))
+                throw DatabaseError(QStringLiteral("The database file \"%1\" %2. Restore it from a backup, or move it "
+                                                   "out of the data folder so that a new, empty one is created.")
+                                        .arg(QDir::toNativeSeparators(path), problem));
+            files << path;
+        }
+    } else {
+        for (const QString& name : databaseNames())
+            files << QStringLiteral("file:%1_%2?mode=memory&cache=shared").arg(memoryPrefix, name);
+    }
+
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connectionName);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        if (!db.open()) {
+            const QString why = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(d->connectionName);
+            throw DatabaseError(QStringLiteral("The embedded database cannot be opened: %1").arg(why));
+        }
+        const QVariant h = db.driver()->handle();
+        d->handle = *static_cast<sqlite3* const*>(h.constData());
+        d->open = true;
+    }
+    detail::registerBuiltinFunctions(d->handle, &d->clockFn);
+    sqlite3_busy_timeout(d->handle, d->timeout * 1000);
+
+    for (int i = 0; i < databaseNames().size(); ++i) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = QStringLiteral("ATTACH DATABASE ?1 AS \"%1\"").arg(databaseNames()[i]).toUtf8();
+        sqlite3_prepare_v2(d->handle, sql.constData(), -1, &st, nullptr);
+        const QByteArray file = files[i].toUtf8();
+        sqlite3_bind_text(st, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        QString msg;
+        if (rc != SQLITE_DONE) msg = d->errorText();
+        else {
+            // Reading the schema proves the file is a database.
+            const QByteArray check = QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master").arg(databaseNames()[i]).toUtf8();
+            if (sqlite3_exec(d->handle, check.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) msg = d->errorText();
+        }
+        if (!msg.isEmpty()) {
+            d->shutdown();
+            throw DatabaseError(QStringLiteral("The database file \"%1\" cannot be opened (%2). Restore it from a "
+                                               "backup, or move it out of the data folder so that a new, empty one is created.")
+                                    .arg(memory ? databaseNames()[i] : QDir::toNativeSeparators(files[i]), msg));
+        }
+    }
+    if (memory) d->execSimple("PRAGMA read_uncommitted = 1");
+
+    try {
+        if (fromTemplate) {
+            sqlite3* tmpl = schemaTemplate();
+            for (const QString& name : databaseNames()) {
+                const QByteArray n = name.toUtf8();
+                sqlite3_backup* b = sqlite3_backup_init(d->handle, n.constData(), tmpl, n.constData());
+                if (!b) throw DatabaseError(d->errorText());
+                sqlite3_backup_step(b, -1);
+                if (sqlite3_backup_finish(b) != SQLITE_OK) throw DatabaseError(d->errorText());
+            }
+            d->created = true;
+        } else {
+            d->execSimple("BEGIN IMMEDIATE");
+            try {
+                d->created = detail::applySchemas(d->handle);
+                d->execSimple("COMMIT");
+            } catch (...) {
+                sqlite3_exec(d->handle, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+        }
+    } catch (...) {
+        d->shutdown();
+        throw;
+    }
+    return d;
+}
+
+QString newMemoryPrefix() {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("labmem%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+}
+
+}  // namespace
+
+std::shared_ptr<LocalConnection> LocalConnection::open(const Options& options) {
+    const bool memory = options.dataFolder.isEmpty();
+    auto impl = openImpl(options, memory ? newMemoryPrefix() : QString(), nullptr, memory);
+    return std::shared_ptr<LocalConnection>(new LocalConnection(std::move(impl)));
+}
+
+std::unique_ptr<platform::Connection> LocalConnection::openAnother() const {
+    d->requireOpen();
+    auto impl = openImpl(d->options, d->memoryPrefix, d->clock, false);
+    impl->timeout = d->timeout;
+    return std::unique_ptr<platform::Connection>(new LocalConnection(std::move(impl)));
+}
+
+Recordset LocalConnection::query(const QString& sql, const QVariantList& params) {
+    d->count(CommandLogEntry::Kind::Query, sql, params);
+    const detail::Translation t = detail::translateTsql(sql);
+    if (t.parameterCount != params.size())
+        throw DatabaseError(QStringLiteral("The command has %1 placeholder(s) but %2 value(s) were given.")
+                                .arg(t.parameterCount).arg(params.size()), sql);
+    return d->run(t.sql, params, nullptr, sql);
+}
+
+int LocalConnection::execute(const QString& sql, const QVariantList& params) {
+    d->count(CommandLogEntry::Kind::Execute, sql, params);
+    const detail::Translation t = detail::translateTsql(sql);
+    if (t.parameterCount != params.size())
+        throw DatabaseError(QStringLiteral("The command has %1 placeholder(s) but %2 value(s) were given.")
+                                .arg(t.parameterCount).arg(params.size()), sql);
+    int changes = 0;
+    d->run(t.sql, params, &changes, sql);
+    return changes;
+}
+
+Recordset LocalConnection::call(const QString& procedure, const QVariantList& params) {
+    d->count(CommandLogEntry::Kind::Call, procedure, params);
+    const QString key = normalizedName(procedure);
+    const auto native = detail::findNativeProcedure(key);
+    std::optional<detail::SqlProcedure> sqlProc;
+    if (!native) {
+        sqlProc = detail::findSqlProcedure(key);
+        if (!sqlProc) throw DatabaseError(QStringLiteral("Could not find stored procedure '%1'.").arg(procedure), procedure);
+        if (!sqlProc->error.isEmpty()) throw DatabaseError(sqlProc->error, procedure);
+    }
+    const QString name = native ? native->name : sqlProc->name;
+    const int expected = native ? native->parameterCount : int(sqlProc->parameters.size());
+    if (params.size() < expected) {
+        const QString missing = sqlProc ? sqlProc->parameters.value(int(params.size()))
+                                        : QStringLiteral("@Param%1").arg(params.size() + 1);
+        throw DatabaseError(QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not supplied.")
+                                .arg(name, missing), procedure);
+    }
+    if (params.size() > expected)
+        throw DatabaseError(QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(name), procedure);
+
+    // A procedure either does all its work or none of it.
+    d->execSimple("SAVEPOINT lab_procedure");
+    ++d->nesting;
+    try {
+        Recordset rs = native ? native->fn(*this, params) : d->run(sqlProc->body, params, nullptr, procedure);
+        --d->nesting;
+        d->execSimple("RELEASE lab_procedure");
+        return rs;
+    } catch (...) {
+        --d->nesting;
+        sqlite3_exec(d->handle, "ROLLBACK TO lab_procedure", nullptr, nullptr, nullptr);
+        sqlite3_exec(d->handle, "RELEASE lab_procedure", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void LocalConnection::beginTrans() {
+    d->count(CommandLogEntry::Kind::Begin, QStringLiteral("BEGIN TRANSACTION"), {});
+    if (d->inTransaction())
+        throw DatabaseError(QStringLiteral("A transaction is already open on this connection; commit or roll it back "
+                                           "before beginning another."));
+    d->execSimple("BEGIN IMMEDIATE");
+}
+
+void LocalConnection::commitTrans() {
+    d->count(CommandLogEntry::Kind::Commit, QStringLiteral("COMMIT TRANSACTION"), {});
+    if (!d->inTransaction()) throw DatabaseError(QStringLiteral("No transaction is open on this connection."));
+    d->execSimple("COMMIT");
+}
+
+void LocalConnection::rollbackTrans() {
+    d->count(CommandLogEntry::Kind::Rollback, QStringLiteral("ROLLBACK TRANSACTION"), {});
+    if (!d->inTransaction()) throw DatabaseError(QStringLiteral("No transaction is open on this connection."));
+    d->execSimple("ROLLBACK");
+}
+
+bool LocalConnection::inTransaction() const { return d->inTransaction(); }
+bool LocalConnection::isOpen() const { return d->open; }
+void LocalConnection::close() { d->shutdown(); }
+QString LocalConnection::defaultDatabase() const { return QStringLiteral("LABORATORY"); }
+int LocalConnection::commandTimeout() const { return d->timeout; }
+
+void LocalConnection::setCommandTimeout(int seconds) {
+    d->timeout = seconds;
+    if (d->open) sqlite3_busy_timeout(d->handle, std::max(0, seconds) * 1000);
+}
+
+QString LocalConnection::describe() const {
+    if (d->options.dataFolder.isEmpty()) return QStringLiteral("Embedded database (in memory)");
+    return QStringLiteral("Embedded database in %1").arg(QDir::toNativeSeparators(d->options.dataFolder));
+}
+
+bool LocalConnection::createdNow() const { return d->created; }
+
+void LocalConnection::loadDemoData() {
+    d->requireOpen();
+    if (d->inTransaction())
+        throw DatabaseError(QStringLiteral("The demo data cannot be loaded while a transaction is open."));
+    d->execSimple("BEGIN IMMEDIATE");
+    try {
+        for (const QString& path : detail::resourceFiles(QStringLiteral("demo"))) {
+            const QString file = path.section(u'/', -1);
+            for (const QString& stmt : detail::splitScript(detail::resourceText(path))) {
+                try {
+                    d->run(stmt, {}, nullptr, stmt);
+                } catch (const DatabaseError& e) {
+                    throw DatabaseError(QStringLiteral("demo/%1: %2").arg(file, e.description()), stmt);
+                }
+            }
+        }
+        d->execSimple("COMMIT");
+    } catch (...) {
+        sqlite3_exec(d->handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+QDateTime LocalConnection::now() const { return d->clockFn(); }
+void LocalConnection::setClock(const QDateTime& fixed) { d->clock->fixed = fixed; }
+void LocalConnection::clearClock() { d->clock->fixed.reset(); }
+
+const QVector<CommandLogEntry>& LocalConnection::commandLog() const { return d->log; }
+void LocalConnection::clearCommandLog() { d->log.clear(); }
+
+void LocalConnection::failCommand(int n, const QString& description) {
+    d->failCountdown = n;
+    d->failDescription = description;
+}
+
+void LocalConnection::execNative(const QString& sqliteSql, const QVariantList& params) {
+    d->run(sqliteSql, params, nullptr, sqliteSql);
+}
+
+Recordset LocalConnection::queryNative(const QString& sqliteSql, const QVariantList& params) {
+    return d->run(sqliteSql, params, nullptr, sqliteSql);
+}
+
+QString LocalConnection::translate(const QString& tsql) { return detail::translateTsql(tsql).sql; }
+
+}  // namespace localdb

@@ -1,0 +1,184 @@
+#include "backends/localdb/schema.h"
+
+#include "backends/localdb/localdb.h"
+#include "backends/localdb/registry.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <sqlite3.h>
+
+namespace localdb::detail {
+namespace {
+
+using platform::DatabaseError;
+
+QString unquote(QString name) {
+    name = name.trimmed();
+    if ((name.startsWith(u'[') && name.endsWith(u']')) || (name.startsWith(u'"') && name.endsWith(u'"')) ||
+        (name.startsWith(u'`') && name.endsWith(u'`')))
+        name = name.mid(1, name.size() - 2);
+    return name;
+}
+
+QString quoted(const QString& name) {
+    QString q = name;
+    q.replace(u'"', QLatin1String("\"\""));
+    return u'"' + q + u'"';
+}
+
+// Top-level comma split of a parenthesised body.
+QStringList splitTopLevel(const QString& body) {
+    QStringList out;
+    QString cur;
+    int depth = 0;
+    QChar quote;
+    for (const QChar c : body) {
+        if (!quote.isNull()) {
+            cur += c;
+            if (c == quote) quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') quote = c;
+        else if (c == u'[') quote = u']';
+        if (c == u'(') ++depth;
+        if (c == u')') --depth;
+        if (c == u',' && depth == 0) {
+            out << cur.trimmed();
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    if (!cur.trimmed().isEmpty()) out << cur.trimmed();
+    return out;
+}
+
+bool isTextType(const QString& type) {
+    static const QSet<QString> text = {QStringLiteral("char"),  QStringLiteral("varchar"), QStringLiteral("nvarchar"),
+                                       QStringLiteral("nchar"), QStringLiteral("text"),    QStringLiteral("ntext")};
+    return text.contains(type.toLower());
+}
+
+void exec(sqlite3* db, const QString& sql, const QString& what) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(err ? err : "unknown error");
+        sqlite3_free(err);
+        throw DatabaseError(QStringLiteral("%1: %2").arg(what, msg), sql);
+    }
+}
+
+QStringList existingColumns(sqlite3* db, const QString& database, const QString& table) {
+    QStringList cols;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoted(database), quoted(table)).toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) return cols;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).toLower();
+    sqlite3_finalize(st);
+    return cols;
+}
+
+QString currentVersion(sqlite3* db, const QString& database) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QStringLiteral("SELECT version FROM %1._schema_version").arg(quoted(database)).toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) return {};
+    QString v;
+    if (sqlite3_step(st) == SQLITE_ROW) v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return v;
+}
+
+}  // namespace
+
+DatabaseSchema parseSchema(const QString& database, const QString& text) {
+    DatabaseSchema out;
+    out.database = database;
+    out.version = QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
+    static const QRegularExpression table(
+        QStringLiteral("^CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\S+?)\\s*\\((.*)\\)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression index(
+        QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\S+)\\s+ON\\s+(\\S+?)\\s*\\((.*)\\)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression constraintStart(
+        QStringLiteral("^(PRIMARY|UNIQUE|CONSTRAINT|CHECK|FOREIGN)\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression columnHead(QStringLiteral("^(\\[[^\\]]+\\]|\"[^\"]+\"|\\S+)\\s*(\\w+)?"));
+    const QString db = quoted(database);
+    const QString file = QStringLiteral("schema/%1.sql").arg(database);
+
+    for (const QString& stmt : splitScript(text)) {
+        if (auto m = table.match(stmt); m.hasMatch()) {
+            TableSchema t;
+            t.name = unquote(m.captured(1));
+            if (t.name.contains(u'.'))
+                throw DatabaseError(QStringLiteral("%1: table names are written without their database (%2).").arg(file, t.name));
+            QStringList items;
+            for (QString item : splitTopLevel(m.captured(2))) {
+                if (!constraintStart.match(item).hasMatch()) {
+                    const auto c = columnHead.match(item);
+                    const QString col = unquote(c.captured(1));
+                    if (isTextType(c.captured(2)) && !item.contains(QLatin1String("collate"), Qt::CaseInsensitive))
+                        item += QStringLiteral(" COLLATE NOCASE");
+                    t.columnNames << col.toLower();
+                    t.columnDefinitions << item;
+                }
+                items << item;
+            }
+            out.statements << QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (%3)").arg(db, quoted(t.name), items.join(QStringLiteral(", ")));
+            out.tables << t;
+        } else if (auto m = index.match(stmt); m.hasMatch()) {
+            out.statements << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2.%3 ON %4 (%5)")
+                                  .arg(m.captured(1).isEmpty() ? QString() : QStringLiteral("UNIQUE "), db,
+                                       quoted(unquote(m.captured(2))), quoted(unquote(m.captured(3))), m.captured(4));
+        } else {
+            throw DatabaseError(QStringLiteral("%1: only CREATE TABLE and CREATE INDEX statements are read (%2).")
+                                    .arg(file, stmt.left(80)));
+        }
+    }
+    return out;
+}
+
+const QVector<DatabaseSchema>& schemas() {
+    static const QVector<DatabaseSchema> all = [] {
+        QVector<DatabaseSchema> v;
+        const QStringList files = resourceFiles(QStringLiteral("schema"));
+        for (const QString& db : databaseNames()) {
+            QString text;
+            for (const QString& f : files)
+                if (f.section(u'/', -1).compare(db + QStringLiteral(".sql"), Qt::CaseInsensitive) == 0) text = resourceText(f);
+            v << parseSchema(db, text);
+        }
+        return v;
+    }();
+    return all;
+}
+
+bool applySchemas(sqlite3* db) {
+    bool created = false;
+    for (const DatabaseSchema& s : schemas()) {
+        const QString qdb = quoted(s.database);
+        exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1._schema_version (version text)").arg(qdb),
+             QStringLiteral("Cannot prepare the database %1").arg(s.database));
+        const QString current = currentVersion(db, s.database);
+        if (s.database == QLatin1String("Laboratory") && current.isEmpty()) created = true;
+        if (current == s.version) continue;
+        const QString what = QStringLiteral("schema/%1.sql").arg(s.database);
+        for (const QString& stmt : s.statements) exec(db, stmt, what);
+        for (const TableSchema& t : s.tables) {
+            const QStringList have = existingColumns(db, s.database, t.name);
+            for (int i = 0; i < t.columnNames.size(); ++i) {
+                if (have.contains(t.columnNames[i])) continue;
+                exec(db, QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3").arg(qdb, quoted(t.name), t.columnDefinitions[i]),
+                     QStringLiteral("%1: cannot add the column %2.%3").arg(what, t.name, t.columnNames[i]));
+            }
+        }
+        exec(db, QStringLiteral("DELETE FROM %1._schema_version").arg(qdb), what);
+        exec(db, QStringLiteral("INSERT INTO %1._schema_version (version) VALUES ('%2')").arg(qdb, s.version), what);
+    }
+    return created;
+}
+
+}  // namespace localdb::detail

@@ -1,0 +1,584 @@
+#include "backends/localdb/sqlfunctions.h"
+
+#include "platform/money.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace localdb::detail {
+namespace {
+
+// All date arithmetic in UTC, so that no daylight-saving gap shifts an hour.
+QDateTime utc(const QDate& d, const QTime& t) { return QDateTime(d, t, Qt::UTC); }
+
+int expandYear(int y, int digits) {
+    if (digits > 2) return y;
+    return y < 50 ? 2000 + y : 1900 + y;  // the server's two-digit year cut-off (2049)
+}
+
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString three(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+
+QString textArg(sqlite3_value* v) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
+}
+
+void resultText(sqlite3_context* ctx, const QString& s) {
+    const QByteArray u = s.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+void resultError(sqlite3_context* ctx, const QString& s) {
+    const QByteArray u = s.toUtf8();
+    sqlite3_result_error(ctx, u.constData(), int(u.size()));
+}
+
+// A date argument: ISO or US text. NULL -> nullopt with *isNull set.
+std::optional<QDateTime> dateArg(sqlite3_context* ctx, sqlite3_value* v, bool* isNull) {
+    *isNull = sqlite3_value_type(v) == SQLITE_NULL;
+    if (*isNull) return std::nullopt;
+    const QString text = textArg(v);
+    auto d = parseDateTime(text);
+    if (!d) resultError(ctx, QStringLiteral("Conversion failed when converting date and/or time from character string. (%1)").arg(text));
+    return d;
+}
+
+qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
+
+int weekdaySundayFirst(const QDate& d) { return d.dayOfWeek() % 7 + 1; }  // Sunday 1 ... Saturday 7
+
+std::optional<qint64> datePart(const QString& part, const QDateTime& dt) {
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    if (part == u"year") return d.year();
+    if (part == u"quarter") return (d.month() - 1) / 3 + 1;
+    if (part == u"month") return d.month();
+    if (part == u"dayofyear") return d.dayOfYear();
+    if (part == u"day") return d.day();
+    if (part == u"weekday") return weekdaySundayFirst(d);
+    if (part == u"week") {
+        const int jan1 = weekdaySundayFirst(QDate(d.year(), 1, 1));
+        return (d.dayOfYear() + jan1 - 2) / 7 + 1;
+    }
+    if (part == u"hour") return t.hour();
+    if (part == u"minute") return t.minute();
+    if (part == u"second") return t.second();
+    if (part == u"millisecond") return t.msec();
+    return std::nullopt;
+}
+
+std::optional<QDateTime> dateAdd(const QString& part, qint64 n, const QDateTime& dt) {
+    if (part == u"year") return dt.addYears(int(n));
+    if (part == u"quarter") return dt.addMonths(int(n * 3));
+    if (part == u"month") return dt.addMonths(int(n));
+    if (part == u"day" || part == u"dayofyear" || part == u"weekday") return dt.addDays(n);
+    if (part == u"week") return dt.addDays(n * 7);
+    if (part == u"hour") return dt.addSecs(n * 3600);
+    if (part == u"minute") return dt.addSecs(n * 60);
+    if (part == u"second") return dt.addSecs(n);
+    if (part == u"millisecond") return dt.addMSecs(n);
+    return std::nullopt;
+}
+
+// Boundaries crossed between a and b, as the server counts them.
+std::optional<qint64> dateDiff(const QString& part, const QDateTime& a, const QDateTime& b) {
+    const QDate da = a.date(), db = b.date();
+    if (part == u"year") return db.year() - da.year();
+    if (part == u"quarter") return (db.year() * 4 + (db.month() - 1) / 3) - (da.year() * 4 + (da.month() - 1) / 3);
+    if (part == u"month") return (db.year() * 12 + db.month()) - (da.year() * 12 + da.month());
+    if (part == u"day" || part == u"dayofyear" || part == u"weekday") return da.daysTo(db);
+    if (part == u"week") return floorDiv(db.toJulianDay() + 1, 7) - floorDiv(da.toJulianDay() + 1, 7);
+    const qint64 ma = a.toMSecsSinceEpoch(), mb = b.toMSecsSinceEpoch();
+    if (part == u"hour") return floorDiv(mb, 3600000) - floorDiv(ma, 3600000);
+    if (part == u"minute") return floorDiv(mb, 60000) - floorDiv(ma, 60000);
+    if (part == u"second") return floorDiv(mb, 1000) - floorDiv(ma, 1000);
+    if (part == u"millisecond") return mb - ma;
+    return std::nullopt;
+}
+
+const std::function<QDateTime()>* clockOf(sqlite3_context* ctx) {
+    return static_cast<const std::function<QDateTime()>*>(sqlite3_user_data(ctx));
+}
+
+void fnGetdate(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, isoText((*clockOf(ctx))())); }
+
+QString partArg(sqlite3_context* ctx, sqlite3_value* v) {
+    const QString p = canonicalDatePart(textArg(v));
+    if (p.isEmpty()) resultError(ctx, QStringLiteral("unsupported T-SQL: unknown date part '%1'").arg(textArg(v)));
+    return p;
+}
+
+void fnDatepart(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const QString part = partArg(ctx, argv[0]);
+    if (part.isEmpty()) return;
+    bool isNull = false;
+    const auto d = dateArg(ctx, argv[1], &isNull);
+    if (isNull) return sqlite3_result_null(ctx);
+    if (!d) return;
+    sqlite3_result_int64(ctx, *datePart(part, *d));
+}
+
+void fnDateadd(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const QString part = partArg(ctx, argv[0]);
+    if (part.isEmpty()) return;
+    bool isNull = false;
+    const auto d = dateArg(ctx, argv[2], &isNull);
+    if (isNull || sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    if (!d) return;
+    const qint64 n = qint64(std::trunc(sqlite3_value_double(argv[1])));
+    resultText(ctx, isoText(*dateAdd(part, n, *d)));
+}
+
+void fnDatediff(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const QString part = partArg(ctx, argv[0]);
+    if (part.isEmpty()) return;
+    bool nullA = false, nullB = false;
+    const auto a = dateArg(ctx, argv[1], &nullA);
+    if (!nullA && !a) return;
+    const auto b = dateArg(ctx, argv[2], &nullB);
+    if (nullA || nullB) return sqlite3_result_null(ctx);
+    if (!b) return;
+    sqlite3_result_int64(ctx, *dateDiff(part, *a, *b));
+}
+
+void fnIsnumeric(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: return sqlite3_result_int(ctx, 1);
+    case SQLITE_NULL: return sqlite3_result_int(ctx, 0);
+    default: return sqlite3_result_int(ctx, tsqlIsNumeric(textArg(argv[0])) ? 1 : 0);
+    }
+}
+
+QString numberText(sqlite3_value* v) {
+    if (sqlite3_value_type(v) == SQLITE_FLOAT) {
+        const double d = sqlite3_value_double(v);
+        return QString::number(d, 'g', 15);
+    }
+    return textArg(v);
+}
+
+void fnConvertText(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    QString out;
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_TEXT && sqlite3_value_type(argv[1]) != SQLITE_NULL) {
+        // A style applies to date values; other text passes through unchanged, as on the server.
+        const QString text = textArg(argv[0]);
+        const int style = sqlite3_value_int(argv[1]);
+        if (const auto d = parseDateTime(text)) {
+            const auto formatted = formatDateStyle(*d, style);
+            if (!formatted) return resultError(ctx, QStringLiteral("unsupported T-SQL: convert style %1").arg(style));
+            out = *formatted;
+        } else {
+            out = text;
+        }
+    } else if (type == SQLITE_BLOB) {
+        const auto* p = static_cast<const char*>(sqlite3_value_blob(argv[0]));
+        out = QString::fromLatin1(p, sqlite3_value_bytes(argv[0]));
+    } else {
+        out = numberText(argv[0]);
+    }
+    const int length = sqlite3_value_int(argv[2]);
+    if (length > 0 && out.size() > length) out.truncate(length);
+    resultText(ctx, out);
+}
+
+void fnConvertInt(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: return sqlite3_result_null(ctx);
+    case SQLITE_INTEGER: return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+    case SQLITE_FLOAT: return sqlite3_result_int64(ctx, qint64(std::trunc(sqlite3_value_double(argv[0]))));
+    default: {
+        const QString text = textArg(argv[0]).trimmed();
+        if (text.isEmpty()) return sqlite3_result_int64(ctx, 0);
+        bool ok = false;
+        const qint64 n = text.toLongLong(&ok);
+        if (!ok)
+            return resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(text));
+        sqlite3_result_int64(ctx, n);
+    }
+    }
+}
+
+void fnConvertReal(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: return sqlite3_result_null(ctx);
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: return sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
+    default: {
+        QString text = textArg(argv[0]).trimmed();
+        text.remove(u',');
+        if (text.isEmpty()) return sqlite3_result_double(ctx, 0);
+        bool ok = false;
+        const double d = text.toDouble(&ok);
+        if (!ok) return resultError(ctx, QStringLiteral("Error converting data type varchar to numeric. (%1)").arg(text));
+        sqlite3_result_double(ctx, d);
+    }
+    }
+}
+
+void fnConvertBit(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: return sqlite3_result_null(ctx);
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: return sqlite3_result_int(ctx, sqlite3_value_double(argv[0]) != 0 ? 1 : 0);
+    default: {
+        const QString text = textArg(argv[0]).trimmed();
+        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return sqlite3_result_int(ctx, 1);
+        if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return sqlite3_result_int(ctx, 0);
+        bool ok = false;
+        const double d = text.toDouble(&ok);
+        if (!ok)
+            return resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type bit.").arg(text));
+        sqlite3_result_int(ctx, d != 0 ? 1 : 0);
+    }
+    }
+}
+
+void fnConvertDatetime(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    QString text = textArg(argv[0]).trimmed();
+    if (text.isEmpty()) return resultText(ctx, QStringLiteral("1900-01-01 00:00:00"));
+    const int style = sqlite3_value_type(argv[1]) == SQLITE_NULL ? 0 : sqlite3_value_int(argv[1]);
+    if (style == 103 || style == 3) {  // dd/mm/yyyy: swap day and month into the US reading
+        static const QRegularExpression dmy(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/"));
+        text.replace(dmy, QStringLiteral("\\2/\\1/"));
+    }
+    const auto d = parseDateTime(text);
+    if (!d) return resultError(ctx, QStringLiteral("Conversion failed when converting date and/or time from character string. (%1)").arg(text));
+    resultText(ctx, isoText(*d));
+}
+
+void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    QString text = numberText(argv[0]);
+    while (text.endsWith(u' ')) text.chop(1);
+    sqlite3_result_int64(ctx, text.size());
+}
+
+void fnLeftRight(sqlite3_context* ctx, sqlite3_value** argv, bool left) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0)
+        return resultError(ctx, QStringLiteral("Invalid length parameter passed to the %1 function.").arg(left ? "left" : "right"));
+    const QString text = numberText(argv[0]);
+    resultText(ctx, left ? text.left(int(n)) : text.right(int(n)));
+}
+void fnLeft(sqlite3_context* ctx, int, sqlite3_value** argv) { fnLeftRight(ctx, argv, true); }
+void fnRight(sqlite3_context* ctx, int, sqlite3_value** argv) { fnLeftRight(ctx, argv, false); }
+
+void fnCharindex(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const QString needle = numberText(argv[0]);
+    const QString hay = numberText(argv[1]);
+    qint64 start = argc > 2 ? sqlite3_value_int64(argv[2]) : 1;
+    if (start < 1) start = 1;
+    if (needle.isEmpty()) return sqlite3_result_int(ctx, 0);
+    const int at = hay.indexOf(needle, int(start - 1), Qt::CaseInsensitive);
+    sqlite3_result_int64(ctx, at < 0 ? 0 : at + 1);
+}
+
+void fnReplace(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    for (int i = 0; i < 3; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    QString text = numberText(argv[0]);
+    const QString from = numberText(argv[1]);
+    if (!from.isEmpty()) text.replace(from, numberText(argv[2]), Qt::CaseInsensitive);
+    resultText(ctx, text);
+}
+
+void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const double value = sqlite3_value_double(argv[0]);
+    const int length = argc > 1 ? sqlite3_value_int(argv[1]) : 10;
+    const int decimals = argc > 2 ? std::clamp(sqlite3_value_int(argv[2]), 0, 16) : 0;
+    if (length <= 0) return sqlite3_result_null(ctx);
+    QString s = QString::number(value, 'f', decimals);
+    if (s.size() > length) {
+        // The server drops decimals before giving up with stars.
+        const QString whole = QString::number(value, 'f', 0);
+        if (whole.size() > length) s = QString(length, u'*');
+        else s = QString::number(value, 'f', std::max(0, length - int(whole.size()) - 1)).left(length);
+    }
+    resultText(ctx, s.rightJustified(length, u' '));
+}
+
+void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const qint64 n = sqlite3_value_int64(argv[0]);
+    if (n < 0) return sqlite3_result_null(ctx);
+    resultText(ctx, QString(int(std::min<qint64>(n, 8000)), u' '));
+}
+
+}  // namespace
+
+QString isoText(const QDateTime& value) {
+    const QTime t = value.time();
+    QString s = value.date().toString(QStringLiteral("yyyy-MM-dd")) + u' ' + two(t.hour()) + u':' + two(t.minute()) +
+                u':' + two(t.second());
+    if (t.msec() != 0) s += u'.' + three(t.msec());
+    return s;
+}
+
+std::optional<QDateTime> parseDateTime(const QString& input) {
+    const QString text = input.trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    static const QRegularExpression iso(QStringLiteral(
+        "^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3})\\d*)?)?)?$"));
+    static const QRegularExpression us(QStringLiteral(
+        "^(\\d{1,2})/(\\d{1,2})/(\\d{4}|\\d{2})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:[.:](\\d{1,3}))?)?\\s*([AaPp][Mm]?)?)?$"));
+    static const QRegularExpression compact(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    static const QRegularExpression timeOnly(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3}))?)?\\s*([AaPp][Mm]?)?$"));
+
+    auto build = [](int y, int mo, int d, int h, int mi, int s, int ms, const QString& ampm) -> std::optional<QDateTime> {
+        if (!ampm.isEmpty()) {
+            if (h < 1 || h > 12) return std::nullopt;
+            const bool pm = ampm.startsWith(u'p', Qt::CaseInsensitive);
+            if (h == 12) h = 0;
+            if (pm) h += 12;
+        }
+        const QDate date(y, mo, d);
+        const QTime time(h, mi, s, ms);
+        if (!date.isValid() || !time.isValid()) return std::nullopt;
+        return utc(date, time);
+    };
+    auto num = [](const QRegularExpressionMatch& m, int i) { return m.captured(i).toInt(); };
+    auto msOf = [](const QString& frac) { return frac.isEmpty() ? 0 : frac.leftJustified(3, u'0').left(3).toInt(); };
+
+    if (auto m = iso.match(text); m.hasMatch())
+        return build(num(m, 1), num(m, 2), num(m, 3), num(m, 4), num(m, 5), num(m, 6), msOf(m.captured(7)), {});
+    if (auto m = us.match(text); m.hasMatch())
+        return build(expandYear(num(m, 3), int(m.captured(3).size())), num(m, 1), num(m, 2), num(m, 4), num(m, 5), num(m, 6),
+                     msOf(m.captured(7)), m.captured(8));
+    if (auto m = compact.match(text); m.hasMatch())
+        return build(num(m, 1), num(m, 2), num(m, 3), num(m, 4), num(m, 5), num(m, 6), 0, {});
+    if (auto m = timeOnly.match(text); m.hasMatch())
+        return build(1900, 1, 1, num(m, 1), num(m, 2), num(m, 3), msOf(m.captured(4)), m.captured(5));
+    return std::nullopt;
+}
+
+QString canonicalDatePart(const QString& part) {
+    static const QHash<QString, QString> parts = {
+        {QStringLiteral("year"), QStringLiteral("year")},           {QStringLiteral("yy"), QStringLiteral("year")},
+        {QStringLiteral("yyyy"), QStringLiteral("year")},           {QStringLiteral("quarter"), QStringLiteral("quarter")},
+        {QStringLiteral("qq"), QStringLiteral("quarter")},          {QStringLiteral("q"), QStringLiteral("quarter")},
+        {QStringLiteral("month"), QStringLiteral("month")},         {QStringLiteral("mm"), QStringLiteral("month")},
+        {QStringLiteral("m"), QStringLiteral("month")},             {QStringLiteral("dayofyear"), QStringLiteral("dayofyear")},
+        {QStringLiteral("dy"), QStringLiteral("dayofyear")},        {QStringLiteral("y"), QStringLiteral("dayofyear")},
+        {QStringLiteral("day"), QStringLiteral("day")},             {QStringLiteral("dd"), QStringLiteral("day")},
+        {QStringLiteral("d"), QStringLiteral("day")},               {QStringLiteral("week"), QStringLiteral("week")},
+        {QStringLiteral("wk"), QStringLiteral("week")},             {QStringLiteral("ww"), QStringLiteral("week")},
+        {QStringLiteral("weekday"), QStringLiteral("weekday")},     {QStringLiteral("dw"), QStringLiteral("weekday")},
+        {QStringLiteral("hour"), QStringLiteral("hour")},           {QStringLiteral("hh"), QStringLiteral("hour")},
+        {QStringLiteral("minute"), QStringLiteral("minute")},       {QStringLiteral("mi"), QStringLiteral("minute")},
+        {QStringLiteral("n"), QStringLiteral("minute")},            {QStringLiteral("second"), QStringLiteral("second")},
+        {QStringLiteral("ss"), QStringLiteral("second")},           {QStringLiteral("s"), QStringLiteral("second")},
+        {QStringLiteral("millisecond"), QStringLiteral("millisecond")}, {QStringLiteral("ms"), QStringLiteral("millisecond")},
+    };
+    return parts.value(part.trimmed().toLower());
+}
+
+std::optional<QString> formatDateStyle(const QDateTime& value, int style) {
+    const QDate d = value.date();
+    const QTime t = value.time();
+    const QString yyyy = QString::number(d.year()).rightJustified(4, u'0');
+    const QString yy = two(d.year() % 100);
+    const QString mm = two(d.month()), dd = two(d.day());
+    const QString mon = QLatin1String(kMonths[d.month() - 1]);
+    const QString hms = two(t.hour()) + u':' + two(t.minute()) + u':' + two(t.second());
+    const int h12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+    const QString ampm = t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+    const bool century = style >= 100;
+    const QString y = century ? yyyy : yy;
+    switch (style) {
+    case 0:
+    case 100:
+        return mon + u' ' + QString::number(d.day()).rightJustified(2, u' ') + u' ' + yyyy + u' ' +
+               QString::number(h12).rightJustified(2, u' ') + u':' + two(t.minute()) + ampm;
+    case 9:
+    case 109:
+        return mon + u' ' + QString::number(d.day()).rightJustified(2, u' ') + u' ' + yyyy + u' ' +
+               QString::number(h12).rightJustified(2, u' ') + u':' + two(t.minute()) + u':' + two(t.second()) + u':' +
+               three(t.msec()) + ampm;
+    case 1: case 101: return mm + u'/' + dd + u'/' + y;
+    case 2: case 102: return y + u'.' + mm + u'.' + dd;
+    case 3: case 103: return dd + u'/' + mm + u'/' + y;
+    case 4: case 104: return dd + u'.' + mm + u'.' + y;
+    case 5: case 105: return dd + u'-' + mm + u'-' + y;
+    case 6: case 106: return dd + u' ' + mon + u' ' + y;
+    case 7: case 107: return mon + u' ' + dd + QStringLiteral(", ") + y;
+    case 8: case 108: return hms;
+    case 10: case 110: return mm + u'-' + dd + u'-' + y;
+    case 11: case 111: return y + u'/' + mm + u'/' + dd;
+    case 12: case 112: return y + mm + dd;
+    case 14: case 114: return hms + u':' + three(t.msec());
+    case 20: case 120: return yyyy + u'-' + mm + u'-' + dd + u' ' + hms;
+    case 21: case 121: return yyyy + u'-' + mm + u'-' + dd + u' ' + hms + u'.' + three(t.msec());
+    case 126: return yyyy + u'-' + mm + u'-' + dd + u'T' + hms + (t.msec() ? u'.' + three(t.msec()) : QString());
+    default: return std::nullopt;
+    }
+}
+
+bool tsqlIsNumeric(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("^\\s*[+-]?\\s*\\$?\\s*[+-]?(\\d[\\d,]*)?(\\.\\d*)?([eEdD][+-]?\\d+)?\\s*$"));
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return false;
+    const auto m = re.match(t);
+    if (!m.hasMatch()) return false;
+    // An exponent needs digits before it; a lone sign or dot counts, as on the server.
+    if (!m.captured(3).isEmpty() && m.captured(1).isEmpty() && m.captured(2).size() <= 1) return false;
+    return true;
+}
+
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    if (value.userType() == qMetaTypeId<platform::Money>()) {
+        sqlite3_bind_double(stmt, index, value.value<platform::Money>().toDouble());
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool: sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0); break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: sqlite3_bind_int64(stmt, index, value.toLongLong()); break;
+    case QMetaType::Double:
+    case QMetaType::Float: sqlite3_bind_double(stmt, index, value.toDouble()); break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = value.toByteArray();
+        sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QDate: {
+        const QByteArray u = isoText(utc(value.toDate(), QTime(0, 0))).toUtf8();
+        sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        const QByteArray u = isoText(utc(dt.date(), dt.time())).toUtf8();
+        sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QTime: {
+        const QTime tm = value.toTime();
+        const QByteArray u = (two(tm.hour()) + u':' + two(tm.minute()) + u':' + two(tm.second())).toUtf8();
+        sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray u = value.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+void resultValue(sqlite3_context* ctx, const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return sqlite3_result_null(ctx);
+    if (value.userType() == qMetaTypeId<platform::Money>())
+        return sqlite3_result_double(ctx, value.value<platform::Money>().toDouble());
+    switch (value.typeId()) {
+    case QMetaType::Bool: return sqlite3_result_int(ctx, value.toBool() ? 1 : 0);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short: return sqlite3_result_int64(ctx, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: return sqlite3_result_double(ctx, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray b = value.toByteArray();
+        return sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QDate: return resultText(ctx, isoText(utc(value.toDate(), QTime(0, 0))));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        return resultText(ctx, isoText(utc(dt.date(), dt.time())));
+    }
+    default: return resultText(ctx, value.toString());
+    }
+}
+
+QVariant fromSqliteValue(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT: return QVariant(textArg(v));
+    case SQLITE_BLOB: return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+    default: return QVariant();
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* stmt, int c) {
+    switch (sqlite3_column_type(stmt, c)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt, c)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, c));
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt, c)));
+    }
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, c));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(stmt, c)));
+    }
+    default: return QVariant();
+    }
+}
+
+void registerBuiltinFunctions(sqlite3* db, const std::function<QDateTime()>* clock) {
+    struct Fn {
+        const char* name;
+        int args;
+        void (*fn)(sqlite3_context*, int, sqlite3_value**);
+        bool deterministic;
+    };
+    static const Fn fns[] = {
+        {"datepart", 2, fnDatepart, true},
+        {"dateadd", 3, fnDateadd, true},
+        {"datediff", 3, fnDatediff, true},
+        {"isnumeric", 1, fnIsnumeric, true},
+        {"tsql_convert_text", 3, fnConvertText, true},
+        {"tsql_convert_int", 1, fnConvertInt, true},
+        {"tsql_convert_real", 1, fnConvertReal, true},
+        {"tsql_convert_bit", 1, fnConvertBit, true},
+        {"tsql_convert_datetime", 2, fnConvertDatetime, true},
+        {"tsql_len", 1, fnLen, true},
+        {"tsql_left", 2, fnLeft, true},
+        {"tsql_right", 2, fnRight, true},
+        {"tsql_charindex", 2, fnCharindex, true},
+        {"tsql_charindex", 3, fnCharindex, true},
+        {"tsql_replace", 3, fnReplace, true},
+        {"tsql_str", 1, fnStr, true},
+        {"tsql_str", 2, fnStr, true},
+        {"tsql_str", 3, fnStr, true},
+        {"tsql_space", 1, fnSpace, true},
+    };
+    for (const Fn& f : fns)
+        sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0),
+                                   nullptr, f.fn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "getdate", 0, SQLITE_UTF8, const_cast<std::function<QDateTime()>*>(clock), fnGetdate,
+                               nullptr, nullptr, nullptr);
+}
+
+}  // namespace localdb::detail

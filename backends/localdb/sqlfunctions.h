@@ -1,0 +1,45 @@
+// SQLite user functions that stand in for the server's built-ins (getdate, convert styles, datepart,
+// dateadd, datediff, isnumeric, ...), value conversions between SQLite and QVariant, and the date
+// texts the stand-in stores. Internal to the stand-in engine.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+struct sqlite3_value;
+struct sqlite3_context;
+
+namespace localdb::detail {
+
+// Dates are stored as ISO text "yyyy-MM-dd HH:mm:ss" (".zzz" added when the milliseconds are not 0).
+QString isoText(const QDateTime& value);
+// Reads ISO text ("yyyy-MM-dd[ HH:mm[:ss[.zzz]]]", "T" allowed), US text
+// ("MM/dd/yyyy[ hh:mm[:ss][ AM|PM]]", two-digit years as the server reads them), "yyyyMMdd" and a
+// time alone ("hh:mm[:ss]" on 1900-01-01). Returns nullopt for anything else.
+std::optional<QDateTime> parseDateTime(const QString& text);
+// The server's date part names and abbreviations ("yy", "dw", "mi"...) -> one canonical name
+// ("year", "weekday", "minute"...); empty when unknown.
+QString canonicalDatePart(const QString& part);
+// Date text in one of the server's convert styles (101 -> "MM/dd/yyyy", 108 -> "hh:mm:ss", ...);
+// nullopt when the style is unknown.
+std::optional<QString> formatDateStyle(const QDateTime& value, int style);
+// The server's ISNUMERIC.
+bool tsqlIsNumeric(const QString& text);
+
+// The value a bound parameter or a function result takes in SQLite.
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
+void resultValue(sqlite3_context* ctx, const QVariant& value);
+QVariant fromSqliteValue(sqlite3_value* value);
+QVariant columnValue(sqlite3_stmt* stmt, int column);
+
+// Registers the built-in stand-ins on one SQLite connection. `clock` gives the server time for
+// getdate(); it must outlive the connection.
+void registerBuiltinFunctions(sqlite3* db, const std::function<QDateTime()>* clock);
+
+}  // namespace localdb::detail

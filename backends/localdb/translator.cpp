@@ -1,0 +1,744 @@
+// The T-SQL subset the program sends, rewritten into SQLite.
+//
+// The text is cut into tokens, nested by parentheses, and rewritten level by level: qualified names
+// (`db..table`, `db.dbo.table`), brackets, TOP, the T-SQL functions, and `+` between texts. Every
+// `?` is numbered in source order (?1, ?2 ...), so moving a clause (TOP n -> LIMIT n) never changes
+// which value a placeholder takes. Whatever is not understood raises "unsupported T-SQL: ..." rather
+// than being passed on to run with a different meaning.
+#include "backends/localdb/translator.h"
+
+#include "backends/localdb/localdb.h"
+#include "backends/localdb/sqlfunctions.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+
+#include <vector>
+
+namespace localdb::detail {
+namespace {
+
+using platform::DatabaseError;
+
+enum class Tk { Word, QIdent, Str, Num, Param, Var, Op, Comma, Dot, Semi, Group };
+enum class Cls { Unknown, Text, Number, Date };
+
+struct Node {
+    Tk kind = Tk::Word;
+    QString text;               // word / identifier / literal text / operator
+    int param = 0;              // number of a `?`
+    std::vector<Node> kids;     // Group: the nodes inside the parentheses
+    bool call = false;          // a function name whose argument group follows
+    Cls cls = Cls::Unknown;     // for a function name: the kind of value the call gives
+};
+using List = std::vector<Node>;
+
+[[noreturn]] void unsupported(const QString& what, const QString& why) {
+    throw DatabaseError(QStringLiteral("unsupported T-SQL: %1 (%2)").arg(what.simplified(), why));
+}
+
+bool isWord(const Node& n, const char* w) {
+    return n.kind == Tk::Word && n.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+}
+bool isOp(const Node& n, const char* op) { return n.kind == Tk::Op && n.text == QLatin1String(op); }
+
+// ---------------------------------------------------------------- tokens and nesting
+
+struct Parser {
+    const QString& s;
+    int pos = 0;
+    int params = 0;
+
+    explicit Parser(const QString& text) : s(text) {}
+
+    List parseList(bool inGroup) {
+        List out;
+        while (true) {
+            skipBlanks();
+            if (pos >= s.size()) {
+                if (inGroup) unsupported(s, QStringLiteral("unbalanced parentheses"));
+                return out;
+            }
+            const QChar c = s[pos];
+            if (c == u'(') {
+                ++pos;
+                Node g;
+                g.kind = Tk::Group;
+                g.kids = parseList(true);
+                out.push_back(std::move(g));
+            } else if (c == u')') {
+                if (!inGroup) unsupported(s, QStringLiteral("unbalanced parentheses"));
+                ++pos;
+                return out;
+            } else {
+                out.push_back(token());
+            }
+        }
+    }
+
+    void skipBlanks() {
+        while (pos < s.size()) {
+            if (s[pos].isSpace()) {
+                ++pos;
+            } else if (s.mid(pos, 2) == QLatin1String("--")) {
+                while (pos < s.size() && s[pos] != u'\n') ++pos;
+            } else if (s.mid(pos, 2) == QLatin1String("/*")) {
+                const int end = s.indexOf(QLatin1String("*/"), pos + 2);
+                if (end < 0) unsupported(s, QStringLiteral("unterminated comment"));
+                pos = end + 2;
+            } else {
+                break;
+            }
+        }
+    }
+
+    Node token() {
+        Node n;
+        const QChar c = s[pos];
+        auto isIdentChar = [](QChar ch) { return ch.isLetterOrNumber() || ch == u'_' || ch == u'#' || ch == u'$'; };
+        if (c == u'\'' || ((c == u'N' || c == u'n') && pos + 1 < s.size() && s[pos + 1] == u'\'')) {
+            if (c != u'\'') ++pos;
+            ++pos;
+            QString lit;
+            while (true) {
+                if (pos >= s.size()) unsupported(s, QStringLiteral("unterminated string"));
+                if (s[pos] == u'\'') {
+                    if (pos + 1 < s.size() && s[pos + 1] == u'\'') {
+                        lit += u'\'';
+                        pos += 2;
+                        continue;
+                    }
+                    ++pos;
+                    break;
+                }
+                lit += s[pos++];
+            }
+            n.kind = Tk::Str;
+            n.text = lit;
+        } else if (c == u'[' || c == u'"') {
+            const QChar close = c == u'[' ? u']' : u'"';
+            const int end = s.indexOf(close, pos + 1);
+            if (end < 0) unsupported(s, QStringLiteral("unterminated quoted name"));
+            n.kind = Tk::QIdent;
+            n.text = s.mid(pos + 1, end - pos - 1);
+            pos = end + 1;
+        } else if (c.isDigit() || (c == u'.' && pos + 1 < s.size() && s[pos + 1].isDigit())) {
+            const int start = pos;
+            while (pos < s.size() && (s[pos].isDigit() || s[pos] == u'.')) ++pos;
+            if (pos < s.size() && (s[pos] == u'e' || s[pos] == u'E')) {
+                ++pos;
+                if (pos < s.size() && (s[pos] == u'+' || s[pos] == u'-')) ++pos;
+                while (pos < s.size() && s[pos].isDigit()) ++pos;
+            }
+            n.kind = Tk::Num;
+            n.text = s.mid(start, pos - start);
+        } else if (c == u'@') {
+            const int start = pos;
+            ++pos;
+            while (pos < s.size() && (isIdentChar(s[pos]) || s[pos] == u'@')) ++pos;
+            n.kind = Tk::Var;
+            n.text = s.mid(start, pos - start);
+        } else if (isIdentChar(c)) {
+            const int start = pos;
+            while (pos < s.size() && isIdentChar(s[pos])) ++pos;
+            n.kind = Tk::Word;
+            n.text = s.mid(start, pos - start);
+        } else if (c == u'?') {
+            ++pos;
+            n.kind = Tk::Param;
+            n.param = ++params;
+        } else if (c == u',') {
+            ++pos;
+            n.kind = Tk::Comma;
+        } else if (c == u'.') {
+            ++pos;
+            n.kind = Tk::Dot;
+        } else if (c == u';') {
+            ++pos;
+            n.kind = Tk::Semi;
+        } else {
+            static const char* const twoChar[] = {"<>", "!=", "<=", ">=", "!<", "!>", "*=", "=*", "||"};
+            n.kind = Tk::Op;
+            for (const char* op : twoChar) {
+                if (s.mid(pos, 2) == QLatin1String(op)) {
+                    n.text = QLatin1String(op);
+                    pos += 2;
+                    break;
+                }
+            }
+            if (n.text.isEmpty()) {
+                if (QStringLiteral("=<>+-*/%&|^~").contains(c)) {
+                    n.text = c;
+                    ++pos;
+                } else {
+                    unsupported(s.mid(pos, 20), QStringLiteral("unexpected character '%1'").arg(c));
+                }
+            }
+            if (n.text == QLatin1String("*=") || n.text == QLatin1String("=*") || n.text == QLatin1String("!<") ||
+                n.text == QLatin1String("!>") || n.text == QLatin1String("||"))
+                unsupported(n.text, QStringLiteral("operator not supported"));
+        }
+        return n;
+    }
+};
+
+// ---------------------------------------------------------------- output
+
+QString quoteIdent(const QString& name) {
+    QString q = name;
+    q.replace(u'"', QLatin1String("\"\""));
+    return u'"' + q + u'"';
+}
+
+QString nodeText(const Node& n);
+
+QString render(const List& list) {
+    QString out;
+    bool noSpace = true;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Node& n = list[i];
+        const bool tight = n.kind == Tk::Comma || n.kind == Tk::Dot || n.kind == Tk::Semi ||
+                           (n.kind == Tk::Group && i > 0 && list[i - 1].call);
+        if (!noSpace && !tight) out += u' ';
+        out += nodeText(n);
+        noSpace = n.kind == Tk::Dot;
+    }
+    return out;
+}
+
+QString nodeText(const Node& n) {
+    switch (n.kind) {
+    case Tk::Str: {
+        QString q = n.text;
+        q.replace(u'\'', QLatin1String("''"));
+        return u'\'' + q + u'\'';
+    }
+    case Tk::QIdent: return quoteIdent(n.text);
+    case Tk::Param: return u'?' + QString::number(n.param);
+    case Tk::Comma: return QStringLiteral(",");
+    case Tk::Dot: return QStringLiteral(".");
+    case Tk::Semi: return QStringLiteral(";");
+    case Tk::Group: return u'(' + render(n.kids) + u')';
+    default: return n.text;
+    }
+}
+
+Node word(const QString& w) {
+    Node n;
+    n.kind = Tk::Word;
+    n.text = w;
+    return n;
+}
+Node strLit(const QString& t) {
+    Node n;
+    n.kind = Tk::Str;
+    n.text = t;
+    return n;
+}
+Node comma() {
+    Node n;
+    n.kind = Tk::Comma;
+    return n;
+}
+std::vector<List> splitArgs(const List& kids) {
+    std::vector<List> args;
+    if (kids.empty()) return args;
+    args.emplace_back();
+    for (const Node& n : kids) {
+        if (n.kind == Tk::Comma) args.emplace_back();
+        else args.back().push_back(n);
+    }
+    return args;
+}
+
+List joinArgs(const std::vector<List>& args) {
+    List out;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i) out.push_back(comma());
+        out.insert(out.end(), args[i].begin(), args[i].end());
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- names
+
+QString canonicalDatabase(const QString& name) {
+    for (const QString& db : databaseNames())
+        if (db.compare(name, Qt::CaseInsensitive) == 0) return db;
+    return {};
+}
+
+bool isName(const Node& n) { return n.kind == Tk::Word || n.kind == Tk::QIdent; }
+
+// `db..x`, `db.dbo.x`, `dbo.x` -> `db.x` / `x`; `..fn_X(` -> the user function's SQLite name.
+void collapseQualifiedNames(List& list) {
+    List out;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Node& n = list[i];
+        auto at = [&](size_t k) -> const Node* { return k < list.size() ? &list[k] : nullptr; };
+        QString db;
+        size_t nameAt = 0;
+        bool qualified = false;
+        if (isName(n) && at(i + 1) && at(i + 1)->kind == Tk::Dot) {
+            const Node* a = at(i + 2);
+            const Node* b = at(i + 3);
+            const Node* c = at(i + 4);
+            if (a && a->kind == Tk::Dot && b && isName(*b)) {
+                db = n.text;
+                nameAt = i + 3;
+                qualified = true;
+            } else if (a && isName(*a) && b && b->kind == Tk::Dot && c && isName(*c)) {
+                if (a->text.compare(QLatin1String("dbo"), Qt::CaseInsensitive) != 0)
+                    unsupported(n.text + u'.' + a->text + u'.' + c->text, QStringLiteral("only the dbo schema is known"));
+                db = n.text;
+                nameAt = i + 4;
+                qualified = true;
+            } else if (n.text.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0 && a && isName(*a) &&
+                       !(i > 0 && list[i - 1].kind == Tk::Dot)) {
+                db = QStringLiteral("Laboratory");
+                nameAt = i + 2;
+                qualified = true;
+            }
+        }
+        if (qualified) {
+            const QString canon = canonicalDatabase(db);
+            if (canon.isEmpty()) unsupported(db + QStringLiteral(".."), QStringLiteral("unknown database"));
+            const Node& target = list[nameAt];
+            // Only a function's name is followed by its arguments; a table's may be followed by the
+            // column list of an INSERT.
+            const bool isCall = nameAt + 1 < list.size() && list[nameAt + 1].kind == Tk::Group &&
+                                target.text.startsWith(QLatin1String("fn_"), Qt::CaseInsensitive);
+            if (isCall) {
+                Node f = word(scalarFunctionSqlName(canon, target.text));
+                f.call = true;
+                out.push_back(f);
+            } else {
+                out.push_back(word(canon));
+                Node dot;
+                dot.kind = Tk::Dot;
+                out.push_back(dot);
+                out.push_back(target);
+            }
+            i = nameAt;
+            continue;
+        }
+        if (n.kind == Tk::Word && n.text.startsWith(QLatin1String("fn_"), Qt::CaseInsensitive) && at(i + 1) &&
+            at(i + 1)->kind == Tk::Group && !(i > 0 && list[i - 1].kind == Tk::Dot)) {
+            Node f = word(scalarFunctionSqlName(QStringLiteral("Laboratory"), n.text));
+            f.call = true;
+            out.push_back(f);
+            continue;
+        }
+        out.push_back(n);
+    }
+    list = std::move(out);
+}
+
+// ---------------------------------------------------------------- value kinds for `+`
+
+Cls classifyGroup(const List& kids);
+
+Cls classifyPrimaryEndingAt(const List& list, size_t j) {
+    const Node& n = list[j];
+    switch (n.kind) {
+    case Tk::Str: return Cls::Text;
+    case Tk::Num: return Cls::Number;
+    case Tk::Group:
+        if (j > 0 && list[j - 1].call) return list[j - 1].cls;
+        return classifyGroup(n.kids);
+    default: return Cls::Unknown;
+    }
+}
+
+Cls classifyPrimaryStartingAt(const List& list, size_t j) {
+    if (j >= list.size()) return Cls::Unknown;
+    const Node& n = list[j];
+    if (isOp(n, "-") && j + 1 < list.size()) return classifyPrimaryStartingAt(list, j + 1);
+    if (n.call) return n.cls;
+    switch (n.kind) {
+    case Tk::Str: return Cls::Text;
+    case Tk::Num: return Cls::Number;
+    case Tk::Group: return classifyGroup(n.kids);
+    default: return Cls::Unknown;
+    }
+}
+
+Cls classifyGroup(const List& kids) {
+    if (kids.empty()) return Cls::Unknown;
+    for (const Node& k : kids)
+        if (isOp(k, "||")) return Cls::Text;
+    if (kids.size() == 1) return classifyPrimaryStartingAt(kids, 0);
+    if (kids.size() == 2 && kids[0].call) return kids[0].cls;
+    return Cls::Unknown;
+}
+
+bool isArithmeticOp(const Node& n) { return isOp(n, "*") || isOp(n, "/") || isOp(n, "%"); }
+
+// After a call-name node, how far the primary reaches (the name and its argument group).
+size_t primaryEnd(const List& list, size_t j) {
+    if (j < list.size() && isOp(list[j], "-")) ++j;
+    if (j < list.size() && list[j].call && j + 1 < list.size()) return j + 1;
+    return j;
+}
+
+void rewritePlus(List& list) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!isOp(list[i], "+")) continue;
+        // A unary plus (start of an expression) is left alone.
+        if (i == 0) continue;
+        const Node& prev = list[i - 1];
+        if (prev.kind == Tk::Op || prev.kind == Tk::Comma ||
+            (prev.kind == Tk::Word && !prev.call &&
+             QStringList{QStringLiteral("select"), QStringLiteral("where"), QStringLiteral("and"), QStringLiteral("or"),
+                         QStringLiteral("set"), QStringLiteral("when"), QStringLiteral("then"), QStringLiteral("else"),
+                         QStringLiteral("values"), QStringLiteral("not"), QStringLiteral("on"), QStringLiteral("by")}
+                 .contains(prev.text.toLower())))
+            continue;
+        const Cls left = classifyPrimaryEndingAt(list, i - 1);
+        const Cls right = classifyPrimaryStartingAt(list, i + 1);
+        QString fragment;
+        {
+            const size_t from = i >= 2 && list[i - 2].call ? i - 2 : i - 1;
+            List piece(list.begin() + long(from), list.begin() + long(std::min(list.size(), primaryEnd(list, i + 1) + 1)));
+            fragment = render(piece);
+        }
+        if (left == Cls::Date || right == Cls::Date)
+            unsupported(fragment, QStringLiteral("date arithmetic with + is not supported; use dateadd"));
+        if (left == Cls::Number || right == Cls::Number) continue;  // numbers add, as the server does
+        if (left == Cls::Text || right == Cls::Text) {
+            // SQLite's || binds tighter than * / %; a neighbouring multiplication would regroup.
+            const size_t after = primaryEnd(list, i + 1) + 1;
+            const size_t before = (i >= 2 && list[i - 2].call) ? i - 2 : i - 1;
+            if ((after < list.size() && isArithmeticOp(list[after])) || (before > 0 && isArithmeticOp(list[before - 1])))
+                unsupported(fragment, QStringLiteral("text + mixed with * / %"));
+            list[i].text = QStringLiteral("||");
+            continue;
+        }
+        unsupported(fragment, QStringLiteral("cannot tell whether + adds numbers or joins text; "
+                                             "convert an operand to varchar or a number"));
+    }
+}
+
+// ---------------------------------------------------------------- functions
+
+Node datePartArg(const List& arg, const QString& call) {
+    if (arg.size() != 1 || (arg[0].kind != Tk::Word && arg[0].kind != Tk::Str))
+        unsupported(call, QStringLiteral("date part must be a name"));
+    const QString part = canonicalDatePart(arg[0].text);
+    if (part.isEmpty()) unsupported(call, QStringLiteral("unknown date part '%1'").arg(arg[0].text));
+    return strLit(part);
+}
+
+enum class TargetType { Text, Integer, Real, Bit, DateTime };
+
+struct Target {
+    TargetType type;
+    int length;  // text: maximum length (30 when not given)
+};
+
+Target parseType(const List& t, const QString& call) {
+    if (t.empty() || t[0].kind != Tk::Word) unsupported(call, QStringLiteral("missing type"));
+    const QString name = t[0].text.toLower();
+    int length = 30;
+    if (t.size() == 2 && t[1].kind == Tk::Group) {
+        const auto args = splitArgs(t[1].kids);
+        if (!args.empty() && args[0].size() == 1 && args[0][0].kind == Tk::Num) length = args[0][0].text.toInt();
+        else if (!args.empty() && args[0].size() == 1 && isWord(args[0][0], "max")) length = 0;
+    } else if (t.size() != 1) {
+        unsupported(call, QStringLiteral("unknown type"));
+    }
+    if (name == QLatin1String("varchar") || name == QLatin1String("char") || name == QLatin1String("nvarchar") ||
+        name == QLatin1String("nchar"))
+        return {TargetType::Text, length};
+    if (name == QLatin1String("text") || name == QLatin1String("ntext")) return {TargetType::Text, 0};
+    if (name == QLatin1String("int") || name == QLatin1String("integer") || name == QLatin1String("smallint") ||
+        name == QLatin1String("tinyint") || name == QLatin1String("bigint"))
+        return {TargetType::Integer, 0};
+    if (name == QLatin1String("money") || name == QLatin1String("smallmoney") || name == QLatin1String("numeric") ||
+        name == QLatin1String("decimal") || name == QLatin1String("float") || name == QLatin1String("real"))
+        return {TargetType::Real, 0};
+    if (name == QLatin1String("bit")) return {TargetType::Bit, 0};
+    if (name == QLatin1String("datetime") || name == QLatin1String("smalldatetime") || name == QLatin1String("date"))
+        return {TargetType::DateTime, 0};
+    unsupported(call, QStringLiteral("unknown type '%1'").arg(t[0].text));
+}
+
+// Rewrites name(args) at list[i] (the name) and list[i+1] (the group).
+void rewriteCall(List& list, size_t i) {
+    Node& name = list[i];
+    Node& args = list[i + 1];
+    const QString fn = name.text.toLower();
+    auto a = splitArgs(args.kids);
+    const QString call = name.text + u'(' + render(args.kids) + u')';
+    auto need = [&](size_t lo, size_t hi) {
+        if (a.size() < lo || a.size() > hi) unsupported(call, QStringLiteral("wrong number of arguments"));
+    };
+    auto set = [&](const QString& newName, std::vector<List> newArgs, Cls cls) {
+        name.text = newName;
+        name.call = true;
+        name.cls = cls;
+        args.kids = joinArgs(newArgs);
+    };
+    auto anyArg = [&](Cls c) {
+        for (const List& arg : a)
+            if (classifyGroup(arg) == c) return true;
+        return false;
+    };
+    if (name.call) return;  // a user function already resolved by its qualified name
+
+    if (fn == QLatin1String("getdate") || fn == QLatin1String("current_timestamp")) {
+        need(0, 0);
+        set(QStringLiteral("getdate"), {}, Cls::Date);
+    } else if (fn == QLatin1String("isnull") || fn == QLatin1String("coalesce")) {
+        if (fn == QLatin1String("isnull")) need(2, 2);
+        const Cls c = anyArg(Cls::Text) ? Cls::Text : anyArg(Cls::Date) ? Cls::Date : anyArg(Cls::Number) ? Cls::Number : Cls::Unknown;
+        set(fn == QLatin1String("isnull") ? QStringLiteral("ifnull") : QStringLiteral("coalesce"), a, c);
+    } else if (fn == QLatin1String("convert") || fn == QLatin1String("cast")) {
+        List typeTokens, value;
+        Node style = word(QStringLiteral("NULL"));
+        if (fn == QLatin1String("convert")) {
+            need(2, 3);
+            typeTokens = a[0];
+            value = a[1];
+            if (a.size() == 3) {
+                if (a[2].size() != 1 || a[2][0].kind != Tk::Num) unsupported(call, QStringLiteral("style must be a number"));
+                style = a[2][0];
+            }
+        } else {
+            need(1, 1);
+            const List& whole = a[0];
+            size_t asAt = whole.size();
+            for (size_t k = 0; k < whole.size(); ++k)
+                if (isWord(whole[k], "as")) asAt = k;
+            if (asAt == whole.size()) unsupported(call, QStringLiteral("cast without AS"));
+            value.assign(whole.begin(), whole.begin() + long(asAt));
+            typeTokens.assign(whole.begin() + long(asAt) + 1, whole.end());
+        }
+        const Target t = parseType(typeTokens, call);
+        switch (t.type) {
+        case TargetType::Text: {
+            Node len;
+            len.kind = Tk::Num;
+            len.text = QString::number(t.length);
+            set(QStringLiteral("tsql_convert_text"), {value, {style}, {len}}, Cls::Text);
+            break;
+        }
+        case TargetType::Integer: set(QStringLiteral("tsql_convert_int"), {value}, Cls::Number); break;
+        case TargetType::Real: set(QStringLiteral("tsql_convert_real"), {value}, Cls::Number); break;
+        case TargetType::Bit: set(QStringLiteral("tsql_convert_bit"), {value}, Cls::Number); break;
+        case TargetType::DateTime: set(QStringLiteral("tsql_convert_datetime"), {value, {style}}, Cls::Date); break;
+        }
+    } else if (fn == QLatin1String("datepart")) {
+        need(2, 2);
+        set(QStringLiteral("datepart"), {{datePartArg(a[0], call)}, a[1]}, Cls::Number);
+    } else if (fn == QLatin1String("dateadd")) {
+        need(3, 3);
+        set(QStringLiteral("dateadd"), {{datePartArg(a[0], call)}, a[1], a[2]}, Cls::Date);
+    } else if (fn == QLatin1String("datediff")) {
+        need(3, 3);
+        set(QStringLiteral("datediff"), {{datePartArg(a[0], call)}, a[1], a[2]}, Cls::Number);
+    } else if (fn == QLatin1String("year") || fn == QLatin1String("month") || fn == QLatin1String("day")) {
+        need(1, 1);
+        set(QStringLiteral("datepart"), {{strLit(fn)}, a[0]}, Cls::Number);
+    } else if (fn == QLatin1String("len")) {
+        need(1, 1);
+        set(QStringLiteral("tsql_len"), a, Cls::Number);
+    } else if (fn == QLatin1String("ltrim") || fn == QLatin1String("rtrim") || fn == QLatin1String("upper") ||
+               fn == QLatin1String("lower")) {
+        need(1, 1);
+        set(fn, a, Cls::Text);
+    } else if (fn == QLatin1String("substring")) {
+        need(3, 3);
+        set(QStringLiteral("substr"), a, Cls::Text);
+    } else if (fn == QLatin1String("left")) {
+        need(2, 2);
+        set(QStringLiteral("tsql_left"), a, Cls::Text);
+    } else if (fn == QLatin1String("right")) {
+        need(2, 2);
+        set(QStringLiteral("tsql_right"), a, Cls::Text);
+    } else if (fn == QLatin1String("charindex")) {
+        need(2, 3);
+        set(QStringLiteral("tsql_charindex"), a, Cls::Number);
+    } else if (fn == QLatin1String("replace")) {
+        need(3, 3);
+        set(QStringLiteral("tsql_replace"), a, Cls::Text);
+    } else if (fn == QLatin1String("str")) {
+        need(1, 3);
+        set(QStringLiteral("tsql_str"), a, Cls::Text);
+    } else if (fn == QLatin1String("space")) {
+        need(1, 1);
+        set(QStringLiteral("tsql_space"), a, Cls::Text);
+    } else if (fn == QLatin1String("isnumeric")) {
+        need(1, 1);
+        set(QStringLiteral("isnumeric"), a, Cls::Number);
+    } else if (fn == QLatin1String("count") || fn == QLatin1String("sum") || fn == QLatin1String("avg") ||
+               fn == QLatin1String("abs") || fn == QLatin1String("round")) {
+        set(fn, a, Cls::Number);
+    } else if (fn == QLatin1String("min") || fn == QLatin1String("max")) {
+        need(1, 1);
+        set(fn, a, classifyGroup(a[0]) == Cls::Text ? Cls::Text : Cls::Unknown);
+    } else {
+        unsupported(call, QStringLiteral("unknown function '%1'").arg(name.text));
+    }
+}
+
+// Words that may stand before a parenthesis without being a function.
+bool isKeywordBeforeGroup(const QString& w) {
+    static const QSet<QString> words = {
+        QStringLiteral("in"),     QStringLiteral("values"), QStringLiteral("exists"), QStringLiteral("as"),
+        QStringLiteral("and"),    QStringLiteral("or"),     QStringLiteral("not"),    QStringLiteral("on"),
+        QStringLiteral("where"),  QStringLiteral("select"), QStringLiteral("from"),   QStringLiteral("join"),
+        QStringLiteral("when"),   QStringLiteral("then"),   QStringLiteral("else"),   QStringLiteral("case"),
+        QStringLiteral("by"),     QStringLiteral("having"), QStringLiteral("set"),    QStringLiteral("union"),
+        QStringLiteral("all"),    QStringLiteral("any"),    QStringLiteral("some"),   QStringLiteral("is"),
+        QStringLiteral("like"),   QStringLiteral("between"), QStringLiteral("distinct"), QStringLiteral("top"),
+        QStringLiteral("end"),    QStringLiteral("null"),   QStringLiteral("into"),   QStringLiteral("with"),
+        QStringLiteral("outer"),  QStringLiteral("inner"),  QStringLiteral("left_join_marker")};
+    return words.contains(w.toLower());
+}
+
+// ---------------------------------------------------------------- one level
+
+void rewriteLevel(List& list, bool statementLevel);
+
+void rewriteTop(List& list, bool statementLevel) {
+    if (list.empty() || !isWord(list[0], "select")) return;
+    size_t k = 1;
+    if (k < list.size() && (isWord(list[k], "distinct") || isWord(list[k], "all"))) ++k;
+    if (k >= list.size() || !isWord(list[k], "top")) return;
+    if (k + 1 >= list.size()) unsupported(QStringLiteral("TOP"), QStringLiteral("missing row count"));
+    Node count = list[k + 1];
+    if (count.kind == Tk::Group) {
+        if (count.kids.size() != 1 || (count.kids[0].kind != Tk::Num && count.kids[0].kind != Tk::Param))
+            unsupported(render(list), QStringLiteral("TOP needs a number"));
+        count = count.kids[0];
+    } else if (count.kind != Tk::Num && count.kind != Tk::Param) {
+        unsupported(render(list), QStringLiteral("TOP needs a number"));
+    }
+    if (k + 2 < list.size() && (isWord(list[k + 2], "percent") || isWord(list[k + 2], "with")))
+        unsupported(render(list), QStringLiteral("TOP PERCENT / WITH TIES"));
+    for (const Node& n : list)
+        if (isWord(n, "union") || isWord(n, "limit"))
+            unsupported(render(list), QStringLiteral("TOP with UNION"));
+    Q_UNUSED(statementLevel);
+    list.erase(list.begin() + long(k), list.begin() + long(k) + 2);
+    list.push_back(word(QStringLiteral("LIMIT")));
+    list.push_back(count);
+}
+
+void rewriteLevel(List& list, bool statementLevel) {
+    collapseQualifiedNames(list);
+    for (const Node& n : list)
+        if (n.kind == Tk::Var) unsupported(n.text, QStringLiteral("variables are not supported"));
+
+    // Inner levels first, so that a function's arguments are already rewritten when it is.
+    for (Node& n : list)
+        if (n.kind == Tk::Group) rewriteLevel(n.kids, false);
+
+    // Table hints: WITH (NOLOCK) and the like change nothing here.
+    for (size_t i = 0; i + 1 < list.size(); ++i) {
+        if (isWord(list[i], "with") && list[i + 1].kind == Tk::Group && !list[i + 1].kids.empty() &&
+            (isWord(list[i + 1].kids[0], "nolock") || isWord(list[i + 1].kids[0], "rowlock") ||
+             isWord(list[i + 1].kids[0], "updlock") || isWord(list[i + 1].kids[0], "readuncommitted"))) {
+            list.erase(list.begin() + long(i), list.begin() + long(i) + 2);
+            --i;
+        }
+    }
+
+    rewriteTop(list, statementLevel);
+
+    bool afterInto = false;
+    for (size_t i = 0; i + 1 < list.size(); ++i) {
+        Node& n = list[i];
+        if (isWord(n, "into") || isWord(n, "table")) {
+            afterInto = true;
+            continue;
+        }
+        if (list[i + 1].kind != Tk::Group || n.kind != Tk::Word) {
+            if (n.kind != Tk::Dot && !isName(n)) afterInto = false;
+            continue;
+        }
+        if (afterInto) {  // INSERT INTO t (columns)
+            afterInto = false;
+            continue;
+        }
+        if (isKeywordBeforeGroup(n.text) || (i > 0 && list[i - 1].kind == Tk::Dot)) continue;
+        rewriteCall(list, i);
+    }
+    rewritePlus(list);
+}
+
+List rewriteStatement(List stmt, const QString& whole) {
+    if (stmt.empty()) return stmt;
+    const Node& first = stmt[0];
+    auto topLevelWord = [&](const char* w, size_t from = 0) {
+        for (size_t k = from; k < stmt.size(); ++k)
+            if (isWord(stmt[k], w)) return k;
+        return stmt.size();
+    };
+    if (isWord(first, "truncate")) {
+        if (stmt.size() < 3 || !isWord(stmt[1], "table")) unsupported(whole, QStringLiteral("TRUNCATE without TABLE"));
+        stmt[0] = word(QStringLiteral("DELETE"));
+        stmt[1] = word(QStringLiteral("FROM"));
+    } else if (isWord(first, "delete")) {
+        if (stmt.size() < 2) unsupported(whole, QStringLiteral("DELETE without a table"));
+        if (!isWord(stmt[1], "from")) stmt.insert(stmt.begin() + 1, word(QStringLiteral("FROM")));
+        if (topLevelWord("from", 2) != stmt.size() || topLevelWord("join") != stmt.size())
+            unsupported(whole, QStringLiteral("DELETE with a second FROM or a join"));
+    } else if (isWord(first, "insert")) {
+        if (stmt.size() < 2) unsupported(whole, QStringLiteral("INSERT without a table"));
+        if (!isWord(stmt[1], "into")) stmt.insert(stmt.begin() + 1, word(QStringLiteral("INTO")));
+        if (topLevelWord("exec") != stmt.size() || topLevelWord("execute") != stmt.size())
+            unsupported(whole, QStringLiteral("INSERT ... EXEC"));
+    } else if (isWord(first, "update")) {
+        if (topLevelWord("from") != stmt.size()) unsupported(whole, QStringLiteral("UPDATE ... FROM"));
+    } else if (isWord(first, "select")) {
+        if (topLevelWord("into") != stmt.size()) unsupported(whole, QStringLiteral("SELECT ... INTO"));
+    } else {
+        unsupported(whole, QStringLiteral("only SELECT, INSERT, UPDATE, DELETE and TRUNCATE TABLE are understood"));
+    }
+    rewriteLevel(stmt, true);
+    return stmt;
+}
+
+Translation translateUncached(const QString& tsql) {
+    Parser p(tsql);
+    List all = p.parseList(false);
+    QStringList parts;
+    List current;
+    auto flush = [&] {
+        if (!current.empty()) parts << render(rewriteStatement(std::move(current), tsql));
+        current.clear();
+    };
+    for (Node& n : all) {
+        if (n.kind == Tk::Semi) flush();
+        else current.push_back(std::move(n));
+    }
+    flush();
+    if (parts.isEmpty()) unsupported(tsql, QStringLiteral("empty command"));
+    return {parts.join(QStringLiteral("; ")), p.params};
+}
+
+}  // namespace
+
+QString scalarFunctionSqlName(const QString& database, const QString& name) {
+    return (database + u'_' + name).toLower();
+}
+
+Translation translateTsql(const QString& tsql) {
+    static QMutex mutex;
+    static QHash<QString, Translation> cache;
+    {
+        QMutexLocker lock(&mutex);
+        const auto it = cache.constFind(tsql);
+        if (it != cache.constEnd()) return it.value();
+    }
+    Translation t = translateUncached(tsql);
+    QMutexLocker lock(&mutex);
+    if (cache.size() > 4000) cache.clear();
+    cache.insert(tsql, t);
+    return t;
+}
+
+}  // namespace localdb::detail

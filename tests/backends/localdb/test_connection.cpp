@@ -1,0 +1,295 @@
+// The stand-in connection: opening, binding, procedures, transactions, the command log and the fault
+// hook.
+#include "backends/localdb/localdb.h"
+#include "platform/money.h"
+#include "tests/support/localdb_fixture.h"
+#include "tests/backends/localdb/printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+using localdb::CommandLogEntry;
+using localdb::LocalConnection;
+using platform::DatabaseError;
+
+namespace {
+
+// A tiny table of our own, so that these tests do not depend on the hospital's tables.
+void makeScratch(LocalConnection& c) {
+    c.execNative(QStringLiteral("CREATE TABLE Laboratory.tbScratch (Code varchar(20) COLLATE NOCASE, Name varchar(50) "
+                                "COLLATE NOCASE, Amount money, Stamp datetime, Flag bit, Pic image)"));
+}
+
+const bool registered = [] {
+    // Stores its two arguments in tbScratch and returns what it stored, as a procedure would.
+    localdb::registerNativeProcedure(QStringLiteral("Laboratory..Lab_TestStoreScratch"), 2,
+                                     [](LocalConnection& c, const QVariantList& args) {
+                                         c.execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code, Name) VALUES (?, ?)"),
+                                                   args);
+                                         return c.query(QStringLiteral("SELECT Code, Name FROM Laboratory..tbScratch WHERE Code = ?"),
+                                                        {args[0]});
+                                     });
+    localdb::registerNativeProcedure(QStringLiteral("Laboratory..Lab_TestFailsHalfway"), 1,
+                                     [](LocalConnection& c, const QVariantList& args) -> platform::Recordset {
+                                         c.execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code) VALUES (?)"), args);
+                                         throw DatabaseError(QStringLiteral("halfway"));
+                                     });
+    localdb::registerScalarFunction(QStringLiteral("Laboratory.dbo.fn_TestTwice"), 1,
+                                    [](LocalConnection&, const QVariantList& a) { return QVariant(a[0].toLongLong() * 2); });
+    return true;
+}();
+
+class LocalDb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        conn = support::freshDatabase();
+        makeScratch(*conn);
+    }
+    std::shared_ptr<LocalConnection> conn;
+};
+
+TEST_F(LocalDb, EveryDatabaseIsAttachedUnderItsName) {
+    platform::Recordset rs = conn->queryNative(QStringLiteral("PRAGMA database_list"));
+    QStringList names;
+    for (const auto& row : rs.rows()) names << row[1].toString();
+    for (const QString& db : localdb::databaseNames()) EXPECT_TRUE(names.contains(db)) << db.toStdString();
+    EXPECT_EQ(conn->defaultDatabase(), QStringLiteral("LABORATORY"));
+    EXPECT_EQ(conn->commandTimeout(), 120);
+    EXPECT_TRUE(conn->createdNow());
+}
+
+TEST_F(LocalDb, UnqualifiedNamesFindLaboratoryTables) {
+    support::insertRow(conn, QStringLiteral("Laboratory.tbScratch"), {{"Code", "A1"}, {"Name", "first"}});
+    EXPECT_EQ(conn->query(QStringLiteral("Select Name from tbScratch where Code = ?"), {"a1"}).text("name"), "first");
+}
+
+TEST_F(LocalDb, ValuesBindAndReadBackWithTheirTypes) {
+    const QByteArray picture("\x00\x01\xff jpeg", 8);
+    conn->execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code, Amount, Stamp, Flag, Pic) VALUES (?, ?, ?, ?, ?)"),
+                  {QStringLiteral("X"), QVariant::fromValue(platform::Money::parse("1234.5678").value()),
+                   QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)), true, picture});
+    conn->execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code, Stamp) VALUES (?, ?)"),
+                  {QStringLiteral("Y"), QDate(2026, 2, 3)});
+    platform::Recordset rs = conn->query(QStringLiteral("SELECT * FROM Laboratory..tbScratch ORDER BY Code"));
+    EXPECT_EQ(platform::Money::fromVariant(rs.value("Amount")).toString(), "1234.5678");
+    EXPECT_EQ(rs.value("Stamp").toString(), "2026-01-02 03:04:05");
+    EXPECT_EQ(rs.value("Flag").toLongLong(), 1);
+    EXPECT_EQ(rs.value("Pic").toByteArray(), picture);
+    EXPECT_FALSE(rs.value("Name").isValid());
+    EXPECT_TRUE(rs.isNull("Name"));
+    rs.moveNext();
+    EXPECT_EQ(rs.value("Stamp").toString(), "2026-02-03 00:00:00");
+    EXPECT_EQ(rs.value("Stamp").toDateTime(), QDateTime(QDate(2026, 2, 3), QTime(0, 0)));
+}
+
+TEST_F(LocalDb, TextComparesWithoutRegardToCase) {
+    support::insertRow(conn, QStringLiteral("Laboratory.tbLabSetUp"), {{"AutoLock", 1}, {"AutoLockTime", "5"}, {"CashBasis", "a"}});
+    EXPECT_EQ(conn->query(QStringLiteral("SELECT * FROM LABORATORY..TBLABSETUP WHERE CashBasis = 'A'")).recordCount(), 1);
+}
+
+TEST_F(LocalDb, ExecuteReturnsRowsAffected) {
+    support::insertRows(conn, QStringLiteral("Laboratory.tbScratch"), {"Code", "Name"}, {{"A", "x"}, {"B", "x"}, {"C", "y"}});
+    EXPECT_EQ(conn->execute(QStringLiteral("UPDATE Laboratory..tbScratch SET Name = ? WHERE Name = ?"), {"z", "x"}), 2);
+    EXPECT_EQ(conn->execute(QStringLiteral("DELETE Laboratory..tbScratch where Name = ?"), {"z"}), 2);
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbScratch")), 1);
+}
+
+TEST_F(LocalDb, PlaceholderCountMustMatchTheValues) {
+    EXPECT_THROW(conn->query(QStringLiteral("SELECT * FROM tbScratch WHERE Code = ?")), DatabaseError);
+    EXPECT_THROW(conn->query(QStringLiteral("SELECT * FROM tbScratch"), {1}), DatabaseError);
+}
+
+TEST_F(LocalDb, UnsupportedTextIsRefusedNotGuessed) {
+    try {
+        conn->query(QStringLiteral("EXEC Lab_Something 'x'"));
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.description().startsWith("unsupported T-SQL: ")) << e.description().toStdString();
+    }
+}
+
+TEST_F(LocalDb, SqlProcedureFileRunsWithItsArguments) {
+    // Lab_GetDatePart 4 gives the weekday of the server clock; the fixed clock is a Monday (2).
+    for (const QString& name : {QStringLiteral("Lab_GetDatePart"), QStringLiteral("Laboratory..Lab_GetDatePart"),
+                                QStringLiteral("LABORATORY.dbo.lab_getdatepart"), QStringLiteral("[Laboratory]..[Lab_GetDatePart]")}) {
+        platform::Recordset rs = conn->call(name, {4});
+        ASSERT_FALSE(rs.eof()) << name.toStdString();
+        EXPECT_EQ(rs.value(0).toInt(), 2) << name.toStdString();
+    }
+}
+
+TEST_F(LocalDb, ProcedureArgumentCountIsChecked) {
+    try {
+        conn->call(QStringLiteral("Laboratory..Lab_GetDatePart"));
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.description(), "Procedure or function 'Lab_GetDatePart' expects parameter '@DatePart', which was not supplied.");
+    }
+    try {
+        conn->call(QStringLiteral("Laboratory..Lab_GetDatePart"), {1, 2});
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.description(), "Procedure or function Lab_GetDatePart has too many arguments specified.");
+    }
+}
+
+TEST_F(LocalDb, UnknownProcedureIsNamedAsWritten) {
+    try {
+        conn->call(QStringLiteral("Laboratory..Lab_NoSuchThing"), {1});
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.description(), "Could not find stored procedure 'Laboratory..Lab_NoSuchThing'.");
+    }
+}
+
+TEST_F(LocalDb, NativeProcedureRunsAndIsLoggedOnce) {
+    conn->clearCommandLog();
+    platform::Recordset rs = conn->call(QStringLiteral("Lab_TestStoreScratch"), {"K1", "native"});
+    EXPECT_EQ(rs.text("Name"), "native");
+    ASSERT_EQ(conn->commandLog().size(), 1);  // the procedure's own statements are not the program's
+    EXPECT_EQ(conn->commandLog()[0].kind, CommandLogEntry::Kind::Call);
+    EXPECT_EQ(support::loggedCalls(conn, QStringLiteral("Laboratory..Lab_TestStoreScratch")).size(), 1);
+}
+
+TEST_F(LocalDb, FailingProcedureLeavesNothingHalfWritten) {
+    EXPECT_THROW(conn->call(QStringLiteral("Lab_TestFailsHalfway"), {"H"}), DatabaseError);
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbScratch")), 0);
+    EXPECT_FALSE(conn->inTransaction());
+}
+
+TEST_F(LocalDb, UserFunctionsAreCalledByQualifiedName) {
+    for (const QString& sql : {QStringLiteral("SELECT Laboratory.dbo.fn_TestTwice(?) as V"),
+                               QStringLiteral("SELECT LABORATORY..FN_TESTTWICE(?) as V"), QStringLiteral("SELECT fn_TestTwice(?) as V")})
+        EXPECT_EQ(conn->query(sql, {21}).value("V").toInt(), 42) << sql.toStdString();
+}
+
+// Nothing a user types becomes SQL text: each hostile value is stored and read back as it was typed.
+TEST_F(LocalDb, TypedValuesNeverBecomeSql) {
+    const QStringList hostile = {QStringLiteral("O'Brien"), QStringLiteral("'; DROP TABLE tbScratch; --"),
+                                 QStringLiteral("%_["), QStringLiteral("x' OR '1'='1")};
+    int n = 0;
+    for (const QString& v : hostile) {
+        const QString code = QStringLiteral("S%1").arg(++n);
+        conn->execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code, Name) VALUES (?, ?)"), {code, v});
+        EXPECT_EQ(conn->query(QStringLiteral("SELECT Name FROM Laboratory..tbScratch WHERE Name = ?"), {v}).text("Name"), v);
+        const QString pcode = QStringLiteral("P%1").arg(n);
+        EXPECT_EQ(conn->call(QStringLiteral("Lab_TestStoreScratch"), {pcode, v}).text("Name"), v);
+    }
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbScratch")), 2 * hostile.size());
+    // A LIKE pattern typed by a user matches only itself once its wildcards are bound as text.
+    EXPECT_EQ(conn->query(QStringLiteral("SELECT Code FROM Laboratory..tbScratch WHERE Name = ?"), {"%"}).recordCount(), 0);
+}
+
+TEST_F(LocalDb, TransactionsCommitRollBackAndRefuseNesting) {
+    conn->beginTrans();
+    EXPECT_TRUE(conn->inTransaction());
+    EXPECT_THROW(conn->beginTrans(), DatabaseError);
+    conn->execute(QStringLiteral("INSERT INTO tbScratch (Code) VALUES (?)"), {"T1"});
+    conn->rollbackTrans();
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbScratch")), 0);
+    EXPECT_THROW(conn->commitTrans(), DatabaseError);
+    EXPECT_THROW(conn->rollbackTrans(), DatabaseError);
+
+    {
+        platform::Transaction t(*conn);
+        conn->execute(QStringLiteral("INSERT INTO tbScratch (Code) VALUES (?)"), {"T2"});
+        t.commit();
+    }
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbScratch")), 1);
+}
+
+TEST_F(LocalDb, FailingCommandLeavesTheTransactionUsable) {
+    conn->execNative(QStringLiteral("CREATE UNIQUE INDEX Laboratory.ixScratch ON tbScratch(Code)"));
+    conn->beginTrans();
+    conn->execute(QStringLiteral("INSERT INTO tbScratch (Code) VALUES (?)"), {"U1"});
+    EXPECT_THROW(conn->execute(QStringLiteral("INSERT INTO tbScratch (Code) VALUES (?)"), {"U1"}), DatabaseError);
+    EXPECT_TRUE(conn->inTransaction());
+    conn->execute(QStringLiteral("INSERT INTO tbScratch (Code) VALUES (?)"), {"U2"});
+    conn->commitTrans();
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbScratch")), 2);
+}
+
+TEST_F(LocalDb, LogKeepsTheProgramsTextAndValues) {
+    conn->clearCommandLog();
+    conn->beginTrans();
+    conn->execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code) VALUES (?)"), {"L1"});
+    conn->query(QStringLiteral("Select top 1 * from tbScratch"));
+    conn->call(QStringLiteral("Laboratory..Lab_GetDatePart"), {1});
+    conn->commitTrans();
+    conn->execNative(QStringLiteral("SELECT 1"));  // fixtures are not the program's commands
+    const auto& log = conn->commandLog();
+    ASSERT_EQ(log.size(), 5);
+    EXPECT_EQ(log[0].kind, CommandLogEntry::Kind::Begin);
+    EXPECT_EQ(log[1].kind, CommandLogEntry::Kind::Execute);
+    EXPECT_EQ(log[1].text, "INSERT INTO Laboratory..tbScratch (Code) VALUES (?)");
+    EXPECT_EQ(log[1].params, QVariantList{"L1"});
+    EXPECT_EQ(log[2].kind, CommandLogEntry::Kind::Query);
+    EXPECT_EQ(log[3].kind, CommandLogEntry::Kind::Call);
+    EXPECT_EQ(log[3].text, "Laboratory..Lab_GetDatePart");
+    EXPECT_EQ(log[3].params, QVariantList{1});
+    EXPECT_EQ(log[4].kind, CommandLogEntry::Kind::Commit);
+}
+
+// A save of three steps fails at each step in turn; every time nothing of it stays.
+TEST_F(LocalDb, FaultHookFailsTheNthCommandWithoutRunningIt) {
+    for (int step = 1; step <= 5; ++step) {
+        conn->failCommand(step, QStringLiteral("disk on fire"));
+        bool failed = false;
+        try {
+            platform::Transaction t(*conn);  // step 1
+            conn->execute(QStringLiteral("INSERT INTO tbScratch (Code) VALUES (?)"), {"F1"});  // 2
+            conn->call(QStringLiteral("Lab_TestStoreScratch"), {"F2", "x"});                  // 3
+            conn->execute(QStringLiteral("UPDATE tbScratch SET Name = ?"), {"y"});               // 4
+            t.commit();                                                                           // 5
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.description(), "disk on fire");
+            failed = true;
+        }
+        EXPECT_TRUE(failed) << step;
+        EXPECT_FALSE(conn->inTransaction()) << step;
+        EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbScratch")), 0) << step;
+    }
+    conn->execute(QStringLiteral("INSERT INTO tbScratch (Code) VALUES (?)"), {"ok"});  // the hook fired once only
+}
+
+TEST_F(LocalDb, GetdateFollowsTheSettableClock) {
+    EXPECT_EQ(conn->query(QStringLiteral("SELECT getdate() as serverdate")).text("serverdate"), "2026-12-07 09:30:00");
+    conn->setClock(QDateTime(QDate(2027, 1, 1), QTime(0, 0, 1)));
+    EXPECT_EQ(conn->query(QStringLiteral("select getdate() as Time")).text(0), "2027-01-01 00:00:01");
+    conn->clearClock();
+    EXPECT_LE(qAbs(conn->now().secsTo(QDateTime::currentDateTime())), 5);
+}
+
+TEST_F(LocalDb, SecondConnectionSeesTheSameMemoryDatabases) {
+    support::insertRow(conn, QStringLiteral("Laboratory.tbScratch"), {{"Code", "M1"}});
+    auto other = conn->openAnother();
+    EXPECT_EQ(other->query(QStringLiteral("SELECT Code FROM Laboratory..tbScratch")).text(0), "M1");
+    other->execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code) VALUES (?)"), {"M2"});
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbScratch")), 2);
+    EXPECT_EQ(other->query(QStringLiteral("SELECT getdate()")).text(0), "2026-12-07 09:30:00");
+}
+
+TEST_F(LocalDb, FreshDatabasesAreIndependent) {
+    support::insertRow(conn, QStringLiteral("Laboratory.tbLabSetUp"), {{"AutoLock", 1}});
+    auto second = support::freshDatabase();
+    EXPECT_EQ(support::rowCount(second, QStringLiteral("Laboratory.tbLabSetUp")), 0);
+}
+
+TEST_F(LocalDb, ClosedConnectionRefusesCommands) {
+    conn->close();
+    EXPECT_FALSE(conn->isOpen());
+    EXPECT_THROW(conn->query(QStringLiteral("SELECT 1")), DatabaseError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LocalDbDemo, DemoScriptsLoadInOneGo) {
+    auto conn = support::demoDatabase();
+    EXPECT_GT(support::rowCount(conn, QStringLiteral("Laboratory.tbLabSetUp")), 0);
+}
+
+}  // namespace

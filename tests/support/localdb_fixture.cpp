@@ -1,0 +1,83 @@
+#include "tests/support/localdb_fixture.h"
+
+namespace support {
+namespace {
+
+// "Laboratory.tbLabSetUp" -> "Laboratory"."tbLabSetUp"; names come from the test, values are bound.
+QString quotedTable(const QString& table) {
+    QStringList parts;
+    for (QString p : table.split(u'.', Qt::SkipEmptyParts)) {
+        p.remove(u'[').remove(u']');
+        parts << u'"' + p.replace(u'"', QLatin1String("\"\"")) + u'"';
+    }
+    return parts.join(u'.');
+}
+
+QString quotedColumn(QString c) { return u'"' + c.replace(u'"', QLatin1String("\"\"")) + u'"'; }
+
+}  // namespace
+
+QDateTime fixedNow() { return QDateTime(QDate(2026, 12, 7), QTime(9, 30, 0)); }
+
+std::shared_ptr<localdb::LocalConnection> freshDatabase() {
+    auto conn = localdb::LocalConnection::open();
+    conn->setClock(fixedNow());
+    return conn;
+}
+
+std::shared_ptr<localdb::LocalConnection> demoDatabase() {
+    auto conn = freshDatabase();
+    conn->loadDemoData();
+    return conn;
+}
+
+void insertRow(localdb::LocalConnection& conn, const QString& table, const Fields& fields) {
+    QStringList cols, marks;
+    QVariantList values;
+    for (const auto& [name, value] : fields) {
+        cols << quotedColumn(name);
+        marks << QStringLiteral("?");
+        values << value;
+    }
+    conn.execNative(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(quotedTable(table), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                    values);
+}
+
+void insertRows(localdb::LocalConnection& conn, const QString& table, const QStringList& columns,
+                const QVector<QVariantList>& rows) {
+    QStringList cols, marks;
+    for (const QString& c : columns) {
+        cols << quotedColumn(c);
+        marks << QStringLiteral("?");
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(quotedTable(table), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    for (const QVariantList& row : rows) conn.execNative(sql, row);
+}
+
+int rowCount(localdb::LocalConnection& conn, const QString& table, const QString& where, const QVariantList& params) {
+    QString sql = QStringLiteral("SELECT count(*) FROM %1").arg(quotedTable(table));
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    platform::Recordset rs = conn.queryNative(sql, params);
+    return rs.value(0).toInt();
+}
+
+QVector<localdb::CommandLogEntry> loggedCalls(const localdb::LocalConnection& conn, const QString& procedure) {
+    QVector<localdb::CommandLogEntry> out;
+    const QString key = localdb::normalizedName(procedure);
+    for (const auto& e : conn.commandLog())
+        if (e.kind == localdb::CommandLogEntry::Kind::Call && localdb::normalizedName(e.text) == key) out << e;
+    return out;
+}
+
+QVector<localdb::CommandLogEntry> loggedStatements(const localdb::LocalConnection& conn, const QString& fragment) {
+    QVector<localdb::CommandLogEntry> out;
+    for (const auto& e : conn.commandLog())
+        if ((e.kind == localdb::CommandLogEntry::Kind::Query || e.kind == localdb::CommandLogEntry::Kind::Execute) &&
+            e.text.contains(fragment, Qt::CaseInsensitive))
+            out << e;
+    return out;
+}
+
+}  // namespace support
