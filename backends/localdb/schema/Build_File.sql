@@ -114,7 +114,12 @@ CREATE TABLE IF NOT EXISTS tbCoLabExam (
     MarkupPercentage       float         NOT NULL DEFAULT 0,
     MaxQty                 smallint      NOT NULL DEFAULT 1,
     IsStat                 char(1)       NOT NULL DEFAULT 'N',  -- Lab_GetExamType: 'Y' a STAT exam
-    HemoSurchargeExempted  bit           NOT NULL DEFAULT 0
+    HemoSurchargeExempted  bit           NOT NULL DEFAULT 0,
+    Detail                 bit           NOT NULL DEFAULT 0,    -- breakdown in the detailed summary report
+    WholePage              char(1),                             -- 'Y': the result takes a whole page
+    DefaultValue           varchar(50),                         -- result form: default result
+    Operator               varchar(5),                          -- result form: comparison with ThresholdValue
+    ThresholdValue         varchar(50)
 );
 CREATE INDEX IF NOT EXISTS ixCoLabExamSection ON tbCoLabExam(SectionID);
 

@@ -22,3 +22,24 @@ CREATE TABLE IF NOT EXISTS tbRadioSpecialHMORates (
     Rate        money        NOT NULL DEFAULT 0,
     PRIMARY KEY (HMOCode, RevenueID, ItemID)
 );
+
+-- Patient discounts (pricing) -----------------------------------------------------------------
+
+-- The discount type of a visit ('SM' senior citizen, 'QF' social service, 'GE'/'GD' government
+-- employee and dependent, 'KE'/'KD' hospital employee and dependent); spRadio_GetDiscountType.
+CREATE TABLE IF NOT EXISTS tbRadioDiscountType (
+    HospNum    varchar(20)  NOT NULL,
+    IDNum      varchar(20)  NOT NULL,
+    DiscType   varchar(5),
+    PRIMARY KEY (HospNum, IDNum)
+);
+
+-- The discount percentage of a discount type for the items of a revenue centre; a row with an
+-- empty MSSClassification applies to every social-service class, a row with a class only to it.
+CREATE TABLE IF NOT EXISTS tbRadioDiscountRates (
+    RevenueID          varchar(5)    NOT NULL,
+    DiscType           varchar(5)    NOT NULL,
+    MSSClassification  varchar(10)   NOT NULL DEFAULT '',
+    Percentage         float         NOT NULL DEFAULT 0,
+    PRIMARY KEY (RevenueID, DiscType, MSSClassification)
+);

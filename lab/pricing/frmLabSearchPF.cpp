@@ -1,0 +1,161 @@
+#include "lab/pricing/frmLabSearchPF.h"
+
+#include "lab/shared/globals.h"
+#include "platform/dialogs.h"
+#include "platform/vb.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace lab {
+namespace {
+
+frmLabSearchPF*& searchPFInstance() {
+    static frmLabSearchPF* p = nullptr;
+    return p;
+}
+
+constexpr int pfTwips(int t) { return t / 15; }
+
+}  // namespace
+
+frmLabSearchPF& frmLabSearchPF::instance() {
+    frmLabSearchPF*& p = searchPFInstance();
+    if (!p) {
+        p = new frmLabSearchPF();
+        static const bool registered = [] {
+            onGlobalsReset([] {
+                delete searchPFInstance();
+                searchPFInstance() = nullptr;
+            });
+            return true;
+        }();
+        (void)registered;
+    }
+    return *p;
+}
+
+frmLabSearchPF::frmLabSearchPF(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmLabSearchPF"));
+    setWindowTitle(QStringLiteral("Form2"));
+
+    lblHeader = new QLabel(QStringLiteral("Search Doctor"), this);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    QFont f = lblHeader->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.4);
+    lblHeader->setFont(f);
+
+    fraSearch = new QGroupBox(QStringLiteral("Search Criteria"), this);
+    fraSearch->setObjectName(QStringLiteral("fraSearch"));
+    txtSearch = new QLineEdit(fraSearch);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    auto* sl = new QHBoxLayout(fraSearch);
+    sl->addWidget(txtSearch);
+
+    fraResults = new QGroupBox(this);
+    fraResults->setObjectName(QStringLiteral("fraResults"));
+    grdResults = new QTableWidget(fraResults);
+    grdResults->setObjectName(QStringLiteral("grdResults"));
+    grdResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdResults->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdResults->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdResults->verticalHeader()->setVisible(false);
+    grdResults->setMinimumWidth(pfTwips(9500));
+    auto* rl = new QVBoxLayout(fraResults);
+    rl->addWidget(grdResults);
+
+    cmdSelect = new QPushButton(QStringLiteral("&Select"), this);
+    cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
+    cmdClose = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdSelect->setAutoDefault(false);
+    cmdClose->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdSelect);
+    buttons->addWidget(cmdClose);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(lblHeader);
+    main->addWidget(fraSearch);
+    main->addWidget(fraResults, 1);
+    main->addLayout(buttons);
+
+    connect(txtSearch, &QLineEdit::returnPressed, this, [this] {
+        try {
+            Search(txtSearch->text());
+        } catch (const std::exception& e) {
+            platform::showError(QString::fromUtf8(e.what()));
+        }
+    });
+    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(grdResults, &QTableWidget::cellDoubleClicked, this, [this] { cmdSelect_Click(); });
+    grdResults->installEventFilter(this);
+}
+
+void frmLabSearchPF::setIsPathologist(const QString& truthText) { m_isPathologist = vb::CBool(truthText); }
+
+int frmLabSearchPF::Show() {
+    m_resultCode.clear();
+    m_resultText.clear();
+    txtSearch->clear();
+    grdResults->clear();
+    grdResults->setRowCount(0);
+    grdResults->setColumnCount(0);
+    Search(m_searchText);
+    return platform::showModal(this);
+}
+
+void frmLabSearchPF::Search(const QString& text) {
+    const platform::Recordset rs = db().call(QStringLiteral("Lab_SearchDoctor"),
+                                             {m_isPathologist ? QStringLiteral("2") : QStringLiteral("1"), text});
+    if (rs.eof()) return;  // nobody found: the grid stays as it was
+    grdResults->clear();
+    grdResults->setColumnCount(rs.fieldCount());
+    grdResults->setHorizontalHeaderLabels(rs.fieldNames());
+    grdResults->setRowCount(rs.recordCount());
+    for (int r = 0; r < rs.recordCount(); ++r)
+        for (int c = 0; c < rs.fieldCount(); ++c) {
+            const QVariant v = rs.row(r).value(c);
+            grdResults->setItem(r, c, new QTableWidgetItem(v.isNull() ? QString() : v.toString()));
+        }
+    static const int widths[] = {1000, 2000, 2000, 2000, 2000};
+    for (int c = 0; c < 5 && c < rs.fieldCount(); ++c) grdResults->setColumnWidth(c, pfTwips(widths[c]));
+    grdResults->setCurrentCell(0, 0);
+}
+
+void frmLabSearchPF::cmdSelect_Click() {
+    const int row = grdResults->currentRow();
+    if (row < 0 || row >= grdResults->rowCount()) return;  // no result row: nothing to pick
+    auto cell = [&](int c) {
+        const QTableWidgetItem* item = c < grdResults->columnCount() ? grdResults->item(row, c) : nullptr;
+        return item ? item->text() : QString();
+    };
+    m_resultCode = cell(0);
+    m_resultText = QStringLiteral("PF: ") + cell(2) + QStringLiteral(", ") + cell(3) + QStringLiteral(" ") + cell(4);
+    accept();
+}
+
+void frmLabSearchPF::cmdClose_Click() { reject(); }
+
+bool frmLabSearchPF::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grdResults && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            cmdSelect_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace lab
