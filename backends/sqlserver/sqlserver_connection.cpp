@@ -108,10 +108,16 @@ QVariant bindable(const QVariant& value) {
 
 // ---------------------------------------------------------------- SqlServerConnection
 
-SqlServerConnection::SqlServerConnection(const SqlServerSettings& settings, const QString& name)
-    : m_settings(settings), m_name(name) {}
+SqlServerConnection::SqlServerConnection(const SqlServerSettings& settings, const QString& connectionString,
+                                         const QString& name)
+    : m_settings(settings), m_connectionString(connectionString), m_name(name) {}
 
 std::unique_ptr<SqlServerConnection> SqlServerConnection::open(const SqlServerSettings& settings) {
+    return openOdbc(settings, connectionString(settings));
+}
+
+std::unique_ptr<SqlServerConnection> SqlServerConnection::openOdbc(const SqlServerSettings& settings,
+                                                                   const QString& odbcConnectionString) {
     const QString where = serverLabel(settings);
     const auto cannot = [&](const QString& reason) {
         return DatabaseError(QStringLiteral("Cannot connect to the database server %1: %2")
@@ -124,9 +130,9 @@ std::unique_ptr<SqlServerConnection> SqlServerConnection::open(const SqlServerSe
 
     static std::atomic<int> counter{0};
     std::unique_ptr<SqlServerConnection> c(
-        new SqlServerConnection(settings, QStringLiteral("lab_sqlserver_%1").arg(++counter)));
+        new SqlServerConnection(settings, odbcConnectionString, QStringLiteral("lab_sqlserver_%1").arg(++counter)));
     c->m_db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), c->m_name);
-    c->m_db.setDatabaseName(connectionString(settings));
+    c->m_db.setDatabaseName(odbcConnectionString);
     c->m_db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(qMax(1, settings.loginTimeout)));
     if (!c->m_db.open()) {
         const QString reason = serverMessage(c->m_db.lastError());
@@ -241,7 +247,9 @@ void SqlServerConnection::rollbackTrans() {
     if (!m_db.rollback()) fail(m_db.lastError(), command);
 }
 
-std::unique_ptr<platform::Connection> SqlServerConnection::openAnother() const { return open(m_settings); }
+std::unique_ptr<platform::Connection> SqlServerConnection::openAnother() const {
+    return openOdbc(m_settings, m_connectionString);
+}
 
 void SqlServerConnection::setCommandTimeout(int seconds) { m_settings.commandTimeout = qMax(0, seconds); }
 

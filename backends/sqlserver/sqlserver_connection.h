@@ -18,6 +18,10 @@ public:
     // Opens a connection; a server that cannot be reached or refuses the log-on raises DatabaseError
     // "Cannot connect to the database server <server>: <reason>" within the login timeout.
     static std::unique_ptr<SqlServerConnection> open(const SqlServerSettings& settings);
+    // The same over a connection string of another ODBC driver: tests stand an embedded database in
+    // for the server with it. The string is kept in memory only, for openAnother().
+    static std::unique_ptr<SqlServerConnection> openOdbc(const SqlServerSettings& settings,
+                                                         const QString& odbcConnectionString);
     ~SqlServerConnection() override;
     SqlServerConnection(const SqlServerConnection&) = delete;
     SqlServerConnection& operator=(const SqlServerConnection&) = delete;
@@ -39,13 +43,14 @@ public:
     QString describe() const override { return sqlserver::describe(m_settings); }
 
 private:
-    SqlServerConnection(const SqlServerSettings& settings, const QString& name);
+    SqlServerConnection(const SqlServerSettings& settings, const QString& connectionString, const QString& name);
     // Prepares, binds and runs one command; throws DatabaseError with the server's text.
     void run(QSqlQuery& q, const QString& sql, const QVariantList& params);
     void requireOpen(const QString& command) const;
     [[noreturn]] void fail(const QSqlError& error, const QString& command) const;
 
     SqlServerSettings m_settings;
+    QString m_connectionString;
     QString m_name;
     QSqlDatabase m_db;
     bool m_inTransaction = false;
