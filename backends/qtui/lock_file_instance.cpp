@@ -11,8 +11,11 @@ QString LockFileInstance::defaultPath(const QString& userName) {
     QString safe;
     for (QChar c : userName) safe += (c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('-')) ? c : QLatin1Char('_');
     if (safe.isEmpty()) safe = QStringLiteral("user");
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-        .filePath(QStringLiteral("laboratory-%1.lock").arg(safe));
+    // The runtime folder belongs to the user alone, so nobody else can plant the lock; the shared
+    // temporary folder only where there is none.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    return QDir(folder).filePath(QStringLiteral("laboratory-%1.lock").arg(safe));
 }
 
 LockFileInstance::LockFileInstance(const QString& path)

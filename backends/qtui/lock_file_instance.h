@@ -1,4 +1,4 @@
-// One running instance per user: a lock file in the user's temporary folder. The lock names the
+// One running instance per user: a lock file in the user's runtime folder. The lock names the
 // owning process, so a lock left by a process that died (a crash, a power cut) counts as stale and
 // the next start takes it over.
 #pragma once
@@ -14,7 +14,7 @@ namespace qtui {
 
 class LockFileInstance : public platform::InstanceLock {
 public:
-    // `path`: the lock file; empty: "laboratory-<user>.lock" in the temporary folder.
+    // `path`: the lock file; empty: "laboratory-<user>.lock" in the user's runtime folder.
     explicit LockFileInstance(const QString& path = {});
     ~LockFileInstance() override;
 
