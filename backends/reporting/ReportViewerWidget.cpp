@@ -132,8 +132,16 @@ void ReportViewerWidget::setReport(std::shared_ptr<platform::Report> report) {
     m_layoutError.clear();
     m_page = 0;
     if (m_report) {
-        // The first page is laid out here, so a failing data command reaches the caller.
-        if (!m_report->hasPage(1)) m_report->pageCount();
+        // The first page is laid out here, so a failing data command reaches the caller; the
+        // viewer then shows nothing rather than retrying the command at every paint.
+        try {
+            m_report->hasPage(1);
+        } catch (...) {
+            m_report.reset();
+            updateCanvas();
+            updateNavigator();
+            throw;
+        }
         m_page = m_report->pageCountSoFar() > 0 ? 1 : 0;
         addGroupMarks();
         if (!m_report->layoutComplete()) m_layoutTimer.start();
@@ -210,9 +218,14 @@ void ReportViewerWidget::showLastPage() {
 
 void ReportViewerWidget::setZoom(int level) {
     m_zoom = level <= 2 && level >= 1 ? level : std::clamp(level, 10, 400);
-    const int index = m_zoomBox->findData(m_zoom);
-    if (index >= 0) m_zoomBox->setCurrentIndex(index);
-    else m_zoomBox->setEditText(QStringLiteral("%1%").arg(m_zoom));
+    int index = m_zoomBox->findData(m_zoom);
+    if (index < 0) {
+        // A percentage the list does not offer joins it, in order.
+        index = 2;
+        while (index < m_zoomBox->count() && m_zoomBox->itemData(index).toInt() < m_zoom) ++index;
+        m_zoomBox->insertItem(index, QStringLiteral("%1%").arg(m_zoom), m_zoom);
+    }
+    m_zoomBox->setCurrentIndex(index);
     updateCanvas();
 }
 

@@ -3,21 +3,20 @@
 
 #include "backends/reporting/ReportViewerWidget.h"
 
+#include <QComboBox>
 #include <QTreeWidget>
 
 using namespace reporting_test;
 
 class ViewerFixture : public ReportFixture {
 protected:
-    std::unique_ptr<platform::ReportViewer> viewer{engine_viewer()};
-
-    platform::ReportViewer* engine_viewer() {
-        // The engine is made in SetUp; a viewer needs no engine state, so a throw-away engine serves.
-        reporting::DefinitionEngine e(nullptr, QString());
-        auto* v = e.createViewer(nullptr);
-        v->resize(900, 700);
-        return v;
+    void SetUp() override {
+        ReportFixture::SetUp();
+        viewer.reset(engine->createViewer(nullptr));
+        viewer->resize(900, 700);
     }
+
+    std::unique_ptr<platform::ReportViewer> viewer;
 };
 
 TEST_F(ViewerFixture, FirstPageShowsBeforeTheRestIsLaidOut) {
@@ -65,6 +64,9 @@ TEST_F(ViewerFixture, ZoomFitsTheWidthTheWholePageOrAPercentage) {
     viewer->setZoom(100);
     EXPECT_DOUBLE_EQ(widget->scale(), viewer->logicalDpiX() / 72.0);
     EXPECT_EQ(viewer->zoom(), 100);
+    viewer->setZoom(90);
+    EXPECT_EQ(viewer->findChild<QComboBox*>("cboZoom")->currentText(), "90%");
+    EXPECT_DOUBLE_EQ(widget->scale(), 0.9 * viewer->logicalDpiX() / 72.0);
 }
 
 TEST_F(ViewerFixture, GroupTreeJumpsToTheGroupsPage) {
@@ -90,6 +92,8 @@ TEST_F(ViewerFixture, FailingDataCommandReachesTheCaller) {
     auto report = openLogbook({});
     db->failWith = "Login failed.";
     EXPECT_THROW(viewer->setReport(report), platform::DatabaseError);
+    EXPECT_EQ(viewer->report(), nullptr);
+    EXPECT_EQ(viewer->currentPage(), 0);
 }
 
 TEST_F(ViewerFixture, PaintsAPageWithoutThrowing) {
