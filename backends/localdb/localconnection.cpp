@@ -415,8 +415,12 @@ Recordset LocalConnection::call(const QString& procedure, const QVariantList& pa
     }
     const QString name = native ? native->name : sqlProc->name;
     const int expected = native ? native->parameterCount : int(sqlProc->parameters.size());
-    if (params.size() < expected) {
-        const QString missing = sqlProc ? sqlProc->parameters.value(int(params.size()))
+    // A parameter declared with a default ("@Rate = NULL") may be left out; it is bound as null.
+    int required = expected;
+    if (sqlProc)
+        while (required > 0 && sqlProc->parameters.at(required - 1).contains(u'=')) --required;
+    if (params.size() < required) {
+        const QString missing = sqlProc ? sqlProc->parameters.value(int(params.size())).section(u'=', 0, 0).trimmed()
                                         : QStringLiteral("@Param%1").arg(params.size() + 1);
         throw DatabaseError(QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not supplied.")
                                 .arg(name, missing), procedure);
@@ -428,7 +432,9 @@ Recordset LocalConnection::call(const QString& procedure, const QVariantList& pa
     d->execSimple("SAVEPOINT lab_procedure");
     ++d->nesting;
     try {
-        Recordset rs = native ? native->fn(*this, params) : d->run(sqlProc->body, params, nullptr, procedure);
+        QVariantList bound = params;
+        while (bound.size() < expected) bound.append(QVariant());
+        Recordset rs = native ? native->fn(*this, bound) : d->run(sqlProc->body, bound, nullptr, procedure);
         --d->nesting;
         d->execSimple("RELEASE lab_procedure");
         return rs;

@@ -1,4 +1,4 @@
--- params: @Mode, @HolidayRate, @HolidayOperator, @StatRate, @StatOperator, @ERRate, @EROperator, @MarkUpLimitRate, @MarkUpLimitOperator, @BeyondRegHrsRate, @BeyondRegHrsOperator, @BRHStartTime, @BRHEndTime, @ExStat, @ExBeyond, @ExER, @ExHoliday
+-- params: @Mode, @HolidayRate = NULL, @HolidayOperator = NULL, @StatRate = NULL, @StatOperator = NULL, @ERRate = NULL, @EROperator = NULL, @MarkUpLimitRate = NULL, @MarkUpLimitOperator = NULL, @BeyondRegHrsRate = NULL, @BeyondRegHrsOperator = NULL, @BRHStartTime = NULL, @BRHEndTime = NULL, @ExStat = NULL, @ExBeyond = NULL, @ExER = NULL, @ExHoliday = NULL
 -- The mark-up options. Mode '0' returns the one options row; mode '2' clears it; mode '1' stores
 -- the sixteen values given (replacing any row, so that the table never holds two).
 DELETE FROM Laboratory.tbLabMarkUpOptions WHERE ?1 IN ('1', '2');
