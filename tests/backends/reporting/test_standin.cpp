@@ -1,0 +1,58 @@
+// The example definitions run on the embedded stand-in database: their commands are T-SQL the
+// stand-in understands and their fields exist in its tables.
+#include "report_fixture.h"
+
+#include "tests/support/localdb_fixture.h"
+
+using namespace reporting_test;
+
+namespace {
+
+void addCharge(localdb::LocalConnection& db, int id, const char* section, const char* refNum, const char* exam,
+               const QDateTime& when, int quantity, double amount, double pf = 0, const char* reader = nullptr) {
+    support::insertRow(db, "Laboratory.tbLabMaster",
+                       {{"LabMasterID", id}, {"HospNum", "000123"}, {"IDNum", "A1"}, {"ItemID", exam}, {"Amount", amount},
+                        {"RefNum", refNum}, {"Quantity", quantity}, {"RequestDate", when}, {"SectionID", section},
+                        {"PF", pf}, {"ReaderID", reader ? QVariant(reader) : QVariant()},
+                        {"DoctorName", reader ? QVariant("Dr. Example") : QVariant()}});
+}
+
+}  // namespace
+
+TEST(ExampleReportsOnTheStandIn, LogbookReadsTheDateRangeGroupedBySection) {
+    auto db = support::freshDatabase();
+    addCharge(*db, 1, "HEM", "C2L", "CBC", QDateTime(QDate(2026, 12, 2), QTime(8, 0)), 1, 150);
+    addCharge(*db, 2, "CHE", "C1L", "FBS", QDateTime(QDate(2026, 12, 1), QTime(9, 0)), 1, 120.5);
+    addCharge(*db, 3, "CHE", "C3L", "BUN", QDateTime(QDate(2026, 12, 3), QTime(10, 0)), 2, 200);
+    addCharge(*db, 4, "CHE", "C9L", "FBS", QDateTime(QDate(2026, 11, 30), QTime(23, 59)), 1, 999);  // before the range
+    addCharge(*db, 5, "HEM", "C4L", "ESR", QDateTime(QDate(2026, 12, 31), QTime(15, 0)), 1, 80);     // the whole last day counts
+    addCharge(*db, 6, "HEM", "C5L", "ESR", QDateTime(QDate(2027, 1, 1), QTime(0, 0)), 1, 999);       // after the range
+
+    reporting::DefinitionEngine engine(db, QStringLiteral(LAB_SOURCE_DIR "/reports"));
+    auto report = engine.open("ExampleGroupedLogbook.rpt");
+    report->setDatabase("LABORATORY");
+    report->setParameter(0, "12/01/2026");
+    report->setParameter(1, "12/31/2026");
+    const QString text = report->renderedText(1);
+    EXPECT_TRUE(text.contains("12/31/2026 | C4L | 000123 | A1 | ESR | 1 | 80.00")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Total for CHE (2 exams) |  |  |  |  |  | 3 | 320.50")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Total for HEM (2 exams) |  |  |  |  |  | 2 | 230.00")) << text.toStdString();
+    EXPECT_TRUE(text.contains("GRAND TOTAL (4 exams) |  |  |  |  |  | 5 | 550.50")) << text.toStdString();
+}
+
+TEST(ExampleReportsOnTheStandIn, ChargeSlipAndItsReadersFees) {
+    auto db = support::freshDatabase();
+    const QDateTime when(QDate(2026, 12, 2), QTime(8, 0));
+    addCharge(*db, 1, "HEM", "C2L", "CBC", when, 1, 150, 300, "D01");
+    addCharge(*db, 2, "HEM", "C2L", "ESR", when, 1, 80);
+    addCharge(*db, 3, "HEM", "C3L", "CBC", when, 1, 150, 300, "D02");
+
+    reporting::DefinitionEngine engine(db, QStringLiteral(LAB_SOURCE_DIR "/reports"));
+    auto report = engine.open("ExampleChargeSlip.rpt");
+    report->setParameter(0, "C2L");
+    report->openSubreport("ReaderFees").setParameter(0, "C2L");
+    const QString text = report->renderedText(1);
+    EXPECT_TRUE(text.contains("TOTAL |  |  |  | 230.00")) << text.toStdString();
+    EXPECT_TRUE(text.contains("D01 | Dr. Example | 300.00")) << text.toStdString();
+    EXPECT_FALSE(text.contains("D02")) << text.toStdString();
+}
