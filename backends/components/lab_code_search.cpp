@@ -63,8 +63,8 @@ const LabKind* findLabKind(long kind) {
 }
 
 // Conditions of the browse list of a kind and filter, with their bound values. An exact code is
-// held to the conditions that narrow the list to one exam (kind 5), not to those that only hide
-// rows no longer in use.
+// held to the conditions that decide what the caller may take (an exam to charge, a research
+// study, a specimen of that exam), not to those that only keep the list short.
 struct Conditions {
     QStringList list;
     QStringList exact;
@@ -77,7 +77,11 @@ Conditions conditionsFor(long kind, const QString& filter) {
     const QString f = filter.trimmed();
     switch (kind) {
     case 1:
-        if (f.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0) c.list << QStringLiteral("Status = 'Active'");
+        // Charging windows may take only exams still in use, typed or chosen.
+        if (f.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0) {
+            c.list << QStringLiteral("Status = 'Active'");
+            c.exact << QStringLiteral("Status = 'Active'");
+        }
         break;
     case 2: c.list << QStringLiteral("Active = 1"); break;
     case 3:
