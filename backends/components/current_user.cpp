@@ -25,6 +25,7 @@ const QString kLoginTitle = QStringLiteral("Log In");
 
 frmLogin::frmLogin(Check check, QWidget* parent) : QDialog(parent), m_check(std::move(check)) {
     setWindowTitle(kLoginTitle);
+    setMinimumWidth(320);
     setModal(true);
 
     txtUserID = new QLineEdit(this);

@@ -22,6 +22,7 @@ const QString kDefaultTitle = QStringLiteral("Password");
 frmRightsPrompt::frmRightsPrompt(const QString& title, Check check, QWidget* parent)
     : QDialog(parent), m_title(title.isEmpty() ? kDefaultTitle : title), m_check(std::move(check)) {
     setWindowTitle(m_title);
+    setMinimumWidth(320);
     setModal(true);
 
     lblTitle = new QLabel(m_title, this);
