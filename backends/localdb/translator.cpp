@@ -594,7 +594,10 @@ bool isKeywordBeforeGroup(const QString& w) {
         QStringLiteral("all"),    QStringLiteral("any"),    QStringLiteral("some"),   QStringLiteral("is"),
         QStringLiteral("like"),   QStringLiteral("between"), QStringLiteral("distinct"), QStringLiteral("top"),
         QStringLiteral("end"),    QStringLiteral("null"),   QStringLiteral("into"),   QStringLiteral("with"),
-        QStringLiteral("outer"),  QStringLiteral("inner"),  QStringLiteral("left_join_marker")};
+        QStringLiteral("outer"),  QStringLiteral("inner"),
+        // type names with a length, inside convert() and cast()
+        QStringLiteral("varchar"), QStringLiteral("nvarchar"), QStringLiteral("char"), QStringLiteral("nchar"),
+        QStringLiteral("decimal"), QStringLiteral("numeric"), QStringLiteral("varbinary"), QStringLiteral("float")};
     return words.contains(w.toLower());
 }
 
