@@ -1,0 +1,4 @@
+-- params: @UserID, @Department, @Remarks
+-- One line of the user-action log, stamped with the server's time.
+INSERT INTO Build_File.tbBuild_LogUserUpdate (TransDate, UserId, Department, Remarks, HostName)
+VALUES (getdate(), ?1, ?2, coalesce(?3, ''), NULL);

@@ -1,0 +1,106 @@
+// The audit trail: its exact arguments, its silence on failure, and the caller's transaction.
+#include "db_fixture.h"
+#include "lab/shared/modGlobal.h"
+
+using namespace modGlobal;
+using namespace sharedtest;
+
+namespace {
+
+using Audit = DbTest;
+
+
+TEST_F(Audit, OneLineWithTheThreeValuesBound) {
+    conn->clearCommandLog();
+    LogUserAction(QStringLiteral("MT01"), QStringLiteral("CHARGED IPD C1001L"));
+    ASSERT_EQ(log().size(), 1);
+    EXPECT_EQ(lastCommand().kind, localdb::CommandLogEntry::Kind::Call);
+    EXPECT_EQ(lastCommand().text, QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"));
+    EXPECT_EQ(lastCommand().params, (QVariantList{"MT01", "LB", "CHARGED IPD C1001L"}));
+
+    platform::Recordset rs = conn->queryNative(
+        QStringLiteral("SELECT UserId, Department, Remarks, TransDate FROM Build_File.tbBuild_LogUserUpdate"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.text(QStringLiteral("UserId")), QStringLiteral("MT01"));
+    EXPECT_EQ(rs.text(QStringLiteral("Department")), QStringLiteral("LB"));
+    EXPECT_EQ(rs.text(QStringLiteral("Remarks")), QStringLiteral("CHARGED IPD C1001L"));
+    EXPECT_TRUE(rs.text(QStringLiteral("TransDate")).startsWith(QStringLiteral("2026-12-07 09:30")));
+}
+
+TEST_F(Audit, AnApostropheInTheRemarksIsKeptAsItIs) {
+    LogUserAction(QStringLiteral("MT01"), QStringLiteral("SAVED EXAM O'BRIEN'S TEST'); DROP TABLE x;--"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Build_File.tbBuild_LogUserUpdate WHERE Remarks = ?"),
+                    {QStringLiteral("SAVED EXAM O'BRIEN'S TEST'); DROP TABLE x;--")}),
+              1);
+}
+
+TEST_F(Audit, AFailureIsSwallowedWithoutAMessage) {
+    conn->failCommand(1);
+    EXPECT_NO_THROW(LogUserAction(QStringLiteral("MT01"), QStringLiteral("LOCKED LAB MODULE")));
+    lab::G().gcnnMain.reset();
+    EXPECT_NO_THROW(LogUserAction(QStringLiteral("MT01"), QStringLiteral("EXITED LAB MODULE")));
+    EXPECT_TRUE(platform.dialogs().messages().empty());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Build_File.tbBuild_LogUserUpdate")), 0);
+}
+
+TEST_F(Audit, AFailedLineInsideATransactionLeavesTheCallersCommitTrue) {
+    conn->beginTrans();
+    conn->execute(QStringLiteral("INSERT INTO Laboratory..tbChargeslip (EmployeeID, ChargeSlip) VALUES (?, ?)"),
+                  {QStringLiteral("NEW1"), 10});
+    conn->failCommand(1);
+    LogUserAction(QStringLiteral("MT01"), QStringLiteral("CHARGED IPD C11L"));
+    EXPECT_TRUE(conn->inTransaction());
+    EXPECT_NO_THROW(conn->commitTrans());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Laboratory.tbChargeslip WHERE EmployeeID = 'NEW1'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Build_File.tbBuild_LogUserUpdate")), 0);
+}
+
+TEST_F(Audit, ALineBelongsToTheCallersTransaction) {
+    conn->beginTrans();
+    LogUserAction(QStringLiteral("MT01"), QStringLiteral("CHARGED OPD C12L"));
+    conn->rollbackTrans();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Build_File.tbBuild_LogUserUpdate")), 0);
+
+    conn->beginTrans();
+    LogUserAction(QStringLiteral("MT01"), QStringLiteral("CHARGED OPD C13L"));
+    conn->commitTrans();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Build_File.tbBuild_LogUserUpdate")), 1);
+}
+
+// A connection whose server ends the open transaction when the audit line fails, as a server does
+// on some errors: the rows of the transaction are gone.
+class DoomingConnection : public platform::Connection {
+public:
+    bool open = true;
+    bool inTrans = false;
+    platform::Recordset query(const QString&, const QVariantList&) override { return {}; }
+    platform::Recordset call(const QString& p, const QVariantList&) override {
+        inTrans = false;
+        throw platform::DatabaseError(QStringLiteral("Transaction was deadlocked and has been chosen as the victim."), p);
+    }
+    int execute(const QString&, const QVariantList&) override { return 0; }
+    void beginTrans() override { inTrans = true; }
+    void commitTrans() override { inTrans = false; }
+    void rollbackTrans() override { inTrans = false; }
+    bool inTransaction() const override { return inTrans; }
+    bool isOpen() const override { return open; }
+    void close() override { open = false; }
+    std::unique_ptr<platform::Connection> openAnother() const override { return nullptr; }
+    QString defaultDatabase() const override { return QStringLiteral("LABORATORY"); }
+    int commandTimeout() const override { return 120; }
+    void setCommandTimeout(int) override {}
+    QString describe() const override { return QStringLiteral("test"); }
+};
+
+TEST_F(Audit, ALineWhoseFailureEndedTheTransactionIsNotHiddenFromTheCaller) {
+    auto dooming = std::make_shared<DoomingConnection>();
+    lab::G().gcnnMain = dooming;
+    // Outside a transaction the failure stays silent.
+    EXPECT_NO_THROW(LogUserAction(QStringLiteral("MT01"), QStringLiteral("VIEWED USER LOGS")));
+    // Inside one it surfaces, so the save reports its loss instead of committing nothing.
+    dooming->beginTrans();
+    EXPECT_THROW(LogUserAction(QStringLiteral("MT01"), QStringLiteral("CHARGED IPD C14L")), platform::DatabaseError);
+    EXPECT_TRUE(platform.dialogs().messages().empty());
+}
+
+}  // namespace
