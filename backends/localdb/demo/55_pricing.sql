@@ -18,3 +18,7 @@ FROM Patient_Data.tbOutPatient v
 WHERE v.HospNum = (SELECT HospNum FROM Patient_Data.tbMaster
                    WHERE BirthDate IS NOT NULL AND BirthDate <= '1960-12-31' ORDER BY HospNum LIMIT 1)
 LIMIT 1;
+
+-- The beyond-regular-hours mark-up is charged outside the regular hours from BRHStartTime to
+-- BRHEndTime: the laboratory's regular hours run from six in the morning to five in the afternoon.
+UPDATE Laboratory.tbLabMarkUpOptions SET BRHStartTime = '06:00:00 AM', BRHEndTime = '05:00:00 PM';

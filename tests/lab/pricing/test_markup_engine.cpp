@@ -162,6 +162,11 @@ TEST_P(RowAmount, MatchesTheHandWorkedAmount) {
     engine.InitMarkUps();
     EXPECT_EQ(host.grid.amount(row), QString::fromLatin1(c.amount));
     EXPECT_EQ(operatorMessages(platform.dialogs()), c.messages);
+    for (const auto& msg : platform.dialogs().messages()) {  // a plain box: OK only, no icon, no title
+        EXPECT_EQ(msg.buttons, platform::MsgButtons::OK);
+        EXPECT_EQ(msg.icon, platform::MsgIcon::None);
+        EXPECT_EQ(msg.title, platform::programTitle());
+    }
 
     // A second pass over unchanged rows gives the same amount (the pass rebuilds from Price x Qty).
     engine.InitMarkUps();

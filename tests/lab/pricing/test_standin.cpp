@@ -170,7 +170,8 @@ TEST(PricingDemo, DemoHospitalPricesARow) {
     ASSERT_TRUE(lab::gobjLoadExam().Found());
     const QString price = lab::gobjLoadExam().RateA().toString();
     host.grid.add("1001", "STAT", "1", price, price);
-    engine.InitMarkUps();
+    engine.InitMarkUps();  // Monday 09:30: inside regular hours
+    EXPECT_FALSE(engine.IsBeyondRegHrs());
     EXPECT_NE(host.grid.amount(1), "");
     EXPECT_TRUE(platform.dialogs().messages().empty());
     lab::resetGlobals();
