@@ -4,6 +4,7 @@
 #include "backends/components/current_user.h"
 #include "backends/components/lab_code_search.h"
 #include "backends/components/rights_prompt.h"
+#include "backends/components/supplies.h"
 
 namespace components {
 
@@ -29,8 +30,12 @@ std::unique_ptr<platform::ResultEntry> StandInComponents::createResultEntry() { 
 std::unique_ptr<platform::LISResultEntry> StandInComponents::createLISResultEntry() { return nullptr; }
 std::unique_ptr<platform::ResultViewer> StandInComponents::createResultViewer() { return nullptr; }
 std::unique_ptr<platform::Worklist> StandInComponents::createWorklist() { return nullptr; }
-std::unique_ptr<platform::SuppliesList> StandInComponents::createSuppliesList() { return nullptr; }
-std::unique_ptr<platform::SupplyRecord> StandInComponents::createSupplyRecord() { return nullptr; }
+std::unique_ptr<platform::SuppliesList> StandInComponents::createSuppliesList() {
+    return std::make_unique<StandInSuppliesList>();
+}
+std::unique_ptr<platform::SupplyRecord> StandInComponents::createSupplyRecord() {
+    return std::make_unique<StandInSupplyRecord>();
+}
 std::unique_ptr<platform::DesktopAgent> StandInComponents::createDesktopAgent() { return nullptr; }
 std::unique_ptr<platform::ScreenDesign> StandInComponents::createScreenDesign() { return nullptr; }
 

@@ -35,7 +35,8 @@ public:
     std::unique_ptr<platform::CodeSearch> createCodeSearch() override;
     std::unique_ptr<platform::LabCodeSearch> createLabCodeSearch() override;
     std::unique_ptr<platform::RightsPrompt> createRightsPrompt() override;
-    // No stand-in yet for these roles: nullptr.
+    // The supplies stand-ins answer start-up's connection check; the other roles have no stand-in
+    // yet: nullptr.
     std::unique_ptr<platform::AdmissionSearch> createAdmissionSearch() override;
     std::unique_ptr<platform::ResultEntry> createResultEntry() override;
     std::unique_ptr<platform::LISResultEntry> createLISResultEntry() override;
