@@ -264,7 +264,11 @@ void SectionWriter::startPhase() {
         }
         break;
     case 2:
-        // Rows are produced one at a time in next().
+        // The report's own headings open its rows when sub-reports printed before them (the page
+        // header then showed theirs). Rows are produced one at a time in next().
+        if (!m_nested && !def.columns.isEmpty() &&
+            std::any_of(m_s.children.begin(), m_s.children.end(), [](const auto& c) { return c->def->subreportAtStart; }))
+            m_pending.push_back(m_s.columnHeadings());
         break;
     case 3:
         if (m_s.data.recordCount() > 0) {

@@ -242,3 +242,21 @@ TEST_F(ReportFixture, SubreportPrintsTheParentsDocumentText) {
     EXPECT_EQ(fees.documentText(), "Other");
     EXPECT_EQ(report->documentText(), "St. Example General Hospital");
 }
+
+TEST_F(ReportFixture, SubreportAtTheStartPrintsBeforeTheRowsAndGroupCaptionsReadFields) {
+    define("Summary.json", R"({
+      "data": {"sql": "select Section, SectionName, Exam from {db}..x"},
+      "groups": [{"field": "Section", "header": "{value} - {field:SectionName}"}],
+      "columns": [{"field": "Exam", "heading": "Exam"}],
+      "subreports": [{"name": "Notes", "title": "Notes", "placement": "start",
+                      "data": {"sql": "select Note from {db}..y"}, "columns": [{"field": "Note"}]}]
+    })");
+    db->answer = [](const Command& c) {
+        if (c.text.contains("..y")) return table({"Note"}, {{"first"}});
+        return table({"Section", "SectionName", "Exam"}, {{"CHE", "Chemistry", "FBS"}});
+    };
+    auto report = engine->open("Summary");
+    QStringList seen;
+    for (const auto& r : body(*report)) seen << (r.text.isEmpty() ? r.cells.join("|") : r.text);
+    EXPECT_EQ(seen, (QStringList{"Notes", "", "first", "Exam", "CHE - Chemistry", "FBS"}));
+}
