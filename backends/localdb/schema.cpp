@@ -156,9 +156,11 @@ const QVector<DatabaseSchema>& schemas() {
     return all;
 }
 
-bool applySchemas(sqlite3* db) {
+bool applySchemas(sqlite3* db) { return applySchemas(db, schemas()); }
+
+bool applySchemas(sqlite3* db, const QVector<DatabaseSchema>& list) {
     bool created = false;
-    for (const DatabaseSchema& s : schemas()) {
+    for (const DatabaseSchema& s : list) {
         const QString qdb = quoted(s.database);
         exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1._schema_version (version text)").arg(qdb),
              QStringLiteral("Cannot prepare the database %1").arg(s.database));
@@ -166,17 +168,36 @@ bool applySchemas(sqlite3* db) {
         if (s.database == QLatin1String("Laboratory") && current.isEmpty()) created = true;
         if (current == s.version) continue;
         const QString what = QStringLiteral("schema/%1.sql").arg(s.database);
-        for (const QString& stmt : s.statements) exec(db, stmt, what);
+        // New tables first, then the columns older tables lack, then the indexes (which may name
+        // those columns).
+        for (const QString& stmt : s.statements)
+            if (stmt.startsWith(QLatin1String("CREATE TABLE"))) exec(db, stmt, what);
         for (const TableSchema& t : s.tables) {
             const QStringList have = existingColumns(db, s.database, t.name);
             for (int i = 0; i < t.columnNames.size(); ++i) {
                 if (have.contains(t.columnNames[i])) continue;
-                exec(db, QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3").arg(qdb, quoted(t.name), t.columnDefinitions[i]),
-                     QStringLiteral("%1: cannot add the column %2.%3").arg(what, t.name, t.columnNames[i]));
+                QString def = t.columnDefinitions[i];
+                // Rows already there need a value: a NOT NULL column without a default gets the
+                // empty value of its kind.
+                if (def.contains(QLatin1String("not null"), Qt::CaseInsensitive) &&
+                    !def.contains(QLatin1String("default"), Qt::CaseInsensitive))
+                    def += def.contains(QLatin1String("nocase"), Qt::CaseInsensitive) ? QStringLiteral(" DEFAULT ''")
+                                                                                       : QStringLiteral(" DEFAULT 0");
+                exec(db, QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3").arg(qdb, quoted(t.name), def),
+                     QStringLiteral("%1: cannot add the column %2.%3 to the existing table").arg(what, t.name, t.columnNames[i]));
             }
         }
+        for (const QString& stmt : s.statements)
+            if (!stmt.startsWith(QLatin1String("CREATE TABLE"))) exec(db, stmt, what);
         exec(db, QStringLiteral("DELETE FROM %1._schema_version").arg(qdb), what);
-        exec(db, QStringLiteral("INSERT INTO %1._schema_version (version) VALUES ('%2')").arg(qdb, s.version), what);
+        sqlite3_stmt* st = nullptr;
+        const QByteArray insert = QStringLiteral("INSERT INTO %1._schema_version (version) VALUES (?1)").arg(qdb).toUtf8();
+        const QByteArray version = s.version.toUtf8();
+        sqlite3_prepare_v2(db, insert.constData(), -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, version.constData(), int(version.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) throw DatabaseError(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(db))));
     }
     return created;
 }

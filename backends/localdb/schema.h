@@ -33,5 +33,7 @@ DatabaseSchema parseSchema(const QString& database, const QString& text);
 // columns, keeping every row; records the version. Runs inside the caller's transaction. Returns
 // true when Laboratory had no version yet (a new database).
 bool applySchemas(sqlite3* db);
+// The same with the given schemas (tests).
+bool applySchemas(sqlite3* db, const QVector<DatabaseSchema>& list);
 
 }  // namespace localdb::detail

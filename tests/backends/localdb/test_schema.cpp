@@ -1,0 +1,167 @@
+// Data folders, the schema loader and upgrades in place.
+#include "backends/localdb/localdb.h"
+#include "backends/localdb/schema.h"
+#include "tests/backends/localdb/printers.h"
+#include "tests/support/localdb_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using localdb::LocalConnection;
+using platform::DatabaseError;
+
+namespace {
+
+TEST(SchemaLoader, QualifiesNamesAndComparesTextWithoutCase) {
+    const auto s = localdb::detail::parseSchema(QStringLiteral("Billing"), QStringLiteral(
+        "-- a comment; with a semicolon\n"
+        "CREATE TABLE IF NOT EXISTS tbA (\n"
+        "  Code varchar(10) NOT NULL DEFAULT '', -- the code\n"
+        "  Qty int, Amount money, Note text, Flag char(1) COLLATE BINARY, [Odd Name] nvarchar(5),\n"
+        "  PRIMARY KEY (Code)\n"
+        ");\n"
+        "CREATE INDEX IF NOT EXISTS ixA ON tbA(Qty, Code);\n"
+        "CREATE UNIQUE INDEX ixB ON tbA (Amount);\n"));
+    ASSERT_EQ(s.statements.size(), 3);
+    EXPECT_EQ(s.statements[0],
+              "CREATE TABLE IF NOT EXISTS \"Billing\".\"tbA\" (Code varchar(10) NOT NULL DEFAULT '' COLLATE NOCASE, Qty int, "
+              "Amount money, Note text COLLATE NOCASE, Flag char(1) COLLATE BINARY, [Odd Name] nvarchar(5) COLLATE NOCASE, "
+              "PRIMARY KEY (Code))");
+    EXPECT_EQ(s.statements[1], "CREATE INDEX IF NOT EXISTS \"Billing\".\"ixA\" ON \"tbA\" (Qty, Code)");
+    EXPECT_EQ(s.statements[2], "CREATE UNIQUE INDEX IF NOT EXISTS \"Billing\".\"ixB\" ON \"tbA\" (Amount)");
+    ASSERT_EQ(s.tables.size(), 1);
+    EXPECT_EQ(s.tables[0].columnNames, (QStringList{"code", "qty", "amount", "note", "flag", "odd name"}));
+}
+
+TEST(SchemaLoader, RefusesWhatItCannotRead) {
+    EXPECT_THROW(localdb::detail::parseSchema(QStringLiteral("Billing"), QStringLiteral("CREATE TABLE Billing.tbA (a int);")),
+                 DatabaseError);
+    EXPECT_THROW(localdb::detail::parseSchema(QStringLiteral("Billing"), QStringLiteral("INSERT INTO tbA VALUES (1);")),
+                 DatabaseError);
+}
+
+TEST(SchemaLoader, EverySchemaFileLoads) {
+    // The files other parts of the program add to: each must parse and create cleanly.
+    for (const auto& s : localdb::detail::schemas()) EXPECT_FALSE(s.version.isEmpty()) << s.database.toStdString();
+    auto conn = support::freshDatabase();
+    EXPECT_GT(conn->queryNative(QStringLiteral("SELECT count(*) FROM Laboratory.sqlite_master WHERE type = 'table'")).value(0).toInt(), 1);
+}
+
+class DataFolder : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    localdb::Options options() const { return {dir.path() + QStringLiteral("/data")}; }
+};
+
+TEST_F(DataFolder, CreatesTheFilesOnFirstStartAndKeepsRows) {
+    {
+        auto conn = LocalConnection::open(options());
+        EXPECT_TRUE(conn->createdNow());
+        for (const QString& db : localdb::databaseNames())
+            EXPECT_TRUE(QFile::exists(options().dataFolder + u'/' + db + QStringLiteral(".db"))) << db.toStdString();
+        support::insertRow(*conn, QStringLiteral("Laboratory.tbLabSetUp"), {{"AutoLock", 1}, {"AutoLockTime", "5"}});
+    }
+    auto again = LocalConnection::open(options());
+    EXPECT_FALSE(again->createdNow());
+    EXPECT_EQ(again->query(QStringLiteral("select AutoLockTime from Laboratory..tbLabSetUp")).text(0), "5");
+    EXPECT_TRUE(again->describe().contains(QStringLiteral("data")));
+}
+
+TEST_F(DataFolder, SecondConnectionOnTheSameFiles) {
+    auto conn = LocalConnection::open(options());
+    auto other = conn->openAnother();
+    conn->execute(QStringLiteral("INSERT INTO Laboratory..tbLabSetUp (AutoLock) VALUES (?)"), {1});
+    EXPECT_EQ(other->query(QStringLiteral("select count(*) from Laboratory..tbLabSetUp")).value(0).toInt(), 1);
+}
+
+TEST_F(DataFolder, ADamagedFileIsNamedAndNothingIsWritten) {
+    QDir().mkpath(options().dataFolder);
+    const QString bad = options().dataFolder + QStringLiteral("/Billing.db");
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("this is not a database at all, just some text that is long enough");
+    }
+    try {
+        LocalConnection::open(options());
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("Billing.db"))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("backup"))) << e.description().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(options().dataFolder + QStringLiteral("/Laboratory.db")));
+}
+
+TEST_F(DataFolder, AFolderThatCannotBeCreatedIsNamed) {
+    QFile blocker(dir.path() + QStringLiteral("/file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    try {
+        LocalConnection::open({dir.path() + QStringLiteral("/file/data")});
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("file/data"))) << e.description().toStdString();
+    }
+}
+
+// An older database (a table and a column missing, an older version) is brought up to date in
+// place; its rows stay.
+TEST_F(DataFolder, UpgradeAddsTablesAndColumnsKeepingRows) {
+    {
+        auto conn = LocalConnection::open(options());
+        support::insertRow(*conn, QStringLiteral("Laboratory.tbLabSetUp"), {{"AutoLock", 1}, {"AutoLockTime", "15"}});
+        conn->execNative(QStringLiteral("ALTER TABLE Laboratory.tbLabSetUp DROP COLUMN ChargeSlipSetup"));
+        conn->execNative(QStringLiteral("DROP TABLE Laboratory.tbLabMarkUpOptions"));
+        conn->execNative(QStringLiteral("ALTER TABLE Laboratory.tbLabSetUp DROP COLUMN CashBasis"));
+        conn->execNative(QStringLiteral("UPDATE Laboratory._schema_version SET version = 'older'"));
+    }
+    auto conn = LocalConnection::open(options());
+    EXPECT_FALSE(conn->createdNow());
+    platform::Recordset rs = conn->query(QStringLiteral("select AutoLockTime, ChargeSlipSetup from Laboratory..tbLabSetUp"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.text("AutoLockTime"), "15");
+    EXPECT_EQ(rs.value("ChargeSlipSetup").toInt(), 0);  // the column's default
+    EXPECT_EQ(conn->query(QStringLiteral("select CashBasis from Laboratory..tbLabSetUp")).text(0), "2");
+    EXPECT_NO_THROW(conn->query(QStringLiteral("select * from Laboratory..tbLabMarkUpOptions")));
+    EXPECT_NE(conn->queryNative(QStringLiteral("SELECT version FROM Laboratory._schema_version")).text(0), "older");
+}
+
+}  // namespace
+
+#include <sqlite3.h>
+
+namespace {
+
+// The loader's upgrade on its own: version 1 of a file, a row, then version 2 with a new table and
+// new columns (one NOT NULL without a default).
+TEST(SchemaLoader, UpgradeOfOneFileKeepsEveryRow) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    sqlite3_exec(db, "ATTACH DATABASE ':memory:' AS \"Billing\"", nullptr, nullptr, nullptr);
+    auto v1 = localdb::detail::parseSchema(QStringLiteral("Billing"), QStringLiteral("CREATE TABLE IF NOT EXISTS tbA (Code varchar(5));"));
+    auto v2 = localdb::detail::parseSchema(QStringLiteral("Billing"), QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS tbA (Code varchar(5), Qty int NOT NULL, Name varchar(9) NOT NULL, Note text);\n"
+        "CREATE TABLE IF NOT EXISTS tbB (K int);\nCREATE INDEX IF NOT EXISTS ixA ON tbA(Qty);"));
+    localdb::detail::applySchemas(db, {v1});
+    sqlite3_exec(db, "INSERT INTO Billing.tbA (Code) VALUES ('k1'), ('k2')", nullptr, nullptr, nullptr);
+    localdb::detail::applySchemas(db, {v2});
+    localdb::detail::applySchemas(db, {v2});  // the same version again changes nothing
+
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT Code, Qty, Name, Note FROM Billing.tbA WHERE Code = 'K1'", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);  // found without regard to case: the text column is NOCASE
+    EXPECT_EQ(sqlite3_column_int(st, 1), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)), "");
+    EXPECT_EQ(sqlite3_column_type(st, 3), SQLITE_NULL);
+    sqlite3_finalize(st);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM Billing.tbA, Billing.sqlite_master m WHERE m.name IN ('tbB', 'ixA')", -1,
+                                 &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 4);  // two rows kept, times the new table and index
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+}  // namespace
