@@ -102,6 +102,10 @@ clsLoadExam::Data clsLoadExam::read(const platform::Recordset& rs) {
 }
 
 void clsLoadExam::LoadExam(const QString& ExamID) {
+    // The record keeps the connection it was created with; once that one is gone (closed at an
+    // unlock, or none at creation) it takes the shared connection of the moment instead of failing
+    // every later load.
+    if (!m_connection || !m_connection->isOpen()) m_connection = G().gcnnMain;
     if (!m_connection) throw platform::DatabaseError(QStringLiteral("Not connected to the database."));
     const platform::Recordset rs = m_connection->call(QStringLiteral("sp_LabLoadExamEntry"), {ExamID});
     if (rs.eof()) {

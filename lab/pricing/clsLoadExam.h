@@ -20,7 +20,8 @@ namespace lab {
 
 class clsLoadExam {
 public:
-    // Takes the shared connection as it stands now and keeps using that connection object.
+    // Takes the shared connection as it stands now and keeps using that connection object while it
+    // is open.
     clsLoadExam();
     explicit clsLoadExam(std::shared_ptr<platform::Connection> connection);
 

@@ -37,8 +37,8 @@ public:
     void commitTrans() override {}
     void rollbackTrans() override {}
     bool inTransaction() const override { return false; }
-    bool isOpen() const override { return true; }
-    void close() override {}
+    bool isOpen() const override { return m_open; }
+    void close() override { m_open = false; }
     std::unique_ptr<platform::Connection> openAnother() const override { return nullptr; }
     QString defaultDatabase() const override { return QStringLiteral("LABORATORY"); }
     int commandTimeout() const override { return 120; }
@@ -55,6 +55,7 @@ private:
     QMap<QString, platform::Recordset> m_answers;
     QMap<QString, QString> m_failures;
     std::vector<SentCommand> m_sent;
+    bool m_open = true;
 };
 
 // One row of named values.

@@ -181,6 +181,17 @@ TEST_F(PricingRecords, RecordKeepsTheConnectionItWasCreatedWith) {
     EXPECT_TRUE(other->sent().empty());
 }
 
+TEST_F(PricingRecords, RecordWhoseConnectionWasClosedTakesTheSharedOne) {
+    clsLoadExam exam;
+    auto other = std::make_shared<FakeConnection>();
+    other->answer("sp_LabLoadExamEntry", examRow());
+    lab::G().gcnnMain = other;
+    conn->close();  // the log-in of an unlock closed the old user's connection
+    exam.LoadExam("1001");
+    EXPECT_TRUE(exam.Found());
+    EXPECT_TRUE(conn->sent().empty());
+}
+
 TEST_F(PricingRecords, ReleasedExamRecordStartsAfresh) {
     conn->answer("sp_LabLoadExamEntry", examRow());
     lab::gobjLoadExam().LoadExam("1001");
