@@ -8,6 +8,12 @@
 // money is exact (`platform::Money`). The differences between the windows (which rows count as
 // STAT, which price column "*" and "/" use, the format of the total, the request checks) are a
 // `MarkUpVariant` chosen when the host creates its engine.
+//
+// A host calls `GetMarkUps` once when it loads (after setting up its grid) and `InitMarkUps` after
+// each change that moves a price: a box click, an exam put on a row and priced, a Type or quantity
+// edit. A host that edits more than one table (the communication window after "Add Exam") passes
+// the table being edited; the total then shows that table. The host marks a row as surcharged when
+// the surcharge raised that row's price (`MarkUpTable::RowSurcharged`).
 #pragma once
 
 #include "platform/money.h"

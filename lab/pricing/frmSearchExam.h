@@ -27,7 +27,8 @@ class frmSearchExam : public QDialog {
     Q_OBJECT
 public:
     // The receivers by mode: "1" in-patient entry, "2" out-patient entry, "3" cash assessment,
-    // "4" specimen build file, any other mode the exam profile window (key "0").
+    // "4" specimen build file, any other mode the exam profile window (key "0"). Not owned: a window
+    // registers itself when it is created and sets nullptr when it is destroyed.
     static void setReceiver(const QString& mode, ExamSearchReceiver* receiver);
 
     // The one dialog of the program, created on first use.
