@@ -108,6 +108,17 @@ TEST_F(FocusTest, UpperCaseKeyAsciiChangesKeysOfTextAndComboBoxesOnly) {
     EXPECT_EQ(key, 'q');
 }
 
+TEST_F(FocusTest, InstallSelectAllOnFocusSelectsTheTextEachTimeTheBoxGetsTheFocus) {
+    InstallSelectAllOnFocus(edit);
+    for (int round = 0; round < 2; ++round) {
+        focus(button);
+        edit->deselect();
+        focus(edit);
+        QApplication::processEvents();
+        EXPECT_EQ(edit->selectedText(), QStringLiteral("C1001L")) << round;
+    }
+}
+
 TEST(InstallApostropheToBacktick, ATypedApostropheIsEnteredAsABacktick) {
     QLineEdit edit;
     InstallApostropheToBacktick(&edit);
