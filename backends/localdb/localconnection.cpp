@@ -134,6 +134,20 @@ struct LocalConnection::Impl {
 
     QString errorText() const { return QString::fromUtf8(sqlite3_errmsg(handle)); }
 
+    // A user function nobody registered reads as the server says it.
+    QString prepareErrorText() const {
+        const QString msg = errorText();
+        static const QString noFunction = QStringLiteral("no such function: ");
+        const int fn = msg.indexOf(QLatin1String("_fn_"));
+        if (msg.startsWith(noFunction) && fn > 0) {
+            const QString name = msg.mid(noFunction.size());
+            const int at = name.indexOf(QLatin1String("_fn_"));
+            return QStringLiteral("Cannot find either column \"dbo\" or the user-defined function or aggregate \"%1.dbo.%2\", "
+                                  "or the name is ambiguous.").arg(name.left(at), name.mid(at + 1));
+        }
+        return msg;
+    }
+
     void requireOpen() const {
         if (!open) throw DatabaseError(QStringLiteral("Operation is not allowed when the object is closed."));
     }
@@ -220,7 +234,7 @@ struct LocalConnection::Impl {
                     sqlite3_stmt* st = nullptr;
                     const char* tail = nullptr;
                     if (sqlite3_prepare_v3(handle, p, int(end - p), SQLITE_PREPARE_PERSISTENT, &st, &tail) != SQLITE_OK)
-                        throw DatabaseError(errorText(), command);
+                        throw DatabaseError(prepareErrorText(), command);
                     p = tail;
                     if (!st) continue;  // blanks or a comment
                     list.stmts.push_back(st);

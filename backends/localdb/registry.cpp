@@ -105,10 +105,14 @@ QString resourceText(const QString& path) {
     return QString::fromUtf8(f.readAll());
 }
 
-std::optional<SqlProcedure> findSqlProcedure(const QString& key) {
-    static QMutex mutex;
-    static QHash<QString, SqlProcedure>* catalogue = nullptr;
-    QMutexLocker lock(&mutex);
+namespace {
+
+QMutex g_catalogueMutex;
+QHash<QString, SqlProcedure>* g_catalogue = nullptr;
+
+// The procedure files, read once. Call with g_catalogueMutex held.
+const QHash<QString, SqlProcedure>& procedureCatalogue() {
+    QHash<QString, SqlProcedure>*& catalogue = g_catalogue;
     if (!catalogue) {
         catalogue = new QHash<QString, SqlProcedure>();
         const QString root = QStringLiteral(":/localdb/procedures/");
@@ -133,9 +137,24 @@ std::optional<SqlProcedure> findSqlProcedure(const QString& key) {
             catalogue->insert((db + QStringLiteral("..") + base).toLower(), p);
         }
     }
-    const auto it = catalogue->constFind(key);
-    if (it == catalogue->constEnd()) return std::nullopt;
+    return *catalogue;
+}
+
+}  // namespace
+
+std::optional<SqlProcedure> findSqlProcedure(const QString& key) {
+    QMutexLocker lock(&g_catalogueMutex);
+    const auto& catalogue = procedureCatalogue();
+    const auto it = catalogue.constFind(key);
+    if (it == catalogue.constEnd()) return std::nullopt;
     return it.value();
+}
+
+QStringList sqlProcedureKeys() {
+    QMutexLocker lock(&g_catalogueMutex);
+    QStringList keys = procedureCatalogue().keys();
+    keys.sort();
+    return keys;
 }
 
 QStringList splitScript(const QString& s) {

@@ -34,6 +34,8 @@ struct SqlProcedure {
 
 std::optional<NativeEntry> findNativeProcedure(const QString& key);
 std::optional<SqlProcedure> findSqlProcedure(const QString& key);
+// Every procedure file, by catalogue key ("laboratory..lab_x").
+QStringList sqlProcedureKeys();
 std::vector<ScalarEntry> scalarFunctions();
 // Grows whenever a function is registered, so that open connections pick it up.
 int scalarFunctionGeneration();
