@@ -606,8 +606,11 @@ bool isKeywordBeforeGroup(const QString& w) {
 void rewriteLevel(List& list, bool statementLevel);
 
 void rewriteTop(List& list, bool statementLevel) {
-    if (list.empty() || !isWord(list[0], "select")) return;
-    size_t k = 1;
+    // The first SELECT of this level (an INSERT ... SELECT TOP n has it second).
+    size_t k = 0;
+    while (k < list.size() && !isWord(list[k], "select")) ++k;
+    if (k == list.size()) return;
+    ++k;
     if (k < list.size() && (isWord(list[k], "distinct") || isWord(list[k], "all"))) ++k;
     if (k >= list.size() || !isWord(list[k], "top")) return;
     if (k + 1 >= list.size()) unsupported(QStringLiteral("TOP"), QStringLiteral("missing row count"));
@@ -650,6 +653,8 @@ void rewriteLevel(List& list, bool statementLevel) {
     }
 
     rewriteTop(list, statementLevel);
+    for (const Node& n : list)
+        if (isWord(n, "top")) unsupported(render(list), QStringLiteral("TOP outside a SELECT"));
 
     bool afterInto = false;
     for (size_t i = 0; i + 1 < list.size(); ++i) {

@@ -293,3 +293,19 @@ TEST(LocalDbDemo, DemoScriptsLoadInOneGo) {
 }
 
 }  // namespace
+
+namespace {
+
+// In memory, a second connection reads what the first is writing inside its transaction (the
+// shared in-memory databases cannot keep an older copy as files do) instead of failing on a lock.
+TEST(LocalDbMemory, SecondConnectionReadsDuringATransaction) {
+    auto conn = support::freshDatabase();
+    auto other = conn->openAnother();
+    conn->beginTrans();
+    conn->execute(QStringLiteral("INSERT INTO Laboratory..tbLabSetUp (AutoLock) VALUES (?)"), {1});
+    EXPECT_NO_THROW(other->query(QStringLiteral("select count(*) from Laboratory..tbLabSetUp")));
+    conn->rollbackTrans();
+    EXPECT_EQ(other->query(QStringLiteral("select count(*) from Laboratory..tbLabSetUp")).value(0).toInt(), 0);
+}
+
+}  // namespace

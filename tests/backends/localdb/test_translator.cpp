@@ -202,6 +202,7 @@ const Case kForms[] = {
     {"delete tbX", "delete FROM tbX"},
     {"insert Laboratory..tbX (a, b) values (?, ?)", "insert INTO Laboratory.tbX (a, b) values (?1, ?2)"},
     {"insert into tbX (a) select a from tbY", "insert into tbX (a) select a from tbY"},
+    {"insert into tbX (a) select top 2 a from tbY order by a", "insert into tbX (a) select a from tbY order by a LIMIT 2"},
     {"select * from tbX with (nolock) where a = 1", "select * from tbX where a = 1"},
     {"update tbX set a = 1; update tbY set b = ?", "update tbX set a = 1; update tbY set b = ?1"},
     // functions
@@ -262,6 +263,8 @@ TEST(Translator, RefusesWhatItDoesNotKnow) {
         "delete a from tbX a join tbY b on a.k = b.k",
         "select top 10 percent * from tbX",
         "select top 1 with ties * from tbX order by a",
+        "update top (5) tbX set a = 1",
+        "select * from tbX union select top 1 * from tbY",
         "select a + b from tbX",                     // numbers or texts? unknown
         "select getdate() + 1",                      // date arithmetic
         "select 'a' + b * 2",                        // || would regroup the product
