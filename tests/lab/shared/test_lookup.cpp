@@ -60,10 +60,13 @@ TEST_F(LookupTest, AKeyOfBlanksCountsAsChosenAndTheArgumentsReachTheComponent) {
     EXPECT_EQ(search->calls[0].filter, QStringLiteral("A"));
 }
 
-TEST_F(LookupTest, AClosedSearchWindowGivesNothing) {
+TEST_F(LookupTest, AClosedSearchWindowGivesNothingAndTheCallersRecordStays) {
+    // Callers keep the last record in gvarSearchRecord; a search that finds nothing leaves it alone.
+    lab::G().gvarSearchRecord = record({{"LabExamID", "1001"}, {"LabExam", "CBC"}});
     lab::G().gblnSearchFound = true;
     EXPECT_TRUE(SearchLabCode(1, QStringLiteral("CBC"), QStringLiteral("B")).isEmpty());
     EXPECT_FALSE(lab::G().gblnSearchFound);
+    EXPECT_EQ(lab::G().gvarSearchRecord.text(QStringLiteral("LabExam")), QStringLiteral("CBC"));
 }
 
 TEST(SharedState, ResetPutsEveryVariableBackAndTheTwoNamesOfTheCodeListTypeAreOne) {
