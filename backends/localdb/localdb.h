@@ -72,10 +72,13 @@ public:
     void clearCommandLog();
 
     // Makes the n-th command from now (1 = the next one; Begin/Commit/Rollback count too) raise
-    // DatabaseError with `description`, without running it.
+    // DatabaseError with `description`, without running it. The failing command is still logged.
+    // A procedure counts as one command: what a C++ procedure runs inside is neither logged nor
+    // counted.
     void failCommand(int n, const QString& description = QStringLiteral("Simulated failure"));
 
-    // Runs SQLite text as it stands (no translation, not logged): fixtures and the demo loader.
+    // Runs SQLite text as it stands (no translation, not logged, no fault): fixtures, the demo
+    // loader and C++ procedures. `?` (or `?N`) take `params` in order.
     void execNative(const QString& sqliteSql, const QVariantList& params = {});
     platform::Recordset queryNative(const QString& sqliteSql, const QVariantList& params = {});
 
@@ -90,7 +93,8 @@ private:
 };
 
 // A stored procedure written in C++: gets the connection and the positional arguments, returns the
-// rows of its last result set.
+// rows of its last result set. It runs inside a savepoint: when it throws, nothing it wrote stays. It
+// must not begin or end transactions itself.
 using NativeProcedure = std::function<platform::Recordset(LocalConnection&, const QVariantList&)>;
 // Registers a C++ procedure under its qualified name ("Laboratory..Lab_Something"; a bare name
 // belongs to Laboratory). Called from the registration functions in native/.

@@ -603,9 +603,9 @@ bool isKeywordBeforeGroup(const QString& w) {
 
 // ---------------------------------------------------------------- one level
 
-void rewriteLevel(List& list, bool statementLevel);
+void rewriteLevel(List& list);
 
-void rewriteTop(List& list, bool statementLevel) {
+void rewriteTop(List& list) {
     // The first SELECT of this level (an INSERT ... SELECT TOP n has it second).
     size_t k = 0;
     while (k < list.size() && !isWord(list[k], "select")) ++k;
@@ -627,20 +627,19 @@ void rewriteTop(List& list, bool statementLevel) {
     for (const Node& n : list)
         if (isWord(n, "union") || isWord(n, "limit"))
             unsupported(render(list), QStringLiteral("TOP with UNION"));
-    Q_UNUSED(statementLevel);
     list.erase(list.begin() + long(k), list.begin() + long(k) + 2);
     list.push_back(word(QStringLiteral("LIMIT")));
     list.push_back(count);
 }
 
-void rewriteLevel(List& list, bool statementLevel) {
+void rewriteLevel(List& list) {
     collapseQualifiedNames(list);
     for (const Node& n : list)
         if (n.kind == Tk::Var) unsupported(n.text, QStringLiteral("variables are not supported"));
 
     // Inner levels first, so that a function's arguments are already rewritten when it is.
     for (Node& n : list)
-        if (n.kind == Tk::Group) rewriteLevel(n.kids, false);
+        if (n.kind == Tk::Group) rewriteLevel(n.kids);
 
     // Table hints: WITH (NOLOCK) and the like change nothing here.
     for (size_t i = 0; i + 1 < list.size(); ++i) {
@@ -652,25 +651,21 @@ void rewriteLevel(List& list, bool statementLevel) {
         }
     }
 
-    rewriteTop(list, statementLevel);
+    rewriteTop(list);
     for (const Node& n : list)
         if (isWord(n, "top")) unsupported(render(list), QStringLiteral("TOP outside a SELECT"));
 
-    bool afterInto = false;
+    // The column list after INSERT INTO <table> is not a call.
+    QSet<size_t> columnLists;
+    for (size_t i = 0; i + 1 < list.size(); ++i) {
+        if (!isWord(list[i], "into")) continue;
+        size_t k = i + 1;
+        while (k + 1 < list.size() && isName(list[k]) && list[k + 1].kind == Tk::Dot) k += 2;
+        if (k + 1 < list.size() && isName(list[k]) && list[k + 1].kind == Tk::Group) columnLists.insert(k + 1);
+    }
     for (size_t i = 0; i + 1 < list.size(); ++i) {
         Node& n = list[i];
-        if (isWord(n, "into") || isWord(n, "table")) {
-            afterInto = true;
-            continue;
-        }
-        if (list[i + 1].kind != Tk::Group || n.kind != Tk::Word) {
-            if (n.kind != Tk::Dot && !isName(n)) afterInto = false;
-            continue;
-        }
-        if (afterInto) {  // INSERT INTO t (columns)
-            afterInto = false;
-            continue;
-        }
+        if (list[i + 1].kind != Tk::Group || n.kind != Tk::Word || columnLists.contains(i + 1)) continue;
         if (isKeywordBeforeGroup(n.text) || (i > 0 && list[i - 1].kind == Tk::Dot)) continue;
         rewriteCall(list, i);
     }
@@ -706,7 +701,7 @@ List rewriteStatement(List stmt, const QString& whole) {
     } else {
         unsupported(whole, QStringLiteral("only SELECT, INSERT, UPDATE, DELETE and TRUNCATE TABLE are understood"));
     }
-    rewriteLevel(stmt, true);
+    rewriteLevel(stmt);
     return stmt;
 }
 

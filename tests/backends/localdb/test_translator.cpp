@@ -203,6 +203,8 @@ const Case kForms[] = {
     {"insert Laboratory..tbX (a, b) values (?, ?)", "insert INTO Laboratory.tbX (a, b) values (?1, ?2)"},
     {"insert into tbX (a) select a from tbY", "insert into tbX (a) select a from tbY"},
     {"insert into tbX (a) select top 2 a from tbY order by a", "insert into tbX (a) select a from tbY order by a LIMIT 2"},
+    {"insert into Laboratory..tbX select isnull(b, 0) from tbY", "insert into Laboratory.tbX select ifnull(b, 0) from tbY"},
+    {"insert into Laboratory..tbX(a) values(isnull(?, ''))", "insert into Laboratory.tbX (a) values (ifnull(?1, ''))"},
     {"select * from tbX with (nolock) where a = 1", "select * from tbX where a = 1"},
     {"update tbX set a = 1; update tbY set b = ?", "update tbX set a = 1; update tbY set b = ?1"},
     // functions
