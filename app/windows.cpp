@@ -1,0 +1,14 @@
+#include "app/windows.h"
+
+#include "lab/shell/modShell.h"
+
+namespace app {
+
+// One line per window, as each subsystem lands, for example:
+//     shell::registerWindowClass<frmInpatientRequestEntry>(QStringLiteral("frmInpatientRequestEntry"));
+// and one per report launcher or list launcher of the main window:
+//     shell::registerAction(QStringLiteral("report:DailyReport.RPT"), [] { shellreports::DailyReport(); });
+// A window or launcher that is not registered stays in the menus, disabled, "Not available yet".
+void registerLaboratoryWindows() {}
+
+}  // namespace app

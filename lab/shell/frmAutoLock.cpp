@@ -1,0 +1,104 @@
+#include "lab/shell/frmAutoLock.h"
+
+#include "lab/shell/modShell.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+#include "platform/vb.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<frmAutoLock>& autoLockSlot() {
+    static QPointer<frmAutoLock> w;
+    return w;
+}
+const QString kApp = QStringLiteral("Talvor Laboratory");
+const QString kSection = QStringLiteral("SetIdleTime");
+
+}  // namespace
+
+frmAutoLock& frmAutoLock::instance() {
+    if (!autoLockSlot()) autoLockSlot() = new frmAutoLock();
+    return *autoLockSlot();
+}
+
+void frmAutoLock::release() {
+    delete autoLockSlot().data();
+    autoLockSlot() = nullptr;
+}
+
+frmAutoLock::frmAutoLock() : QDialog(nullptr) {
+    setObjectName(QStringLiteral("frmAutoLock"));
+    setWindowTitle(QStringLiteral("Auto lock Settings"));
+    auto* layout = new QVBoxLayout(this);
+    chkAutoLock = new QCheckBox(QStringLiteral("&Enable Auto Lock"), this);
+    chkAutoLock->setObjectName(QStringLiteral("chkAutoLock"));
+    layout->addWidget(chkAutoLock);
+    auto* row = new QHBoxLayout();
+    Label1 = new QLabel(QStringLiteral("Program will lock if idled time is > (specify minute/ss)"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    txtIdleTime = new QLineEdit(QStringLiteral("0"), this);
+    txtIdleTime->setObjectName(QStringLiteral("txtIdleTime"));
+    txtIdleTime->setMaximumWidth(60);
+    txtIdleTime->installEventFilter(this);
+    row->addWidget(Label1);
+    row->addWidget(txtIdleTime);
+    layout->addLayout(row);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    cmdUpdate = new QPushButton(QStringLiteral("&Update"), this);
+    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
+    cmdCancel = new QPushButton(QStringLiteral("E&xit"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    buttons->addWidget(cmdUpdate);
+    buttons->addWidget(cmdCancel);
+    layout->addLayout(buttons);
+    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+}
+
+void frmAutoLock::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    shell::Guarded([this] { Form_Load(); });
+}
+
+void frmAutoLock::Form_Load() {
+    platform::Registry& reg = platform::registry();
+    chkAutoLock->setChecked(reg.getSetting(kApp, kSection, QStringLiteral("SetIdle")) == QLatin1String("1"));
+    txtIdleTime->setText(reg.getSetting(kApp, kSection, QStringLiteral("SetTime")));
+}
+
+void frmAutoLock::cmdUpdate_Click() {
+    shell::Guarded([this] {
+        platform::Registry& reg = platform::registry();
+        reg.saveSetting(kApp, kSection, QStringLiteral("SetIdle"), chkAutoLock->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        reg.saveSetting(kApp, kSection, QStringLiteral("SetTime"), txtIdleTime->text());
+    });
+}
+
+void frmAutoLock::cmdCancel_Click() { close(); }
+
+void frmAutoLock::txtIdleTime_Validate() {
+    if (vb::IsNumeric(txtIdleTime->text())) return;
+    platform::msgBox(QStringLiteral("Cannot Accept Non-Numeric Values"), platform::MsgButtons::OK,
+                     platform::MsgIcon::Critical, QStringLiteral("ALERT!"));
+    txtIdleTime->setText(QStringLiteral("0"));
+    txtIdleTime->setFocus();
+}
+
+bool frmAutoLock::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtIdleTime && event->type() == QEvent::FocusOut) {
+        // Leaving for the Exit button closes without the check.
+        QWidget* next = QApplication::focusWidget();
+        if (next != cmdCancel) shell::Guarded([this] { txtIdleTime_Validate(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}

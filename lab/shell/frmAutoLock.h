@@ -1,0 +1,36 @@
+// "Auto lock Settings": two values of this workstation kept in the registry. The idle lock itself
+// follows the laboratory-wide set-up row, not these values.
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmAutoLock : public QDialog {
+    Q_OBJECT
+public:
+    static frmAutoLock& instance();
+    static void release();
+
+    QCheckBox* chkAutoLock;
+    QLabel* Label1;
+    QLineEdit* txtIdleTime;
+    QPushButton* cmdUpdate;
+    QPushButton* cmdCancel;
+
+    void Form_Load();
+    void cmdUpdate_Click();
+    void cmdCancel_Click();
+    // Leaving the box with a text that is not numeric puts "0" back.
+    void txtIdleTime_Validate();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    frmAutoLock();
+};

@@ -1,0 +1,746 @@
+#include "lab/shell/frmLABMain.h"
+
+#include "lab/shared/globals.h"
+#include "lab/shared/modGlobal.h"
+#include "lab/shell/frmLabMenu.h"
+#include "lab/shell/frmStandBy.h"
+#include "platform/components.h"
+#include "lab/shell/modShell.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+#include "platform/vb.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QGridLayout>
+#include <QPainter>
+#include <QStyle>
+#include <QRegularExpression>
+
+namespace {
+QPointer<frmLABMain>& mainSlot() {
+    static QPointer<frmLABMain> w;
+    return w;
+}
+
+QElapsedTimer& realClock() {
+    static QElapsedTimer t;
+    if (!t.isValid()) t.start();
+    return t;
+}
+
+
+QTimer* makeTimer(QObject* parent, const char* name, int interval) {
+    auto* t = new QTimer(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setInterval(interval);
+    return t;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text = {}) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+// A title that shows its access-key marker underlined, as the old labels did, without binding a key.
+class MnemonicLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        style()->drawItemText(&painter, contentsRect(), int(alignment()) | Qt::TextShowMnemonic, palette(),
+                              isEnabled(), text(), foregroundRole());
+    }
+};
+
+const QString kPanelHint = QStringLiteral("   F3 - Print/View Patient's Info");
+}  // namespace
+
+// Input anywhere in the program counts as activity for the idle lock. The server is asked for its
+// time at most once a second, however fast the mouse moves.
+class frmLABMain::ActivityFilter : public QObject {
+public:
+    explicit ActivityFilter(frmLABMain* owner) : m_owner(owner) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::Wheel: {
+            const qint64 now = realClock().elapsed();
+            if (m_owner->m_lastActivityMark < 0 || now - m_owner->m_lastActivityMark >= 1000) {
+                m_owner->m_lastActivityMark = now;
+                m_owner->UserActivity();
+            }
+            break;
+        }
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    frmLABMain* m_owner;
+};
+
+frmLABMain& frmLABMain::instance() {
+    auto& slot = mainSlot();
+    if (!slot) slot = new frmLABMain();
+    return *slot;
+}
+
+bool frmLABMain::exists() { return !mainSlot().isNull(); }
+
+void frmLABMain::release() {
+    auto& slot = mainSlot();
+    delete slot.data();
+    slot = nullptr;
+}
+
+frmLABMain::frmLABMain() : QMainWindow(nullptr) {
+    setObjectName(QStringLiteral("frmLABMain"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(1024, 740);
+
+    // ---- timers
+    tmrMarquee = makeTimer(this, "tmrMarquee", 100);
+    tmrText = makeTimer(this, "tmrText", 100);
+    tmrIdle = makeTimer(this, "tmrIdle", 30000);
+    tmrPrepaid = makeTimer(this, "tmrPrepaid", 15000);
+    tmrComm = makeTimer(this, "tmrComm", 20000);
+    tmrCommER = makeTimer(this, "tmrCommER", 10000);
+    tmrCommOPD = makeTimer(this, "tmrCommOPD", 30000);
+    tmrCommPackage = makeTimer(this, "tmrCommPackage", 40000);
+    tmrNotifyCashCom = makeTimer(this, "tmrNotifyCashCom", 50000);
+    tmrNotice = makeTimer(this, "tmrNotice", 60000);
+    connect(tmrMarquee, &QTimer::timeout, this, [this] { tmrMarquee_Timer(); });
+    connect(tmrText, &QTimer::timeout, this, [this] { tmrText_Timer(); });
+    connect(tmrIdle, &QTimer::timeout, this, [this] { tmrIdle_Timer(); });
+    connect(tmrPrepaid, &QTimer::timeout, this, [this] { tmrPrepaid_Timer(); });
+
+    // ---- tool bar and status bar
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    addToolBar(Toolbar1);
+
+    sBarLabMain = new QStatusBar(this);
+    sBarLabMain->setObjectName(QStringLiteral("sBarLabMain"));
+    for (int i = 0; i < 4; ++i) {
+        sBarPanels[i] = makeLabel(sBarLabMain, QStringLiteral("sBarLabMain.Panels(%1)").arg(i + 1).toLatin1().constData());
+        sBarPanels[i]->setFrameShape(QFrame::StyledPanel);
+        sBarPanels[i]->setMinimumWidth(i == 0 ? 260 : 120);
+        sBarLabMain->addPermanentWidget(sBarPanels[i], i == 0 ? 1 : 0);
+    }
+    setStatusBar(sBarLabMain);
+
+    // ---- the outlook bar
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("central"));
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    picMainMenu = new QFrame(central);
+    picMainMenu->setObjectName(QStringLiteral("picMainMenu"));
+    picMainMenu->setFixedWidth(240);
+    picMainMenu->setFrameShape(QFrame::StyledPanel);
+    picMainMenu->setAutoFillBackground(true);
+    picMainMenu->setStyleSheet(QStringLiteral("QFrame#picMainMenu { background-color: #2f4f6f; }"));
+    imgMenuBack = makeLabel(picMainMenu, "imgMenuBack");
+    imgMenuBack->lower();
+    shpHighlight = makeLabel(picMainMenu, "shpHighlight");
+    shpHighlight->setStyleSheet(QStringLiteral("background-color: #4f7fa8;"));
+    LinkBack = makeLabel(picMainMenu, "LinkBack");
+    LinkBack->setStyleSheet(QStringLiteral("background-color: #1f3f5f;"));
+    LinkBack->hide();
+
+    const QStringList buttonCaptions = {QStringLiteral("&Data Entry"), QStringLiteral("&File Maintenance"),
+                                        QStringLiteral("&Results"), QStringLiteral("Financial Re&ports"),
+                                        QStringLiteral("Laboratory &Build Files")};
+    for (int i = 0; i < 5; ++i) {
+        auto* b = new QPushButton(buttonCaptions[i], picMainMenu);
+        b->setObjectName(QStringLiteral("cmdMainMenu(%1)").arg(i));
+        b->setFocusPolicy(Qt::TabFocus);
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdMainMenu_Click(i); });
+        cmdMainMenu[i] = b;
+    }
+    for (int i = 0; i < 21; ++i) {
+        auto* l = new shell::SubMenuLabel(picMainMenu);
+        l->setObjectName(QStringLiteral("lblSubMenus(%1)").arg(i));
+        l->setText(QStringLiteral("Sub-Menu"));
+        l->hide();
+        connect(l, &shell::SubMenuLabel::clicked, this, [this, i] { lblSubMenus_Click(i); });
+        connect(l, &shell::SubMenuLabel::hovered, this, [this, i] { lblSubMenus_MouseMove(i); });
+        lblSubMenus[i] = l;
+    }
+    row->addWidget(picMainMenu);
+
+    // ---- the desktop area
+    imgImage1 = new QWidget(central);
+    imgImage1->setObjectName(QStringLiteral("imgImage1"));
+    imgImage1->setMouseTracking(true);
+    imgImage1->setAutoFillBackground(true);
+    imgImage1->setStyleSheet(QStringLiteral("QWidget#imgImage1 { background-color: #e8eef4; }"));
+    auto* desk = new QVBoxLayout(imgImage1);
+    desk->setContentsMargins(0, 0, 0, 0);
+    desk->setSpacing(8);
+
+    fraHeader = new QFrame(imgImage1);
+    fraHeader->setObjectName(QStringLiteral("fraHeader"));
+    fraHeader->setStyleSheet(QStringLiteral("QFrame#fraHeader { background-color: #1f4e79; }"));
+    auto* header = new QHBoxLayout(fraHeader);
+    header->setContentsMargins(12, 8, 12, 8);
+    imgTitle = makeLabel(fraHeader, "imgTitle");
+    imgTitle->setFixedSize(32, 32);
+    lblTitle = new MnemonicLabel(QStringLiteral("Visual Talvor - Laboratory Department"), fraHeader);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont titleFont = lblTitle->font();
+    titleFont.setPointSize(18);
+    titleFont.setBold(true);
+    lblTitle->setFont(titleFont);
+    lblTitle->setStyleSheet(QStringLiteral("color: white;"));
+    lblTitle->setTextFormat(Qt::PlainText);
+    header->addWidget(imgTitle);
+    header->addWidget(lblTitle, 1);
+    desk->addWidget(fraHeader);
+
+    auto* body = new QVBoxLayout();
+    body->setContentsMargins(16, 4, 16, 4);
+    body->setSpacing(6);
+    Label1 = makeLabel(imgImage1, "Label1", QStringLiteral("Instrument Name:  - "));
+    body->addWidget(Label1);
+    lblSaying = makeLabel(imgImage1, "lblSaying");
+    lblSaying->setWordWrap(true);
+    QFont sayingFont = lblSaying->font();
+    sayingFont.setItalic(true);
+    sayingFont.setPointSize(sayingFont.pointSize() + 2);
+    lblSaying->setFont(sayingFont);
+    lblSaying->hide();
+    lblVerse = makeLabel(imgImage1, "lblVerse");
+    lblVerse->setAlignment(Qt::AlignRight);
+    lblVerse->hide();
+    body->addWidget(lblSaying);
+    body->addWidget(lblVerse);
+    body->addStretch(1);
+
+    // The fixed key panel (its caption is the laboratory's, spelling included).
+    fraShortcuts = new QGroupBox(QStringLiteral("Shorcut Keys"), imgImage1);
+    fraShortcuts->setObjectName(QStringLiteral("fraShortcuts"));
+    auto* keys = new QGridLayout(fraShortcuts);
+    const QStringList keyTexts = {QStringLiteral("F4 - In Patient Request Entry"),
+                                  QStringLiteral("F5 - Out Patient Request Entry"),
+                                  QStringLiteral("F6 - Cash Assessment"),
+                                  QStringLiteral("F7 - Request Form Reprinting"),
+                                  QStringLiteral("F8 - Chargeslip                         Duplicate/Cancellation"),
+                                  QStringLiteral("F11 - Result Entry"),
+                                  QStringLiteral("F12 - Result Editing"),
+                                  QStringLiteral("Ctrl + G - Patients Ledger"),
+                                  QStringLiteral("Ctrl + I - Result Inquiry"),
+                                  QStringLiteral("Ctrl + L - Lock")};
+    for (int i = 0; i < keyTexts.size(); ++i) {
+        QString text = keyTexts[i];
+        // The long blank run wrapped the old label onto two lines; show it the same way.
+        text.replace(QRegularExpression(QStringLiteral(" {5,}")), QStringLiteral("\n     "));
+        auto* l = makeLabel(fraShortcuts, QStringLiteral("lblKeys(%1)").arg(i).toLatin1().constData(), text);
+        keys->addWidget(l, i % 5, i / 5);
+    }
+    body->addWidget(fraShortcuts);
+    desk->addLayout(body, 1);
+
+    pctAnnouncements = new QFrame(imgImage1);
+    pctAnnouncements->setObjectName(QStringLiteral("pctAnnouncements"));
+    pctAnnouncements->setFixedHeight(28);
+    pctAnnouncements->setMouseTracking(true);
+    pctAnnouncements->setStyleSheet(QStringLiteral("QFrame#pctAnnouncements { background-color: #fff8dc; }"));
+    pctAnnouncements->installEventFilter(this);
+    auto* band = new QHBoxLayout(pctAnnouncements);
+    band->setContentsMargins(6, 2, 6, 2);
+    imgAnnounce = makeLabel(pctAnnouncements, "imgAnnounce");
+    imgAnnounce->hide();
+    lblAnnounce = makeLabel(pctAnnouncements, "lblAnnounce");
+    lblAnnounce->setTextFormat(Qt::PlainText);
+    lblAnnounce->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblAnnounce->setMinimumWidth(1);
+    lblAnnounce->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblAnnounce->setMouseTracking(true);
+    lblAnnounce->installEventFilter(this);
+    lblTmpAnnounce = makeLabel(pctAnnouncements, "lblTmpAnnounce");
+    lblTmpAnnounce->hide();
+    band->addWidget(lblAnnounce, 1);
+    desk->addWidget(pctAnnouncements);
+    pctAnnouncements->hide();
+
+    row->addWidget(imgImage1, 1);
+    setCentralWidget(central);
+
+    buildMenuBar();
+    setWindowTitle(QStringLiteral("Visual Talvor - Laboratory Department"));
+    setMouseTracking(true);
+    central->setMouseTracking(true);
+    imgImage1->installEventFilter(this);
+
+    m_activityFilter = std::make_unique<ActivityFilter>(this);
+    qApp->installEventFilter(m_activityFilter.get());
+}
+
+frmLABMain::~frmLABMain() {
+    if (qApp && m_activityFilter) qApp->removeEventFilter(m_activityFilter.get());
+}
+
+// ---- life cycle -------------------------------------------------------------------------------------
+
+void frmLABMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!mblnLoaded) {
+        shell::Guarded([this] { Form_Load(); });
+        // Activation follows at once; the window system's activation event may come too late (or,
+        // on some platforms, not at all for the first showing).
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) Form_Activate();
+        });
+        m_skipNextActivation = true;
+    }
+}
+
+void frmLABMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !mblnLoaded) return;
+    if (isActiveWindow()) {
+        if (m_skipNextActivation) {
+            m_skipNextActivation = false;
+            return;
+        }
+        Form_Activate();
+    } else {
+        Form_Deactivate();
+    }
+}
+
+void frmLABMain::Form_Load() {
+    auto& g = lab::G();
+    mblnLoaded = true;
+    CheckFinancialReportsRight();
+    g.gblnClerk = lab::currentUser().Have_Rights(QStringLiteral("F")) ||
+                  lab::currentUser().Have_Rights(QStringLiteral("J"));
+    g.gblnDisplayForLedger = false;
+    sBarPanels[0]->setText(lab::currentUser().Initial() + kPanelHint);
+
+    mintHighlighted = -1;
+    mintMenuMode = 4;
+    cmdMainMenu_Click(0);
+
+    shell::ReadNoticeSwitches();
+    loadAgents();
+
+    mRep_Antibiogram->setVisible(g.gstrClientName == QLatin1String("QTX"));
+    mRep_Electrolytes->setVisible(g.gstrClientName == QLatin1String("QTX"));
+    if (g.gstrClientName == QLatin1String("BXGH")) imgMenuBack->hide();
+
+    for (QTimer* t : {tmrComm, tmrCommER, tmrCommOPD, tmrCommPackage}) {
+        if (g.gblnNotifyRequest) t->start();
+        else t->stop();
+    }
+    tmrText->stop();
+    tmrNotice->start();
+    if (g.gblnNotifyCashCom) tmrNotifyCashCom->start();
+    else tmrNotifyCashCom->stop();
+    tmrPrepaid->start();
+    tmrMarquee->start();
+
+    g.gblnStatOnSurcharge = modGlobal::IsStatOnSurcharge();
+
+    shell::ReadEntrySwitches();
+    mDER_InPatients->setEnabled(g.gblnIPDRequest);
+    mDER_Package->setEnabled(g.gblnIPDRequest);
+    mDER_Charge->setEnabled(g.gblnOPDRequest);
+    mDer_Cash->setEnabled(g.gblnCashAssessment);
+
+    mobjDesign.reset();
+    mblnDesignLoaded = false;
+    try {
+        if (g.components) mobjDesign = g.components->createScreenDesign();
+        mblnDesignLoaded = mobjDesign != nullptr;
+    } catch (const std::exception& e) {
+        qDebug() << "screen design not loaded:" << e.what();
+    }
+}
+
+void frmLABMain::loadAgents() {
+    auto& g = lab::G();
+    mblnBonziLoaded = mblnMerlinLoaded = false;
+    mobjBonzi = mobjMerlin = nullptr;
+    if (!g.gblnAgentOn) return;
+    try {
+        const QDir agents(QDir(platform::environment().programFolder()).filePath(QStringLiteral("Agents")));
+        const QString bonzi = agents.filePath(QStringLiteral("Bonzi.acs"));
+        const QString merlin = agents.filePath(QStringLiteral("Merlin.acs"));
+        if (!QFileInfo::exists(bonzi) && !QFileInfo::exists(merlin)) return;
+        if (!Agent1 && g.components) Agent1 = g.components->createDesktopAgent();
+        if (!Agent1) return;  // the agent is optional: absent means skipped
+        if (QFileInfo::exists(bonzi)) {
+            try {
+                Agent1->Load(QStringLiteral("Bonzi"), bonzi);
+                mobjBonzi = Agent1->Character(QStringLiteral("Bonzi"));
+                mblnBonziLoaded = mobjBonzi != nullptr;
+            } catch (const std::exception& e) {
+                qDebug() << "agent Bonzi not loaded:" << e.what();
+            }
+        }
+        if (QFileInfo::exists(merlin)) {
+            try {
+                Agent1->Load(QStringLiteral("Merlin"), merlin);
+                mobjMerlin = Agent1->Character(QStringLiteral("Merlin"));
+                mblnMerlinLoaded = mobjMerlin != nullptr;
+            } catch (const std::exception& e) {
+                qDebug() << "agent Merlin not loaded:" << e.what();
+            }
+        }
+    } catch (const std::exception& e) {
+        qDebug() << "agent not loaded:" << e.what();
+    }
+}
+
+void frmLABMain::Form_Activate() {
+    if (m_inActivation) return;
+    m_inActivation = true;
+    try {
+        auto& g = lab::G();
+        g.gstrWindowsUser = platform::environment().userName();
+
+        platform::Recordset login = lab::db().call(QStringLiteral("Lab_GetUserLogin"), {g.gstrWindowsUser});
+        if (!login.eof()) {
+            g.gstrDeptCode = QStringLiteral("LB");
+            const QString reception = login.text(QStringLiteral("Reception")).trimmed();
+            if (reception == QLatin1String("N")) {
+                tmrComm->stop();
+                tmrCommER->stop();
+                tmrCommOPD->stop();
+                mblnBloodBank = false;
+            } else if (reception == QLatin1String("B")) {
+                g.gstrDeptCode = QStringLiteral("BBK");
+                mblnBloodBank = true;
+            } else {
+                mblnBloodBank = false;
+            }
+            const QVariant walkIn = login.value(QStringLiteral("AllowWalkIn"));
+            g.gblnAllowWalkIn = !walkIn.isNull() && vb::CBool(walkIn);
+        }
+
+        if (!mblnDesignLoaded) {
+            const QString day = modGlobal::GetServerDate().toString(QStringLiteral("MM/dd"));
+            platform::Recordset saying = lab::db().query(
+                QStringLiteral("Select isnull(saying,'') as saying,isnull(verse,'') as verse from "
+                               "Build_File..tbCosaying where mday = ?"),
+                {day});
+            if (!saying.eof()) {
+                lblSaying->setVisible(true);
+                lblVerse->setVisible(true);
+                QString s = saying.text(QStringLiteral("saying"));
+                s.remove(QChar(0x00EC));
+                s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+                QString v = saying.text(QStringLiteral("verse"));
+                v.remove(QChar(0x00EC));
+                lblSaying->setText(s);
+                lblVerse->setText(v);
+            }
+        }
+
+        sBarPanels[0]->setText(lab::currentUser().Initial() + kPanelHint);
+        mdteLastActivity = modGlobal::GetServerDate();
+
+        platform::Registry& reg = platform::registry();
+        Label1->setText(QStringLiteral("Instrument Name: ") +
+                        reg.getSetting(QStringLiteral("TalvorInstrumentID"), QStringLiteral("Laboratory"),
+                                       QStringLiteral("LabMachineInterface")) +
+                        QStringLiteral(" - ") +
+                        reg.getSetting(QStringLiteral("TalvorInstrumentName"), QStringLiteral("Laboratory"),
+                                       QStringLiteral("LabMachineInterface")));
+
+        tmrPrepaid_Timer();
+
+        setWindowTitle(QStringLiteral("Visual Talvor - Laboratory Department"));
+        sBarPanels[3]->setText(lab::currentUser().servername());
+
+        shell::LoadAutoLockSettings();
+        if (g.gblnAutoLock) tmrIdle->start();
+        else tmrIdle->stop();
+
+        modGlobal::GetHolidayGreeting();
+        ShowAnnouncement();
+    } catch (const platform::DatabaseError& e) {
+        m_skipNextActivation = true;  // the message box's closing must not run the failing steps again
+        platform::msgBox(e.description(), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    } catch (const std::exception& e) {
+        m_skipNextActivation = true;
+        platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    }
+    m_inActivation = false;
+}
+
+void frmLABMain::Form_Deactivate() { tmrIdle->stop(); }
+
+void frmLABMain::UserActivity() {
+    if (!mblnLoaded || !lab::G().gcnnMain) return;
+    try {
+        mdteLastActivity = modGlobal::GetServerDate();
+    } catch (const std::exception& e) {
+        qDebug() << "activity time not read:" << e.what();
+    }
+}
+
+void frmLABMain::Form_MouseMove() {
+    UserActivity();
+    if (mblnLoaded) tmrMarquee->start();
+}
+
+void frmLABMain::mouseMoveEvent(QMouseEvent* event) {
+    QMainWindow::mouseMoveEvent(event);
+    Form_MouseMove();
+}
+
+bool frmLABMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove) {
+        if (watched == pctAnnouncements || watched == lblAnnounce) pctAnnouncements_MouseMove();
+        else if (watched == imgImage1) Form_MouseMove();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmLABMain::pctAnnouncements_MouseMove() {
+    if (tmrMarquee->isActive()) tmrMarquee->stop();
+    else tmrMarquee->start();
+}
+
+void frmLABMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (mblnLoaded) Form_Resize();
+}
+
+void frmLABMain::Form_Resize() {
+    if (!mblnDesignLoaded) {
+        // Without the design component the bar is still laid out for its new height.
+        ArrangeMainMenu(mintMenuMode);
+        LoadSubMenus();
+        return;
+    }
+    try {
+        mobjDesign->ArrangeControls(this);
+    } catch (const std::exception& e) {
+        qDebug() << "screen design failed:" << e.what();
+    }
+    ArrangeMainMenu(mintMenuMode);
+    LoadSubMenus();
+    ShowAnnouncement();
+    Toolbar1->setFixedWidth(imgImage1->width());
+}
+
+void frmLABMain::closeEvent(QCloseEvent* event) {
+    if (m_exitConfirmed) {
+        event->accept();
+        return;
+    }
+    bool end = false;
+    shell::Guarded([&] { end = Form_QueryUnload(); });
+    if (end) event->accept();
+    else event->ignore();
+}
+
+bool frmLABMain::Form_QueryUnload() {
+    const platform::MsgResult answer =
+        platform::msgBox(QStringLiteral("Are you sure you want to exit?"), platform::MsgButtons::YesNo,
+                         platform::MsgIcon::Question, QStringLiteral("Message"), 2);
+    if (answer != platform::MsgResult::Yes) return false;
+    auto& g = lab::G();
+    if (g.gobjCurrentUser) modGlobal::LogUserAction(g.gobjCurrentUser->Employeecode(), QStringLiteral("EXITED LAB MODULE"));
+    releaseForExit();
+    m_exitConfirmed = true;
+    QCoreApplication::processEvents();
+    shell::EndProgram();
+    return true;
+}
+
+void frmLABMain::releaseForExit() {
+    for (QTimer* t : findChildren<QTimer*>()) t->stop();
+    auto& g = lab::G();
+    g.gobjCurrentUser.reset();
+    g.gobjCodeSearch.reset();
+    g.gobjPatientSearch.reset();
+    mobjElapseTimer.reset();
+    mobjBonzi = mobjMerlin = nullptr;
+    mblnBonziLoaded = mblnMerlinLoaded = false;
+    Agent1.reset();
+}
+
+void frmLABMain::CheckFinancialReportsRight() {
+    platform::Recordset rs = lab::db().query(
+        QStringLiteral("select top 1 * from Laboratory..tbLabPasswordMain where employeeid = ? and "
+                       "(rightcode = '12') and Active = '1'"),
+        {lab::currentUser().Employeecode()});
+    mblnFinancialRight = !rs.eof();
+    mnuFinReports->setEnabled(mblnFinancialRight);
+    mnuFinReports->menuAction()->setEnabled(mblnFinancialRight);
+    cmdMainMenu[3]->setEnabled(mblnFinancialRight);
+}
+
+// ---- announcement band -----------------------------------------------------------------------------
+
+QString frmLABMain::AnnouncementText() const {
+    auto& g = lab::G();
+    QString text = QStringLiteral("Signed in as ") + lab::currentUser().EmployeeName() + QStringLiteral(".") +
+                   QString(50, QLatin1Char(' '));
+    if (g.gblnHoliday)
+        text += QStringLiteral("Today is marked as holiday. Holiday Mark Up will be automatically applied.  ") +
+                modGlobal::GetHolidayGreeting();
+    // The band is 400 characters wide in the laboratory's measure.
+    const int n = 400 - int(text.size());
+    if (n > 0) text += QString(n, QLatin1Char(' '));
+    return text;
+}
+
+void frmLABMain::ShowAnnouncement() {
+    try {
+        pctAnnouncements->show();
+        lblTmpAnnounce->setText(AnnouncementText());
+    } catch (const std::exception& e) {
+        qDebug() << "announcement hidden:" << e.what();
+        pctAnnouncements->hide();
+    }
+}
+
+void frmLABMain::tmrMarquee_Timer() {
+    try {
+        const QString t = lblTmpAnnounce->text();
+        const int len = int(t.size());
+        int p = mintMarqueePos;
+        if (!mblnMarqueeRotating) {
+            lblAnnounce->setText(t.right(p));
+            if (p < len) {
+                p += 1;
+            } else {
+                mblnMarqueeRotating = true;
+                p -= 1;
+            }
+        }
+        if (mblnMarqueeRotating) {
+            lblAnnounce->setText(t.right(len - p) + t.left(p));
+            if (p <= 0) {
+                mblnMarqueeRotating = false;
+                p = len;
+            } else {
+                p -= 1;
+            }
+        }
+        mintMarqueePos = p;
+    } catch (const std::exception&) {
+        lblAnnounce->hide();
+        tmrMarquee->stop();
+    }
+}
+
+void frmLABMain::tmrText_Timer() {
+    // Switched on by no code; kept for the pending-request labels' typewriter effect.
+    auto step = [](int& k, const QString& text) {
+        k = k >= text.size() ? 1 : k + 1;
+        return text.left(k);
+    };
+    static const QString ipd = QStringLiteral("Pending Inpatient Requests.");
+    static const QString opd = QStringLiteral("Pending Outpatient Requests.");
+    static const QString er = QStringLiteral("Pending Emergency Room Requests.");
+    step(mintCommTextPos, ipd);
+    step(mintOPDTextPos, opd);
+    step(mintERTextPos, er);
+}
+
+void frmLABMain::tmrPrepaid_Timer() {
+    // One prepaid tick: the next charge-slip number and the prepaid-request button come with the
+    // request polling; the financial-reports right is refreshed here.
+    tmrPrepaid->stop();
+    try {
+        CheckFinancialReportsRight();
+        shell::runAction(QStringLiteral("PrepaidPoll"));
+    } catch (const std::exception& e) {
+        // A failing tick leaves its timer off for the rest of the run; activation runs it again.
+        qDebug() << "prepaid poll failed:" << e.what();
+        return;
+    }
+    tmrPrepaid->start();
+}
+
+// ---- idle lock and lock ------------------------------------------------------------------------------
+
+void frmLABMain::tmrIdle_Timer() {
+    try {
+        if (!mobjElapseTimer) mobjElapseTimer = std::make_unique<shell::ElapseTimer>();
+        const QString elapsed = mobjElapseTimer->Elapsed(mdteLastActivity, 2);
+        const double minutes = elapsed.isEmpty() ? 0 : vb::Val(elapsed);
+        const QString limit = lab::G().gstrAutoLockTime;
+        // A limit that is no number never locks (a mistyped setting must not lock every half minute).
+        if (!vb::IsNumeric(limit)) return;
+        if (minutes < vb::Val(limit)) return;
+        tmrIdle->stop();
+        mnuLock->setChecked(true);
+        mnuLock_Click();
+    } catch (const std::exception& e) {
+        qDebug() << "idle check failed:" << e.what();
+    }
+}
+
+void frmLABMain::mnuLock_Click() {
+    shell::Guarded([this] {
+        platform::showModal(&frmStandBy::instance());
+        auto& g = lab::G();
+        const QString station = lab::currentUser().station();
+        if (shell::IsWholeLaboratoryStation(station)) {
+            show();
+        } else {
+            g.gstrUserStation = station;
+            frmLabMenu& picker = frmLabMenu::instance();
+            picker.Form_Load();
+            picker.show();
+            picker.raise();
+            picker.activateWindow();
+        }
+        mnuLock->setChecked(false);
+    });
+}
+
+// ---- sub-menu label -------------------------------------------------------------------------------
+
+namespace shell {
+
+SubMenuLabel::SubMenuLabel(QWidget* parent) : QLabel(parent) {
+    setMouseTracking(true);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void SubMenuLabel::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+void SubMenuLabel::mouseMoveEvent(QMouseEvent* event) {
+    QLabel::mouseMoveEvent(event);
+    emit hovered();
+}
+
+}  // namespace shell

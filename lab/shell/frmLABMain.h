@@ -1,0 +1,226 @@
+// The main window: the program's desktop. Its load and activation read the workstation switches,
+// the Windows user's log-in row, the saying of the day and the auto-lock settings; its outlook-bar
+// menu (five mode buttons over a column of sub-menu labels) and the menu bar reach every function
+// through the sub-menu dispatcher `OpenSubMenuItem`, which checks the user's rights when an entry
+// runs. An application-wide filter of user input feeds the idle lock.
+#pragma once
+
+#include "lab/shell/modShell.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QFrame;
+class QGroupBox;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+
+namespace platform {
+class ScreenDesign;
+class DesktopAgent;
+class AgentCharacter;
+}
+
+namespace shell {
+class SubMenuLabel;
+}
+
+class frmLABMain;
+
+// One function of the main menu: mode.index, the right letters it needs and what it does.
+struct SubMenuEntry {
+    enum class Rights { AnyOf, None, Verification };
+    int mode = 0;
+    int index = 0;
+    Rights rule = Rights::None;
+    QString letters;     // for AnyOf: each character one right letter
+    QStringList needs;   // windows (class names) or actions of later subsystems it opens
+    std::function<void(frmLABMain&)> run;
+};
+
+class frmLABMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // The one instance, created on first use.
+    static frmLABMain& instance();
+    static bool exists();
+    // Destroys the instance (tests, and the end of the program).
+    static void release();
+
+    ~frmLABMain() override;
+
+    // ---- controls (objectName as the laboratory names them)
+    QFrame* picMainMenu;
+    std::array<QPushButton*, 5> cmdMainMenu{};
+    std::array<shell::SubMenuLabel*, 21> lblSubMenus{};
+    QLabel* shpHighlight;
+    QLabel* LinkBack;
+    QLabel* imgMenuBack;
+    QFrame* fraHeader;
+    QLabel* lblTitle;
+    QLabel* imgTitle;
+    QWidget* imgImage1;
+    QToolBar* Toolbar1;
+    QLabel* Label1;
+    QLabel* lblSaying;
+    QLabel* lblVerse;
+    QGroupBox* fraShortcuts;
+    QFrame* pctAnnouncements;
+    QLabel* lblAnnounce;
+    QLabel* lblTmpAnnounce;
+    QLabel* imgAnnounce;
+    QStatusBar* sBarLabMain;
+    std::array<QLabel*, 4> sBarPanels{};  // panels 1 to 4
+
+    // timers (slots are the public *_Timer methods; the polls' ticks come with the polling)
+    QTimer* tmrMarquee;
+    QTimer* tmrText;
+    QTimer* tmrIdle;
+    QTimer* tmrPrepaid;
+    QTimer* tmrComm;
+    QTimer* tmrCommER;
+    QTimer* tmrCommOPD;
+    QTimer* tmrCommPackage;
+    QTimer* tmrNotifyCashCom;
+    QTimer* tmrNotice;
+
+    // menu bar
+    QMenu* mnuFile;
+    QAction* mnuLock;
+    QAction* mDER_InPatients;
+    QAction* mDER_Package;
+    QAction* mDER_Charge;
+    QAction* mDer_Cash;
+    QMenu* mnuFinReports;
+    QAction* mRep_Antibiogram;
+    QAction* mRep_Electrolytes;
+
+    // ---- window-level state
+    QDateTime mdteLastActivity;
+    bool mblnDesignLoaded = false;
+    bool mblnBloodBank = false;
+    bool mblnBonziLoaded = false;
+    bool mblnMerlinLoaded = false;
+    platform::AgentCharacter* mobjBonzi = nullptr;
+    platform::AgentCharacter* mobjMerlin = nullptr;
+    int mintMenuMode = 4;
+    int mintHighlighted = -1;
+    bool mblnMarqueeRotating = false;
+    int mintMarqueePos = 0;
+    int mintCommTextPos = 0, mintOPDTextPos = 0, mintERTextPos = 0;
+    bool mblnReportStat = false;  // the STAT flag of the turnaround-time and census reports
+    bool mblnLoaded = false;
+    bool mblnFinancialRight = false;  // the last answer of CheckFinancialReportsRight
+
+    // ---- life cycle
+    void Form_Load();
+    void Form_Activate();
+    void Form_Deactivate();
+    void Form_MouseMove();
+    void Form_Resize();
+    // The exit question; true when the program ends.
+    bool Form_QueryUnload();
+    void CheckFinancialReportsRight();
+    void ShowAnnouncement();
+    QString AnnouncementText() const;
+
+    // ---- timers
+    void tmrMarquee_Timer();
+    void tmrText_Timer();
+    void tmrIdle_Timer();
+    void tmrPrepaid_Timer();
+    void pctAnnouncements_MouseMove();
+
+    // ---- menu
+    void cmdMainMenu_Click(int index);
+    // Selecting a mode (button or menu item); false when the Build Files prompt was refused.
+    bool SelectMainMenu(int index);
+    void ArrangeMainMenu(int index);
+    void LoadSubMenus();
+    void ShowSubMenuCaptions(const QStringList& captions);
+    void SetSubMenuToolTips(const QStringList& tips);
+    void HighlightSubMenu(int index);
+    void lblSubMenus_Click(int index);
+    void lblSubMenus_MouseMove(int index);
+    // A menu-bar item that reaches entry mode.index: selects the mode, then runs the entry.
+    void RunMenuEntry(int mode, int index);
+
+    // ---- dispatcher
+    void OpenSubMenuItem(int index);
+    static const QVector<SubMenuEntry>& EntryTable();
+    static const SubMenuEntry* FindEntry(int mode, int index);
+    static bool EntryAvailable(const SubMenuEntry& entry);
+    static bool HasEntryRights(const SubMenuEntry& entry);
+    void OpenSectionEntry(int kind);
+    void ShowRandomEntry(int kind);
+    void OpenResultsVerification();
+    void ShowRequestFormSearch();
+    void ShowOutpatientEntry(int mode);
+    void ShowAssessmentEntry();
+    void ShowCancellation();
+
+    // ---- lock
+    void mnuLock_Click();
+    // Input anywhere in the program: the last activity becomes the server's current time.
+    void UserActivity();
+
+    // The captions and key tips of a mode, as stored.
+    static QStringList SubMenuCaptions(int mode);
+    static QStringList SubMenuKeyTips(int mode);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    frmLABMain();
+    void buildMenuBar();
+    void showWindow(const QString& className, const QVector<QPair<const char*, QVariant>>& properties = {},
+                    const QString& caption = {}, bool modeless = false);
+    bool PickSection(bool stopOnCancel);
+    void loadAgents();
+    void releaseForExit();
+
+    std::unique_ptr<platform::ScreenDesign> mobjDesign;
+    std::unique_ptr<platform::DesktopAgent> Agent1;
+    std::unique_ptr<shell::ElapseTimer> mobjElapseTimer;
+    bool m_inActivation = false;
+    bool m_skipNextActivation = false;
+    bool m_exitConfirmed = false;
+    qint64 m_lastActivityMark = -1;  // real-time mark of the last input that asked the server
+    class ActivityFilter;
+    std::unique_ptr<ActivityFilter> m_activityFilter;
+};
+
+namespace shell {
+
+// A sub-menu label: a caption that answers clicks and mouse movement.
+class SubMenuLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit SubMenuLabel(QWidget* parent = nullptr);
+signals:
+    void clicked();
+    void hovered();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+};
+
+}  // namespace shell

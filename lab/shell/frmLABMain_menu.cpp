@@ -1,0 +1,599 @@
+// The outlook-bar menu, the sub-menu dispatcher and the menu-bar items that reach its entries.
+#include "lab/shell/frmLABMain.h"
+
+#include "lab/shared/formhelpers.h"
+#include "lab/shared/globals.h"
+#include "lab/shell/frmAutoLock.h"
+#include "platform/components.h"
+#include "lab/shell/modShell.h"
+#include "platform/dialogs.h"
+#include "platform/vb.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDebug>
+#include <QFrame>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace {
+
+
+int px(int twips) { return modGlobal::TwipsToPixels(twips); }
+
+QString report(const char* file) { return QStringLiteral("report:") + QString::fromLatin1(file); }
+
+// Entry 1.1: a section from the code search, whatever the user's station; nothing opens after it.
+void PickAnySection() {
+    auto& g = lab::G();
+    if (!g.gobjCodeSearch) throw std::runtime_error("Object variable or With block variable not set");
+    g.gobjCodeSearch->setSearchMode(true);
+    if (g.gobjCodeSearch->SearchListing(QString(), platform::CodeSearch::LabSection))
+        g.gstrSectionID = g.gobjCodeSearch->LABSectionRecord().text(QStringLiteral("ResultCode"));
+}
+
+}  // namespace
+
+// ---- captions and key tips --------------------------------------------------------------------------
+
+QStringList frmLABMain::SubMenuCaptions(int mode) {
+    switch (mode) {
+    case 0:
+        return {QStringLiteral("INPATIENT Request Entry"), QStringLiteral("CHARGE PATIENTS"),
+                QStringLiteral("CASH PATIENTS"), QStringLiteral("PAID CASH PATIENTS"), QStringLiteral("Request Form"),
+                QStringLiteral("Random Result Entry (per Batch)"), QStringLiteral("Random Result Entry (per Exam)")};
+    case 1:
+        return {QStringLiteral("Result Editing/Verification"), QStringLiteral("Cancel Request (By Section)"),
+                QStringLiteral("Verification"), QStringLiteral("List of Items/Exams"), QStringLiteral("Patients Ledger"),
+                QStringLiteral("Request Cancellation/Reprint Chargeslip"), QStringLiteral("In-Patient Census"),
+                QStringLiteral("Edit Request Infomation"), QStringLiteral("Walk-In Master File"),
+                QStringLiteral("Credit Memo")};
+    case 2:
+        return {QStringLiteral("Results Inquiry"), QStringLiteral("Results Verification"),
+                QStringLiteral("Communication File"), QStringLiteral("Machine Interface")};
+    case 3:
+        return {QStringLiteral("Daily Transaction Report"), QStringLiteral("Monthly Statistical Report"),
+                QStringLiteral("Daily Statistical Report"), QStringLiteral("Doctors Contribution"),
+                QStringLiteral("Audit Report"), QStringLiteral("Philhealth Logbook"),
+                QStringLiteral("Laboratory Price List"), QStringLiteral("Daily Assessment Report")};
+    case 4:
+        return {QStringLiteral("Build Laboratory Form Formats"), QStringLiteral("Laboratory Profile"),
+                QStringLiteral("List of Antibiotics (C/S)"), QStringLiteral("Build Specimen"),
+                QStringLiteral("Build Laboratory Exams"), QStringLiteral("Build Reagent Normal Values"),
+                QStringLiteral("Build Age Normal Values"), QStringLiteral("Build Instrument Values"),
+                QStringLiteral("Build Laboratory Sections"), QStringLiteral("Build Exam Reagents"),
+                QStringLiteral("Manual Backlog Entry (For Result Purposes Only)"),
+                QStringLiteral("Build List of MedTech")};
+    default: return {};
+    }
+}
+
+QStringList frmLABMain::SubMenuKeyTips(int mode) {
+    switch (mode) {
+    case 0:
+        return {QStringLiteral("F4"), QStringLiteral("F5"), QStringLiteral("F6"), QString(), QStringLiteral("F7"),
+                QStringLiteral("Ctrl + H"), QStringLiteral("F11")};
+    case 1:
+        return {QStringLiteral("F12"), QStringLiteral("Ctrl + D"), QStringLiteral("Ctrl + F"), QString(),
+                QStringLiteral("Ctrl + G"), QStringLiteral("F8"), QString(), QStringLiteral("Ctrl + F9"),
+                QStringLiteral("Ctrl + W"), QString()};
+    case 2:
+        return {QStringLiteral("Ctrl + I"), QStringLiteral("Ctrl + V"), QStringLiteral("Ctrl + C"),
+                QStringLiteral("Ctrl + M")};
+    case 3:
+        return {QStringLiteral("Ctrl + O"), QString(), QStringLiteral("Ctrl + R"), QStringLiteral("Ctrl + T"),
+                QString(), QString(), QString(), QString()};
+    case 4:
+        return {QStringLiteral("Ctrl + N"), QStringLiteral("Ctrl + P"), QStringLiteral("Ctrl + B"),
+                QStringLiteral("Ctrl + S"), QStringLiteral("Shift + F8"), QStringLiteral("Ctrl + F8"),
+                QString(), QString(), QString(), QString(), QString(), QString()};
+    default: return {};
+    }
+}
+
+// ---- selecting a mode and laying the bar out -----------------------------------------------------------
+
+void frmLABMain::cmdMainMenu_Click(int index) {
+    shell::Guarded([&] { SelectMainMenu(index); });
+}
+
+bool frmLABMain::SelectMainMenu(int index) {
+    if (index == mintMenuMode) return true;
+    if (index == 4) {
+        if (!shell::AskRights(QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("Build File Access Check"))) {
+            platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK,
+                             platform::MsgIcon::Information, QStringLiteral("Unauthorized user"));
+            return false;
+        }
+    }
+    mintMenuMode = index;
+    ArrangeMainMenu(index);
+    LoadSubMenus();
+    return true;
+}
+
+void frmLABMain::ArrangeMainMenu(int p) {
+    shpHighlight->move(shpHighlight->x(), 0);
+    const int width = picMainMenu->width() - 2;
+    for (auto* b : cmdMainMenu) b->setFixedSize(width, 32);
+    const int h = cmdMainMenu[4]->height();
+    p = std::clamp(p, 0, 4);
+    for (int k = 0; k <= p; ++k) {
+        cmdMainMenu[k]->move(1, k * h);
+        lblTitle->setText(QStringLiteral("  ") + cmdMainMenu[k]->text());
+    }
+    int top = picMainMenu->height() - px(60) - h;
+    for (int k = 4; k >= p + 1; --k) {
+        cmdMainMenu[k]->move(1, top);
+        top -= h;
+    }
+    imgMenuBack->setGeometry(0, 0, picMainMenu->width(), picMainMenu->height());
+    // The title picture of the mode (picture p + 1 of the image list): the window's icon for now.
+    imgTitle->setProperty("Picture", p + 1);
+}
+
+void frmLABMain::LoadSubMenus() {
+    if (mintMenuMode < 0 || mintMenuMode > 4) return;
+    ShowSubMenuCaptions(SubMenuCaptions(mintMenuMode));
+    SetSubMenuToolTips(SubMenuKeyTips(mintMenuMode));
+}
+
+void frmLABMain::ShowSubMenuCaptions(const QStringList& captions) {
+    const auto& g = lab::G();
+    const int start = cmdMainMenu[std::clamp(mintMenuMode, 0, 4)]->y() + px(600);
+    const int left = 12, width = picMainMenu->width() - 2 * left;
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(14);
+    for (int k = 0; k < 21; ++k) {
+        shell::SubMenuLabel* l = lblSubMenus[k];
+        if (k < captions.size()) {
+            l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            l->setFont(font);
+            l->setGeometry(left, start + px(450) * k, width, px(405));
+            l->setText(vb::ProperCase(captions[k]));
+            l->raise();
+            l->setVisible(true);
+            bool enabled = true;
+            if (mintMenuMode == 0 && k == 0) enabled = g.gblnIPDRequest;
+            if (mintMenuMode == 0 && k == 1) enabled = g.gblnOPDRequest;
+            if (mintMenuMode == 0 && k == 2) enabled = g.gblnCashAssessment;
+            const SubMenuEntry* entry = FindEntry(mintMenuMode, k);
+            const bool available = entry && EntryAvailable(*entry);
+            l->setProperty("Available", available);
+            l->setEnabled(enabled && available);
+        } else {
+            l->move(l->x(), 0);
+            l->setVisible(false);
+        }
+    }
+}
+
+void frmLABMain::SetSubMenuToolTips(const QStringList& tips) {
+    for (int k = 0; k < 21; ++k) {
+        shell::SubMenuLabel* l = lblSubMenus[k];
+        QString tip = k < tips.size() ? tips[k] : QString();
+        // An entry whose window is not part of the program yet says so instead of its key.
+        if (l->isVisible() && !l->property("Available").toBool()) tip = shell::NotAvailableText();
+        l->setToolTip(tip);
+    }
+}
+
+void frmLABMain::HighlightSubMenu(int i) {
+    if (i == mintHighlighted) return;
+    mintHighlighted = i;
+    for (int k = 0; k < 21; ++k) {
+        shell::SubMenuLabel* l = lblSubMenus[k];
+        if (mblnDesignLoaded) {
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::WindowText, k == i ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xE0, 0xE0, 0xE0));
+            l->setPalette(pal);
+            if (k == i) {
+                LinkBack->setGeometry(0, l->y(), picMainMenu->width(), l->height());
+                LinkBack->show();
+                LinkBack->stackUnder(l);
+            }
+        } else {
+            QFont f = l->font();
+            f.setUnderline(k == i);
+            l->setFont(f);
+            if (k == i) {
+                shpHighlight->setGeometry(0, l->y(), picMainMenu->width(), l->height());
+                shpHighlight->show();
+                shpHighlight->stackUnder(l);
+            }
+        }
+    }
+}
+
+void frmLABMain::lblSubMenus_Click(int index) {
+    shell::Guarded([&] { OpenSubMenuItem(index); });
+}
+
+void frmLABMain::lblSubMenus_MouseMove(int index) { HighlightSubMenu(index); }
+
+void frmLABMain::RunMenuEntry(int mode, int index) {
+    shell::Guarded([&] {
+        if (!SelectMainMenu(mode)) return;
+        OpenSubMenuItem(index);
+    });
+}
+
+// ---- the entry table ----------------------------------------------------------------------------------
+
+const QVector<SubMenuEntry>& frmLABMain::EntryTable() {
+    using R = SubMenuEntry::Rights;
+    auto window = [](const char* cls) {
+        return [cls](frmLABMain& w) { w.showWindow(QString::fromLatin1(cls)); };
+    };
+    auto action = [](QString name) {
+        return [name](frmLABMain&) { shell::runAction(name); };
+    };
+    auto e = [](int mode, int index, R rule, const char* letters, QStringList needs,
+                std::function<void(frmLABMain&)> run) {
+        return SubMenuEntry{mode, index, rule, QString::fromLatin1(letters), std::move(needs), std::move(run)};
+    };
+    const char* AEJ = "AEJ";
+    const char* ABEGJ = "ABEGJ";
+    const char* ADEJ = "ADEJ";
+    const char* AJ = "AJ";
+    static const QVector<SubMenuEntry> table = {
+        e(0, 0, R::AnyOf, AEJ, {QStringLiteral("frmInpatientRequestEntry")}, window("frmInpatientRequestEntry")),
+        e(0, 1, R::AnyOf, AEJ, {QStringLiteral("frmOutpatientRequestEntry")},
+          [](frmLABMain& w) { w.ShowOutpatientEntry(1); }),
+        e(0, 2, R::AnyOf, ABEGJ, {QStringLiteral("frmAssessmentEntry")}, [](frmLABMain& w) { w.ShowAssessmentEntry(); }),
+        e(0, 3, R::AnyOf, ABEGJ, {QStringLiteral("frmPrintCashComm")}, window("frmPrintCashComm")),
+        e(0, 4, R::AnyOf, AEJ, {QStringLiteral("frmSearchRequestForm")}, [](frmLABMain& w) { w.ShowRequestFormSearch(); }),
+        e(0, 5, R::AnyOf, AEJ, {QStringLiteral("frmRandomEntry")}, [](frmLABMain& w) { w.OpenSectionEntry(0); }),
+        e(0, 6, R::AnyOf, AEJ, {QStringLiteral("frmRandomEntry")}, [](frmLABMain& w) { w.OpenSectionEntry(1); }),
+
+        e(1, 0, R::AnyOf, ADEJ, {QStringLiteral("frmPatientResultInquiry")},
+          [](frmLABMain& w) {
+              w.showWindow(QStringLiteral("frmPatientResultInquiry"), {{"ExamMode", true}},
+                           QStringLiteral("Result Editing"));
+          }),
+        e(1, 1, R::AnyOf, ADEJ, {}, [](frmLABMain&) { PickAnySection(); }),
+        e(1, 2, R::AnyOf, ADEJ, {QStringLiteral("frmVerification")}, window("frmVerification")),
+        e(1, 3, R::AnyOf, ADEJ, {QStringLiteral("frmItemsExams")}, window("frmItemsExams")),
+        e(1, 4, R::AnyOf, ADEJ, {QStringLiteral("frmProcPosted")},
+          [](frmLABMain& w) { w.showWindow(QStringLiteral("frmProcPosted"), {{"ChargeSlipMode", false}}); }),
+        e(1, 5, R::AnyOf, ADEJ, {QStringLiteral("frmCancellation")}, [](frmLABMain& w) { w.ShowCancellation(); }),
+        e(1, 6, R::AnyOf, ADEJ, {QStringLiteral("frmInPatientCensus")},
+          [](frmLABMain& w) { w.showWindow(QStringLiteral("frmInPatientCensus"), {}, {}, true); }),
+        e(1, 7, R::AnyOf, AEJ, {QStringLiteral("frmChangeSpecimen")}, window("frmChangeSpecimen")),
+        e(1, 8, R::None, "", {QStringLiteral("frmWalkInUpdate")}, window("frmWalkInUpdate")),
+        e(1, 9, R::None, "", {QStringLiteral("frmCashCancellationRequest")}, window("frmCashCancellationRequest")),
+        e(1, 10, R::None, "", {QStringLiteral("frmRefund")}, window("frmRefund")),
+
+        e(2, 0, R::AnyOf, ABEGJ, {QStringLiteral("frmPatientResultInquiry")},
+          [](frmLABMain& w) { w.showWindow(QStringLiteral("frmPatientResultInquiry"), {{"ExamMode", false}}); }),
+        e(2, 1, R::Verification, "", {QStringLiteral("frmDateEntry"), QStringLiteral("frmResultVerification")},
+          [](frmLABMain& w) { w.OpenResultsVerification(); }),
+        e(2, 2, R::None, "", {QStringLiteral("ShowNursingPendingIPD")}, action(QStringLiteral("ShowNursingPendingIPD"))),
+        e(2, 3, R::None, "", {}, [](frmLABMain&) {}),
+
+        e(3, 0, R::AnyOf, ABEGJ, {report("DailyReport.RPT")}, action(report("DailyReport.RPT"))),
+        e(3, 1, R::AnyOf, ABEGJ, {report("Monthly_Report.RPT")}, action(report("Monthly_Report.RPT"))),
+        e(3, 2, R::AnyOf, "S", {report("DailyStatistical.RPT")}, action(report("DailyStatistical.RPT"))),
+        e(3, 3, R::AnyOf, ABEGJ, {report("DoctorsContribution_NoHeading.rpt")},
+          action(report("DoctorsContribution_NoHeading.rpt"))),
+        e(3, 4, R::AnyOf, ABEGJ, {report("Laboratory_Audit.rpt")}, action(report("Laboratory_Audit.rpt"))),
+        e(3, 5, R::AnyOf, ABEGJ, {report("Lab_PhilHealthLogbook.rpt")}, action(report("Lab_PhilHealthLogbook.rpt"))),
+        e(3, 6, R::None, "", {report("ListExamsLab.rpt")}, action(report("ListExamsLab.rpt"))),
+        e(3, 7, R::None, "", {report("AssessReport.rpt")}, action(report("AssessReport.rpt"))),
+        e(3, 8, R::AnyOf, ABEGJ, {report("Monthly_Report.RPT")}, action(report("Monthly_Report.RPT"))),
+        e(3, 9, R::AnyOf, ABEGJ, {report("LabProfileExams.rpt")}, action(report("LabProfileExams.rpt"))),
+        e(3, 10, R::AnyOf, ABEGJ, {QStringLiteral("frmListAssessment")}, window("frmListAssessment")),
+        e(3, 11, R::AnyOf, ABEGJ, {report("LabReport_InpatientProcessedRequests.rpt")},
+          action(report("LabReport_InpatientProcessedRequests.rpt"))),
+        e(3, 12, R::AnyOf, ABEGJ, {report("DOH_Monthly_Report.RPT")}, action(report("DOH_Monthly_Report.RPT"))),
+
+        e(4, 0, R::AnyOf, AJ, {QStringLiteral("frmBuildLabForms")}, window("frmBuildLabForms")),
+        e(4, 1, R::AnyOf, AJ, {QStringLiteral("frmBuildLabProfile")}, window("frmBuildLabProfile")),
+        e(4, 2, R::AnyOf, ADEJ, {QStringLiteral("frmBuildAntibiotic")}, window("frmBuildAntibiotic")),
+        e(4, 3, R::AnyOf, AJ, {QStringLiteral("frmBuildSpecimenExam")}, window("frmBuildSpecimenExam")),
+        e(4, 4, R::AnyOf, AJ, {QStringLiteral("frmBuildLabExams")}, window("frmBuildLabExams")),
+        e(4, 5, R::AnyOf, AJ, {QStringLiteral("frmBuildReagentValues")}, window("frmBuildReagentValues")),
+        e(4, 6, R::AnyOf, AJ, {QStringLiteral("frmBuildAgeValues")}, window("frmBuildAgeValues")),
+        e(4, 7, R::AnyOf, AJ, {QStringLiteral("frmBuildInstrumentValues")}, window("frmBuildInstrumentValues")),
+        e(4, 8, R::AnyOf, AJ, {QStringLiteral("frmBuildLabSection")}, window("frmBuildLabSection")),
+        e(4, 9, R::AnyOf, AJ, {QStringLiteral("frmBuildReagents")}, window("frmBuildReagents")),
+        e(4, 10, R::AnyOf, AJ, {QStringLiteral("frmBackLogEntry")}, window("frmBackLogEntry")),
+        e(4, 11, R::AnyOf, AJ, {QStringLiteral("frmBuildMedTech")}, window("frmBuildMedTech")),
+        e(4, 12, R::AnyOf, AJ, {QStringLiteral("frmBuildTAT")}, window("frmBuildTAT")),
+    };
+    return table;
+}
+
+const SubMenuEntry* frmLABMain::FindEntry(int mode, int index) {
+    for (const SubMenuEntry& entry : EntryTable())
+        if (entry.mode == mode && entry.index == index) return &entry;
+    return nullptr;
+}
+
+bool frmLABMain::EntryAvailable(const SubMenuEntry& entry) {
+    for (const QString& need : entry.needs)
+        if (!shell::isWindowAvailable(need) && !shell::isActionAvailable(need)) return false;
+    return true;
+}
+
+bool frmLABMain::HasEntryRights(const SubMenuEntry& entry) {
+    platform::CurrentUser& user = lab::currentUser();
+    auto has = [&](QChar c) { return user.Have_Rights(QString(c)); };
+    switch (entry.rule) {
+    case SubMenuEntry::Rights::None: return true;
+    case SubMenuEntry::Rights::Verification:
+        return has(QLatin1Char('J')) ||
+               ((has(QLatin1Char('A')) || has(QLatin1Char('E')) || has(QLatin1Char('D'))) && !has(QLatin1Char('F')));
+    case SubMenuEntry::Rights::AnyOf:
+        for (QChar c : entry.letters)
+            if (has(c)) return true;
+        return false;
+    }
+    return false;
+}
+
+// ---- the dispatcher -----------------------------------------------------------------------------------
+
+void frmLABMain::OpenSubMenuItem(int index) {
+    auto& g = lab::G();
+    g.gblnCancelRequest = false;
+    const SubMenuEntry* entry = FindEntry(mintMenuMode, index);
+    if (!entry) return;
+
+    // The financial reports need right code 12 when they run, not only an enabled button: the
+    // menu bar's keys select this mode whatever the button shows.
+    if (entry->mode == 3) {
+        CheckFinancialReportsRight();
+        if (!mblnFinancialRight) {
+            shell::ShowAccessDenied();
+            return;
+        }
+    }
+    if (!HasEntryRights(*entry)) {
+        if (entry->mode == 4 && entry->index != 2) shell::ShowAccessDenied();
+        return;
+    }
+    if (!EntryAvailable(*entry)) {
+        platform::msgBox(shell::NotAvailableText() + QStringLiteral(": ") +
+                             vb::ProperCase(SubMenuCaptions(entry->mode).value(entry->index,
+                                                                              entry->needs.value(0))) +
+                             QStringLiteral("."),
+                         platform::MsgButtons::OK, platform::MsgIcon::Information);
+        return;
+    }
+    entry->run(*this);
+}
+
+void frmLABMain::showWindow(const QString& className, const QVector<QPair<const char*, QVariant>>& properties,
+                            const QString& caption, bool modeless) {
+    QWidget* w = shell::windowInstance(className);
+    if (!w) {
+        platform::msgBox(shell::NotAvailableText() + QStringLiteral("."), platform::MsgButtons::OK,
+                         platform::MsgIcon::Information);
+        return;
+    }
+    for (const auto& [name, value] : properties) shell::setWindowProperty(w, name, value);
+    if (!caption.isEmpty()) w->setWindowTitle(caption);
+    if (modeless) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    } else {
+        platform::showModal(w);
+    }
+}
+
+// The section of a section choice. Whole-laboratory users pick one in the code search; a
+// station-bound user works in the section picked at log-in. False when the user cancelled the search
+// (the caller stops when `stopOnCancel`; otherwise the last section stays).
+bool frmLABMain::PickSection(bool stopOnCancel) {
+    auto& g = lab::G();
+    if (shell::IsWholeLaboratoryStation(lab::currentUser().station())) {
+        if (!g.gobjCodeSearch) throw std::runtime_error("Object variable or With block variable not set");
+        g.gobjCodeSearch->setSearchMode(true);
+        if (g.gobjCodeSearch->SearchListing(QString(), platform::CodeSearch::LabSection)) {
+            g.gstrSectionID = g.gobjCodeSearch->LABSectionRecord().text(QStringLiteral("ResultCode"));
+            return true;
+        }
+        return !stopOnCancel;
+    }
+    g.gstrSectionID = g.gstrUserSectionID;
+    return true;
+}
+
+void frmLABMain::OpenSectionEntry(int kind) {
+    setCursor(Qt::WaitCursor);
+    struct Restore {
+        frmLABMain* w;
+        ~Restore() { w->unsetCursor(); }
+    } restore{this};
+    if (!PickSection(true)) return;
+    if (kind == 3) {
+        shell::runAction(QStringLiteral("report:LabReport_TurnAroundTime.RPT"));
+    } else if (kind == 4) {
+        shell::runAction(QStringLiteral("report:XKZ Report Census.rpt"));
+    } else {
+        ShowRandomEntry(kind);
+    }
+}
+
+void frmLABMain::ShowRandomEntry(int kind) {
+    auto& g = lab::G();
+    QString heading;
+    if (shell::IsWholeLaboratoryStation(lab::currentUser().station()) && g.gobjCodeSearch) {
+        heading = g.gobjCodeSearch->LABSectionRecord().text(QStringLiteral("LabSection"));
+    } else {
+        // A station-bound user searched no section: the heading names the section he works in.
+        platform::Recordset rs = lab::db().query(
+            QStringLiteral("select LabSection from Build_File..tbCoLabSection where LabSectionID = ?"),
+            {g.gstrSectionID});
+        if (!rs.eof()) heading = rs.text(QStringLiteral("LabSection"));
+    }
+    showWindow(QStringLiteral("frmRandomEntry"),
+               {{"SectionID", g.gstrSectionID}, {"mode", kind}, {"SectionHeading", heading + QStringLiteral("    ")}});
+}
+
+void frmLABMain::OpenResultsVerification() {
+    auto& g = lab::G();
+    showWindow(QStringLiteral("frmDateEntry"));
+    if (g.gstrStartDate == QLatin1String("CANCEL")) return;
+    PickSection(false);
+    platform::Recordset pending = lab::db().call(QStringLiteral("laboratory..Lab_ResultEntryDLL_Verification"),
+                                                 {g.gstrStartDate, g.gstrEndDate, g.gstrSectionID});
+    if (pending.eof()) {
+        platform::msgBox(QStringLiteral("No Result Entries Found!"), platform::MsgButtons::OK,
+                         platform::MsgIcon::Information, QStringLiteral("Results Verification"));
+        return;
+    }
+    showWindow(QStringLiteral("frmResultVerification"));
+}
+
+void frmLABMain::ShowRequestFormSearch() { showWindow(QStringLiteral("frmSearchRequestForm")); }
+
+void frmLABMain::ShowOutpatientEntry(int mode) {
+    showWindow(QStringLiteral("frmOutpatientRequestEntry"), {{"mode", mode}});
+}
+
+void frmLABMain::ShowAssessmentEntry() { showWindow(QStringLiteral("frmAssessmentEntry")); }
+
+void frmLABMain::ShowCancellation() {
+    lab::G().gblnCancelRequest = true;
+    showWindow(QStringLiteral("frmCancellation"));
+}
+
+// ---- the menu bar (the items that reach dispatcher entries, and the lock) ---------------------------------
+
+void frmLABMain::buildMenuBar() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("mnuMain"));
+
+    struct Item {
+        const char* name;
+        QString caption;
+        QKeySequence key;
+        int mode, index;
+        bool hidden;
+    };
+    // Adds the items to a menu; a hidden item keeps its shortcut through the window.
+    auto addItems = [this](QMenu* menu, const QVector<Item>& items) {
+        QVector<QAction*> made;
+        for (const Item& it : items) {
+            auto* a = new QAction(it.caption, this);
+            a->setObjectName(QString::fromLatin1(it.name));
+            if (!it.key.isEmpty()) a->setShortcut(it.key);
+            const int mode = it.mode, index = it.index;
+            if (mode >= 0) connect(a, &QAction::triggered, this, [this, mode, index] { RunMenuEntry(mode, index); });
+            if (it.hidden) addAction(a);
+            else menu->addAction(a);
+            made << a;
+        }
+        return made;
+    };
+    auto menu = [this](QMenuBar* b, const char* name, const QString& caption) {
+        QMenu* m = b->addMenu(caption);
+        m->setObjectName(QString::fromLatin1(name));
+        Q_UNUSED(this);
+        return m;
+    };
+    auto sub = [](QMenu* parent, const char* name, const QString& caption) {
+        QMenu* m = parent->addMenu(caption);
+        m->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+
+    mnuFile = menu(bar, "mnuFile", QStringLiteral("F&ile"));
+    mnuLock = new QAction(QStringLiteral("Lock"), this);
+    mnuLock->setObjectName(QStringLiteral("mnuLock"));
+    mnuLock->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    mnuLock->setCheckable(true);
+    connect(mnuLock, &QAction::triggered, this, [this] { mnuLock_Click(); });
+    mnuFile->addAction(mnuLock);
+
+    QMenu* dataEntry = menu(bar, "mnuDataEntry", QStringLiteral("Data &Entry"));
+    QMenu* requestEntry = sub(dataEntry, "mnuRequestEntry", QStringLiteral("&Request Entry"));
+    auto der = addItems(requestEntry, {{"mDER_Package", QStringLiteral("&Package Requests"), QKeySequence(Qt::Key_F9), 0, 0, false},
+                                       {"mDER_InPatients", QStringLiteral("&In-Patient Requests"), QKeySequence(Qt::Key_F4), 0, 0, false},
+                                       {"mDER_Charge", QStringLiteral("&Charge Patient Requests"), QKeySequence(Qt::Key_F5), 0, 1, false},
+                                       {"mDer_Cash", QStringLiteral("C&ash Patient Requests"), QKeySequence(Qt::Key_F6), 0, 2, false},
+                                       {"mDER_PaidCash", QStringLiteral("Paid Cash Patients"), {}, 0, 3, false}});
+    mDER_Package = der[0];
+    mDER_InPatients = der[1];
+    mDER_Charge = der[2];
+    mDer_Cash = der[3];
+    addItems(dataEntry, {{"mDER_RequestForm", QStringLiteral("Request &Form"), QKeySequence(Qt::Key_F7), 0, 4, false}});
+    QMenu* resultEntry = sub(dataEntry, "mnuResultEntry", QStringLiteral("R&esult Entry"));
+    addItems(resultEntry, {{"mRE_PerBatch", QStringLiteral("Per &Batch"), QKeySequence(Qt::CTRL | Qt::Key_H), 0, 5, false},
+                           {"mRE_PerExam", QStringLiteral("Per &Exam"), QKeySequence(Qt::Key_F11), 0, 6, false}});
+
+    QMenu* fileMaint = menu(bar, "mnuFileMaintenance", QStringLiteral("File &Maintenance"));
+    addItems(fileMaint, {{"mFM_ResultEditing", QStringLiteral("&Result Editing/Verification"), QKeySequence(Qt::Key_F12), 1, 0, false},
+                         {"mFM_CancelBySection", QStringLiteral("Request Cancellation By Section"), QKeySequence(Qt::CTRL | Qt::Key_D), 1, 1, false},
+                         {"mFM_Verification", QStringLiteral("&Verification"), QKeySequence(Qt::CTRL | Qt::Key_F), 1, 2, false},
+                         {"mFM_ListExams", QStringLiteral("&List of Items/Exams"), {}, 1, 3, false},
+                         {"mFM_Ledger", QStringLiteral("P&atients Ledger"), QKeySequence(Qt::CTRL | Qt::Key_G), 1, 4, false},
+                         {"mFM_Cancellation", QStringLiteral("Request &Cancellation"), QKeySequence(Qt::Key_F8), 1, 5, false},
+                         {"mFM_Census", QStringLiteral("&In-Patient Census"), QKeySequence(Qt::CTRL | Qt::Key_J), 1, 6, false},
+                         {"mFM_ChangeSpecimen", QStringLiteral("Change Specimen"), QKeySequence(Qt::CTRL | Qt::Key_F9), 1, 7, false},
+                         {"mFM_WalkIn", QStringLiteral("&Walk-In Master File"), QKeySequence(Qt::CTRL | Qt::Key_W), 1, 8, false}});
+
+    QMenu* results = menu(bar, "mnuResults", QStringLiteral("Re&sults"));
+    addItems(results, {{"mRes_Inquiry", QStringLiteral("Results &Inquiry"), QKeySequence(Qt::CTRL | Qt::Key_I), 2, 0, false},
+                       {"mRes_Verification", QStringLiteral("Results &Verification"), QKeySequence(Qt::CTRL | Qt::Key_V), 2, 1, false},
+                       {"mRes_Communication", QStringLiteral("&Communication File"), QKeySequence(Qt::CTRL | Qt::Key_C), 2, 2, false},
+                       {"mRes_Machine", QStringLiteral("&Machine Interface"), QKeySequence(Qt::CTRL | Qt::Key_M), 2, 3, false}});
+
+    QMenu* build = menu(bar, "mnuBuildFile", QStringLiteral("Laboratory &Build File"));
+    addItems(build, {{"mBF_Forms", QStringLiteral("&Normal Values Entry"), QKeySequence(Qt::CTRL | Qt::Key_N), 4, 0, false},
+                     {"mBF_Profile", QStringLiteral("&Profile Entry"), QKeySequence(Qt::CTRL | Qt::Key_P), 4, 1, false},
+                     {"mBF_Antibiotics", QStringLiteral("&Antibiotics Build File"), QKeySequence(Qt::CTRL | Qt::Key_B), 4, 2, false},
+                     {"mBF_Specimen", QStringLiteral("&Build Specimen"), QKeySequence(Qt::CTRL | Qt::Key_S), 4, 3, false},
+                     {"mBF_Exams", QStringLiteral("Build Laboratory Exams"), QKeySequence(Qt::SHIFT | Qt::Key_F8), 4, 4, false},
+                     {"mBF_ReagentValues", QStringLiteral("Build Reagent Normal Values"), QKeySequence(Qt::CTRL | Qt::Key_F8), 4, 5, false},
+                     {"mBF_AgeValues", QStringLiteral("Build Age Normal Values"), {}, 4, 6, false},
+                     {"mBF_Instrument", QStringLiteral("Build Instrument Values"), {}, 4, 7, false},
+                     {"mBF_Sections", QStringLiteral("Build Laboratory Sections"), {}, 4, 8, false},
+                     {"mBF_Reagents", QStringLiteral("Build Exam Reagents"), {}, 4, 9, false},
+                     {"mBF_Backlog", QStringLiteral("Manual Backlog Entry"), {}, 4, 10, false},
+                     {"mBF_MedTech", QStringLiteral("Build List of Medtech"), {}, 4, 11, false},
+                     {"mBF_TAT", QStringLiteral("Build Turn Around Time"), {}, 4, 12, false}});
+
+    QMenu* reports = menu(bar, "mnuReports", QStringLiteral("Repor&ts"));
+    QMenu* labReports = sub(reports, "mnuLabReports", QStringLiteral("Laboratory Reports"));
+    QMenu* doh = sub(labReports, "mnuDOH", QStringLiteral("DOH "));
+    addItems(doh, {{"mRep_DOHMonthly", QStringLiteral("Monthly Report of Laboratory Examinations"), {}, 3, 12, false}});
+    addItems(labReports, {{"mRep_ProfileExams", QStringLiteral("Profile &Exams Report"), QKeySequence(Qt::CTRL | Qt::Key_F2), 3, 9, true},
+                          {"mRep_ProcessedComm", QStringLiteral("Processed Re&quests From Communication"), QKeySequence(Qt::CTRL | Qt::Key_F4), 3, 11, true}});
+    mRep_Electrolytes = new QAction(QStringLiteral("Electrolytes Test Report"), this);
+    mRep_Electrolytes->setObjectName(QStringLiteral("mRep_Electrolytes"));
+    mRep_Electrolytes->setEnabled(false);
+    mRep_Electrolytes->setVisible(false);
+    labReports->addAction(mRep_Electrolytes);
+    mRep_Antibiogram = new QAction(QStringLiteral("Antibiogram Generation Report"), this);
+    mRep_Antibiogram->setObjectName(QStringLiteral("mRep_Antibiogram"));
+    mRep_Antibiogram->setEnabled(false);
+    mRep_Antibiogram->setVisible(false);
+    labReports->addAction(mRep_Antibiogram);
+
+    mnuFinReports = sub(reports, "mnuFinReports", QStringLiteral("Financial Reports"));
+    addItems(mnuFinReports, {{"mFin_Daily", QStringLiteral("Daily &Transaction Report"), QKeySequence(Qt::CTRL | Qt::Key_O), 3, 0, false}});
+    QMenu* statistical = sub(mnuFinReports, "mnuStatistical", QStringLiteral("&Statistical Report"));
+    addItems(statistical, {{"mFin_StatDaily", QStringLiteral("&Daily"), QKeySequence(Qt::CTRL | Qt::Key_R), 3, 2, true},
+                           {"mFin_StatDetailed", QStringLiteral("&Detailed"), QKeySequence(Qt::CTRL | Qt::Key_Z), 3, 8, false}});
+    addItems(mnuFinReports, {{"mFin_DoctorsContribution", QStringLiteral("Doctors &Contribution"), QKeySequence(Qt::CTRL | Qt::Key_T), 3, 3, false}});
+    addItems(reports, {{"mRep_ListAssessment", QStringLiteral("List of &Assessment"), QKeySequence(Qt::CTRL | Qt::Key_F3), 3, 10, true}});
+
+    // Ctrl+Alt+F5: this workstation's auto-lock values.
+    auto* autoLock = new QAction(this);
+    autoLock->setObjectName(QStringLiteral("mnuAutoLockSettings"));
+    autoLock->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F5));
+    connect(autoLock, &QAction::triggered, this, [] { shell::Guarded([] { platform::showModal(&frmAutoLock::instance()); }); });
+    addAction(autoLock);
+
+    // Esc asks before the program ends, as closing the window does.
+    auto* esc = new QAction(this);
+    esc->setObjectName(QStringLiteral("mnuEscape"));
+    esc->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(esc, &QAction::triggered, this, [this] { close(); });
+    addAction(esc);
+}

@@ -1,0 +1,120 @@
+#include "lab/shell/frmLabMenu.h"
+
+#include "lab/shared/formhelpers.h"
+#include "lab/shared/globals.h"
+#include "lab/shell/frmLABMain.h"
+#include "lab/shell/modShell.h"
+#include "platform/dialogs.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QGuiApplication>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<frmLabMenu>& labMenuSlot() {
+    static QPointer<frmLabMenu> w;
+    return w;
+}
+}  // namespace
+
+frmLabMenu& frmLabMenu::instance() {
+    if (!labMenuSlot()) labMenuSlot() = new frmLabMenu();
+    return *labMenuSlot();
+}
+
+bool frmLabMenu::exists() { return !labMenuSlot().isNull(); }
+
+void frmLabMenu::release() {
+    delete labMenuSlot().data();
+    labMenuSlot() = nullptr;
+}
+
+frmLabMenu::frmLabMenu() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool) {
+    setObjectName(QStringLiteral("frmLabMenu"));
+    setWindowTitle(platform::programTitle());
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("frmLabMenu { background-color: #1f4e79; }"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    grdLabSections = new QTableWidget(this);
+    grdLabSections->setObjectName(QStringLiteral("grdLabSections"));
+    grdLabSections->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdLabSections->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdLabSections->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdLabSections->verticalHeader()->hide();
+    grdLabSections->installEventFilter(this);
+    layout->addWidget(grdLabSections);
+    connect(grdLabSections, &QTableWidget::cellDoubleClicked, this, [this] { grdLabSections_Pick(); });
+    resize(360, 300);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
+}
+
+void frmLabMenu::Form_Load() {
+    try {
+        grdLabSections->clear();
+        grdLabSections->setRowCount(0);
+        grdLabSections->setColumnCount(2);
+        platform::Recordset rs = lab::db().call(QStringLiteral("Lab_GetUserRights"), {lab::G().gstrUserStation});
+        if (!rs.isEmpty()) {
+            grdLabSections->setColumnCount(rs.fieldCount());
+            grdLabSections->setHorizontalHeaderLabels(rs.fieldNames());
+            grdLabSections->setRowCount(rs.recordCount());
+            for (int r = 0; r < rs.recordCount(); ++r)
+                for (int c = 0; c < rs.fieldCount(); ++c) {
+                    const QVariant v = rs.row(r).value(c);
+                    grdLabSections->setItem(r, c, new QTableWidgetItem(v.isNull() ? QString() : v.toString()));
+                }
+            grdLabSections->setCurrentCell(0, 0);
+        }
+        grdLabSections->setColumnWidth(0, modGlobal::TwipsToPixels(1000));
+        grdLabSections->setColumnWidth(1, modGlobal::TwipsToPixels(3000));
+    } catch (const platform::DatabaseError& e) {
+        platform::msgBox(e.description(), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    } catch (const std::exception& e) {
+        platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    }
+}
+
+void frmLabMenu::grdLabSections_Pick() {
+    const int row = grdLabSections->currentRow();
+    QTableWidgetItem* item = row >= 0 ? grdLabSections->item(row, 0) : nullptr;
+    lab::G().gstrUserSectionID = item ? item->text().trimmed() : QString();
+    frmLABMain& main = frmLABMain::instance();
+    main.show();
+    main.raise();
+    main.activateWindow();
+    close();
+}
+
+void frmLabMenu::Form_Escape() {
+    close();
+    // At start-up the main window does not exist yet: nothing is left open and the program ends.
+    if (!frmLABMain::exists() || !frmLABMain::instance().isVisible()) shell::EndProgram();
+}
+
+void frmLabMenu::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        Form_Escape();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool frmLabMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grdLabSections && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            grdLabSections_Pick();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            Form_Escape();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

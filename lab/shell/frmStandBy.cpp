@@ -1,0 +1,113 @@
+#include "lab/shell/frmStandBy.h"
+
+#include "lab/shared/globals.h"
+#include "lab/shared/modGlobal.h"
+#include "lab/shell/modShell.h"
+#include "platform/dialogs.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<frmStandBy>& standBySlot() {
+    static QPointer<frmStandBy> w;
+    return w;
+}
+}  // namespace
+
+frmStandBy& frmStandBy::instance() {
+    if (!standBySlot()) standBySlot() = new frmStandBy();
+    return *standBySlot();
+}
+
+void frmStandBy::release() {
+    delete standBySlot().data();
+    standBySlot() = nullptr;
+}
+
+frmStandBy::frmStandBy() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("frmStandBy"));
+    setWindowTitle(platform::programTitle());
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::Box);
+    auto* inner = new QVBoxLayout(Frame1);
+    lblStandBy = new QLabel(QStringLiteral("STAND BY"), Frame1);
+    lblStandBy->setObjectName(QStringLiteral("lblStandBy"));
+    lblStandBy->setAlignment(Qt::AlignCenter);
+    QFont f = lblStandBy->font();
+    f.setPointSize(24);
+    f.setBold(true);
+    lblStandBy->setFont(f);
+    inner->addWidget(lblStandBy);
+    layout->addWidget(Frame1);
+    cmdOK = new QPushButton(QStringLiteral("&UNLOCK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    layout->addWidget(cmdOK);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    setFixedSize(320, 180);
+}
+
+void frmStandBy::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Form_Load();
+}
+
+void frmStandBy::Form_Load() {
+    m_unlocked = false;
+    auto& g = lab::G();
+    if (g.gobjCurrentUser) modGlobal::LogUserAction(g.gobjCurrentUser->Employeecode(), QStringLiteral("LOCKED LAB MODULE"));
+}
+
+void frmStandBy::cmdOK_Click() {
+    try {
+        auto& g = lab::G();
+        // The signed-in user stays until another one has signed in: a cancelled log-in leaves the
+        // workstation locked with everything behind it as it was.
+        auto previous = g.gobjCurrentUser;
+        bool connected = false;
+        try {
+            connected = shell::LogInCurrentUser(nullptr);
+        } catch (...) {
+            g.gobjCurrentUser = previous;
+            throw;
+        }
+        if (!connected) {
+            g.gobjCurrentUser = previous;
+            return;
+        }
+        modGlobal::UseCurrentUserConnection();
+        // The components that work on the shared connection follow it to the new one.
+        if (g.gobjCodeSearch) g.gobjCodeSearch->setConnection(g.gcnnMain);
+        if (g.gobjLabSearch) g.gobjLabSearch->setConnection(g.gcnnMain);
+        if (g.gobjRights) g.gobjRights->setConnection(g.gcnnMain);
+        const QString employee = g.gobjCurrentUser->Employeecode();
+        modGlobal::LogUserAction(employee, QStringLiteral("LOGGED ON LAB MODULE"));
+        // The rights of the new user, not those of whoever locked the workstation.
+        modGlobal::LoadCanVerifyRight(employee);
+        g.gblnClerk = g.gobjCurrentUser->Have_Rights(QStringLiteral("F")) ||
+                      g.gobjCurrentUser->Have_Rights(QStringLiteral("J"));
+        m_unlocked = true;
+        accept();
+    } catch (const platform::DatabaseError& e) {
+        platform::msgBox(e.description(), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    } catch (const std::exception& e) {
+        platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    }
+}
+
+void frmStandBy::reject() {
+    if (m_unlocked) QDialog::reject();
+}
+
+void frmStandBy::closeEvent(QCloseEvent* event) {
+    if (m_unlocked) event->accept();
+    else event->ignore();
+}

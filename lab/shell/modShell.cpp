@@ -1,0 +1,185 @@
+#include "lab/shell/modShell.h"
+
+#include "lab/shared/globals.h"
+#include "lab/shared/modGlobal.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/vb.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QMap>
+
+#include <stdexcept>
+
+namespace shell {
+namespace {
+std::shared_ptr<platform::InstanceLock>& lockSlot() {
+    static std::shared_ptr<platform::InstanceLock> lock;
+    return lock;
+}
+std::function<void()>& endSlot() {
+    static std::function<void()> end;
+    return end;
+}
+QMap<QString, WindowFactory>& windows() {
+    static QMap<QString, WindowFactory> w;
+    return w;
+}
+QMap<QString, Action>& actions() {
+    static QMap<QString, Action> a;
+    return a;
+}
+}  // namespace
+
+void ShowErrorDescription(const std::exception& e) {
+    if (auto* db = dynamic_cast<const platform::DatabaseError*>(&e))
+        platform::msgBox(db->description(), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    else
+        platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+}
+
+void setInstanceLock(std::shared_ptr<platform::InstanceLock> lock) { lockSlot() = std::move(lock); }
+platform::InstanceLock* instanceLock() { return lockSlot().get(); }
+
+void setProgramEnd(std::function<void()> end) { endSlot() = std::move(end); }
+
+void EndProgram() {
+    if (endSlot()) {
+        endSlot()();
+        return;
+    }
+    QCoreApplication::exit(0);
+}
+
+bool LogInCurrentUser(QWidget* parent) {
+    auto& g = lab::G();
+    if (!g.components) throw std::runtime_error("ActiveX component can't create object");
+    std::shared_ptr<platform::CurrentUser> user = g.components->createCurrentUser();
+    if (!user) throw std::runtime_error("ActiveX component can't create object");
+    g.gobjCurrentUser = user;
+    user->setPasswordDeptCode(QStringLiteral("3"));
+    if (parent) user->setHwndParentForm(parent);
+    user->ShowMain();
+    return user->Connected();
+}
+
+bool AskRights(const QString& deptCode, const QString& rightCode, const QString& title) {
+    auto& rights = lab::G().gobjRights;
+    if (!rights) return false;
+    rights->setPasswordDeptCode(deptCode);
+    rights->setPasswordRightCode(rightCode);
+    rights->setPasswordtitle(title);
+    rights->ShowMain();
+    return rights->Valid();
+}
+
+void ShowAccessDenied() {
+    platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK, platform::MsgIcon::Critical,
+                     QStringLiteral("Security Check"));
+}
+
+bool IsWholeLaboratoryStation(const QString& station) {
+    return station == QLatin1String("3") || station == QLatin1String("ALL");
+}
+
+bool SwitchConvertsToOne(const QString& text) {
+    // The text must read as a number as a whole ("01", " 1", "1.0"); "1abc" is no number.
+    return vb::IsNumeric(text) && vb::CDbl(text) == 1.0;
+}
+
+void ReadNoticeSwitches() {
+    auto& g = lab::G();
+    platform::Registry& reg = platform::registry();
+    const QString app = QString::fromLatin1(kSettingsApp), section = QString::fromLatin1(kSettingsSection);
+    g.gblnAgentOn = SwitchConvertsToOne(reg.getSetting(app, section, QStringLiteral("Agent"), QStringLiteral("0")));
+    g.gblnNotifyCashCom =
+        SwitchConvertsToOne(reg.getSetting(app, section, QStringLiteral("NotifyCashCom"), QStringLiteral("0")));
+    g.gblnNotifyRequest =
+        SwitchConvertsToOne(reg.getSetting(app, section, QStringLiteral("NotifyRequest"), QStringLiteral("1")));
+}
+
+void ReadEntrySwitches() {
+    auto& g = lab::G();
+    platform::Registry& reg = platform::registry();
+    const QString app = QString::fromLatin1(kSettingsApp), section = QString::fromLatin1(kSettingsSection);
+    const QString one = QStringLiteral("1");
+    g.gblnIPDRequest = reg.getSetting(app, section, QStringLiteral("IPDRequest"), one) == one;
+    g.gblnOPDRequest = reg.getSetting(app, section, QStringLiteral("OPDRequest"), one) == one;
+    g.gblnCashAssessment = reg.getSetting(app, section, QStringLiteral("CashAssessment"), one) == one;
+}
+
+void LoadAutoLockSettings() {
+    auto& g = lab::G();
+    try {
+        platform::Recordset rs = lab::db().query(QStringLiteral("SELECT * FROM LABORATORY..TBLABSETUP"));
+        if (rs.eof()) {
+            g.gblnAutoLock = false;
+            g.gstrAutoLockTime = QStringLiteral("0");
+        } else {
+            g.gblnAutoLock = vb::CBool(rs.value(QStringLiteral("AutoLock")));
+            g.gstrAutoLockTime = rs.text(QStringLiteral("AutoLockTime"));
+        }
+    } catch (const std::exception& e) {
+        qDebug() << "auto-lock settings could not be read:" << e.what();
+        g.gblnAutoLock = false;
+        g.gstrAutoLockTime = QStringLiteral("0");
+    }
+}
+
+QString ElapseTimer::Format(qint64 s, long mode) {
+    if (s < 0) s = 0;
+    const qint64 m = s / 60;
+    const QString ss = QStringLiteral("%1").arg(s % 60, 2, 10, QLatin1Char('0'));
+    switch (mode) {
+    case 1: return ss;
+    case 2: return m == 60 ? QStringLiteral("00") : QString::number(m);
+    case 3: return QString::number(m / 60);
+    case 4:
+        if (m == 0) return ss;
+        if (m < 60) return QStringLiteral("%1 min %2").arg(m).arg(ss);
+        return QStringLiteral("%1 hr %2 min %3").arg(m / 60).arg(m % 60).arg(ss);
+    default: return {};
+    }
+}
+
+QString ElapseTimer::Elapsed(const QVariant& tmrStartTime, long timeDisPlay) const {
+    if (!vb::IsDate(tmrStartTime)) return {};
+    const QDateTime start = vb::CDate(tmrStartTime);
+    if (!start.isValid()) return {};
+    const QDateTime now = modGlobal::GetServerDate();
+    return Format(start.secsTo(now), timeDisPlay);
+}
+
+void registerWindow(const QString& className, WindowFactory factory) { windows().insert(className, std::move(factory)); }
+bool isWindowAvailable(const QString& className) { return windows().contains(className); }
+QWidget* windowInstance(const QString& className) {
+    auto it = windows().constFind(className);
+    if (it == windows().constEnd()) return nullptr;
+    return (*it)();
+}
+void clearWindowRegistry() { windows().clear(); }
+
+void registerAction(const QString& name, Action action) { actions().insert(name, std::move(action)); }
+bool isActionAvailable(const QString& name) { return actions().contains(name); }
+bool runAction(const QString& name) {
+    auto it = actions().constFind(name);
+    if (it == actions().constEnd()) return false;
+    (*it)();
+    return true;
+}
+void clearActionRegistry() { actions().clear(); }
+
+QString NotAvailableText() { return QStringLiteral("Not available yet"); }
+
+void setWindowProperty(QWidget* window, const char* name, const QVariant& value) {
+    if (!window) throw std::logic_error("no window");
+    if (window->metaObject()->indexOfProperty(name) < 0)
+        throw std::logic_error(QStringLiteral("%1 has no property %2")
+                                   .arg(QString::fromLatin1(window->metaObject()->className()),
+                                        QString::fromLatin1(name))
+                                   .toStdString());
+    window->setProperty(name, value);
+}
+
+}  // namespace shell

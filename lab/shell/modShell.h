@@ -1,0 +1,128 @@
+// The application shell's own services: the rule of one running instance, the end of the program,
+// the log-in through the current-user component, the rights dialog, the workstation switches, the
+// auto-lock settings and the registry of windows that the main window opens.
+#pragma once
+
+#include "platform/settings.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace shell {
+
+// Runs a user action and shows the description of any error it raises (exclamation icon), so that
+// no exception reaches the event loop.
+void ShowErrorDescription(const std::exception& e);
+template <typename F>
+void Guarded(F&& action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        ShowErrorDescription(e);
+    }
+}
+
+// ---- Program and instance -------------------------------------------------------------------------
+
+// The lock that keeps one running instance per user; none installed: every start may run.
+void setInstanceLock(std::shared_ptr<platform::InstanceLock> lock);
+platform::InstanceLock* instanceLock();
+
+// Ends the program (the default quits the application's event loop); tests install a recorder.
+void setProgramEnd(std::function<void()> end);
+void EndProgram();
+
+// ---- Log-in and rights ----------------------------------------------------------------------------
+
+// Creates the current-user component anew into gobjCurrentUser, gives it the laboratory's
+// department code "3" (and `parent` as its parent window when given) and shows its log-in. True when
+// a user signed in; the caller then makes the user's connection the shared one.
+bool LogInCurrentUser(QWidget* parent);
+
+// The rights dialog: department code, right code and title, in that order, then the prompt. True
+// only when the prompt was passed. No rights dialog (not created) counts as refused.
+bool AskRights(const QString& deptCode, const QString& rightCode, const QString& title);
+// "Access denied!" titled "Security Check", critical icon.
+void ShowAccessDenied();
+
+// The station codes that mean the whole laboratory: "3" and "ALL". Any other value binds the user
+// to the sections of that station.
+bool IsWholeLaboratoryStation(const QString& station);
+
+// ---- Workstation switches and auto-lock -------------------------------------------------------------
+
+inline constexpr const char* kSettingsApp = "LABORATORY";
+inline constexpr const char* kSettingsSection = "Settings";
+
+// `Agent`, `NotifyRequest`, `NotifyCashCom`: on when the text converts to the number 1 (so "01" is
+// on); `IPDRequest`, `OPDRequest`, `CashAssessment`: on when the text is exactly "1".
+bool SwitchConvertsToOne(const QString& text);
+// Reads the three notice switches (Agent 0, NotifyCashCom 0, NotifyRequest 1 by default) into the
+// shared state.
+void ReadNoticeSwitches();
+// Reads the three entry switches (each "1" by default) into the shared state.
+void ReadEntrySwitches();
+
+// gblnAutoLock and gstrAutoLockTime from LABORATORY..TBLABSETUP; off and "0" without a row or on
+// any error.
+void LoadAutoLockSettings();
+
+// The idle-time object of the main window.
+class ElapseTimer {
+public:
+    // The time from `tmrStartTime` to the server's current time in display mode 1 (seconds within
+    // the minute), 2 (whole minutes; exactly 60 gives "00"), 3 (whole hours) or 4 (a readable
+    // duration); empty text when the start is no date or the mode is unknown.
+    QString Elapsed(const QVariant& tmrStartTime, long timeDisPlay) const;
+    // The same computation for a known number of seconds (no server asked).
+    static QString Format(qint64 seconds, long timeDisPlay);
+};
+
+// ---- Windows of the later subsystems ------------------------------------------------------------------
+
+// The windows that the main window opens belong to later subsystems. Each one is registered here by
+// its class name, with a factory that gives its one instance (created on first use); the
+// composition root registers them, one line per window. A window that is not registered yet is
+// offered as unavailable, and opening it says so.
+using WindowFactory = std::function<QWidget*()>;
+void registerWindow(const QString& className, WindowFactory factory);
+bool isWindowAvailable(const QString& className);
+// The window's one instance; nullptr when its class is not registered.
+QWidget* windowInstance(const QString& className);
+void clearWindowRegistry();
+
+// A helper for the common case: one instance of W, created on first use, kept for the run.
+template <class W>
+void registerWindowClass(const QString& className) {
+    registerWindow(className, [] {
+        static QPointer<W> instance;
+        if (!instance) instance = new W;
+        return static_cast<QWidget*>(instance.data());
+    });
+}
+
+// Named actions of the main window that later Parts provide (the report launchers, keyed by report
+// file name, and the launchers of the request lists). Unregistered names are unavailable.
+using Action = std::function<void()>;
+void registerAction(const QString& name, Action action);
+bool isActionAvailable(const QString& name);
+// Runs the action; false when it is not registered.
+bool runAction(const QString& name);
+void clearActionRegistry();
+
+// The message of an entry whose window or launcher is not part of the program yet.
+QString NotAvailableText();
+
+// Sets a declared property of a window; a window that does not declare it raises std::logic_error
+// (a dynamic property would be ignored by the window and hide the mistake).
+void setWindowProperty(QWidget* window, const char* name, const QVariant& value);
+
+}  // namespace shell
