@@ -632,6 +632,42 @@ void rewriteTop(List& list) {
     list.push_back(count);
 }
 
+// `SELECT Code = LabExamID` names a column as `SELECT LabExamID AS Code` does; SQLite would read it as
+// a comparison.
+void rewriteSelectAliases(List& list) {
+    size_t k = 0;
+    while (k < list.size() && !isWord(list[k], "select")) ++k;
+    if (k == list.size()) return;
+    size_t start = k + 1;
+    if (start < list.size() && (isWord(list[start], "distinct") || isWord(list[start], "all"))) ++start;
+    size_t end = start;
+    static const char* const stops[] = {"from", "where", "group", "order", "having", "union", "limit", "into"};
+    for (; end < list.size(); ++end) {
+        bool stop = false;
+        for (const char* w : stops) stop = stop || isWord(list[end], w);
+        if (stop) break;
+    }
+    List out(list.begin(), list.begin() + long(start));
+    size_t a = start;
+    while (a < end) {
+        size_t b = a;
+        while (b < end && list[b].kind != Tk::Comma) ++b;
+        if (b - a >= 3 && (isName(list[a]) || list[a].kind == Tk::Str) && isOp(list[a + 1], "=")) {
+            out.insert(out.end(), list.begin() + long(a) + 2, list.begin() + long(b));
+            out.push_back(word(QStringLiteral("AS")));
+            Node alias = list[a];
+            alias.kind = Tk::QIdent;
+            out.push_back(alias);
+        } else {
+            out.insert(out.end(), list.begin() + long(a), list.begin() + long(b));
+        }
+        if (b < end) out.push_back(list[b]);
+        a = b + 1;
+    }
+    out.insert(out.end(), list.begin() + long(end), list.end());
+    list = std::move(out);
+}
+
 void rewriteLevel(List& list) {
     collapseQualifiedNames(list);
     for (const Node& n : list)
@@ -670,6 +706,7 @@ void rewriteLevel(List& list) {
         rewriteCall(list, i);
     }
     rewritePlus(list);
+    rewriteSelectAliases(list);
 }
 
 List rewriteStatement(List stmt, const QString& whole) {

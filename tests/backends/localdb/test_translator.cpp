@@ -192,6 +192,9 @@ const Case kForms[] = {
     {"select 'O''Brien'", "select 'O''Brien'"},
     {"select 1 -- a comment", "select 1"},
     {"select /* note */ 1", "select 1"},
+    {"select Code = LabExamID, 'Exam Name' = isnull(Name, ''), case when a = 1 then 1 end as b from tbX where c = 1",
+     "select LabExamID AS \"Code\", ifnull(Name, '') AS \"Exam Name\", case when a = 1 then 1 end as b from tbX where c = 1"},
+    {"select a from tbX where b = (select c = 1)", "select a from tbX where b = (select 1 AS \"c\")"},
     // TOP
     {"select distinct top 5 Code from tbX order by Code", "select distinct Code from tbX order by Code LIMIT 5"},
     {"select top (3) * from tbX where a = ?", "select * from tbX where a = ?1 LIMIT 3"},
