@@ -405,3 +405,44 @@ TEST(Translator, BadValuesFailAsTheServerDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A few of the program's statements on fixture rows: the values a window would read.
+TEST(Translator, ProgramStatementsGiveTheRightRows) {
+    auto conn = support::freshDatabase();
+    support::insertRows(conn, QStringLiteral("Build_File.tbCoDoctor"), {"DoctorID", "LastName", "FirstName", "ChargeRevenueID"},
+                        {{"D1", "Cruz", "Ana", QVariant()}, {"D2", "Reyes", "Ben", "PF"}});
+    const QString revenue = QStringLiteral(
+        "SELECT DoctorID, ISNULL(ChargeRevenueID,'MD') as RevenueID  FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?");
+    EXPECT_EQ(conn->query(revenue, {"d1"}).text("RevenueID"), "MD");
+    EXPECT_EQ(conn->query(revenue, {"D2"}).text("RevenueID"), "PF");
+
+    // Codes kept as text count as numbers once cast: 10 follows 9.
+    support::insertRows(conn, QStringLiteral("Build_File.tbCoLabSpecimen"), {"SpecimenID", "Specimen"}, {{"9", "Blood"}, {"10", "Urine"}});
+    const QString next = QStringLiteral(
+        "Select IsNull(max(cast(SpecimenID as int)),'0') +  1 as Code From Build_File..tbCoLabSpecimen");
+    EXPECT_EQ(conn->query(next).value("Code").toInt(), 11);
+    conn->execNative(QStringLiteral("DELETE FROM Build_File.tbCoLabSpecimen"));
+    EXPECT_EQ(conn->query(next).value("Code").toInt(), 1);
+
+    support::insertRows(conn, QStringLiteral("Laboratory.tbLabPasswordMain"), {"EmployeeID", "RightCode", "Active"},
+                        {{"MT01", 12, 1}, {"MT02", 12, 0}, {"MT03", 11, 1}});
+    const QString right12 = QStringLiteral(
+        "select top 1 * from Laboratory..tbLabPasswordMain where employeeid = ? and (rightcode = '12') and Active = '1'");
+    EXPECT_EQ(conn->query(right12, {"mt01"}).recordCount(), 1);
+    EXPECT_EQ(conn->query(right12, {"MT02"}).recordCount(), 0);
+    EXPECT_EQ(conn->query(QStringLiteral("Select 1 From Laboratory..tbLabPasswordMain Where EmployeeID = ? and RightCode = 11"),
+                          {"MT03"}).recordCount(), 1);
+    EXPECT_EQ(conn->execute(QStringLiteral("DELETE Laboratory..tblabpasswordmain where Employeeid = ?"), {"MT01"}), 1);
+
+    support::insertRow(conn, QStringLiteral("Patient_Data.tbCashPatient"), {{"HospNum", "H1"}, {"LastName", "Uy"}, {"FirstName", "Al"}});
+    EXPECT_EQ(conn->query(QStringLiteral("select Count(*) [RecCount] from Patient_Data..tbCashPatient where Hospnum = ?"), {"h1"})
+                  .value("recCount").toInt(), 1);
+
+    EXPECT_EQ(conn->query(QStringLiteral("Select convert(varchar(10),getdate(),101) as DateToday")).text("DateToday"), "12/07/2026");
+    EXPECT_EQ(conn->query(QStringLiteral("select convert(varchar,getdate(),108) as Time")).text("Time"), "09:30:00");
+    EXPECT_EQ(conn->query(QStringLiteral("select datepart(weekday, GETDATE()) as wd")).value("wd").toInt(), 2);
+}
+
+}  // namespace
