@@ -1,0 +1,58 @@
+// The doctor-and-date dialog: a doctor (looked up through the code search component, or "0" for
+// all doctors) and a date range. OK stores the dates in gstrStartDate and gstrEndDate, Cancel
+// stores "CANCEL"; the launcher reads the doctor from DoctorID after the dialog has closed.
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace lab {
+
+class frmDoctorDate : public QDialog {
+    Q_OBJECT
+public:
+    // The one dialog of the program, loaded anew when its last showing unloaded it: the dates at
+    // the server's date and no doctor chosen. Loading's failure reaches the caller.
+    static frmDoctorDate& instance();
+
+    // The chosen doctor's code, "0" for all doctors; empty until a look-up succeeds. Loading the
+    // dialog clears it, so a showing without a look-up never reports on an earlier doctor. Read
+    // after the dialog closed, without loading it again.
+    static QString DoctorID();
+
+    // Handlers.
+    void Form_Load();
+    void LookUpDoctor();            // Enter in txtDoctorID, or "..."
+    void cmdDate_Click(int index);  // 0 OK, 1 Cancel
+
+    // Controls.
+    QLabel* lblTitle = nullptr;
+    QFrame* fraNoTime = nullptr;
+    QLineEdit* txtDoctorID = nullptr;
+    QPushButton* cmdDoctor = nullptr;
+    QLineEdit* txtDoctorName = nullptr;
+    QDateEdit* dtStart = nullptr;
+    QDateEdit* dtEnd = nullptr;
+    std::array<QPushButton*, 2> cmdDate{};
+
+    bool unloaded() const { return m_unloaded; }
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    frmDoctorDate();
+    void unload(int result);
+
+    bool m_unloaded = false;
+};
+
+}  // namespace lab

@@ -1,0 +1,218 @@
+#include "lab/shared/frmReportViewer.h"
+
+#include "lab/shared/formhelpers.h"
+#include "lab/shared/globals.h"
+#include "lab/shared/reportfailure.h"
+#include "lab/shared/reportwidgets.h"
+#include "platform/dialogs.h"
+#include "platform/reporting.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lab {
+
+using modGlobal::TwipsToPixels;
+
+namespace {
+
+// A picture button of the options panel with its label beside it.
+QToolButton* optionButton(QWidget* panel, QVBoxLayout* rows, const QString& name, const QIcon& icon,
+                          const QString& caption, QLabel** label) {
+    auto* row = new QHBoxLayout;
+    auto* button = new QToolButton(panel);
+    button->setObjectName(name);
+    button->setIcon(icon);
+    button->setIconSize(QSize(24, 24));
+    button->setAutoRaise(true);
+    button->setToolTip(caption);
+    *label = new QLabel(caption, panel);
+    (*label)->setObjectName(QStringLiteral("lbl") + name.mid(3));
+    (*label)->setFont(modGlobal::ReportFont(QStringLiteral("Arial"), 8.25, false));
+    (*label)->setWordWrap(true);
+    row->addWidget(button);
+    row->addWidget(*label, 1);
+    rows->addLayout(row);
+    return button;
+}
+
+}  // namespace
+
+frmReportViewer::frmReportViewer(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frmReportViewer"));
+    setWindowTitle(QStringLiteral("View Report"));
+    setWindowState(Qt::WindowMaximized);
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+
+    if (G().reportEngine) {
+        crViewer1 = G().reportEngine->createViewer(client);
+        crViewer1->setObjectName(QStringLiteral("crViewer1"));
+    } else {
+        m_placeholder = new QWidget(client);
+    }
+
+    pctTips = new QWidget(client);
+    pctTips->setObjectName(QStringLiteral("pctTips"));
+    pctTips->resize(TwipsToPixels(4515), TwipsToPixels(645));
+    auto* tipsRow = new QHBoxLayout(pctTips);
+    tipsRow->setContentsMargins(4, 2, 4, 2);
+    auto* tipsIcon = new QLabel(pctTips);
+    tipsIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
+    lblTips = new QLabel(QStringLiteral("F5 - Print") + QString(40, QLatin1Char(' ')) + QStringLiteral("F9 - Close this window"),
+                         pctTips);
+    lblTips->setObjectName(QStringLiteral("lblTips"));
+    lblTips->setFont(modGlobal::ReportFont(QStringLiteral("Arial"), 11.25, true));
+    tipsRow->addWidget(tipsIcon);
+    tipsRow->addWidget(lblTips, 1);
+
+    cmdMore = new QPushButton(QStringLiteral("More"), client);
+    cmdMore->setObjectName(QStringLiteral("cmdMore"));
+    cmdMore->move(TwipsToPixels(900), TwipsToPixels(450));
+    connect(cmdMore, &QPushButton::clicked, this, [this] { cmdMore_Click(); });
+
+    pctMore = new QWidget(client);
+    pctMore->setObjectName(QStringLiteral("pctMore"));
+    pctMore->setAutoFillBackground(true);
+    QPalette white = pctMore->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    pctMore->setPalette(white);
+    pctMore->resize(TwipsToPixels(3435), TwipsToPixels(2265));
+    auto* rows = new QVBoxLayout(pctMore);
+    imgPrint = optionButton(pctMore, rows, QStringLiteral("imgPrint"), style()->standardIcon(QStyle::SP_DialogSaveButton),
+                            QStringLiteral("Print report without closing the report window"), &lblPrint);
+    imgExcel = optionButton(pctMore, rows, QStringLiteral("imgExcel"), style()->standardIcon(QStyle::SP_FileIcon),
+                            QStringLiteral("Export Report to Microsoft Excel Document"), &lblExcel);
+    imgRTF = optionButton(pctMore, rows, QStringLiteral("imgRTF"), style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                          QStringLiteral("Export Report to Rich Text Format"), &lblRTF);
+    pctMore->hide();
+    connect(imgPrint, &QToolButton::clicked, this, [this] { imgPrint_Click(); });
+    connect(imgExcel, &QToolButton::clicked, this, [this] { imgExcel_Click(); });
+    connect(imgRTF, &QToolButton::clicked, this, [this] { imgRTF_Click(); });
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuPrint = file->addAction(QStringLiteral("&Print"));
+    mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
+    mnuPrint->setShortcut(Qt::Key_F5);
+    mnuExit = file->addAction(QStringLiteral("E&xit"));
+    mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    mnuExit->setShortcut(Qt::Key_F9);
+    connect(mnuPrint, &QAction::triggered, this, [this] { mnuPrint_Click(); });
+    connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
+
+    arrange();
+}
+
+frmReportViewer::~frmReportViewer() = default;
+
+void frmReportViewer::setCaption(const QString& caption) {
+    if (!m_loaded) {
+        m_loaded = true;
+        Form_Load();
+    }
+    if (!m_unloaded) setWindowTitle(caption);
+}
+
+void frmReportViewer::Form_Load() {
+    const std::shared_ptr<platform::Report> report = G().gobjReport;
+    if (!report) {
+        unload();
+        return;
+    }
+    if (!crViewer1) throw platform::ReportError(QStringLiteral("No report engine is set up on this workstation."));
+    crViewer1->setReport(report);  // lays out the first page: a failing data command raises here
+    crViewer1->setZoom(1);
+    crViewer1->setGroupTreeVisible(m_showGroupTree);
+}
+
+void frmReportViewer::unload() {
+    if (m_unloaded) return;
+    m_unloaded = true;
+    // Whatever closes the window, the report goes with it.
+    G().gobjReport.reset();
+    if (crViewer1) crViewer1->setReport(nullptr);
+    hide();
+}
+
+void frmReportViewer::closeEvent(QCloseEvent* event) {
+    unload();
+    event->accept();
+}
+
+void frmReportViewer::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void frmReportViewer::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    arrange();
+}
+
+void frmReportViewer::arrange() {
+    QWidget* client = centralWidget();
+    if (!client) return;
+    QWidget* viewer = crViewer1 ? static_cast<QWidget*>(crViewer1) : m_placeholder;
+    viewer->setGeometry(0, 0, client->width(), client->height());
+    pctTips->move(viewer->x() + viewer->width() - pctTips->width(), 0);
+    pctMore->move(cmdMore->x(), cmdMore->y() + cmdMore->height());
+    pctTips->raise();
+    cmdMore->raise();
+    pctMore->raise();
+}
+
+bool frmReportViewer::printReport() {
+    try {
+        if (!crViewer1 || !crViewer1->report()) throw platform::ReportError(QStringLiteral("There is no report to print."));
+        crViewer1->printReport();
+        return true;
+    } catch (...) {
+        // The user is told that nothing was printed; the window stays open to try again or export.
+        platform::msgBox(modGlobal::ReportFailureText(std::current_exception()), platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation);
+        return false;
+    }
+}
+
+void frmReportViewer::mnuPrint_Click() {
+    if (printReport()) close();
+}
+
+void frmReportViewer::mnuExit_Click() { close(); }
+
+void frmReportViewer::cmdMore_Click() { pctMore->setVisible(pctMore->isHidden()); }
+
+void frmReportViewer::imgPrint_Click() { printReport(); }
+
+void frmReportViewer::imgExcel_Click() { exportReport(platform::ExportFormat::Xlsx); }
+
+void frmReportViewer::imgRTF_Click() { exportReport(platform::ExportFormat::Rtf); }
+
+void frmReportViewer::exportReport(platform::ExportFormat format) {
+    try {
+        const QString path = platform::dialogs().saveFileName(this, QStringLiteral("Export Report"), QString(),
+                                                              platform::exportFilter(format));
+        if (path.isEmpty()) return;  // the user left the dialog without a name
+        const std::shared_ptr<platform::Report> report = G().gobjReport;
+        if (!report) throw platform::ReportError(QStringLiteral("There is no report to export."));
+        report->exportTo(path, format);
+    } catch (...) {
+        platform::msgBox(modGlobal::ReportFailureText(std::current_exception()), platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation);
+    }
+}
+
+}  // namespace lab

@@ -1,0 +1,82 @@
+// The report viewer window: previews the current report (lab::G().gobjReport) in the report
+// engine's viewer control, and prints it or exports it to a spreadsheet or rich-text file.
+// ShowCrystalReport creates one for every preview and shows it modally; the window releases the
+// report when it closes.
+#pragma once
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+namespace platform {
+class ReportViewer;
+enum class ExportFormat;
+}
+
+namespace lab {
+
+class frmReportViewer : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmReportViewer(QWidget* parent = nullptr);
+    ~frmReportViewer() override;
+
+    // Write-only properties, set by ShowCrystalReport before the caption.
+    void setShowGroupTree(bool show) { m_showGroupTree = show; }
+    void setDirectPrint(bool directPrint) { m_directPrint = directPrint; }
+    // Loads the window on first use (see Form_Load), then sets its caption.
+    void setCaption(const QString& caption);
+
+    // True once the window has unloaded (closed itself, or was closed).
+    bool unloaded() const { return m_unloaded; }
+    bool loaded() const { return m_loaded; }
+
+    // Handlers.
+    // Puts the current report into the viewer control; with no current report the window closes
+    // at once. A report whose first page cannot be laid out raises (the caller reports it).
+    void Form_Load();
+    void mnuPrint_Click();   // F5: print, then close
+    void mnuExit_Click();    // F9: close
+    void cmdMore_Click();    // shows or hides the options panel
+    void imgPrint_Click();   // print, the window stays open
+    void imgExcel_Click();   // export to a spreadsheet
+    void imgRTF_Click();     // export to rich text
+
+    // Controls.
+    platform::ReportViewer* crViewer1 = nullptr;
+    QWidget* pctTips = nullptr;
+    QLabel* lblTips = nullptr;
+    QPushButton* cmdMore = nullptr;
+    QWidget* pctMore = nullptr;
+    QToolButton* imgPrint = nullptr;
+    QToolButton* imgExcel = nullptr;
+    QToolButton* imgRTF = nullptr;
+    QLabel* lblPrint = nullptr;
+    QLabel* lblExcel = nullptr;
+    QLabel* lblRTF = nullptr;
+    QAction* mnuPrint = nullptr;
+    QAction* mnuExit = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void unload();
+    bool printReport();
+    void exportReport(platform::ExportFormat format);
+    void arrange();
+
+    bool m_showGroupTree = false;
+    bool m_directPrint = false;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+    QWidget* m_placeholder = nullptr;  // stands in for the viewer control when no engine is set up
+};
+
+}  // namespace lab

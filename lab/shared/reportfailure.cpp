@@ -1,0 +1,22 @@
+#include "lab/shared/reportfailure.h"
+
+#include "platform/database.h"
+#include "platform/reporting.h"
+
+namespace modGlobal {
+
+QString ReportFailureText(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const platform::ReportError& e) {
+        return e.description();
+    } catch (const platform::DatabaseError& e) {
+        return e.description();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Unexpected error.");
+    }
+}
+
+}  // namespace modGlobal

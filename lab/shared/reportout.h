@@ -1,0 +1,88 @@
+// Report opening and output, and the launch sequence every report launcher follows.
+//
+// There is one current report at a time, the shared slot `gobjReport` (lab::G()). Opening a report
+// fills it; printing it directly or closing its preview empties it. A report that cannot be opened,
+// prepared, laid out or printed is released at once and the user is told why, so that a later
+// launcher never shows or prints a report left over from an earlier one.
+//
+// The report engine runs the report's data commands on the program's own connection: no log-on
+// values are handed to it.
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <QVector>
+
+#include <functional>
+
+namespace modGlobal {
+
+// The folder the reports are read from: "Reports" under the program's folder (a folder of that name
+// in any case; "Reports" when there is none yet).
+QString ReportsFolder();
+
+// The file name part of a report path: the text after its last "\" (or "/").
+QString ReportFileName(const QString& reportPath);
+
+// Opens the report named by the file-name part of `reportPath` from the reports folder, gives it the
+// hospital's name, points it at `database` and gives its parameter fields, in the report's order,
+// the values of `params` (fields beyond the list receive nothing, values beyond the fields are
+// ignored); then writes "OPENED REPORT <file name>" to the audit trail. It becomes the current
+// report. Traps its own errors: a missing file shows "<path>" is missing or has been deleted.",
+// any other failure its description; in both cases no report is current afterwards and the result
+// is false.
+bool OpenCrystalReport(const QString& reportPath, const QString& database, const QVariantList& params);
+
+// Prepares the sub-report `name` of the current report the same way (hospital name, database,
+// parameters). No audit line. Raises platform::ReportError (no current report, no such sub-report,
+// an unknown database name) for its caller to handle.
+void OpenCrystalSubreport(const QString& name, const QString& database, const QVariantList& params);
+
+// With `directPrint`, prints the current report on the default printer without any dialog and
+// releases it; otherwise previews it in a new report viewer window with `caption`, the group tree
+// shown as `showGroupTree` says, modally, and returns when the window closes (the window releases
+// the report). Traps its own errors: a report that cannot be laid out or printed is released and
+// its failure shown. With no current report it does nothing (the failure to open it was shown
+// already). True when the report was printed or previewed.
+bool ShowCrystalReport(bool showGroupTree, const QString& caption, bool directPrint);
+
+// ---- The launch sequence ---------------------------------------------------------------------
+
+// The parameter dialog a report asks its values with.
+enum class ReportDialog {
+    DateRange,              // frmDateEntry as it loads: start and end date
+    DateRangeWithDivision,  // the division list shown beside the dates (not stored)
+    YearAndDivision,        // the year frame: year and division
+    YearOnly,               // the year frame without the division list
+    YearAndSemester,        // the year frame with the semester list instead of the division
+    DoctorDate,             // frmDoctorDate: a doctor and a date range
+    Own,                    // a window of the launcher's own (`ownDialog`)
+    None,                   // no dialog at all (and no cancel test)
+};
+
+struct ReportSubreportLaunch {
+    QString name;
+    std::function<QVariantList()> parameters;  // built after the dialog closed
+};
+
+// One report launcher's row: the values the launch sequence needs.
+struct ReportLaunch {
+    ReportDialog dialog = ReportDialog::DateRange;
+    QString dialogTitle;               // lblTitle of the dialog
+    std::function<void()> ownDialog;   // ReportDialog::Own: shows the window; "CANCEL" in gstrStartDate stops
+    QString fileName;                  // "LRA_Logbook_In.RPT"
+    QString database;                  // "Laboratory", "BILLING" ...
+    std::function<QVariantList()> parameters;  // built after the dialog closed, from the shared values
+    QVector<ReportSubreportLaunch> subreports;
+    bool groupTree = false;
+    QString caption;                   // the viewer's caption
+    bool directPrint = false;
+};
+
+// The launch sequence: the dialog (with its title and mode), the "CANCEL" test, the parameter list,
+// OpenCrystalReport with the program's folder, "\" and the file name, each sub-report, then
+// ShowCrystalReport. Traps every error and shows its description. True when the report was shown
+// or printed; false when the user cancelled or something failed (and was reported).
+bool LaunchReport(const ReportLaunch& launch);
+
+}  // namespace modGlobal

@@ -1,0 +1,174 @@
+// Opening a report, preparing its sub-reports, and printing or previewing it.
+#include "lab/shared/frmReportViewer.h"
+#include "reportout_fixture.h"
+
+#include <QPrinterInfo>
+
+namespace reportout_test {
+namespace {
+
+using modGlobal::OpenCrystalReport;
+using modGlobal::OpenCrystalSubreport;
+using modGlobal::ShowCrystalReport;
+using Kind = platform::RenderedRow::Kind;
+
+QStringList headerLines(platform::Report& report) {
+    QStringList out;
+    for (const auto& row : report.renderedPage(1).rows)
+        if (row.kind == Kind::HeaderLine) out << row.text;
+    return out;
+}
+
+using OpenTest = ReportOutTest;
+
+TEST_F(OpenTest, OpensTheFileOfThatNameFromTheReportsFolderWhateverFolderThePathNames) {
+    for (const QString& path : {QStringLiteral("C:\\Program Files\\Lab\\FourFields.RPT"), QStringLiteral("/elsewhere/fourfields.rpt"),
+                                QStringLiteral("FourFields.rpt")}) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(OpenCrystalReport(path, QStringLiteral("Laboratory"), {QStringLiteral("a")}));
+        const auto report = lab::G().gobjReport;
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->title(), QStringLiteral("Four Fields"));
+        EXPECT_EQ(report->documentText(), QStringLiteral("St. Example General Hospital"));
+        EXPECT_EQ(headerLines(*report).value(0), QStringLiteral("St. Example General Hospital"));
+    }
+    EXPECT_TRUE(dialogs().messages().empty());
+    // The audit names the file only, never the folder.
+    EXPECT_EQ(auditRemarks(), (QStringList{QStringLiteral("OPENED REPORT FourFields.RPT"), QStringLiteral("OPENED REPORT fourfields.rpt"),
+                                           QStringLiteral("OPENED REPORT FourFields.rpt")}));
+}
+
+TEST_F(OpenTest, ParameterFieldsTakeTheListInOrderAndNothingBeyondEitherEnd) {
+    struct Case {
+        QVariantList values;
+        QString shown;
+    };
+    const QVector<Case> cases = {
+        {{}, QStringLiteral("1=[] 2=[] 3=[] 4=[]")},
+        {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, QStringLiteral("1=[A] 2=[B] 3=[C] 4=[]")},
+        {{QStringLiteral("A"), 2, QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")},
+         QStringLiteral("1=[A] 2=[2] 3=[C] 4=[D]")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\FourFields.RPT"), QStringLiteral("Laboratory"), c.values));
+        EXPECT_EQ(headerLines(*lab::G().gobjReport).value(1), c.shown);
+    }
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(OpenTest, AMissingFileNamesItsFullPathWritesNoAuditAndLeavesNoReportBehind) {
+    ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\FourFields.RPT"), QStringLiteral("Laboratory"), {}));
+    conn->clearCommandLog();
+
+    EXPECT_FALSE(OpenCrystalReport(QStringLiteral("C:\\Lab\\DailyReport.RPT"), QStringLiteral("Laboratory"), {}));
+
+    const auto message = dialogs().lastMessage();
+    const QString fullPath = QDir::toNativeSeparators(QDir(program.path()).filePath(QStringLiteral("Reports/DailyReport.RPT")));
+    EXPECT_EQ(message.prompt, QStringLiteral("\"") + fullPath + QStringLiteral("\" is missing or has been deleted."));
+    EXPECT_EQ(message.icon, platform::MsgIcon::Exclamation);
+    EXPECT_EQ(message.title, QStringLiteral("Laboratory"));
+    EXPECT_TRUE(auditRemarks().isEmpty());
+    // The earlier report can no longer reach the launcher's print or preview.
+    EXPECT_FALSE(lab::G().gobjReport);
+    EXPECT_FALSE(ShowCrystalReport(false, QStringLiteral("Daily Report"), false));
+    EXPECT_EQ(dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
+    EXPECT_EQ(dialogs().messages().size(), 1u);
+}
+
+TEST_F(OpenTest, AFailureAfterTheFileCheckIsShownAndTheHalfPreparedReportReleased) {
+    EXPECT_FALSE(OpenCrystalReport(QStringLiteral("x\\FourFields.RPT"), QStringLiteral("Pharmacy"), {QStringLiteral("A")}));
+    EXPECT_TRUE(dialogs().lastMessage().prompt.contains(QStringLiteral("Pharmacy")));
+    EXPECT_EQ(dialogs().lastMessage().icon, platform::MsgIcon::Exclamation);
+    EXPECT_FALSE(lab::G().gobjReport);
+    EXPECT_TRUE(auditRemarks().isEmpty());
+}
+
+TEST_F(OpenTest, TheDatabaseNameDecidesWhichDatabaseTheTablesAreReadFrom) {
+    support::insertRow(conn, QStringLiteral("Billing.tbBillDailyBill"),
+                       {{QStringLiteral("HospNum"), QStringLiteral("0010001")}, {QStringLiteral("IDNum"), QStringLiteral("2612015")},
+                        {QStringLiteral("TransDate"), QStringLiteral("2026-12-07 08:00:00")}, {QStringLiteral("RevenueID"), QStringLiteral("LB")},
+                        {QStringLiteral("ItemID"), QStringLiteral("1001")}, {QStringLiteral("Quantity"), 1},
+                        {QStringLiteral("RefNum"), QStringLiteral("C2001L")}, {QStringLiteral("Amount"), 350.0}});
+    ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\BillCharges.RPT"), QStringLiteral("BILLING"), {QStringLiteral("C2001L")}));
+    const QString page = lab::G().gobjReport->renderedText(1);
+    EXPECT_TRUE(page.contains(QStringLiteral("C2001L | 1001 | 350.00"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("TOTAL |  |  | 350.00"))) << page.toStdString();
+}
+
+TEST_F(OpenTest, ASubreportTakesTheHospitalNameDatabaseAndItsOwnParameters) {
+    chargeExam(QStringLiteral("HIST"), QStringLiteral("C1001L"), QStringLiteral("6001"), 1980, QStringLiteral("2026-12-01 08:00:00"),
+               QStringLiteral("0010005"), 600);
+    ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\SlipWithFees.RPT"), QStringLiteral("Laboratory"), {QStringLiteral("C1001L")}));
+    OpenCrystalSubreport(QStringLiteral("readerfees"), QStringLiteral("LABORATORY"), {QStringLiteral("C1001L")});
+    auto& sub = lab::G().gobjReport->openSubreport(QStringLiteral("ReaderFees"));
+    EXPECT_EQ(sub.documentText(), QStringLiteral("St. Example General Hospital"));
+    EXPECT_EQ(sub.database(), QStringLiteral("LABORATORY"));
+    const QString page = lab::G().gobjReport->renderedText(1);
+    EXPECT_TRUE(page.contains(QStringLiteral("D102 | 600.00"))) << page.toStdString();
+
+    // An unknown sub-report goes to the caller; so does a sub-report without an open report.
+    EXPECT_THROW(OpenCrystalSubreport(QStringLiteral("Nothing"), QStringLiteral("Laboratory"), {}), platform::ReportError);
+    lab::G().gobjReport.reset();
+    EXPECT_THROW(OpenCrystalSubreport(QStringLiteral("ReaderFees"), QStringLiteral("Laboratory"), {}), platform::ReportError);
+}
+
+using ShowTest = ReportOutTest;
+
+TEST_F(ShowTest, PreviewShowsTheReportInAViewerWithTheCaptionAndReleasesItOnClose) {
+    ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\FourFields.RPT"), QStringLiteral("Laboratory"), {QStringLiteral("A")}));
+    bool seen = false;
+    dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* w) {
+        auto* viewer = static_cast<lab::frmReportViewer*>(w);
+        seen = true;
+        EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Four Fields Report"));
+        EXPECT_EQ(viewer->crViewer1->report(), lab::G().gobjReport);
+        EXPECT_EQ(viewer->crViewer1->zoom(), 1);
+        EXPECT_TRUE(viewer->crViewer1->groupTreeVisible());
+        EXPECT_EQ(viewer->crViewer1->currentPage(), 1);
+        viewer->mnuExit_Click();
+    });
+    EXPECT_TRUE(ShowCrystalReport(true, QStringLiteral("Four Fields Report"), false));
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(lab::G().gobjReport);
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(ShowTest, WithNoCurrentReportTheViewerIsNeverShownAndNothingIsSaid) {
+    EXPECT_FALSE(ShowCrystalReport(false, QStringLiteral("Anything"), false));
+    EXPECT_FALSE(ShowCrystalReport(false, QStringLiteral("Anything"), true));
+    EXPECT_EQ(dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(ShowTest, AFailingDataCommandIsShownAndTheReportReleasedBeforeAnyWindowShows) {
+    // The charges table lives in Billing: pointed at the laboratory's database the command fails.
+    ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\BillCharges.RPT"), QStringLiteral("Laboratory"), {QStringLiteral("C2001L")}));
+    EXPECT_FALSE(ShowCrystalReport(false, QStringLiteral("Charges"), false));
+    EXPECT_EQ(dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_TRUE(dialogs().lastMessage().prompt.contains(QStringLiteral("tbBillDailyBill"), Qt::CaseInsensitive))
+        << dialogs().lastMessage().prompt.toStdString();
+    EXPECT_FALSE(lab::G().gobjReport);
+
+    // A parameter the data command needs but the launcher did not give is reported the same way.
+    dialogs().clearMessages();
+    ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\BillCharges.RPT"), QStringLiteral("Billing"), {}));
+    EXPECT_FALSE(ShowCrystalReport(false, QStringLiteral("Charges"), false));
+    EXPECT_TRUE(dialogs().shown(QStringLiteral("RefNum")));
+    EXPECT_FALSE(lab::G().gobjReport);
+}
+
+TEST_F(ShowTest, ADirectPrintThatFailsSaysSoAndKeepsNoReport) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this workstation has a default printer";
+    ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\FourFields.RPT"), QStringLiteral("Laboratory"), {}));
+    EXPECT_FALSE(ShowCrystalReport(false, QStringLiteral("Four Fields"), true));
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_TRUE(dialogs().lastMessage().prompt.contains(QStringLiteral("printer")));
+    EXPECT_EQ(dialogs().lastMessage().icon, platform::MsgIcon::Exclamation);
+    EXPECT_FALSE(lab::G().gobjReport);
+    EXPECT_TRUE(dialogs().modalWindows().isEmpty());
+}
+
+}  // namespace
+}  // namespace reportout_test
