@@ -1,5 +1,6 @@
 #include "backends/components/stand_in_components.h"
 
+#include "backends/components/admission_search.h"
 #include "backends/components/code_search.h"
 #include "backends/components/current_user.h"
 #include "backends/components/lab_code_search.h"
@@ -25,7 +26,9 @@ std::unique_ptr<platform::LabCodeSearch> StandInComponents::createLabCodeSearch(
 std::unique_ptr<platform::RightsPrompt> StandInComponents::createRightsPrompt() {
     return std::make_unique<StandInRightsPrompt>(m_source);
 }
-std::unique_ptr<platform::AdmissionSearch> StandInComponents::createAdmissionSearch() { return nullptr; }
+std::unique_ptr<platform::AdmissionSearch> StandInComponents::createAdmissionSearch() {
+    return std::make_unique<StandInAdmissionSearch>(m_source);
+}
 std::unique_ptr<platform::ResultEntry> StandInComponents::createResultEntry() { return nullptr; }
 std::unique_ptr<platform::LISResultEntry> StandInComponents::createLISResultEntry() { return nullptr; }
 std::unique_ptr<platform::ResultViewer> StandInComponents::createResultViewer() { return nullptr; }

@@ -1,6 +1,7 @@
 // The embedded stand-ins of the outside components, as small real windows over the program's own
 // database connection: the log-in (argon2id hashes in the Password database), the rights prompt,
-// the code search and the laboratory code look-up. Roles without a stand-in yet give nullptr.
+// the code search, the laboratory code look-up and the admission search. Roles without a stand-in
+// yet give nullptr.
 #pragma once
 
 #include "platform/components.h"
@@ -35,9 +36,10 @@ public:
     std::unique_ptr<platform::CodeSearch> createCodeSearch() override;
     std::unique_ptr<platform::LabCodeSearch> createLabCodeSearch() override;
     std::unique_ptr<platform::RightsPrompt> createRightsPrompt() override;
+    // Works on the connection given to InitConnection, or else on the program's own connection.
+    std::unique_ptr<platform::AdmissionSearch> createAdmissionSearch() override;
     // The supplies stand-ins answer start-up's connection check; the other roles have no stand-in
     // yet: nullptr.
-    std::unique_ptr<platform::AdmissionSearch> createAdmissionSearch() override;
     std::unique_ptr<platform::ResultEntry> createResultEntry() override;
     std::unique_ptr<platform::LISResultEntry> createLISResultEntry() override;
     std::unique_ptr<platform::ResultViewer> createResultViewer() override;

@@ -105,3 +105,13 @@ CREATE TABLE IF NOT EXISTS tbLastWalkInNum (
     lastopd    varchar(20)  NOT NULL,
     transnum   varchar(20)  NOT NULL
 );
+
+-- Recorded age of a person -----------------------------------------------------------------------
+
+-- The age as recorded at registration (text), for persons whose birth date is not known; the
+-- admission search hands it on as the patient's Age. The loader adds the column to tbMaster above,
+-- in an existing data folder too, keeping its rows.
+CREATE TABLE IF NOT EXISTS tbMaster (
+    HospNum  varchar(20)  NOT NULL PRIMARY KEY,
+    Age      varchar(10)
+);
