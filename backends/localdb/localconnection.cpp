@@ -434,8 +434,9 @@ Recordset LocalConnection::call(const QString& procedure, const QVariantList& pa
     if (sqlProc)
         while (required > 0 && sqlProc->parameters.at(required - 1).contains(u'=')) --required;
     if (params.size() < required) {
-        const QString missing = sqlProc ? sqlProc->parameters.value(int(params.size())).section(u'=', 0, 0).trimmed()
-                                        : QStringLiteral("@Param%1").arg(params.size() + 1);
+        const QStringList& names = sqlProc ? sqlProc->parameters : native->parameterNames;
+        const QString missing = names.value(int(params.size()), QStringLiteral("@Param%1").arg(params.size() + 1))
+                                    .section(u'=', 0, 0).trimmed();
         throw DatabaseError(QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not supplied.")
                                 .arg(name, missing), procedure);
     }

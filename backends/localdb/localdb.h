@@ -99,6 +99,8 @@ using NativeProcedure = std::function<platform::Recordset(LocalConnection&, cons
 // Registers a C++ procedure under its qualified name ("Laboratory..Lab_Something"; a bare name
 // belongs to Laboratory). Called from the registration functions in native/.
 void registerNativeProcedure(const QString& qualifiedName, int parameterCount, NativeProcedure fn);
+// The same with the parameters' names ("@ExamID", ...), which a call missing one of them names.
+void registerNativeProcedure(const QString& qualifiedName, const QStringList& parameterNames, NativeProcedure fn);
 
 // A user function that statements call as `Laboratory.dbo.fn_X(...)`, `Laboratory..fn_X(...)` or
 // bare `fn_X(...)` (Laboratory). Gets the connection (for look-ups through queryNative) and its

@@ -55,7 +55,14 @@ QString normalizedName(const QString& name) {
 void registerNativeProcedure(const QString& qualifiedName, int parameterCount, NativeProcedure fn) {
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
-    r.natives.insert(normalizedName(qualifiedName), {splitName(qualifiedName).second, parameterCount, std::move(fn)});
+    r.natives.insert(normalizedName(qualifiedName), {splitName(qualifiedName).second, parameterCount, {}, std::move(fn)});
+}
+
+void registerNativeProcedure(const QString& qualifiedName, const QStringList& parameterNames, NativeProcedure fn) {
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    r.natives.insert(normalizedName(qualifiedName),
+                     {splitName(qualifiedName).second, int(parameterNames.size()), parameterNames, std::move(fn)});
 }
 
 void registerScalarFunction(const QString& qualifiedName, int argumentCount, ScalarFunction fn) {

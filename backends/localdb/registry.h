@@ -16,6 +16,7 @@ namespace localdb::detail {
 struct NativeEntry {
     QString name;  // the name as registered (for messages)
     int parameterCount;
+    QStringList parameterNames;  // may be empty
     NativeProcedure fn;
 };
 

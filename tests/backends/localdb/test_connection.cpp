@@ -23,7 +23,7 @@ void makeScratch(LocalConnection& c) {
 
 const bool registered = [] {
     // Stores its two arguments in tbScratch and returns what it stored, as a procedure would.
-    localdb::registerNativeProcedure(QStringLiteral("Laboratory..Lab_TestStoreScratch"), 2,
+    localdb::registerNativeProcedure(QStringLiteral("Laboratory..Lab_TestStoreScratch"), {"@Code", "@Name"},
                                      [](LocalConnection& c, const QVariantList& args) {
                                          c.execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code, Name) VALUES (?, ?)"),
                                                    args);
@@ -132,6 +132,16 @@ TEST_F(LocalDb, ProcedureArgumentCountIsChecked) {
     } catch (const DatabaseError& e) {
         EXPECT_EQ(e.description(), "Procedure or function Lab_GetDatePart has too many arguments specified.");
     }
+}
+
+TEST_F(LocalDb, NativeProcedureArgumentsAreCheckedByName) {
+    try {
+        conn->call(QStringLiteral("Lab_TestStoreScratch"), {"only the code"});
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.description(), "Procedure or function 'Lab_TestStoreScratch' expects parameter '@Name', which was not supplied.");
+    }
+    EXPECT_THROW(conn->call(QStringLiteral("Lab_TestFailsHalfway"), {1, 2}), DatabaseError);
 }
 
 TEST_F(LocalDb, UnknownProcedureIsNamedAsWritten) {
