@@ -20,6 +20,9 @@
 
 #include <deque>
 
+// Readable failure output for texts and lists of texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace reportout_test {
 
 class TestUser : public platform::CurrentUser {

@@ -1,0 +1,153 @@
+// The report viewer window: printing, exporting, the options panel, closing; and the unreachable
+// second viewer.
+#include "lab/shared/frmReportViewer.h"
+#include "lab/shared/frmViewReport.h"
+#include "reportout_fixture.h"
+
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace reportout_test {
+namespace {
+
+class ViewerTest : public ReportOutTest {
+protected:
+    // Opens the four-field report and previews it; `inside` runs while the viewer is shown.
+    void preview(const std::function<void(lab::frmReportViewer&)>& inside) {
+        ASSERT_TRUE(modGlobal::OpenCrystalReport(QStringLiteral("x\\FourFields.RPT"), QStringLiteral("Laboratory"),
+                                                 {QStringLiteral("A")}));
+        dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* w) { inside(static_cast<lab::frmReportViewer&>(*w)); });
+        modGlobal::ShowCrystalReport(false, QStringLiteral("Four Fields"), false);
+    }
+
+    static QByteArray head(const QString& path, int n) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return f.read(n);
+    }
+
+    QTemporaryDir out;
+};
+
+TEST_F(ViewerTest, ExportWritesTheChosenFormatUnderAFilterThatNamesIt) {
+    struct Case {
+        void (lab::frmReportViewer::*click)();
+        QString file, filter;
+        QByteArray magic;
+    };
+    const QVector<Case> cases = {
+        {&lab::frmReportViewer::imgExcel_Click, QStringLiteral("report.xlsx"), QStringLiteral("Microsoft Excel Workbook (*.xlsx)"),
+         QByteArray("PK")},
+        {&lab::frmReportViewer::imgRTF_Click, QStringLiteral("report.rtf"), QStringLiteral("Rich Text Format (*.rtf)"),
+         QByteArray("{\\rtf")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QString path = out.filePath(c.file);
+        dialogs().answerSaveFile(path);
+        bool stillOpen = false;
+        preview([&](lab::frmReportViewer& viewer) {
+            (viewer.*c.click)();
+            stillOpen = viewer.isVisible();
+        });
+        EXPECT_TRUE(stillOpen);
+        ASSERT_FALSE(dialogs().fileDialogs().empty());
+        EXPECT_TRUE(dialogs().fileDialogs().back().save);
+        EXPECT_EQ(dialogs().fileDialogs().back().filter, c.filter);
+        EXPECT_EQ(head(path, c.magic.size()), c.magic);
+    }
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(ViewerTest, LeavingTheSaveDialogWithoutANameWritesAndSaysNothing) {
+    preview([&](lab::frmReportViewer& viewer) { viewer.imgExcel_Click(); });
+    EXPECT_EQ(dialogs().fileDialogs().size(), 1u);
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+    EXPECT_TRUE(dialogs().messages().empty());
+}
+
+TEST_F(ViewerTest, AnExportThatCannotBeWrittenIsSaidAndTheWindowStaysOpen) {
+    dialogs().answerSaveFile(out.filePath(QStringLiteral("no/such/folder/report.rtf")));
+    bool stillOpen = false;
+    preview([&](lab::frmReportViewer& viewer) {
+        viewer.imgRTF_Click();
+        stillOpen = viewer.isVisible();
+    });
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_EQ(dialogs().lastMessage().icon, platform::MsgIcon::Exclamation);
+}
+
+TEST_F(ViewerTest, APrintThatFailsIsSaidAndKeepsTheWindowOpenEvenFromF5) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this workstation has a default printer";
+    bool openAfterPanelPrint = false, openAfterF5 = false;
+    preview([&](lab::frmReportViewer& viewer) {
+        viewer.imgPrint_Click();
+        openAfterPanelPrint = viewer.isVisible();
+        viewer.mnuPrint->trigger();
+        openAfterF5 = viewer.isVisible();
+    });
+    EXPECT_TRUE(openAfterPanelPrint);
+    EXPECT_TRUE(openAfterF5);
+    EXPECT_EQ(dialogs().messages().size(), 2u);
+    EXPECT_TRUE(dialogs().lastMessage().prompt.contains(QStringLiteral("printer")));
+}
+
+TEST_F(ViewerTest, TheOptionsPanelTogglesAndTheMenuCarriesF5AndF9) {
+    preview([&](lab::frmReportViewer& viewer) {
+        EXPECT_TRUE(viewer.pctMore->isHidden());
+        viewer.cmdMore->click();
+        EXPECT_FALSE(viewer.pctMore->isHidden());
+        viewer.cmdMore->click();
+        EXPECT_TRUE(viewer.pctMore->isHidden());
+        EXPECT_EQ(viewer.mnuPrint->shortcut(), QKeySequence(Qt::Key_F5));
+        EXPECT_EQ(viewer.mnuExit->shortcut(), QKeySequence(Qt::Key_F9));
+        EXPECT_EQ(viewer.lblTips->text(), QStringLiteral("F5 - Print") + QString(40, QLatin1Char(' ')) +
+                                              QStringLiteral("F9 - Close this window"));
+    });
+}
+
+TEST_F(ViewerTest, WhateverClosesTheWindowTheReportIsGoneAfterwards) {
+    const QVector<std::function<void(lab::frmReportViewer&)>> closers = {
+        [](lab::frmReportViewer& v) { v.mnuExit->trigger(); },
+        [](lab::frmReportViewer& v) { v.close(); },
+        [](lab::frmReportViewer& v) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&v, &esc);
+        },
+        [](lab::frmReportViewer&) {},  // the script leaves it open: the user closes it
+    };
+    for (int i = 0; i < closers.size(); ++i) {
+        SCOPED_TRACE(i);
+        bool closed = false;
+        preview([&](lab::frmReportViewer& viewer) {
+            closers[i](viewer);
+            closed = !viewer.isVisible() || i == 3;
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(lab::G().gobjReport);
+    }
+}
+
+TEST(ViewReportTest, ClosingAsksAndStaysOpenOnNo) {
+    support::PlatformScope platform;
+    lab::frmViewReport window;
+    window.show();
+    platform.dialogs().answer(platform::MsgResult::No);
+    window.close();
+    EXPECT_TRUE(window.isVisible());
+    const auto asked = platform.dialogs().lastMessage();
+    EXPECT_EQ(asked.prompt, QStringLiteral("Are you sure you want to exit?"));
+    EXPECT_EQ(asked.title, QStringLiteral("Message"));
+    EXPECT_EQ(asked.buttons, platform::MsgButtons::YesNo);
+    EXPECT_EQ(asked.icon, platform::MsgIcon::Question);
+    EXPECT_EQ(asked.defaultButton, 2);
+    platform.dialogs().answer(platform::MsgResult::Yes);
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("View Report"));
+}
+
+}  // namespace
+}  // namespace reportout_test
