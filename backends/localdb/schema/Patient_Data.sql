@@ -37,7 +37,8 @@ CREATE TABLE IF NOT EXISTS tbMaster (
     Barangay           varchar(100) NOT NULL DEFAULT '',
     ZipCode            varchar(10)  NOT NULL DEFAULT '',
     ContactNo          varchar(30)  NOT NULL DEFAULT '',
-    MSSClassification  varchar(10)
+    MSSClassification  varchar(10),
+    Age                varchar(10)          -- as recorded at registration, when the birth date is unknown
 );
 CREATE INDEX IF NOT EXISTS ixMasterName ON tbMaster(LastName, FirstName);
 
@@ -104,14 +105,4 @@ CREATE INDEX IF NOT EXISTS ixCashPatientName ON tbCashPatient(LastName, FirstNam
 CREATE TABLE IF NOT EXISTS tbLastWalkInNum (
     lastopd    varchar(20)  NOT NULL,
     transnum   varchar(20)  NOT NULL
-);
-
--- Recorded age of a person -----------------------------------------------------------------------
-
--- The age as recorded at registration (text), for persons whose birth date is not known; the
--- admission search hands it on as the patient's Age. The loader adds the column to tbMaster above,
--- in an existing data folder too, keeping its rows.
-CREATE TABLE IF NOT EXISTS tbMaster (
-    HospNum  varchar(20)  NOT NULL PRIMARY KEY,
-    Age      varchar(10)
 );
