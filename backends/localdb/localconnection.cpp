@@ -448,7 +448,16 @@ Recordset LocalConnection::call(const QString& procedure, const QVariantList& pa
     ++d->nesting;
     try {
         QVariantList bound = params;
-        while (bound.size() < expected) bound.append(QVariant());
+        // A left-out parameter takes its declared default: NULL, a number or a quoted text.
+        while (bound.size() < expected) {
+            const QString def = sqlProc ? sqlProc->parameters.at(bound.size()).section(u'=', 1).trimmed() : QString();
+            if (def.size() >= 2 && def.startsWith(u'\'') && def.endsWith(u'\''))
+                bound.append(def.mid(1, def.size() - 2).replace(QLatin1String("''"), QLatin1String("'")));
+            else if (bool isNumber = false; def.toDouble(&isNumber), isNumber)
+                bound.append(def.contains(u'.') ? QVariant(def.toDouble()) : QVariant(def.toLongLong()));
+            else
+                bound.append(QVariant());
+        }
         Recordset rs = native ? native->fn(*this, bound) : d->run(sqlProc->body, bound, nullptr, procedure);
         --d->nesting;
         d->execSimple("RELEASE lab_procedure");

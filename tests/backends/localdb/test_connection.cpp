@@ -144,6 +144,17 @@ TEST_F(LocalDb, NativeProcedureArgumentsAreCheckedByName) {
     EXPECT_THROW(conn->call(QStringLiteral("Lab_TestFailsHalfway"), {1, 2}), DatabaseError);
 }
 
+TEST_F(LocalDb, LeftOutParametersTakeTheirDefaults) {
+    platform::Recordset rs = conn->call(QStringLiteral("Lab_TestStoreScratchSql"), {"D1", "x"});
+    EXPECT_EQ(rs.text("Kind"), "plain");
+    EXPECT_EQ(rs.value("Count").toInt(), 3);
+    EXPECT_TRUE(rs.isNull("Note"));
+    rs = conn->call(QStringLiteral("Lab_TestStoreScratchSql"), {"D2", "y", "given", 7, "n"});
+    EXPECT_EQ(rs.text("Kind"), "given");
+    EXPECT_EQ(rs.value("Count").toInt(), 7);
+    EXPECT_EQ(rs.text("Note"), "n");
+}
+
 TEST_F(LocalDb, UnknownProcedureIsNamedAsWritten) {
     try {
         conn->call(QStringLiteral("Laboratory..Lab_NoSuchThing"), {1});
@@ -185,8 +196,10 @@ TEST_F(LocalDb, TypedValuesNeverBecomeSql) {
         EXPECT_EQ(conn->query(QStringLiteral("SELECT Name FROM Laboratory..tbScratch WHERE Name = ?"), {v}).text("Name"), v);
         const QString pcode = QStringLiteral("P%1").arg(n);
         EXPECT_EQ(conn->call(QStringLiteral("Lab_TestStoreScratch"), {pcode, v}).text("Name"), v);
+        const QString qcode = QStringLiteral("Q%1").arg(n);
+        EXPECT_EQ(conn->call(QStringLiteral("Laboratory..Lab_TestStoreScratchSql"), {qcode, v}).text("Name"), v);
     }
-    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbScratch")), 2 * hostile.size());
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbScratch")), 3 * hostile.size());
     // A LIKE pattern typed by a user matches only itself once its wildcards are bound as text.
     EXPECT_EQ(conn->query(QStringLiteral("SELECT Code FROM Laboratory..tbScratch WHERE Name = ?"), {"%"}).recordCount(), 0);
 }

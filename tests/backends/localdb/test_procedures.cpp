@@ -13,6 +13,8 @@ namespace {
 
 TEST(ProcedureFiles, EachHasItsParameterLineAndCompiles) {
     auto conn = support::freshDatabase();
+    // The tests' own procedure file writes to their scratch table.
+    conn->execNative(QStringLiteral("CREATE TABLE Laboratory.tbScratch (Code varchar(20), Name varchar(50))"));
     const QStringList keys = localdb::detail::sqlProcedureKeys();
     EXPECT_FALSE(keys.isEmpty());
     for (const QString& key : keys) {
@@ -40,6 +42,22 @@ TEST(ProcedureFiles, UnregisteredUserFunctionReadsAsTheServerSaysIt) {
     } catch (const DatabaseError& e) {
         EXPECT_EQ(e.description(), "Cannot find either column \"dbo\" or the user-defined function or aggregate "
                                    "\"laboratory.dbo.fn_nobodywrotethis\", or the name is ambiguous.");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A parameter declared with a default may be left out, as on the server.
+TEST(ProcedureFiles, ParametersWithDefaultsMayBeLeftOut) {
+    auto conn = support::freshDatabase();
+    EXPECT_NO_THROW(conn->call(QStringLiteral("Laboratory..Lab_MarkUpOptions_KQZLH"), {"0"}));
+    try {
+        conn->call(QStringLiteral("Laboratory..Lab_MarkUpOptions_KQZLH"));
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.description(), "Procedure or function 'Lab_MarkUpOptions_KQZLH' expects parameter '@Mode', which was not supplied.");
     }
 }
 
