@@ -1,0 +1,268 @@
+#include "lab/shared/frmRefNumSearch.h"
+
+#include "lab/shared/ClassRefNum.h"
+#include "lab/shared/formhelpers.h"
+#include "lab/shared/globals.h"
+#include "lab/shared/reportfailure.h"
+#include "lab/shared/reportwidgets.h"
+#include "platform/dialogs.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace lab {
+
+using modGlobal::TwipsToPixels;
+
+namespace {
+
+constexpr const char* kProcedure = "sp_Lab_Get_RefNum";
+
+QWidget* searchBand(QWidget* parent, const QColor& colour) {
+    auto* w = new QWidget(parent);
+    modGlobal::FillBackground(w, colour);
+    return w;
+}
+
+}  // namespace
+
+frmRefNumSearch::frmRefNumSearch(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmRefNumSearch"));
+    setWindowTitle(QStringLiteral(" "));
+    // Fixed border, no control box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(TwipsToPixels(10785), TwipsToPixels(5760));
+
+    auto* header = searchBand(this, QColor(0xD6, 0xEB, 0xFF));
+    auto* headerRow = new QHBoxLayout(header);
+    auto* icon = new QLabel(header);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(24, 24));
+    lblHeader = new QLabel(QStringLiteral("Charge Slip Number Search"), header);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    lblHeader->setFont(modGlobal::ReportFont(QStringLiteral("Arial"), 11.25, true));
+    headerRow->addWidget(icon);
+    headerRow->addWidget(lblHeader, 1);
+
+    auto* nameBand = searchBand(this, QColor(0x00, 0x00, 0x80));
+    auto* nameRow = new QHBoxLayout(nameBand);
+    lblName = new QLabel(QStringLiteral("Patient Name:"), nameBand);
+    lblName->setObjectName(QStringLiteral("lblName"));
+    QPalette whiteText = lblName->palette();
+    whiteText.setColor(QPalette::WindowText, Qt::white);
+    lblName->setPalette(whiteText);
+    txtName = new QLineEdit(nameBand);
+    txtName->setObjectName(QStringLiteral("txtName"));
+    nameRow->addWidget(lblName);
+    nameRow->addWidget(txtName, 1);
+
+    grdRefNum = new QTableWidget(this);
+    grdRefNum->setObjectName(QStringLiteral("grdRefNum"));
+    grdRefNum->verticalHeader()->hide();
+    grdRefNum->verticalHeader()->setDefaultSectionSize(TwipsToPixels(240));
+    grdRefNum->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdRefNum->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdRefNum->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdRefNum->setFixedSize(TwipsToPixels(10515), TwipsToPixels(3555));
+
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setFont(modGlobal::ReportFont(QStringLiteral("Arial"), 9.75, true));
+    QPalette olive = lblStatus->palette();
+    olive.setColor(QPalette::WindowText, QColor(0x55, 0x6B, 0x2F));
+    lblStatus->setPalette(olive);
+    cmdSelect = new QPushButton(QStringLiteral("Select"), this);
+    cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    for (QPushButton* b : {cmdSelect, cmdCancel}) b->setAutoDefault(false);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lblStatus, 1);
+    bottom->addWidget(cmdSelect);
+    bottom->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(TwipsToPixels(135), 0, TwipsToPixels(135), TwipsToPixels(90));
+    layout->addWidget(header);
+    layout->addWidget(nameBand);
+    layout->addWidget(grdRefNum);
+    layout->addLayout(bottom);
+
+    modGlobal::InstallSelectAllOnFocus(txtName);
+    connect(txtName, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString upper = text.toUpper();
+        if (upper == text) return;
+        const int cursor = txtName->cursorPosition();
+        txtName->setText(upper);
+        txtName->setCursorPosition(cursor);
+    });
+    txtName->installEventFilter(this);
+    grdRefNum->installEventFilter(this);
+    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(grdRefNum, &QTableWidget::cellDoubleClicked, this, [this] { cmdSelect_Click(); });
+    connect(grdRefNum, &QTableWidget::cellClicked, this, [this] { ShowReferenceRow(); });
+}
+
+frmRefNumSearch::~frmRefNumSearch() = default;
+
+void frmRefNumSearch::Form_Load() {
+    // A connection of the window's own, to the same server and databases as the program's; the
+    // search procedure lives in the default database, LABORATORY.
+    m_connection = db().openAnother();
+    SearchReferenceNumbers(mTrans, mSearchVal, mSectionid);
+}
+
+bool frmRefNumSearch::isMemoKind() const {
+    return mTrans == QLatin1String("5") || mTrans == QLatin1String("6") || mTrans == QLatin1String("7") ||
+           mTrans == QLatin1String("8");
+}
+
+void frmRefNumSearch::SearchReferenceNumbers(const QString& kind, const QString& value, const QString& section) {
+    if (!m_connection) throw platform::DatabaseError(QStringLiteral("The search has no connection."));
+    if (ClassRefNum::HasNumeric(value)) {
+        const QString check = kind == QLatin1String("5") ? QStringLiteral("7")
+                            : kind == QLatin1String("6") ? QStringLiteral("8")
+                                                         : QStringLiteral("4");
+        const platform::Recordset found = m_connection->call(QString::fromLatin1(kProcedure), {check, value, section});
+        answer(found.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+        return;
+    }
+    platform::Recordset rows = m_connection->call(QString::fromLatin1(kProcedure), {kind, value, section});
+    if (rows.isEmpty()) {
+        lblStatus->clear();
+        platform::msgBox(QStringLiteral("No Record Found!"), platform::MsgButtons::OK, platform::MsgIcon::Information,
+                         QStringLiteral("CS # Search"));
+        answer(value);
+        return;
+    }
+    m_rows = std::move(rows);
+    grdRefNum->clear();
+    grdRefNum->setColumnCount(m_rows.fieldCount());
+    grdRefNum->setHorizontalHeaderLabels(m_rows.fieldNames());
+    grdRefNum->setRowCount(m_rows.recordCount());
+    for (int r = 0; r < m_rows.recordCount(); ++r)
+        for (int c = 0; c < m_rows.fieldCount(); ++c) {
+            const QVariant v = m_rows.row(r).value(c);
+            grdRefNum->setItem(r, c, new QTableWidgetItem(v.isNull() ? QString() : v.toString()));
+        }
+    SizeReferenceColumns();
+    txtName->setText(value.toUpper());
+    grdRefNum->setCurrentCell(0, 0);
+    grdRefNum->selectRow(0);
+    lblStatus->setText(QString::number(m_rows.recordCount()) + QStringLiteral(" Records Found"));
+    ShowReferenceRow();
+}
+
+void frmRefNumSearch::SizeReferenceColumns() {
+    static const QVector<int> kindThree{1000, 3000, 4000, 800, 800, 1200};
+    static const QVector<int> memo{1000, 800, 4000, 800, 1200};
+    static const QVector<int> other{1000, 4000, 800, 800, 1200};
+    const QVector<int>& widths = mTrans == QLatin1String("3") ? kindThree : isMemoKind() ? memo : other;
+    for (int c = 0; c < widths.size() && c < grdRefNum->columnCount(); ++c)
+        grdRefNum->setColumnWidth(c, TwipsToPixels(widths[c]));
+    const int rowHeight = grdRefNum->rowCount() > 0 ? grdRefNum->rowHeight(0) : TwipsToPixels(240);
+    grdRefNum->setFixedHeight(15 * rowHeight + TwipsToPixels(50));
+}
+
+int frmRefNumSearch::currentRow() const {
+    const int row = grdRefNum->currentRow();
+    return row < 0 ? 0 : row + 1;
+}
+
+void frmRefNumSearch::ShowReferenceRow() {
+    const int row = grdRefNum->currentRow();
+    if (row < 0) return;
+    const QTableWidgetItem* name = grdRefNum->item(row, isMemoKind() ? 2 : 1);
+    txtName->setText(name ? name->text() : QString());
+    grdRefNum->selectRow(row);
+}
+
+void frmRefNumSearch::moveCurrentRow(int by) {
+    const int row = grdRefNum->currentRow();
+    const int target = row + by;
+    if (row < 0 || target < 0 || target >= grdRefNum->rowCount()) return;
+    grdRefNum->setCurrentCell(target, std::max(0, grdRefNum->currentColumn()));
+    ShowReferenceRow();
+    grdRefNum->scrollToItem(grdRefNum->item(target, 0));
+    txtName->setFocus();
+}
+
+void frmRefNumSearch::cmdSelect_Click() {
+    const int row = grdRefNum->currentRow();
+    if (row < 0) return;
+    const QTableWidgetItem* number = grdRefNum->item(row, 0);
+    answer(number ? number->text() : QString());
+}
+
+void frmRefNumSearch::cmdCancel_Click() { answer(mSearchVal); }
+
+void frmRefNumSearch::reject() {
+    if (!m_answered) cmdCancel_Click();
+}
+
+void frmRefNumSearch::txtName_Enter() {
+    try {
+        SearchReferenceNumbers(mTrans, txtName->text(), mSectionid);
+    } catch (...) {
+        platform::msgBox(modGlobal::ReportFailureText(std::current_exception()), platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation, QStringLiteral("CS # Search"));
+    }
+}
+
+void frmRefNumSearch::txtName_KeyDown(int key) {
+    if (key == Qt::Key_Down) moveCurrentRow(1);
+    else if (key == Qt::Key_Up) moveCurrentRow(-1);
+}
+
+bool frmRefNumSearch::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == txtName) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                txtName_Enter();
+                return true;
+            }
+            if (key == Qt::Key_Down || key == Qt::Key_Up) {
+                txtName_KeyDown(key);
+                return true;
+            }
+        } else if (watched == grdRefNum && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            cmdSelect_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmRefNumSearch::answer(const QString& result) {
+    G().gstrRefNumResult = result;
+    m_answered = true;
+    unload();
+}
+
+void frmRefNumSearch::unload() {
+    if (m_unloaded) return;
+    m_unloaded = true;
+    if (m_connection) m_connection->close();
+    if (isVisible()) done(QDialog::Accepted);
+}
+
+void frmRefNumSearch::closeEvent(QCloseEvent* event) {
+    // A window closed any other way answers as Cancel does.
+    if (!m_answered) {
+        G().gstrRefNumResult = mSearchVal;
+        m_answered = true;
+    }
+    unload();
+    event->accept();
+}
+
+}  // namespace lab

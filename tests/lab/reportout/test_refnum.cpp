@@ -1,0 +1,210 @@
+// The charge-slip number check and search, against stand-in rows.
+#include "lab/shared/ClassRefNum.h"
+#include "lab/shared/frmRefNumSearch.h"
+#include "reportout_fixture.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace reportout_test {
+namespace {
+
+using lab::ClassRefNum;
+using lab::frmRefNumSearch;
+
+const QString kWindow = QStringLiteral("lab::frmRefNumSearch");
+
+class RefNumTest : public ReportOutTest {
+protected:
+    void SetUp() override {
+        ReportOutTest::SetUp();
+        const QStringList person{QStringLiteral("HospNum"), QStringLiteral("LastName"), QStringLiteral("FirstName")};
+        support::insertRows(conn, QStringLiteral("Patient_Data.tbMaster"), person,
+                            {{QStringLiteral("0010001"), QStringLiteral("DE LEON"), QStringLiteral("RICARDO")},
+                             {QStringLiteral("0010005"), QStringLiteral("CORPUZ"), QStringLiteral("BENJAMIN")},
+                             {QStringLiteral("0010009"), QStringLiteral("CORTEZ"), QStringLiteral("GREGORIO")}});
+        support::insertRow(conn, QStringLiteral("Patient_Data.tbPatient"),
+                           {{QStringLiteral("IDNum"), QStringLiteral("2612007")}, {QStringLiteral("HospNum"), QStringLiteral("0010005")},
+                            {QStringLiteral("AdmDate"), QStringLiteral("2026-11-25 10:00:00")}, {QStringLiteral("RoomID"), QStringLiteral("SUR201")}});
+        support::insertRow(conn, QStringLiteral("Patient_Data.tbOutPatient"),
+                           {{QStringLiteral("IDNum"), QStringLiteral("2612028B")}, {QStringLiteral("HospNum"), QStringLiteral("0010009")},
+                            {QStringLiteral("AdmDate"), QStringLiteral("2026-12-06 07:40:00")}});
+        chargeExam(QStringLiteral("HEMA"), QStringLiteral("C1001L"), QStringLiteral("1001"), 385, QStringLiteral("2026-11-27 08:00:00"),
+                   QStringLiteral("0010005"));
+        chargeExam(QStringLiteral("CHEM"), QStringLiteral("C1001L"), QStringLiteral("2001"), 198, QStringLiteral("2026-11-27 08:00:00"),
+                   QStringLiteral("0010005"));
+        chargeExam(QStringLiteral("CHEM"), QStringLiteral("C1002L"), QStringLiteral("2002"), 242, QStringLiteral("2026-11-28 21:00:00"),
+                   QStringLiteral("0010005"));
+        chargeExam(QStringLiteral("CHEM"), QStringLiteral("C1003L"), QStringLiteral("2001"), 180, QStringLiteral("2026-12-06 07:50:00"),
+                   QStringLiteral("0010009"));
+        support::insertRow(conn, QStringLiteral("Billing.tbCashAssessment"),
+                           {{QStringLiteral("RefNum"), QStringLiteral("LB701")}, {QStringLiteral("HospNum"), QStringLiteral("W1001")},
+                            {QStringLiteral("PatientName"), QStringLiteral("MORALES, JUAN PEREZ")}, {QStringLiteral("ItemID"), QStringLiteral("1001")},
+                            {QStringLiteral("TransDate"), QStringLiteral("2026-12-07 08:00:00")},
+                            {QStringLiteral("ORNumber"), QStringLiteral("OR-0045121")}});
+    }
+
+    // What the search window showed, captured while it was open.
+    struct Seen {
+        QString status, name;
+        int rows = 0;
+        QStringList firstColumn;
+    };
+    Seen seen;
+    void capture(frmRefNumSearch& w) {
+        seen.status = w.lblStatus->text();
+        seen.name = w.txtName->text();
+        seen.rows = w.grdRefNum->rowCount();
+        seen.firstColumn.clear();
+        for (int r = 0; r < w.grdRefNum->rowCount(); ++r) seen.firstColumn << w.grdRefNum->item(r, 0)->text();
+    }
+};
+
+TEST(RefNumHasNumericTest, AnyDigitAnywhere) {
+    struct Case {
+        const char* text;
+        bool numeric;
+    };
+    for (const Case& c : {Case{"C1001L", true}, Case{"CORPUZ", false}, Case{"DE LEON 2ND", true}, Case{"", false},
+                          Case{"O'NEIL-SMITH", false}, Case{"9", true}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ClassRefNum::HasNumeric(QString::fromLatin1(c.text)), c.numeric);
+    }
+}
+
+TEST_F(RefNumTest, AValueWithADigitIsOnlyCheckedForTheKindAndNoWindowShows) {
+    struct Case {
+        QString kind, value, answer;
+    };
+    const QVector<Case> cases = {
+        {QStringLiteral("0"), QStringLiteral("C1001L"), QStringLiteral("1")},
+        {QStringLiteral("0"), QStringLiteral("C9999L"), QStringLiteral("0")},
+        {QStringLiteral("3"), QStringLiteral("C1003L"), QStringLiteral("1")},
+        {QStringLiteral("9"), QStringLiteral("LB701"), QStringLiteral("1")},       // a cash assessment
+        {QStringLiteral("5"), QStringLiteral("2612007"), QStringLiteral("1")},     // an admission
+        {QStringLiteral("5"), QStringLiteral("2612028B"), QStringLiteral("0")},    // a visit is no admission
+        {QStringLiteral("6"), QStringLiteral("2612028B"), QStringLiteral("1")},
+        {QStringLiteral("6"), QStringLiteral("2612007"), QStringLiteral("0")},
+        {QStringLiteral("0"), QStringLiteral("CORPUZ 2"), QStringLiteral("0")},    // a name with a digit is a number
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.kind + QLatin1Char(' ') + c.value).toStdString());
+        EXPECT_EQ(lab::gobjRefNum().ShowForm(c.kind, c.value, QString()), c.answer);
+    }
+    EXPECT_TRUE(dialogs().modalWindows().isEmpty());
+    EXPECT_TRUE(dialogs().messages().empty());
+    // The search ran on a connection of its own, never on the shared one.
+    EXPECT_TRUE(support::loggedCalls(conn, QStringLiteral("sp_Lab_Get_RefNum")).isEmpty());
+}
+
+TEST_F(RefNumTest, ANameSearchListsTheMatchesAndSelectAnswersTheChosenNumber) {
+    dialogs().onModal(kWindow, [this](QWidget* w) {
+        auto& win = static_cast<frmRefNumSearch&>(*w);
+        capture(win);
+        // Down in the name box moves to the next charge slip and shows its patient.
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(win.txtName, &down);
+        EXPECT_EQ(win.currentRow(), 2);
+        win.cmdSelect->click();
+    });
+    EXPECT_EQ(lab::gobjRefNum().ShowForm(QStringLiteral("0"), QStringLiteral("corp"), QString()), QStringLiteral("C1002L"));
+    EXPECT_EQ(seen.status, QStringLiteral("2 Records Found"));
+    EXPECT_EQ(seen.name, QStringLiteral("CORPUZ, BENJAMIN"));
+    EXPECT_EQ(seen.firstColumn, (QStringList{QStringLiteral("C1001L"), QStringLiteral("C1002L")}));
+    EXPECT_EQ(dialogs().modalCount(kWindow), 1);
+}
+
+TEST_F(RefNumTest, EachKindListsItsOwnRowsAndShowsTheNameFromItsColumn) {
+    struct Case {
+        QString kind, value;
+        QStringList firstColumn;
+        QString name;
+    };
+    const QVector<Case> cases = {
+        {QStringLiteral("3"), QStringLiteral("CORPUZ"), {QStringLiteral("C1001L"), QStringLiteral("C1001L"), QStringLiteral("C1002L")},
+         QStringLiteral("CORPUZ, BENJAMIN")},
+        {QStringLiteral("9"), QStringLiteral("MORALES"), {QStringLiteral("LB701")}, QStringLiteral("MORALES, JUAN PEREZ")},
+        {QStringLiteral("5"), QStringLiteral("CORPUZ"), {QStringLiteral("2612007")}, QStringLiteral("CORPUZ, BENJAMIN")},
+        {QStringLiteral("6"), QStringLiteral("COR"), {QStringLiteral("2612028B")}, QStringLiteral("CORTEZ, GREGORIO")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        dialogs().onModal(kWindow, [this](QWidget* w) {
+            capture(static_cast<frmRefNumSearch&>(*w));
+            static_cast<frmRefNumSearch*>(w)->cmdCancel->click();
+        });
+        EXPECT_EQ(lab::gobjRefNum().ShowForm(c.kind, c.value, QString()), c.value);  // Cancel: the caller's value
+        EXPECT_EQ(seen.firstColumn, c.firstColumn);
+        EXPECT_EQ(seen.name, c.name);
+    }
+}
+
+TEST_F(RefNumTest, ANameThatFindsNothingSaysSoAndAnswersTheValue) {
+    EXPECT_EQ(lab::gobjRefNum().ShowForm(QStringLiteral("0"), QStringLiteral("NOBODY"), QString()), QStringLiteral("NOBODY"));
+    const auto m = dialogs().lastMessage();
+    EXPECT_EQ(m.prompt, QStringLiteral("No Record Found!"));
+    EXPECT_EQ(m.title, QStringLiteral("CS # Search"));
+    EXPECT_EQ(m.icon, platform::MsgIcon::Information);
+    EXPECT_TRUE(dialogs().modalWindows().isEmpty());
+}
+
+TEST_F(RefNumTest, ANumberTypedInsideTheWindowIsCheckedAndClosesIt) {
+    for (const auto& [typed, answer] : {std::pair{QStringLiteral("C1003L"), QStringLiteral("1")},
+                                        std::pair{QStringLiteral("C7777L"), QStringLiteral("0")}}) {
+        dialogs().onModal(kWindow, [typed](QWidget* w) {
+            auto& win = static_cast<frmRefNumSearch&>(*w);
+            win.txtName->setText(typed);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(win.txtName, &enter);
+            EXPECT_FALSE(win.isVisible());
+        });
+        EXPECT_EQ(lab::gobjRefNum().ShowForm(QStringLiteral("3"), QStringLiteral("CORPUZ"), QString()), answer);
+    }
+}
+
+TEST_F(RefNumTest, EscAndTheCloseBoxAnswerTheCallersValue) {
+    const QVector<std::function<void(frmRefNumSearch&)>> leaves = {
+        [](frmRefNumSearch& w) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&w, &esc);
+        },
+        [](frmRefNumSearch& w) { w.close(); },
+    };
+    for (const auto& leave : leaves) {
+        lab::G().gstrRefNumResult = QStringLiteral("C1002L");
+        dialogs().onModal(kWindow, [&](QWidget* w) { leave(static_cast<frmRefNumSearch&>(*w)); });
+        EXPECT_EQ(lab::gobjRefNum().ShowForm(QStringLiteral("0"), QStringLiteral("CORPUZ"), QString()), QStringLiteral("CORPUZ"));
+    }
+}
+
+TEST_F(RefNumTest, AFailedLoadIsSaidAndNeverAnswersAnEarlierSearch) {
+    lab::G().gstrRefNumResult = QStringLiteral("1");  // an earlier check's answer
+    lab::G().gcnnMain.reset();                         // no connection to open another from
+    EXPECT_EQ(lab::gobjRefNum().ShowForm(QStringLiteral("0"), QStringLiteral("C1001L"), QString()), QStringLiteral("C1001L"));
+    EXPECT_TRUE(dialogs().shown(QStringLiteral("Not connected to the database.")));
+    EXPECT_TRUE(dialogs().modalWindows().isEmpty());
+}
+
+TEST_F(RefNumTest, TheConnectionDescriptionNeverCarriesAPassword) {
+    auto& registry = platform.registry();
+    const QString app = QStringLiteral("TALVOR Current User"), section = QStringLiteral("Connection");
+    registry.saveSetting(app, section, QStringLiteral("Server"), QStringLiteral("LABSERVER"));
+    registry.saveSetting(app, section, QStringLiteral("Password"), QStringLiteral("s3cret"));
+    ClassRefNum refNum;
+    EXPECT_EQ(refNum.ConnStr(4, QStringLiteral("LABORATORY")),
+              QStringLiteral("Provider=SQLOLEDB.8;Integrated Security=SSPI;Persist Security Info=False;Initial Catalog=LABORATORY;"
+                             "Data Source=LABSERVER"));
+    registry.saveSetting(app, section, QStringLiteral("User"), QStringLiteral("labuser"));
+    EXPECT_EQ(refNum.ConnStr(4, QStringLiteral("LABORATORY")),
+              QStringLiteral("Provider=SQLOLEDB.8;User ID=labuser;Persist Security Info=False;Initial Catalog=LABORATORY;"
+                             "Data Source=LABSERVER"));
+    EXPECT_EQ(refNum.ConnStr(1, {}), QStringLiteral("labuser"));
+    EXPECT_EQ(refNum.ConnStr(3, {}), QStringLiteral("LABSERVER"));
+    EXPECT_TRUE(refNum.ConnStr(2, {}).isEmpty());
+}
+
+}  // namespace
+}  // namespace reportout_test
