@@ -569,6 +569,9 @@ void rewriteCall(List& list, size_t i) {
     } else if (fn == QLatin1String("space")) {
         need(1, 1);
         set(QStringLiteral("tsql_space"), a, Cls::Text);
+    } else if (fn == QLatin1String("char") || fn == QLatin1String("nchar")) {
+        need(1, 1);
+        set(QStringLiteral("char"), a, Cls::Text);
     } else if (fn == QLatin1String("isnumeric")) {
         need(1, 1);
         set(QStringLiteral("isnumeric"), a, Cls::Number);
@@ -596,7 +599,7 @@ bool isKeywordBeforeGroup(const QString& w) {
         QStringLiteral("end"),    QStringLiteral("null"),   QStringLiteral("into"),   QStringLiteral("with"),
         QStringLiteral("outer"),  QStringLiteral("inner"),
         // type names with a length, inside convert() and cast()
-        QStringLiteral("varchar"), QStringLiteral("nvarchar"), QStringLiteral("char"), QStringLiteral("nchar"),
+        QStringLiteral("varchar"), QStringLiteral("nvarchar"),
         QStringLiteral("decimal"), QStringLiteral("numeric"), QStringLiteral("varbinary"), QStringLiteral("float")};
     return words.contains(w.toLower());
 }
@@ -703,6 +706,8 @@ void rewriteLevel(List& list) {
         Node& n = list[i];
         if (list[i + 1].kind != Tk::Group || n.kind != Tk::Word || columnLists.contains(i + 1)) continue;
         if (isKeywordBeforeGroup(n.text) || (i > 0 && list[i - 1].kind == Tk::Dot)) continue;
+        // char(10) is a type where convert() or AS expects one, else the function CHAR(n).
+        if ((isWord(n, "char") || isWord(n, "nchar")) && (i == 0 || isWord(list[i - 1], "as"))) continue;
         rewriteCall(list, i);
     }
     rewritePlus(list);
