@@ -161,7 +161,7 @@ frmLABMain::frmLABMain() : QMainWindow(nullptr) {
 
     picMainMenu = new QFrame(central);
     picMainMenu->setObjectName(QStringLiteral("picMainMenu"));
-    picMainMenu->setFixedWidth(240);
+    picMainMenu->setFixedWidth(300);
     picMainMenu->setFrameShape(QFrame::StyledPanel);
     picMainMenu->setAutoFillBackground(true);
     picMainMenu->setStyleSheet(QStringLiteral("QFrame#picMainMenu { background-color: #2f4f6f; }"));
@@ -279,7 +279,7 @@ frmLABMain::frmLABMain() : QMainWindow(nullptr) {
     imgAnnounce->hide();
     lblAnnounce = makeLabel(pctAnnouncements, "lblAnnounce");
     lblAnnounce->setTextFormat(Qt::PlainText);
-    lblAnnounce->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblAnnounce->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lblAnnounce->setMinimumWidth(1);
     lblAnnounce->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblAnnounce->setMouseTracking(true);
@@ -374,6 +374,9 @@ void frmLABMain::Form_Load() {
     mDER_Package->setEnabled(g.gblnIPDRequest);
     mDER_Charge->setEnabled(g.gblnOPDRequest);
     mDer_Cash->setEnabled(g.gblnCashAssessment);
+    // The Data Entry labels were laid out before the switches were read; lay them out again so that
+    // a workstation with the entries switched on does not start with them disabled.
+    LoadSubMenus();
 
     mobjDesign.reset();
     mblnDesignLoaded = false;
@@ -730,6 +733,12 @@ namespace shell {
 
 SubMenuLabel::SubMenuLabel(QWidget* parent) : QLabel(parent) {
     setMouseTracking(true);
+    // Light captions on the dark bar; an entry that cannot be used is dimmed.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Active, QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
+    pal.setColor(QPalette::Inactive, QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x90, 0xA0));
+    setPalette(pal);
     setCursor(Qt::PointingHandCursor);
 }
 

@@ -174,7 +174,7 @@ void frmLABMain::SetSubMenuToolTips(const QStringList& tips) {
         shell::SubMenuLabel* l = lblSubMenus[k];
         QString tip = k < tips.size() ? tips[k] : QString();
         // An entry whose window is not part of the program yet says so instead of its key.
-        if (l->isVisible() && !l->property("Available").toBool()) tip = shell::NotAvailableText();
+        if (!l->isHidden() && !l->property("Available").toBool()) tip = shell::NotAvailableText();
         l->setToolTip(tip);
     }
 }
@@ -186,7 +186,9 @@ void frmLABMain::HighlightSubMenu(int i) {
         shell::SubMenuLabel* l = lblSubMenus[k];
         if (mblnDesignLoaded) {
             QPalette pal = l->palette();
-            pal.setColor(QPalette::WindowText, k == i ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xE0, 0xE0, 0xE0));
+            const QColor c = k == i ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xE0, 0xE0, 0xE0);
+            pal.setColor(QPalette::Active, QPalette::WindowText, c);
+            pal.setColor(QPalette::Inactive, QPalette::WindowText, c);
             l->setPalette(pal);
             if (k == i) {
                 LinkBack->setGeometry(0, l->y(), picMainMenu->width(), l->height());

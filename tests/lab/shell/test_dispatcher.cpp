@@ -1,0 +1,236 @@
+// The sub-menu dispatcher, entry by entry, for users with and without each right letter; the Build
+// Files prompt; the financial reports' right code 12 when an entry runs; unavailable entries.
+#include "shell_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using namespace shelltest;
+
+namespace {
+
+// Entries that open nothing of their own (a section pick, the empty machine-interface entry).
+bool opensNothing(const SubMenuEntry& e) { return (e.mode == 1 && e.index == 1) || (e.mode == 2 && e.index == 3); }
+
+QString key(const SubMenuEntry& e) { return QStringLiteral("%1.%2").arg(e.mode).arg(e.index); }
+
+struct UserCase {
+    const char* name;
+    QSet<QString> letters;
+    QStringList opens;    // entries that open their window or launcher
+    int accessDenied;     // "Access denied!" messages over the whole table
+};
+
+QStringList range(int mode, int from, int to, QStringList except = {}) {
+    QStringList r;
+    for (int i = from; i <= to; ++i) {
+        const QString k = QStringLiteral("%1.%2").arg(mode).arg(i);
+        if (!except.contains(k)) r << k;
+    }
+    return r;
+}
+
+const QStringList kNoLetters = {"1.8", "1.9", "1.10", "2.2", "3.6", "3.7"};
+
+}  // namespace
+
+TEST_F(ShellTest, DispatcherRunsEachEntryOnlyForItsRightLetters) {
+    localdb::registerNativeProcedure(QStringLiteral("Laboratory..Lab_ResultEntryDLL_Verification"), 3,
+                                     [](localdb::LocalConnection&, const QVariantList&) {
+                                         return platform::Recordset({QStringLiteral("RequestNum")}, {{QStringLiteral("R1")}});
+                                     });
+    const QStringList all = range(0, 0, 6) + range(1, 0, 10, {"1.1"}) + range(2, 0, 2) + range(3, 0, 12) + range(4, 0, 12);
+    const QVector<UserCase> cases = {
+        {"J only", {"J"}, QStringList(all).filter(QRegularExpression("^(?!3\\.2$).*")), 0},
+        {"D only", {"D"}, QStringList{"1.0", "1.2", "1.3", "1.4", "1.5", "1.6", "2.1", "4.2"} + kNoLetters, 12},
+        {"A and F", {"A", "F"}, QStringList(all).filter(QRegularExpression("^(?!3\\.2$|2\\.1$).*")), 0},
+        {"J and F", {"J", "F"}, QStringList(all).filter(QRegularExpression("^(?!3\\.2$).*")), 0},
+        {"S only", {"S"}, QStringList{"3.2"} + kNoLetters, 12},
+        {"no letter", {}, kNoLetters, 12},
+    };
+    for (const UserCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmLABMain::release();
+        shell::clearWindowRegistry();
+        shell::clearActionRegistry();
+        opened.clear();
+        platform.dialogs().clearMessages();
+        auto user = signIn(c.letters);
+        grantFinancialRight(user->code);
+        registerEverything();
+        codeSearch->sections = std::deque<QString>(40, QStringLiteral("HEMA"));
+        frmLABMain& w = loadMain(false);
+
+        QStringList actual;
+        for (const SubMenuEntry& e : frmLABMain::EntryTable()) {
+            if (opensNothing(e)) continue;
+            w.mintMenuMode = e.mode;
+            const int before = int(opened.size());
+            w.OpenSubMenuItem(e.index);
+            if (opened.size() > before) actual << key(e);
+        }
+        std::sort(actual.begin(), actual.end());
+        QStringList expected = c.opens;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(actual, expected);
+        EXPECT_EQ(int(platform.dialogs().prompts().count(QStringLiteral("Access denied!"))), c.accessDenied);
+        for (const auto& m : platform.dialogs().messages()) {
+            EXPECT_EQ(m.title, QStringLiteral("Security Check"));
+            EXPECT_EQ(m.icon, platform::MsgIcon::Critical);
+        }
+    }
+}
+
+TEST_F(ShellTest, DispatcherClearsTheCancelFlagAndSetsWindowProperties) {
+    signIn({"J"});
+    registerEverything();
+    frmLABMain& w = loadMain(false);
+    lab::G().gblnCancelRequest = true;
+
+    w.mintMenuMode = 1;
+    w.OpenSubMenuItem(0);  // result editing: ExamMode true, caption "Result Editing"
+    auto* inquiry = qobject_cast<FakeWindow*>(shell::windowInstance(QStringLiteral("frmPatientResultInquiry")));
+    ASSERT_NE(inquiry, nullptr);
+    EXPECT_TRUE(inquiry->ExamMode);
+    EXPECT_EQ(inquiry->windowTitle(), QStringLiteral("Result Editing"));
+    EXPECT_FALSE(lab::G().gblnCancelRequest);
+
+    w.OpenSubMenuItem(5);  // the cancellation sets the flag for its own window
+    EXPECT_TRUE(lab::G().gblnCancelRequest);
+    w.OpenSubMenuItem(4);  // the ledger: ChargeSlipMode false; the next dispatch clears the flag
+    EXPECT_FALSE(lab::G().gblnCancelRequest);
+    EXPECT_FALSE(qobject_cast<FakeWindow*>(shell::windowInstance(QStringLiteral("frmProcPosted")))->ChargeSlipMode);
+
+    w.mintMenuMode = 0;
+    w.OpenSubMenuItem(1);
+    EXPECT_EQ(qobject_cast<FakeWindow*>(shell::windowInstance(QStringLiteral("frmOutpatientRequestEntry")))->mode, 1);
+}
+
+TEST_F(ShellTest, SectionEntriesAskTheCodeSearchOrUseTheStationSection) {
+    // Whole laboratory: the picked section; a cancelled search opens nothing.
+    signIn({"A"});
+    registerEverything();
+    frmLABMain& w = loadMain(false);
+    codeSearch->sections = {QStringLiteral("CHEM"), QString()};
+    w.mintMenuMode = 0;
+    w.OpenSubMenuItem(6);
+    auto* random = qobject_cast<FakeWindow*>(shell::windowInstance(QStringLiteral("frmRandomEntry")));
+    EXPECT_EQ(lab::G().gstrSectionID, QStringLiteral("CHEM"));
+    EXPECT_EQ(random->SectionID, QStringLiteral("CHEM"));
+    EXPECT_EQ(random->mode, 1);
+    EXPECT_EQ(random->SectionHeading, QStringLiteral("CHEM SECTION    "));
+    opened.clear();
+    w.OpenSubMenuItem(5);
+    EXPECT_TRUE(opened.isEmpty());
+
+    // Station-bound: no search, the section picked at log-in, its name as the heading.
+    frmLABMain::release();
+    signIn({"A"}, QStringLiteral("LAB1"));
+    support::insertRow(conn, QStringLiteral("Build_File.tbCoLabSection"),
+                       {{QStringLiteral("LabSectionID"), QStringLiteral("HEMA")},
+                        {QStringLiteral("LabSection"), QStringLiteral("HEMATOLOGY")}});
+    lab::G().gstrUserSectionID = QStringLiteral("HEMA");
+    frmLABMain& bound = loadMain(false);
+    codeSearch->calls.clear();
+    bound.mintMenuMode = 0;
+    bound.OpenSubMenuItem(5);
+    EXPECT_FALSE(codeSearch->calls.contains(QStringLiteral("SearchListing(19)")));
+    EXPECT_EQ(random->SectionID, QStringLiteral("HEMA"));
+    EXPECT_EQ(random->mode, 0);
+    EXPECT_EQ(random->SectionHeading, QStringLiteral("HEMATOLOGY    "));
+}
+
+TEST_F(ShellTest, BuildFilesButtonAsksTheRightsDialogEachTimeItIsSelected) {
+    signIn({"A"});
+    frmLABMain& w = loadMain(false);
+    ASSERT_EQ(w.mintMenuMode, 0);
+
+    rights->answers = {false};
+    w.cmdMainMenu_Click(4);
+    ASSERT_EQ(rights->asked.size(), 1u);
+    EXPECT_EQ(rights->asked[0].dept, QStringLiteral("3"));
+    EXPECT_EQ(rights->asked[0].right, QStringLiteral("6"));
+    EXPECT_EQ(rights->asked[0].title, QStringLiteral("Build File Access Check"));
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, QStringLiteral("Access denied!"));
+    EXPECT_EQ(platform.dialogs().lastMessage().title, QStringLiteral("Unauthorized user"));
+    EXPECT_EQ(w.mintMenuMode, 0);
+    EXPECT_EQ(w.lblTitle->text(), QStringLiteral("  &Data Entry"));
+
+    rights->answers = {true};
+    w.cmdMainMenu_Click(4);
+    EXPECT_EQ(w.mintMenuMode, 4);
+    EXPECT_EQ(w.lblTitle->text(), QStringLiteral("  Laboratory &Build Files"));
+    w.cmdMainMenu_Click(4);  // already selected: no prompt
+    EXPECT_EQ(rights->asked.size(), 2u);
+    // Every button stacks at the top, none at the bottom.
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(w.cmdMainMenu[k]->y(), k * w.cmdMainMenu[4]->height());
+
+    w.cmdMainMenu_Click(1);
+    rights->answers = {true};
+    w.cmdMainMenu_Click(4);  // coming back asks again
+    EXPECT_EQ(rights->asked.size(), 3u);
+}
+
+TEST_F(ShellTest, FinancialReportsNeedRightTwelveWhenTheEntryRuns) {
+    // No right code 12: the button is disabled, and the hidden Ctrl+F3 item (List of Assessment)
+    // still selects the mode but opens nothing.
+    auto user = signIn({"A"});
+    grantFinancialRight(user->code, false);  // an inactive grant does not count
+    registerEverything();
+    frmLABMain& w = loadMain();
+    EXPECT_FALSE(w.cmdMainMenu[3]->isEnabled());
+    EXPECT_FALSE(w.mnuFinReports->isEnabled());
+    w.RunMenuEntry(3, 10);
+    EXPECT_EQ(w.mintMenuMode, 3);
+    EXPECT_FALSE(opened.contains(QStringLiteral("frmListAssessment")));
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, QStringLiteral("Access denied!"));
+
+    // Granted later: the next run finds it, without waiting for a poll.
+    conn->execNative(QStringLiteral("UPDATE Laboratory.tbLabPasswordMain SET Active = 1 WHERE EmployeeID = ?"), {user->code});
+    w.RunMenuEntry(3, 10);
+    EXPECT_TRUE(opened.contains(QStringLiteral("frmListAssessment")));
+    EXPECT_TRUE(w.cmdMainMenu[3]->isEnabled());
+}
+
+TEST_F(ShellTest, EntriesOfLaterSubsystemsStayVisibleButUnavailable) {
+    signIn({"A"});
+    shell::registerWindow(QStringLiteral("frmPrintCashComm"), [this] {
+        opened << QStringLiteral("frmPrintCashComm");
+        static QPointer<FakeWindow> w;
+        if (!w) w = new FakeWindow;
+        return static_cast<QWidget*>(w.data());
+    });
+    frmLABMain& w = loadMain(false);
+    // Data Entry: label 3 (paid cash patients) is available, the others are not.
+    for (int k = 0; k < 7; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(w.lblSubMenus[k]->isVisibleTo(&w));
+        EXPECT_EQ(w.lblSubMenus[k]->isEnabled(), k == 3);
+        EXPECT_EQ(w.lblSubMenus[k]->toolTip(), k == 3 ? QString() : shell::NotAvailableText());
+    }
+    EXPECT_EQ(w.lblSubMenus[0]->text(), QStringLiteral("Inpatient Request Entry"));
+    EXPECT_FALSE(w.lblSubMenus[7]->isVisibleTo(&w));
+
+    // Reached by its key, an unavailable entry says so and nothing breaks.
+    w.RunMenuEntry(0, 0);
+    EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(shell::NotAvailableText()));
+    w.RunMenuEntry(0, 3);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("frmPrintCashComm")});
+}
+
+TEST_F(ShellTest, EntrySwitchesDisableTheFirstThreeDataEntryLabelsOnly) {
+    signIn({"A"});
+    registerEverything();
+    platform.registry().saveSetting("LABORATORY", "Settings", "CashAssessment", "0");
+    frmLABMain& w = loadMain(false);
+    EXPECT_TRUE(w.lblSubMenus[0]->isEnabled());
+    EXPECT_TRUE(w.lblSubMenus[1]->isEnabled());
+    EXPECT_FALSE(w.lblSubMenus[2]->isEnabled());
+    EXPECT_FALSE(w.mDer_Cash->isEnabled());
+    EXPECT_EQ(w.lblSubMenus[2]->toolTip(), QStringLiteral("F6"));
+    w.cmdMainMenu_Click(1);
+    EXPECT_TRUE(w.lblSubMenus[2]->isEnabled());
+    EXPECT_EQ(w.lblSubMenus[3]->toolTip(), QString());  // "List of Items/Exams" has no key
+    EXPECT_EQ(w.lblSubMenus[8]->text(), QStringLiteral("Walk-in Master File"));
+}

@@ -1,0 +1,359 @@
+// The main window's load and activation against stand-in rows, the workstation switches, the exit
+// question, the idle lock with a fixed clock, lock and unlock, and the layout at 1024 x 768.
+#include "shell_fixture.h"
+
+#include "lab/shared/modGlobal.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFrame>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+using namespace shelltest;
+
+namespace {
+
+void addLogin(const std::shared_ptr<localdb::LocalConnection>& conn, const QString& user, const QString& reception,
+              int walkIn) {
+    support::insertRow(conn, QStringLiteral("Laboratory.tbLabUserLogin"),
+                       {{QStringLiteral("WindowsUser"), user},
+                        {QStringLiteral("Reception"), reception},
+                        {QStringLiteral("AllowWalkIn"), walkIn}});
+}
+
+void addSetup(const std::shared_ptr<localdb::LocalConnection>& conn, bool autoLock, const QString& minutes) {
+    support::insertRow(conn, QStringLiteral("Laboratory.tbLabSetUp"),
+                       {{QStringLiteral("AutoLock"), autoLock ? 1 : 0}, {QStringLiteral("AutoLockTime"), minutes}});
+}
+
+}  // namespace
+
+TEST_F(ShellTest, ActivationReadsTheWindowsUsersLogInRow) {
+    struct Case {
+        const char* reception;  // nullptr: no log-in row
+        QString dept;
+        bool bloodBank;
+        bool wardPolls;  // in-patient, ER and out-patient polls still on
+        bool walkIn;
+    };
+    const Case cases[] = {
+        {"Y", "LB", false, true, true},
+        {"N", "LB", false, false, false},
+        {"B", "BBK", true, true, true},
+        {nullptr, "", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reception ? c.reception : "no row");
+        frmLABMain::release();
+        lab::resetGlobals();
+        lab::G().components = factory;
+        conn->execNative(QStringLiteral("DELETE FROM Laboratory.tbLabUserLogin"));
+        if (c.reception) addLogin(conn, QStringLiteral("labuser"), QString::fromLatin1(c.reception), c.walkIn ? 1 : 0);
+        signIn({"A"});
+        frmLABMain& w = loadMain();
+        auto& g = lab::G();
+        EXPECT_EQ(g.gstrWindowsUser, QStringLiteral("labuser"));
+        EXPECT_EQ(support::loggedCalls(conn, QStringLiteral("Lab_GetUserLogin")).back().params,
+                  QVariantList{QStringLiteral("labuser")});
+        EXPECT_EQ(g.gstrDeptCode, c.dept);
+        EXPECT_EQ(w.mblnBloodBank, c.bloodBank);
+        EXPECT_EQ(g.gblnAllowWalkIn, c.walkIn);
+        EXPECT_EQ(w.tmrComm->isActive(), c.wardPolls);
+        EXPECT_EQ(w.tmrCommER->isActive(), c.wardPolls);
+        EXPECT_EQ(w.tmrCommOPD->isActive(), c.wardPolls);
+        EXPECT_TRUE(w.tmrCommPackage->isActive());  // the package poll goes on for every row
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Visual Talvor - Laboratory Department"));
+        EXPECT_EQ(w.sBarPanels[0]->text(), QStringLiteral("TSV   F3 - Print/View Patient's Info"));
+        EXPECT_EQ(w.sBarPanels[3]->text(), QStringLiteral("LABSERVER"));
+    }
+}
+
+TEST_F(ShellTest, WorkstationSwitchesHaveTheirDefaultsAndOnRules) {
+    struct Case {
+        QString value;  // empty: never saved
+        bool notifyOn;  // Agent / NotifyRequest / NotifyCashCom
+        bool entryOn;   // IPDRequest / OPDRequest / CashAssessment
+    };
+    const Case cases[] = {{"1", true, true}, {"01", true, false}, {"0", false, false}, {"1.0", true, false}, {"x", false, false}};
+    auto& reg = platform.registry();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        for (const char* key : {"Agent", "NotifyRequest", "NotifyCashCom", "IPDRequest", "OPDRequest", "CashAssessment"})
+            reg.saveSetting("LABORATORY", "Settings", key, c.value);
+        shell::ReadNoticeSwitches();
+        shell::ReadEntrySwitches();
+        auto& g = lab::G();
+        EXPECT_EQ(g.gblnAgentOn, c.notifyOn);
+        EXPECT_EQ(g.gblnNotifyRequest, c.notifyOn);
+        EXPECT_EQ(g.gblnNotifyCashCom, c.notifyOn);
+        EXPECT_EQ(g.gblnIPDRequest, c.entryOn);
+        EXPECT_EQ(g.gblnOPDRequest, c.entryOn);
+        EXPECT_EQ(g.gblnCashAssessment, c.entryOn);
+    }
+    // A workstation that never saved them: polling and all entries, no agent, no cash polling.
+    reg.clear();
+    shell::ReadNoticeSwitches();
+    shell::ReadEntrySwitches();
+    auto& g = lab::G();
+    EXPECT_FALSE(g.gblnAgentOn);
+    EXPECT_TRUE(g.gblnNotifyRequest);
+    EXPECT_FALSE(g.gblnNotifyCashCom);
+    EXPECT_TRUE(g.gblnIPDRequest && g.gblnOPDRequest && g.gblnCashAssessment);
+}
+
+TEST_F(ShellTest, LoadSwitchesThePollsAndTheEntryItems) {
+    auto& reg = platform.registry();
+    reg.saveSetting("LABORATORY", "Settings", "NotifyRequest", "0");
+    reg.saveSetting("LABORATORY", "Settings", "NotifyCashCom", "1");
+    reg.saveSetting("LABORATORY", "Settings", "IPDRequest", "0");
+    signIn({"F"});
+    frmLABMain& w = loadMain(false);
+    EXPECT_FALSE(w.tmrComm->isActive());
+    EXPECT_FALSE(w.tmrCommPackage->isActive());
+    EXPECT_TRUE(w.tmrNotifyCashCom->isActive());
+    EXPECT_TRUE(w.tmrNotice->isActive());
+    EXPECT_FALSE(w.mDER_InPatients->isEnabled());
+    EXPECT_FALSE(w.mDER_Package->isEnabled());
+    EXPECT_TRUE(w.mDER_Charge->isEnabled());
+    EXPECT_TRUE(lab::G().gblnClerk);
+    EXPECT_FALSE(w.mblnBonziLoaded);  // the agent is off
+    EXPECT_EQ(w.mintMenuMode, 0);
+    EXPECT_EQ(w.mintHighlighted, -1);
+}
+
+TEST_F(ShellTest, SayingOfTheDayAndAnnouncement) {
+    support::insertRow(conn, QStringLiteral("Build_File.tbCosaying"),
+                       {{QStringLiteral("mday"), QStringLiteral("12/07")},
+                        {QStringLiteral("saying"), QString::fromUtf8("A merry heart\rdoeth good\xc3\xac")},
+                        {QStringLiteral("verse"), QString::fromUtf8("Proverbs\xc3\xac 17:22")}});
+    signIn({"A"});
+    frmLABMain& w = loadMain();
+    EXPECT_FALSE(w.lblSaying->isHidden());
+    EXPECT_EQ(w.lblSaying->text(), QStringLiteral("A merry heart doeth good"));
+    EXPECT_EQ(w.lblVerse->text(), QStringLiteral("Proverbs 17:22"));
+    const QString text = w.lblTmpAnnounce->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Signed in as Teodoro S. Villaran.") + QString(50, ' ')));
+    EXPECT_EQ(text.size(), 400);
+
+    // The marquee grows the text into the band, then rotates it one character per tick.
+    w.mintMarqueePos = 0;
+    w.mblnMarqueeRotating = false;
+    for (int i = 0; i < 400; ++i) w.tmrMarquee_Timer();
+    EXPECT_EQ(w.lblAnnounce->text(), text.right(399));
+    w.tmrMarquee_Timer();
+    EXPECT_TRUE(w.mblnMarqueeRotating);
+    EXPECT_EQ(w.lblAnnounce->text(), text.right(1) + text.left(399));
+}
+
+TEST_F(ShellTest, ExitAsksAndOnlyYesEndsTheProgram) {
+    signIn({"A"});
+    frmLABMain& w = loadMain();
+    conn->clearCommandLog();
+
+    platform.dialogs().answer(platform::MsgResult::No);
+    EXPECT_FALSE(w.Form_QueryUnload());
+    const auto question = platform.dialogs().lastMessage();
+    EXPECT_EQ(question.prompt, QStringLiteral("Are you sure you want to exit?"));
+    EXPECT_EQ(question.title, QStringLiteral("Message"));
+    EXPECT_EQ(question.buttons, platform::MsgButtons::YesNo);
+    EXPECT_EQ(question.icon, platform::MsgIcon::Question);
+    EXPECT_EQ(question.defaultButton, 2);
+    EXPECT_TRUE(conn->commandLog().isEmpty());
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_NE(lab::G().gobjCurrentUser, nullptr);
+
+    platform.dialogs().answer(platform::MsgResult::Yes);
+    EXPECT_TRUE(w.Form_QueryUnload());
+    EXPECT_EQ(auditRemarks(), QStringList{QStringLiteral("EXITED LAB MODULE")});
+    EXPECT_EQ(auditEmployees(), QStringList{QStringLiteral("MT01")});
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(lab::G().gobjCurrentUser, nullptr);
+    EXPECT_EQ(lab::G().gobjCodeSearch, nullptr);
+    EXPECT_FALSE(w.tmrMarquee->isActive());
+}
+
+TEST(ElapseTimerTest, DisplayModes) {
+    struct Case {
+        qint64 seconds;
+        long mode;
+        const char* text;
+    };
+    const Case cases[] = {
+        {7, 1, "07"},     {127, 1, "07"},           {300, 2, "5"},          {4500, 2, "75"},
+        {3600, 2, "00"},  {3660, 2, "61"},          {3599, 2, "59"},        {7300, 3, "2"},
+        {7, 4, "07"},     {307, 4, "5 min 07"},     {3907, 4, "1 hr 5 min 07"}, {10, 9, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(shell::ElapseTimer::Format(c.seconds, c.mode), QString::fromLatin1(c.text));
+    }
+}
+
+TEST_F(ShellTest, IdleLockComesAfterTheConfiguredMinutesOnly) {
+    struct Case {
+        QString limit;
+        int idleMinutes;
+        bool locks;
+    };
+    const Case cases[] = {{"15", 2, false}, {"15", 14, false}, {"15", 15, true},
+                          {"60", 60, false},  // sixty minutes read "00"
+                          {"60", 61, true},   {"abc", 500, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 after %2").arg(c.limit).arg(c.idleMinutes).toStdString());
+        frmLABMain::release();
+        frmStandBy::release();
+        conn->execNative(QStringLiteral("DELETE FROM Laboratory.tbLabSetUp"));
+        addSetup(conn, true, c.limit);
+        conn->setClock(support::fixedNow());
+        signIn({"A"});
+        frmLABMain& w = loadMain();
+        EXPECT_TRUE(w.tmrIdle->isActive());
+        const int before = platform.dialogs().modalCount(QStringLiteral("frmStandBy"));
+        conn->setClock(support::fixedNow().addSecs(c.idleMinutes * 60));
+        w.tmrIdle_Timer();
+        EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("frmStandBy")) - before, c.locks ? 1 : 0);
+        EXPECT_EQ(w.tmrIdle->isActive(), !c.locks);
+    }
+}
+
+TEST_F(ShellTest, InputAnywhereAndDeactivationHoldTheIdleLockOff) {
+    addSetup(conn, true, QStringLiteral("15"));
+    signIn({"A"});
+    frmLABMain& w = loadMain();
+    conn->setClock(support::fixedNow().addSecs(14 * 60));
+    w.UserActivity();  // what the application-wide input filter calls
+    conn->setClock(support::fixedNow().addSecs(28 * 60));
+    w.tmrIdle_Timer();
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("frmStandBy")), 0);
+
+    w.Form_Deactivate();  // another window of the program in front
+    EXPECT_FALSE(w.tmrIdle->isActive());
+
+    // Without a set-up row there is no idle lock at all.
+    conn->execNative(QStringLiteral("DELETE FROM Laboratory.tbLabSetUp"));
+    w.Form_Activate();
+    EXPECT_FALSE(lab::G().gblnAutoLock);
+    EXPECT_EQ(lab::G().gstrAutoLockTime, QStringLiteral("0"));
+    EXPECT_FALSE(w.tmrIdle->isActive());
+}
+
+TEST_F(ShellTest, UnlockByAnotherUserReplacesTheUserAndHisRights) {
+    auto first = signIn({"F"});
+    support::insertRow(conn, QStringLiteral("Laboratory.tbLabPasswordMain"),
+                       {{QStringLiteral("EmployeeID"), first->code}, {QStringLiteral("RightCode"), 11}});
+    modGlobal::LoadCanVerifyRight(first->code);
+    frmLABMain& w = loadMain();
+    ASSERT_TRUE(lab::G().gblnClerk);
+    ASSERT_TRUE(lab::G().gblnCanVerify);
+
+    auto cancelled = std::make_shared<FakeUser>();
+    cancelled->connects = false;
+    auto second = std::make_shared<FakeUser>();
+    second->code = QStringLiteral("RC01");
+    second->letters = {"C"};
+    second->connection = conn;
+    factory->users = {cancelled, second};
+    conn->clearCommandLog();
+
+    platform.dialogs().onModal(QStringLiteral("frmStandBy"), [&](QWidget* window) {
+        auto* standBy = static_cast<frmStandBy*>(window);
+        standBy->cmdOK_Click();  // cancelled: still locked, the first user still signed in
+        EXPECT_TRUE(standBy->isVisible());
+        EXPECT_EQ(lab::G().gobjCurrentUser->Employeecode(), first->code);
+        standBy->cmdOK_Click();
+        EXPECT_FALSE(standBy->isVisible());
+    });
+    w.mnuLock_Click();
+
+    EXPECT_EQ(lab::G().gobjCurrentUser->Employeecode(), QStringLiteral("RC01"));
+    EXPECT_EQ(lab::G().gcnnMain, conn);
+    EXPECT_FALSE(lab::G().gblnClerk);
+    EXPECT_FALSE(lab::G().gblnCanVerify);
+    EXPECT_EQ(auditRemarks(), (QStringList{QStringLiteral("LOCKED LAB MODULE"), QStringLiteral("LOGGED ON LAB MODULE")}));
+    EXPECT_EQ(auditEmployees(), (QStringList{first->code, QStringLiteral("RC01")}));
+    EXPECT_FALSE(w.mnuLock->isChecked());
+    EXPECT_EQ(second->deptCode, QStringLiteral("3"));
+    EXPECT_EQ(second->parent, nullptr);
+}
+
+TEST_F(ShellTest, StationBoundUserGetsTheSectionPickerAfterUnlock) {
+    auto u = signIn({"A"}, QStringLiteral("LAB1"));
+    frmLABMain& w = loadMain();
+    platform.dialogs().onModal(QStringLiteral("frmStandBy"),
+                               [](QWidget* window) { static_cast<frmStandBy*>(window)->cmdOK_Click(); });
+    w.mnuLock_Click();
+    EXPECT_EQ(lab::G().gstrUserStation, QStringLiteral("LAB1"));
+    ASSERT_TRUE(frmLabMenu::exists());
+    EXPECT_TRUE(frmLabMenu::instance().isVisible());
+    // Esc after an unlock keeps the section picked before and the program running.
+    lab::G().gstrUserSectionID = QStringLiteral("HEMA");
+    w.show();
+    frmLabMenu::instance().Form_Escape();
+    EXPECT_EQ(lab::G().gstrUserSectionID, QStringLiteral("HEMA"));
+    EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(ShellTest, AutoLockSettingsWindowKeepsItsOwnRegistryValues) {
+    frmAutoLock& f = frmAutoLock::instance();
+    platform.registry().saveSetting("Talvor Laboratory", "SetIdleTime", "SetIdle", "1");
+    platform.registry().saveSetting("Talvor Laboratory", "SetIdleTime", "SetTime", "20");
+    f.Form_Load();
+    EXPECT_TRUE(f.chkAutoLock->isChecked());
+    EXPECT_EQ(f.txtIdleTime->text(), QStringLiteral("20"));
+    f.chkAutoLock->setChecked(false);
+    f.txtIdleTime->setText(QStringLiteral("abc"));
+    f.txtIdleTime_Validate();
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, QStringLiteral("Cannot Accept Non-Numeric Values"));
+    EXPECT_EQ(platform.dialogs().lastMessage().title, QStringLiteral("ALERT!"));
+    EXPECT_EQ(f.txtIdleTime->text(), QStringLiteral("0"));
+    f.cmdUpdate_Click();
+    EXPECT_EQ(platform.registry().getSetting("Talvor Laboratory", "SetIdleTime", "SetIdle"), QStringLiteral("0"));
+    EXPECT_EQ(platform.registry().getSetting("Talvor Laboratory", "SetIdleTime", "SetTime"), QStringLiteral("0"));
+}
+
+// Every visible control of the main window lies inside it, and no two overlap, at 1024 x 768 in each
+// mode of the menu.
+TEST_F(ShellTest, MainWindowLaysOutWithoutOverlapsAt1024x768) {
+    signIn({"A"});
+    registerEverything();
+    frmLABMain& w = frmLABMain::instance();
+    w.resize(1024, 768);
+    w.show();
+    w.Form_Activate();
+    QApplication::processEvents();
+    rights->answers = {true};
+    for (int mode : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(mode);
+        grantFinancialRight(QStringLiteral("MT01"));
+        w.cmdMainMenu_Click(mode);
+        QApplication::processEvents();
+        ASSERT_EQ(w.mintMenuMode, mode);
+        QVector<QRect> boxes;
+        for (QPushButton* b : w.cmdMainMenu) boxes << b->geometry();
+        for (auto* l : w.lblSubMenus)
+            if (!l->isHidden()) boxes << l->geometry();
+        for (int i = 0; i < boxes.size(); ++i) {
+            EXPECT_TRUE(w.picMainMenu->rect().contains(boxes[i])) << i;
+            for (int j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(boxes[i].intersects(boxes[j])) << i << " " << j;
+        }
+        // The desktop side: header, instrument, saying, key panel and announcement band stack.
+        QVector<QWidget*> desk = {w.fraHeader, w.Label1, w.fraShortcuts, w.pctAnnouncements};
+        for (int i = 0; i < desk.size(); ++i) {
+            const QRect a(desk[i]->mapTo(&w, QPoint(0, 0)), desk[i]->size());
+            EXPECT_TRUE(w.rect().contains(a)) << desk[i]->objectName().toStdString();
+            for (int j = i + 1; j < desk.size(); ++j) {
+                const QRect b(desk[j]->mapTo(&w, QPoint(0, 0)), desk[j]->size());
+                EXPECT_FALSE(a.intersects(b)) << desk[i]->objectName().toStdString() << " / "
+                                              << desk[j]->objectName().toStdString();
+            }
+        }
+        if (mode == 4) w.grab().save(QDir::temp().filePath(QStringLiteral("frmLABMain-build-files.png")));
+    }
+}

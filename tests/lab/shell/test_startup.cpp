@@ -1,0 +1,179 @@
+// Start-up: log-in, the one-instance rule, the hospital information, the components and the hand-over
+// to the main window or the section picker.
+#include "shell_fixture.h"
+
+#include "lab/shell/frmSplash.h"
+
+#include <QTableWidget>
+
+using namespace shelltest;
+
+namespace {
+
+void addHospital(const std::shared_ptr<localdb::LocalConnection>& conn, const QString& client) {
+    support::insertRow(conn, QStringLiteral("Patient_Data.tbHospitalInfo"),
+                       {{QStringLiteral("Company"), QStringLiteral("SAN ISIDRO MEDICAL CENTER")},
+                        {QStringLiteral("address1"), QStringLiteral("415 Rizal Avenue")},
+                        {QStringLiteral("Title"), QStringLiteral("DEPARTMENT OF LABORATORY MEDICINE")},
+                        {QStringLiteral("TinNo"), QStringLiteral("004-512")},
+                        {QStringLiteral("mtsservername"), QStringLiteral("LABSERVER")},
+                        {QStringLiteral("ClientName"), client},
+                        {QStringLiteral("IsAllowWalkInEntry"), QStringLiteral("False")}});
+}
+
+}  // namespace
+
+class StartupTest : public ShellTest {
+protected:
+    std::shared_ptr<FakeUser> user(const QString& station = QStringLiteral("3")) {
+        auto u = std::make_shared<FakeUser>();
+        u->connection = conn;
+        u->stationCode = station;
+        u->letters = {"A"};
+        factory->users = {u};
+        return u;
+    }
+};
+
+TEST_F(StartupTest, GoodLoginOpensTheMainWindowAfterEveryStep) {
+    auto u = user();
+    addHospital(conn, QStringLiteral("BXGH"));
+    support::insertRow(conn, QStringLiteral("Laboratory.tbLabPasswordMain"),
+                       {{QStringLiteral("EmployeeID"), u->code}, {QStringLiteral("RightCode"), 11}, {QStringLiteral("Active"), 0}});
+    frmSplash splash;
+    ASSERT_TRUE(splash.Start());
+
+    auto& g = lab::G();
+    EXPECT_EQ(u->showMainCalls, 1);
+    EXPECT_EQ(u->deptCode, QStringLiteral("3"));
+    EXPECT_EQ(u->parent, &splash);
+    EXPECT_TRUE(lock->held);
+    EXPECT_EQ(g.gcnnMain, conn);
+    EXPECT_EQ(conn->commandTimeout(), 120);
+    EXPECT_EQ(g.gstrCompany, QStringLiteral("SAN ISIDRO MEDICAL CENTER"));
+    EXPECT_EQ(g.gstrAddress, QStringLiteral("415 Rizal Avenue"));
+    EXPECT_EQ(g.gstrClientName, QStringLiteral("BXGH"));
+    EXPECT_EQ(g.gstrAllowWalkInEntry, QStringLiteral("False"));
+    EXPECT_TRUE(g.gblnCanVerify);  // right 11 counts on any row, active or not
+    ASSERT_NE(factory->codeSearch, nullptr);
+    EXPECT_EQ(factory->codeSearch->calls.count(QStringLiteral("Initialize_Classes")), 2);
+    EXPECT_EQ(auditRemarks(), QStringList{QStringLiteral("LOGGED ON LAB MODULE")});
+    EXPECT_EQ(auditEmployees(), QStringList{u->code});
+    ASSERT_TRUE(frmLABMain::exists());
+    EXPECT_TRUE(frmLABMain::instance().isVisible());
+    EXPECT_FALSE(frmLabMenu::exists());
+    EXPECT_TRUE(platform.dialogs().messages().empty());
+}
+
+TEST_F(StartupTest, ClientOtherThanBXGHLeavesTheWalkInSwitchEmpty) {
+    user();
+    addHospital(conn, QStringLiteral("DEMO"));
+    frmSplash splash;
+    ASSERT_TRUE(splash.Start());
+    EXPECT_EQ(lab::G().gstrAllowWalkInEntry, QString());
+    EXPECT_EQ(lab::G().gstrClientName, QStringLiteral("DEMO"));
+}
+
+TEST_F(StartupTest, FailedLoginEndsWithoutAnyTrace) {
+    auto u = user();
+    u->connects = false;
+    frmSplash splash;
+    EXPECT_FALSE(splash.Start());
+    EXPECT_TRUE(auditRemarks().isEmpty());
+    EXPECT_FALSE(lock->held);
+    EXPECT_FALSE(frmLABMain::exists());
+    EXPECT_TRUE(platform.dialogs().messages().empty());
+}
+
+TEST_F(StartupTest, SecondInstanceIsRefusedAfterItsLoginAndLeavesTheFirstOnesValues) {
+    auto u = user();
+    lock->heldElsewhere = true;
+    auto& reg = platform.registry();
+    reg.saveSetting("TALVOR Current User", "Connection", "User", "RC01");
+    reg.saveSetting("TALVOR Current User", "Connection", "Server", "LABSERVER");
+    // The log-in component writes its user's connection values when it signs somebody in.
+    u->onShowMain = [&reg] {
+        reg.saveSetting("TALVOR Current User", "Connection", "User", "MT01");
+        reg.saveSetting("TALVOR Current User", "Connection", "Database", "LABORATORY");
+    };
+    frmSplash splash;
+    EXPECT_FALSE(splash.Start());
+
+    EXPECT_EQ(u->showMainCalls, 1);  // the log-in came first
+    ASSERT_EQ(platform.dialogs().messages().size(), 1u);
+    const auto m = platform.dialogs().lastMessage();
+    EXPECT_EQ(m.prompt, QStringLiteral("Laboratory module already loaded!"));
+    EXPECT_EQ(m.title, QStringLiteral("Laboratory Module"));
+    EXPECT_EQ(m.icon, platform::MsgIcon::Information);
+    EXPECT_EQ(lock->unlocks, 0);
+    EXPECT_EQ(reg.getSetting("TALVOR Current User", "Connection", "User"), QStringLiteral("RC01"));
+    EXPECT_FALSE(reg.contains("TALVOR Current User", "Connection", "Database"));
+    EXPECT_TRUE(auditRemarks().isEmpty());
+    EXPECT_TRUE(conn->commandLog().isEmpty());
+    EXPECT_FALSE(frmLABMain::exists());
+}
+
+TEST_F(StartupTest, SuppliesThatCannotConnectEndTheStartUp) {
+    struct Case {
+        bool listOk, recordOk;
+        const char* message;
+        int codeSearchInits;
+    };
+    for (const Case& c : {Case{false, true, "Cannot load supplies list.", 1}, Case{true, false, "Cannot load supplies information.", 1}}) {
+        SCOPED_TRACE(c.message);
+        platform.dialogs().clearMessages();
+        conn->clearCommandLog();
+        user();
+        factory->suppliesOk = c.listOk;
+        factory->supplyOk = c.recordOk;
+        frmSplash splash;
+        EXPECT_FALSE(splash.Start());
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt, QString::fromLatin1(c.message));
+        EXPECT_EQ(platform.dialogs().lastMessage().icon, platform::MsgIcon::Critical);
+        EXPECT_EQ(factory->codeSearch->calls.count(QStringLiteral("Initialize_Classes")), c.codeSearchInits);
+        EXPECT_TRUE(auditRemarks().isEmpty());
+        EXPECT_FALSE(frmLABMain::exists());
+    }
+}
+
+TEST_F(StartupTest, StationBoundUserPicksASectionBeforeTheMainWindow) {
+    for (const QString& station : {QStringLiteral("LAB1"), QString()}) {
+        SCOPED_TRACE(station.toStdString());
+        frmLABMain::release();
+        frmLabMenu::release();
+        lab::G().gstrUserSectionID.clear();
+        user(station);
+        conn->execNative(QStringLiteral("DELETE FROM Laboratory.tbLabStationSection"));
+        support::insertRows(conn, QStringLiteral("Laboratory.tbLabStationSection"), {"StationID", "LabSectionID"},
+                            {{"LAB1", " CHEM "}, {"LAB1", "HEMA"}, {"BBS", "BBNK"}});
+        frmSplash splash;
+        ASSERT_TRUE(splash.Start());
+        EXPECT_EQ(lab::G().gstrUserStation, station);
+        ASSERT_TRUE(frmLabMenu::exists());
+        frmLabMenu& picker = frmLabMenu::instance();
+        EXPECT_TRUE(picker.isVisible());
+        EXPECT_FALSE(frmLABMain::exists());
+        const auto calls = support::loggedCalls(conn, QStringLiteral("Lab_GetUserRights"));
+        ASSERT_FALSE(calls.isEmpty());
+        EXPECT_EQ(calls.back().params, QVariantList{station});
+        EXPECT_EQ(picker.grdLabSections->rowCount(), station.isEmpty() ? 0 : 2);
+
+        picker.grdLabSections->setCurrentCell(picker.grdLabSections->rowCount() - 1, 1);
+        picker.grdLabSections_Pick();
+        // The first column of the row, trimmed; no row: an empty section.
+        const QString expected = station.isEmpty() ? QString() : picker.grdLabSections->item(1, 0)->text().trimmed();
+        EXPECT_EQ(lab::G().gstrUserSectionID, expected);
+        EXPECT_FALSE(picker.isVisible());
+        ASSERT_TRUE(frmLABMain::exists());
+        EXPECT_TRUE(frmLABMain::instance().isVisible());
+    }
+}
+
+TEST_F(StartupTest, EscapeInTheSectionPickerAtStartUpEndsTheProgram) {
+    user(QStringLiteral("LAB1"));
+    frmSplash splash;
+    ASSERT_TRUE(splash.Start());
+    frmLabMenu::instance().Form_Escape();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_FALSE(frmLABMain::exists());
+}
