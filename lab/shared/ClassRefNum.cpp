@@ -6,13 +6,15 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 
+#include <QApplication>
+
 #include <memory>
 
 namespace lab {
 
 namespace {
-const QString kApplication = QStringLiteral("TALVOR Current User");
-const QString kSection = QStringLiteral("Connection");
+const QString kLoginSettingsApp = QStringLiteral("TALVOR Current User");
+const QString kLoginSettingsSection = QStringLiteral("Connection");
 }  // namespace
 
 ClassRefNum& gobjRefNum() {
@@ -23,11 +25,11 @@ ClassRefNum& gobjRefNum() {
 QString ClassRefNum::ConnStr(int regType, const QString& regSQLdb) const {
     const platform::Registry& registry = platform::registry();
     switch (regType) {
-    case 1: return registry.getSetting(kApplication, kSection, QStringLiteral("User"));
-    case 3: return registry.getSetting(kApplication, kSection, QStringLiteral("Server"));
+    case 1: return registry.getSetting(kLoginSettingsApp, kLoginSettingsSection, QStringLiteral("User"));
+    case 3: return registry.getSetting(kLoginSettingsApp, kLoginSettingsSection, QStringLiteral("Server"));
     case 4: {
-        const QString user = registry.getSetting(kApplication, kSection, QStringLiteral("User"));
-        const QString server = registry.getSetting(kApplication, kSection, QStringLiteral("Server"));
+        const QString user = registry.getSetting(kLoginSettingsApp, kLoginSettingsSection, QStringLiteral("User"));
+        const QString server = registry.getSetting(kLoginSettingsApp, kLoginSettingsSection, QStringLiteral("Server"));
         QString text = QStringLiteral("Provider=SQLOLEDB.8");
         text += user.isEmpty() ? QStringLiteral(";Integrated Security=SSPI") : QStringLiteral(";User ID=") + user;
         text += QStringLiteral(";Persist Security Info=False;Initial Catalog=") + regSQLdb;
@@ -47,7 +49,7 @@ bool ClassRefNum::HasNumeric(const QString& strValue) {
 QString ClassRefNum::ShowForm(const QString& strAns, const QString& sSearchVal, const QString& sLabSection) {
     auto& g = G();
     // The window is loaded anew for every search: nothing of an earlier one counts.
-    auto window = std::make_unique<frmRefNumSearch>();
+    auto window = std::make_unique<frmRefNumSearch>(QApplication::activeWindow());
     window->mTrans = strAns;
     window->mSearchVal = sSearchVal;
     window->mSectionid = sLabSection;

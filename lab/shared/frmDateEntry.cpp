@@ -28,7 +28,7 @@ frmDateEntry*& dateEntryInstance() {
     return p;
 }
 
-QLabel* entryLabel(QWidget* frame, const QString& text, int index, int top) {
+QLabel* dateEntryLabel(QWidget* frame, const QString& text, int index, int top) {
     auto* l = new QLabel(text, frame);
     l->setObjectName(QStringLiteral("lblEntry(%1)").arg(index));
     l->setFont(ReportFont(QStringLiteral("Tahoma"), 8.25, true));
@@ -101,8 +101,8 @@ frmDateEntry::frmDateEntry() : QDialog(nullptr) {
     PlaceTwips(lblTitle, 500, 90, 3350, 285);
 
     fraNoTime = dateFrame(this, QStringLiteral("fraNoTime"));
-    lblEntry[0] = entryLabel(fraNoTime, QStringLiteral("Start Date"), 0, 150);
-    lblEntry[1] = entryLabel(fraNoTime, QStringLiteral("End Date"), 1, 540);
+    lblEntry[0] = dateEntryLabel(fraNoTime, QStringLiteral("Start Date"), 0, 150);
+    lblEntry[1] = dateEntryLabel(fraNoTime, QStringLiteral("End Date"), 1, 540);
     dtStart = new QDateEdit(fraNoTime);
     dtStart->setObjectName(QStringLiteral("dtStart"));
     dtEnd = new QDateEdit(fraNoTime);
@@ -125,8 +125,8 @@ frmDateEntry::frmDateEntry() : QDialog(nullptr) {
     cboDiv->hide();
 
     fraWithTime = dateFrame(this, QStringLiteral("fraWithTime"));
-    lblEntry[2] = entryLabel(fraWithTime, QStringLiteral("Start Date"), 2, 150);
-    lblEntry[3] = entryLabel(fraWithTime, QStringLiteral("End Date"), 3, 540);
+    lblEntry[2] = dateEntryLabel(fraWithTime, QStringLiteral("Start Date"), 2, 150);
+    lblEntry[3] = dateEntryLabel(fraWithTime, QStringLiteral("End Date"), 3, 540);
     dtStartWithTime = new QDateTimeEdit(fraWithTime);
     dtStartWithTime->setObjectName(QStringLiteral("dtStartWithTime"));
     dtEndWithTime = new QDateTimeEdit(fraWithTime);
@@ -137,8 +137,8 @@ frmDateEntry::frmDateEntry() : QDialog(nullptr) {
     fraWithTime->hide();
 
     fraYear = dateFrame(this, QStringLiteral("fraYear"));
-    lblEntry[4] = entryLabel(fraYear, QStringLiteral("Report Year"), 4, 150);
-    lblEntry[5] = entryLabel(fraYear, QStringLiteral("Division Code"), 5, 540);
+    lblEntry[4] = dateEntryLabel(fraYear, QStringLiteral("Report Year"), 4, 150);
+    lblEntry[5] = dateEntryLabel(fraYear, QStringLiteral("Division Code"), 5, 540);
     dtYear = new QDateEdit(fraYear);
     dtYear->setObjectName(QStringLiteral("dtYear"));
     dtYear->setDisplayFormat(QStringLiteral("yyyy"));

@@ -24,7 +24,7 @@ using modGlobal::TwipsToPixels;
 
 namespace {
 
-constexpr const char* kProcedure = "sp_Lab_Get_RefNum";
+constexpr const char* kRefNumProcedure = "sp_Lab_Get_RefNum";
 
 QWidget* searchBand(QWidget* parent, const QColor& colour) {
     auto* w = new QWidget(parent);
@@ -131,11 +131,11 @@ void frmRefNumSearch::SearchReferenceNumbers(const QString& kind, const QString&
         const QString check = kind == QLatin1String("5") ? QStringLiteral("7")
                             : kind == QLatin1String("6") ? QStringLiteral("8")
                                                          : QStringLiteral("4");
-        const platform::Recordset found = m_connection->call(QString::fromLatin1(kProcedure), {check, value, section});
+        const platform::Recordset found = m_connection->call(QString::fromLatin1(kRefNumProcedure), {check, value, section});
         answer(found.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
         return;
     }
-    platform::Recordset rows = m_connection->call(QString::fromLatin1(kProcedure), {kind, value, section});
+    platform::Recordset rows = m_connection->call(QString::fromLatin1(kRefNumProcedure), {kind, value, section});
     if (rows.isEmpty()) {
         lblStatus->clear();
         platform::msgBox(QStringLiteral("No Record Found!"), platform::MsgButtons::OK, platform::MsgIcon::Information,

@@ -25,7 +25,7 @@ using modGlobal::TwipsToPixels;
 namespace {
 
 // A picture button of the options panel with its label beside it.
-QToolButton* optionButton(QWidget* panel, QVBoxLayout* rows, const QString& name, const QIcon& icon,
+QToolButton* viewerOptionButton(QWidget* panel, QVBoxLayout* rows, const QString& name, const QIcon& icon,
                           const QString& caption, QLabel** label) {
     auto* row = new QHBoxLayout;
     auto* button = new QToolButton(panel);
@@ -89,11 +89,11 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QMainWindow(parent) {
     pctMore->setPalette(white);
     pctMore->resize(TwipsToPixels(3435), TwipsToPixels(2265));
     auto* rows = new QVBoxLayout(pctMore);
-    imgPrint = optionButton(pctMore, rows, QStringLiteral("imgPrint"), style()->standardIcon(QStyle::SP_DialogSaveButton),
+    imgPrint = viewerOptionButton(pctMore, rows, QStringLiteral("imgPrint"), style()->standardIcon(QStyle::SP_DialogSaveButton),
                             QStringLiteral("Print report without closing the report window"), &lblPrint);
-    imgExcel = optionButton(pctMore, rows, QStringLiteral("imgExcel"), style()->standardIcon(QStyle::SP_FileIcon),
+    imgExcel = viewerOptionButton(pctMore, rows, QStringLiteral("imgExcel"), style()->standardIcon(QStyle::SP_FileIcon),
                             QStringLiteral("Export Report to Microsoft Excel Document"), &lblExcel);
-    imgRTF = optionButton(pctMore, rows, QStringLiteral("imgRTF"), style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+    imgRTF = viewerOptionButton(pctMore, rows, QStringLiteral("imgRTF"), style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                           QStringLiteral("Export Report to Rich Text Format"), &lblRTF);
     pctMore->hide();
     connect(imgPrint, &QToolButton::clicked, this, [this] { imgPrint_Click(); });

@@ -20,11 +20,11 @@ using lab::G;
 
 namespace {
 
-void showFailure(std::exception_ptr failure) {
+void showReportFailure(std::exception_ptr failure) {
     platform::msgBox(ReportFailureText(failure), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
 }
 
-void fillReport(platform::Report& report, const QString& database, const QVariantList& params) {
+void prepareReport(platform::Report& report, const QString& database, const QVariantList& params) {
     report.setDocumentText(G().gstrCompany);
     report.setDatabase(database);
     const int fields = report.parameterCount();
@@ -61,13 +61,13 @@ bool OpenCrystalReport(const QString& reportPath, const QString& database, const
         g.gobjReport.reset();
         if (!engine) throw platform::ReportError(QStringLiteral("No report engine is set up on this workstation."));
         std::shared_ptr<platform::Report> report = engine->open(fileName);
-        fillReport(*report, database, params);
+        prepareReport(*report, database, params);
         g.gobjReport = std::move(report);
         LogUserAction(lab::currentUser().Employeecode(), QStringLiteral("OPENED REPORT ") + fileName);
         return true;
     } catch (...) {
         g.gobjReport.reset();
-        showFailure(std::current_exception());
+        showReportFailure(std::current_exception());
         return false;
     }
 }
@@ -75,7 +75,7 @@ bool OpenCrystalReport(const QString& reportPath, const QString& database, const
 void OpenCrystalSubreport(const QString& name, const QString& database, const QVariantList& params) {
     const std::shared_ptr<platform::Report> report = G().gobjReport;
     if (!report) throw platform::ReportError(QStringLiteral("No report is open for the sub-report %1.").arg(name));
-    fillReport(report->openSubreport(name), database, params);
+    prepareReport(report->openSubreport(name), database, params);
 }
 
 bool ShowCrystalReport(bool showGroupTree, const QString& caption, bool directPrint) {
@@ -91,7 +91,7 @@ bool ShowCrystalReport(bool showGroupTree, const QString& caption, bool directPr
         } catch (...) {
             // A print that did not happen is said, and the report is not kept for a later launcher.
             g.gobjReport.reset();
-            showFailure(std::current_exception());
+            showReportFailure(std::current_exception());
             return false;
         }
     }
@@ -110,7 +110,7 @@ bool ShowCrystalReport(bool showGroupTree, const QString& caption, bool directPr
     } catch (...) {
         g.gobjReport.reset();
         if (viewer) viewer->hide();
-        showFailure(std::current_exception());
+        showReportFailure(std::current_exception());
         return false;
     }
 }
@@ -155,7 +155,7 @@ bool LaunchReport(const ReportLaunch& launch) {
         return ShowCrystalReport(launch.groupTree, launch.caption, launch.directPrint);
     } catch (...) {
         g.gobjReport.reset();
-        showFailure(std::current_exception());
+        showReportFailure(std::current_exception());
         return false;
     }
 }
