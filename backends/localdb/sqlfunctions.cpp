@@ -313,6 +313,40 @@ void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     resultText(ctx, s.rightJustified(length, u' '));
 }
 
+// a + b decided by the values: texts are joined, anything else is added as numbers (a text that is
+// not a number then fails as the server's conversion does). NULL on either side gives NULL.
+void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int ta = sqlite3_value_type(argv[0]), tb = sqlite3_value_type(argv[1]);
+    if (ta == SQLITE_NULL || tb == SQLITE_NULL) return sqlite3_result_null(ctx);
+    if ((ta == SQLITE_TEXT || ta == SQLITE_BLOB) && (tb == SQLITE_TEXT || tb == SQLITE_BLOB))
+        return resultText(ctx, textArg(argv[0]) + textArg(argv[1]));
+    auto number = [&](sqlite3_value* v, bool* ok) -> double {
+        const int t = sqlite3_value_type(v);
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
+            *ok = true;
+            return sqlite3_value_double(v);
+        }
+        const QString text = textArg(v).trimmed();
+        if (text.isEmpty()) {
+            *ok = true;
+            return 0;
+        }
+        return text.toDouble(ok);
+    };
+    if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER)
+        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) + sqlite3_value_int64(argv[1]));
+    bool okA = false, okB = false;
+    const double a = number(argv[0], &okA);
+    const double b = number(argv[1], &okB);
+    if (!okA || !okB)
+        return resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to a number.")
+                                    .arg(textArg(okA ? argv[1] : argv[0])));
+    const bool whole = (ta == SQLITE_INTEGER || tb == SQLITE_INTEGER) && a == std::trunc(a) && b == std::trunc(b) &&
+                       ta != SQLITE_FLOAT && tb != SQLITE_FLOAT;
+    if (whole) return sqlite3_result_int64(ctx, qint64(a) + qint64(b));
+    sqlite3_result_double(ctx, a + b);
+}
+
 void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
     const qint64 n = sqlite3_value_int64(argv[0]);
@@ -573,6 +607,7 @@ void registerBuiltinFunctions(sqlite3* db, const std::function<QDateTime()>* clo
         {"tsql_str", 2, fnStr, true},
         {"tsql_str", 3, fnStr, true},
         {"tsql_space", 1, fnSpace, true},
+        {"tsql_add", 2, fnAdd, true},
     };
     for (const Fn& f : fns)
         sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0),

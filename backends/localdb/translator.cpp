@@ -382,6 +382,54 @@ size_t primaryEnd(const List& list, size_t j) {
     return j;
 }
 
+bool isBindingOp(const Node& n) {
+    return n.kind == Tk::Op && !(n.text == QLatin1String("=") || n.text == QLatin1String("<>") || n.text == QLatin1String("!=") ||
+                                 n.text == QLatin1String("<") || n.text == QLatin1String(">") || n.text == QLatin1String("<=") ||
+                                 n.text == QLatin1String(">="));
+}
+
+// `a + b` where neither side tells whether texts are joined or numbers added (two columns, say):
+// the decision is left to the values, as the server takes it from the columns' types, through
+// tsql_add(a, b). Only a lone `a + b` between comparisons, commas or keywords is rewritten; in a
+// longer chain the grouping would have to be rebuilt, and that is refused.
+bool deferPlus(List& list, size_t i) {
+    // The left operand's first node.
+    size_t s = i - 1;
+    const Node& last = list[s];
+    if (last.kind == Tk::Group) {
+        if (s > 0 && list[s - 1].call) --s;
+    } else if (isName(last)) {
+        while (s >= 2 && list[s - 1].kind == Tk::Dot && isName(list[s - 2])) s -= 2;
+    } else if (last.kind != Tk::Param) {
+        return false;
+    }
+    // The right operand's last node.
+    size_t e = i + 1;
+    if (e >= list.size()) return false;
+    if (list[e].call) {
+        if (e + 1 >= list.size()) return false;
+        ++e;
+    } else if (isName(list[e])) {
+        while (e + 2 < list.size() && list[e + 1].kind == Tk::Dot && isName(list[e + 2])) e += 2;
+        if (e + 1 < list.size() && list[e + 1].kind == Tk::Group) return false;  // an unknown call
+    } else if (list[e].kind != Tk::Group && list[e].kind != Tk::Param) {
+        return false;
+    }
+    if (s > 0 && (isBindingOp(list[s - 1]) || list[s - 1].call)) return false;
+    if (e + 1 < list.size() && isBindingOp(list[e + 1])) return false;
+
+    Node name = word(QStringLiteral("tsql_add"));
+    name.call = true;
+    Node args;
+    args.kind = Tk::Group;
+    args.kids.assign(list.begin() + long(s), list.begin() + long(i));
+    args.kids.push_back(comma());
+    args.kids.insert(args.kids.end(), list.begin() + long(i) + 1, list.begin() + long(e) + 1);
+    list.erase(list.begin() + long(s), list.begin() + long(e) + 1);
+    list.insert(list.begin() + long(s), {name, args});
+    return true;
+}
+
 void rewritePlus(List& list) {
     for (size_t i = 0; i < list.size(); ++i) {
         if (!isOp(list[i], "+")) continue;
@@ -415,6 +463,7 @@ void rewritePlus(List& list) {
             list[i].text = QStringLiteral("||");
             continue;
         }
+        if (deferPlus(list, i)) continue;
         unsupported(fragment, QStringLiteral("cannot tell whether + adds numbers or joins text; "
                                              "convert an operand to varchar or a number"));
     }

@@ -242,6 +242,9 @@ const Case kForms[] = {
     {"select isnull(a, '') + b", "select ifnull(a, '') || b"},
     {"select ? + '%'", "select ?1 || '%'"},
     {"select (a + 'x') + b", "select (a || 'x') || b"},
+    // neither side known: the values decide
+    {"select LastName + FirstName, a.x + b.y from tbX where c = d + ?", "select tsql_add(LastName, FirstName), tsql_add(a.x, b.y) from tbX where c = tsql_add(d, ?1)"},
+    {"select upper(a + b)", "select upper(tsql_add(a, b))"},
     // numbers + numbers
     {"select a + 1, count(*) + len(b), -1 + a", "select a + 1, count(*) + tsql_len(b), - 1 + a"},
     {"select a + -1", "select a + - 1"},
@@ -272,7 +275,8 @@ TEST(Translator, RefusesWhatItDoesNotKnow) {
         "select top 1 with ties * from tbX order by a",
         "update top (5) tbX set a = 1",
         "select * from tbX union select top 1 * from tbY",
-        "select a + b from tbX",                     // numbers or texts? unknown
+        "select a + b + c from tbX",                 // a chain of unknowns: the grouping would change
+        "select a + b * 2 from tbX",
         "select getdate() + 1",                      // date arithmetic
         "select 'a' + b * 2",                        // || would regroup the product
         "select * from Nowhere..tbX",
@@ -374,6 +378,11 @@ TEST(Translator, FunctionsGiveTheServersValues) {
         {"str(?, 2)", {12345}, "**"},
         {"space(3) + 'x'", {}, "   x"},
         {"'a' + char(65)", {}, "aA"},
+        {"? + ?", {"ab", "cd"}, "abcd"},
+        {"? + ?", {2, 3}, 5},
+        {"? + ?", {"2", 3}, 5},
+        {"? + ?", {1.5, 1}, 2.5},
+        {"? + ?", {QVariant(), "x"}, QVariant()},
         {"isnumeric(?)", {"12.5"}, 1},
         {"isnumeric(?)", {"1,000"}, 1},
         {"isnumeric(?)", {"-"}, 1},
@@ -402,9 +411,14 @@ TEST(Translator, FunctionsGiveTheServersValues) {
 TEST(Translator, BadValuesFailAsTheServerDoes) {
     auto conn = support::freshDatabase();
     const char* const failing[] = {"convert(int, 'abc')", "convert(datetime, 'someday')", "dateadd(dd, 1, 'x')",
-                                   "convert(varchar, getdate(), 999)", "left('abc', -1)"};
-    for (const char* e : failing)
-        EXPECT_THROW(conn->query(QStringLiteral("select %1").arg(QString::fromUtf8(e))), DatabaseError) << e;
+                                   "convert(varchar, getdate(), 999)", "left('abc', -1)",
+                                   "? + ?"};
+    for (const char* e : failing) {
+        const QString sql = QStringLiteral("select %1").arg(QString::fromUtf8(e));
+        QVariantList params;
+        for (int i = 0; i < sql.count(u'?'); ++i) params << (i == 0 ? QVariant("abc") : QVariant(1));
+        EXPECT_THROW(conn->query(sql, params), DatabaseError) << e;
+    }
 }
 
 }  // namespace
