@@ -161,7 +161,7 @@ frmLABMain::frmLABMain() : QMainWindow(nullptr) {
 
     picMainMenu = new QFrame(central);
     picMainMenu->setObjectName(QStringLiteral("picMainMenu"));
-    picMainMenu->setFixedWidth(300);
+    picMainMenu->setFixedWidth(330);
     picMainMenu->setFrameShape(QFrame::StyledPanel);
     picMainMenu->setAutoFillBackground(true);
     picMainMenu->setStyleSheet(QStringLiteral("QFrame#picMainMenu { background-color: #2f4f6f; }"));
@@ -313,12 +313,11 @@ void frmLABMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!mblnLoaded) {
         shell::Guarded([this] { Form_Load(); });
-        // Activation follows at once; the window system's activation event may come too late (or,
-        // on some platforms, not at all for the first showing).
+        // Activation follows at once. Where the window system does not make the new window active
+        // (no window manager, another program in front), it runs here.
         QTimer::singleShot(0, this, [this] {
-            if (isVisible()) Form_Activate();
+            if (isVisible() && !isActiveWindow()) Form_Activate();
         });
-        m_skipNextActivation = true;
     }
 }
 
@@ -490,12 +489,12 @@ void frmLABMain::Form_Activate() {
 
         modGlobal::GetHolidayGreeting();
         ShowAnnouncement();
-    } catch (const platform::DatabaseError& e) {
-        m_skipNextActivation = true;  // the message box's closing must not run the failing steps again
-        platform::msgBox(e.description(), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
     } catch (const std::exception& e) {
+        // The message box's closing activates the window again: that activation must not run the
+        // failing steps at once again, or a lasting fault would never let the user go.
         m_skipNextActivation = true;
-        platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        shell::ShowErrorDescription(e);
+        QTimer::singleShot(500, this, [this] { m_skipNextActivation = false; });
     }
     m_inActivation = false;
 }

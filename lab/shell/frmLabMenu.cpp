@@ -84,7 +84,8 @@ void frmLabMenu::grdLabSections_Pick() {
     QTableWidgetItem* item = row >= 0 ? grdLabSections->item(row, 0) : nullptr;
     lab::G().gstrUserSectionID = item ? item->text().trimmed() : QString();
     frmLABMain& main = frmLABMain::instance();
-    main.show();
+    if (main.isVisible()) main.show();
+    else main.showMaximized();
     main.raise();
     main.activateWindow();
     close();

@@ -192,7 +192,7 @@ void frmSplash::Form_Unload() {
     const QString station = lab::currentUser().station();
     if (shell::IsWholeLaboratoryStation(station)) {
         frmLABMain& main = frmLABMain::instance();
-        main.show();
+        main.showMaximized();
         main.raise();
         main.activateWindow();
     } else {

@@ -357,3 +357,20 @@ TEST_F(ShellTest, MainWindowLaysOutWithoutOverlapsAt1024x768) {
         if (mode == 4) w.grab().save(QDir::temp().filePath(QStringLiteral("frmLABMain-build-files.png")));
     }
 }
+
+TEST_F(ShellTest, ActivationErrorShowsItsDescriptionAndSkipsTheRest) {
+    addSetup(conn, true, QStringLiteral("15"));
+    signIn({"A"});
+    frmLABMain& w = loadMain(false);
+    conn->failCommand(1, QStringLiteral("Could not find stored procedure 'Lab_GetUserLogin'."));
+    w.Form_Activate();
+    const auto m = platform.dialogs().lastMessage();
+    EXPECT_EQ(m.prompt, QStringLiteral("Could not find stored procedure 'Lab_GetUserLogin'."));
+    EXPECT_EQ(m.icon, platform::MsgIcon::Exclamation);
+    EXPECT_FALSE(w.tmrIdle->isActive());
+    EXPECT_EQ(w.sBarPanels[3]->text(), QString());
+    // The next activation runs every step again.
+    w.Form_Activate();
+    EXPECT_TRUE(w.tmrIdle->isActive());
+    EXPECT_EQ(w.sBarPanels[3]->text(), QStringLiteral("LABSERVER"));
+}
