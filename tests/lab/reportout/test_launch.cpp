@@ -114,6 +114,27 @@ TEST_F(LaunchTest, TheReaderSeesTheRangeTheGroupsTheirTotalsAndTheGrandTotal) {
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
+TEST_F(LaunchTest, ALongLogbookRunsOverPagesWithItsTotalsOnTheLast) {
+    QVector<QVariantList> more;
+    for (int i = 0; i < 150; ++i)
+        more << QVariantList{QStringLiteral("0010001"), QStringLiteral("2612015"), QStringLiteral("3001"), 10.0,
+                             QStringLiteral("C3%1L").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("2026-12-05 10:00:00"),
+                             QStringLiteral("CMIC")};
+    support::insertRows(conn, QStringLiteral("Laboratory.tbLabMaster"),
+                        {QStringLiteral("HospNum"), QStringLiteral("IDNum"), QStringLiteral("ItemID"), QStringLiteral("Amount"),
+                         QStringLiteral("RefNum"), QStringLiteral("RequestDate"), QStringLiteral("SectionID")},
+                        more);
+    answerDates(QDate(2026, 12, 1), QDate(2026, 12, 7));
+    readViewer();
+    ASSERT_TRUE(LaunchReport(logbook()));
+    EXPECT_GT(pages, 1);
+    EXPECT_EQ(texts(Kind::Detail).size(), 154);
+    EXPECT_TRUE(texts(Kind::GroupFooter).contains(QStringLiteral("Total for CMIC (150 exams) |  |  | 1,500.00")));
+    EXPECT_EQ(texts(Kind::GrandTotal), (QStringList{QStringLiteral("GRAND TOTAL (154 exams) |  |  | 3,035.50")}));
+    EXPECT_EQ(texts(Kind::PageFooter).size(), pages);
+    EXPECT_EQ(texts(Kind::PageFooter).last(), QStringLiteral("Page %1").arg(pages));
+}
+
 TEST_F(LaunchTest, AMissingReportStopsTheLauncherAndNoEarlierReportIsShown) {
     ASSERT_TRUE(modGlobal::OpenCrystalReport(QStringLiteral("x\\FourFields.RPT"), QStringLiteral("Laboratory"), {}));
     answerDates(QDate(2026, 12, 1), QDate(2026, 12, 7));
