@@ -288,20 +288,25 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
 
     const bool memory = options.dataFolder.isEmpty();
     QStringList files;
+    // The main database holds no tables. On disk it is a file of its own, because SQLite commits a
+    // transaction that spans several attached files atomically only when the main database is a
+    // file (the commit's super-journal is written beside it).
+    QString mainFile = QStringLiteral(":memory:");
     if (!memory) {
         QDir dir(options.dataFolder);
         if (!dir.exists() && !QDir().mkpath(options.dataFolder))
             throw DatabaseError(QStringLiteral("The data folder \"%1\" does not exist and cannot be created. Check the "
                                                "folder's name and your rights to it, or choose another data folder.")
                                     .arg(QDir::toNativeSeparators(options.dataFolder)));
-        for (const QString& name : databaseNames()) {
+        mainFile = dir.absoluteFilePath(QStringLiteral("Main.db"));
+        for (const QString& name : QStringList(databaseNames()) << QStringLiteral("Main")) {
             const QString path = dir.absoluteFilePath(name + QStringLiteral(".db"));
             QString problem;
             if (!looksLikeDatabase(path, &problem))
                 throw DatabaseError(QStringLiteral("The database file \"%1\" %2. Restore it from a backup, or move it "
                                                    "out of the data folder so that a new, empty one is created.")
                                         .arg(QDir::toNativeSeparators(path), problem));
-            files << path;
+            if (name != QLatin1String("Main")) files << path;
         }
     } else {
         for (const QString& name : databaseNames())
@@ -310,7 +315,7 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
 
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connectionName);
-        db.setDatabaseName(QStringLiteral(":memory:"));
+        db.setDatabaseName(mainFile);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         if (!db.open()) {
             const QString why = db.lastError().text();

@@ -69,6 +69,26 @@ TEST_F(DataFolder, CreatesTheFilesOnFirstStartAndKeepsRows) {
     EXPECT_TRUE(again->describe().contains(QStringLiteral("data")));
 }
 
+// A save that spans two databases commits or rolls back as a whole.
+TEST_F(DataFolder, ATransactionSpansTheDatabases) {
+    auto conn = LocalConnection::open(options());
+    EXPECT_TRUE(QFile::exists(options().dataFolder + QStringLiteral("/Main.db")));
+    conn->beginTrans();
+    conn->execute(QStringLiteral("INSERT INTO Laboratory..tbLabSetUp (AutoLock) VALUES (?)"), {1});
+    conn->execute(QStringLiteral("INSERT INTO Patient_Data..tbLastWalkInNum (lastopd, transnum) VALUES (?, ?)"), {"1", "2"});
+    conn->rollbackTrans();
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbLabSetUp")), 0);
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Patient_Data.tbLastWalkInNum")), 0);
+    conn->beginTrans();
+    conn->execute(QStringLiteral("INSERT INTO Laboratory..tbLabSetUp (AutoLock) VALUES (?)"), {1});
+    conn->execute(QStringLiteral("INSERT INTO Patient_Data..tbLastWalkInNum (lastopd, transnum) VALUES (?, ?)"), {"1", "2"});
+    conn->commitTrans();
+    conn->close();
+    auto again = LocalConnection::open(options());
+    EXPECT_EQ(support::rowCount(again, QStringLiteral("Laboratory.tbLabSetUp")), 1);
+    EXPECT_EQ(support::rowCount(again, QStringLiteral("Patient_Data.tbLastWalkInNum")), 1);
+}
+
 TEST_F(DataFolder, SecondConnectionOnTheSameFiles) {
     auto conn = LocalConnection::open(options());
     auto other = conn->openAnother();

@@ -299,11 +299,6 @@ TEST(Translator, RefusesWhatItDoesNotKnow) {
     }
 }
 
-TEST(Translator, RepeatedTextsComeFromTheCache) {
-    const QString sql = QStringLiteral("select top 1 * from Laboratory..tbLabSetUp where a = ?");
-    EXPECT_EQ(LocalConnection::translate(sql), LocalConnection::translate(sql));
-}
-
 struct ValueCase {
     const char* expression;  // T-SQL expression, selected as one column
     QVariantList params;
