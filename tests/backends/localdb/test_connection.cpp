@@ -313,6 +313,16 @@ namespace {
 TEST(LocalDbDemo, DemoScriptsLoadInOneGo) {
     auto conn = support::demoDatabase();
     EXPECT_GT(support::rowCount(conn, QStringLiteral("Laboratory.tbLabSetUp")), 0);
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_TRUE(conn->commandLog().isEmpty());  // the demo rows are not the program's commands
+}
+
+TEST(LocalDbDemo, RefusedInsideAnOpenTransaction) {
+    auto conn = support::freshDatabase();
+    conn->beginTrans();
+    EXPECT_THROW(conn->loadDemoData(), DatabaseError);
+    conn->rollbackTrans();
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbLabSetUp")), 0);
 }
 
 }  // namespace
