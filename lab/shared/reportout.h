@@ -79,6 +79,14 @@ struct ReportLaunch {
     bool directPrint = false;
 };
 
+// A launcher gives its row and nothing else, for example:
+//     modGlobal::ReportLaunch l;
+//     l.dialogTitle = "Inpatient LRA Logbook";
+//     l.fileName = "LRA_Logbook_In.RPT";
+//     l.database = "Laboratory";
+//     l.parameters = [] { auto& g = lab::G(); return QVariantList{g.gstrStartDate, g.gstrEndDate, g.gstrAddress}; };
+//     l.caption = "Inpatient LRA Logbook";
+//     modGlobal::LaunchReport(l);
 // The launch sequence: the dialog (with its title and mode), the "CANCEL" test, the parameter list,
 // OpenCrystalReport with the program's folder, "\" and the file name, each sub-report, then
 // ShowCrystalReport. Traps every error and shows its description. True when the report was shown

@@ -21,7 +21,7 @@ namespace {
 using lab::frmDateEntry;
 using Mode = frmDateEntry::Mode;
 
-class DateEntryTest : public ReportOutTest {
+class DateEntryDialogTest : public ReportOutTest {
 protected:
     // Shows the dialog in `mode`; `fill` sets its controls and presses a button.
     void show(Mode mode, const std::function<void(frmDateEntry&)>& fill) {
@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(DateEntryTest, LoadsAtTheServerDateWithTheFirstDivision) {
+TEST_F(DateEntryDialogTest, LoadsAtTheServerDateWithTheFirstDivision) {
     frmDateEntry& d = frmDateEntry::instance();
     EXPECT_EQ(d.dtStart->date(), support::fixedNow().date());
     EXPECT_EQ(d.dtEnd->date(), support::fixedNow().date());
@@ -46,7 +46,7 @@ TEST_F(DateEntryTest, LoadsAtTheServerDateWithTheFirstDivision) {
     EXPECT_EQ(d.lblTitle->text(), QStringLiteral("Report Date"));
 }
 
-TEST_F(DateEntryTest, OkStoresWhatTheModeShows) {
+TEST_F(DateEntryDialogTest, OkStoresWhatTheModeShows) {
     struct Case {
         const char* name;
         Mode mode;
@@ -93,7 +93,7 @@ TEST_F(DateEntryTest, OkStoresWhatTheModeShows) {
     }
 }
 
-TEST_F(DateEntryTest, ModesArrangeTheYearFrameAsTheLaunchersExpect) {
+TEST_F(DateEntryDialogTest, ModesArrangeTheYearFrameAsTheLaunchersExpect) {
     frmDateEntry& d = frmDateEntry::instance();
     d.setMode(Mode::YearAndSemester);
     EXPECT_TRUE(d.fraNoTime->isHidden());
@@ -104,7 +104,7 @@ TEST_F(DateEntryTest, ModesArrangeTheYearFrameAsTheLaunchersExpect) {
     EXPECT_EQ(d.cboSemester->pos(), QPoint(modGlobal::TwipsToPixels(1470), modGlobal::TwipsToPixels(690)));
 }
 
-TEST_F(DateEntryTest, CancelCloseBoxAndEscAllCancelAndTheNextShowingStartsFromTheDesign) {
+TEST_F(DateEntryDialogTest, CancelCloseBoxAndEscAllCancelAndTheNextShowingStartsFromTheDesign) {
     const QVector<std::function<void(frmDateEntry&)>> cancels = {
         [](frmDateEntry& d) { d.cmdDate[1]->click(); },
         [](frmDateEntry& d) { d.close(); },
@@ -126,9 +126,9 @@ TEST_F(DateEntryTest, CancelCloseBoxAndEscAllCancelAndTheNextShowingStartsFromTh
     }
 }
 
-using DoctorDateTest = ReportOutTest;
+using DoctorDateDialogTest = ReportOutTest;
 
-TEST_F(DoctorDateTest, LooksUpTheDoctorOrTakesZeroForAll) {
+TEST_F(DoctorDateDialogTest, LooksUpTheDoctorOrTakesZeroForAll) {
     codeSearch->doctors = {{QStringLiteral("D201"), QStringLiteral("REYES"), QStringLiteral("JOSE")},
                            {QStringLiteral("0"), QStringLiteral("ZERO"), QStringLiteral("CODE")}};
     struct Case {
@@ -157,7 +157,7 @@ TEST_F(DoctorDateTest, LooksUpTheDoctorOrTakesZeroForAll) {
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
-TEST_F(DoctorDateTest, AnUnknownCodeTheUserCancelledIsAnInvalidDoctor) {
+TEST_F(DoctorDateDialogTest, AnUnknownCodeTheUserCancelledIsAnInvalidDoctor) {
     codeSearch->cancelled = true;
     lab::frmDoctorDate& d = lab::frmDoctorDate::instance();
     d.txtDoctorID->setText(QStringLiteral("D999"));
@@ -169,7 +169,7 @@ TEST_F(DoctorDateTest, AnUnknownCodeTheUserCancelledIsAnInvalidDoctor) {
     EXPECT_TRUE(lab::frmDoctorDate::DoctorID().isEmpty());
 }
 
-TEST_F(DoctorDateTest, TheDoctorOfAnEarlierShowingDoesNotCarryOver) {
+TEST_F(DoctorDateDialogTest, TheDoctorOfAnEarlierShowingDoesNotCarryOver) {
     codeSearch->doctors = {{QStringLiteral("D201"), QStringLiteral("REYES"), QStringLiteral("JOSE")}};
     dialogs().onModal(QStringLiteral("lab::frmDoctorDate"), [](QWidget* w) {
         auto& d = static_cast<lab::frmDoctorDate&>(*w);
@@ -192,7 +192,7 @@ TEST_F(DoctorDateTest, TheDoctorOfAnEarlierShowingDoesNotCarryOver) {
     EXPECT_EQ(lab::G().gstrStartDate, QStringLiteral("CANCEL"));
 }
 
-class GridSelectionTest : public ReportOutTest {
+class GridSelectionDialogTest : public ReportOutTest {
 protected:
     void SetUp() override {
         ReportOutTest::SetUp();
@@ -203,7 +203,7 @@ protected:
     }
 };
 
-TEST_F(GridSelectionTest, ListsTheSectionsWithTheIdOutOfSightAndADoubleClickPicksTheId) {
+TEST_F(GridSelectionDialogTest, ListsTheSectionsWithTheIdOutOfSightAndADoubleClickPicksTheId) {
     lab::G().gstrGridSection = QStringLiteral("OLD");
     dialogs().onModal(QStringLiteral("lab::frmGridSelection"), [](QWidget* w) {
         auto& g = static_cast<lab::frmGridSelection&>(*w);
@@ -226,7 +226,7 @@ TEST_F(GridSelectionTest, ListsTheSectionsWithTheIdOutOfSightAndADoubleClickPick
     EXPECT_EQ(lab::G().gstrGridSection, QStringLiteral("HEMA"));
 }
 
-TEST_F(GridSelectionTest, ClosingWithoutAPickStoresNothing) {
+TEST_F(GridSelectionDialogTest, ClosingWithoutAPickStoresNothing) {
     lab::G().gstrGridSection = QStringLiteral("CHEM");
     dialogs().onModal(QStringLiteral("lab::frmGridSelection"), [](QWidget* w) { w->close(); });
     platform::showModal(&lab::frmGridSelection::instance());

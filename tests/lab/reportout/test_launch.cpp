@@ -19,7 +19,7 @@ using modGlobal::LaunchReport;
 using modGlobal::ReportDialog;
 using modGlobal::ReportLaunch;
 
-class LaunchTest : public ReportOutTest {
+class ReportLaunchTest : public ReportOutTest {
 protected:
     void SetUp() override {
         ReportOutTest::SetUp();
@@ -83,7 +83,7 @@ protected:
     QVector<platform::RenderedRow> rows;
 };
 
-TEST_F(LaunchTest, ACancelledDialogOpensNothingAndLogsNothing) {
+TEST_F(ReportLaunchTest, ACancelledDialogOpensNothingAndLogsNothing) {
     dialogs().onModal(QStringLiteral("lab::frmDateEntry"), [](QWidget* w) { static_cast<lab::frmDateEntry*>(w)->cmdDate[1]->click(); });
     EXPECT_FALSE(LaunchReport(logbook()));
     EXPECT_EQ(lab::G().gstrStartDate, QStringLiteral("CANCEL"));
@@ -92,7 +92,7 @@ TEST_F(LaunchTest, ACancelledDialogOpensNothingAndLogsNothing) {
     EXPECT_FALSE(lab::G().gobjReport);
 }
 
-TEST_F(LaunchTest, TheReaderSeesTheRangeTheGroupsTheirTotalsAndTheGrandTotal) {
+TEST_F(ReportLaunchTest, TheReaderSeesTheRangeTheGroupsTheirTotalsAndTheGrandTotal) {
     answerDates(QDate(2026, 12, 1), QDate(2026, 12, 7));
     readViewer();
     ASSERT_TRUE(LaunchReport(logbook()));
@@ -114,7 +114,7 @@ TEST_F(LaunchTest, TheReaderSeesTheRangeTheGroupsTheirTotalsAndTheGrandTotal) {
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
-TEST_F(LaunchTest, ALongLogbookRunsOverPagesWithItsTotalsOnTheLast) {
+TEST_F(ReportLaunchTest, ALongLogbookRunsOverPagesWithItsTotalsOnTheLast) {
     QVector<QVariantList> more;
     for (int i = 0; i < 150; ++i)
         more << QVariantList{QStringLiteral("0010001"), QStringLiteral("2612015"), QStringLiteral("3001"), 10.0,
@@ -135,7 +135,7 @@ TEST_F(LaunchTest, ALongLogbookRunsOverPagesWithItsTotalsOnTheLast) {
     EXPECT_EQ(texts(Kind::PageFooter).last(), QStringLiteral("Page %1").arg(pages));
 }
 
-TEST_F(LaunchTest, AMissingReportStopsTheLauncherAndNoEarlierReportIsShown) {
+TEST_F(ReportLaunchTest, AMissingReportStopsTheLauncherAndNoEarlierReportIsShown) {
     ASSERT_TRUE(modGlobal::OpenCrystalReport(QStringLiteral("x\\FourFields.RPT"), QStringLiteral("Laboratory"), {}));
     answerDates(QDate(2026, 12, 1), QDate(2026, 12, 7));
     ReportLaunch l = logbook();
@@ -146,7 +146,7 @@ TEST_F(LaunchTest, AMissingReportStopsTheLauncherAndNoEarlierReportIsShown) {
     EXPECT_FALSE(lab::G().gobjReport);
 }
 
-TEST_F(LaunchTest, AFailingSubreportIsSaidAndNothingIsShown) {
+TEST_F(ReportLaunchTest, AFailingSubreportIsSaidAndNothingIsShown) {
     ReportLaunch l;
     l.dialog = ReportDialog::None;
     l.fileName = QStringLiteral("SlipWithFees.RPT");
@@ -164,7 +164,7 @@ TEST_F(LaunchTest, AFailingSubreportIsSaidAndNothingIsShown) {
     EXPECT_EQ(texts(Kind::SubreportTitle), QStringList{QStringLiteral("Readers' Fees")});
 }
 
-TEST_F(LaunchTest, AYearReportAfterACancelledOneOpens) {
+TEST_F(ReportLaunchTest, AYearReportAfterACancelledOneOpens) {
     dialogs().onModal(QStringLiteral("lab::frmDateEntry"), [](QWidget* w) { static_cast<lab::frmDateEntry*>(w)->cmdDate[1]->click(); });
     EXPECT_FALSE(LaunchReport(logbook()));
 
@@ -188,7 +188,7 @@ TEST_F(LaunchTest, AYearReportAfterACancelledOneOpens) {
     EXPECT_TRUE(lab::G().gstrStartDate.isEmpty());
 }
 
-TEST_F(LaunchTest, TheDoctorDialogHandsItsDoctorToTheParameters) {
+TEST_F(ReportLaunchTest, TheDoctorDialogHandsItsDoctorToTheParameters) {
     codeSearch->doctors = {{QStringLiteral("D201"), QStringLiteral("REYES"), QStringLiteral("JOSE")}};
     ReportLaunch l;
     l.dialog = ReportDialog::DoctorDate;

@@ -19,9 +19,9 @@ QStringList headerLines(platform::Report& report) {
     return out;
 }
 
-using OpenTest = ReportOutTest;
+using ReportOpenTest = ReportOutTest;
 
-TEST_F(OpenTest, OpensTheFileOfThatNameFromTheReportsFolderWhateverFolderThePathNames) {
+TEST_F(ReportOpenTest, OpensTheFileOfThatNameFromTheReportsFolderWhateverFolderThePathNames) {
     for (const QString& path : {QStringLiteral("C:\\Program Files\\Lab\\FourFields.RPT"), QStringLiteral("/elsewhere/fourfields.rpt"),
                                 QStringLiteral("FourFields.rpt")}) {
         SCOPED_TRACE(path.toStdString());
@@ -38,7 +38,7 @@ TEST_F(OpenTest, OpensTheFileOfThatNameFromTheReportsFolderWhateverFolderThePath
                                            QStringLiteral("OPENED REPORT FourFields.rpt")}));
 }
 
-TEST_F(OpenTest, ParameterFieldsTakeTheListInOrderAndNothingBeyondEitherEnd) {
+TEST_F(ReportOpenTest, ParameterFieldsTakeTheListInOrderAndNothingBeyondEitherEnd) {
     struct Case {
         QVariantList values;
         QString shown;
@@ -57,7 +57,7 @@ TEST_F(OpenTest, ParameterFieldsTakeTheListInOrderAndNothingBeyondEitherEnd) {
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
-TEST_F(OpenTest, AMissingFileNamesItsFullPathWritesNoAuditAndLeavesNoReportBehind) {
+TEST_F(ReportOpenTest, AMissingFileNamesItsFullPathWritesNoAuditAndLeavesNoReportBehind) {
     ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\FourFields.RPT"), QStringLiteral("Laboratory"), {}));
     conn->clearCommandLog();
 
@@ -76,7 +76,7 @@ TEST_F(OpenTest, AMissingFileNamesItsFullPathWritesNoAuditAndLeavesNoReportBehin
     EXPECT_EQ(dialogs().messages().size(), 1u);
 }
 
-TEST_F(OpenTest, AFailureAfterTheFileCheckIsShownAndTheHalfPreparedReportReleased) {
+TEST_F(ReportOpenTest, AFailureAfterTheFileCheckIsShownAndTheHalfPreparedReportReleased) {
     EXPECT_FALSE(OpenCrystalReport(QStringLiteral("x\\FourFields.RPT"), QStringLiteral("Pharmacy"), {QStringLiteral("A")}));
     EXPECT_TRUE(dialogs().lastMessage().prompt.contains(QStringLiteral("Pharmacy")));
     EXPECT_EQ(dialogs().lastMessage().icon, platform::MsgIcon::Exclamation);
@@ -84,7 +84,7 @@ TEST_F(OpenTest, AFailureAfterTheFileCheckIsShownAndTheHalfPreparedReportRelease
     EXPECT_TRUE(auditRemarks().isEmpty());
 }
 
-TEST_F(OpenTest, TheDatabaseNameDecidesWhichDatabaseTheTablesAreReadFrom) {
+TEST_F(ReportOpenTest, TheDatabaseNameDecidesWhichDatabaseTheTablesAreReadFrom) {
     support::insertRow(conn, QStringLiteral("Billing.tbBillDailyBill"),
                        {{QStringLiteral("HospNum"), QStringLiteral("0010001")}, {QStringLiteral("IDNum"), QStringLiteral("2612015")},
                         {QStringLiteral("TransDate"), QStringLiteral("2026-12-07 08:00:00")}, {QStringLiteral("RevenueID"), QStringLiteral("LB")},
@@ -96,7 +96,7 @@ TEST_F(OpenTest, TheDatabaseNameDecidesWhichDatabaseTheTablesAreReadFrom) {
     EXPECT_TRUE(page.contains(QStringLiteral("TOTAL |  |  | 350.00"))) << page.toStdString();
 }
 
-TEST_F(OpenTest, ASubreportTakesTheHospitalNameDatabaseAndItsOwnParameters) {
+TEST_F(ReportOpenTest, ASubreportTakesTheHospitalNameDatabaseAndItsOwnParameters) {
     chargeExam(QStringLiteral("HIST"), QStringLiteral("C1001L"), QStringLiteral("6001"), 1980, QStringLiteral("2026-12-01 08:00:00"),
                QStringLiteral("0010005"), 600);
     ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\SlipWithFees.RPT"), QStringLiteral("Laboratory"), {QStringLiteral("C1001L")}));
@@ -113,9 +113,9 @@ TEST_F(OpenTest, ASubreportTakesTheHospitalNameDatabaseAndItsOwnParameters) {
     EXPECT_THROW(OpenCrystalSubreport(QStringLiteral("ReaderFees"), QStringLiteral("Laboratory"), {}), platform::ReportError);
 }
 
-using ShowTest = ReportOutTest;
+using ReportShowTest = ReportOutTest;
 
-TEST_F(ShowTest, PreviewShowsTheReportInAViewerWithTheCaptionAndReleasesItOnClose) {
+TEST_F(ReportShowTest, PreviewShowsTheReportInAViewerWithTheCaptionAndReleasesItOnClose) {
     ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\FourFields.RPT"), QStringLiteral("Laboratory"), {QStringLiteral("A")}));
     bool seen = false;
     dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* w) {
@@ -134,14 +134,14 @@ TEST_F(ShowTest, PreviewShowsTheReportInAViewerWithTheCaptionAndReleasesItOnClos
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
-TEST_F(ShowTest, WithNoCurrentReportTheViewerIsNeverShownAndNothingIsSaid) {
+TEST_F(ReportShowTest, WithNoCurrentReportTheViewerIsNeverShownAndNothingIsSaid) {
     EXPECT_FALSE(ShowCrystalReport(false, QStringLiteral("Anything"), false));
     EXPECT_FALSE(ShowCrystalReport(false, QStringLiteral("Anything"), true));
     EXPECT_EQ(dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
-TEST_F(ShowTest, AFailingDataCommandIsShownAndTheReportReleasedBeforeAnyWindowShows) {
+TEST_F(ReportShowTest, AFailingDataCommandIsShownAndTheReportReleasedBeforeAnyWindowShows) {
     // The charges table lives in Billing: pointed at the laboratory's database the command fails.
     ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\BillCharges.RPT"), QStringLiteral("Laboratory"), {QStringLiteral("C2001L")}));
     EXPECT_FALSE(ShowCrystalReport(false, QStringLiteral("Charges"), false));
@@ -159,7 +159,7 @@ TEST_F(ShowTest, AFailingDataCommandIsShownAndTheReportReleasedBeforeAnyWindowSh
     EXPECT_FALSE(lab::G().gobjReport);
 }
 
-TEST_F(ShowTest, ADirectPrintThatFailsSaysSoAndKeepsNoReport) {
+TEST_F(ReportShowTest, ADirectPrintThatFailsSaysSoAndKeepsNoReport) {
     if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this workstation has a default printer";
     ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\FourFields.RPT"), QStringLiteral("Laboratory"), {}));
     EXPECT_FALSE(ShowCrystalReport(false, QStringLiteral("Four Fields"), true));

@@ -63,7 +63,7 @@ private:
     std::shared_ptr<platform::ReportEngine> m;
 };
 
-class PrintTest : public ReportOutTest {
+class ReportPrintTest : public ReportOutTest {
 protected:
     void SetUp() override {
         ReportOutTest::SetUp();
@@ -74,7 +74,7 @@ protected:
     std::shared_ptr<CountingEngine> engine;
 };
 
-TEST_F(PrintTest, ADirectPrintPrintsWithoutPromptsLeavesNoWindowAndEmptiesTheSlot) {
+TEST_F(ReportPrintTest, ADirectPrintPrintsWithoutPromptsLeavesNoWindowAndEmptiesTheSlot) {
     EXPECT_TRUE(modGlobal::ShowCrystalReport(false, QStringLiteral("Four Fields"), true));
     EXPECT_EQ(engine->last->prints, 1);
     EXPECT_FALSE(engine->last->promptingAtPrint);
@@ -83,7 +83,7 @@ TEST_F(PrintTest, ADirectPrintPrintsWithoutPromptsLeavesNoWindowAndEmptiesTheSlo
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
-TEST_F(PrintTest, ThePanelsPrintKeepsTheWindowOpenAndF5ClosesIt) {
+TEST_F(ReportPrintTest, ThePanelsPrintKeepsTheWindowOpenAndF5ClosesIt) {
     bool openAfterPanel = false, openAfterF5 = true;
     int printsAfterPanel = 0;
     dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* w) {

@@ -17,7 +17,7 @@ using lab::frmRefNumSearch;
 
 const QString kWindow = QStringLiteral("lab::frmRefNumSearch");
 
-class RefNumTest : public ReportOutTest {
+class RefNumSearchTest : public ReportOutTest {
 protected:
     void SetUp() override {
         ReportOutTest::SetUp();
@@ -75,7 +75,7 @@ TEST(RefNumHasNumericTest, AnyDigitAnywhere) {
     }
 }
 
-TEST_F(RefNumTest, AValueWithADigitIsOnlyCheckedForTheKindAndNoWindowShows) {
+TEST_F(RefNumSearchTest, AValueWithADigitIsOnlyCheckedForTheKindAndNoWindowShows) {
     struct Case {
         QString kind, value, answer;
     };
@@ -100,7 +100,7 @@ TEST_F(RefNumTest, AValueWithADigitIsOnlyCheckedForTheKindAndNoWindowShows) {
     EXPECT_TRUE(support::loggedCalls(conn, QStringLiteral("sp_Lab_Get_RefNum")).isEmpty());
 }
 
-TEST_F(RefNumTest, ANameSearchListsTheMatchesAndSelectAnswersTheChosenNumber) {
+TEST_F(RefNumSearchTest, ANameSearchListsTheMatchesAndSelectAnswersTheChosenNumber) {
     dialogs().onModal(kWindow, [this](QWidget* w) {
         auto& win = static_cast<frmRefNumSearch&>(*w);
         capture(win);
@@ -117,7 +117,7 @@ TEST_F(RefNumTest, ANameSearchListsTheMatchesAndSelectAnswersTheChosenNumber) {
     EXPECT_EQ(dialogs().modalCount(kWindow), 1);
 }
 
-TEST_F(RefNumTest, EachKindListsItsOwnRowsAndShowsTheNameFromItsColumn) {
+TEST_F(RefNumSearchTest, EachKindListsItsOwnRowsAndShowsTheNameFromItsColumn) {
     struct Case {
         QString kind, value;
         QStringList firstColumn;
@@ -142,7 +142,7 @@ TEST_F(RefNumTest, EachKindListsItsOwnRowsAndShowsTheNameFromItsColumn) {
     }
 }
 
-TEST_F(RefNumTest, ANameThatFindsNothingSaysSoAndAnswersTheValue) {
+TEST_F(RefNumSearchTest, ANameThatFindsNothingSaysSoAndAnswersTheValue) {
     EXPECT_EQ(lab::gobjRefNum().ShowForm(QStringLiteral("0"), QStringLiteral("NOBODY"), QString()), QStringLiteral("NOBODY"));
     const auto m = dialogs().lastMessage();
     EXPECT_EQ(m.prompt, QStringLiteral("No Record Found!"));
@@ -151,7 +151,7 @@ TEST_F(RefNumTest, ANameThatFindsNothingSaysSoAndAnswersTheValue) {
     EXPECT_TRUE(dialogs().modalWindows().isEmpty());
 }
 
-TEST_F(RefNumTest, ANumberTypedInsideTheWindowIsCheckedAndClosesIt) {
+TEST_F(RefNumSearchTest, ANumberTypedInsideTheWindowIsCheckedAndClosesIt) {
     for (const auto& [typed, answer] : {std::pair{QStringLiteral("C1003L"), QStringLiteral("1")},
                                         std::pair{QStringLiteral("C7777L"), QStringLiteral("0")}}) {
         dialogs().onModal(kWindow, [typed](QWidget* w) {
@@ -165,7 +165,7 @@ TEST_F(RefNumTest, ANumberTypedInsideTheWindowIsCheckedAndClosesIt) {
     }
 }
 
-TEST_F(RefNumTest, EscAndTheCloseBoxAnswerTheCallersValue) {
+TEST_F(RefNumSearchTest, EscAndTheCloseBoxAnswerTheCallersValue) {
     const QVector<std::function<void(frmRefNumSearch&)>> leaves = {
         [](frmRefNumSearch& w) {
             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -180,7 +180,7 @@ TEST_F(RefNumTest, EscAndTheCloseBoxAnswerTheCallersValue) {
     }
 }
 
-TEST_F(RefNumTest, AFailedLoadIsSaidAndNeverAnswersAnEarlierSearch) {
+TEST_F(RefNumSearchTest, AFailedLoadIsSaidAndNeverAnswersAnEarlierSearch) {
     lab::G().gstrRefNumResult = QStringLiteral("1");  // an earlier check's answer
     lab::G().gcnnMain.reset();                         // no connection to open another from
     EXPECT_EQ(lab::gobjRefNum().ShowForm(QStringLiteral("0"), QStringLiteral("C1001L"), QString()), QStringLiteral("C1001L"));
@@ -188,7 +188,7 @@ TEST_F(RefNumTest, AFailedLoadIsSaidAndNeverAnswersAnEarlierSearch) {
     EXPECT_TRUE(dialogs().modalWindows().isEmpty());
 }
 
-TEST_F(RefNumTest, TheConnectionDescriptionNeverCarriesAPassword) {
+TEST_F(RefNumSearchTest, TheConnectionDescriptionNeverCarriesAPassword) {
     auto& registry = platform.registry();
     const QString app = QStringLiteral("TALVOR Current User"), section = QStringLiteral("Connection");
     registry.saveSetting(app, section, QStringLiteral("Server"), QStringLiteral("LABSERVER"));

@@ -11,7 +11,7 @@
 namespace reportout_test {
 namespace {
 
-class ViewerTest : public ReportOutTest {
+class ReportViewerWindowTest : public ReportOutTest {
 protected:
     // Opens the four-field report and previews it; `inside` runs while the viewer is shown.
     void preview(const std::function<void(lab::frmReportViewer&)>& inside) {
@@ -30,7 +30,7 @@ protected:
     QTemporaryDir out;
 };
 
-TEST_F(ViewerTest, ExportWritesTheChosenFormatUnderAFilterThatNamesIt) {
+TEST_F(ReportViewerWindowTest, ExportWritesTheChosenFormatUnderAFilterThatNamesIt) {
     struct Case {
         void (lab::frmReportViewer::*click)();
         QString file, filter;
@@ -60,14 +60,14 @@ TEST_F(ViewerTest, ExportWritesTheChosenFormatUnderAFilterThatNamesIt) {
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
-TEST_F(ViewerTest, LeavingTheSaveDialogWithoutANameWritesAndSaysNothing) {
+TEST_F(ReportViewerWindowTest, LeavingTheSaveDialogWithoutANameWritesAndSaysNothing) {
     preview([&](lab::frmReportViewer& viewer) { viewer.imgExcel_Click(); });
     EXPECT_EQ(dialogs().fileDialogs().size(), 1u);
     EXPECT_TRUE(QDir(out.path()).isEmpty());
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
-TEST_F(ViewerTest, AnExportThatCannotBeWrittenIsSaidAndTheWindowStaysOpen) {
+TEST_F(ReportViewerWindowTest, AnExportThatCannotBeWrittenIsSaidAndTheWindowStaysOpen) {
     dialogs().answerSaveFile(out.filePath(QStringLiteral("no/such/folder/report.rtf")));
     bool stillOpen = false;
     preview([&](lab::frmReportViewer& viewer) {
@@ -79,7 +79,7 @@ TEST_F(ViewerTest, AnExportThatCannotBeWrittenIsSaidAndTheWindowStaysOpen) {
     EXPECT_EQ(dialogs().lastMessage().icon, platform::MsgIcon::Exclamation);
 }
 
-TEST_F(ViewerTest, APrintThatFailsIsSaidAndKeepsTheWindowOpenEvenFromF5) {
+TEST_F(ReportViewerWindowTest, APrintThatFailsIsSaidAndKeepsTheWindowOpenEvenFromF5) {
     if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this workstation has a default printer";
     bool openAfterPanelPrint = false, openAfterF5 = false;
     preview([&](lab::frmReportViewer& viewer) {
@@ -94,7 +94,7 @@ TEST_F(ViewerTest, APrintThatFailsIsSaidAndKeepsTheWindowOpenEvenFromF5) {
     EXPECT_TRUE(dialogs().lastMessage().prompt.contains(QStringLiteral("printer")));
 }
 
-TEST_F(ViewerTest, TheOptionsPanelTogglesAndTheMenuCarriesF5AndF9) {
+TEST_F(ReportViewerWindowTest, TheOptionsPanelTogglesAndTheMenuCarriesF5AndF9) {
     preview([&](lab::frmReportViewer& viewer) {
         EXPECT_TRUE(viewer.pctMore->isHidden());
         viewer.cmdMore->click();
@@ -108,7 +108,7 @@ TEST_F(ViewerTest, TheOptionsPanelTogglesAndTheMenuCarriesF5AndF9) {
     });
 }
 
-TEST_F(ViewerTest, WhateverClosesTheWindowTheReportIsGoneAfterwards) {
+TEST_F(ReportViewerWindowTest, WhateverClosesTheWindowTheReportIsGoneAfterwards) {
     const QVector<std::function<void(lab::frmReportViewer&)>> closers = {
         [](lab::frmReportViewer& v) { v.mnuExit->trigger(); },
         [](lab::frmReportViewer& v) { v.close(); },
@@ -130,7 +130,7 @@ TEST_F(ViewerTest, WhateverClosesTheWindowTheReportIsGoneAfterwards) {
     }
 }
 
-TEST(ViewReportTest, ClosingAsksAndStaysOpenOnNo) {
+TEST(ViewReportWindowTest, ClosingAsksAndStaysOpenOnNo) {
     support::PlatformScope platform;
     lab::frmViewReport window;
     window.show();
