@@ -299,7 +299,9 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
                                                "folder's name and your rights to it, or choose another data folder.")
                                     .arg(QDir::toNativeSeparators(options.dataFolder)));
         mainFile = dir.absoluteFilePath(QStringLiteral("Main.db"));
-        for (const QString& name : QStringList(databaseNames()) << QStringLiteral("Main")) {
+        QStringList toCheck = databaseNames();
+        toCheck << QStringLiteral("Main");
+        for (const QString& name : toCheck) {
             const QString path = dir.absoluteFilePath(name + QStringLiteral(".db"));
             QString problem;
             if (!looksLikeDatabase(path, &problem))
