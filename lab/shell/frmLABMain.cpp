@@ -169,6 +169,7 @@ frmLABMain::frmLABMain() : QMainWindow(nullptr) {
     imgMenuBack->lower();
     shpHighlight = makeLabel(picMainMenu, "shpHighlight");
     shpHighlight->setStyleSheet(QStringLiteral("background-color: #4f7fa8;"));
+    shpHighlight->hide();
     LinkBack = makeLabel(picMainMenu, "LinkBack");
     LinkBack->setStyleSheet(QStringLiteral("background-color: #1f3f5f;"));
     LinkBack->hide();

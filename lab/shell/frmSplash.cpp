@@ -122,7 +122,8 @@ bool frmSplash::loadSteps() {
     Timer1->stop();
 
     const ConnectionValuesSnapshot before;
-    if (!shell::LogInCurrentUser(this)) return false;
+    auto user = shell::LogInCurrentUser(this);
+    if (!user) return false;
 
     // The log-in comes first, as users know it; only then is a second instance refused, and it
     // leaves the running instance's lock and values as they were.
@@ -130,9 +131,9 @@ bool frmSplash::loadSteps() {
         before.restore();
         say(QStringLiteral("Laboratory module already loaded!"), platform::MsgIcon::Information,
             QStringLiteral("Laboratory Module"));
-        g.gobjCurrentUser.reset();
         return false;
     }
+    g.gobjCurrentUser = user;
 
     modGlobal::UseCurrentUserConnection();
     Timer1->start();

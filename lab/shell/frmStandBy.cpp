@@ -71,18 +71,9 @@ void frmStandBy::cmdOK_Click() {
         auto& g = lab::G();
         // The signed-in user stays until another one has signed in: a cancelled log-in leaves the
         // workstation locked with everything behind it as it was.
-        auto previous = g.gobjCurrentUser;
-        bool connected = false;
-        try {
-            connected = shell::LogInCurrentUser(nullptr);
-        } catch (...) {
-            g.gobjCurrentUser = previous;
-            throw;
-        }
-        if (!connected) {
-            g.gobjCurrentUser = previous;
-            return;
-        }
+        auto user = shell::LogInCurrentUser(nullptr);
+        if (!user) return;
+        g.gobjCurrentUser = user;
         modGlobal::UseCurrentUserConnection();
         // The components that work on the shared connection follow it to the new one.
         if (g.gobjCodeSearch) g.gobjCodeSearch->setConnection(g.gcnnMain);

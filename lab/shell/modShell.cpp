@@ -52,16 +52,16 @@ void EndProgram() {
     QCoreApplication::exit(0);
 }
 
-bool LogInCurrentUser(QWidget* parent) {
+std::shared_ptr<platform::CurrentUser> LogInCurrentUser(QWidget* parent) {
     auto& g = lab::G();
     if (!g.components) throw std::runtime_error("ActiveX component can't create object");
     std::shared_ptr<platform::CurrentUser> user = g.components->createCurrentUser();
     if (!user) throw std::runtime_error("ActiveX component can't create object");
-    g.gobjCurrentUser = user;
     user->setPasswordDeptCode(QStringLiteral("3"));
     if (parent) user->setHwndParentForm(parent);
     user->ShowMain();
-    return user->Connected();
+    if (!user->Connected()) return nullptr;
+    return user;
 }
 
 bool AskRights(const QString& deptCode, const QString& rightCode, const QString& title) {

@@ -3,6 +3,7 @@
 // auto-lock settings and the registry of windows that the main window opens.
 #pragma once
 
+#include "platform/components.h"
 #include "platform/settings.h"
 
 #include <QDateTime>
@@ -42,10 +43,10 @@ void EndProgram();
 
 // ---- Log-in and rights ----------------------------------------------------------------------------
 
-// Creates the current-user component anew into gobjCurrentUser, gives it the laboratory's
-// department code "3" (and `parent` as its parent window when given) and shows its log-in. True when
-// a user signed in; the caller then makes the user's connection the shared one.
-bool LogInCurrentUser(QWidget* parent);
+// Creates the current-user component anew, gives it the laboratory's department code "3" (and
+// `parent` as its parent window when given) and shows its log-in. Returns the component when a user
+// signed in, else nullptr; the caller makes it gobjCurrentUser and its connection the shared one.
+std::shared_ptr<platform::CurrentUser> LogInCurrentUser(QWidget* parent);
 
 // The rights dialog: department code, right code and title, in that order, then the prompt. True
 // only when the prompt was passed. No rights dialog (not created) counts as refused.

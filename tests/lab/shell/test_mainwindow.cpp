@@ -374,3 +374,42 @@ TEST_F(ShellTest, ActivationErrorShowsItsDescriptionAndSkipsTheRest) {
     EXPECT_TRUE(w.tmrIdle->isActive());
     EXPECT_EQ(w.sBarPanels[3]->text(), QStringLiteral("LABSERVER"));
 }
+
+TEST_F(ShellTest, HolidayNoticeFollowsTheSignedInLine) {
+    support::insertRow(conn, QStringLiteral("Build_File.tbCoHolidays"),
+                       {{QStringLiteral("HolidayDate"), QStringLiteral("2026-12-07 00:00:00")},
+                        {QStringLiteral("HolidayName"), QStringLiteral("Founding Day")},
+                        {QStringLiteral("HolidayGreeting"), QString()}});
+    signIn({"A"});
+    frmLABMain& w = loadMain();
+    EXPECT_TRUE(lab::G().gblnHoliday);
+    EXPECT_TRUE(w.lblTmpAnnounce->text().startsWith(
+        QStringLiteral("Signed in as Teodoro S. Villaran.") + QString(50, ' ') +
+        QStringLiteral("Today is marked as holiday. Holiday Mark Up will be automatically applied.  Today is Founding Day.")));
+    EXPECT_EQ(w.lblTmpAnnounce->text().size(), 400);
+}
+
+namespace {
+class FakeDesign : public platform::ScreenDesign {
+public:
+    int arranged = 0;
+    void ArrangeControls(QWidget*) override { ++arranged; }
+};
+class FactoryWithDesign : public FakeFactory {
+public:
+    std::unique_ptr<platform::ScreenDesign> createScreenDesign() override { return std::make_unique<FakeDesign>(); }
+};
+}  // namespace
+
+TEST_F(ShellTest, WithTheScreenDesignThereIsNoSayingOfTheDay) {
+    support::insertRow(conn, QStringLiteral("Build_File.tbCosaying"),
+                       {{QStringLiteral("mday"), QStringLiteral("12/07")}, {QStringLiteral("saying"), QStringLiteral("Saying")}});
+    auto designed = std::make_shared<FactoryWithDesign>();
+    lab::G().components = designed;
+    signIn({"A"});
+    lab::G().components = designed;
+    frmLABMain& w = loadMain();
+    EXPECT_TRUE(w.mblnDesignLoaded);
+    EXPECT_TRUE(w.lblSaying->isHidden());
+    EXPECT_TRUE(support::loggedStatements(conn, QStringLiteral("tbCosaying")).isEmpty());
+}
