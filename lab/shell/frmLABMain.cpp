@@ -502,6 +502,14 @@ void frmLABMain::Form_Activate() {
 
 void frmLABMain::Form_Deactivate() { tmrIdle->stop(); }
 
+void frmLABMain::reactivateAfterModal() {
+    if (!isVisible()) return;
+    activateWindow();
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !isActiveWindow() && !QApplication::activeModalWidget()) Form_Activate();
+    });
+}
+
 void frmLABMain::UserActivity() {
     if (!mblnLoaded || !lab::G().gcnnMain) return;
     try {
@@ -715,6 +723,7 @@ void frmLABMain::mnuLock_Click() {
         const QString station = lab::currentUser().station();
         if (shell::IsWholeLaboratoryStation(station)) {
             show();
+            reactivateAfterModal();
         } else {
             g.gstrUserStation = station;
             frmLabMenu& picker = frmLabMenu::instance();

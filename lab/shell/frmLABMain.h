@@ -195,6 +195,9 @@ private:
     bool PickSection(bool stopOnCancel);
     void loadAgents();
     void releaseForExit();
+    // After a window over it has closed: the window system activates the main window again, which
+    // re-runs the activation; where it does not (no window manager), the activation runs here.
+    void reactivateAfterModal();
 
     std::unique_ptr<platform::ScreenDesign> mobjDesign;
     std::unique_ptr<platform::DesktopAgent> Agent1;

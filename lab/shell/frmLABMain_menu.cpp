@@ -383,6 +383,7 @@ void frmLABMain::showWindow(const QString& className, const QVector<QPair<const 
         w->activateWindow();
     } else {
         platform::showModal(w);
+        reactivateAfterModal();
     }
 }
 

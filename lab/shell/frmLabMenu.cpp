@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QGuiApplication>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -84,11 +85,17 @@ void frmLabMenu::grdLabSections_Pick() {
     QTableWidgetItem* item = row >= 0 ? grdLabSections->item(row, 0) : nullptr;
     lab::G().gstrUserSectionID = item ? item->text().trimmed() : QString();
     frmLABMain& main = frmLABMain::instance();
-    if (main.isVisible()) main.show();
+    const bool wasVisible = main.isVisible();
+    if (wasVisible) main.show();
     else main.showMaximized();
     main.raise();
     main.activateWindow();
     close();
+    // After an unlock the main window is already open: its activation refreshes the new user's
+    // values even where the window system does not activate it again.
+    if (wasVisible) QTimer::singleShot(0, &main, [&main] {
+        if (main.isVisible() && !main.isActiveWindow()) main.Form_Activate();
+    });
 }
 
 void frmLabMenu::Form_Escape() {
