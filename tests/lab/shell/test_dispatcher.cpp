@@ -234,3 +234,54 @@ TEST_F(ShellTest, EntrySwitchesDisableTheFirstThreeDataEntryLabelsOnly) {
     EXPECT_EQ(w.lblSubMenus[3]->toolTip(), QString());  // "List of Items/Exams" has no key
     EXPECT_EQ(w.lblSubMenus[8]->text(), QStringLiteral("Walk-in Master File"));
 }
+
+TEST_F(ShellTest, ResultsVerificationCountsWithTheDatesAndTheSectionChosenLast) {
+    int rows = 0;
+    localdb::registerNativeProcedure(QStringLiteral("Laboratory..Lab_ResultEntryDLL_Verification"), 3,
+                                     [&rows](localdb::LocalConnection&, const QVariantList&) {
+                                         QVector<QVector<QVariant>> r(rows, QVector<QVariant>{QStringLiteral("R1")});
+                                         return platform::Recordset({QStringLiteral("RequestNum")}, r);
+                                     });
+    signIn({"J"});
+    registerEverything();
+    frmLABMain& w = loadMain(false);
+    w.mintMenuMode = 2;
+    auto& g = lab::G();
+    g.gstrSectionID = QStringLiteral("SERO");
+
+    // The date dialog cancelled: nothing else happens.
+    g.gstrStartDate = QStringLiteral("CANCEL");
+    w.OpenSubMenuItem(1);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("frmDateEntry")});
+    EXPECT_TRUE(support::loggedCalls(conn, QStringLiteral("Lab_ResultEntryDLL_Verification")).isEmpty());
+
+    // Dates given, section search cancelled: the count runs with the section chosen before.
+    g.gstrStartDate = QStringLiteral("12/01/2026");
+    g.gstrEndDate = QStringLiteral("12/07/2026");
+    codeSearch->sections = {QString()};
+    w.OpenSubMenuItem(1);
+    auto calls = support::loggedCalls(conn, QStringLiteral("Lab_ResultEntryDLL_Verification"));
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].params, (QVariantList{QStringLiteral("12/01/2026"), QStringLiteral("12/07/2026"), QStringLiteral("SERO")}));
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, QStringLiteral("No Result Entries Found!"));
+    EXPECT_EQ(platform.dialogs().lastMessage().title, QStringLiteral("Results Verification"));
+    EXPECT_FALSE(opened.contains(QStringLiteral("frmResultVerification")));
+
+    rows = 2;
+    codeSearch->sections = {QStringLiteral("CHEM")};
+    w.OpenSubMenuItem(1);
+    EXPECT_EQ(support::loggedCalls(conn, QStringLiteral("Lab_ResultEntryDLL_Verification")).back().params.value(2),
+              QVariant(QStringLiteral("CHEM")));
+    EXPECT_TRUE(opened.contains(QStringLiteral("frmResultVerification")));
+}
+
+TEST_F(ShellTest, CancelRequestBySectionPicksASectionWhateverTheStation) {
+    signIn({"D"}, QStringLiteral("LAB1"));
+    lab::G().gstrUserSectionID = QStringLiteral("HEMA");
+    frmLABMain& w = loadMain(false);
+    codeSearch->sections = {QStringLiteral("MICR")};
+    w.mintMenuMode = 1;
+    w.OpenSubMenuItem(1);
+    EXPECT_TRUE(codeSearch->calls.contains(QStringLiteral("SearchListing(19)")));
+    EXPECT_EQ(lab::G().gstrSectionID, QStringLiteral("MICR"));
+}

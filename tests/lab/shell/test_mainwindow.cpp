@@ -15,6 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QTemporaryDir>
 
 using namespace shelltest;
 
@@ -412,4 +416,85 @@ TEST_F(ShellTest, WithTheScreenDesignThereIsNoSayingOfTheDay) {
     EXPECT_TRUE(w.mblnDesignLoaded);
     EXPECT_TRUE(w.lblSaying->isHidden());
     EXPECT_TRUE(support::loggedStatements(conn, QStringLiteral("tbCosaying")).isEmpty());
+}
+
+TEST_F(ShellTest, InputToAnyWindowOfTheProgramCountsAsActivity) {
+    signIn({"A"});
+    frmLABMain& w = loadMain();
+    const QDateTime first = w.mdteLastActivity;
+    conn->setClock(support::fixedNow().addSecs(600));
+    QLineEdit elsewhere;  // a control of some other window
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(&elsewhere, &key);
+    EXPECT_EQ(w.mdteLastActivity, support::fixedNow().addSecs(600));
+    EXPECT_NE(w.mdteLastActivity, first);
+}
+
+TEST_F(ShellTest, CtrlLLocksAtOnce) {
+    signIn({"A"});
+    frmLABMain& w = loadMain();
+    EXPECT_EQ(w.mnuLock->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    EXPECT_EQ(w.mnuLock->text(), QStringLiteral("Lock"));
+    w.mnuLock->trigger();
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("frmStandBy")), 1);
+}
+
+namespace {
+class FakeCharacter : public platform::AgentCharacter {
+public:
+    void Show() override {}
+    void Hide() override {}
+    void setLeft(int) override {}
+    void setSoundEffectsOn(bool) override {}
+    void Play(const QString&) override {}
+    void Speak(const QString&) override {}
+    void MoveTo(int, int) override {}
+    void setIdleOn(bool) override {}
+};
+class FakeAgent : public platform::DesktopAgent {
+public:
+    std::map<QString, std::unique_ptr<FakeCharacter>> loaded;
+    void Load(const QString& id, const QString& path) override {
+        if (!QFileInfo::exists(path)) throw std::runtime_error("no file");
+        loaded[id] = std::make_unique<FakeCharacter>();
+    }
+    platform::AgentCharacter* Character(const QString& id) override {
+        auto it = loaded.find(id);
+        return it == loaded.end() ? nullptr : it->second.get();
+    }
+    void setDblClickHandler(DblClickHandler) override {}
+};
+class FactoryWithAgent : public FakeFactory {
+public:
+    bool withAgent = true;
+    std::unique_ptr<platform::DesktopAgent> createDesktopAgent() override {
+        return withAgent ? std::make_unique<FakeAgent>() : nullptr;
+    }
+};
+}  // namespace
+
+TEST_F(ShellTest, AgentCharactersLoadOnlyWhenSwitchedOnAndPresent) {
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath(QStringLiteral("Agents"));
+    QFile bonzi(QDir(folder.path()).filePath(QStringLiteral("Agents/Bonzi.acs")));
+    ASSERT_TRUE(bonzi.open(QIODevice::WriteOnly));
+    bonzi.close();
+    platform.environment().setProgramFolder(folder.path());
+    struct Case {
+        const char* agentSwitch;
+        bool component;
+        bool bonzi;
+    };
+    for (const Case& c : {Case{"1", true, true}, Case{"0", true, false}, Case{"1", false, false}}) {
+        SCOPED_TRACE(std::string(c.agentSwitch) + (c.component ? " with agent" : " without agent"));
+        frmLABMain::release();
+        auto f = std::make_shared<FactoryWithAgent>();
+        f->withAgent = c.component;
+        platform.registry().saveSetting("LABORATORY", "Settings", "Agent", c.agentSwitch);
+        signIn({"A"});
+        lab::G().components = f;
+        frmLABMain& w = loadMain(false);
+        EXPECT_EQ(w.mblnBonziLoaded, c.bonzi);
+        EXPECT_FALSE(w.mblnMerlinLoaded);  // its file is missing
+    }
 }
