@@ -285,3 +285,22 @@ TEST_F(ShellTest, CancelRequestBySectionPicksASectionWhateverTheStation) {
     EXPECT_TRUE(codeSearch->calls.contains(QStringLiteral("SearchListing(19)")));
     EXPECT_EQ(lab::G().gstrSectionID, QStringLiteral("MICR"));
 }
+
+TEST_F(ShellTest, BuildFileItemsOpenNothingUntilThePromptIsPassed) {
+    signIn({"A"});
+    registerEverything();
+    frmLABMain& w = loadMain(false);
+    for (int i = 0; i <= 12; ++i) {
+        rights->answers = {false};
+        w.RunMenuEntry(4, i);
+    }
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(w.mintMenuMode, 0);
+    EXPECT_EQ(rights->asked.size(), 13u);
+
+    rights->answers = {true};
+    w.RunMenuEntry(4, 0);  // passed: Build Files selected and the window opens at once
+    w.RunMenuEntry(4, 12);  // selected already: no further prompt
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("frmBuildLabForms"), QStringLiteral("frmBuildTAT")}));
+    EXPECT_EQ(rights->asked.size(), 14u);
+}
