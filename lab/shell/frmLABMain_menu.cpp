@@ -3,10 +3,12 @@
 
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/reportout.h"
 #include "lab/shell/frmAutoLock.h"
 #include "platform/components.h"
 #include "lab/shell/modShell.h"
 #include "platform/dialogs.h"
+#include "platform/reporting.h"
 #include "platform/vb.h"
 
 #include <QAction>
@@ -23,6 +25,16 @@ namespace {
 int px(int twips) { return modGlobal::TwipsToPixels(twips); }
 
 QString report(const char* file) { return QStringLiteral("report:") + QString::fromLatin1(file); }
+
+// Entry 3.6: the price list, opened here rather than by a launcher of its own.
+void OpenPriceList() {
+    const auto& g = lab::G();
+    if (!modGlobal::OpenCrystalReport(QStringLiteral("ListExamsLab.rpt"), QStringLiteral("Build_File"),
+                                      {QStringLiteral("Laboratory Department Price List"), QStringLiteral("LB"),
+                                       g.gstrAddress, QString()}))
+        return;
+    modGlobal::ShowCrystalReport(true, QStringLiteral("List of Laboratory Exams"), false);
+}
 
 // Entry 1.1: a section from the code search, whatever the user's station; nothing opens after it.
 void PickAnySection() {
@@ -281,7 +293,7 @@ const QVector<SubMenuEntry>& frmLABMain::EntryTable() {
           action(report("DoctorsContribution_NoHeading.rpt"))),
         e(3, 4, R::AnyOf, ABEGJ, {report("Laboratory_Audit.rpt")}, action(report("Laboratory_Audit.rpt"))),
         e(3, 5, R::AnyOf, ABEGJ, {report("Lab_PhilHealthLogbook.rpt")}, action(report("Lab_PhilHealthLogbook.rpt"))),
-        e(3, 6, R::None, "", {report("ListExamsLab.rpt")}, action(report("ListExamsLab.rpt"))),
+        e(3, 6, R::None, "", {QStringLiteral("report-file:ListExamsLab.rpt")}, [](frmLABMain&) { OpenPriceList(); }),
         e(3, 7, R::None, "", {report("AssessReport.rpt")}, action(report("AssessReport.rpt"))),
         e(3, 8, R::AnyOf, ABEGJ, {report("Monthly_Report.RPT")}, action(report("Monthly_Report.RPT"))),
         e(3, 9, R::AnyOf, ABEGJ, {report("LabProfileExams.rpt")}, action(report("LabProfileExams.rpt"))),
@@ -314,8 +326,16 @@ const SubMenuEntry* frmLABMain::FindEntry(int mode, int index) {
 }
 
 bool frmLABMain::EntryAvailable(const SubMenuEntry& entry) {
-    for (const QString& need : entry.needs)
+    static const QString reportFile = QStringLiteral("report-file:");
+    for (const QString& need : entry.needs) {
+        if (need.startsWith(reportFile)) {
+            // A report that the dispatcher opens itself: available once its definition is there.
+            const auto& engine = lab::G().reportEngine;
+            if (!engine || !engine->exists(need.mid(reportFile.size()))) return false;
+            continue;
+        }
         if (!shell::isWindowAvailable(need) && !shell::isActionAvailable(need)) return false;
+    }
     return true;
 }
 

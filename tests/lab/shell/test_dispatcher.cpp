@@ -2,7 +2,13 @@
 // Files prompt; the financial reports' right code 12 when an entry runs; unavailable entries.
 #include "shell_fixture.h"
 
+#include "backends/reporting/ReportEngine.h"
+#include "platform/reporting.h"
+
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -11,7 +17,9 @@ using namespace shelltest;
 namespace {
 
 // Entries that open nothing of their own (a section pick, the empty machine-interface entry).
-bool opensNothing(const SubMenuEntry& e) { return (e.mode == 1 && e.index == 1) || (e.mode == 2 && e.index == 3); }
+bool opensNothing(const SubMenuEntry& e) {
+    return (e.mode == 1 && e.index == 1) || (e.mode == 2 && e.index == 3) || (e.mode == 3 && e.index == 6);
+}
 
 QString key(const SubMenuEntry& e) { return QStringLiteral("%1.%2").arg(e.mode).arg(e.index); }
 
@@ -31,7 +39,8 @@ QStringList range(int mode, int from, int to, QStringList except = {}) {
     return r;
 }
 
-const QStringList kNoLetters = {"1.8", "1.9", "1.10", "2.2", "3.6", "3.7"};
+// 3.6, the price list, opens a report rather than a window: tested on its own below.
+const QStringList kNoLetters = {"1.8", "1.9", "1.10", "2.2", "3.7"};
 
 }  // namespace
 
@@ -40,7 +49,7 @@ TEST_F(ShellTest, DispatcherRunsEachEntryOnlyForItsRightLetters) {
                                      [](localdb::LocalConnection&, const QVariantList&) {
                                          return platform::Recordset({QStringLiteral("RequestNum")}, {{QStringLiteral("R1")}});
                                      });
-    const QStringList all = range(0, 0, 6) + range(1, 0, 10, {"1.1"}) + range(2, 0, 2) + range(3, 0, 12) + range(4, 0, 12);
+    const QStringList all = range(0, 0, 6) + range(1, 0, 10, {"1.1"}) + range(2, 0, 2) + range(3, 0, 12, {"3.6"}) + range(4, 0, 12);
     const QVector<UserCase> cases = {
         {"J only", {"J"}, QStringList(all).filter(QRegularExpression("^(?!3\\.2$).*")), 0},
         {"D only", {"D"}, QStringList{"1.0", "1.2", "1.3", "1.4", "1.5", "1.6", "2.1", "4.2"} + kNoLetters, 12},
@@ -303,4 +312,41 @@ TEST_F(ShellTest, BuildFileItemsOpenNothingUntilThePromptIsPassed) {
     w.RunMenuEntry(4, 12);  // selected already: no further prompt
     EXPECT_EQ(opened, (QStringList{QStringLiteral("frmBuildLabForms"), QStringLiteral("frmBuildTAT")}));
     EXPECT_EQ(rights->asked.size(), 14u);
+}
+
+TEST_F(ShellTest, PriceListOpensItsReportWithTheFourParameters) {
+    signIn({});
+    grantFinancialRight(QStringLiteral("MT01"));
+    lab::G().gstrAddress = QStringLiteral("415 Rizal Avenue");
+    frmLABMain& w = loadMain(false);
+    w.mintMenuMode = 3;
+    // Without the report's definition the entry is offered as not available yet.
+    EXPECT_FALSE(frmLABMain::EntryAvailable(*frmLABMain::FindEntry(3, 6)));
+
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath(QStringLiteral("Reports"));
+    QFile def(QDir(folder.path()).filePath(QStringLiteral("Reports/ListExamsLab.json")));
+    ASSERT_TRUE(def.open(QIODevice::WriteOnly));
+    def.write(R"({"title": "Price List", "parameters": ["Title", "Revenue", "Address", "Blank"],
+                 "database": "Build_File",
+                 "data": {"sql": "select LabSectionID from {db}..tbCoLabSection where LabSectionID <> ?", "args": ["param:Revenue"]},
+                 "columns": [{"field": "LabSectionID", "heading": "Section", "width": 80}]})");
+    def.close();
+    platform.environment().setProgramFolder(folder.path());
+    lab::G().reportEngine = std::make_shared<reporting::DefinitionEngine>(conn, QDir(folder.path()).filePath("Reports"));
+    ASSERT_TRUE(frmLABMain::EntryAvailable(*frmLABMain::FindEntry(3, 6)));
+
+    std::shared_ptr<platform::Report> shown;
+    platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* viewer) {
+        shown = lab::G().gobjReport;
+        EXPECT_EQ(viewer->windowTitle(), QStringLiteral("List of Laboratory Exams"));
+    });
+    w.OpenSubMenuItem(6);
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 1);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->parameter(0), QVariant(QStringLiteral("Laboratory Department Price List")));
+    EXPECT_EQ(shown->parameter(1), QVariant(QStringLiteral("LB")));
+    EXPECT_EQ(shown->parameter(2), QVariant(QStringLiteral("415 Rizal Avenue")));
+    EXPECT_EQ(shown->parameter(3).toString(), QString());
+    EXPECT_TRUE(auditRemarks().contains(QStringLiteral("OPENED REPORT ListExamsLab.rpt")));
 }
