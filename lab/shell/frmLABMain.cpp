@@ -610,6 +610,7 @@ void frmLABMain::CheckFinancialReportsRight() {
     mblnFinancialRight = !rs.eof();
     mnuFinReports->setEnabled(mblnFinancialRight);
     mnuFinReports->menuAction()->setEnabled(mblnFinancialRight);
+    for (QAction* item : m_financialItems) item->setEnabled(mblnFinancialRight);
     cmdMainMenu[3]->setEnabled(mblnFinancialRight);
 }
 

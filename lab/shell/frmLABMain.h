@@ -202,6 +202,9 @@ private:
     std::unique_ptr<platform::ScreenDesign> mobjDesign;
     std::unique_ptr<platform::DesktopAgent> Agent1;
     std::unique_ptr<shell::ElapseTimer> mobjElapseTimer;
+    // The items under "Financial Reports", hidden ones included: a disabled parent disables its
+    // items' shortcut keys too.
+    QVector<QAction*> m_financialItems;
     bool m_inActivation = false;
     bool m_skipNextActivation = false;
     bool m_exitConfirmed = false;

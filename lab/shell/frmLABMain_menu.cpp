@@ -599,11 +599,11 @@ void frmLABMain::buildMenuBar() {
     labReports->addAction(mRep_Antibiogram);
 
     mnuFinReports = sub(reports, "mnuFinReports", QStringLiteral("Financial Reports"));
-    addItems(mnuFinReports, {{"mFin_Daily", QStringLiteral("Daily &Transaction Report"), QKeySequence(Qt::CTRL | Qt::Key_O), 3, 0, false}});
+    m_financialItems << addItems(mnuFinReports, {{"mFin_Daily", QStringLiteral("Daily &Transaction Report"), QKeySequence(Qt::CTRL | Qt::Key_O), 3, 0, false}});
     QMenu* statistical = sub(mnuFinReports, "mnuStatistical", QStringLiteral("&Statistical Report"));
-    addItems(statistical, {{"mFin_StatDaily", QStringLiteral("&Daily"), QKeySequence(Qt::CTRL | Qt::Key_R), 3, 2, true},
-                           {"mFin_StatDetailed", QStringLiteral("&Detailed"), QKeySequence(Qt::CTRL | Qt::Key_Z), 3, 8, false}});
-    addItems(mnuFinReports, {{"mFin_DoctorsContribution", QStringLiteral("Doctors &Contribution"), QKeySequence(Qt::CTRL | Qt::Key_T), 3, 3, false}});
+    m_financialItems << addItems(statistical, {{"mFin_StatDaily", QStringLiteral("&Daily"), QKeySequence(Qt::CTRL | Qt::Key_R), 3, 2, true},
+                                               {"mFin_StatDetailed", QStringLiteral("&Detailed"), QKeySequence(Qt::CTRL | Qt::Key_Z), 3, 8, false}});
+    m_financialItems << addItems(mnuFinReports, {{"mFin_DoctorsContribution", QStringLiteral("Doctors &Contribution"), QKeySequence(Qt::CTRL | Qt::Key_T), 3, 3, false}});
     addItems(reports, {{"mRep_ListAssessment", QStringLiteral("List of &Assessment"), QKeySequence(Qt::CTRL | Qt::Key_F3), 3, 10, true}});
 
     // Ctrl+Alt+F5: this workstation's auto-lock values.

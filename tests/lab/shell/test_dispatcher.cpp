@@ -5,6 +5,7 @@
 #include "backends/reporting/ReportEngine.h"
 #include "platform/reporting.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -190,6 +191,12 @@ TEST_F(ShellTest, FinancialReportsNeedRightTwelveWhenTheEntryRuns) {
     frmLABMain& w = loadMain();
     EXPECT_FALSE(w.cmdMainMenu[3]->isEnabled());
     EXPECT_FALSE(w.mnuFinReports->isEnabled());
+    // Under the disabled menu the items' keys do nothing either, hidden ones (Ctrl+R) included.
+    for (const char* item : {"mFin_Daily", "mFin_StatDaily", "mFin_StatDetailed", "mFin_DoctorsContribution"}) {
+        QAction* a = w.findChild<QAction*>(QString::fromLatin1(item));
+        ASSERT_NE(a, nullptr) << item;
+        EXPECT_FALSE(a->isEnabled()) << item;
+    }
     w.RunMenuEntry(3, 10);
     EXPECT_EQ(w.mintMenuMode, 3);
     EXPECT_FALSE(opened.contains(QStringLiteral("frmListAssessment")));
