@@ -5,12 +5,6 @@
 #include "platform/settings.h"
 
 #include <QDebug>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include <exception>
 
@@ -23,64 +17,8 @@ const QString kLoginTitle = QStringLiteral("Log In");
 // ---------------------------------------------------------------------------------------------
 // frmLogin
 
-frmLogin::frmLogin(Check check, QWidget* parent) : QDialog(parent), m_check(std::move(check)) {
-    setWindowTitle(kLoginTitle);
-    setMinimumWidth(320);
-    setModal(true);
-
-    txtUserID = new QLineEdit(this);
-    txtUserID->setObjectName(QStringLiteral("txtUserID"));
-    txtUserID->setMaxLength(20);
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setEchoMode(QLineEdit::Password);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("User ID:"), txtUserID);
-    form->addRow(QStringLiteral("Password:"), txtPassword);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-
-    connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
-    txtUserID->setFocus();
-}
-
-frmLogin::~frmLogin() { txtPassword->clear(); }
-
-void frmLogin::cmdOK_Click() {
-    QString problem;
-    try {
-        problem = m_check(txtUserID->text(), txtPassword->text());
-    } catch (const platform::DatabaseError& e) {
-        problem = e.description();
-    } catch (const std::exception& e) {
-        problem = QString::fromUtf8(e.what());
-    }
-    // The typed password is not kept, whatever the outcome.
-    txtPassword->clear();
-    if (problem.isEmpty()) {
-        accept();
-        return;
-    }
-    platform::msgBox(problem, platform::MsgButtons::OK, platform::MsgIcon::Exclamation, kLoginTitle);
-    txtPassword->setFocus();
-}
-
-void frmLogin::cmdCancel_Click() {
-    txtPassword->clear();
-    reject();
-}
+frmLogin::frmLogin(Check check, QWidget* parent)
+    : CredentialsDialog(kLoginTitle, QStringLiteral("User ID:"), std::move(check), parent) {}
 
 // ---------------------------------------------------------------------------------------------
 // StandInCurrentUser

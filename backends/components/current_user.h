@@ -2,43 +2,22 @@
 // against the argon2id hash in Password..tbPasswordMaster, then stands for the signed-in user.
 #pragma once
 
+#include "backends/components/credentials_dialog.h"
 #include "backends/components/stand_in_components.h"
 #include "platform/components.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <QSet>
 #include <QString>
-
-#include <functional>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace components {
 
 // The log-in window: user id and password, OK and Cancel. OK runs the check it is given; a wrong
 // answer says so and leaves the window open for another try (with the password box emptied).
-class frmLogin : public QDialog {
+class frmLogin : public CredentialsDialog {
     Q_OBJECT
 public:
-    // Returns an empty text when the log-in passed, else the message to show.
-    using Check = std::function<QString(const QString& userId, const QString& password)>;
-
     explicit frmLogin(Check check, QWidget* parent = nullptr);
-    ~frmLogin() override;
-
-    QLineEdit* txtUserID;
-    QLineEdit* txtPassword;
-    QPushButton* cmdOK;
-    QPushButton* cmdCancel;
-
-    void cmdOK_Click();
-    void cmdCancel_Click();
-
-private:
-    Check m_check;
 };
 
 class StandInCurrentUser : public platform::CurrentUser {

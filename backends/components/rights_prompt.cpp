@@ -4,14 +4,7 @@
 #include "platform/dialogs.h"
 
 #include <QFont>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
-
-#include <exception>
 
 namespace components {
 
@@ -20,68 +13,13 @@ const QString kDefaultTitle = QStringLiteral("Password");
 }
 
 frmRightsPrompt::frmRightsPrompt(const QString& title, Check check, QWidget* parent)
-    : QDialog(parent), m_title(title.isEmpty() ? kDefaultTitle : title), m_check(std::move(check)) {
-    setWindowTitle(m_title);
-    setMinimumWidth(320);
-    setModal(true);
-
-    lblTitle = new QLabel(m_title, this);
+    : CredentialsDialog(title.isEmpty() ? kDefaultTitle : title, QStringLiteral("Employee ID:"), std::move(check), parent) {
+    lblTitle = new QLabel(windowTitle(), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     QFont bold = lblTitle->font();
     bold.setBold(true);
     lblTitle->setFont(bold);
-    txtUserID = new QLineEdit(this);
-    txtUserID->setObjectName(QStringLiteral("txtUserID"));
-    txtUserID->setMaxLength(20);
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setEchoMode(QLineEdit::Password);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Employee ID:"), txtUserID);
-    form->addRow(QStringLiteral("Password:"), txtPassword);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblTitle);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-
-    connect(cmdOK, &QPushButton::clicked, this, &frmRightsPrompt::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmRightsPrompt::cmdCancel_Click);
-    txtUserID->setFocus();
-}
-
-frmRightsPrompt::~frmRightsPrompt() { txtPassword->clear(); }
-
-void frmRightsPrompt::cmdOK_Click() {
-    QString problem;
-    try {
-        problem = m_check(txtUserID->text(), txtPassword->text());
-    } catch (const platform::DatabaseError& e) {
-        problem = e.description();
-    } catch (const std::exception& e) {
-        problem = QString::fromUtf8(e.what());
-    }
-    txtPassword->clear();
-    if (problem.isEmpty()) {
-        accept();
-        return;
-    }
-    platform::msgBox(problem, platform::MsgButtons::OK, platform::MsgIcon::Exclamation, m_title);
-    txtPassword->setFocus();
-}
-
-void frmRightsPrompt::cmdCancel_Click() {
-    txtPassword->clear();
-    reject();
+    mainLayout()->insertWidget(0, lblTitle);
 }
 
 StandInRightsPrompt::StandInRightsPrompt(ConnectionSource source) : m_source(std::move(source)) {}

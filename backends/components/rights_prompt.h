@@ -3,42 +3,23 @@
 // department (Password..tbPasswordRights).
 #pragma once
 
+#include "backends/components/credentials_dialog.h"
 #include "backends/components/stand_in_components.h"
 #include "platform/components.h"
 
-#include <QDialog>
-#include <QPointer>
 #include <QString>
 
-#include <functional>
-
 class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace components {
 
-class frmRightsPrompt : public QDialog {
+// The prompt: the title in bold over an employee id and a password, OK and Cancel.
+class frmRightsPrompt : public CredentialsDialog {
     Q_OBJECT
 public:
-    // Returns an empty text when the prompt passed, else the message to show.
-    using Check = std::function<QString(const QString& employeeId, const QString& password)>;
-
     frmRightsPrompt(const QString& title, Check check, QWidget* parent = nullptr);
-    ~frmRightsPrompt() override;
 
     QLabel* lblTitle;
-    QLineEdit* txtUserID;
-    QLineEdit* txtPassword;
-    QPushButton* cmdOK;
-    QPushButton* cmdCancel;
-
-    void cmdOK_Click();
-    void cmdCancel_Click();
-
-private:
-    QString m_title;
-    Check m_check;
 };
 
 class StandInRightsPrompt : public platform::RightsPrompt {

@@ -1,0 +1,49 @@
+// The window behind both password prompts of the stand-ins (the log-in and the rights prompt): a
+// user field, a password field, OK and Cancel. OK runs the check it is given; a wrong answer is
+// shown under the window's title and leaves the window open for another try. The typed password is
+// cleared after every try, on Cancel and when the window goes.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QFormLayout;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace components {
+
+class CredentialsDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Returns an empty text when the check passed, else the message to show.
+    using Check = std::function<QString(const QString& userId, const QString& password)>;
+
+    ~CredentialsDialog() override;
+
+    QLineEdit* txtUserID;
+    QLineEdit* txtPassword;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+protected:
+    // `userCaption` labels the user field ("User ID:", "Employee ID:"); `title` is the window's
+    // title and the title of its messages.
+    CredentialsDialog(const QString& title, const QString& userCaption, Check check, QWidget* parent);
+
+    // The outer layout, for a window that adds a line above the fields.
+    QVBoxLayout* mainLayout() const { return m_layout; }
+
+private:
+    QString m_title;
+    Check m_check;
+    QVBoxLayout* m_layout;
+};
+
+}  // namespace components
