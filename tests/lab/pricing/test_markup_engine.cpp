@@ -131,6 +131,18 @@ const RowCase kRowCases[] = {
     {.name = "cash_times_price", .variant = kCash, .stat = "0.5", .statOp = "*", .type = "STAT", .itemPrice = "100.00", .price = "120.00", .amount = "180.00"},
 };
 
+// A case reads in a failure as its name, its settings and the amount worked out by hand.
+void PrintTo(const RowCase& c, std::ostream* os) {
+    const char* variant = c.variant.statTest == MarkUpVariant::StatTest::BoxOnly ? "communication"
+                          : c.variant.requestChecks                              ? "standard"
+                                                                                 : "cash";
+    *os << c.name << " {" << variant << "; limit " << c.limit << c.limitOp << ", stat " << c.stat << c.statOp
+        << ", er " << c.er << c.erOp << ", holiday " << c.hol << c.holOp << "; exempt stat/er/holiday '" << c.exStat
+        << "'/'" << c.exER << "'/'" << c.exHol << "'; boxes " << (c.statBox ? "S" : "-") << (c.erBox ? "E" : "-")
+        << (c.holBox ? "H" : "-") << "; type " << c.type << ", qty '" << c.qty << "', item price " << c.itemPrice
+        << ", price " << c.price << (c.surcharged ? ", surcharged" : "") << " => " << c.amount << "}";
+}
+
 class RowAmount : public MarkUpEngineTest, public ::testing::WithParamInterface<RowCase> {};
 
 TEST_P(RowAmount, MatchesTheHandWorkedAmount) {
