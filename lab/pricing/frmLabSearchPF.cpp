@@ -1,101 +1,45 @@
 #include "lab/pricing/frmLabSearchPF.h"
 
+#include "lab/pricing/searchdialogs.h"
+#include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace lab {
-namespace {
 
-frmLabSearchPF*& searchPFInstance() {
-    static frmLabSearchPF* p = nullptr;
-    return p;
-}
-
-constexpr int pfTwips(int t) { return t / 15; }
-
-}  // namespace
-
-frmLabSearchPF& frmLabSearchPF::instance() {
-    frmLabSearchPF*& p = searchPFInstance();
-    if (!p) {
-        p = new frmLabSearchPF();
-        static const bool registered = [] {
-            onGlobalsReset([] {
-                delete searchPFInstance();
-                searchPFInstance() = nullptr;
-            });
-            return true;
-        }();
-        (void)registered;
-    }
-    return *p;
-}
+frmLabSearchPF& frmLabSearchPF::instance() { return searchdialog::single<frmLabSearchPF>(); }
 
 frmLabSearchPF::frmLabSearchPF(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmLabSearchPF"));
     setWindowTitle(QStringLiteral("Form2"));
 
-    lblHeader = new QLabel(QStringLiteral("Search Doctor"), this);
-    lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    QFont f = lblHeader->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    lblHeader->setFont(f);
-
-    fraSearch = new QGroupBox(QStringLiteral("Search Criteria"), this);
-    fraSearch->setObjectName(QStringLiteral("fraSearch"));
-    txtSearch = new QLineEdit(fraSearch);
-    txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    auto* sl = new QHBoxLayout(fraSearch);
-    sl->addWidget(txtSearch);
-
-    fraResults = new QGroupBox(this);
-    fraResults->setObjectName(QStringLiteral("fraResults"));
-    grdResults = new QTableWidget(fraResults);
+    grdResults = new QTableWidget(this);
     grdResults->setObjectName(QStringLiteral("grdResults"));
     grdResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdResults->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdResults->setSelectionMode(QAbstractItemView::SingleSelection);
     grdResults->verticalHeader()->setVisible(false);
-    grdResults->setMinimumWidth(pfTwips(9500));
-    auto* rl = new QVBoxLayout(fraResults);
-    rl->addWidget(grdResults);
+    grdResults->setMinimumWidth(modGlobal::TwipsToPixels(9500));
 
-    cmdSelect = new QPushButton(QStringLiteral("&Select"), this);
-    cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
-    cmdClose = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdSelect->setAutoDefault(false);
-    cmdClose->setAutoDefault(false);
+    const searchdialog::Parts parts = searchdialog::build(
+        *this, grdResults,
+        {QStringLiteral("Search Doctor"), QStringLiteral("lblHeader"), QStringLiteral("Search Criteria"),
+         QStringLiteral("txtSearch"), QString(), QStringLiteral("fraResults"), QStringLiteral("cmdClose")});
+    lblHeader = parts.heading;
+    fraSearch = parts.searchFrame;
+    txtSearch = parts.searchBox;
+    fraResults = parts.listFrame;
+    cmdSelect = parts.select;
+    cmdClose = parts.cancel;
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSelect);
-    buttons->addWidget(cmdClose);
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(lblHeader);
-    main->addWidget(fraSearch);
-    main->addWidget(fraResults, 1);
-    main->addLayout(buttons);
-
-    connect(txtSearch, &QLineEdit::returnPressed, this, [this] {
-        try {
-            Search(txtSearch->text());
-        } catch (const std::exception& e) {
-            platform::showError(QString::fromUtf8(e.what()));
-        }
-    });
+    searchdialog::searchOnEnter(txtSearch, [this](const QString& text) { Search(text); });
     connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(grdResults, &QTableWidget::cellDoubleClicked, this, [this] { cmdSelect_Click(); });
@@ -129,7 +73,7 @@ void frmLabSearchPF::Search(const QString& text) {
             grdResults->setItem(r, c, new QTableWidgetItem(v.isNull() ? QString() : v.toString()));
         }
     static const int widths[] = {1000, 2000, 2000, 2000, 2000};
-    for (int c = 0; c < 5 && c < rs.fieldCount(); ++c) grdResults->setColumnWidth(c, pfTwips(widths[c]));
+    for (int c = 0; c < 5 && c < rs.fieldCount(); ++c) grdResults->setColumnWidth(c, modGlobal::TwipsToPixels(widths[c]));
     grdResults->setCurrentCell(0, 0);
 }
 

@@ -1,18 +1,15 @@
 #include "lab/pricing/frmSearchExam.h"
 
+#include "lab/pricing/searchdialogs.h"
+#include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "platform/dialogs.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace lab {
 namespace {
@@ -29,84 +26,39 @@ QString receiverKey(const QString& mode) {
                : QStringLiteral("0");
 }
 
-frmSearchExam*& searchExamInstance() {
-    static frmSearchExam* p = nullptr;
-    return p;
-}
-
-constexpr int examTwips(int t) { return t / 15; }
-
 }  // namespace
 
 void frmSearchExam::setReceiver(const QString& mode, ExamSearchReceiver* receiver) {
     examReceivers().insert(receiverKey(mode), receiver);
 }
 
-frmSearchExam& frmSearchExam::instance() {
-    frmSearchExam*& p = searchExamInstance();
-    if (!p) {
-        p = new frmSearchExam();
-        static const bool registered = [] {
-            onGlobalsReset([] {
-                delete searchExamInstance();
-                searchExamInstance() = nullptr;
-            });
-            return true;
-        }();
-        (void)registered;
-    }
-    return *p;
-}
+frmSearchExam& frmSearchExam::instance() { return searchdialog::single<frmSearchExam>(); }
 
 frmSearchExam::frmSearchExam(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmSearchExam"));
     setWindowTitle(QStringLiteral("Search Laboratory Exams"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    lblTitle = new QLabel(QStringLiteral("Laboratory Exams"), this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont f = lblTitle->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    lblTitle->setFont(f);
-
-    fraSearch = new QGroupBox(QStringLiteral("&Search Exam"), this);
-    fraSearch->setObjectName(QStringLiteral("fraSearch"));
-    txtSearchCriteria = new QLineEdit(fraSearch);
-    txtSearchCriteria->setObjectName(QStringLiteral("txtSearchCriteria"));
-    auto* sl = new QHBoxLayout(fraSearch);
-    sl->addWidget(txtSearchCriteria);
-
-    fraList = new QGroupBox(QStringLiteral("&List of Exams"), this);
-    fraList->setObjectName(QStringLiteral("fraList"));
-    lvwExams = new QTreeWidget(fraList);
+    lvwExams = new QTreeWidget(this);
     lvwExams->setObjectName(QStringLiteral("lvwExams"));
     lvwExams->setRootIsDecorated(false);
     lvwExams->setUniformRowHeights(true);
     lvwExams->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
-    lvwExams->setColumnWidth(0, examTwips(1100));
-    lvwExams->setColumnWidth(1, examTwips(7000));
-    lvwExams->setMinimumWidth(examTwips(1100) + examTwips(7000) / 2);
-    auto* ll = new QVBoxLayout(fraList);
-    ll->addWidget(lvwExams);
+    lvwExams->setColumnWidth(0, modGlobal::TwipsToPixels(1100));
+    lvwExams->setColumnWidth(1, modGlobal::TwipsToPixels(7000));
+    lvwExams->setMinimumWidth(modGlobal::TwipsToPixels(1100) + modGlobal::TwipsToPixels(7000) / 2);
 
-    cmdSelect = new QPushButton(QStringLiteral("&Select"), this);
-    cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    // Enter belongs to the search box and the list, never to a default button.
-    cmdSelect->setAutoDefault(false);
-    cmdCancel->setAutoDefault(false);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSelect);
-    buttons->addWidget(cmdCancel);
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(lblTitle);
-    main->addWidget(fraSearch);
-    main->addWidget(fraList, 1);
-    main->addLayout(buttons);
+    const searchdialog::Parts parts = searchdialog::build(
+        *this, lvwExams,
+        {QStringLiteral("Laboratory Exams"), QStringLiteral("lblTitle"), QStringLiteral("&Search Exam"),
+         QStringLiteral("txtSearchCriteria"), QStringLiteral("&List of Exams"), QStringLiteral("fraList"),
+         QStringLiteral("cmdCancel")});
+    lblTitle = parts.heading;
+    fraSearch = parts.searchFrame;
+    txtSearchCriteria = parts.searchBox;
+    fraList = parts.listFrame;
+    cmdSelect = parts.select;
+    cmdCancel = parts.cancel;
 
     // Letters appear in upper case as they are typed.
     connect(txtSearchCriteria, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -116,13 +68,7 @@ frmSearchExam::frmSearchExam(QWidget* parent) : QDialog(parent) {
         txtSearchCriteria->setText(upper);
         txtSearchCriteria->setCursorPosition(pos);
     });
-    connect(txtSearchCriteria, &QLineEdit::returnPressed, this, [this] {
-        try {
-            Search(txtSearchCriteria->text());
-        } catch (const std::exception& e) {
-            platform::showError(QString::fromUtf8(e.what()));
-        }
-    });
+    searchdialog::searchOnEnter(txtSearchCriteria, [this](const QString& text) { Search(text); });
     connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(lvwExams, &QTreeWidget::itemDoubleClicked, this, [this] { pick(); });
@@ -208,8 +154,10 @@ bool frmSearchExam::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched == lvwExams) {
+            // Any character typed in the list picks, Enter among them.
             const QString t = key->text();
-            if (!t.isEmpty() && t.at(0).isPrint()) {
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (enter || (!t.isEmpty() && t.at(0).isPrint())) {
                 pick();
                 return true;
             }

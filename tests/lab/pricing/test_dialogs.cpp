@@ -131,6 +131,28 @@ TEST_F(SearchDialogs, ExamSearchTypingEnterAndPickingByKey) {
     EXPECT_EQ(receivers[0].cancelled, std::optional<bool>(false));
 }
 
+TEST_F(SearchDialogs, ExamSearchKeysThatPickInTheList) {
+    const struct {
+        int key;
+        const char* text;
+    } keys[] = {{Qt::Key_Return, "\r"}, {Qt::Key_Enter, "\r"}, {Qt::Key_Space, " "}, {Qt::Key_7, "7"}};
+    auto& dlg = lab::frmSearchExam::instance();
+    dlg.setExamCode("100");
+    dlg.setMode("0");
+    for (const auto& k : keys) {
+        receivers[0] = Receiver();
+        platform.dialogs().onModal("lab::frmSearchExam", [&](QWidget* w) {
+            auto* d = static_cast<lab::frmSearchExam*>(w);
+            d->lvwExams->setCurrentItem(d->lvwExams->topLevelItem(1));
+            key(d->lvwExams, k.key, QString::fromLatin1(k.text));
+            EXPECT_FALSE(d->isVisible()) << k.key;
+        });
+        dlg.Show();
+        EXPECT_EQ(receivers[0].code, "1002") << k.key;
+        EXPECT_EQ(receivers[0].cancelled, std::optional<bool>(false)) << k.key;
+    }
+}
+
 TEST_F(SearchDialogs, ExamSearchEscapeAndCancelTellTheOpener) {
     auto& dlg = lab::frmSearchExam::instance();
     dlg.setExamCode("1");
