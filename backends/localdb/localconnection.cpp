@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QTemporaryFile>
 
 #include <sqlite3.h>
 
@@ -90,6 +91,18 @@ bool looksLikeDatabase(const QString& path, QString* problem) {
         return false;
     }
     return true;
+}
+
+// SQLite writes its journals beside the database files, so the folder itself must take new files;
+// a folder that does not fails at the first save with a message that names nothing.
+bool folderTakesFiles(const QDir& dir) {
+    QTemporaryFile probe(dir.absoluteFilePath(QStringLiteral(".write-check-XXXXXX")));
+    return probe.open();
+}
+
+bool fileIsWritable(const QString& path) {
+    QFile f(path);
+    return !f.exists() || f.open(QIODevice::ReadWrite);
 }
 
 }  // namespace
@@ -298,6 +311,10 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
             throw DatabaseError(QStringLiteral("The data folder \"%1\" does not exist and cannot be created. Check the "
                                                "folder's name and your rights to it, or choose another data folder.")
                                     .arg(QDir::toNativeSeparators(options.dataFolder)));
+        if (!folderTakesFiles(dir))
+            throw DatabaseError(QStringLiteral("The data folder \"%1\" cannot be written to. Check your rights to it, or "
+                                               "choose another data folder.")
+                                    .arg(QDir::toNativeSeparators(dir.absolutePath())));
         mainFile = dir.absoluteFilePath(QStringLiteral("Main.db"));
         QStringList toCheck = databaseNames();
         toCheck << QStringLiteral("Main");
@@ -308,6 +325,10 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
                 throw DatabaseError(QStringLiteral("The database file \"%1\" %2. Restore it from a backup, or move it "
                                                    "out of the data folder so that a new, empty one is created.")
                                         .arg(QDir::toNativeSeparators(path), problem));
+            if (!fileIsWritable(path))
+                throw DatabaseError(QStringLiteral("The database file \"%1\" is read-only. Check your rights to it, or "
+                                                   "choose another data folder.")
+                                        .arg(QDir::toNativeSeparators(path)));
             if (name != QLatin1String("Main")) files << path;
         }
     } else {

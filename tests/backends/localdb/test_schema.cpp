@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 using localdb::LocalConnection;
 using platform::DatabaseError;
@@ -124,6 +128,47 @@ TEST_F(DataFolder, AFolderThatCannotBeCreatedIsNamed) {
     } catch (const DatabaseError& e) {
         EXPECT_TRUE(e.description().contains(QStringLiteral("file/data"))) << e.description().toStdString();
     }
+}
+
+// A data folder that takes no new files (SQLite's journals go beside the databases) is named at once,
+// rather than failing at the first save. Root writes anywhere a mode allows, so it gets a folder of
+// the kernel's, which takes no files from anyone.
+TEST_F(DataFolder, AFolderThatCannotBeWrittenIsNamed) {
+    QString folder = options().dataFolder;
+    if (::geteuid() == 0) {
+        folder = QStringLiteral("/proc/self");
+        if (!QFileInfo(folder).isDir()) GTEST_SKIP() << "no folder that refuses root's files";
+    } else {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    try {
+        LocalConnection::open({folder});
+        ADD_FAILURE() << "opened a folder that cannot be written";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("cannot be written"))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QDir(folder).absolutePath())) << e.description().toStdString();
+    }
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+// A database file that cannot be written is named too (only where file modes bind: not for root).
+TEST_F(DataFolder, AReadOnlyDatabaseFileIsNamed) {
+    if (::geteuid() == 0) GTEST_SKIP() << "file modes do not bind root";
+    LocalConnection::open(options())->close();
+    const QString file = options().dataFolder + QStringLiteral("/Station.db");
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner));
+    try {
+        LocalConnection::open(options());
+        ADD_FAILURE() << "opened a read-only database file";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("Station.db"))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("read-only"))) << e.description().toStdString();
+    }
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 // An older database (a table and a column missing, an older version) is brought up to date in
