@@ -117,6 +117,24 @@ TEST_F(RefNumSearchTest, ANameSearchListsTheMatchesAndSelectAnswersTheChosenNumb
     EXPECT_EQ(dialogs().modalCount(kWindow), 1);
 }
 
+TEST_F(RefNumSearchTest, EnteringARowOfTheListByTheKeyboardShowsItsPatient) {
+    QStringList names;
+    dialogs().onModal(kWindow, [&](QWidget* w) {
+        auto& win = static_cast<frmRefNumSearch&>(*w);
+        names << win.txtName->text();
+        win.grdRefNum->setFocus();
+        for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(win.grdRefNum, &press);
+            names << win.txtName->text();
+        }
+        win.cmdSelect->click();
+    });
+    EXPECT_EQ(lab::gobjRefNum().ShowForm(QStringLiteral("0"), QStringLiteral("COR"), QString()), QStringLiteral("C1002L"));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("CORPUZ, BENJAMIN"), QStringLiteral("CORPUZ, BENJAMIN"),
+                                  QStringLiteral("CORTEZ, GREGORIO"), QStringLiteral("CORPUZ, BENJAMIN")}));
+}
+
 TEST_F(RefNumSearchTest, EachKindListsItsOwnRowsAndShowsTheNameFromItsColumn) {
     struct Case {
         QString kind, value;
