@@ -55,6 +55,40 @@ TEST_F(Audit, AFailedLineInsideATransactionLeavesTheCallersCommitTrue) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Build_File.tbBuild_LogUserUpdate")), 0);
 }
 
+TEST_F(Audit, ALineThatTheServerRejectsInsideATransactionLeavesTheCallersRowsToCommit) {
+    // The log table refuses the line itself (not the fault hook before it): the statement is undone
+    // and the transaction goes on.
+    conn->execNative(QStringLiteral("CREATE TRIGGER Build_File.trgLogFull BEFORE INSERT ON tbBuild_LogUserUpdate "
+                                    "BEGIN SELECT RAISE(ABORT, 'The log is full.'); END"));
+    conn->beginTrans();
+    conn->execute(QStringLiteral("INSERT INTO Laboratory..tbChargeslip (EmployeeID, ChargeSlip) VALUES (?, ?)"),
+                  {QStringLiteral("NEW2"), 20});
+    EXPECT_NO_THROW(LogUserAction(QStringLiteral("MT01"), QStringLiteral("CHARGED IPD C20L")));
+    ASSERT_TRUE(conn->inTransaction());
+    conn->execute(QStringLiteral("INSERT INTO Laboratory..tbChargeslip (EmployeeID, ChargeSlip) VALUES (?, ?)"),
+                  {QStringLiteral("NEW3"), 30});
+    EXPECT_NO_THROW(conn->commitTrans());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Laboratory.tbChargeslip WHERE EmployeeID IN ('NEW2','NEW3')")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Build_File.tbBuild_LogUserUpdate")), 0);
+    EXPECT_TRUE(platform.dialogs().messages().empty());
+}
+
+TEST_F(Audit, ALineWhoseFailureEndsTheTransactionOnTheStandInIsReportedAndNothingIsSaved) {
+    // A failure that takes the whole transaction with it: the caller must not believe it committed.
+    conn->execNative(QStringLiteral("CREATE TRIGGER Build_File.trgLogLost BEFORE INSERT ON tbBuild_LogUserUpdate "
+                                    "BEGIN SELECT RAISE(ROLLBACK, 'The transaction was lost.'); END"));
+    conn->beginTrans();
+    conn->execute(QStringLiteral("INSERT INTO Laboratory..tbChargeslip (EmployeeID, ChargeSlip) VALUES (?, ?)"),
+                  {QStringLiteral("NEW4"), 40});
+    EXPECT_THROW(LogUserAction(QStringLiteral("MT01"), QStringLiteral("CHARGED IPD C40L")), platform::DatabaseError);
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_THROW(conn->commitTrans(), platform::DatabaseError);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Laboratory.tbChargeslip WHERE EmployeeID = 'NEW4'")), 0);
+    // Outside a transaction the same failure stays silent.
+    EXPECT_NO_THROW(LogUserAction(QStringLiteral("MT01"), QStringLiteral("LOCKED LAB MODULE")));
+    EXPECT_TRUE(platform.dialogs().messages().empty());
+}
+
 TEST_F(Audit, ALineBelongsToTheCallersTransaction) {
     conn->beginTrans();
     LogUserAction(QStringLiteral("MT01"), QStringLiteral("CHARGED OPD C12L"));

@@ -1,4 +1,5 @@
 // The laboratory code look-up, the shared state and the set-up of the connection and code search.
+#include "db_fixture.h"
 #include "doubles.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
@@ -94,6 +95,36 @@ TEST(SharedState, WithoutAUserTheSharedServicesRaiseInsteadOfCrashing) {
     EXPECT_THROW(UseCurrentUserConnection(), std::runtime_error);
     EXPECT_THROW(InitCodeSearch(), std::runtime_error);
     EXPECT_THROW(SearchLabCode(1, {}, {}), std::runtime_error);
+}
+
+TEST(SharedState, ResetAlsoEmptiesTheRecordSlotsThatOtherFoldersRegister) {
+    // The exam record, the visit look-ups and the request header live beside their classes and
+    // register their reset; one resetGlobals() must empty them all.
+    static int slot = 0;
+    static bool registered = false;
+    if (!registered) {
+        lab::onGlobalsReset([] { slot = 0; });
+        registered = true;
+    }
+    slot = 7;
+    lab::resetGlobals();
+    EXPECT_EQ(slot, 0);
+}
+
+using SharedConnection = DbTest;
+
+TEST_F(SharedConnection, TheCurrentUsersConnectionBecomesTheSharedOneWithTheLaboratorysTimeout) {
+    lab::G().gcnnMain.reset();
+    conn->setCommandTimeout(15);
+    UseCurrentUserConnection();
+    EXPECT_EQ(lab::G().gcnnMain, conn);
+    EXPECT_EQ(conn->commandTimeout(), 120);
+    EXPECT_EQ(lab::db().defaultDatabase(), QStringLiteral("LABORATORY"));
+
+    // A user whose log-in gave no connection leaves the shared one as it was and says why.
+    user->connection.reset();
+    EXPECT_THROW(UseCurrentUserConnection(), platform::DatabaseError);
+    EXPECT_EQ(lab::G().gcnnMain, conn);
 }
 
 TEST(InitCodeSearch, GivesTheComponentItsValuesInTheExpectedOrder) {
