@@ -13,6 +13,11 @@
 namespace app {
 namespace {
 
+bool anyUser(platform::Connection& c) {
+    const auto rs = c.query(QStringLiteral("select count(*) as n from Password..tbPasswordMaster"));
+    return !rs.eof() && rs.value(0).toInt() > 0;
+}
+
 bool anyPasswordSet(platform::Connection& c) {
     const auto rs = c.query(QStringLiteral(
         "select count(*) as n from Password..tbPasswordMaster where PasswordHash is not null"));
@@ -63,7 +68,10 @@ OpenedDatabase openDatabase() {
     }
 
     auto local = localdb::LocalConnection::open(localdb::Options{dataFolder()});
-    if (local->createdNow()) local->loadDemoData();
+    // The demo hospital goes in as one transaction, so a database without users is one whose first
+    // start never finished (the program stopped between creating the files and filling them): it
+    // is filled now, or no one could ever log in.
+    if (local->createdNow() || !anyUser(*local)) local->loadDemoData();
     if (!anyPasswordSet(*local)) {
         const QString password = administratorPassword();
         if (password.isEmpty()) return {};

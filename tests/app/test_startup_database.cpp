@@ -1,0 +1,100 @@
+// Opening the program's database at start-up: the embedded one is created and filled with the demo
+// hospital on first start, the administrator's password is set then, and a first start that never
+// finished is finished on the next.
+#include "app/startup_database.h"
+
+#include "backends/components/passwords.h"
+#include "backends/localdb/localdb.h"
+#include "tests/support/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kAdminPassword = QStringLiteral("Adm1n-password");
+
+class StartupDatabase : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        qputenv("LAB_FAST_HASH", "1");
+        // No settings file of the machine's user may point the test at a server.
+        QStandardPaths::setTestModeEnabled(true);
+    }
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        platform.environment().setVariable(QStringLiteral("LAB_DATA_FOLDER"), folder());
+    }
+    QString folder() const { return dir.path() + QStringLiteral("/data"); }
+
+    static int count(platform::Connection& c, const QString& sql) { return c.query(sql).value(0).toInt(); }
+    static int users(platform::Connection& c) {
+        return count(c, QStringLiteral("select count(*) from Password..tbPasswordMaster"));
+    }
+    static int hospitals(platform::Connection& c) {
+        return count(c, QStringLiteral("select count(*) from Patient_Data..tbHospitalInfo"));
+    }
+
+    QTemporaryDir dir;
+    support::PlatformScope platform;
+};
+
+TEST_F(StartupDatabase, FirstStartFillsTheDemoHospitalOnceAndSetsThePassword) {
+    platform.environment().setVariable(QStringLiteral("LAB_ADMIN_PASSWORD"), kAdminPassword);
+    int demoUsers = 0;
+    {
+        const app::OpenedDatabase opened = app::openDatabase();
+        ASSERT_NE(opened.connection, nullptr);
+        EXPECT_EQ(opened.serverName, QStringLiteral("(local)"));
+        demoUsers = users(*opened.connection);
+        EXPECT_GT(demoUsers, 0);
+        EXPECT_EQ(hospitals(*opened.connection), 1);
+        EXPECT_FALSE(components::checkLogin(*opened.connection, QStringLiteral("ADMIN"), kAdminPassword).isEmpty());
+    }
+    // The next start neither fills again nor asks: the environment's password is no longer read.
+    platform.environment().setVariable(QStringLiteral("LAB_ADMIN_PASSWORD"), QString());
+    const app::OpenedDatabase again = app::openDatabase();
+    ASSERT_NE(again.connection, nullptr);
+    EXPECT_EQ(users(*again.connection), demoUsers);
+    EXPECT_EQ(hospitals(*again.connection), 1);
+    EXPECT_TRUE(platform.dialogs().inputs().empty());
+    EXPECT_FALSE(components::checkLogin(*again.connection, QStringLiteral("ADMIN"), kAdminPassword).isEmpty());
+}
+
+// The program stopped after creating the files and before filling them: the next start fills them,
+// or no one could ever log in.
+TEST_F(StartupDatabase, AFirstStartThatNeverFinishedIsFinishedOnTheNext) {
+    localdb::LocalConnection::open({folder()})->close();
+    platform.environment().setVariable(QStringLiteral("LAB_ADMIN_PASSWORD"), kAdminPassword);
+    const app::OpenedDatabase opened = app::openDatabase();
+    ASSERT_NE(opened.connection, nullptr);
+    EXPECT_GT(users(*opened.connection), 0);
+    EXPECT_EQ(hospitals(*opened.connection), 1);
+    EXPECT_FALSE(components::checkLogin(*opened.connection, QStringLiteral("ADMIN"), kAdminPassword).isEmpty());
+}
+
+// Asked twice; a short or differing password is asked again; declining leaves the demo rows without
+// passwords, and the next start asks again.
+TEST_F(StartupDatabase, ThePasswordIsAskedUntilItIsGoodOrDeclined) {
+    platform.dialogs().answerInput(QStringLiteral("short"));
+    platform.dialogs().answerInput(kAdminPassword);
+    platform.dialogs().answerInput(QStringLiteral("something else"));
+    platform.dialogs().cancelInput();
+    EXPECT_EQ(app::openDatabase().connection, nullptr);
+    ASSERT_EQ(platform.dialogs().inputs().size(), 4u);
+    for (const auto& input : platform.dialogs().inputs()) EXPECT_TRUE(input.password);
+    EXPECT_EQ(platform.dialogs().prompts(),
+              QStringList({QStringLiteral("The password must have at least 8 characters."),
+                           QStringLiteral("The two passwords differ. Please type them again.")}));
+
+    platform.dialogs().answerInput(kAdminPassword);
+    platform.dialogs().answerInput(kAdminPassword);
+    const app::OpenedDatabase opened = app::openDatabase();
+    ASSERT_NE(opened.connection, nullptr);
+    EXPECT_EQ(hospitals(*opened.connection), 1);
+    EXPECT_FALSE(components::checkLogin(*opened.connection, QStringLiteral("ADMIN"), kAdminPassword).isEmpty());
+}
+
+}  // namespace
