@@ -720,18 +720,12 @@ void frmLABMain::tmrIdle_Timer() {
 void frmLABMain::mnuLock_Click() {
     shell::Guarded([this] {
         platform::showModal(&frmStandBy::instance());
-        auto& g = lab::G();
         const QString station = lab::currentUser().station();
         if (shell::IsWholeLaboratoryStation(station)) {
             show();
             reactivateAfterModal();
         } else {
-            g.gstrUserStation = station;
-            frmLabMenu& picker = frmLabMenu::instance();
-            picker.Form_Load();
-            picker.show();
-            picker.raise();
-            picker.activateWindow();
+            frmLabMenu::ShowForStation(station);
         }
         mnuLock->setChecked(false);
     });

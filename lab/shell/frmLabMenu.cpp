@@ -54,6 +54,15 @@ frmLabMenu::frmLabMenu() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool) 
     if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
 }
 
+void frmLabMenu::ShowForStation(const QString& station) {
+    lab::G().gstrUserStation = station;
+    frmLabMenu& picker = instance();
+    picker.Form_Load();
+    picker.show();
+    picker.raise();
+    picker.activateWindow();
+}
+
 void frmLabMenu::Form_Load() {
     try {
         grdLabSections->clear();

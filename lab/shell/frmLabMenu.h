@@ -11,6 +11,9 @@ public:
     static frmLabMenu& instance();
     static bool exists();
     static void release();
+    // Shows the picker to a station-bound user: the station becomes gstrUserStation, the grid is
+    // filled for it and the picker comes to the front (at start-up and after an unlock).
+    static void ShowForStation(const QString& station);
 
     QTableWidget* grdLabSections;
 

@@ -189,7 +189,6 @@ bool frmSplash::loadSteps() {
 void frmSplash::Form_Unload() {
     if (!mblnLoggedOn || m_handedOver) return;
     m_handedOver = true;
-    auto& g = lab::G();
     const QString station = lab::currentUser().station();
     if (shell::IsWholeLaboratoryStation(station)) {
         frmLABMain& main = frmLABMain::instance();
@@ -197,11 +196,6 @@ void frmSplash::Form_Unload() {
         main.raise();
         main.activateWindow();
     } else {
-        g.gstrUserStation = station;
-        frmLabMenu& picker = frmLabMenu::instance();
-        picker.Form_Load();
-        picker.show();
-        picker.raise();
-        picker.activateWindow();
+        frmLabMenu::ShowForStation(station);
     }
 }
