@@ -13,7 +13,8 @@
 // each change that moves a price: a box click, an exam put on a row and priced, a Type or quantity
 // edit. A host that edits more than one table (the communication window after "Add Exam") passes
 // the table being edited; the total then shows that table. The host marks a row as surcharged when
-// the surcharge raised that row's price (`MarkUpTable::RowSurcharged`).
+// the surcharge raised that row's price (`MarkUpTable::RowSurcharged`). A window plugs its grid,
+// boxes and total label in through `MarkUpWidgets` (MarkUpWidgets.h).
 #pragma once
 
 #include "platform/money.h"
