@@ -6,35 +6,19 @@
 #include "lab/shared/reportwidgets.h"
 #include "platform/vb.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 namespace lab {
 
 using modGlobal::PlaceTwips;
-using modGlobal::ReportFont;
 using modGlobal::TwipsToPixels;
 
 namespace {
-
-frmDateEntry*& dateEntryInstance() {
-    static frmDateEntry* p = nullptr;
-    return p;
-}
-
-QLabel* dateEntryLabel(QWidget* frame, const QString& text, int index, int top) {
-    auto* l = new QLabel(text, frame);
-    l->setObjectName(QStringLiteral("lblEntry(%1)").arg(index));
-    l->setFont(ReportFont(QStringLiteral("Tahoma"), 8.25, true));
-    PlaceTwips(l, 120, top, 1300, 285);
-    return l;
-}
 
 QFrame* dateFrame(QWidget* parent, const QString& name) {
     auto* f = new QFrame(parent);
@@ -52,71 +36,27 @@ const QStringList& dateEntryDivisions() {
 }  // namespace
 
 frmDateEntry& frmDateEntry::instance() {
-    frmDateEntry*& p = dateEntryInstance();
-    if (p && p->m_unloaded) {
-        delete p;
-        p = nullptr;
-    }
-    if (!p) {
-        static const bool registered = [] {
-            onGlobalsReset([] {
-                delete dateEntryInstance();
-                dateEntryInstance() = nullptr;
-            });
-            return true;
-        }();
-        (void)registered;
-        auto* form = new frmDateEntry();
-        try {
-            form->Form_Load();
-        } catch (...) {
-            delete form;
-            throw;
-        }
-        p = form;
-    }
-    return *p;
+    return loadedInstance<frmDateEntry>([] { return new frmDateEntry(); });
 }
 
 void frmDateEntry::moveTwips(QWidget* control, int leftTwips, int topTwips) {
     control->move(TwipsToPixels(leftTwips), TwipsToPixels(topTwips));
 }
 
-frmDateEntry::frmDateEntry() : QDialog(nullptr) {
+frmDateEntry::frmDateEntry() {
     setObjectName(QStringLiteral("frmDateEntry"));
     setWindowTitle(QStringLiteral("Date Entry"));
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(TwipsToPixels(3930), TwipsToPixels(2520));
 
-    auto* strip = new QFrame(this);
-    strip->setObjectName(QStringLiteral("shpTitle"));
-    modGlobal::FillBackground(strip, QColor(0xC6, 0xE2, 0xFF));
-    PlaceTwips(strip, 0, 0, 3930, 450);
-    auto* icon = new QLabel(strip);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogInfoView).pixmap(20, 20));
-    PlaceTwips(icon, 90, 60, 330, 330);
-    lblTitle = new QLabel(QStringLiteral("Report Date"), strip);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setFont(ReportFont(QStringLiteral("Arial"), 9.75, true));
-    PlaceTwips(lblTitle, 500, 90, 3350, 285);
+    lblTitle = addTitleStrip(3930, true);
 
     fraNoTime = dateFrame(this, QStringLiteral("fraNoTime"));
-    lblEntry[0] = dateEntryLabel(fraNoTime, QStringLiteral("Start Date"), 0, 150);
-    lblEntry[1] = dateEntryLabel(fraNoTime, QStringLiteral("End Date"), 1, 540);
-    dtStart = new QDateEdit(fraNoTime);
-    dtStart->setObjectName(QStringLiteral("dtStart"));
-    dtEnd = new QDateEdit(fraNoTime);
-    dtEnd->setObjectName(QStringLiteral("dtEnd"));
-    for (QDateEdit* d : {dtStart, dtEnd}) {
-        d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-        d->setCalendarPopup(true);
-    }
-    PlaceTwips(dtStart, 1470, 120, 2100, 315);
-    PlaceTwips(dtEnd, 1470, 510, 2100, 315);
-    lblDiv = new QLabel(QStringLiteral("Division Code"), fraNoTime);
-    lblDiv->setObjectName(QStringLiteral("lblDiv"));
-    lblDiv->setFont(ReportFont(QStringLiteral("Tahoma"), 8.25, true));
-    PlaceTwips(lblDiv, 120, 930, 1300, 285);
+    lblEntry[0] = addCaption(fraNoTime, QStringLiteral("Start Date"), 150, 1300, QStringLiteral("lblEntry(0)"));
+    lblEntry[1] = addCaption(fraNoTime, QStringLiteral("End Date"), 540, 1300, QStringLiteral("lblEntry(1)"));
+    dtStart = addDatePicker(fraNoTime, QStringLiteral("dtStart"), 1470, 120);
+    dtEnd = addDatePicker(fraNoTime, QStringLiteral("dtEnd"), 1470, 510);
+    lblDiv = addCaption(fraNoTime, QStringLiteral("Division Code"), 930, 1300, QStringLiteral("lblDiv"));
     cboDiv = new QComboBox(fraNoTime);
     cboDiv->setObjectName(QStringLiteral("cboDiv"));
     cboDiv->addItems(dateEntryDivisions());
@@ -125,8 +65,8 @@ frmDateEntry::frmDateEntry() : QDialog(nullptr) {
     cboDiv->hide();
 
     fraWithTime = dateFrame(this, QStringLiteral("fraWithTime"));
-    lblEntry[2] = dateEntryLabel(fraWithTime, QStringLiteral("Start Date"), 2, 150);
-    lblEntry[3] = dateEntryLabel(fraWithTime, QStringLiteral("End Date"), 3, 540);
+    lblEntry[2] = addCaption(fraWithTime, QStringLiteral("Start Date"), 150, 1300, QStringLiteral("lblEntry(2)"));
+    lblEntry[3] = addCaption(fraWithTime, QStringLiteral("End Date"), 540, 1300, QStringLiteral("lblEntry(3)"));
     dtStartWithTime = new QDateTimeEdit(fraWithTime);
     dtStartWithTime->setObjectName(QStringLiteral("dtStartWithTime"));
     dtEndWithTime = new QDateTimeEdit(fraWithTime);
@@ -137,8 +77,8 @@ frmDateEntry::frmDateEntry() : QDialog(nullptr) {
     fraWithTime->hide();
 
     fraYear = dateFrame(this, QStringLiteral("fraYear"));
-    lblEntry[4] = dateEntryLabel(fraYear, QStringLiteral("Report Year"), 4, 150);
-    lblEntry[5] = dateEntryLabel(fraYear, QStringLiteral("Division Code"), 5, 540);
+    lblEntry[4] = addCaption(fraYear, QStringLiteral("Report Year"), 150, 1300, QStringLiteral("lblEntry(4)"));
+    lblEntry[5] = addCaption(fraYear, QStringLiteral("Division Code"), 540, 1300, QStringLiteral("lblEntry(5)"));
     dtYear = new QDateEdit(fraYear);
     dtYear->setObjectName(QStringLiteral("dtYear"));
     dtYear->setDisplayFormat(QStringLiteral("yyyy"));
@@ -155,16 +95,7 @@ frmDateEntry::frmDateEntry() : QDialog(nullptr) {
     cboSemester->hide();
     fraYear->hide();
 
-    const QStringList captions{QStringLiteral("&Ok"), QStringLiteral("&Cancel")};
-    for (int i = 0; i < 2; ++i) {
-        auto* b = new QPushButton(captions[i], this);
-        b->setObjectName(QStringLiteral("cmdDate(%1)").arg(i));
-        b->setFlat(true);
-        b->setAutoDefault(false);
-        PlaceTwips(b, 1500 + i * 1200, 1950, 1100, 375);
-        connect(b, &QPushButton::clicked, this, [this, i] { cmdDate_Click(i); });
-        cmdDate[i] = b;
-    }
+    cmdDate = addOkCancel(1500, 1950, [this](int i) { cmdDate_Click(i); });
 }
 
 void frmDateEntry::Form_Load() {
@@ -224,25 +155,11 @@ void frmDateEntry::cmdDate_Click(int index) {
             if (!cboSemester->isHidden()) g.gstrSemester = QString::number(cboSemester->currentIndex() + 1);
             if (g.gstrStartDate == QLatin1String("CANCEL")) g.gstrStartDate.clear();
         }
-        unload(QDialog::Accepted);
+        done(QDialog::Accepted);
     } else {
         g.gstrStartDate = QStringLiteral("CANCEL");
-        unload(QDialog::Rejected);
+        done(QDialog::Rejected);
     }
-}
-
-void frmDateEntry::unload(int result) {
-    m_unloaded = true;
-    done(result);
-}
-
-void frmDateEntry::reject() {
-    if (!m_unloaded) cmdDate_Click(1);
-}
-
-void frmDateEntry::closeEvent(QCloseEvent* event) {
-    if (!m_unloaded) cmdDate_Click(1);
-    event->accept();
 }
 
 }  // namespace lab

@@ -4,7 +4,7 @@
 // gstrReportYear, gstrDivision and gstrSemester; "CANCEL" in gstrStartDate when the user cancelled.
 #pragma once
 
-#include <QDialog>
+#include "lab/shared/reportdialog.h"
 
 #include <array>
 
@@ -17,7 +17,7 @@ class QPushButton;
 
 namespace lab {
 
-class frmDateEntry : public QDialog {
+class frmDateEntry : public ReportParameterDialog {
     Q_OBJECT
 public:
     // The usual arrangements a launcher sets before showing the dialog.
@@ -57,19 +57,12 @@ public:
     QComboBox* cboSemester = nullptr;
     std::array<QPushButton*, 2> cmdDate{};
 
-    bool unloaded() const { return m_unloaded; }
-
-    // Esc and the close box act as Cancel.
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    // Esc and the close box act as Cancel.
+    void cancel() override { cmdDate_Click(1); }
 
 private:
     frmDateEntry();
-    void unload(int result);
-
-    bool m_unloaded = false;
 };
 
 }  // namespace lab

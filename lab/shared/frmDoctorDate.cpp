@@ -8,7 +8,6 @@
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 
-#include <QCloseEvent>
 #include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
@@ -22,76 +21,39 @@ using modGlobal::TwipsToPixels;
 
 namespace {
 
-frmDoctorDate*& doctorDateInstance() {
-    static frmDoctorDate* p = nullptr;
-    return p;
-}
-
+// The doctor outlives the dialog's window: the launcher reads it after the dialog has unloaded.
 QString& chosenDoctor() {
     static QString id;
+    static const bool registered = [] {
+        onGlobalsReset([] { id.clear(); });
+        return true;
+    }();
+    (void)registered;
     return id;
-}
-
-QLabel* doctorCaption(QWidget* parent, const QString& text, int top) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(modGlobal::ReportFont(QStringLiteral("Tahoma"), 8.25, true));
-    PlaceTwips(l, 120, top, 1200, 285);
-    return l;
 }
 
 }  // namespace
 
 frmDoctorDate& frmDoctorDate::instance() {
-    frmDoctorDate*& p = doctorDateInstance();
-    if (p && p->m_unloaded) {
-        delete p;
-        p = nullptr;
-    }
-    if (!p) {
-        static const bool registered = [] {
-            onGlobalsReset([] {
-                delete doctorDateInstance();
-                doctorDateInstance() = nullptr;
-                chosenDoctor().clear();
-            });
-            return true;
-        }();
-        (void)registered;
-        auto* form = new frmDoctorDate();
-        try {
-            form->Form_Load();
-        } catch (...) {
-            delete form;
-            throw;
-        }
-        p = form;
-    }
-    return *p;
+    return loadedInstance<frmDoctorDate>([] { return new frmDoctorDate(); });
 }
 
 QString frmDoctorDate::DoctorID() { return chosenDoctor(); }
 
-frmDoctorDate::frmDoctorDate() : QDialog(nullptr) {
+frmDoctorDate::frmDoctorDate() {
     setObjectName(QStringLiteral("frmDoctorDate"));
     setWindowTitle(QStringLiteral("Doctor Report"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(TwipsToPixels(4500), TwipsToPixels(3030));
     modGlobal::FillBackground(this, Qt::white);
 
-    auto* strip = new QFrame(this);
-    strip->setObjectName(QStringLiteral("shpTitle"));
-    modGlobal::FillBackground(strip, QColor(0xC6, 0xE2, 0xFF));
-    PlaceTwips(strip, 0, 0, 4500, 450);
-    lblTitle = new QLabel(QStringLiteral("Report Date"), strip);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setFont(modGlobal::ReportFont(QStringLiteral("Arial"), 9.75, true));
-    PlaceTwips(lblTitle, 200, 90, 4200, 285);
+    lblTitle = addTitleStrip(4500, false);
 
     fraNoTime = new QFrame(this);
     fraNoTime->setObjectName(QStringLiteral("fraNoTime"));
     fraNoTime->setFrameShape(QFrame::StyledPanel);
     PlaceTwips(fraNoTime, 60, 480, 4380, 1920);
-    doctorCaption(fraNoTime, QStringLiteral("Doctor Code "), 150);
+    addCaption(fraNoTime, QStringLiteral("Doctor Code "), 150, 1200);
     txtDoctorID = new QLineEdit(fraNoTime);
     txtDoctorID->setObjectName(QStringLiteral("txtDoctorID"));
     PlaceTwips(txtDoctorID, 1380, 120, 1400, 315);
@@ -99,34 +61,17 @@ frmDoctorDate::frmDoctorDate() : QDialog(nullptr) {
     cmdDoctor->setObjectName(QStringLiteral("cmdDoctor"));
     cmdDoctor->setAutoDefault(false);
     PlaceTwips(cmdDoctor, 2820, 120, 400, 315);
-    doctorCaption(fraNoTime, QStringLiteral("Doctor Name"), 540);
+    addCaption(fraNoTime, QStringLiteral("Doctor Name"), 540, 1200);
     txtDoctorName = new QLineEdit(fraNoTime);
     txtDoctorName->setObjectName(QStringLiteral("txtDoctorName"));
     txtDoctorName->setReadOnly(true);
     PlaceTwips(txtDoctorName, 1380, 510, 2900, 315);
-    doctorCaption(fraNoTime, QStringLiteral("Start Date"), 930);
-    doctorCaption(fraNoTime, QStringLiteral("End Date"), 1320);
-    dtStart = new QDateEdit(fraNoTime);
-    dtStart->setObjectName(QStringLiteral("dtStart"));
-    dtEnd = new QDateEdit(fraNoTime);
-    dtEnd->setObjectName(QStringLiteral("dtEnd"));
-    for (QDateEdit* d : {dtStart, dtEnd}) {
-        d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-        d->setCalendarPopup(true);
-    }
-    PlaceTwips(dtStart, 1380, 900, 2100, 315);
-    PlaceTwips(dtEnd, 1380, 1290, 2100, 315);
+    addCaption(fraNoTime, QStringLiteral("Start Date"), 930, 1200);
+    addCaption(fraNoTime, QStringLiteral("End Date"), 1320, 1200);
+    dtStart = addDatePicker(fraNoTime, QStringLiteral("dtStart"), 1380, 900);
+    dtEnd = addDatePicker(fraNoTime, QStringLiteral("dtEnd"), 1380, 1290);
 
-    const QStringList captions{QStringLiteral("&Ok"), QStringLiteral("&Cancel")};
-    for (int i = 0; i < 2; ++i) {
-        auto* b = new QPushButton(captions[i], this);
-        b->setObjectName(QStringLiteral("cmdDate(%1)").arg(i));
-        b->setFlat(true);
-        b->setAutoDefault(false);
-        PlaceTwips(b, 2000 + i * 1200, 2480, 1100, 375);
-        connect(b, &QPushButton::clicked, this, [this, i] { cmdDate_Click(i); });
-        cmdDate[i] = b;
-    }
+    cmdDate = addOkCancel(2000, 2480, [this](int i) { cmdDate_Click(i); });
 
     // The look-up is the user's action: its failure is shown, never thrown into the event loop.
     auto lookUp = [this] {
@@ -174,25 +119,11 @@ void frmDoctorDate::cmdDate_Click(int index) {
     if (index == 0) {
         g.gstrStartDate = vb::ShortDate(dtStart->date());
         g.gstrEndDate = vb::ShortDate(dtEnd->date());
-        unload(QDialog::Accepted);
+        done(QDialog::Accepted);
     } else {
         g.gstrStartDate = QStringLiteral("CANCEL");
-        unload(QDialog::Rejected);
+        done(QDialog::Rejected);
     }
-}
-
-void frmDoctorDate::unload(int result) {
-    m_unloaded = true;
-    done(result);
-}
-
-void frmDoctorDate::reject() {
-    if (!m_unloaded) cmdDate_Click(1);
-}
-
-void frmDoctorDate::closeEvent(QCloseEvent* event) {
-    if (!m_unloaded) cmdDate_Click(1);
-    event->accept();
 }
 
 }  // namespace lab

@@ -3,7 +3,7 @@
 // stores "CANCEL"; the launcher reads the doctor from DoctorID after the dialog has closed.
 #pragma once
 
-#include <QDialog>
+#include "lab/shared/reportdialog.h"
 
 #include <array>
 
@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace lab {
 
-class frmDoctorDate : public QDialog {
+class frmDoctorDate : public ReportParameterDialog {
     Q_OBJECT
 public:
     // The one dialog of the program, loaded anew when its last showing unloaded it: the dates at
@@ -42,17 +42,12 @@ public:
     QDateEdit* dtEnd = nullptr;
     std::array<QPushButton*, 2> cmdDate{};
 
-    bool unloaded() const { return m_unloaded; }
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    // Esc and the close box act as Cancel.
+    void cancel() override { cmdDate_Click(1); }
 
 private:
     frmDoctorDate();
-    void unload(int result);
-
-    bool m_unloaded = false;
 };
 
 }  // namespace lab

@@ -2,8 +2,8 @@
 
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/reportwidgets.h"
 
-#include <QCloseEvent>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -12,43 +12,11 @@ namespace lab {
 
 using modGlobal::TwipsToPixels;
 
-namespace {
-
-frmGridSelection*& gridSelectionInstance() {
-    static frmGridSelection* p = nullptr;
-    return p;
-}
-
-}  // namespace
-
 frmGridSelection& frmGridSelection::instance() {
-    frmGridSelection*& p = gridSelectionInstance();
-    if (p && p->m_unloaded) {
-        delete p;
-        p = nullptr;
-    }
-    if (!p) {
-        static const bool registered = [] {
-            onGlobalsReset([] {
-                delete gridSelectionInstance();
-                gridSelectionInstance() = nullptr;
-            });
-            return true;
-        }();
-        (void)registered;
-        auto* form = new frmGridSelection();
-        try {
-            form->Form_Load();
-        } catch (...) {
-            delete form;
-            throw;
-        }
-        p = form;
-    }
-    return *p;
+    return loadedInstance<frmGridSelection>([] { return new frmGridSelection(); });
 }
 
-frmGridSelection::frmGridSelection() : QDialog(nullptr) {
+frmGridSelection::frmGridSelection() {
     setObjectName(QStringLiteral("frmGridSelection"));
     setWindowTitle(QStringLiteral("Select Laboratory Section"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -70,15 +38,7 @@ frmGridSelection::frmGridSelection() : QDialog(nullptr) {
 void frmGridSelection::Form_Load() {
     const platform::Recordset sections =
         db().query(QStringLiteral("select labsectionid as [Section ID], labsection as Section from BUILD_FILE..tbCoLabSection"));
-    grdEntries->clear();
-    grdEntries->setColumnCount(sections.fieldCount());
-    grdEntries->setHorizontalHeaderLabels(sections.fieldNames());
-    grdEntries->setRowCount(sections.recordCount());
-    for (int r = 0; r < sections.recordCount(); ++r)
-        for (int c = 0; c < sections.fieldCount(); ++c) {
-            const QVariant v = sections.row(r).value(c);
-            grdEntries->setItem(r, c, new QTableWidgetItem(v.isNull() ? QString() : v.toString()));
-        }
+    modGlobal::FillGridFromRecordset(grdEntries, sections);
     grdEntries->setEnabled(true);
     if (grdEntries->columnCount() > 1) {
         grdEntries->setColumnHidden(0, true);  // width 0: the id stays out of sight
@@ -93,16 +53,6 @@ void frmGridSelection::grdEntries_DblClick() {
     const QTableWidgetItem* id = grdEntries->item(row, 0);
     G().gstrGridSection = id ? id->text() : QString();
     close();
-}
-
-void frmGridSelection::closeEvent(QCloseEvent* event) {
-    m_unloaded = true;
-    QDialog::closeEvent(event);
-}
-
-void frmGridSelection::done(int result) {
-    m_unloaded = true;
-    QDialog::done(result);
 }
 
 }  // namespace lab

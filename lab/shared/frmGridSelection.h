@@ -2,13 +2,13 @@
 // section's id in gstrGridSection and closes the window; closing it otherwise stores nothing.
 #pragma once
 
-#include <QDialog>
+#include "lab/shared/reportdialog.h"
 
 class QTableWidget;
 
 namespace lab {
 
-class frmGridSelection : public QDialog {
+class frmGridSelection : public ReportParameterDialog {
     Q_OBJECT
 public:
     // The one window of the program, loaded anew (the section list read again) when its last
@@ -22,16 +22,8 @@ public:
     // Controls. The horizontal header is the grid's fixed row; column 0 is the hidden section id.
     QTableWidget* grdEntries = nullptr;
 
-    bool unloaded() const { return m_unloaded; }
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void done(int result) override;
-
 private:
     frmGridSelection();
-
-    bool m_unloaded = false;
 };
 
 }  // namespace lab

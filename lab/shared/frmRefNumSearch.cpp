@@ -148,15 +148,7 @@ void frmRefNumSearch::SearchReferenceNumbers(const QString& kind, const QString&
         return;
     }
     m_rows = std::move(rows);
-    grdRefNum->clear();
-    grdRefNum->setColumnCount(m_rows.fieldCount());
-    grdRefNum->setHorizontalHeaderLabels(m_rows.fieldNames());
-    grdRefNum->setRowCount(m_rows.recordCount());
-    for (int r = 0; r < m_rows.recordCount(); ++r)
-        for (int c = 0; c < m_rows.fieldCount(); ++c) {
-            const QVariant v = m_rows.row(r).value(c);
-            grdRefNum->setItem(r, c, new QTableWidgetItem(v.isNull() ? QString() : v.toString()));
-        }
+    modGlobal::FillGridFromRecordset(grdRefNum, m_rows);
     SizeReferenceColumns();
     txtName->setText(value.toUpper());
     grdRefNum->setCurrentCell(0, 0);

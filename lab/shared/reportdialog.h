@@ -1,0 +1,87 @@
+// What the report parameter dialogs (frmDateEntry, frmDoctorDate, frmGridSelection) have in common:
+// one window object per kind, loaded anew from its design for the showing after the one that
+// unloaded it; Esc and the close box act as the dialog's own cancel; and the title strip, the
+// "&Ok" / "&Cancel" buttons, the captions and the date pickers they are built from.
+#pragma once
+
+#include "lab/shared/globals.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QDateEdit;
+class QLabel;
+class QPushButton;
+
+namespace lab {
+
+class ReportParameterDialog : public QDialog {
+    Q_OBJECT
+public:
+    // True once the dialog has closed: its next use loads a new one.
+    bool unloaded() const { return m_unloaded; }
+
+    // Esc acts as the dialog's cancel.
+    void reject() override;
+    // Every way the dialog ends unloads it.
+    void done(int result) override;
+
+protected:
+    ReportParameterDialog() : QDialog(nullptr) {}
+
+    // The one dialog of kind `Form`: created by `create` and loaded (Form_Load) on first use and
+    // again after the last showing unloaded it; dropped when the shared state is reset. A failure
+    // while loading reaches the caller and leaves no half-loaded dialog behind.
+    template <class Form>
+    static Form& loadedInstance(const std::function<Form*()>& create) {
+        Form*& current = slot<Form>();
+        if (current && current->unloaded()) {
+            delete current;
+            current = nullptr;
+        }
+        if (!current) {
+            std::unique_ptr<Form> form(create());
+            form->Form_Load();
+            current = form.release();
+        }
+        return *current;
+    }
+
+    // What Esc and the close box do; by default the dialog unloads storing nothing.
+    virtual void cancel() { done(QDialog::Rejected); }
+    void closeEvent(QCloseEvent* event) override;
+
+    // The light blue title strip across the top (450 twips high) with the title label `lblTitle`
+    // (design text "Report Date"), and an icon before it when `withIcon`.
+    QLabel* addTitleStrip(int widthTwips, bool withIcon);
+    // The flat buttons cmdDate(0) "&Ok" and cmdDate(1) "&Cancel", side by side from the given place;
+    // a click calls `click` with the button's index.
+    std::array<QPushButton*, 2> addOkCancel(int leftTwips, int topTwips, const std::function<void(int)>& click);
+    // A field's caption (Tahoma 8.25 bold) at the left of a frame.
+    static QLabel* addCaption(QWidget* frame, const QString& text, int topTwips, int widthTwips,
+                              const QString& name = {});
+    // A month/day/year date picker with a calendar.
+    static QDateEdit* addDatePicker(QWidget* frame, const QString& name, int leftTwips, int topTwips);
+
+private:
+    template <class Form>
+    static Form*& slot() {
+        static Form* current = nullptr;
+        static const bool registered = [] {
+            onGlobalsReset([] {
+                delete current;
+                current = nullptr;
+            });
+            return true;
+        }();
+        (void)registered;
+        return current;
+    }
+
+    bool m_unloaded = false;
+};
+
+}  // namespace lab
