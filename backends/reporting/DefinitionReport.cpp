@@ -149,6 +149,27 @@ QString SectionWriter::groupValueText(int level, int row) const {
     return m_s.formatCell(m_s.data.row(row).value(m_s.groupField[level]), g.format);
 }
 
+QString SectionWriter::expandCaption(const QString& text, int level, int row, bool withValue, const Totals* totals) const {
+    const bool haveRow = row < m_s.data.recordCount();
+    return expandTemplate(text, [&](const QString& k, QString* o) {
+        if (k == QLatin1String("value") && withValue && haveRow) {
+            *o = groupValueText(level, row);
+            return true;
+        }
+        if (k == QLatin1String("count") && totals) {
+            *o = QString::number(totals->count);
+            return true;
+        }
+        if (k.startsWith(QLatin1String("field:")) && haveRow) {
+            const int f = m_s.data.fieldIndex(k.mid(6));
+            if (f < 0) return false;
+            *o = m_s.formatCell(m_s.data.row(row).value(f), {});
+            return true;
+        }
+        return m_s.lookup(k, o);
+    });
+}
+
 void SectionWriter::pushFooter(int level, const Totals& totals, Kind kind, const QString& caption) {
     Band b = makeBand(kind, &m_s, level);
     const int cols = int(m_s.def->columns.size());
@@ -165,24 +186,7 @@ void SectionWriter::pushFooter(int level, const Totals& totals, Kind kind, const
             b.values[t.column] = totals.sums[i].toDouble();
         }
     }
-    const int row = totals.firstRow;
-    b.text = expandTemplate(caption, [&](const QString& k, QString* o) {
-        if (k == QLatin1String("value") && kind == Kind::GroupFooter && row < m_s.data.recordCount()) {
-            *o = groupValueText(level, row);
-            return true;
-        }
-        if (k == QLatin1String("count")) {
-            *o = QString::number(totals.count);
-            return true;
-        }
-        if (k.startsWith(QLatin1String("field:")) && row < m_s.data.recordCount()) {
-            const int f = m_s.data.fieldIndex(k.mid(6));
-            if (f < 0) return false;
-            *o = m_s.formatCell(m_s.data.row(row).value(f), {});
-            return true;
-        }
-        return m_s.lookup(k, o);
-    });
+    b.text = expandCaption(caption, level, totals.firstRow, kind == Kind::GroupFooter, &totals);
     b.height = bandHeight(b);
     m_pending.push_back(std::move(b));
 }
@@ -213,19 +217,7 @@ void SectionWriter::pushRow(int row) {
         resetTotals(m_groupTotals[level], row);
         if (def.groups[level].header.isEmpty()) continue;
         Band b = makeBand(Kind::GroupHeader, &m_s, level);
-        b.text = expandTemplate(def.groups[level].header, [&](const QString& k, QString* o) {
-            if (k == QLatin1String("value")) {
-                *o = groupValueText(level, row);
-                return true;
-            }
-            if (k.startsWith(QLatin1String("field:"))) {
-                const int f = m_s.data.fieldIndex(k.mid(6));
-                if (f < 0) return false;
-                *o = m_s.formatCell(values.value(f), {});
-                return true;
-            }
-            return m_s.lookup(k, o);
-        });
+        b.text = expandCaption(def.groups[level].header, level, row, true, nullptr);
         b.height = bandHeight(b);
         m_pending.push_back(std::move(b));
     }

@@ -69,6 +69,9 @@ private:
     void pushFooter(int level, const Totals& totals, platform::RenderedRow::Kind kind, const QString& caption);
     void resetTotals(Totals& t, int firstRow) const;
     QString groupValueText(int level, int row) const;
+    // A group or total caption: {value} (the group's value on `row`, when `withValue`), {count}
+    // (when `totals` are given), {field:<name>} (a field of `row`) and the report's own placeholders.
+    QString expandCaption(const QString& text, int level, int row, bool withValue, const Totals* totals) const;
 
     const RunSection& m_s;
     bool m_nested;
