@@ -70,7 +70,9 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::SplashSc
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Search Codes Initialization"));
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("frmSplash { background-color: #1f4e79; } QLabel { color: white; }"));
+    // Only the start window's own labels: the log-in dialog is its child and keeps its own colours.
+    setStyleSheet(QStringLiteral("frmSplash { background-color: #1f4e79; } "
+                                 "frmSplash > QLabel { color: white; }"));
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Visual Talvor - Laboratory Department"), this);
     title->setObjectName(QStringLiteral("lblTitle"));

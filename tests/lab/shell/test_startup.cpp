@@ -4,6 +4,8 @@
 
 #include "lab/shell/frmSplash.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QTableWidget>
 
 using namespace shelltest;
@@ -176,4 +178,25 @@ TEST_F(StartupTest, EscapeInTheSectionPickerAtStartUpEndsTheProgram) {
     frmLabMenu::instance().Form_Escape();
     EXPECT_EQ(programEnds, 1);
     EXPECT_FALSE(frmLABMain::exists());
+}
+
+// The log-in dialog is a child of the start window; the start window's own colours must not reach
+// it (white captions on the dialog's light background could not be read).
+TEST_F(StartupTest, TheStartWindowsColoursDoNotReachTheLogInDialog) {
+    auto u = user();
+    QColor caption, ownLabel;
+    u->onShowMain = [&] {
+        ASSERT_NE(u->parent, nullptr);
+        QDialog login(u->parent);
+        QLabel userId(QStringLiteral("User ID:"), &login);
+        userId.ensurePolished();
+        caption = userId.palette().color(QPalette::WindowText);
+    };
+    frmSplash splash;
+    ASSERT_TRUE(splash.Start());
+    splash.lblInitializing->ensurePolished();
+    ownLabel = splash.lblInitializing->palette().color(QPalette::WindowText);
+    EXPECT_EQ(ownLabel, QColor(Qt::white));
+    EXPECT_NE(caption, QColor(Qt::white));
+    EXPECT_EQ(caption, QApplication::palette().color(QPalette::WindowText));
 }
