@@ -429,6 +429,18 @@ TEST_F(MarkUpEngineTest, ConfiguredBeyondHoursMarkUpIsChargedAndCountsTowardTheL
     EXPECT_FALSE(engine.IsBeyondRegHrs());
     EXPECT_EQ(host.grid.amount(routine), "100.00");
     EXPECT_EQ(host.grid.amount(stat), "150.00");
+
+    // Exempt from the limit, the beyond-hours mark-up comes on top of the limit that replaces the
+    // STAT and ER mark-ups.
+    lab::G().gstrExBeyond = QStringLiteral("1");
+    o.ERRate = m("25");
+    o.EROperator = "+";
+    engine.setOptions(o);
+    host.preset(MarkUpBox::ERPatient, true);
+    conn->answer(timeQuery, pricingtest::oneRow({"Time"}, {"05:00:00"}));
+    engine.InitMarkUps();
+    EXPECT_EQ(host.grid.amount(routine), "135.00");  // ER and beyond hours: only one limited
+    EXPECT_EQ(host.grid.amount(stat), "140.00");     // 100 + limit 30 + beyond hours 10
 }
 
 TEST_F(MarkUpEngineTest, UnconfiguredBeyondHoursAsksNothing) {
