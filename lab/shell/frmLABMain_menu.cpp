@@ -396,7 +396,11 @@ void frmLABMain::showWindow(const QString& className, const QVector<QPair<const 
         return;
     }
     for (const auto& [name, value] : properties) shell::setWindowProperty(w, name, value);
-    if (!caption.isEmpty()) w->setWindowTitle(caption);
+    // The window lives for the whole run: a caption given by one entry lasts for that showing only,
+    // and an entry that gives none shows the window's own caption again.
+    static const char* const designCaption = "shellDesignCaption";
+    if (!w->property(designCaption).isValid()) w->setProperty(designCaption, w->windowTitle());
+    w->setWindowTitle(caption.isEmpty() ? w->property(designCaption).toString() : caption);
     if (modeless) {
         w->show();
         w->raise();

@@ -357,3 +357,31 @@ TEST_F(ShellTest, PriceListOpensItsReportWithTheFourParameters) {
     EXPECT_EQ(shown->parameter(3).toString(), QString());
     EXPECT_TRUE(auditRemarks().contains(QStringLiteral("OPENED REPORT ListExamsLab.rpt")));
 }
+
+// The inquiry window is one instance for the run: result editing gives it the caption "Result
+// Editing", and the results inquiry that follows must show the window's own caption again.
+TEST_F(ShellTest, ResultsInquiryShowsItsOwnCaptionAfterResultEditing) {
+    signIn({"J"});
+    static QPointer<FakeWindow> inquiry;
+    shell::registerWindow(QStringLiteral("frmPatientResultInquiry"), [] {
+        if (!inquiry) {
+            inquiry = new FakeWindow;
+            inquiry->setWindowTitle(QStringLiteral("Patient Result Inquiry"));
+        }
+        return static_cast<QWidget*>(inquiry.data());
+    });
+    QStringList shown;
+    platform.dialogs().onModal(QStringLiteral("shelltest::FakeWindow"), [&](QWidget* window) {
+        shown << QStringLiteral("%1 %2").arg(window->windowTitle()).arg(window->property("ExamMode").toBool());
+    });
+    frmLABMain& w = loadMain(false);
+    w.mintMenuMode = 2;
+    w.OpenSubMenuItem(0);
+    w.mintMenuMode = 1;
+    w.OpenSubMenuItem(0);
+    w.mintMenuMode = 2;
+    w.OpenSubMenuItem(0);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Patient Result Inquiry 0"), QStringLiteral("Result Editing 1"),
+                                  QStringLiteral("Patient Result Inquiry 0")}));
+    delete inquiry.data();
+}
