@@ -207,8 +207,10 @@ void DrawHeaderShadow(QWidget* window) {
     for (int i = 1; i <= 4; ++i)
         if (HeaderLabel(window, i)) throw std::runtime_error("Object already loaded");
 
+    // Element 1 takes the system's window background, the white of text boxes and lists (Base),
+    // not the face colour of the form (Window): on the form's own colour the light edge would vanish.
     const QPalette system = QApplication::palette();
-    const QColor colours[4] = {system.color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0),
+    const QColor colours[4] = {system.color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0),
                                system.color(QPalette::ButtonText), title->palette().color(QPalette::WindowText)};
     const int ten = TwipsToPixels(10), twenty = TwipsToPixels(20);
     const QVector<QPoint> offsets = {QPoint(-ten, -ten), QPoint(ten, ten), QPoint(twenty, twenty), QPoint(0, 0)};

@@ -46,7 +46,7 @@ int TwipsToPixels(int twips);
 // The label array element `lblHeader(index)` of a window; nullptr when it is not loaded.
 QLabel* HeaderLabel(QWidget* window, int index);
 // Loads lblHeader(1) to lblHeader(4) as copies of the window's title label lblHeader(0): element 1
-// 10 twips up and left in the window-background colour, element 2 10 twips down and right in light
+// 10 twips up and left in the system window-background colour (palette Base), element 2 10 twips down and right in light
 // grey, element 3 20 twips down and right in the button-text colour, element 4 on the title in its
 // own colour, on top. The copies follow the title when it moves, resizes or changes its text.
 // Raises std::runtime_error when lblHeader(0) is missing or the copies are already loaded.

@@ -149,6 +149,18 @@ protected:
 };
 
 TEST_F(HeaderTest, LoadsFourCopiesOffsetColouredAndStackedAboveTheTitle) {
+    // A classic system palette: grey forms, white window background. The light edge must be the
+    // white one, not the form's own grey, or it cannot be seen.
+    const QPalette saved = QApplication::palette();
+    QPalette classic = saved;
+    classic.setColor(QPalette::Window, QColor(0xD4, 0xD0, 0xC8));
+    classic.setColor(QPalette::Base, QColor(Qt::white));
+    classic.setColor(QPalette::ButtonText, QColor(Qt::black));
+    QApplication::setPalette(classic);
+    struct Restore {
+        QPalette p;
+        ~Restore() { QApplication::setPalette(p); }
+    } restore{saved};
     DrawHeaderShadow(window.get());
     window->show();
     QApplication::processEvents();
@@ -157,8 +169,7 @@ TEST_F(HeaderTest, LoadsFourCopiesOffsetColouredAndStackedAboveTheTitle) {
     ASSERT_GE(ten, 1);
     ASSERT_GT(twenty, ten);
     const QPoint offsets[] = {{-ten, -ten}, {ten, ten}, {twenty, twenty}, {0, 0}};
-    const QColor colours[] = {QApplication::palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0),
-                              QApplication::palette().color(QPalette::ButtonText), QColor(Qt::darkBlue)};
+    const QColor colours[] = {QColor(Qt::white), QColor(0xC0, 0xC0, 0xC0), QColor(Qt::black), QColor(Qt::darkBlue)};
     for (int i = 1; i <= 4; ++i) {
         QLabel* copy = HeaderLabel(window.get(), i);
         ASSERT_NE(copy, nullptr) << i;
