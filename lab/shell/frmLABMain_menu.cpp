@@ -2,6 +2,7 @@
 #include "lab/shell/frmLABMain.h"
 
 #include "lab/shared/formhelpers.h"
+#include "lab/shared/frmDateEntry.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/reportout.h"
 #include "lab/shell/frmAutoLock.h"
@@ -281,7 +282,7 @@ const QVector<SubMenuEntry>& frmLABMain::EntryTable() {
 
         e(2, 0, R::AnyOf, ABEGJ, {QStringLiteral("frmPatientResultInquiry")},
           [](frmLABMain& w) { w.showWindow(QStringLiteral("frmPatientResultInquiry"), {{"ExamMode", false}}); }),
-        e(2, 1, R::Verification, "", {QStringLiteral("frmDateEntry"), QStringLiteral("frmResultVerification")},
+        e(2, 1, R::Verification, "", {QStringLiteral("frmResultVerification")},
           [](frmLABMain& w) { w.OpenResultsVerification(); }),
         e(2, 2, R::None, "", {QStringLiteral("ShowNursingPendingIPD")}, action(QStringLiteral("ShowNursingPendingIPD"))),
         e(2, 3, R::None, "", {}, [](frmLABMain&) {}),
@@ -463,7 +464,8 @@ void frmLABMain::ShowRandomEntry(int kind) {
 
 void frmLABMain::OpenResultsVerification() {
     auto& g = lab::G();
-    showWindow(QStringLiteral("frmDateEntry"));
+    // The shared date dialog, as it loads (a date range), with nothing set.
+    platform::showModal(&lab::frmDateEntry::instance());
     if (g.gstrStartDate == QLatin1String("CANCEL")) return;
     PickSection(false);
     platform::Recordset pending = lab::db().call(QStringLiteral("laboratory..Lab_ResultEntryDLL_Verification"),

@@ -268,7 +268,9 @@ TEST_F(ShellTest, ResultsVerificationCountsWithTheDatesAndTheSectionChosenLast) 
     // The date dialog cancelled: nothing else happens.
     g.gstrStartDate = QStringLiteral("CANCEL");
     w.OpenSubMenuItem(1);
-    EXPECT_EQ(opened, QStringList{QStringLiteral("frmDateEntry")});
+    // The shared date dialog of the program, which needs no registering.
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmDateEntry")), 1);
+    EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(support::loggedCalls(conn, QStringLiteral("Lab_ResultEntryDLL_Verification")).isEmpty());
 
     // Dates given, section search cancelled: the count runs with the section chosen before.
@@ -384,4 +386,28 @@ TEST_F(ShellTest, ResultsInquiryShowsItsOwnCaptionAfterResultEditing) {
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Patient Result Inquiry 0"), QStringLiteral("Result Editing 1"),
                                   QStringLiteral("Patient Result Inquiry 0")}));
     delete inquiry.data();
+}
+
+// Results verification needs only its own window from a later subsystem: the date dialog is the
+// program's shared one, so registering the verification window makes the entry work.
+TEST_F(ShellTest, ResultsVerificationIsAvailableOnceItsWindowIsRegistered) {
+    localdb::registerNativeProcedure(QStringLiteral("Laboratory..Lab_ResultEntryDLL_Verification"), 3,
+                                     [](localdb::LocalConnection&, const QVariantList&) {
+                                         return platform::Recordset({QStringLiteral("RequestNum")}, {{QStringLiteral("R1")}});
+                                     });
+    signIn({"J"});
+    EXPECT_FALSE(frmLABMain::EntryAvailable(*frmLABMain::FindEntry(2, 1)));
+    shell::registerWindow(QStringLiteral("frmResultVerification"), [this] {
+        opened << QStringLiteral("frmResultVerification");
+        static QPointer<FakeWindow> w;
+        if (!w) w = new FakeWindow;
+        return static_cast<QWidget*>(w.data());
+    });
+    ASSERT_TRUE(frmLABMain::EntryAvailable(*frmLABMain::FindEntry(2, 1)));
+    frmLABMain& w = loadMain(false);
+    codeSearch->sections = {QStringLiteral("CHEM")};
+    w.mintMenuMode = 2;
+    w.OpenSubMenuItem(1);
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmDateEntry")), 1);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("frmResultVerification")});
 }
