@@ -49,6 +49,33 @@ int closedLocalPort() {
     return port;
 }
 
+// A local port that takes connections (the kernel completes them) and never says a word, as a
+// server that hangs does: only the login timeout ends the wait.
+class SilentServer {
+public:
+    SilentServer() {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_fd, 8) != 0 ||
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            return;
+        m_port = ntohs(addr.sin_port);
+    }
+    ~SilentServer() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    int port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- connection string
@@ -289,6 +316,28 @@ TEST(SqlServerConnection, AClosedPortFailsWithAClearMessageAndNoPassword) {
     }
     // A failed open leaves no registered connection behind.
     for (const QString& name : QSqlDatabase::connectionNames()) EXPECT_FALSE(name.startsWith("lab_sqlserver_"));
+}
+
+// Without the login timeout the driver would wait for the silent server's answer for good (CTest's
+// own time limit would then end this test).
+TEST(SqlServerConnection, AServerThatNeverAnswersFailsAtTheLoginTimeout) {
+    ASSERT_TRUE(QSqlDatabase::isDriverAvailable("QODBC")) << "libqt6sql6-odbc is missing";
+    SilentServer server;
+    ASSERT_GT(server.port(), 0);
+    SqlServerSettings s;
+    s.server = "127.0.0.1";
+    s.port = server.port();
+    s.user = "labapp";
+    s.password = "Pw-Never-Shown-42";
+    s.loginTimeout = 1;
+    try {
+        sqlserver::SqlServerConnection::open(s);
+        FAIL() << "connected to a server that never answered";
+    } catch (const DatabaseError& e) {
+        const QString expected = QStringLiteral("Cannot connect to the database server 127.0.0.1:%1: ").arg(server.port());
+        EXPECT_TRUE(e.description().startsWith(expected)) << e.description().toStdString();
+        EXPECT_FALSE(e.description().contains("Pw-Never-Shown-42"));
+    }
 }
 
 TEST(SqlServerConnection, NoServerIsAClearMessageToo) {
