@@ -37,12 +37,13 @@ QWidget* searchBand(QWidget* parent, const QColor& colour) {
 frmRefNumSearch::frmRefNumSearch(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmRefNumSearch"));
     setWindowTitle(QStringLiteral(" "));
-    // Fixed border, no control box.
+    // Fixed border, no control box. The window is 10785 twips wide; its height follows the list,
+    // which a search makes fifteen rows high, so that the list never runs under the buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(TwipsToPixels(10785), TwipsToPixels(5760));
 
     auto* header = searchBand(this, QColor(0xD6, 0xEB, 0xFF));
     auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(6, 2, 6, 2);
     auto* icon = new QLabel(header);
     icon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(24, 24));
     lblHeader = new QLabel(QStringLiteral("Charge Slip Number Search"), header);
@@ -53,6 +54,7 @@ frmRefNumSearch::frmRefNumSearch(QWidget* parent) : QDialog(parent) {
 
     auto* nameBand = searchBand(this, QColor(0x00, 0x00, 0x80));
     auto* nameRow = new QHBoxLayout(nameBand);
+    nameRow->setContentsMargins(6, 4, 6, 4);
     lblName = new QLabel(QStringLiteral("Patient Name:"), nameBand);
     lblName->setObjectName(QStringLiteral("lblName"));
     QPalette whiteText = lblName->palette();
@@ -90,6 +92,7 @@ frmRefNumSearch::frmRefNumSearch(QWidget* parent) : QDialog(parent) {
     bottom->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(TwipsToPixels(135), 0, TwipsToPixels(135), TwipsToPixels(90));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(header);
     layout->addWidget(nameBand);
     layout->addWidget(grdRefNum);

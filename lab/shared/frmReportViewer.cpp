@@ -64,7 +64,6 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QMainWindow(parent) {
 
     pctTips = new QWidget(client);
     pctTips->setObjectName(QStringLiteral("pctTips"));
-    pctTips->resize(TwipsToPixels(4515), TwipsToPixels(645));
     auto* tipsRow = new QHBoxLayout(pctTips);
     tipsRow->setContentsMargins(4, 2, 4, 2);
     auto* tipsIcon = new QLabel(pctTips);
@@ -75,6 +74,9 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QMainWindow(parent) {
     lblTips->setFont(modGlobal::ReportFont(QStringLiteral("Arial"), 11.25, true));
     tipsRow->addWidget(tipsIcon);
     tipsRow->addWidget(lblTips, 1);
+    // At least its design size, and wide enough for both tips whatever the font.
+    const QSize tipsNeed = pctTips->sizeHint();
+    pctTips->resize(std::max(TwipsToPixels(4515), tipsNeed.width()), std::max(TwipsToPixels(645), tipsNeed.height()));
 
     cmdMore = new QPushButton(QStringLiteral("More"), client);
     cmdMore->setObjectName(QStringLiteral("cmdMore"));

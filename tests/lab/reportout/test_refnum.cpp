@@ -1,5 +1,6 @@
 // The charge-slip number check and search, against stand-in rows.
 #include "lab/shared/ClassRefNum.h"
+#include "lab/shared/formhelpers.h"
 #include "lab/shared/frmRefNumSearch.h"
 #include "reportout_fixture.h"
 
@@ -52,6 +53,7 @@ protected:
         QString status, name;
         int rows = 0;
         QStringList firstColumn;
+        int listBottom = 0, buttonsTop = 0, width = 0;
     };
     Seen seen;
     void capture(frmRefNumSearch& w) {
@@ -60,6 +62,9 @@ protected:
         seen.rows = w.grdRefNum->rowCount();
         seen.firstColumn.clear();
         for (int r = 0; r < w.grdRefNum->rowCount(); ++r) seen.firstColumn << w.grdRefNum->item(r, 0)->text();
+        seen.listBottom = w.grdRefNum->geometry().bottom();
+        seen.buttonsTop = std::min({w.cmdSelect->geometry().top(), w.cmdCancel->geometry().top(), w.lblStatus->geometry().top()});
+        seen.width = w.width();
     }
 };
 
@@ -112,6 +117,9 @@ TEST_F(RefNumSearchTest, ANameSearchListsTheMatchesAndSelectAnswersTheChosenNumb
     });
     EXPECT_EQ(lab::gobjRefNum().ShowForm(QStringLiteral("0"), QStringLiteral("corp"), QString()), QStringLiteral("C1002L"));
     EXPECT_EQ(seen.status, QStringLiteral("2 Records Found"));
+    // The fifteen-row list stays above the status line and the buttons, in a window 10785 twips wide.
+    EXPECT_LT(seen.listBottom, seen.buttonsTop);
+    EXPECT_EQ(seen.width, modGlobal::TwipsToPixels(10785));
     EXPECT_EQ(seen.name, QStringLiteral("CORPUZ, BENJAMIN"));
     EXPECT_EQ(seen.firstColumn, (QStringList{QStringLiteral("C1001L"), QStringLiteral("C1002L")}));
     EXPECT_EQ(dialogs().modalCount(kWindow), 1);

@@ -105,6 +105,9 @@ TEST_F(ReportViewerWindowTest, TheOptionsPanelTogglesAndTheMenuCarriesF5AndF9) {
         EXPECT_EQ(viewer.mnuExit->shortcut(), QKeySequence(Qt::Key_F9));
         EXPECT_EQ(viewer.lblTips->text(), QStringLiteral("F5 - Print") + QString(40, QLatin1Char(' ')) +
                                               QStringLiteral("F9 - Close this window"));
+        // Both tips can be read: the panel is as wide as they need, flush with the viewer's right edge.
+        EXPECT_GE(viewer.pctTips->width(), viewer.pctTips->sizeHint().width());
+        EXPECT_EQ(viewer.pctTips->geometry().right(), viewer.crViewer1->geometry().right());
     });
 }
 
