@@ -200,7 +200,7 @@ TEST_F(LocalDb, TypedValuesNeverBecomeSql) {
         EXPECT_EQ(conn->call(QStringLiteral("Laboratory..Lab_TestStoreScratchSql"), {qcode, v}).text("Name"), v);
     }
     EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbScratch")), 3 * hostile.size());
-    // A LIKE pattern typed by a user matches only itself once its wildcards are bound as text.
+    // A typed wildcard bound as a value is plain text: "%" equals no stored name.
     EXPECT_EQ(conn->query(QStringLiteral("SELECT Code FROM Laboratory..tbScratch WHERE Name = ?"), {"%"}).recordCount(), 0);
 }
 
