@@ -13,11 +13,6 @@
 namespace app {
 namespace {
 
-bool anyUser(platform::Connection& c) {
-    const auto rs = c.query(QStringLiteral("select count(*) as n from Password..tbPasswordMaster"));
-    return !rs.eof() && rs.value(0).toInt() > 0;
-}
-
 bool anyPasswordSet(platform::Connection& c) {
     const auto rs = c.query(QStringLiteral(
         "select count(*) as n from Password..tbPasswordMaster where PasswordHash is not null"));
@@ -68,10 +63,10 @@ OpenedDatabase openDatabase() {
     }
 
     auto local = localdb::LocalConnection::open(localdb::Options{dataFolder()});
-    // The demo hospital goes in as one transaction, so a database without users is one whose first
-    // start never finished (the program stopped between creating the files and filling them): it
-    // is filled now, or no one could ever log in.
-    if (local->createdNow() || !anyUser(*local)) local->loadDemoData();
+    // The demo hospital goes in as one transaction, so databases without a row are new, or ones whose
+    // first start stopped between creating the files and filling them: either way they are filled
+    // now. Rows anywhere mean a data folder in use, which never gets a second demo hospital.
+    if (local->holdsNoRows()) local->loadDemoData();
     if (!anyPasswordSet(*local)) {
         const QString password = administratorPassword();
         if (password.isEmpty()) return {};

@@ -536,6 +536,23 @@ QString LocalConnection::describe() const {
 
 bool LocalConnection::createdNow() const { return d->created; }
 
+bool LocalConnection::holdsNoRows() {
+    d->requireOpen();
+    for (const QString& db : databaseNames()) {
+        const QString qdb = QStringLiteral("\"%1\"").arg(db);
+        Recordset tables = queryNative(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name NOT "
+                                                      "LIKE 'sqlite_%' AND name <> '_schema_version'")
+                                           .arg(qdb));
+        for (; !tables.eof(); tables.moveNext()) {
+            QString table = tables.text(0);
+            table.replace(u'"', QStringLiteral("\"\""));
+            if (queryNative(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1.\"%2\")").arg(qdb, table)).value(0).toInt() != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
 void LocalConnection::loadDemoData() {
     d->requireOpen();
     if (d->inTransaction())

@@ -57,8 +57,12 @@ public:
     void setCommandTimeout(int seconds) override;
     QString describe() const override;
 
-    // True when the databases were just created (first start): the caller fills the demo data.
+    // True when the databases were just created (first start).
     bool createdNow() const;
+    // True when no table of any database holds a row: a new data folder, or one whose filling never
+    // finished. Only then may the demo data go in; a folder where one damaged file was replaced by a
+    // new, empty one keeps the others' rows and gets no second demo hospital.
+    bool holdsNoRows();
     // Runs the demo scripts (demo/*.sql in name order) inside one transaction.
     void loadDemoData();
 

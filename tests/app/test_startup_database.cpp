@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -97,4 +98,25 @@ TEST_F(StartupDatabase, ThePasswordIsAskedUntilItIsGoodOrDeclined) {
     EXPECT_FALSE(components::checkLogin(*opened.connection, QStringLiteral("ADMIN"), kAdminPassword).isEmpty());
 }
 
+}  // namespace
+
+namespace {
+// A damaged database file moved out of the data folder, as the program's message advises: a new,
+// empty one takes its place, and the rows of the others stay as they were (no second demo hospital).
+TEST_F(StartupDatabase, AReplacedDatabaseFileStartsEmptyAndTheOthersKeepTheirRows) {
+    platform.environment().setVariable(QStringLiteral("LAB_ADMIN_PASSWORD"), kAdminPassword);
+    int demoUsers = 0;
+    {
+        const app::OpenedDatabase opened = app::openDatabase();
+        ASSERT_NE(opened.connection, nullptr);
+        demoUsers = users(*opened.connection);
+    }
+    ASSERT_TRUE(QFile::remove(folder() + QStringLiteral("/Laboratory.db")));
+    const app::OpenedDatabase again = app::openDatabase();
+    ASSERT_NE(again.connection, nullptr);
+    EXPECT_EQ(users(*again.connection), demoUsers);
+    EXPECT_EQ(hospitals(*again.connection), 1);
+    EXPECT_EQ(count(*again.connection, QStringLiteral("select count(*) from Laboratory..tbLabSetUp")), 0);
+    EXPECT_FALSE(components::checkLogin(*again.connection, QStringLiteral("ADMIN"), kAdminPassword).isEmpty());
+}
 }  // namespace

@@ -130,6 +130,23 @@ TEST_F(DataFolder, AFolderThatCannotBeCreatedIsNamed) {
     }
 }
 
+// Only databases without a single row count as empty: one row in any of them (the last attached
+// included) is a database in use.
+TEST(DataFolderRows, EmptyOnlyWithoutARowInAnyDatabase) {
+    EXPECT_TRUE(support::freshDatabase()->holdsNoRows());
+    EXPECT_FALSE(support::demoDatabase()->holdsNoRows());
+    const std::pair<const char*, support::Fields> rows[] = {
+        {"Laboratory.tbLabSetUp", {{"AutoLock", 1}}},
+        {"Password.tbPasswordRights", {{"EmployeeID", "X"}, {"DeptCode", "3"}, {"RightCode", "1"}}},
+        {"Inventory.tbInvStockCard", {{"ItemID", "X"}, {"TransDate", "2026-12-07"}}},
+    };
+    for (const auto& [table, fields] : rows) {
+        auto conn = support::freshDatabase();
+        support::insertRow(*conn, QString::fromLatin1(table), fields);
+        EXPECT_FALSE(conn->holdsNoRows()) << table;
+    }
+}
+
 // A data folder that takes no new files (SQLite's journals go beside the databases) is named at once,
 // rather than failing at the first save. Root writes anywhere a mode allows, so it gets a folder of
 // the kernel's, which takes no files from anyone.
