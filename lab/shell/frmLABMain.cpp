@@ -316,9 +316,7 @@ void frmLABMain::showEvent(QShowEvent* event) {
         shell::Guarded([this] { Form_Load(); });
         // Activation follows at once. Where the window system does not make the new window active
         // (no window manager, another program in front), it runs here.
-        QTimer::singleShot(0, this, [this] {
-            if (isVisible() && !isActiveWindow()) Form_Activate();
-        });
+        ActivateIfDue();
     }
 }
 
@@ -326,12 +324,20 @@ void frmLABMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !mblnLoaded) return;
     if (isActiveWindow()) {
+        // Back from another program: the program's active window has not changed.
+        if (!m_awaitingActivation) return;
         if (m_skipNextActivation) {
             m_skipNextActivation = false;
+            m_awaitingActivation = false;
             return;
         }
         Form_Activate();
     } else {
+        // Only another window of the program deactivates this one. With another program in front
+        // (no active window in this one) the idle lock goes on counting, so that a workstation left
+        // with the laboratory behind some other program still locks.
+        if (!QApplication::activeWindow()) return;
+        m_awaitingActivation = true;
         Form_Deactivate();
     }
 }
@@ -426,6 +432,8 @@ void frmLABMain::loadAgents() {
 void frmLABMain::Form_Activate() {
     if (m_inActivation) return;
     m_inActivation = true;
+    m_awaitingActivation = false;
+    ++m_activations;
     try {
         auto& g = lab::G();
         g.gstrWindowsUser = platform::environment().userName();
@@ -502,11 +510,16 @@ void frmLABMain::Form_Activate() {
 
 void frmLABMain::Form_Deactivate() { tmrIdle->stop(); }
 
-void frmLABMain::reactivateAfterModal() {
-    if (!isVisible()) return;
+void frmLABMain::reactivateAfterModal(int activationsBefore) {
+    if (!isVisible() || m_activations != activationsBefore) return;
+    m_awaitingActivation = true;
     activateWindow();
+    ActivateIfDue();
+}
+
+void frmLABMain::ActivateIfDue() {
     QTimer::singleShot(0, this, [this] {
-        if (isVisible() && !isActiveWindow() && !QApplication::activeModalWidget()) Form_Activate();
+        if (m_awaitingActivation && isVisible() && !QApplication::activeModalWidget()) Form_Activate();
     });
 }
 
@@ -719,12 +732,15 @@ void frmLABMain::tmrIdle_Timer() {
 
 void frmLABMain::mnuLock_Click() {
     shell::Guarded([this] {
+        const int activations = m_activations;
         platform::showModal(&frmStandBy::instance());
         const QString station = lab::currentUser().station();
         if (shell::IsWholeLaboratoryStation(station)) {
             show();
-            reactivateAfterModal();
+            reactivateAfterModal(activations);
         } else {
+            // The new user's activation follows the section pick.
+            m_awaitingActivation = true;
             frmLabMenu::ShowForStation(station);
         }
         mnuLock->setChecked(false);

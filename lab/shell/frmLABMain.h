@@ -170,6 +170,12 @@ public:
     void ShowAssessmentEntry();
     void ShowCancellation();
 
+    // The activation is due (a window of the program that stood over this one has gone): it runs
+    // when the window system activates the window, or here, after the pending events, where it does
+    // not. Activation runs once either way.
+    void ActivateIfDue();
+    int activationCount() const { return m_activations; }
+
     // ---- lock
     void mnuLock_Click();
     // Input anywhere in the program: the last activity becomes the server's current time.
@@ -195,9 +201,10 @@ private:
     bool PickSection(bool stopOnCancel);
     void loadAgents();
     void releaseForExit();
-    // After a window over it has closed: the window system activates the main window again, which
-    // re-runs the activation; where it does not (no window manager), the activation runs here.
-    void reactivateAfterModal();
+    // After a modal window over it has closed: the window system activates the main window again,
+    // which re-runs the activation; where it does not (no window manager, the program behind another
+    // one), the activation runs here. Nothing when an activation already ran since `activationsBefore`.
+    void reactivateAfterModal(int activationsBefore);
 
     std::unique_ptr<platform::ScreenDesign> mobjDesign;
     std::unique_ptr<platform::DesktopAgent> Agent1;
@@ -206,6 +213,11 @@ private:
     // items' shortcut keys too.
     QVector<QAction*> m_financialItems;
     bool m_inActivation = false;
+    // True while the activation steps are due: at first, and after another window of the program
+    // took the activation from this one. Another program in front does not make them due, and does
+    // not count as a deactivation: this window stays the program's active window.
+    bool m_awaitingActivation = true;
+    int m_activations = 0;
     bool m_skipNextActivation = false;
     bool m_exitConfirmed = false;
     qint64 m_lastActivityMark = -1;  // real-time mark of the last input that asked the server

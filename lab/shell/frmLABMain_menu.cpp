@@ -407,8 +407,9 @@ void frmLABMain::showWindow(const QString& className, const QVector<QPair<const 
         w->raise();
         w->activateWindow();
     } else {
+        const int activations = m_activations;
         platform::showModal(w);
-        reactivateAfterModal();
+        reactivateAfterModal(activations);
     }
 }
 

@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QGuiApplication>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -102,9 +101,7 @@ void frmLabMenu::grdLabSections_Pick() {
     close();
     // After an unlock the main window is already open: its activation refreshes the new user's
     // values even where the window system does not activate it again.
-    if (wasVisible) QTimer::singleShot(0, &main, [&main] {
-        if (main.isVisible() && !main.isActiveWindow()) main.Form_Activate();
-    });
+    if (wasVisible) main.ActivateIfDue();
 }
 
 void frmLabMenu::Form_Escape() {

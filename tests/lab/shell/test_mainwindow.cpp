@@ -498,3 +498,109 @@ TEST_F(ShellTest, AgentCharactersLoadOnlyWhenSwitchedOnAndPresent) {
         EXPECT_FALSE(w.mblnMerlinLoaded);  // its file is missing
     }
 }
+
+namespace {
+int loginQueries(const std::shared_ptr<localdb::LocalConnection>& conn) {
+    return int(support::loggedCalls(conn, QStringLiteral("Lab_GetUserLogin")).size());
+}
+}  // namespace
+
+// The activation belongs to the program's own windows: another program in front neither stops the
+// idle lock nor, when the user comes back, runs the activation again; a window of the program in
+// front stops the idle lock, and the main window's return runs the activation once.
+TEST_F(ShellTest, OnlyTheProgramsOwnWindowsDeactivateTheMainWindow) {
+    addSetup(conn, true, QStringLiteral("15"));
+    signIn({"A"});
+    frmLABMain& w = frmLABMain::instance();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+    ASSERT_TRUE(w.isActiveWindow());
+    EXPECT_EQ(loginQueries(conn), 1);
+    EXPECT_TRUE(w.tmrIdle->isActive());
+
+    QApplication::setActiveWindow(nullptr);  // another program comes to the front
+    QApplication::processEvents();
+    EXPECT_TRUE(w.tmrIdle->isActive());
+    conn->setClock(support::fixedNow().addSecs(20 * 60));  // and the user walks away
+    w.tmrIdle_Timer();
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("frmStandBy")), 1);
+    conn->setClock(support::fixedNow());
+
+    QApplication::setActiveWindow(&w);  // back to the laboratory, now and again
+    QApplication::processEvents();
+    const int afterLock = loginQueries(conn);
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+    EXPECT_EQ(loginQueries(conn), afterLock);
+
+    QDialog other;  // a window of the program over the main window
+    other.show();
+    QApplication::processEvents();  // the window system's own activation of the new window
+    QApplication::setActiveWindow(&other);
+    EXPECT_FALSE(w.tmrIdle->isActive());
+    other.hide();
+    QApplication::processEvents();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+    EXPECT_EQ(loginQueries(conn), afterLock + 1);
+    EXPECT_TRUE(w.tmrIdle->isActive());
+    QApplication::setActiveWindow(nullptr);
+}
+
+// A modal window closes and the window system activates the main window: the activation runs once,
+// not once more by the fallback for window systems that do not activate it.
+TEST_F(ShellTest, ClosingAWindowOverTheMainWindowRunsTheActivationOnce) {
+    signIn({"A"});
+    registerEverything();
+    frmLABMain& w = frmLABMain::instance();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+    const int before = loginQueries(conn);
+    platform.dialogs().onModal(QStringLiteral("shelltest::FakeWindow"), [&](QWidget* window) {
+        window->show();
+        QApplication::setActiveWindow(window);
+        window->hide();
+        QApplication::setActiveWindow(&w);  // the window system's activation as it closes
+    });
+    w.mintMenuMode = 1;
+    w.OpenSubMenuItem(8);  // the walk-in master file
+    QApplication::processEvents();
+    EXPECT_EQ(loginQueries(conn), before + 1);
+
+    // Where nothing activates it (no window manager), the activation still runs once.
+    platform.dialogs().clearModalHandler(QStringLiteral("shelltest::FakeWindow"));
+    w.OpenSubMenuItem(8);
+    QApplication::processEvents();
+    EXPECT_EQ(loginQueries(conn), before + 2);
+    QApplication::setActiveWindow(nullptr);
+}
+
+// Locked while another program was in front, unlocked by a station-bound user: after the section
+// pick the main window runs its activation for the new user.
+TEST_F(ShellTest, UnlockBehindAnotherProgramStillRefreshesForTheNewUser) {
+    signIn({"A"});
+    frmLABMain& w = frmLABMain::instance();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+    QApplication::setActiveWindow(nullptr);
+
+    auto bound = std::make_shared<FakeUser>();
+    bound->code = QStringLiteral("ST01");
+    bound->stationCode = QStringLiteral("LAB1");
+    bound->connection = conn;
+    factory->users = {bound};
+    platform.dialogs().onModal(QStringLiteral("frmStandBy"),
+                               [](QWidget* window) { static_cast<frmStandBy*>(window)->cmdOK_Click(); });
+    w.mnuLock_Click();
+    ASSERT_TRUE(frmLabMenu::instance().isVisible());
+    const int before = loginQueries(conn);
+    frmLabMenu::instance().grdLabSections_Pick();
+    QApplication::processEvents();
+    EXPECT_EQ(loginQueries(conn), before + 1);
+    EXPECT_TRUE(w.sBarPanels[0]->text().startsWith(QStringLiteral("TSV")));
+    QApplication::setActiveWindow(nullptr);
+}
