@@ -469,6 +469,22 @@ void rewritePlus(List& list) {
     }
 }
 
+// `getdate() - 1` is yesterday on the server; SQLite would subtract from the date's text and give a
+// number. Binary minus next to a date is refused, as date + is.
+void refuseDateMinus(const List& list) {
+    for (size_t i = 1; i < list.size(); ++i) {
+        if (!isOp(list[i], "-")) continue;
+        const Node& prev = list[i - 1];
+        if (prev.kind == Tk::Op || prev.kind == Tk::Comma || (prev.kind == Tk::Word && !prev.call)) continue;  // unary
+        const Cls left = classifyPrimaryEndingAt(list, i - 1);
+        const Cls right = classifyPrimaryStartingAt(list, i + 1);
+        if (left != Cls::Date && right != Cls::Date) continue;
+        const size_t from = i >= 2 && list[i - 2].call ? i - 2 : i - 1;
+        const List piece(list.begin() + long(from), list.begin() + long(std::min(list.size(), primaryEnd(list, i + 1) + 1)));
+        unsupported(render(piece), QStringLiteral("date arithmetic with - is not supported; use dateadd or datediff"));
+    }
+}
+
 // ---------------------------------------------------------------- functions
 
 Node datePartArg(const List& arg, const QString& call) {
@@ -760,6 +776,7 @@ void rewriteLevel(List& list) {
         rewriteCall(list, i);
     }
     rewritePlus(list);
+    refuseDateMinus(list);
     rewriteSelectAliases(list);
 }
 

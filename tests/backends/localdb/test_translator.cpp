@@ -278,6 +278,9 @@ TEST(Translator, RefusesWhatItDoesNotKnow) {
         "select a + b + c from tbX",                 // a chain of unknowns: the grouping would change
         "select a + b * 2 from tbX",
         "select getdate() + 1",                      // date arithmetic
+        "select getdate() - 1",                      // SQLite would subtract from the date's text
+        "select a from tbX where d > getdate() - 7",
+        "select dateadd(dd, 1, getdate()) - 1",
         "select 'a' + b * 2",                        // || would regroup the product
         "select * from Nowhere..tbX",
         "select * from Laboratory.sys.tbX",
