@@ -617,7 +617,13 @@ void frmLABMain::buildMenuBar() {
     auto* autoLock = new QAction(this);
     autoLock->setObjectName(QStringLiteral("mnuAutoLockSettings"));
     autoLock->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F5));
-    connect(autoLock, &QAction::triggered, this, [] { shell::Guarded([] { platform::showModal(&frmAutoLock::instance()); }); });
+    connect(autoLock, &QAction::triggered, this, [this] {
+        shell::Guarded([this] {
+            const int activations = m_activations;
+            platform::showModal(&frmAutoLock::instance());
+            reactivateAfterModal(activations);
+        });
+    });
     addAction(autoLock);
 
     // Esc asks before the program ends, as closing the window does.

@@ -4,6 +4,7 @@
 
 #include "lab/shared/modGlobal.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFrame>
@@ -602,5 +603,26 @@ TEST_F(ShellTest, UnlockBehindAnotherProgramStillRefreshesForTheNewUser) {
     QApplication::processEvents();
     EXPECT_EQ(loginQueries(conn), before + 1);
     EXPECT_TRUE(w.sBarPanels[0]->text().startsWith(QStringLiteral("TSV")));
+    QApplication::setActiveWindow(nullptr);
+}
+
+// The auto-lock settings window is a window over the main window too: when it closes, the
+// activation runs again (and switches the idle lock back on), also where no window system does it.
+TEST_F(ShellTest, ClosingTheAutoLockSettingsRunsTheActivationAgain) {
+    addSetup(conn, true, QStringLiteral("15"));
+    signIn({"A"});
+    frmLABMain& w = frmLABMain::instance();
+    w.show();
+    QApplication::processEvents();
+    const int before = loginQueries(conn);
+    w.Form_Deactivate();
+    QAction* settings = w.findChild<QAction*>(QStringLiteral("mnuAutoLockSettings"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F5));
+    settings->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("frmAutoLock")), 1);
+    EXPECT_EQ(loginQueries(conn), before + 1);
+    EXPECT_TRUE(w.tmrIdle->isActive());
     QApplication::setActiveWindow(nullptr);
 }
