@@ -19,10 +19,18 @@ bool anyPasswordSet(platform::Connection& c) {
     return !rs.eof() && rs.value(0).toInt() > 0;
 }
 
-// The administrator's password: LAB_ADMIN_PASSWORD, else asked twice. Empty: declined.
+constexpr int kMinimumPasswordLength = 8;
+
+// The administrator's password: LAB_ADMIN_PASSWORD, else asked twice. Empty: declined. The value
+// from the environment is held to the same length as a typed one.
 QString administratorPassword() {
     const QString fromEnvironment = platform::environment().variable(QStringLiteral("LAB_ADMIN_PASSWORD"));
-    if (!fromEnvironment.isEmpty()) return fromEnvironment;
+    if (!fromEnvironment.isEmpty()) {
+        if (fromEnvironment.size() < kMinimumPasswordLength)
+            throw platform::DatabaseError(
+                QStringLiteral("LAB_ADMIN_PASSWORD must have at least %1 characters.").arg(kMinimumPasswordLength));
+        return fromEnvironment;
+    }
     for (;;) {
         bool ok = false;
         const QString first = platform::dialogs().inputText(
@@ -32,8 +40,8 @@ QString administratorPassword() {
                            "the demo users get the same password:"),
             {}, true, &ok);
         if (!ok) return {};
-        if (first.size() < 8) {
-            platform::msgBox(QStringLiteral("The password must have at least 8 characters."),
+        if (first.size() < kMinimumPasswordLength) {
+            platform::msgBox(QStringLiteral("The password must have at least %1 characters.").arg(kMinimumPasswordLength),
                              platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
             continue;
         }

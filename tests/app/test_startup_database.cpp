@@ -101,6 +101,24 @@ TEST_F(StartupDatabase, ThePasswordIsAskedUntilItIsGoodOrDeclined) {
 }  // namespace
 
 namespace {
+// A short password from the environment is refused as a typed one is; nobody gets it, and the next
+// start asks again.
+TEST_F(StartupDatabase, AShortPasswordFromTheEnvironmentIsRefused) {
+    platform.environment().setVariable(QStringLiteral("LAB_ADMIN_PASSWORD"), QStringLiteral("short"));
+    try {
+        app::openDatabase();
+        ADD_FAILURE() << "a 5-character password was taken";
+    } catch (const platform::DatabaseError& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("LAB_ADMIN_PASSWORD must have at least 8 characters."));
+    }
+    platform.environment().setVariable(QStringLiteral("LAB_ADMIN_PASSWORD"), kAdminPassword);
+    const app::OpenedDatabase opened = app::openDatabase();
+    ASSERT_NE(opened.connection, nullptr);
+    EXPECT_EQ(hospitals(*opened.connection), 1);
+    EXPECT_TRUE(components::checkLogin(*opened.connection, QStringLiteral("ADMIN"), QStringLiteral("short")).isEmpty());
+    EXPECT_FALSE(components::checkLogin(*opened.connection, QStringLiteral("ADMIN"), kAdminPassword).isEmpty());
+}
+
 // A damaged database file moved out of the data folder, as the program's message advises: a new,
 // empty one takes its place, and the rows of the others stay as they were (no second demo hospital).
 TEST_F(StartupDatabase, AReplacedDatabaseFileStartsEmptyAndTheOthersKeepTheirRows) {
