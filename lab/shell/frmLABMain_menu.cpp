@@ -537,7 +537,11 @@ void frmLABMain::buildMenuBar() {
     mnuLock->setObjectName(QStringLiteral("mnuLock"));
     mnuLock->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     mnuLock->setCheckable(true);
-    connect(mnuLock, &QAction::triggered, this, [this] { mnuLock_Click(); });
+    connect(mnuLock, &QAction::triggered, this, [this] {
+        // The check mark belongs to an idle lock; choosing "Lock" puts none up.
+        mnuLock->setChecked(false);
+        mnuLock_Click();
+    });
     mnuFile->addAction(mnuLock);
 
     QMenu* dataEntry = menu(bar, "mnuDataEntry", QStringLiteral("Data &Entry"));

@@ -436,8 +436,16 @@ TEST_F(ShellTest, CtrlLLocksAtOnce) {
     frmLABMain& w = loadMain();
     EXPECT_EQ(w.mnuLock->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     EXPECT_EQ(w.mnuLock->text(), QStringLiteral("Lock"));
+    // The check mark shows while an idle lock is put up, not while "Lock" was chosen.
+    QVector<bool> checked;
+    platform.dialogs().onModal(QStringLiteral("frmStandBy"), [&](QWidget*) { checked << w.mnuLock->isChecked(); });
     w.mnuLock->trigger();
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("frmStandBy")), 1);
+    addSetup(conn, true, QStringLiteral("0"));
+    w.Form_Activate();
+    w.tmrIdle_Timer();
+    EXPECT_EQ(checked, (QVector<bool>{false, true}));
+    EXPECT_FALSE(w.mnuLock->isChecked());
 }
 
 namespace {
