@@ -11,6 +11,7 @@
 #include <sqlext.h>
 
 #include <atomic>
+#include <utility>
 
 namespace sqlserver {
 
@@ -106,18 +107,26 @@ QVariant bindable(const QVariant& value) {
     return value;
 }
 
+TransactionDialect TransactionDialect::sqlServer() {
+    // SQL Server keeps a savepoint until the transaction ends; a second one of the same name is
+    // the one a rollback goes back to.
+    return {QStringLiteral("SAVE TRANSACTION lab_command"), QStringLiteral("ROLLBACK TRANSACTION lab_command"), QString(),
+            QStringLiteral("SELECT XACT_STATE()")};
+}
+
 // ---------------------------------------------------------------- SqlServerConnection
 
 SqlServerConnection::SqlServerConnection(const SqlServerSettings& settings, const QString& connectionString,
-                                         const QString& name)
-    : m_settings(settings), m_connectionString(connectionString), m_name(name) {}
+                                         const TransactionDialect& dialect, const QString& name)
+    : m_settings(settings), m_connectionString(connectionString), m_dialect(dialect), m_name(name) {}
 
 std::unique_ptr<SqlServerConnection> SqlServerConnection::open(const SqlServerSettings& settings) {
     return openOdbc(settings, connectionString(settings));
 }
 
 std::unique_ptr<SqlServerConnection> SqlServerConnection::openOdbc(const SqlServerSettings& settings,
-                                                                   const QString& odbcConnectionString) {
+                                                                   const QString& odbcConnectionString,
+                                                                   const TransactionDialect& dialect) {
     const QString where = serverLabel(settings);
     const auto cannot = [&](const QString& reason) {
         return DatabaseError(QStringLiteral("Cannot connect to the database server %1: %2")
@@ -130,7 +139,7 @@ std::unique_ptr<SqlServerConnection> SqlServerConnection::openOdbc(const SqlServ
 
     static std::atomic<int> counter{0};
     std::unique_ptr<SqlServerConnection> c(
-        new SqlServerConnection(settings, odbcConnectionString, QStringLiteral("lab_sqlserver_%1").arg(++counter)));
+        new SqlServerConnection(settings, odbcConnectionString, dialect, QStringLiteral("lab_sqlserver_%1").arg(++counter)));
     c->m_db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), c->m_name);
     c->m_db.setDatabaseName(odbcConnectionString);
     c->m_db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(qMax(1, settings.loginTimeout)));
@@ -155,6 +164,7 @@ void SqlServerConnection::close() {
     if (!isOpen()) return;
     if (m_inTransaction) m_db.rollback();
     m_inTransaction = false;
+    m_endedBy.clear();
     m_db.close();
 }
 
@@ -199,30 +209,104 @@ Recordset drain(QSqlQuery& q, Keep keep, const std::function<void(const QSqlErro
 }  // namespace
 
 Recordset SqlServerConnection::query(const QString& sql, const QVariantList& params) {
-    QSqlQuery q(m_db);
-    run(q, sql, params);
-    return drain(q, Keep::First, [&](const QSqlError& e) { fail(e, sql); });
+    Recordset rs;
+    guarded(false, [&] {
+        QSqlQuery q(m_db);
+        run(q, sql, params);
+        rs = drain(q, Keep::First, [&](const QSqlError& e) { fail(e, sql); });
+    });
+    return rs;
 }
 
 Recordset SqlServerConnection::call(const QString& procedure, const QVariantList& params) {
     const QString sql = procedureCommand(procedure, int(params.size()));
-    QSqlQuery q(m_db);
-    run(q, sql, params);
-    return drain(q, Keep::Last, [&](const QSqlError& e) { fail(e, sql); });
+    Recordset rs;
+    guarded(true, [&] {
+        QSqlQuery q(m_db);
+        run(q, sql, params);
+        rs = drain(q, Keep::Last, [&](const QSqlError& e) { fail(e, sql); });
+    });
+    return rs;
 }
 
 int SqlServerConnection::execute(const QString& sql, const QVariantList& params) {
-    QSqlQuery q(m_db);
-    run(q, sql, params);
-    const int affected = q.numRowsAffected();
-    drain(q, Keep::First, [&](const QSqlError& e) { fail(e, sql); });
+    int affected = 0;
+    guarded(true, [&] {
+        QSqlQuery q(m_db);
+        run(q, sql, params);
+        affected = q.numRowsAffected();
+        drain(q, Keep::First, [&](const QSqlError& e) { fail(e, sql); });
+    });
     return affected;
+}
+
+// Statements of the connection's own, without values or rows.
+void SqlServerConnection::runPlain(const QString& sql) {
+    QSqlQuery q(m_db);
+    if (!q.exec(sql)) fail(q.lastError(), sql);
+}
+
+int SqlServerConnection::transactionState() {
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.exec(m_dialect.state)) fail(q.lastError(), m_dialect.state);
+    if (!q.next()) throw DatabaseError(QStringLiteral("The server did not tell the state of the transaction."), m_dialect.state);
+    return q.value(0).toInt();
+}
+
+void SqlServerConnection::guarded(bool changesData, const std::function<void()>& command) {
+    if (!m_inTransaction) {
+        command();
+        return;
+    }
+    bool marked = false;
+    try {
+        if (changesData) {
+            runPlain(m_dialect.savepoint);
+            marked = true;
+        }
+        command();
+        if (marked && !m_dialect.release.isEmpty()) runPlain(m_dialect.release);
+    } catch (const DatabaseError& e) {
+        afterFailure(marked, e.description());
+        throw;
+    }
+}
+
+// The client cannot tell from the error alone: a deadlock, or any error under XACT_ABORT, rolls the
+// whole transaction back on the server, and a later commit would then "succeed" with nothing saved.
+void SqlServerConnection::afterFailure(bool marked, const QString& reason) {
+    int state = 0;
+    try {
+        state = transactionState();
+    } catch (const DatabaseError&) {
+        // A transaction the server cannot vouch for is not one to commit.
+    }
+    if (state == 1) {
+        if (!marked) return;
+        try {
+            runPlain(m_dialect.rollbackTo);
+            if (!m_dialect.release.isEmpty()) runPlain(m_dialect.release);
+            return;
+        } catch (const DatabaseError&) {
+            // The command's work cannot be taken back alone: the whole transaction goes.
+        }
+    }
+    m_inTransaction = false;
+    m_endedBy = reason;
+    // Whatever is left of it goes, and the driver commits each command again. A driver that still
+    // counts on the transaction the server ended refuses the rollback: it is given one to end.
+    if (!m_db.rollback()) {
+        QSqlQuery(m_db).exec(QStringLiteral("BEGIN TRANSACTION"));
+        m_db.rollback();
+    }
 }
 
 void SqlServerConnection::beginTrans() {
     const QString command = QStringLiteral("BEGIN TRANSACTION");
     requireOpen(command);
     if (m_inTransaction) throw DatabaseError(QStringLiteral("A transaction is already active on this connection."), command);
+    m_endedBy.clear();
     if (!m_db.transaction()) fail(m_db.lastError(), command);
     m_inTransaction = true;
 }
@@ -230,6 +314,9 @@ void SqlServerConnection::beginTrans() {
 void SqlServerConnection::commitTrans() {
     const QString command = QStringLiteral("COMMIT TRANSACTION");
     requireOpen(command);
+    if (!m_endedBy.isEmpty())
+        throw DatabaseError(QStringLiteral("The transaction was ended by the server: ") + std::exchange(m_endedBy, {}),
+                            command);
     if (!m_inTransaction) throw DatabaseError(QStringLiteral("No transaction is active."), command);
     m_inTransaction = false;
     if (!m_db.commit()) {
@@ -242,13 +329,17 @@ void SqlServerConnection::commitTrans() {
 void SqlServerConnection::rollbackTrans() {
     const QString command = QStringLiteral("ROLLBACK TRANSACTION");
     requireOpen(command);
+    if (!m_endedBy.isEmpty()) {
+        m_endedBy.clear();  // the server has already rolled it back
+        return;
+    }
     if (!m_inTransaction) throw DatabaseError(QStringLiteral("No transaction is active."), command);
     m_inTransaction = false;
     if (!m_db.rollback()) fail(m_db.lastError(), command);
 }
 
 std::unique_ptr<platform::Connection> SqlServerConnection::openAnother() const {
-    return openOdbc(m_settings, m_connectionString);
+    return openOdbc(m_settings, m_connectionString, m_dialect);
 }
 
 void SqlServerConnection::setCommandTimeout(int seconds) { m_settings.commandTimeout = qMax(0, seconds); }

@@ -7,11 +7,25 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
+#include <functional>
 #include <memory>
 
 class QSqlQuery;
 
 namespace sqlserver {
+
+// The statements by which the connection holds one command's work inside a transaction and asks the
+// server after the transaction. SQL Server's unless another driver stands in for the server.
+struct TransactionDialect {
+    QString savepoint;   // marks where a command's work starts
+    QString rollbackTo;  // takes that work back and keeps the transaction
+    QString release;     // drops the mark once done with; empty where marks last until the end
+    // One row, one integer, as XACT_STATE(): 1 open and committable, -1 open but only to be rolled
+    // back, 0 none.
+    QString state;
+
+    static TransactionDialect sqlServer();
+};
 
 class SqlServerConnection : public platform::Connection {
 public:
@@ -20,8 +34,9 @@ public:
     static std::unique_ptr<SqlServerConnection> open(const SqlServerSettings& settings);
     // The same over a connection string of another ODBC driver: tests stand an embedded database in
     // for the server with it. The string is kept in memory only, for openAnother().
-    static std::unique_ptr<SqlServerConnection> openOdbc(const SqlServerSettings& settings,
-                                                         const QString& odbcConnectionString);
+    static std::unique_ptr<SqlServerConnection> openOdbc(
+        const SqlServerSettings& settings, const QString& odbcConnectionString,
+        const TransactionDialect& dialect = TransactionDialect::sqlServer());
     ~SqlServerConnection() override;
     SqlServerConnection(const SqlServerConnection&) = delete;
     SqlServerConnection& operator=(const SqlServerConnection&) = delete;
@@ -29,6 +44,12 @@ public:
     platform::Recordset query(const QString& sql, const QVariantList& params = {}) override;
     platform::Recordset call(const QString& procedure, const QVariantList& params = {}) override;
     int execute(const QString& sql, const QVariantList& params = {}) override;
+    // Inside a transaction every procedure call and statement runs under a savepoint: one that fails
+    // leaves nothing of its work behind, and the transaction goes on. Should the failure have ended
+    // the transaction on the server (or left it only to be rolled back), the rest is rolled back,
+    // inTransaction() turns false and commitTrans() raises DatabaseError
+    // "The transaction was ended by the server: <the failure>"; rollbackTrans() then has nothing
+    // left to do.
     void beginTrans() override;
     void commitTrans() override;
     void rollbackTrans() override;
@@ -43,17 +64,27 @@ public:
     QString describe() const override { return sqlserver::describe(m_settings); }
 
 private:
-    SqlServerConnection(const SqlServerSettings& settings, const QString& connectionString, const QString& name);
+    SqlServerConnection(const SqlServerSettings& settings, const QString& connectionString,
+                        const TransactionDialect& dialect, const QString& name);
     // Prepares, binds and runs one command; throws DatabaseError with the server's text.
     void run(QSqlQuery& q, const QString& sql, const QVariantList& params);
+    // Runs a command; inside a transaction, under a savepoint when it may change data, and a failure
+    // is followed by asking the server whether the transaction is still there (see beginTrans).
+    void guarded(bool changesData, const std::function<void()>& command);
+    void afterFailure(bool marked, const QString& reason);
+    void runPlain(const QString& sql);
+    int transactionState();
     void requireOpen(const QString& command) const;
     [[noreturn]] void fail(const QSqlError& error, const QString& command) const;
 
     SqlServerSettings m_settings;
     QString m_connectionString;
+    TransactionDialect m_dialect;
     QString m_name;
     QSqlDatabase m_db;
     bool m_inTransaction = false;
+    // Why the server ended the transaction the caller still has to commit or roll back.
+    QString m_endedBy;
 };
 
 // The command text of a procedure call: "EXEC <name> ?, ?, ..." (one marker per argument). A name

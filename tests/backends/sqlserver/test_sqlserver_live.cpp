@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 using platform::DatabaseError;
@@ -65,4 +66,39 @@ TEST(SqlServerLive, TransactionsFollowTheServerAndASecondConnectionOpens) {
     auto other = c->openAnother();
     EXPECT_TRUE(other->isOpen());
     EXPECT_EQ(other->describe(), c->describe());
+}
+
+TEST(SqlServerLive, AFailedCommandLeavesNothingHalfWrittenAndATransactionTheServerEndedIsTold) {
+    auto c = openConfigured();
+    if (!c) GTEST_SKIP() << "no SQL Server configured";
+    // A global temporary table outlives the prepared statement that makes it.
+    const QString table = QStringLiteral("##lab_exam_%1").arg(QCoreApplication::applicationPid());
+    c->execute(QStringLiteral("CREATE TABLE %1 (ExamID varchar(10))").arg(table));
+    const auto count = [&] { return c->query(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(table)).value("n").toInt(); };
+    const QString failsPartWay = QStringLiteral("INSERT INTO %1 VALUES ('HALF'); SELECT 1/0 AS x").arg(table);
+
+    // The batch's first row goes with it; the caller's row and transaction stay.
+    c->beginTrans();
+    c->execute(QStringLiteral("INSERT INTO %1 VALUES (?)").arg(table), {"KEPT"});
+    EXPECT_THROW(c->call("sp_executesql", {failsPartWay}), DatabaseError);
+    EXPECT_TRUE(c->inTransaction());
+    c->commitTrans();
+    EXPECT_EQ(count(), 1);
+
+    // Under XACT_ABORT the same error rolls the whole transaction back on the server.
+    c->execute("SET XACT_ABORT ON");
+    c->beginTrans();
+    c->execute(QStringLiteral("INSERT INTO %1 VALUES (?)").arg(table), {"LOST"});
+    EXPECT_THROW(c->call("sp_executesql", {failsPartWay}), DatabaseError);
+    EXPECT_FALSE(c->inTransaction());
+    try {
+        c->commitTrans();
+        ADD_FAILURE() << "a commit of an ended transaction succeeded";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.description().startsWith("The transaction was ended by the server: ")) << e.description().toStdString();
+    }
+    c->execute("SET XACT_ABORT OFF");
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(c->query("SELECT @@TRANCOUNT AS n").value("n").toInt(), 0);
+    c->execute(QStringLiteral("DROP TABLE %1").arg(table));
 }

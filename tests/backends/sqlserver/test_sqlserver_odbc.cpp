@@ -14,8 +14,14 @@ using platform::DatabaseError;
 using platform::Money;
 using sqlserver::SqlServerConnection;
 using sqlserver::SqlServerSettings;
+using sqlserver::TransactionDialect;
 
 namespace {
+
+// SQLite's words for a savepoint. It has no XACT_STATE(): the tests write the state the server would
+// report into tbXactState inside the transaction, so a rollback of the whole transaction reads as 0.
+const TransactionDialect kSqliteDialect{"SAVEPOINT lab_command", "ROLLBACK TO lab_command", "RELEASE lab_command",
+                                        "SELECT COALESCE(MAX(State), 0) FROM tbXactState"};
 
 bool sqliteOdbcInstalled() {
     QSettings drivers(QStringLiteral("/etc/odbcinst.ini"), QSettings::IniFormat);
@@ -33,9 +39,10 @@ protected:
         settings.user = "labapp";
         settings.password = "Never-Echoed-77";
         odbc = QStringLiteral("DRIVER={SQLite3};Database=%1;").arg(dir.filePath("lab.db"));
-        c = SqlServerConnection::openOdbc(settings, odbc);
+        c = SqlServerConnection::openOdbc(settings, odbc, kSqliteDialect);
         c->execute("CREATE TABLE tbExam (ExamID TEXT, Name TEXT, Rate NUMERIC, Taken DATE, Posted TIMESTAMP, "
                    "Stat BIT, Picture BLOB)");
+        c->execute("CREATE TABLE tbXactState (State INT)");
     }
     int count() { return c->query("SELECT COUNT(*) AS n FROM tbExam").value("n").toInt(); }
 
@@ -134,4 +141,99 @@ TEST_F(OdbcStandIn, AClosedConnectionRefusesCommands) {
         EXPECT_EQ(e.description(), "Operation is not allowed when the object is closed.");
     }
     EXPECT_THROW(c->beginTrans(), DatabaseError);
+}
+
+// What a failed command inside a transaction leaves: its own work never stays, the caller's earlier
+// work stays exactly while the server still holds the transaction, and a commit never reports the
+// save of a transaction the server has ended.
+TEST_F(OdbcStandIn, AFailedCommandInATransactionLeavesNothingHalfWrittenAndAnEndedTransactionIsTold) {
+    struct Case {
+        const char* what;
+        const char* trigger;  // on tbExam, for the failing command
+        int serverState;      // what the server reports while the transaction lives
+        bool failsByCall;
+        bool transactionLives;
+        const char* failure;  // in the description of the error
+    };
+    const Case cases[] = {
+        // FAIL keeps the rows the statement wrote before it: only the savepoint takes them back.
+        {"a statement that fails part-way", "SELECT RAISE(FAIL, 'Rate missing') WHERE NEW.Rate IS NULL", 1, false, true,
+         "Rate missing"},
+        {"a procedure call that fails", nullptr, 1, true, true, "EXEC"},
+        {"a failure that rolls the whole transaction back (deadlock, XACT_ABORT)",
+         "SELECT RAISE(ROLLBACK, 'Chosen as the deadlock victim') WHERE NEW.Rate IS NULL", 1, false, false,
+         "deadlock victim"},
+        {"a failure that leaves the transaction only to be rolled back",
+         "SELECT RAISE(FAIL, 'Rate missing') WHERE NEW.Rate IS NULL", -1, false, false, "Rate missing"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        c->execute("DELETE FROM tbExam");
+        c->execute("DELETE FROM tbXactState");
+        c->execute("DROP TRIGGER IF EXISTS trgExam");
+        if (k.trigger) c->execute(QStringLiteral("CREATE TRIGGER trgExam BEFORE INSERT ON tbExam BEGIN %1; END").arg(k.trigger));
+
+        c->beginTrans();
+        c->execute("INSERT INTO tbXactState (State) VALUES (?)", {k.serverState});
+        c->execute("INSERT INTO tbExam (ExamID, Rate) VALUES (?, ?)", {"KEPT", 10});
+        try {
+            if (k.failsByCall)
+                c->call("Laboratory..Lab_SaveExam", {"CBC"});
+            else
+                c->execute("INSERT INTO tbExam (ExamID, Rate) VALUES ('CBC', 1), ('FBS', 2), ('UA', NULL)");
+            ADD_FAILURE() << "the command did not fail";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.description().contains(k.failure) || e.command().contains(k.failure))
+                << e.description().toStdString();
+        }
+        EXPECT_EQ(c->inTransaction(), k.transactionLives);
+        if (k.transactionLives) {
+            c->execute("INSERT INTO tbExam (ExamID, Rate) VALUES (?, ?)", {"AFTER", 20});
+            EXPECT_NO_THROW(c->commitTrans());
+            EXPECT_EQ(c->query("SELECT group_concat(ExamID) AS ids FROM tbExam").text("ids").toStdString(), "KEPT,AFTER");
+        } else {
+            try {
+                c->commitTrans();
+                ADD_FAILURE() << "a commit of an ended transaction succeeded";
+            } catch (const DatabaseError& e) {
+                EXPECT_TRUE(e.description().startsWith("The transaction was ended by the server: "))
+                    << e.description().toStdString();
+                EXPECT_TRUE(e.description().contains(k.failure)) << e.description().toStdString();
+            }
+            EXPECT_EQ(count(), 0);
+            EXPECT_THROW(c->commitTrans(), DatabaseError);  // told once; then there is simply none
+        }
+        // The connection goes on as before: a new transaction saves what it is given.
+        {
+            platform::Transaction t(*c);
+            c->execute("INSERT INTO tbExam (ExamID, Rate) VALUES (?, ?)", {"NEXT", 30});
+            t.commit();
+        }
+        EXPECT_EQ(c->query("SELECT COUNT(*) AS n FROM tbExam WHERE ExamID = ?", {"NEXT"}).value("n").toInt(), 1);
+    }
+}
+
+TEST_F(OdbcStandIn, ATransactionTheServerEndedIsRolledBackQuietlyByItsOwner) {
+    c->execute("CREATE TRIGGER trgExam BEFORE INSERT ON tbExam BEGIN "
+               "SELECT RAISE(ROLLBACK, 'Chosen as the deadlock victim') WHERE NEW.Rate IS NULL; END");
+    {
+        platform::Transaction t(*c);
+        c->execute("INSERT INTO tbXactState (State) VALUES (1)");
+        c->execute("INSERT INTO tbExam (ExamID, Rate) VALUES (?, ?)", {"CBC", 10});
+        // A failed query ends the transaction too when the server says so.
+        EXPECT_THROW(c->execute("INSERT INTO tbExam (ExamID) VALUES (?)", {"FBS"}), DatabaseError);
+        EXPECT_FALSE(c->inTransaction());
+        EXPECT_NO_THROW(c->rollbackTrans());  // nothing left to undo
+    }
+    EXPECT_EQ(count(), 0);
+    EXPECT_THROW(c->rollbackTrans(), DatabaseError);  // and no transaction to roll back afterwards
+
+    // A failed query inside a transaction the server still holds keeps it.
+    c->beginTrans();
+    c->execute("INSERT INTO tbXactState (State) VALUES (1)");
+    c->execute("INSERT INTO tbExam (ExamID, Rate) VALUES (?, ?)", {"CBC", 10});
+    EXPECT_THROW(c->query("SELECT * FROM tbNoSuchTable"), DatabaseError);
+    EXPECT_TRUE(c->inTransaction());
+    c->commitTrans();
+    EXPECT_EQ(count(), 1);
 }
