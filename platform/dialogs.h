@@ -49,7 +49,8 @@ public:
 
 // The installed implementation (the Qt one in the program, a scripted double in tests).
 Dialogs& dialogs();
-void setDialogs(Dialogs* dialogs);  // not owned
+// Not owned. Returns the one installed before (nullptr when none was), for a scope to put back.
+Dialogs* setDialogs(Dialogs* dialogs);
 
 // Shorthand for the common forms.
 MsgResult msgBox(const QString& prompt, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,

@@ -2,6 +2,7 @@
 #include "platform/settings.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -17,11 +18,11 @@ T& require(T* p, const char* what) {
 }  // namespace
 
 Dialogs& dialogs() { return require(g_dialogs, "dialogs"); }
-void setDialogs(Dialogs* d) { g_dialogs = d; }
+Dialogs* setDialogs(Dialogs* d) { return std::exchange(g_dialogs, d); }
 Registry& registry() { return require(g_registry, "registry"); }
-void setRegistry(Registry* r) { g_registry = r; }
+Registry* setRegistry(Registry* r) { return std::exchange(g_registry, r); }
 Environment& environment() { return require(g_environment, "environment"); }
-void setEnvironment(Environment* e) { g_environment = e; }
+Environment* setEnvironment(Environment* e) { return std::exchange(g_environment, e); }
 
 MsgResult msgBox(const QString& prompt, MsgButtons buttons, MsgIcon icon, const QString& title, int defaultButton) {
     return dialogs().message(MessageRequest{prompt, buttons, icon, title, defaultButton});

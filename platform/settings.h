@@ -39,8 +39,9 @@ public:
 };
 
 Registry& registry();
-void setRegistry(Registry* registry);  // not owned
+// The setters do not take ownership; each returns the one installed before (nullptr when none was).
+Registry* setRegistry(Registry* registry);
 Environment& environment();
-void setEnvironment(Environment* environment);  // not owned
+Environment* setEnvironment(Environment* environment);
 
 }  // namespace platform

@@ -28,29 +28,6 @@ QString answerName(MsgResult r) {
     return QString::number(int(r));
 }
 
-// The installed implementation, or nullptr when none is (platform:: only offers the throwing getter).
-platform::Dialogs* installedDialogs() {
-    try {
-        return &platform::dialogs();
-    } catch (const std::logic_error&) {
-        return nullptr;
-    }
-}
-platform::Registry* installedRegistry() {
-    try {
-        return &platform::registry();
-    } catch (const std::logic_error&) {
-        return nullptr;
-    }
-}
-platform::Environment* installedEnvironment() {
-    try {
-        return &platform::environment();
-    } catch (const std::logic_error&) {
-        return nullptr;
-    }
-}
-
 }  // namespace
 
 QVector<MsgResult> buttonAnswers(MsgButtons buttons) {
@@ -181,14 +158,10 @@ QString ScriptedDialogs::inputText(QWidget*, const QString& title, const QString
 // ---------------------------------------------------------------- DialogsScope
 
 DialogsScope::DialogsScope() : m_owned(std::make_unique<ScriptedDialogs>()), m_dialogs(m_owned.get()) {
-    m_previous = installedDialogs();
-    platform::setDialogs(m_dialogs);
+    m_previous = platform::setDialogs(m_dialogs);
 }
 
-DialogsScope::DialogsScope(ScriptedDialogs& dialogs) : m_dialogs(&dialogs) {
-    m_previous = installedDialogs();
-    platform::setDialogs(m_dialogs);
-}
+DialogsScope::DialogsScope(ScriptedDialogs& dialogs) : m_dialogs(&dialogs) { m_previous = platform::setDialogs(m_dialogs); }
 
 DialogsScope::~DialogsScope() { platform::setDialogs(m_previous); }
 
@@ -230,10 +203,8 @@ FixedEnvironment::FixedEnvironment() {
 // ---------------------------------------------------------------- PlatformScope
 
 PlatformScope::PlatformScope() {
-    m_previousRegistry = installedRegistry();
-    m_previousEnvironment = installedEnvironment();
-    platform::setRegistry(&m_registry);
-    platform::setEnvironment(&m_environment);
+    m_previousRegistry = platform::setRegistry(&m_registry);
+    m_previousEnvironment = platform::setEnvironment(&m_environment);
 }
 
 PlatformScope::~PlatformScope() {
