@@ -1,5 +1,6 @@
 #include "lab/shared/formhelpers.h"
 
+#include "platform/database.h"
 #include "platform/vb.h"
 
 #include <QAbstractSpinBox>
@@ -187,7 +188,7 @@ void InstallSelectAllOnFocus(QWidget* textBox) {
     if (textBox) textBox->installEventFilter(new SelectAllFilter(textBox));
 }
 
-// ---- Header band -----------------------------------------------------------------------------------
+// ---- Placing, fonts and colours ---------------------------------------------------------------------
 
 int TwipsToPixels(int twips) {
     double dpi = 96.0;
@@ -196,6 +197,26 @@ int TwipsToPixels(int twips) {
     const int rounded = twips == 0 ? 0 : std::max(1, int(std::ceil(px - 1e-9)));
     return twips < 0 ? -rounded : rounded;
 }
+
+void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+QFont ReportFont(const QString& family, double points, bool bold) {
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+void FillBackground(QWidget* w, const QColor& colour) {
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+}
+
+// ---- Header band -----------------------------------------------------------------------------------
 
 QLabel* HeaderLabel(QWidget* window, int index) {
     return window ? window->findChild<QLabel*>(headerName(index)) : nullptr;
@@ -312,6 +333,18 @@ void ApplyColumnAlignments(QTableWidget* grid, const QString& alignments) {
 Qt::Alignment ColumnAlignment(const QTableWidget* grid, int column) {
     if (auto* d = dynamic_cast<AlignmentDelegate*>(grid->itemDelegateForColumn(column))) return d->alignment();
     return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+void FillGridFromRecordset(QTableWidget* grid, const platform::Recordset& rows) {
+    grid->clear();
+    grid->setColumnCount(rows.fieldCount());
+    grid->setHorizontalHeaderLabels(rows.fieldNames());
+    grid->setRowCount(rows.recordCount());
+    for (int r = 0; r < rows.recordCount(); ++r)
+        for (int c = 0; c < rows.fieldCount(); ++c) {
+            const QVariant v = rows.row(r).value(c);
+            grid->setItem(r, c, new QTableWidgetItem(v.isNull() ? QString() : v.toString()));
+        }
 }
 
 // ---- Patient displayer window -----------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The window and grid conveniences that give the windows their common look and keyboard behaviour:
-// the embossed header band, select-all on focus, key filters, the repeated-exam test of an entry
-// grid, list-grid headings and alignments, and the set-up of the patient displayer window.
+// placing controls in twips, fonts and background colours, the embossed header band, select-all on
+// focus, key filters, the repeated-exam test of an entry grid, list-grid headings, alignments and
+// filling from rows, and the set-up of the patient displayer window.
 //
 // Grids: a list or entry grid is a QTableWidget whose horizontal header stands for the grid's fixed
 // row 0, so that grid row r (r >= 1) is table row r - 1 and a grid's row count is the table's row
@@ -8,6 +9,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QPair>
 #include <QString>
@@ -18,6 +20,10 @@
 class QLabel;
 class QTableWidget;
 class QWidget;
+
+namespace platform {
+class Recordset;
+}
 
 namespace modGlobal {
 
@@ -39,10 +45,19 @@ void InstallApostropheToBacktick(QWidget* textBox);
 // Makes a text box select its whole text whenever it gets the focus.
 void InstallSelectAllOnFocus(QWidget* textBox);
 
-// ---- Header band -----------------------------------------------------------------------------------
+// ---- Placing, fonts and colours ---------------------------------------------------------------------
 
 // Twips (1/1440 inch) to pixels of the screen, never less than one pixel for a non-zero value.
 int TwipsToPixels(int twips);
+// Places a control at a position and size given in twips.
+void PlaceTwips(QWidget* w, int left, int top, int width, int height);
+// A font by family and point size.
+QFont ReportFont(const QString& family, double points, bool bold);
+// Fills the widget's background with `colour`.
+void FillBackground(QWidget* w, const QColor& colour);
+
+// ---- Header band -----------------------------------------------------------------------------------
+
 // The label array element `lblHeader(index)` of a window; nullptr when it is not loaded.
 QLabel* HeaderLabel(QWidget* window, int index);
 // Loads lblHeader(1) to lblHeader(4) as copies of the window's title label lblHeader(0): element 1
@@ -89,6 +104,9 @@ void SetGridHeaders(QTableWidget* grid, int columnCount, const QString& headers)
 void ApplyColumnAlignments(QTableWidget* grid, const QString& alignments);
 // The alignment ApplyColumnAlignments gave a column (left and centred when it gave none).
 Qt::Alignment ColumnAlignment(const QTableWidget* grid, int column);
+// Binds a list to rows: one column per field, headed by the field's name, one text cell per value
+// (null as empty text).
+void FillGridFromRecordset(QTableWidget* grid, const platform::Recordset& rows);
 
 // ---- Patient displayer window -----------------------------------------------------------------------
 

@@ -3,7 +3,6 @@
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
-#include "lab/shared/reportwidgets.h"
 #include "platform/vb.h"
 
 #include <QComboBox>

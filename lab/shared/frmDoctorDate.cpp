@@ -4,7 +4,6 @@
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/reportfailure.h"
-#include "lab/shared/reportwidgets.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 

@@ -2,7 +2,6 @@
 
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
-#include "lab/shared/reportwidgets.h"
 
 #include <QHeaderView>
 #include <QTableWidget>

@@ -4,7 +4,6 @@
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/reportfailure.h"
-#include "lab/shared/reportwidgets.h"
 #include "platform/dialogs.h"
 
 #include <QCloseEvent>

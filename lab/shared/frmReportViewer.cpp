@@ -3,7 +3,6 @@
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/reportfailure.h"
-#include "lab/shared/reportwidgets.h"
 #include "platform/dialogs.h"
 #include "platform/reporting.h"
 
@@ -85,10 +84,7 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QMainWindow(parent) {
 
     pctMore = new QWidget(client);
     pctMore->setObjectName(QStringLiteral("pctMore"));
-    pctMore->setAutoFillBackground(true);
-    QPalette white = pctMore->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    pctMore->setPalette(white);
+    modGlobal::FillBackground(pctMore, Qt::white);
     pctMore->resize(TwipsToPixels(3435), TwipsToPixels(2265));
     auto* rows = new QVBoxLayout(pctMore);
     imgPrint = viewerOptionButton(pctMore, rows, QStringLiteral("imgPrint"), style()->standardIcon(QStyle::SP_DialogSaveButton),

@@ -1,5 +1,6 @@
 #include "lab/shared/frmViewReport.h"
 
+#include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "platform/dialogs.h"
 #include "platform/reporting.h"
@@ -12,10 +13,7 @@ frmViewReport::frmViewReport(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmViewReport"));
     setWindowTitle(QStringLiteral("View Report"));
     setWindowState(Qt::WindowMaximized);
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    modGlobal::FillBackground(this, Qt::white);
     auto* client = new QWidget(this);
     setCentralWidget(client);
     CRViewer1 = G().reportEngine ? static_cast<QWidget*>(G().reportEngine->createViewer(client)) : new QWidget(client);

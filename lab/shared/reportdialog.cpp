@@ -1,7 +1,6 @@
 #include "lab/shared/reportdialog.h"
 
 #include "lab/shared/formhelpers.h"
-#include "lab/shared/reportwidgets.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
