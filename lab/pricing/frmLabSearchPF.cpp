@@ -63,15 +63,7 @@ void frmLabSearchPF::Search(const QString& text) {
     const platform::Recordset rs = db().call(QStringLiteral("Lab_SearchDoctor"),
                                              {m_isPathologist ? QStringLiteral("2") : QStringLiteral("1"), text});
     if (rs.eof()) return;  // nobody found: the grid stays as it was
-    grdResults->clear();
-    grdResults->setColumnCount(rs.fieldCount());
-    grdResults->setHorizontalHeaderLabels(rs.fieldNames());
-    grdResults->setRowCount(rs.recordCount());
-    for (int r = 0; r < rs.recordCount(); ++r)
-        for (int c = 0; c < rs.fieldCount(); ++c) {
-            const QVariant v = rs.row(r).value(c);
-            grdResults->setItem(r, c, new QTableWidgetItem(v.isNull() ? QString() : v.toString()));
-        }
+    modGlobal::FillGridFromRecordset(grdResults, rs);
     static const int widths[] = {1000, 2000, 2000, 2000, 2000};
     for (int c = 0; c < 5 && c < rs.fieldCount(); ++c) grdResults->setColumnWidth(c, modGlobal::TwipsToPixels(widths[c]));
     grdResults->setCurrentCell(0, 0);
