@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class QWidget;
 
@@ -20,6 +21,11 @@ inline const QString& programTitle() {
     static const QString title = QStringLiteral("Laboratory");
     return title;
 }
+
+// The answers a message box with these buttons can give, in the order its buttons appear.
+QVector<MsgResult> buttonAnswers(MsgButtons buttons);
+// The answer of the default button (1, 2 or 3 in that order; out of range: the first button).
+MsgResult defaultAnswer(MsgButtons buttons, int defaultButton);
 
 struct MessageRequest {
     QString prompt;

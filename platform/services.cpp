@@ -24,6 +24,24 @@ Registry* setRegistry(Registry* r) { return std::exchange(g_registry, r); }
 Environment& environment() { return require(g_environment, "environment"); }
 Environment* setEnvironment(Environment* e) { return std::exchange(g_environment, e); }
 
+QVector<MsgResult> buttonAnswers(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::OK: return {MsgResult::OK};
+    case MsgButtons::OKCancel: return {MsgResult::OK, MsgResult::Cancel};
+    case MsgButtons::AbortRetryIgnore: return {MsgResult::Abort, MsgResult::Retry, MsgResult::Ignore};
+    case MsgButtons::YesNoCancel: return {MsgResult::Yes, MsgResult::No, MsgResult::Cancel};
+    case MsgButtons::YesNo: return {MsgResult::Yes, MsgResult::No};
+    case MsgButtons::RetryCancel: return {MsgResult::Retry, MsgResult::Cancel};
+    }
+    return {MsgResult::OK};
+}
+
+MsgResult defaultAnswer(MsgButtons buttons, int defaultButton) {
+    const QVector<MsgResult> answers = buttonAnswers(buttons);
+    if (defaultButton < 1 || defaultButton > answers.size()) return answers.first();
+    return answers.at(defaultButton - 1);
+}
+
 MsgResult msgBox(const QString& prompt, MsgButtons buttons, MsgIcon icon, const QString& title, int defaultButton) {
     return dialogs().message(MessageRequest{prompt, buttons, icon, title, defaultButton});
 }

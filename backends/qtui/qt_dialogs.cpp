@@ -18,16 +18,24 @@ using SB = QMessageBox::StandardButton;
 
 namespace {
 
-QVector<SB> buttonOrder(MsgButtons buttons) {
-    switch (buttons) {
-    case MsgButtons::OK: return {SB::Ok};
-    case MsgButtons::OKCancel: return {SB::Ok, SB::Cancel};
-    case MsgButtons::AbortRetryIgnore: return {SB::Abort, SB::Retry, SB::Ignore};
-    case MsgButtons::YesNoCancel: return {SB::Yes, SB::No, SB::Cancel};
-    case MsgButtons::YesNo: return {SB::Yes, SB::No};
-    case MsgButtons::RetryCancel: return {SB::Retry, SB::Cancel};
+SB toStandardButton(MsgResult answer) {
+    switch (answer) {
+    case MsgResult::OK: return SB::Ok;
+    case MsgResult::Cancel: return SB::Cancel;
+    case MsgResult::Abort: return SB::Abort;
+    case MsgResult::Retry: return SB::Retry;
+    case MsgResult::Ignore: return SB::Ignore;
+    case MsgResult::Yes: return SB::Yes;
+    case MsgResult::No: return SB::No;
     }
-    return {SB::Ok};
+    return SB::Ok;
+}
+
+// The box's buttons in the order they appear.
+QVector<SB> buttonOrder(MsgButtons buttons) {
+    QVector<SB> order;
+    for (MsgResult answer : platform::buttonAnswers(buttons)) order << toStandardButton(answer);
+    return order;
 }
 
 QWidget* dialogParent(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
@@ -58,9 +66,7 @@ QMessageBox::StandardButtons standardButtons(MsgButtons buttons) {
 }
 
 QMessageBox::StandardButton defaultStandardButton(MsgButtons buttons, int defaultButton) {
-    const QVector<SB> order = buttonOrder(buttons);
-    if (defaultButton < 1 || defaultButton > order.size()) return order.first();
-    return order.at(defaultButton - 1);
+    return toStandardButton(platform::defaultAnswer(buttons, defaultButton));
 }
 
 QMessageBox::StandardButton escapeStandardButton(MsgButtons buttons) {

@@ -10,7 +10,6 @@
 
 namespace support {
 
-using platform::MsgButtons;
 using platform::MsgResult;
 
 namespace {
@@ -29,24 +28,6 @@ QString answerName(MsgResult r) {
 }
 
 }  // namespace
-
-QVector<MsgResult> buttonAnswers(MsgButtons buttons) {
-    switch (buttons) {
-    case MsgButtons::OK: return {MsgResult::OK};
-    case MsgButtons::OKCancel: return {MsgResult::OK, MsgResult::Cancel};
-    case MsgButtons::AbortRetryIgnore: return {MsgResult::Abort, MsgResult::Retry, MsgResult::Ignore};
-    case MsgButtons::YesNoCancel: return {MsgResult::Yes, MsgResult::No, MsgResult::Cancel};
-    case MsgButtons::YesNo: return {MsgResult::Yes, MsgResult::No};
-    case MsgButtons::RetryCancel: return {MsgResult::Retry, MsgResult::Cancel};
-    }
-    return {MsgResult::OK};
-}
-
-MsgResult defaultAnswer(MsgButtons buttons, int defaultButton) {
-    const QVector<MsgResult> answers = buttonAnswers(buttons);
-    if (defaultButton < 1 || defaultButton > answers.size()) return answers.first();
-    return answers.at(defaultButton - 1);
-}
 
 // ---------------------------------------------------------------- ScriptedDialogs
 
@@ -83,12 +64,12 @@ MsgResult ScriptedDialogs::message(const platform::MessageRequest& request) {
     rec.icon = request.icon;
     rec.title = request.title.isEmpty() ? platform::programTitle() : request.title;
     rec.defaultButton = request.defaultButton;
-    rec.answer = defaultAnswer(request.buttons, request.defaultButton);
+    rec.answer = platform::defaultAnswer(request.buttons, request.defaultButton);
 
     if (!m_answers.empty()) {
         const MsgResult queued = m_answers.front();
         m_answers.pop_front();
-        if (buttonAnswers(request.buttons).contains(queued)) {
+        if (platform::buttonAnswers(request.buttons).contains(queued)) {
             rec.answer = queued;
         } else {
             ADD_FAILURE() << "scripted answer " << answerName(queued).toStdString()

@@ -47,11 +47,6 @@ struct RecordedInput {
     bool password = false;
 };
 
-// The answers a message box with these buttons can give, in button order.
-QVector<platform::MsgResult> buttonAnswers(platform::MsgButtons buttons);
-// The answer of the default button (1, 2 or 3; out of range counts as the first button).
-platform::MsgResult defaultAnswer(platform::MsgButtons buttons, int defaultButton);
-
 class ScriptedDialogs : public platform::Dialogs {
 public:
     using ModalHandler = std::function<void(QWidget*)>;
