@@ -134,9 +134,7 @@ void StandInAdmissionSearch::InitConnection(std::shared_ptr<platform::Connection
 }
 
 platform::Connection& StandInAdmissionSearch::connection() {
-    if (!m_connection && m_source.open) m_connection = m_source.open();
-    if (!m_connection) throw platform::DatabaseError(QStringLiteral("The admission search has no database connection."));
-    return *m_connection;
+    return m_source.resolve(m_connection, QStringLiteral("The admission search has no database connection."));
 }
 
 bool StandInAdmissionSearch::ValidateAdmission(const QString& searchText) {

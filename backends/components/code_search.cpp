@@ -77,9 +77,7 @@ void StandInCodeSearch::Initialize_Classes() {
 }
 
 platform::Connection& StandInCodeSearch::connection() {
-    if (!m_connection && m_source.open) m_connection = m_source.open();
-    if (!m_connection) throw platform::DatabaseError(QStringLiteral("The code search has no database connection."));
-    return *m_connection;
+    return m_source.resolve(m_connection, QStringLiteral("The code search has no database connection."));
 }
 
 platform::Record* StandInCodeSearch::recordOfKind(long kind) {

@@ -113,9 +113,7 @@ QString whereOf(const QStringList& conditions) {
 StandInLabCodeSearch::StandInLabCodeSearch(ConnectionSource source) : m_source(std::move(source)) {}
 
 platform::Connection& StandInLabCodeSearch::connection() {
-    if (!m_connection && m_source.open) m_connection = m_source.open();
-    if (!m_connection) throw platform::DatabaseError(QStringLiteral("The laboratory code look-up has no database connection."));
-    return *m_connection;
+    return m_source.resolve(m_connection, QStringLiteral("The laboratory code look-up has no database connection."));
 }
 
 platform::Record StandInLabCodeSearch::showSearchForm(long kind, const QString& text, const QString& filter) {

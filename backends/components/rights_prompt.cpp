@@ -25,9 +25,7 @@ frmRightsPrompt::frmRightsPrompt(const QString& title, Check check, QWidget* par
 StandInRightsPrompt::StandInRightsPrompt(ConnectionSource source) : m_source(std::move(source)) {}
 
 platform::Connection& StandInRightsPrompt::connection() {
-    if (!m_connection && m_source.open) m_connection = m_source.open();
-    if (!m_connection) throw platform::DatabaseError(QStringLiteral("No database has been set up for the rights check."));
-    return *m_connection;
+    return m_source.resolve(m_connection, QStringLiteral("No database has been set up for the rights check."));
 }
 
 QString StandInRightsPrompt::check(const QString& employeeId, const QString& password) {

@@ -9,6 +9,12 @@
 
 namespace components {
 
+platform::Connection& ConnectionSource::resolve(std::shared_ptr<platform::Connection>& held, const QString& none) const {
+    if (!held && open) held = open();
+    if (!held) throw platform::DatabaseError(none);
+    return *held;
+}
+
 StandInComponents::StandInComponents(ConnectionSource source) : m_source(std::move(source)) {}
 
 StandInComponents::StandInComponents(std::shared_ptr<platform::Connection> connection, const QString& serverName)

@@ -24,6 +24,10 @@ struct ConnectionSource {
     // The database server's name as users see it (`servername`); empty: the connection's own
     // description.
     QString serverName;
+
+    // The connection a component keeps in `held`: the one it was given, else the program's, asked
+    // for on first use. Raises DatabaseError(`none`) when there is neither.
+    platform::Connection& resolve(std::shared_ptr<platform::Connection>& held, const QString& none) const;
 };
 
 class StandInComponents : public platform::ComponentFactory {
