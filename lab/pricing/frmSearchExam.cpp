@@ -60,14 +60,7 @@ frmSearchExam::frmSearchExam(QWidget* parent) : QDialog(parent) {
     cmdSelect = parts.select;
     cmdCancel = parts.cancel;
 
-    // Letters appear in upper case as they are typed.
-    connect(txtSearchCriteria, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString upper = text.toUpper();
-        if (upper == text) return;
-        const int pos = txtSearchCriteria->cursorPosition();
-        txtSearchCriteria->setText(upper);
-        txtSearchCriteria->setCursorPosition(pos);
-    });
+    modGlobal::InstallUpperCaseTyping(txtSearchCriteria);
     searchdialog::searchOnEnter(txtSearchCriteria, [this](const QString& text) { Search(text); });
     connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });

@@ -188,6 +188,17 @@ void InstallSelectAllOnFocus(QWidget* textBox) {
     if (textBox) textBox->installEventFilter(new SelectAllFilter(textBox));
 }
 
+void InstallUpperCaseTyping(QLineEdit* textBox) {
+    if (!textBox) return;
+    QObject::connect(textBox, &QLineEdit::textEdited, textBox, [textBox](const QString& text) {
+        const QString upper = text.toUpper();
+        if (upper == text) return;
+        const int cursor = textBox->cursorPosition();
+        textBox->setText(upper);
+        textBox->setCursorPosition(cursor);
+    });
+}
+
 // ---- Placing, fonts and colours ---------------------------------------------------------------------
 
 int TwipsToPixels(int twips) {

@@ -18,6 +18,7 @@
 #include <functional>
 
 class QLabel;
+class QLineEdit;
 class QTableWidget;
 class QWidget;
 
@@ -44,6 +45,8 @@ int FilterKeyAscii(int keyAscii, const QString& allowed, bool allowBackspace);
 void InstallApostropheToBacktick(QWidget* textBox);
 // Makes a text box select its whole text whenever it gets the focus.
 void InstallSelectAllOnFocus(QWidget* textBox);
+// Makes a text box show typed letters in upper case, the cursor staying where the typing left it.
+void InstallUpperCaseTyping(QLineEdit* textBox);
 
 // ---- Placing, fonts and colours ---------------------------------------------------------------------
 

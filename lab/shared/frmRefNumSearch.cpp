@@ -98,13 +98,7 @@ frmRefNumSearch::frmRefNumSearch(QWidget* parent) : QDialog(parent) {
     layout->addLayout(bottom);
 
     modGlobal::InstallSelectAllOnFocus(txtName);
-    connect(txtName, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString upper = text.toUpper();
-        if (upper == text) return;
-        const int cursor = txtName->cursorPosition();
-        txtName->setText(upper);
-        txtName->setCursorPosition(cursor);
-    });
+    modGlobal::InstallUpperCaseTyping(txtName);
     txtName->installEventFilter(this);
     grdRefNum->installEventFilter(this);
     connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });

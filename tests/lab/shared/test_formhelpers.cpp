@@ -130,6 +130,24 @@ TEST(InstallApostropheToBacktick, ATypedApostropheIsEnteredAsABacktick) {
     EXPECT_EQ(edit.text(), QStringLiteral("O`B"));
 }
 
+TEST(InstallUpperCaseTyping, TypedLettersTurnUpperCaseWhereTheyAreTypedAndCodeIsLeftAlone) {
+    QLineEdit edit;
+    InstallUpperCaseTyping(&edit);
+    const auto type = [&edit](const QString& ch) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ch);
+        QCoreApplication::sendEvent(&edit, &press);
+    };
+    type(QStringLiteral("d"));
+    type(QStringLiteral("1"));
+    EXPECT_EQ(edit.text(), QStringLiteral("D1"));
+    edit.setCursorPosition(1);
+    type(QStringLiteral("e"));
+    EXPECT_EQ(edit.text(), QStringLiteral("DE1"));
+    EXPECT_EQ(edit.cursorPosition(), 2);  // the cursor stays after the typed letter
+    edit.setText(QStringLiteral("dela cruz"));  // text set by the program is not typing
+    EXPECT_EQ(edit.text(), QStringLiteral("dela cruz"));
+}
+
 // ---- Header band -------------------------------------------------------------------------------------
 
 class HeaderTest : public ::testing::Test {
