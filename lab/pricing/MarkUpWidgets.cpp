@@ -15,17 +15,6 @@ constexpr int SurchargedRole = Qt::UserRole + 1;
 
 // ---- the grid
 
-int EntryGridMarkUpTable::Rows() const { return m_grid->rowCount() + 1; }
-
-QString EntryGridMarkUpTable::TextMatrix(int row, int col) const {
-    if (row == 0) {
-        const QTableWidgetItem* header = m_grid->horizontalHeaderItem(col);
-        return header ? header->text() : QString();
-    }
-    const QTableWidgetItem* item = m_grid->item(row - 1, col);
-    return item ? item->text() : QString();
-}
-
 void EntryGridMarkUpTable::setTextMatrix(int row, int col, const QString& text) {
     if (row < 1 || row > m_grid->rowCount() || col < 0 || col >= m_grid->columnCount())
         throw std::out_of_range("Subscript out of range");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "lab/pricing/MarkUpEngine.h"
+#include "lab/shared/formhelpers.h"
 
 #include <functional>
 
@@ -14,15 +15,16 @@ class QTableWidget;
 
 namespace lab {
 
-// An entry grid as the engine sees it: grid row r (r >= 1) is table row r - 1, column c is table
-// column c. The surcharge flag of a row is kept on the row's fixed cell (column 0), which no host
-// writes, so that it stays with its row when rows above are removed or inserted.
+// An entry grid as the engine sees it, read as every entry grid is (modGlobal::TableEntryGrid):
+// grid row r (r >= 1) is table row r - 1, column c is table column c. The surcharge flag of a row
+// is kept on the row's fixed cell (column 0), which no host writes, so that it stays with its row
+// when rows above are removed or inserted.
 class EntryGridMarkUpTable : public MarkUpTable {
 public:
-    explicit EntryGridMarkUpTable(QTableWidget* grid) : m_grid(grid) {}
+    explicit EntryGridMarkUpTable(QTableWidget* grid) : m_grid(grid), m_cells(grid) {}
 
-    int Rows() const override;
-    QString TextMatrix(int row, int col) const override;
+    int Rows() const override { return m_cells.Rows(); }
+    QString TextMatrix(int row, int col) const override { return m_cells.Get_CellText(row, col); }
     void setTextMatrix(int row, int col, const QString& text) override;
     bool RowSurcharged(int row) const override;
     // The host marks the row whose exam it has just priced: True when the surcharge raised the
@@ -33,6 +35,7 @@ public:
 
 private:
     QTableWidget* m_grid;
+    modGlobal::TableEntryGrid m_cells;
 };
 
 // The host side over a window's controls. Ticking a box from code (the request and holiday checks)
