@@ -1,6 +1,5 @@
 #include "backends/components/admission_search.h"
 
-#include "platform/dialogs.h"
 #include "platform/vb.h"
 
 #include <stdexcept>
@@ -170,9 +169,7 @@ bool StandInAdmissionSearch::ValidateAdmission(const QString& searchText) {
                               list);
     window.resize(720, 420);  // room for the name and the date
     window.txtFilter->setText(text);
-    platform::showModal(&window);
-    if (window.result() != QDialog::Accepted) return false;
-    const platform::Record chosen = window.chosen();
+    const platform::Record chosen = window.choose();
     if (chosen.isEmpty()) return false;
     // The admission may have gone meanwhile: then nothing was chosen and the previous one stays.
     return m_admission.openadmission(chosen.text(QStringLiteral("IDNum")));

@@ -1,24 +1,13 @@
 #include "backends/components/code_search.h"
 
 #include "backends/components/search_window.h"
-#include "platform/dialogs.h"
 
 namespace components {
 
 namespace {
 
-struct KindQuery {
-    long kind;
-    QString title;
-    QString select;     // the columns, with the code as ResultCode
-    QString from;       // table and the filter of the browse list
-    QString codeColumn;
-    QString order;
-    QVector<SearchColumn> columns;
-};
-
-const QVector<KindQuery>& kinds() {
-    static const QVector<KindQuery> table = {
+const QVector<SearchList>& kinds() {
+    static const QVector<SearchList> table = {
         {platform::CodeSearch::Address, QStringLiteral("Search Address"),
          QStringLiteral("SELECT ZipCode AS ResultCode, Town, Province"), QStringLiteral("FROM Build_File..tbCoAddress"),
          QStringLiteral("ZipCode"), QStringLiteral("Town, Province"),
@@ -49,19 +38,13 @@ const QVector<KindQuery>& kinds() {
 }
 
 // The browse lists show what may still be chosen; an exact code finds any row that exists.
-QString activeFilter(long kind) {
+QStringList activeFilter(long kind) {
     switch (kind) {
     case platform::CodeSearch::Doctor:
-    case platform::CodeSearch::LabSection: return QStringLiteral(" WHERE Active = 1");
-    case platform::CodeSearch::LabExam: return QStringLiteral(" WHERE Status = 'Active'");
+    case platform::CodeSearch::LabSection: return {QStringLiteral("Active = 1")};
+    case platform::CodeSearch::LabExam: return {QStringLiteral("Status = 'Active'")};
     default: return {};
     }
-}
-
-const KindQuery* findKind(long kind) {
-    for (const KindQuery& k : kinds())
-        if (k.kind == kind) return &k;
-    return nullptr;
 }
 
 }  // namespace
@@ -92,15 +75,14 @@ platform::Record* StandInCodeSearch::recordOfKind(long kind) {
 
 bool StandInCodeSearch::SearchListing(const QString& text, long kind) {
     m_cancelled = false;
-    const KindQuery* k = findKind(kind);
+    const SearchList* k = findList(kinds(), kind);
     platform::Record* target = recordOfKind(kind);
     if (!k || !target) return false;  // a kind this component does not search
 
     platform::Connection& conn = connection();
     const QString code = text.trimmed();
     if (!code.isEmpty()) {
-        const platform::Recordset exact =
-            conn.query(k->select + QLatin1Char(' ') + k->from + QStringLiteral(" WHERE ") + k->codeColumn + QStringLiteral(" = ?"), {code});
+        const platform::Recordset exact = conn.query(k->codeQuery({}), {code});
         if (!exact.eof()) {
             *target = recordOf(exact, 0);
             return true;
@@ -111,12 +93,9 @@ bool StandInCodeSearch::SearchListing(const QString& text, long kind) {
         return false;
     }
 
-    const platform::Recordset rows =
-        conn.query(k->select + QLatin1Char(' ') + k->from + activeFilter(kind) + QStringLiteral(" ORDER BY ") + k->order);
-    frmCodeSearch window(k->title, k->columns, rows);
+    frmCodeSearch window(k->title, k->columns, conn.query(k->listQuery(activeFilter(kind))));
     window.txtFilter->setText(code);
-    platform::showModal(&window);
-    const platform::Record chosen = window.result() == QDialog::Accepted ? window.chosen() : platform::Record();
+    const platform::Record chosen = window.choose();
     if (chosen.isEmpty()) {
         m_cancelled = true;
         return false;

@@ -1,24 +1,13 @@
 #include "backends/components/lab_code_search.h"
 
 #include "backends/components/search_window.h"
-#include "platform/dialogs.h"
 
 namespace components {
 
 namespace {
 
-struct LabKind {
-    long kind;
-    QString title;
-    QString select;      // the columns under the names the callers read
-    QString from;        // tables (and joins)
-    QString codeColumn;  // the column an exact code is matched against
-    QString order;
-    QVector<SearchColumn> columns;
-};
-
-const QVector<LabKind>& labKinds() {
-    static const QVector<LabKind> table = {
+const QVector<SearchList>& labKinds() {
+    static const QVector<SearchList> table = {
         {1, QStringLiteral("Laboratory Exams"),
          QStringLiteral("SELECT LabExamID, LabExam, SectionID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH"),
          QStringLiteral("FROM Build_File..tbCoLabExam"), QStringLiteral("LabExamID"), QStringLiteral("LabExam"),
@@ -54,12 +43,6 @@ const QVector<LabKind>& labKinds() {
           {QStringLiteral("Classification"), QStringLiteral("Classification")}}},
     };
     return table;
-}
-
-const LabKind* findLabKind(long kind) {
-    for (const LabKind& k : labKinds())
-        if (k.kind == kind) return &k;
-    return nullptr;
 }
 
 // Conditions of the browse list of a kind and filter, with their bound values. An exact code is
@@ -104,10 +87,6 @@ Conditions conditionsFor(long kind, const QString& filter) {
     return c;
 }
 
-QString whereOf(const QStringList& conditions) {
-    return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-}
-
 }  // namespace
 
 StandInLabCodeSearch::StandInLabCodeSearch(ConnectionSource source) : m_source(std::move(source)) {}
@@ -117,28 +96,21 @@ platform::Connection& StandInLabCodeSearch::connection() {
 }
 
 platform::Record StandInLabCodeSearch::showSearchForm(long kind, const QString& text, const QString& filter) {
-    const LabKind* k = findLabKind(kind);
+    const SearchList* k = findList(labKinds(), kind);
     if (!k) return {};  // a list this look-up does not keep: nothing chosen
 
     platform::Connection& conn = connection();
     const Conditions c = conditionsFor(kind, filter);
     const QString code = text.trimmed();
     if (!code.isEmpty()) {
-        QStringList exact = c.exact;
-        exact << k->codeColumn + QStringLiteral(" = ?");
-        QVariantList params = c.exactParams;
-        params << code;
-        const platform::Recordset rows = conn.query(k->select + QLatin1Char(' ') + k->from + whereOf(exact), params);
+        const platform::Recordset rows = conn.query(k->codeQuery(c.exact), c.exactParams + QVariantList{code});
         if (!rows.eof()) return recordOf(rows, 0);
     }
 
-    const platform::Recordset rows =
-        conn.query(k->select + QLatin1Char(' ') + k->from + whereOf(c.list) + QStringLiteral(" ORDER BY ") + k->order, c.listParams);
-    frmLabCodeSearch window(k->title, k->columns, rows);
+    frmLabCodeSearch window(k->title, k->columns, conn.query(k->listQuery(c.list), c.listParams));
     window.txtFilter->setText(code);
     if (kind == 10 && !filter.trimmed().isEmpty() && code.isEmpty()) window.selectWhere(QStringLiteral("AgeCode"), filter);
-    platform::showModal(&window);
-    return window.result() == QDialog::Accepted ? window.chosen() : platform::Record();
+    return window.choose();
 }
 
 }  // namespace components

@@ -1,5 +1,7 @@
 #include "backends/components/search_window.h"
 
+#include "platform/dialogs.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +14,25 @@ namespace components {
 
 namespace {
 constexpr int kRowRole = Qt::UserRole + 1;
+
+QString whereOf(const QStringList& conditions) {
+    return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+}  // namespace
+
+QString SearchList::codeQuery(QStringList conditions) const {
+    conditions << codeColumn + QStringLiteral(" = ?");
+    return select + QLatin1Char(' ') + from + whereOf(conditions);
+}
+
+QString SearchList::listQuery(const QStringList& conditions) const {
+    return select + QLatin1Char(' ') + from + whereOf(conditions) + QStringLiteral(" ORDER BY ") + order;
+}
+
+const SearchList* findList(const QVector<SearchList>& lists, long kind) {
+    for (const SearchList& l : lists)
+        if (l.kind == kind) return &l;
+    return nullptr;
 }
 
 platform::Record recordOf(const platform::Recordset& rows, int row) {
@@ -124,6 +145,11 @@ void SearchWindow::cmdOK_Click() {
     if (!item || item->isHidden()) return;  // nothing to choose: the window stays open
     m_chosen = recordOf(m_rows, item->data(0, kRowRole).toInt());
     accept();
+}
+
+platform::Record SearchWindow::choose() {
+    platform::showModal(this);
+    return result() == QDialog::Accepted ? m_chosen : platform::Record();
 }
 
 void SearchWindow::cmdCancel_Click() {

@@ -22,6 +22,25 @@ struct SearchColumn {
     QString heading;
 };
 
+// One list a look-up can show: its window's title, the command that reads it and the columns shown.
+struct SearchList {
+    long kind;
+    QString title;
+    QString select;      // the columns, under the names the callers read
+    QString from;        // table (and joins)
+    QString codeColumn;  // the column an exact code is matched against
+    QString order;
+    QVector<SearchColumn> columns;
+
+    // The rows whose code equals a bound value, under further `conditions`.
+    QString codeQuery(QStringList conditions) const;
+    // The browse list under `conditions`, in its order.
+    QString listQuery(const QStringList& conditions) const;
+};
+
+// The list of that kind, or nullptr.
+const SearchList* findList(const QVector<SearchList>& lists, long kind);
+
 class SearchWindow : public QDialog {
     Q_OBJECT
 public:
@@ -42,6 +61,9 @@ public:
     // The row the user chose (after OK), as a record of every field of the rows given; empty when
     // nothing was chosen.
     platform::Record chosen() const { return m_chosen; }
+    // Shows the window modally and gives the row chosen, or an empty record when it was closed
+    // without one.
+    platform::Record choose();
 
     void cmdOK_Click();
     void cmdCancel_Click();
