@@ -425,23 +425,28 @@ std::unique_ptr<platform::Connection> LocalConnection::openAnother() const {
     return std::unique_ptr<platform::Connection>(new LocalConnection(std::move(impl)));
 }
 
-Recordset LocalConnection::query(const QString& sql, const QVariantList& params) {
-    d->count(CommandLogEntry::Kind::Query, sql, params);
+namespace {
+
+// The SQLite text of a statement that is given one value for each of its placeholders.
+QString translated(const QString& sql, const QVariantList& params) {
     const detail::Translation t = detail::translateTsql(sql);
     if (t.parameterCount != params.size())
         throw DatabaseError(QStringLiteral("The command has %1 placeholder(s) but %2 value(s) were given.")
                                 .arg(t.parameterCount).arg(params.size()), sql);
-    return d->run(t.sql, params, nullptr, sql);
+    return t.sql;
+}
+
+}  // namespace
+
+Recordset LocalConnection::query(const QString& sql, const QVariantList& params) {
+    d->count(CommandLogEntry::Kind::Query, sql, params);
+    return d->run(translated(sql, params), params, nullptr, sql);
 }
 
 int LocalConnection::execute(const QString& sql, const QVariantList& params) {
     d->count(CommandLogEntry::Kind::Execute, sql, params);
-    const detail::Translation t = detail::translateTsql(sql);
-    if (t.parameterCount != params.size())
-        throw DatabaseError(QStringLiteral("The command has %1 placeholder(s) but %2 value(s) were given.")
-                                .arg(t.parameterCount).arg(params.size()), sql);
     int changes = 0;
-    d->run(t.sql, params, &changes, sql);
+    d->run(translated(sql, params), params, &changes, sql);
     return changes;
 }
 
