@@ -50,18 +50,8 @@ void searchOnEnter(QLineEdit* box, std::function<void(const QString&)> search);
 // destroys it. `D` makes this function a friend when its constructor is private.
 template <class D>
 D& single() {
-    static D* dialog = nullptr;
-    if (!dialog) {
-        dialog = new D();
-        static const bool registered = [] {
-            onGlobalsReset([] {
-                delete dialog;
-                dialog = nullptr;
-            });
-            return true;
-        }();
-        (void)registered;
-    }
+    D*& dialog = runSlot<D>();
+    if (!dialog) dialog = new D();
     return *dialog;
 }
 

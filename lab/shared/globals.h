@@ -85,6 +85,22 @@ Globals& G();
 void resetGlobals();
 void onGlobalsReset(std::function<void()> reset);
 
+// The slot of the one object of type T that lives for the whole run (a window, a dialog): empty
+// until its owner fills it; a reset of the shared state deletes the object and empties the slot.
+template <class T>
+T*& runSlot() {
+    static T* object = nullptr;
+    static const bool registered = [] {
+        onGlobalsReset([] {
+            delete object;
+            object = nullptr;
+        });
+        return true;
+    }();
+    (void)registered;
+    return object;
+}
+
 // The shared connection; raises DatabaseError "Not connected to the database." when there is none.
 platform::Connection& db();
 // The signed-in user; raises std::runtime_error when no user is signed in.

@@ -37,7 +37,7 @@ protected:
     // while loading reaches the caller and leaves no half-loaded dialog behind.
     template <class Form>
     static Form& loadedInstance(const std::function<Form*()>& create) {
-        Form*& current = slot<Form>();
+        Form*& current = runSlot<Form>();
         if (current && current->unloaded()) {
             delete current;
             current = nullptr;
@@ -67,20 +67,6 @@ protected:
     static QDateEdit* addDatePicker(QWidget* frame, const QString& name, int leftTwips, int topTwips);
 
 private:
-    template <class Form>
-    static Form*& slot() {
-        static Form* current = nullptr;
-        static const bool registered = [] {
-            onGlobalsReset([] {
-                delete current;
-                current = nullptr;
-            });
-            return true;
-        }();
-        (void)registered;
-        return current;
-    }
-
     bool m_unloaded = false;
 };
 
