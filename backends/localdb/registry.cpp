@@ -114,14 +114,10 @@ QString resourceText(const QString& path) {
 
 namespace {
 
-QMutex g_catalogueMutex;
-QHash<QString, SqlProcedure>* g_catalogue = nullptr;
-
-// The procedure files, read once. Call with g_catalogueMutex held.
+// The procedure files, read once: the resources do not change while the program runs.
 const QHash<QString, SqlProcedure>& procedureCatalogue() {
-    QHash<QString, SqlProcedure>*& catalogue = g_catalogue;
-    if (!catalogue) {
-        catalogue = new QHash<QString, SqlProcedure>();
+    static const QHash<QString, SqlProcedure> catalogue = [] {
+        QHash<QString, SqlProcedure> out;
         const QString root = QStringLiteral(":/localdb/procedures/");
         for (const QString& path : resourceFiles(QStringLiteral("procedures"))) {
             const QString rel = path.mid(root.size());  // "Laboratory/Lab_X.sql"
@@ -141,16 +137,16 @@ const QHash<QString, SqlProcedure>& procedureCatalogue() {
                 for (const QString& param : firstLine.mid(marker.size()).split(u',', Qt::SkipEmptyParts))
                     if (!param.trimmed().isEmpty()) p.parameters << param.trimmed();
             }
-            catalogue->insert((db + QStringLiteral("..") + base).toLower(), p);
+            out.insert((db + QStringLiteral("..") + base).toLower(), p);
         }
-    }
-    return *catalogue;
+        return out;
+    }();
+    return catalogue;
 }
 
 }  // namespace
 
 std::optional<SqlProcedure> findSqlProcedure(const QString& key) {
-    QMutexLocker lock(&g_catalogueMutex);
     const auto& catalogue = procedureCatalogue();
     const auto it = catalogue.constFind(key);
     if (it == catalogue.constEnd()) return std::nullopt;
@@ -158,7 +154,6 @@ std::optional<SqlProcedure> findSqlProcedure(const QString& key) {
 }
 
 QStringList sqlProcedureKeys() {
-    QMutexLocker lock(&g_catalogueMutex);
     QStringList keys = procedureCatalogue().keys();
     keys.sort();
     return keys;
