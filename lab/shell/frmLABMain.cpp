@@ -74,8 +74,7 @@ protected:
 const QString kPanelHint = QStringLiteral("   F3 - Print/View Patient's Info");
 }  // namespace
 
-// Input anywhere in the program counts as activity for the idle lock. The server is asked for its
-// time at most once a second, however fast the mouse moves.
+// Input anywhere in the program counts as activity for the idle lock.
 class frmLABMain::ActivityFilter : public QObject {
 public:
     explicit ActivityFilter(frmLABMain* owner) : m_owner(owner) {}
@@ -84,14 +83,7 @@ public:
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
         case QEvent::MouseMove:
-        case QEvent::Wheel: {
-            const qint64 now = realClock().elapsed();
-            if (m_owner->m_lastActivityMark < 0 || now - m_owner->m_lastActivityMark >= 1000) {
-                m_owner->m_lastActivityMark = now;
-                m_owner->UserActivity();
-            }
-            break;
-        }
+        case QEvent::Wheel: m_owner->UserActivity(); break;
         default: break;
         }
         return false;
@@ -297,8 +289,8 @@ frmLABMain::frmLABMain() : QMainWindow(nullptr) {
     buildMenuBar();
     setWindowTitle(QStringLiteral("Visual Talvor - Laboratory Department"));
     setMouseTracking(true);
+    // A move over the desk (imgImage1, which tracks the mouse too) bubbles up to mouseMoveEvent.
     central->setMouseTracking(true);
-    imgImage1->installEventFilter(this);
 
     m_activityFilter = std::make_unique<ActivityFilter>(this);
     qApp->installEventFilter(m_activityFilter.get());
@@ -525,6 +517,12 @@ void frmLABMain::ActivateIfDue() {
 
 void frmLABMain::UserActivity() {
     if (!mblnLoaded || !lab::G().gcnnMain) return;
+    // One input event reaches several handlers (the application's filter, the widget under the
+    // mouse and each parent it bubbles to), and the mouse sends dozens a second: the server is asked
+    // at most once a second, which the idle check, counting whole minutes, cannot tell apart.
+    const qint64 now = realClock().elapsed();
+    if (m_lastActivityMark >= 0 && now - m_lastActivityMark < 1000) return;
+    m_lastActivityMark = now;
     try {
         mdteLastActivity = modGlobal::GetServerDate();
     } catch (const std::exception& e) {
@@ -545,7 +543,6 @@ void frmLABMain::mouseMoveEvent(QMouseEvent* event) {
 bool frmLABMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove) {
         if (watched == pctAnnouncements || watched == lblAnnounce) pctAnnouncements_MouseMove();
-        else if (watched == imgImage1) Form_MouseMove();
     }
     return QMainWindow::eventFilter(watched, event);
 }

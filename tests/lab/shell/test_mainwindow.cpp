@@ -18,7 +18,9 @@
 #include <QTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 using namespace shelltest;
@@ -429,6 +431,30 @@ TEST_F(ShellTest, InputToAnyWindowOfTheProgramCountsAsActivity) {
     QApplication::sendEvent(&elsewhere, &key);
     EXPECT_EQ(w.mdteLastActivity, support::fixedNow().addSecs(600));
     EXPECT_NE(w.mdteLastActivity, first);
+}
+
+// The mouse sends dozens of moves a second, and each one passes several handlers on its way up
+// from the desk: the server is asked for its time at most once a second all the same.
+TEST_F(ShellTest, ABurstOfInputAsksTheServerForItsTimeAtMostOnceASecond) {
+    signIn({"A"});
+    frmLABMain& w = loadMain();
+    const auto reads = [&] { return int(support::loggedStatements(conn, QStringLiteral("getdate")).size()); };
+    const int before = reads();
+    QElapsedTimer burst;
+    burst.start();
+    for (int i = 0; i < 50; ++i) {
+        for (QWidget* target : {w.imgImage1, w.centralWidget(), static_cast<QWidget*>(&w)}) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(target, &move);
+        }
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(&w, &key);
+    }
+    const int asked = reads() - before;
+    EXPECT_GE(asked, 1);
+    // Bound by the burst's own length, so that a slow machine cannot fail it.
+    EXPECT_LE(asked, 1 + int(burst.elapsed() / 1000));
 }
 
 TEST_F(ShellTest, CtrlLLocksAtOnce) {
