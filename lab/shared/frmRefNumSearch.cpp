@@ -197,7 +197,7 @@ void frmRefNumSearch::cmdSelect_Click() {
 void frmRefNumSearch::cmdCancel_Click() { answer(mSearchVal); }
 
 void frmRefNumSearch::reject() {
-    if (!m_answered) cmdCancel_Click();
+    if (!m_unloaded) cmdCancel_Click();
 }
 
 void frmRefNumSearch::txtName_Enter() {
@@ -236,7 +236,6 @@ bool frmRefNumSearch::eventFilter(QObject* watched, QEvent* event) {
 
 void frmRefNumSearch::answer(const QString& result) {
     G().gstrRefNumResult = result;
-    m_answered = true;
     unload();
 }
 
@@ -249,11 +248,7 @@ void frmRefNumSearch::unload() {
 
 void frmRefNumSearch::closeEvent(QCloseEvent* event) {
     // A window closed any other way answers as Cancel does.
-    if (!m_answered) {
-        G().gstrRefNumResult = mSearchVal;
-        m_answered = true;
-    }
-    unload();
+    if (!m_unloaded) answer(mSearchVal);
     event->accept();
 }
 

@@ -69,8 +69,7 @@ private:
 
     std::unique_ptr<platform::Connection> m_connection;
     platform::Recordset m_rows;
-    bool m_unloaded = false;
-    bool m_answered = false;
+    bool m_unloaded = false;  // answered and closed: every way the window ends answers
 };
 
 }  // namespace lab
