@@ -2,45 +2,23 @@
 // quantity with the STAT, ER and holiday mark-ups and the limit, then the batch total.
 #include "lab/pricing/MarkUpEngine.h"
 #include "lab/shared/globals.h"
+#include "tests/lab/pricing/markup_host.h"
 
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <vector>
-
 namespace {
 
-class GridTable : public lab::MarkUpTable {
-public:
-    explicit GridTable(int rows) : cells(rows + 1) {
-        for (int r = 1; r <= rows; ++r) {
-            auto& c = cells[r];
-            c[lab::markupcol::Code] = QString::number(1000 + r);
-            c[lab::markupcol::Type] = r % 3 == 0 ? QStringLiteral("STAT") : QStringLiteral("ROUTINE");
-            c[lab::markupcol::Qty] = QString::number(1 + r % 2);
-            const QString price = QString::number(100 + r * 7.25, 'f', 2);
-            c[lab::markupcol::ItemPrice] = price;
-            c[lab::markupcol::Price] = price;
-        }
+// The in-memory host of the engine's tests, with `rows` coded rows: every third one STAT, every
+// tenth one surcharged, the ER and holiday boxes ticked.
+void fillHost(pricingtest::MemoryHost& host, int rows) {
+    for (int r = 1; r <= rows; ++r) {
+        const QString price = QString::number(100 + r * 7.25, 'f', 2);
+        host.grid.add(QString::number(1000 + r), r % 3 == 0 ? QStringLiteral("STAT") : QStringLiteral("ROUTINE"),
+                      QString::number(1 + r % 2), price, price, r % 10 == 0);
     }
-    int Rows() const override { return int(cells.size()); }
-    QString TextMatrix(int row, int col) const override { return cells[row][col]; }
-    void setTextMatrix(int row, int col, const QString& text) override { cells[row][col] = text; }
-    bool RowSurcharged(int row) const override { return row % 10 == 0; }
-    std::vector<std::array<QString, 13>> cells;
-};
-
-class Host : public lab::MarkUpHost {
-public:
-    explicit Host(int rows) : grid(rows) {}
-    lab::MarkUpTable& markUpTable() override { return grid; }
-    bool boxTicked(lab::MarkUpBox box) const override { return box != lab::MarkUpBox::Stat; }
-    void setBoxTicked(lab::MarkUpBox, bool) override {}
-    void setBoxEnabled(lab::MarkUpBox, bool) override {}
-    void setBatchTotal(const QString& caption) override { total = caption; }
-    GridTable grid;
-    QString total;
-};
+    host.preset(lab::MarkUpBox::ERPatient, true);
+    host.preset(lab::MarkUpBox::Holiday, true);
+}
 
 lab::MarkUpOptions options() {
     auto money = [](const char* t) { return platform::Money::parse(QString::fromLatin1(t)).value_or(platform::Money()); };
@@ -59,7 +37,8 @@ lab::MarkUpOptions options() {
 void priceGrid(benchmark::State& state, lab::MarkUpVariant variant) {
     lab::resetGlobals();
     lab::G().gstrExER = QStringLiteral("1");
-    Host host(int(state.range(0)));
+    pricingtest::MemoryHost host;
+    fillHost(host, int(state.range(0)));
     lab::MarkUpEngine engine(host, variant);
     engine.setOptions(options());
     for (auto _ : state) {
