@@ -9,6 +9,7 @@
 #include "lab/shared/reportout.h"
 #include "platform/components.h"
 #include "platform/reporting.h"
+#include "tests/lab/shared/doubles.h"
 #include "tests/support/localdb_fixture.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -24,24 +25,6 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace reportout_test {
-
-class TestUser : public platform::CurrentUser {
-public:
-    std::shared_ptr<platform::Connection> connection;
-    void setPasswordDeptCode(const QString&) override {}
-    QString PasswordDeptCode() const override { return QStringLiteral("3"); }
-    void setHwndParentForm(QWidget*) override {}
-    void ShowMain() override {}
-    bool Connected() const override { return connection != nullptr; }
-    std::shared_ptr<platform::Connection> SQLConnection() const override { return connection; }
-    QString Employeecode() const override { return QStringLiteral("MT01"); }
-    QString EmployeeName() const override { return QStringLiteral("Maria Santos"); }
-    QString Initial() const override { return QStringLiteral("MS"); }
-    QString UserId() const override { return QStringLiteral("labuser"); }
-    QString station() const override { return QStringLiteral("3"); }
-    QString servername() const override { return QStringLiteral("LABSERVER"); }
-    bool Have_Rights(const QString&) const override { return true; }
-};
 
 // Answers doctor look-ups from a table of codes; records every search.
 class TestCodeSearch : public platform::CodeSearch {
@@ -211,7 +194,7 @@ protected:
     QTemporaryDir program;
     support::PlatformScope platform;
     std::shared_ptr<localdb::LocalConnection> conn;
-    std::shared_ptr<TestUser> user = std::make_shared<TestUser>();
+    std::shared_ptr<sharedtest::FakeCurrentUser> user = std::make_shared<sharedtest::FakeCurrentUser>();
     std::shared_ptr<TestCodeSearch> codeSearch = std::make_shared<TestCodeSearch>();
 };
 
