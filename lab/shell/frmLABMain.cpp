@@ -532,7 +532,9 @@ void frmLABMain::UserActivity() {
 
 void frmLABMain::Form_MouseMove() {
     UserActivity();
-    if (mblnLoaded) tmrMarquee->start();
+    // Switched on, not restarted: a restart on every move would hold the marquee still for as long
+    // as the mouse moves.
+    if (mblnLoaded && !tmrMarquee->isActive()) tmrMarquee->start();
 }
 
 void frmLABMain::mouseMoveEvent(QMouseEvent* event) {
@@ -541,8 +543,11 @@ void frmLABMain::mouseMoveEvent(QMouseEvent* event) {
 }
 
 bool frmLABMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove) {
-        if (watched == pctAnnouncements || watched == lblAnnounce) pctAnnouncements_MouseMove();
+    if (event->type() == QEvent::MouseMove && (watched == pctAnnouncements || watched == lblAnnounce)) {
+        // One switch per move, and the move ends here: bubbling on from the label to the band would
+        // switch twice, and on to the window it would switch the marquee on again.
+        pctAnnouncements_MouseMove();
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

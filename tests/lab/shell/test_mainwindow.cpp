@@ -457,6 +457,29 @@ TEST_F(ShellTest, ABurstOfInputAsksTheServerForItsTimeAtMostOnceASecond) {
     EXPECT_LE(asked, 1 + int(burst.elapsed() / 1000));
 }
 
+// A move over the announcement band switches the marquee to the other state, once, over its text
+// as over its edge; a move over the desk switches it on.
+TEST_F(ShellTest, MovesOverTheBandSwitchTheMarqueeAndMovesOverTheDeskStartIt) {
+    signIn({"A"});
+    frmLABMain& w = loadMain();
+    ASSERT_TRUE(w.tmrMarquee->isActive());
+    auto moveOver = [](QWidget* target) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+    };
+    const struct {
+        QWidget* target;
+        bool running;
+    } steps[] = {{w.lblAnnounce, false}, {w.lblAnnounce, true}, {w.pctAnnouncements, false},
+                 {w.imgImage1, true},    {w.imgImage1, true},   {&w, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.target->objectName().toStdString());
+        moveOver(step.target);
+        EXPECT_EQ(w.tmrMarquee->isActive(), step.running);
+    }
+}
+
 TEST_F(ShellTest, CtrlLLocksAtOnce) {
     signIn({"A"});
     frmLABMain& w = loadMain();
