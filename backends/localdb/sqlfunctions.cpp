@@ -474,17 +474,33 @@ bool tsqlIsNumeric(const QString& text) {
     return true;
 }
 
-void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
-    if (!value.isValid() || value.isNull()) {
-        sqlite3_bind_null(stmt, index);
-        return;
-    }
+namespace {
+
+// A value in one of SQLite's storage classes, as a bound parameter and a function result take it.
+struct Stored {
+    int type = SQLITE_NULL;  // SQLITE_NULL, SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT or SQLITE_BLOB
+    qint64 integer = 0;
+    double real = 0;
+    QByteArray bytes;  // text as UTF-8, or the blob
+};
+
+Stored stored(const QVariant& value) {
+    Stored s;
+    if (!value.isValid() || value.isNull()) return s;
+    auto text = [&s](const QString& t) {
+        s.type = SQLITE_TEXT;
+        s.bytes = t.toUtf8();
+    };
     if (value.userType() == qMetaTypeId<platform::Money>()) {
-        sqlite3_bind_double(stmt, index, value.value<platform::Money>().toDouble());
-        return;
+        s.type = SQLITE_FLOAT;
+        s.real = value.value<platform::Money>().toDouble();
+        return s;
     }
     switch (value.typeId()) {
-    case QMetaType::Bool: sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0); break;
+    case QMetaType::Bool:
+        s.type = SQLITE_INTEGER;
+        s.integer = value.toBool() ? 1 : 0;
+        break;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -495,62 +511,56 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
     case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::SChar:
-    case QMetaType::UChar: sqlite3_bind_int64(stmt, index, value.toLongLong()); break;
+    case QMetaType::UChar:
+        s.type = SQLITE_INTEGER;
+        s.integer = value.toLongLong();
+        break;
     case QMetaType::Double:
-    case QMetaType::Float: sqlite3_bind_double(stmt, index, value.toDouble()); break;
-    case QMetaType::QByteArray: {
-        const QByteArray b = value.toByteArray();
-        sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    case QMetaType::Float:
+        s.type = SQLITE_FLOAT;
+        s.real = value.toDouble();
         break;
-    }
-    case QMetaType::QDate: {
-        const QByteArray u = isoText(utc(value.toDate(), QTime(0, 0))).toUtf8();
-        sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    case QMetaType::QByteArray:
+        s.type = SQLITE_BLOB;
+        s.bytes = value.toByteArray();
         break;
-    }
+    case QMetaType::QDate: text(isoText(utc(value.toDate(), QTime(0, 0)))); break;
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
-        const QByteArray u = isoText(utc(dt.date(), dt.time())).toUtf8();
-        sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        text(isoText(utc(dt.date(), dt.time())));
         break;
     }
     case QMetaType::QTime: {
         const QTime tm = value.toTime();
-        const QByteArray u = (two(tm.hour()) + u':' + two(tm.minute()) + u':' + two(tm.second())).toUtf8();
-        sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        text(two(tm.hour()) + u':' + two(tm.minute()) + u':' + two(tm.second()));
         break;
     }
-    default: {
-        const QByteArray u = value.toString().toUtf8();
-        sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    default: text(value.toString());
     }
+    return s;
+}
+
+}  // namespace
+
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
+    const Stored v = stored(value);
+    switch (v.type) {
+    case SQLITE_INTEGER: sqlite3_bind_int64(stmt, index, v.integer); break;
+    case SQLITE_FLOAT: sqlite3_bind_double(stmt, index, v.real); break;
+    case SQLITE_BLOB: sqlite3_bind_blob(stmt, index, v.bytes.constData(), int(v.bytes.size()), SQLITE_TRANSIENT); break;
+    case SQLITE_TEXT: sqlite3_bind_text(stmt, index, v.bytes.constData(), int(v.bytes.size()), SQLITE_TRANSIENT); break;
+    default: sqlite3_bind_null(stmt, index);
     }
 }
 
 void resultValue(sqlite3_context* ctx, const QVariant& value) {
-    if (!value.isValid() || value.isNull()) return sqlite3_result_null(ctx);
-    if (value.userType() == qMetaTypeId<platform::Money>())
-        return sqlite3_result_double(ctx, value.value<platform::Money>().toDouble());
-    switch (value.typeId()) {
-    case QMetaType::Bool: return sqlite3_result_int(ctx, value.toBool() ? 1 : 0);
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::Short: return sqlite3_result_int64(ctx, value.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float: return sqlite3_result_double(ctx, value.toDouble());
-    case QMetaType::QByteArray: {
-        const QByteArray b = value.toByteArray();
-        return sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-    }
-    case QMetaType::QDate: return resultText(ctx, isoText(utc(value.toDate(), QTime(0, 0))));
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        return resultText(ctx, isoText(utc(dt.date(), dt.time())));
-    }
-    default: return resultText(ctx, value.toString());
+    const Stored v = stored(value);
+    switch (v.type) {
+    case SQLITE_INTEGER: sqlite3_result_int64(ctx, v.integer); break;
+    case SQLITE_FLOAT: sqlite3_result_double(ctx, v.real); break;
+    case SQLITE_BLOB: sqlite3_result_blob(ctx, v.bytes.constData(), int(v.bytes.size()), SQLITE_TRANSIENT); break;
+    case SQLITE_TEXT: sqlite3_result_text(ctx, v.bytes.constData(), int(v.bytes.size()), SQLITE_TRANSIENT); break;
+    default: sqlite3_result_null(ctx);
     }
 }
 

@@ -15,6 +15,21 @@ using platform::DatabaseError;
 
 namespace {
 
+// Values of every kind a user function may return; fn_TestSample(i) returns the i-th.
+const QVariantList& samples() {
+    static const QVariantList values = {QDate(2026, 2, 3),
+                                        QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)),
+                                        QTime(3, 4, 5),
+                                        QVariant::fromValue(platform::Money::parse("12.5").value()),
+                                        true,
+                                        QVariant::fromValue(ushort(7)),
+                                        QVariant::fromValue(qulonglong(8)),
+                                        QByteArray("\x00\x01", 2),
+                                        QStringLiteral("text"),
+                                        QVariant()};
+    return values;
+}
+
 // A tiny table of our own, so that these tests do not depend on the hospital's tables.
 void makeScratch(LocalConnection& c) {
     c.execNative(QStringLiteral("CREATE TABLE Laboratory.tbScratch (Code varchar(20) COLLATE NOCASE, Name varchar(50) "
@@ -37,6 +52,8 @@ const bool registered = [] {
                                      });
     localdb::registerScalarFunction(QStringLiteral("Laboratory.dbo.fn_TestTwice"), 1,
                                     [](LocalConnection&, const QVariantList& a) { return QVariant(a[0].toLongLong() * 2); });
+    localdb::registerScalarFunction(QStringLiteral("Laboratory.dbo.fn_TestSample"), 1,
+                                    [](LocalConnection&, const QVariantList& a) { return samples().value(a[0].toInt()); });
     return true;
 }();
 
@@ -81,6 +98,18 @@ TEST_F(LocalDb, ValuesBindAndReadBackWithTheirTypes) {
     rs.moveNext();
     EXPECT_EQ(rs.value("Stamp").toString(), "2026-02-03 00:00:00");
     EXPECT_EQ(rs.value("Stamp").toDateTime(), QDateTime(QDate(2026, 2, 3), QTime(0, 0)));
+}
+
+// A user function's result is stored as the same value bound as a parameter would be.
+TEST_F(LocalDb, AFunctionResultTakesTheFormOfABoundValue) {
+    for (int i = 0; i < samples().size(); ++i) {
+        SCOPED_TRACE(i);
+        const platform::Recordset rs =
+            conn->query(QStringLiteral("SELECT fn_TestSample(?) AS Returned, ? AS Bound"), {i, samples()[i]});
+        EXPECT_EQ(rs.value("Returned").typeId(), rs.value("Bound").typeId());
+        EXPECT_EQ(rs.value("Returned"), rs.value("Bound")) << rs.text("Returned").toStdString() << " vs "
+                                                            << rs.text("Bound").toStdString();
+    }
 }
 
 TEST_F(LocalDb, TextComparesWithoutRegardToCase) {
