@@ -382,6 +382,16 @@ size_t primaryEnd(const List& list, size_t j) {
     return j;
 }
 
+// The first node of the operand left of the operator at `i` (a call's name, when it ends in its
+// arguments).
+size_t leftOperandStart(const List& list, size_t i) { return i >= 2 && list[i - 2].call ? i - 2 : i - 1; }
+
+// The operator at `i` with its two operands, as the statement wrote them, for messages.
+QString operandsText(const List& list, size_t i) {
+    const size_t end = std::min(list.size(), primaryEnd(list, i + 1) + 1);
+    return render(List(list.begin() + long(leftOperandStart(list, i)), list.begin() + long(end)));
+}
+
 bool isBindingOp(const Node& n) {
     return n.kind == Tk::Op && !(n.text == QLatin1String("=") || n.text == QLatin1String("<>") || n.text == QLatin1String("!=") ||
                                  n.text == QLatin1String("<") || n.text == QLatin1String(">") || n.text == QLatin1String("<=") ||
@@ -445,26 +455,20 @@ void rewritePlus(List& list) {
             continue;
         const Cls left = classifyPrimaryEndingAt(list, i - 1);
         const Cls right = classifyPrimaryStartingAt(list, i + 1);
-        QString fragment;
-        {
-            const size_t from = i >= 2 && list[i - 2].call ? i - 2 : i - 1;
-            List piece(list.begin() + long(from), list.begin() + long(std::min(list.size(), primaryEnd(list, i + 1) + 1)));
-            fragment = render(piece);
-        }
         if (left == Cls::Date || right == Cls::Date)
-            unsupported(fragment, QStringLiteral("date arithmetic with + is not supported; use dateadd"));
+            unsupported(operandsText(list, i), QStringLiteral("date arithmetic with + is not supported; use dateadd"));
         if (left == Cls::Number || right == Cls::Number) continue;  // numbers add, as the server does
         if (left == Cls::Text || right == Cls::Text) {
             // SQLite's || binds tighter than * / %; a neighbouring multiplication would regroup.
             const size_t after = primaryEnd(list, i + 1) + 1;
-            const size_t before = (i >= 2 && list[i - 2].call) ? i - 2 : i - 1;
+            const size_t before = leftOperandStart(list, i);
             if ((after < list.size() && isArithmeticOp(list[after])) || (before > 0 && isArithmeticOp(list[before - 1])))
-                unsupported(fragment, QStringLiteral("text + mixed with * / %"));
+                unsupported(operandsText(list, i), QStringLiteral("text + mixed with * / %"));
             list[i].text = QStringLiteral("||");
             continue;
         }
         if (deferPlus(list, i)) continue;
-        unsupported(fragment, QStringLiteral("cannot tell whether + adds numbers or joins text; "
+        unsupported(operandsText(list, i), QStringLiteral("cannot tell whether + adds numbers or joins text; "
                                              "convert an operand to varchar or a number"));
     }
 }
@@ -479,9 +483,7 @@ void refuseDateMinus(const List& list) {
         const Cls left = classifyPrimaryEndingAt(list, i - 1);
         const Cls right = classifyPrimaryStartingAt(list, i + 1);
         if (left != Cls::Date && right != Cls::Date) continue;
-        const size_t from = i >= 2 && list[i - 2].call ? i - 2 : i - 1;
-        const List piece(list.begin() + long(from), list.begin() + long(std::min(list.size(), primaryEnd(list, i + 1) + 1)));
-        unsupported(render(piece), QStringLiteral("date arithmetic with - is not supported; use dateadd or datediff"));
+        unsupported(operandsText(list, i), QStringLiteral("date arithmetic with - is not supported; use dateadd or datediff"));
     }
 }
 
