@@ -111,6 +111,26 @@ TEST(SharedState, ResetAlsoEmptiesTheRecordSlotsThatOtherFoldersRegister) {
     EXPECT_EQ(slot, 0);
 }
 
+// An object that counts its living instances.
+struct RunLong {
+    static int alive;
+    RunLong() { ++alive; }
+    ~RunLong() { --alive; }
+};
+int RunLong::alive = 0;
+
+TEST(SharedState, ResetDeletesTheRunLongObjectsAndEmptiesTheirSlots) {
+    lab::resetGlobals();
+    RunLong*& slot = lab::runSlot<RunLong>();
+    slot = new RunLong();
+    ASSERT_EQ(RunLong::alive, 1);
+    lab::resetGlobals();
+    EXPECT_EQ(lab::runSlot<RunLong>(), nullptr);
+    EXPECT_EQ(RunLong::alive, 0);
+    lab::resetGlobals();  // an empty slot resets quietly
+    EXPECT_EQ(RunLong::alive, 0);
+}
+
 using SharedConnection = DbTest;
 
 TEST_F(SharedConnection, TheCurrentUsersConnectionBecomesTheSharedOneWithTheLaboratorysTimeout) {
