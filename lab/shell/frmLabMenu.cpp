@@ -63,29 +63,18 @@ void frmLabMenu::ShowForStation(const QString& station) {
 }
 
 void frmLabMenu::Form_Load() {
-    try {
+    shell::Guarded([this] {
         grdLabSections->clear();
         grdLabSections->setRowCount(0);
         grdLabSections->setColumnCount(2);
         platform::Recordset rs = lab::db().call(QStringLiteral("Lab_GetUserRights"), {lab::G().gstrUserStation});
         if (!rs.isEmpty()) {
-            grdLabSections->setColumnCount(rs.fieldCount());
-            grdLabSections->setHorizontalHeaderLabels(rs.fieldNames());
-            grdLabSections->setRowCount(rs.recordCount());
-            for (int r = 0; r < rs.recordCount(); ++r)
-                for (int c = 0; c < rs.fieldCount(); ++c) {
-                    const QVariant v = rs.row(r).value(c);
-                    grdLabSections->setItem(r, c, new QTableWidgetItem(v.isNull() ? QString() : v.toString()));
-                }
+            modGlobal::FillGridFromRecordset(grdLabSections, rs);
             grdLabSections->setCurrentCell(0, 0);
         }
         grdLabSections->setColumnWidth(0, modGlobal::TwipsToPixels(1000));
         grdLabSections->setColumnWidth(1, modGlobal::TwipsToPixels(3000));
-    } catch (const platform::DatabaseError& e) {
-        platform::msgBox(e.description(), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-    } catch (const std::exception& e) {
-        platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-    }
+    });
 }
 
 void frmLabMenu::grdLabSections_Pick() {

@@ -87,10 +87,8 @@ void frmStandBy::cmdOK_Click() {
                       g.gobjCurrentUser->Have_Rights(QStringLiteral("J"));
         m_unlocked = true;
         accept();
-    } catch (const platform::DatabaseError& e) {
-        platform::msgBox(e.description(), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
     } catch (const std::exception& e) {
-        platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        shell::ShowErrorDescription(e);
     }
 }
 

@@ -290,6 +290,28 @@ TEST_F(ShellTest, UnlockByAnotherUserReplacesTheUserAndHisRights) {
     EXPECT_EQ(second->parent, nullptr);
 }
 
+// An unlock whose log-in fails on the server says why, as every action does, and leaves the
+// workstation locked for another try.
+TEST_F(ShellTest, AFailedUnlockShowsTheServersDescriptionAndStaysLocked) {
+    auto user = signIn({"A"});
+    frmLABMain& w = loadMain();
+    int tries = 0;
+    user->onShowMain = [&] {
+        if (tries++ == 0) throw platform::DatabaseError(QStringLiteral("Login timeout expired"));
+    };
+    platform.dialogs().onModal(QStringLiteral("frmStandBy"), [&](QWidget* window) {
+        auto* standBy = static_cast<frmStandBy*>(window);
+        standBy->cmdOK_Click();
+        const auto m = platform.dialogs().lastMessage();
+        EXPECT_EQ(m.prompt, QStringLiteral("Login timeout expired"));
+        EXPECT_EQ(m.icon, platform::MsgIcon::Exclamation);
+        EXPECT_TRUE(standBy->isVisible());
+        standBy->cmdOK_Click();
+        EXPECT_FALSE(standBy->isVisible());
+    });
+    w.mnuLock_Click();
+}
+
 TEST_F(ShellTest, StationBoundUserGetsTheSectionPickerAfterUnlock) {
     auto u = signIn({"A"}, QStringLiteral("LAB1"));
     frmLABMain& w = loadMain();
