@@ -51,29 +51,14 @@ Band makeBand(Kind kind, const RunSection* section, int level = 0) {
     return b;
 }
 
-// A sum with no pattern: the exact amount without trailing zeros ("12.5", "3").
-QString plainAmount(Money m) {
-    QString s = m.toString();
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0'))) s.chop(1);
-        if (s.endsWith(QLatin1Char('.'))) s.chop(1);
-    }
-    return s;
-}
-
-// The general form of a value with no pattern: text as it is, dates in the short or general form,
-// numbers as the runtime prints them.
+// The general form of a value with no pattern, as Format gives it (amounts without trailing
+// zeros), except that a date alone always prints as a date and a picture prints nothing.
 QString generalText(const QVariant& value) {
-    if (!value.isValid() || value.isNull()) return {};
     switch (value.typeId()) {
-    case QMetaType::QString: return value.toString();
     case QMetaType::QDate: return vb::ShortDate(value.toDate());
-    case QMetaType::QDateTime: return vb::GeneralDate(value.toDateTime());
     case QMetaType::QByteArray: return {};
-    default: break;
+    default: return vb::Format(value);
     }
-    if (value.typeId() == qMetaTypeId<Money>()) return plainAmount(value.value<Money>());
-    return vb::Format(value);
 }
 
 }  // namespace
@@ -178,11 +163,11 @@ void SectionWriter::pushFooter(int level, const Totals& totals, Kind kind, const
     for (int i = 0; i < m_s.def->totals.size(); ++i) {
         const TotalDef& t = m_s.def->totals[i];
         if (t.function == TotalDef::Function::Count) {
-            b.cells[t.column] = t.format.isEmpty() ? QString::number(totals.count) : vb::Format(QVariant(totals.count), t.format);
+            b.cells[t.column] = vb::Format(QVariant(totals.count), t.format);
             b.values[t.column] = totals.count;
         } else {
             const QString pattern = t.format.isEmpty() ? m_s.def->columns[t.column].format : t.format;
-            b.cells[t.column] = pattern.isEmpty() ? plainAmount(totals.sums[i]) : vb::Format(totals.sums[i], pattern);
+            b.cells[t.column] = vb::Format(totals.sums[i], pattern);
             b.values[t.column] = totals.sums[i].toDouble();
         }
     }

@@ -1,6 +1,8 @@
 // What a reader sees on the pages: header, groups, details, totals, paging and sub-reports.
 #include "report_fixture.h"
 
+#include "platform/money.h"
+
 using namespace reporting_test;
 using platform::RenderedRow;
 
@@ -82,6 +84,31 @@ TEST_F(ReportFixture, NestedGroupsCloseInnerAndOuterTotalsInOrder) {
     EXPECT_EQ(seen, (QStringList{"S CHE", "D d1", "row 1.00", "row 2.00", "end D d1 2 = 3.00", "D d2", "row 4.00",
                                  "end D d2 1 = 4.00", "end S CHE 3 = 7.00", "S HEM", "D d2", "row 8.00",
                                  "end D d2 1 = 8.00", "end S HEM 1 = 8.00", "all 4 = 15.00"}));
+}
+
+// Without a format a value prints in its general form: a date alone as the short date, a picture
+// as nothing, an amount and an unformatted sum without trailing zeros.
+TEST_F(ReportFixture, ValuesWithoutAFormatPrintInTheirGeneralForm) {
+    define("General.json", R"({
+      "title": "General",
+      "data": {"sql": "select * from {db}..tbLabMaster"},
+      "columns": [{"field": "Text"}, {"field": "Day"}, {"field": "Stamp"}, {"field": "Amount"}, {"field": "Pic"},
+                  {"field": "Flag"}],
+      "totals": [{"column": "Text", "function": "count"}, {"column": "Amount"}],
+      "grandTotal": "all"
+    })");
+    db->answer = [](const Command&) {
+        return table({"Text", "Day", "Stamp", "Amount", "Pic", "Flag"},
+                     {{"abc", QDate(2026, 12, 5), QDateTime(QDate(2026, 12, 5), QTime(15, 4, 5)),
+                       QVariant::fromValue(platform::Money::parse("12.5000").value()), QByteArray("x"), true},
+                      {"", QDate(1899, 12, 30), QDateTime(QDate(2026, 12, 6), QTime(0, 0)), 2.25, QVariant(), false}});
+    };
+    auto report = engine->open("General.rpt");
+    const auto details = bands(*report, Kind::Detail);
+    ASSERT_EQ(details.size(), 2);
+    EXPECT_EQ(details[0].cells, (QStringList{"abc", "12/5/2026", "12/5/2026 3:04:05 PM", "12.5", "", "True"}));
+    EXPECT_EQ(details[1].cells, (QStringList{"", "12/30/1899", "12/6/2026", "2.25", "", "False"}));
+    EXPECT_EQ(bands(*report, Kind::GrandTotal).value(0).cells, (QStringList{"2", "", "", "14.75", "", ""}));
 }
 
 TEST_F(ReportFixture, NoRowsGivesOnePageWithHeaderAndZeroGrandTotal) {
