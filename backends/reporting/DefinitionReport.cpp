@@ -108,6 +108,10 @@ std::vector<Band> RunSection::headerBands() const {
     return out;
 }
 
+bool RunSection::subreportsFirst() const {
+    return std::any_of(children.begin(), children.end(), [](const auto& c) { return c->def->subreportAtStart; });
+}
+
 Band RunSection::columnHeadings() const {
     Band b = makeBand(Kind::ColumnHeadings, this);
     for (const ColumnDef& c : def->columns) {
@@ -243,9 +247,7 @@ void SectionWriter::startPhase() {
     case 2:
         // The report's own headings open its rows when sub-reports printed before them (the page
         // header then showed theirs). Rows are produced one at a time in next().
-        if (!m_nested && !def.columns.isEmpty() &&
-            std::any_of(m_s.children.begin(), m_s.children.end(), [](const auto& c) { return c->def->subreportAtStart; }))
-            m_pending.push_back(m_s.columnHeadings());
+        if (!m_nested && !def.columns.isEmpty() && m_s.subreportsFirst()) m_pending.push_back(m_s.columnHeadings());
         break;
     case 3:
         if (m_s.data.recordCount() > 0) {
@@ -447,7 +449,7 @@ bool DefinitionReport::option(const QString& name) const {
     throw ReportError(QStringLiteral("The report has no option named \"%1\".").arg(name));
 }
 
-std::unique_ptr<RunSection> DefinitionReport::run(bool placedInParent) const {
+std::unique_ptr<RunSection> DefinitionReport::run() const {
     auto s = std::make_unique<RunSection>();
     s->def = m_def.get();
     s->report = this;
@@ -493,8 +495,7 @@ std::unique_ptr<RunSection> DefinitionReport::run(bool placedInParent) const {
         s->colW << c.width * scale;
         x += c.width * scale;
     }
-    Q_UNUSED(placedInParent);
-    for (const auto& sub : m_subreports) s->children.push_back(sub->run(true));
+    for (const auto& sub : m_subreports) s->children.push_back(sub->run());
     return s;
 }
 
@@ -502,7 +503,7 @@ Layout& DefinitionReport::layout() {
     if (!m_layout) {
         auto layout = std::make_unique<Layout>();
         layout->pageSize = pageSize();
-        layout->root = run(false);
+        layout->root = run();
         layout->writer = std::make_unique<SectionWriter>(*layout->root, false);
         m_layout = std::move(layout);
     }

@@ -69,7 +69,7 @@ private:
 
     void invalidate();
     Layout& layout();  // runs the data commands on first use
-    std::unique_ptr<RunSection> run(bool placedInParent) const;
+    std::unique_ptr<RunSection> run() const;
     QString effectiveDatabase() const;
     QPageLayout pageLayout() const;
     void writeDocument(QPagedPaintDevice& device, QPainter& painter);

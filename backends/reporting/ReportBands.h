@@ -50,6 +50,8 @@ struct RunSection {
     // The page header lines (the report's own header, with the placeholders filled in).
     std::vector<Band> headerBands() const;
     Band columnHeadings() const;
+    // True when a sub-report prints before the rows: the rows then open with their own headings.
+    bool subreportsFirst() const;
 };
 
 // Turns a section's rows into bands, in order, one at a time.

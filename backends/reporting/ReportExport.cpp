@@ -25,9 +25,7 @@ namespace {
 void forEachExportBand(const RunSection& root, const std::function<void(const Band&)>& fn) {
     for (const Band& b : root.headerBands()) fn(b);
     // With sub-reports printed first, the writer opens the report's rows with their headings.
-    const bool subreportFirst = std::any_of(root.children.begin(), root.children.end(),
-                                            [](const auto& c) { return c->def->subreportAtStart; });
-    if (!root.def->columns.isEmpty() && !subreportFirst) fn(root.columnHeadings());
+    if (!root.def->columns.isEmpty() && !root.subreportsFirst()) fn(root.columnHeadings());
     SectionWriter writer(root, false);
     Band band;
     while (writer.next(band)) fn(band);
