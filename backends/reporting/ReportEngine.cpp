@@ -11,11 +11,14 @@ namespace reporting {
 
 namespace {
 
+// "C:\Lab\Reports\LabRequestForm.RPT" -> "LabRequestForm.RPT"
+QString withoutFolder(const QString& fileName) {
+    return fileName.mid(std::max(fileName.lastIndexOf(QLatin1Char('\\')), fileName.lastIndexOf(QLatin1Char('/'))) + 1);
+}
+
 // "C:\Lab\Reports\LabRequestForm.RPT" -> "LabRequestForm"
 QString reportBaseName(const QString& fileName) {
-    QString name = fileName.trimmed();
-    const int slash = std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')));
-    name = name.mid(slash + 1);
+    const QString name = withoutFolder(fileName.trimmed());
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     return dot > 0 ? name.left(dot) : name;
 }
@@ -39,17 +42,14 @@ bool DefinitionEngine::exists(const QString& fileName) const { return !definitio
 
 std::shared_ptr<platform::Report> DefinitionEngine::open(const QString& fileName) {
     const QString path = definitionPath(fileName);
-    const QString base = reportBaseName(fileName);
+    const QString shownName = withoutFolder(fileName);
     if (path.isEmpty())
-        throw platform::ReportError(
-            QStringLiteral("The report %1 is not defined: there is no %2.json in %3.")
-                .arg(fileName.mid(std::max(fileName.lastIndexOf(QLatin1Char('\\')), fileName.lastIndexOf(QLatin1Char('/'))) + 1),
-                     base, QDir::toNativeSeparators(m_folder)));
+        throw platform::ReportError(QStringLiteral("The report %1 is not defined: there is no %2.json in %3.")
+                                        .arg(shownName, reportBaseName(fileName), QDir::toNativeSeparators(m_folder)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw platform::ReportError(QStringLiteral("The report definition %1 cannot be read: %2").arg(path, file.errorString()));
     auto def = parseDefinition(file.readAll(), QFileInfo(path).completeBaseName(), QFileInfo(path).fileName());
-    const QString shownName = fileName.mid(std::max(fileName.lastIndexOf(QLatin1Char('\\')), fileName.lastIndexOf(QLatin1Char('/'))) + 1);
     return std::make_shared<DefinitionReport>(def, m_connection, shownName);
 }
 
