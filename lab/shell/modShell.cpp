@@ -33,10 +33,8 @@ QMap<QString, Action>& actions() {
 }  // namespace
 
 void ShowErrorDescription(const std::exception& e) {
-    if (auto* db = dynamic_cast<const platform::DatabaseError*>(&e))
-        platform::msgBox(db->description(), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-    else
-        platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    auto* db = dynamic_cast<const platform::DatabaseError*>(&e);
+    platform::showError(db ? db->description() : QString::fromUtf8(e.what()));
 }
 
 void setInstanceLock(std::shared_ptr<platform::InstanceLock> lock) { lockSlot() = std::move(lock); }
