@@ -3,17 +3,14 @@
 namespace support {
 namespace {
 
+QString quoted(QString name) { return u'"' + name.replace(u'"', QLatin1String("\"\"")) + u'"'; }
+
 // "Laboratory.tbLabSetUp" -> "Laboratory"."tbLabSetUp"; names come from the test, values are bound.
 QString quotedTable(const QString& table) {
     QStringList parts;
-    for (QString p : table.split(u'.', Qt::SkipEmptyParts)) {
-        p.remove(u'[').remove(u']');
-        parts << u'"' + p.replace(u'"', QLatin1String("\"\"")) + u'"';
-    }
+    for (QString p : table.split(u'.', Qt::SkipEmptyParts)) parts << quoted(p.remove(u'[').remove(u']'));
     return parts.join(u'.');
 }
-
-QString quotedColumn(QString c) { return u'"' + c.replace(u'"', QLatin1String("\"\"")) + u'"'; }
 
 }  // namespace
 
@@ -32,23 +29,20 @@ std::shared_ptr<localdb::LocalConnection> demoDatabase() {
 }
 
 void insertRow(localdb::LocalConnection& conn, const QString& table, const Fields& fields) {
-    QStringList cols, marks;
+    QStringList columns;
     QVariantList values;
     for (const auto& [name, value] : fields) {
-        cols << quotedColumn(name);
-        marks << QStringLiteral("?");
+        columns << name;
         values << value;
     }
-    conn.execNative(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(quotedTable(table), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                    values);
+    insertRows(conn, table, columns, {values});
 }
 
 void insertRows(localdb::LocalConnection& conn, const QString& table, const QStringList& columns,
                 const QVector<QVariantList>& rows) {
     QStringList cols, marks;
     for (const QString& c : columns) {
-        cols << quotedColumn(c);
+        cols << quoted(c);
         marks << QStringLiteral("?");
     }
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
