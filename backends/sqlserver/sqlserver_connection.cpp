@@ -208,35 +208,28 @@ Recordset drain(QSqlQuery& q, Keep keep, const std::function<void(const QSqlErro
 }
 }  // namespace
 
-Recordset SqlServerConnection::query(const QString& sql, const QVariantList& params) {
+Recordset SqlServerConnection::runCommand(CommandKind kind, const QString& sql, const QVariantList& params, int* affected) {
     Recordset rs;
-    guarded(false, [&] {
+    guarded(kind != CommandKind::Query, [&] {
         QSqlQuery q(m_db);
         run(q, sql, params);
-        rs = drain(q, Keep::First, [&](const QSqlError& e) { fail(e, sql); });
+        if (affected) *affected = q.numRowsAffected();
+        rs = drain(q, kind == CommandKind::Procedure ? Keep::Last : Keep::First, [&](const QSqlError& e) { fail(e, sql); });
     });
     return rs;
 }
 
+Recordset SqlServerConnection::query(const QString& sql, const QVariantList& params) {
+    return runCommand(CommandKind::Query, sql, params);
+}
+
 Recordset SqlServerConnection::call(const QString& procedure, const QVariantList& params) {
-    const QString sql = procedureCommand(procedure, int(params.size()));
-    Recordset rs;
-    guarded(true, [&] {
-        QSqlQuery q(m_db);
-        run(q, sql, params);
-        rs = drain(q, Keep::Last, [&](const QSqlError& e) { fail(e, sql); });
-    });
-    return rs;
+    return runCommand(CommandKind::Procedure, procedureCommand(procedure, int(params.size())), params);
 }
 
 int SqlServerConnection::execute(const QString& sql, const QVariantList& params) {
     int affected = 0;
-    guarded(true, [&] {
-        QSqlQuery q(m_db);
-        run(q, sql, params);
-        affected = q.numRowsAffected();
-        drain(q, Keep::First, [&](const QSqlError& e) { fail(e, sql); });
-    });
+    runCommand(CommandKind::Change, sql, params, &affected);
     return affected;
 }
 

@@ -66,6 +66,11 @@ public:
 private:
     SqlServerConnection(const SqlServerSettings& settings, const QString& connectionString,
                         const TransactionDialect& dialect, const QString& name);
+    enum class CommandKind { Query, Procedure, Change };
+    // Runs one command (under guarded()) and reads every result set it gives: a procedure keeps its
+    // last one with columns, the others their first. `affected` takes the rows a change affected.
+    platform::Recordset runCommand(CommandKind kind, const QString& sql, const QVariantList& params,
+                                   int* affected = nullptr);
     // Prepares, binds and runs one command; throws DatabaseError with the server's text.
     void run(QSqlQuery& q, const QString& sql, const QVariantList& params);
     // Runs a command; inside a transaction, under a savepoint when it may change data, and a failure
