@@ -516,7 +516,10 @@ void frmLABMain::ActivateIfDue() {
 }
 
 void frmLABMain::UserActivity() {
-    if (!mblnLoaded || !lab::G().gcnnMain) return;
+    // Only the idle check reads the last activity, and the activation that starts it sets it first:
+    // while the check is off (no auto-lock, or the user works in another window of the program)
+    // input needs no server time.
+    if (!tmrIdle->isActive() || !lab::G().gcnnMain) return;
     // One input event reaches several handlers (the application's filter, the widget under the
     // mouse and each parent it bubbles to), and the mouse sends dozens a second: the server is asked
     // at most once a second, which the idle check, counting whole minutes, cannot tell apart.

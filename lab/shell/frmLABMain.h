@@ -178,8 +178,8 @@ public:
 
     // ---- lock
     void mnuLock_Click();
-    // Input anywhere in the program: the last activity becomes the server's current time, read at
-    // most once a second.
+    // Input anywhere in the program: while the idle check runs, the last activity becomes the
+    // server's current time, read at most once a second.
     void UserActivity();
 
     // The captions and key tips of a mode, as stored.

@@ -444,6 +444,7 @@ TEST_F(ShellTest, WithTheScreenDesignThereIsNoSayingOfTheDay) {
 }
 
 TEST_F(ShellTest, InputToAnyWindowOfTheProgramCountsAsActivity) {
+    addSetup(conn, true, QStringLiteral("15"));
     signIn({"A"});
     frmLABMain& w = loadMain();
     const QDateTime first = w.mdteLastActivity;
@@ -455,9 +456,31 @@ TEST_F(ShellTest, InputToAnyWindowOfTheProgramCountsAsActivity) {
     EXPECT_NE(w.mdteLastActivity, first);
 }
 
+// Only the idle check reads the last activity, and the activation that starts it sets it anew:
+// while the check is off, input asks the server nothing.
+TEST_F(ShellTest, InputAsksNothingWhileTheIdleCheckIsOff) {
+    for (const bool autoLock : {false, true}) {
+        SCOPED_TRACE(autoLock ? "another window in front" : "no auto-lock");
+        frmLABMain::release();
+        conn->execNative(QStringLiteral("DELETE FROM Laboratory.tbLabSetUp"));
+        addSetup(conn, autoLock, QStringLiteral("15"));
+        signIn({"A"});
+        frmLABMain& w = loadMain();
+        if (autoLock) w.Form_Deactivate();
+        ASSERT_FALSE(w.tmrIdle->isActive());
+        conn->clearCommandLog();
+        QLineEdit elsewhere;
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(&elsewhere, &key);
+        w.Form_MouseMove();
+        EXPECT_TRUE(conn->commandLog().isEmpty());
+    }
+}
+
 // The mouse sends dozens of moves a second, and each one passes several handlers on its way up
 // from the desk: the server is asked for its time at most once a second all the same.
 TEST_F(ShellTest, ABurstOfInputAsksTheServerForItsTimeAtMostOnceASecond) {
+    addSetup(conn, true, QStringLiteral("15"));
     signIn({"A"});
     frmLABMain& w = loadMain();
     const auto reads = [&] { return int(support::loggedStatements(conn, QStringLiteral("getdate")).size()); };
