@@ -462,35 +462,23 @@ Recordset LocalConnection::call(const QString& procedure, const QVariantList& pa
     }
     const QString name = native ? native->name : sqlProc->name;
     const int expected = native ? native->parameterCount : int(sqlProc->parameters.size());
-    // A parameter declared with a default ("@Rate = NULL") may be left out; it is bound as null.
-    int required = expected;
-    if (sqlProc)
-        while (required > 0 && sqlProc->parameters.at(required - 1).contains(u'=')) --required;
+    // Parameters declared with a default may be left out; they take their defaults.
+    const int required = expected - (sqlProc ? int(sqlProc->defaults.size()) : 0);
     if (params.size() < required) {
         const QStringList& names = sqlProc ? sqlProc->parameters : native->parameterNames;
-        const QString missing = names.value(int(params.size()), QStringLiteral("@Param%1").arg(params.size() + 1))
-                                    .section(u'=', 0, 0).trimmed();
+        const QString missing = names.value(int(params.size()), QStringLiteral("@Param%1").arg(params.size() + 1));
         throw DatabaseError(QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not supplied.")
                                 .arg(name, missing), procedure);
     }
     if (params.size() > expected)
         throw DatabaseError(QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(name), procedure);
+    QVariantList bound = params;
+    if (sqlProc) bound += sqlProc->defaults.mid(params.size() - required);
 
     // A procedure either does all its work or none of it.
     d->execSimple("SAVEPOINT lab_procedure");
     ++d->nesting;
     try {
-        QVariantList bound = params;
-        // A left-out parameter takes its declared default: NULL, a number or a quoted text.
-        while (bound.size() < expected) {
-            const QString def = sqlProc ? sqlProc->parameters.at(bound.size()).section(u'=', 1).trimmed() : QString();
-            if (def.size() >= 2 && def.startsWith(u'\'') && def.endsWith(u'\''))
-                bound.append(def.mid(1, def.size() - 2).replace(QLatin1String("''"), QLatin1String("'")));
-            else if (bool isNumber = false; def.toDouble(&isNumber), isNumber)
-                bound.append(def.contains(u'.') ? QVariant(def.toDouble()) : QVariant(def.toLongLong()));
-            else
-                bound.append(QVariant());
-        }
         Recordset rs = native ? native->fn(*this, bound) : d->run(sqlProc->body, bound, nullptr, procedure);
         --d->nesting;
         d->execSimple("RELEASE lab_procedure");

@@ -114,6 +114,16 @@ QString resourceText(const QString& path) {
 
 namespace {
 
+// A parameter's declared default: NULL, a number or a quoted text.
+QVariant defaultValue(const QString& declared) {
+    if (declared.size() >= 2 && declared.startsWith(u'\'') && declared.endsWith(u'\''))
+        return declared.mid(1, declared.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+    bool isNumber = false;
+    declared.toDouble(&isNumber);
+    if (isNumber) return declared.contains(u'.') ? QVariant(declared.toDouble()) : QVariant(declared.toLongLong());
+    return QVariant();
+}
+
 // The procedure files, read once: the resources do not change while the program runs.
 const QHash<QString, SqlProcedure>& procedureCatalogue() {
     static const QHash<QString, SqlProcedure> catalogue = [] {
@@ -134,8 +144,13 @@ const QHash<QString, SqlProcedure>& procedureCatalogue() {
             if (!firstLine.startsWith(marker, Qt::CaseInsensitive)) {
                 p.error = QStringLiteral("The procedure file %1 does not begin with its \"-- params:\" line.").arg(rel);
             } else {
-                for (const QString& param : firstLine.mid(marker.size()).split(u',', Qt::SkipEmptyParts))
-                    if (!param.trimmed().isEmpty()) p.parameters << param.trimmed();
+                for (const QString& param : firstLine.mid(marker.size()).split(u',', Qt::SkipEmptyParts)) {
+                    if (param.trimmed().isEmpty()) continue;
+                    p.parameters << param.section(u'=', 0, 0).trimmed();
+                    // Only a run of defaults at the end lets a call leave parameters out.
+                    if (param.contains(u'=')) p.defaults << defaultValue(param.section(u'=', 1).trimmed());
+                    else p.defaults.clear();
+                }
             }
             out.insert((db + QStringLiteral("..") + base).toLower(), p);
         }

@@ -29,6 +29,9 @@ struct ScalarEntry {
 struct SqlProcedure {
     QString name;             // the file's base name, as the server would name the procedure
     QStringList parameters;   // "@ExamID", ... in order
+    // The values of the trailing parameters declared with a default ("@Rate = NULL", "@Kind = 'x'",
+    // "@Count = 3"), which a call may leave out.
+    QVariantList defaults;
     QString body;             // SQLite text with ?1 ... ?n
     QString error;            // set when the file cannot be used (no "-- params:" line)
 };
