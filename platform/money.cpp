@@ -88,7 +88,7 @@ Money Money::fromDouble(double value) {
 
 Money Money::fromVariant(const QVariant& value) {
     if (value.isNull()) return Money();
-    if (value.canConvert<Money>() && value.userType() == qMetaTypeId<Money>()) return value.value<Money>();
+    if (value.userType() == qMetaTypeId<Money>()) return value.value<Money>();
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:

@@ -967,11 +967,7 @@ qint64 CLng(const QVariant& value) {
             throw std::overflow_error("Overflow");
         return qint64(r);
     }
-    if (isMoney(value)) {
-        return Money::fromUnits(value.value<Money>().units())
-                   .rounded(0, Money::Rounding::HalfEven)
-                   .units() / Money::Scale;
-    }
+    if (isMoney(value)) return value.value<Money>().rounded(0, Money::Rounding::HalfEven).units() / Money::Scale;
     const auto d = variantToDecimal(value);
     if (!d) typeMismatch();
     const QByteArray digits = roundedDigits(*d, 0, true);
