@@ -40,6 +40,12 @@ void addSetup(const std::shared_ptr<localdb::LocalConnection>& conn, bool autoLo
                        {{QStringLiteral("AutoLock"), autoLock ? 1 : 0}, {QStringLiteral("AutoLockTime"), minutes}});
 }
 
+// A mouse movement with no button held, as the window system sends it to `target`.
+void moveOver(QWidget* target) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+}
+
 }  // namespace
 
 TEST_F(ShellTest, ActivationReadsTheWindowsUsersLogInRow) {
@@ -488,11 +494,7 @@ TEST_F(ShellTest, ABurstOfInputAsksTheServerForItsTimeAtMostOnceASecond) {
     QElapsedTimer burst;
     burst.start();
     for (int i = 0; i < 50; ++i) {
-        for (QWidget* target : {w.imgImage1, w.centralWidget(), static_cast<QWidget*>(&w)}) {
-            QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
-                             Qt::NoModifier);
-            QApplication::sendEvent(target, &move);
-        }
+        for (QWidget* target : {w.imgImage1, w.centralWidget(), static_cast<QWidget*>(&w)}) moveOver(target);
         QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QApplication::sendEvent(&w, &key);
     }
@@ -508,11 +510,6 @@ TEST_F(ShellTest, MovesOverTheBandSwitchTheMarqueeAndMovesOverTheDeskStartIt) {
     signIn({"A"});
     frmLABMain& w = loadMain();
     ASSERT_TRUE(w.tmrMarquee->isActive());
-    auto moveOver = [](QWidget* target) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(target, &move);
-    };
     const struct {
         QWidget* target;
         bool running;
