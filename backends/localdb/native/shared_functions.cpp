@@ -9,18 +9,11 @@
 
 namespace {
 
+// A date as stored ("yyyy-MM-dd ..."), or as a user typed it ("12/7/2026").
 QDate toDate(const QVariant& v) {
-    if (v.isNull()) return {};
-    if (v.metaType().id() == QMetaType::QDate) return v.toDate();
-    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
     const QString text = v.toString().trimmed();
-    for (const char* format : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd"}) {
-        const QDateTime dt = QDateTime::fromString(text, QLatin1String(format));
-        if (dt.isValid()) return dt.date();
-    }
     const QDate iso = QDate::fromString(text.left(10), Qt::ISODate);
-    if (iso.isValid()) return iso;
-    return vb::CDate(text).date();
+    return iso.isValid() ? iso : vb::CDate(text).date();
 }
 
 // Whole years between the birth date and the given date; a future birth date gives 0.

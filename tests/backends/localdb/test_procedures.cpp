@@ -62,3 +62,34 @@ TEST(ProcedureFiles, ParametersWithDefaultsMayBeLeftOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The age the shared services ask the server for: whole years between two dates, whichever way the
+// dates reach it (stored text, typed text, bound dates, the server clock).
+TEST(SharedFunctions, AgeIsWholeYearsFromAnyDateForm) {
+    auto conn = support::freshDatabase();  // the clock stands at 2026-12-07 09:30
+    struct Case {
+        QVariant born;
+        QVariant at;
+        QVariant age;
+    };
+    const Case cases[] = {
+        {"2000-12-08", "2026-12-07", "25"},
+        {"2000-12-07 23:59:59", "2026-12-07 00:00:00", "26"},
+        {"12/07/2000", QVariant(), QVariant()},
+        {QDate(2000, 12, 7), QDateTime(QDate(2026, 12, 7), QTime(9, 30)), "26"},
+        {"12/8/2000", "2026-12-07T10:00:00", "25"},
+        {"2030-01-01", "2026-12-07", "0"},
+        {"not a date", "2026-12-07", QVariant()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.born.toString().toStdString());
+        const platform::Recordset rs =
+            conn->query(QStringLiteral("Select Laboratory.dbo.fn_LabComputeAge (?,?) as Age"), {c.born, c.at});
+        EXPECT_EQ(rs.value("Age"), c.age) << rs.text("Age").toStdString();
+    }
+    EXPECT_EQ(conn->query(QStringLiteral("select fn_LabComputeAge(?, getdate()) as Age"), {"12/07/2000"}).text("Age"), "26");
+}
+
+}  // namespace
