@@ -21,6 +21,8 @@ inline const QString& programTitle() {
     static const QString title = QStringLiteral("Laboratory");
     return title;
 }
+// The title a box or prompt shows: its own, or the program's when it names none.
+inline QString effectiveTitle(const QString& title) { return title.isEmpty() ? programTitle() : title; }
 
 // The answers a message box with these buttons can give, in the order its buttons appear.
 QVector<MsgResult> buttonAnswers(MsgButtons buttons);
@@ -31,7 +33,7 @@ struct MessageRequest {
     QString prompt;
     MsgButtons buttons = MsgButtons::OK;
     MsgIcon icon = MsgIcon::None;
-    QString title;          // empty: programTitle()
+    QString title;          // empty: programTitle() (see effectiveTitle)
     int defaultButton = 1;  // 1, 2 or 3: which button is the default
 };
 

@@ -57,8 +57,6 @@ private:
 
 }  // namespace
 
-QString effectiveTitle(const QString& title) { return title.isEmpty() ? platform::programTitle() : title; }
-
 QMessageBox::StandardButtons standardButtons(MsgButtons buttons) {
     QMessageBox::StandardButtons out;
     for (SB b : buttonOrder(buttons)) out |= b;
@@ -107,7 +105,7 @@ MsgResult toMsgResult(QMessageBox::StandardButton button) {
 
 std::unique_ptr<QMessageBox> createMessageBox(const platform::MessageRequest& request, QWidget* parent) {
     auto box = std::make_unique<QMessageBox>(parent);
-    box->setWindowTitle(effectiveTitle(request.title));
+    box->setWindowTitle(platform::effectiveTitle(request.title));
     // Prompts are the program's plain text (they may hold "<" or "&"), never markup.
     box->setTextFormat(Qt::PlainText);
     box->setText(request.prompt);
@@ -200,7 +198,7 @@ QString QtDialogs::saveFileName(QWidget* parent, const QString& caption, const Q
 QString QtDialogs::inputText(QWidget* parent, const QString& title, const QString& prompt, const QString& initial,
                              bool password, bool* ok) {
     bool accepted = false;
-    const QString text = QInputDialog::getText(dialogParent(parent), effectiveTitle(title), prompt,
+    const QString text = QInputDialog::getText(dialogParent(parent), platform::effectiveTitle(title), prompt,
                                                password ? QLineEdit::Password : QLineEdit::Normal, initial,
                                                &accepted);
     if (ok) *ok = accepted;

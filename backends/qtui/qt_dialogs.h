@@ -25,7 +25,6 @@ public:
 };
 
 // The pieces of a message box, kept apart so that they can be checked without showing anything.
-QString effectiveTitle(const QString& title);
 QMessageBox::StandardButtons standardButtons(platform::MsgButtons buttons);
 // The default button (1, 2 or 3, in the order the buttons appear); out of range: the first.
 QMessageBox::StandardButton defaultStandardButton(platform::MsgButtons buttons, int defaultButton);

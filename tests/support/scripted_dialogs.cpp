@@ -62,7 +62,7 @@ MsgResult ScriptedDialogs::message(const platform::MessageRequest& request) {
     rec.prompt = request.prompt;
     rec.buttons = request.buttons;
     rec.icon = request.icon;
-    rec.title = request.title.isEmpty() ? platform::programTitle() : request.title;
+    rec.title = platform::effectiveTitle(request.title);
     rec.defaultButton = request.defaultButton;
     rec.answer = platform::defaultAnswer(request.buttons, request.defaultButton);
 
