@@ -1,6 +1,7 @@
 // The report layer on a 10,000-row grouped logbook: the first page on screen (open, run the data
 // command, lay out and draw page 1) against the whole report written to PDF.
 #include "backends/reporting/ReportEngine.h"
+#include "tests/support/scripted_connection.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,29 +12,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-// Answers every command with the same rows, as a server would for the logbook's date range.
-class CannedConnection : public platform::Connection {
-public:
-    explicit CannedConnection(platform::Recordset rows) : m_rows(std::move(rows)) {}
-    platform::Recordset query(const QString&, const QVariantList&) override { return m_rows; }
-    platform::Recordset call(const QString&, const QVariantList&) override { return m_rows; }
-    int execute(const QString&, const QVariantList&) override { return 0; }
-    void beginTrans() override {}
-    void commitTrans() override {}
-    void rollbackTrans() override {}
-    bool inTransaction() const override { return false; }
-    bool isOpen() const override { return true; }
-    void close() override {}
-    std::unique_ptr<platform::Connection> openAnother() const override { return std::make_unique<CannedConnection>(m_rows); }
-    QString defaultDatabase() const override { return QStringLiteral("LABORATORY"); }
-    int commandTimeout() const override { return 120; }
-    void setCommandTimeout(int) override {}
-    QString describe() const override { return QStringLiteral("canned rows"); }
-
-private:
-    platform::Recordset m_rows;
-};
 
 platform::Recordset logbookRows(int count) {
     QVector<QVector<QVariant>> rows;
@@ -57,9 +35,15 @@ std::shared_ptr<platform::Report> openLogbook(reporting::DefinitionEngine& engin
     return report;
 }
 
+// Answers every command with the same rows, as a server would for the logbook's date range.
+std::shared_ptr<support::ScriptedConnection> cannedConnection(platform::Recordset rows) {
+    auto c = std::make_shared<support::ScriptedConnection>();
+    c->respond = [rows](const support::SentCommand&) { return rows; };
+    return c;
+}
+
 reporting::DefinitionEngine& engine() {
-    static reporting::DefinitionEngine e(std::make_shared<CannedConnection>(logbookRows(10000)),
-                                         QStringLiteral(LAB_SOURCE_DIR "/reports"));
+    static reporting::DefinitionEngine e(cannedConnection(logbookRows(10000)), QStringLiteral(LAB_SOURCE_DIR "/reports"));
     return e;
 }
 

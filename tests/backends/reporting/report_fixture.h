@@ -2,7 +2,7 @@
 #pragma once
 
 #include "backends/reporting/ReportEngine.h"
-#include "fake_connection.h"
+#include "tests/support/scripted_connection.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 
 namespace reporting_test {
+
+using Command = support::SentCommand;
+using FakeConnection = support::ScriptedConnection;
 
 using Kind = platform::RenderedRow::Kind;
 
@@ -51,7 +54,7 @@ protected:
     // The logbook, pointed at the Laboratory database, with its three parameters and `rows`.
     std::shared_ptr<platform::Report> openLogbook(const QVector<QVector<QVariant>>& rows) {
         define(QStringLiteral("Logbook.json"), kLogbook);
-        db->answer = [rows](const Command&) {
+        db->respond = [rows](const Command&) {
             return table({QStringLiteral("Section"), QStringLiteral("RefNum"), QStringLiteral("Exam"), QStringLiteral("Amount")}, rows);
         };
         auto report = engine->open(QStringLiteral("Logbook.rpt"));

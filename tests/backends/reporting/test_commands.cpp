@@ -116,7 +116,7 @@ TEST_F(ReportFixture, ParameterFieldsOutsideTheCountAreRefused) {
 
 TEST_F(ReportFixture, FieldGivenNoValuePrintsEmpty) {
     define("Logbook.json", kLogbook);
-    db->answer = [](const Command&) { return table({"Section", "RefNum", "Exam", "Amount"}, {}); };
+    db->respond = [](const Command&) { return table({"Section", "RefNum", "Exam", "Amount"}, {}); };
     auto report = engine->open("Logbook.rpt");
     report->setParameter(0, "12/01/2026");
     report->setParameter(1, "12/31/2026");
@@ -155,7 +155,7 @@ TEST_F(ReportFixture, FailingDataCommandGivesTheServersMessageNotABlankPage) {
 
 TEST_F(ReportFixture, MissingFieldInTheDataNamesTheField) {
     define("Logbook.json", kLogbook);
-    db->answer = [](const Command&) { return table({"Section", "RefNum", "Amount"}, {{"CHE", "C1", 1}}); };
+    db->respond = [](const Command&) { return table({"Section", "RefNum", "Amount"}, {{"CHE", "C1", 1}}); };
     auto report = engine->open("Logbook.rpt");
     report->setParameter(0, "a");
     report->setParameter(1, "b");

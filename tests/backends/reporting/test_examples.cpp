@@ -14,7 +14,7 @@ protected:
 };
 
 TEST_F(ExampleReports, GroupedLogbookTotalsEachSection) {
-    db->answer = [](const Command&) {
+    db->respond = [](const Command&) {
         const QDateTime day(QDate(2026, 12, 3), QTime(9, 30));
         return table({"SectionID", "RequestDate", "RefNum", "HospNum", "IDNum", "ItemID", "Quantity", "Amount"},
                      {{"CHE", day, "C1L", "000123", "A1", "FBS", 1, 120.0},
@@ -38,7 +38,7 @@ TEST_F(ExampleReports, GroupedLogbookTotalsEachSection) {
 }
 
 TEST_F(ExampleReports, ChargeSlipListsReadersFeesAfterTheExams) {
-    db->answer = [](const Command& c) {
+    db->respond = [](const Command& c) {
         if (c.text.contains("PF <> 0")) return table({"ReaderID", "DoctorName", "PF"}, {{"D01", "Dr. Example", 300.0}});
         return table({"ItemID", "Quantity", "Amount", "RequestDate"}, {{"CBC", 1, 150.0, QDateTime(QDate(2026, 12, 3), QTime(9, 5))}});
     };

@@ -70,7 +70,7 @@ TEST_F(ReportFixture, NestedGroupsCloseInnerAndOuterTotalsInOrder) {
       "totals": [{"column": "Amount"}],
       "grandTotal": "all {count}"
     })");
-    db->answer = [](const Command&) {
+    db->respond = [](const Command&) {
         return table({"Section", "Day", "Amount"},
                      {{"CHE", "d1", 1}, {"CHE", "d1", 2}, {"CHE", "d2", 4}, {"HEM", "d2", 8}});
     };
@@ -97,7 +97,7 @@ TEST_F(ReportFixture, ValuesWithoutAFormatPrintInTheirGeneralForm) {
       "totals": [{"column": "Text", "function": "count"}, {"column": "Amount"}],
       "grandTotal": "all"
     })");
-    db->answer = [](const Command&) {
+    db->respond = [](const Command&) {
         return table({"Text", "Day", "Stamp", "Amount", "Pic", "Flag"},
                      {{"abc", QDate(2026, 12, 5), QDateTime(QDate(2026, 12, 5), QTime(15, 4, 5)),
                        QVariant::fromValue(platform::Money::parse("12.5000").value()), QByteArray("x"), true},
@@ -190,7 +190,7 @@ TEST_F(ReportFixture, ChangingAParameterRunsTheCommandAgain) {
 TEST_F(ReportFixture, ColumnsWiderThanThePageAreNarrowedTogether) {
     define("Wide.json", R"({"title": "Wide", "data": {"sql": "select 1"}, "page": {"orientation": "landscape"},
       "columns": [{"field": "A", "width": 600}, {"field": "B", "width": 600}]})");
-    db->answer = [](const Command&) { return table({"A", "B"}, {{"x", "y"}}); };
+    db->respond = [](const Command&) { return table({"A", "B"}, {{"x", "y"}}); };
     auto report = engine->open("Wide");
     EXPECT_GT(report->pageSize().width(), report->pageSize().height());
     EXPECT_EQ(bands(*report, Kind::Detail).value(0).cells, (QStringList{"x", "y"}));
@@ -219,7 +219,7 @@ const char* kSlip = R"({
 
 TEST_F(ReportFixture, SubreportPrintsAfterTheReportWithItsOwnParametersAndTotals) {
     define("ChargeSlip.json", kSlip);
-    db->answer = [](const Command& c) {
+    db->respond = [](const Command& c) {
         if (c.procedure) return table({"Reader", "PF"}, {{"DR1", 100}, {"DR2", 50.5}});
         return table({"Exam", "Amount"}, {{"CBC", 150}});
     };
@@ -278,7 +278,7 @@ TEST_F(ReportFixture, SubreportAtTheStartPrintsBeforeTheRowsAndGroupCaptionsRead
       "subreports": [{"name": "Notes", "title": "Notes", "placement": "start",
                       "data": {"sql": "select Note from {db}..y"}, "columns": [{"field": "Note"}]}]
     })");
-    db->answer = [](const Command& c) {
+    db->respond = [](const Command& c) {
         if (c.text.contains("..y")) return table({"Note"}, {{"first"}});
         return table({"Section", "SectionName", "Exam"}, {{"CHE", "Chemistry", "FBS"}});
     };

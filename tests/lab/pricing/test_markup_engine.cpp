@@ -3,7 +3,7 @@
 #include "lab/pricing/MarkUpEngine.h"
 #include "lab/pricing/clsDateSettings.h"
 #include "lab/shared/globals.h"
-#include "tests/lab/pricing/fake_connection.h"
+#include "tests/support/scripted_connection.h"
 #include "tests/lab/pricing/markup_host.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -16,7 +16,7 @@ using lab::MarkUpEngine;
 using lab::MarkUpOptions;
 using lab::MarkUpVariant;
 using platform::Money;
-using pricingtest::FakeConnection;
+using FakeConnection = support::ScriptedConnection;
 using pricingtest::MemoryHost;
 
 namespace {
@@ -50,7 +50,7 @@ platform::Recordset optionsRow(const QMap<QString, QVariant>& values) {
                                "BRHStartTime", "BRHEndTime", "ExStat", "ExBeyond", "ExER", "ExHoliday"};
     QVector<QVariant> row;
     for (const QString& n : names) row.append(values.value(n, QString()));
-    return pricingtest::oneRow(names, row);
+    return support::oneRow(names, row);
 }
 
 // ---- one row, worked out by hand ----------------------------------------------------------------
@@ -344,7 +344,7 @@ TEST_F(MarkUpEngineTest, GetMarkUpsReadsOptionsAndFlagsAndDisablesZeroRates) {
     auto conn = std::make_shared<FakeConnection>();
     lab::G().gcnnMain = conn;
     conn->answer("Laboratory..Lab_MarkUpOptions_KQZLH",
-                 pricingtest::oneRow({"HolidayRate", "HolidayOperator", "StatRate", "StatOperator", "ERRate", "EROperator",
+                 support::oneRow({"HolidayRate", "HolidayOperator", "StatRate", "StatOperator", "ERRate", "EROperator",
                                       "MarkUpLimitRate", "MarkUpLimitOperator", "BeyondRegHrsRate", "BeyondRegHrsOperator",
                                       "BRHStartTime", "BRHEndTime", "ExStat", "ExBeyond", "ExER", "ExHoliday"},
                                      {"0", "", "50", "+", QVariant(), "", "30", "+", "10", "+", "06:00:00 AM",
@@ -418,13 +418,13 @@ TEST_F(MarkUpEngineTest, ConfiguredBeyondHoursMarkUpIsChargedAndCountsTowardTheL
     const int routine = host.grid.add("A", "ROUTINE", "1", "100", "100");
     const int stat = host.grid.add("B", "STAT", "1", "100", "100");
 
-    conn->answer(timeQuery, pricingtest::oneRow({"Time"}, {"17:05:00"}));
+    conn->answer(timeQuery, support::oneRow({"Time"}, {"17:05:00"}));
     engine.InitMarkUps();
     EXPECT_TRUE(engine.IsBeyondRegHrs());
     EXPECT_EQ(host.grid.amount(routine), "110.00");
     EXPECT_EQ(host.grid.amount(stat), "130.00");  // STAT and beyond hours: the limit replaces both
 
-    conn->answer(timeQuery, pricingtest::oneRow({"Time"}, {"10:00:00"}));
+    conn->answer(timeQuery, support::oneRow({"Time"}, {"10:00:00"}));
     engine.InitMarkUps();
     EXPECT_FALSE(engine.IsBeyondRegHrs());
     EXPECT_EQ(host.grid.amount(routine), "100.00");
@@ -437,7 +437,7 @@ TEST_F(MarkUpEngineTest, ConfiguredBeyondHoursMarkUpIsChargedAndCountsTowardTheL
     o.EROperator = "+";
     engine.setOptions(o);
     host.preset(MarkUpBox::ERPatient, true);
-    conn->answer(timeQuery, pricingtest::oneRow({"Time"}, {"05:00:00"}));
+    conn->answer(timeQuery, support::oneRow({"Time"}, {"05:00:00"}));
     engine.InitMarkUps();
     EXPECT_EQ(host.grid.amount(routine), "135.00");  // ER and beyond hours: only one limited
     EXPECT_EQ(host.grid.amount(stat), "140.00");     // 100 + limit 30 + beyond hours 10
@@ -473,7 +473,7 @@ TEST_F(MarkUpEngineTest, ValidateStatTicksTheBoxWhichRunsAPass) {
     auto conn = std::make_shared<FakeConnection>();
     lab::G().gcnnMain = conn;
     const QString q = QStringLiteral("Select * from Station..tbNurseCommunicationFile where requestnum = ?");
-    conn->answer(q, pricingtest::oneRow({"RequestNum", "Stat"}, {"R1", "Y"}));
+    conn->answer(q, support::oneRow({"RequestNum", "Stat"}, {"R1", "Y"}));
     MemoryHost host;
     host.request = QStringLiteral(" R-WIN ");
     MarkUpEngine engine(host, MarkUpVariant::communication());
@@ -499,7 +499,7 @@ TEST_F(MarkUpEngineTest, ValidateERTicksERForAnERStation) {
     lab::G().gcnnMain = conn;
     conn->answer(QStringLiteral("Select Top 1 isNull(StationID,'') as StationID from Station..tbNurseCommunicationFile "
                                 "where requestnum = ?"),
-                 pricingtest::oneRow({"StationID"}, {"ER"}));
+                 support::oneRow({"StationID"}, {"ER"}));
     MemoryHost host;
     host.request = QStringLiteral("R1");
     MarkUpEngine engine(host);
@@ -522,9 +522,9 @@ TEST_F(MarkUpEngineTest, CashAssessmentRequestChecksDoNothing) {
 TEST_F(MarkUpEngineTest, ValidateHolidayComparesTheFirstFixedHoliday) {
     auto conn = std::make_shared<FakeConnection>();
     lab::G().gcnnMain = conn;
-    conn->answer("Select getdate() as Date", pricingtest::oneRow({"Date"}, {QDateTime(QDate(2026, 12, 25), QTime(9, 0))}));
+    conn->answer("Select getdate() as Date", support::oneRow({"Date"}, {QDateTime(QDate(2026, 12, 25), QTime(9, 0))}));
     conn->answer("Select * from Build_File..tbcoHolidays where isFixed = ?",
-                 pricingtest::oneRow({"HolidayDate"}, {QDateTime(QDate(2026, 12, 25), QTime(0, 0))}));
+                 support::oneRow({"HolidayDate"}, {QDateTime(QDate(2026, 12, 25), QTime(0, 0))}));
     MemoryHost host;
     MarkUpEngine engine(host);
     engine.ValidateHoliday();
@@ -532,7 +532,7 @@ TEST_F(MarkUpEngineTest, ValidateHolidayComparesTheFirstFixedHoliday) {
 
     MemoryHost other;
     MarkUpEngine second(other);
-    conn->answer("Select getdate() as Date", pricingtest::oneRow({"Date"}, {QDateTime(QDate(2026, 12, 24), QTime(9, 0))}));
+    conn->answer("Select getdate() as Date", support::oneRow({"Date"}, {QDateTime(QDate(2026, 12, 24), QTime(9, 0))}));
     second.ValidateHoliday();
     EXPECT_FALSE(other.ticked[int(MarkUpBox::Holiday)]);
 }

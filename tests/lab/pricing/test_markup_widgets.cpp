@@ -3,7 +3,7 @@
 // window's handling, and the total label.
 #include "lab/pricing/MarkUpWidgets.h"
 #include "lab/shared/globals.h"
-#include "tests/lab/pricing/fake_connection.h"
+#include "tests/support/scripted_connection.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +55,7 @@ protected:
     void SetUp() override {
         lab::resetGlobals();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        conn = std::make_shared<pricingtest::FakeConnection>();
+        conn = std::make_shared<support::ScriptedConnection>();
         lab::G().gcnnMain = conn;
         grdInput = entryGrid(&window);
         grdNewInput = entryGrid(&window);
@@ -88,7 +88,7 @@ protected:
     }
 
     support::PlatformScope platform;
-    std::shared_ptr<pricingtest::FakeConnection> conn;
+    std::shared_ptr<support::ScriptedConnection> conn;
     QWidget window;
     QTableWidget* grdInput = nullptr;
     QTableWidget* grdNewInput = nullptr;
@@ -142,7 +142,7 @@ TEST_F(MarkUpWindow, SurchargeFlagStaysWithItsRow) {
 TEST_F(MarkUpWindow, BoxesFollowTheOptionsAndTheChecks) {
     MarkUpEngine& e = plugIn(MarkUpVariant::standard());
     conn->answer("Laboratory..Lab_MarkUpOptions_KQZLH",
-                 pricingtest::oneRow({"HolidayRate", "HolidayOperator", "StatRate", "StatOperator", "ERRate", "EROperator",
+                 support::oneRow({"HolidayRate", "HolidayOperator", "StatRate", "StatOperator", "ERRate", "EROperator",
                                       "MarkUpLimitRate", "MarkUpLimitOperator", "BeyondRegHrsRate", "BeyondRegHrsOperator",
                                       "BRHStartTime", "BRHEndTime", "ExStat", "ExBeyond", "ExER", "ExHoliday"},
                                      {"0", "", "50", "+", "25", "+", "0", "", "0", "", "", "", "0", "0", "0", "0"}));
@@ -153,7 +153,7 @@ TEST_F(MarkUpWindow, BoxesFollowTheOptionsAndTheChecks) {
 
     const int row = addRow(grdInput, "1001", "ROUTINE", "1", "100.00", "100.00");
     conn->answer("Select * from Station..tbNurseCommunicationFile where requestnum = ?",
-                 pricingtest::oneRow({"Stat"}, {"Y"}));
+                 support::oneRow({"Stat"}, {"Y"}));
     e.ValidateStat();  // ticks Stat, whose handling runs a pass
     EXPECT_EQ(conn->sent().back().params, QVariantList{QStringLiteral("R100")});
     EXPECT_TRUE(chkStat->isChecked());

@@ -5,16 +5,16 @@
 #include "lab/pricing/pricing.h"
 #include "lab/shared/globals.h"
 #include "tests/lab/pricing/exam_rows.h"
-#include "tests/lab/pricing/fake_connection.h"
+#include "tests/support/scripted_connection.h"
 #include "tests/lab/pricing/markup_host.h"
 
 #include <gtest/gtest.h>
 
 using lab::clsLoadExam;
 using platform::Money;
-using pricingtest::FakeConnection;
+using FakeConnection = support::ScriptedConnection;
 using pricingtest::examRow;
-using pricingtest::oneRow;
+using support::oneRow;
 
 namespace {
 

@@ -1,0 +1,81 @@
+// A connection without a database: it answers each command from a script and records every command
+// with its bound values, so that tests (and benchmarks) can check command texts and argument lists
+// without the stand-in database.
+#pragma once
+
+#include "platform/database.h"
+
+#include <QMap>
+#include <QString>
+#include <QVariantList>
+#include <QVector>
+
+#include <functional>
+
+namespace support {
+
+struct SentCommand {
+    bool procedure = false;
+    QString text;  // the statement, or the procedure's name
+    QVariantList params;
+};
+
+class ScriptedConnection : public platform::Connection {
+public:
+    // Rows for one command (procedure name or statement text, matched without regard to case).
+    void answer(const QString& command, platform::Recordset rows) { m_answers.insert(command.toLower(), rows); }
+    // Makes one command raise DatabaseError with `description`.
+    void fail(const QString& command, const QString& description) { m_failures.insert(command.toLower(), description); }
+    // Rows for every command that has no answer of its own (default: none).
+    std::function<platform::Recordset(const SentCommand&)> respond;
+    // When set, every command raises DatabaseError with this description.
+    QString failWith;
+
+    // Every command, in order.
+    QVector<SentCommand> log;
+    const QVector<SentCommand>& sent() const { return log; }
+    void clearSent() { log.clear(); }
+
+    platform::Recordset query(const QString& sql, const QVariantList& params = {}) override {
+        return run({false, sql, params});
+    }
+    platform::Recordset call(const QString& procedure, const QVariantList& params = {}) override {
+        return run({true, procedure, params});
+    }
+    int execute(const QString& sql, const QVariantList& params = {}) override {
+        run({false, sql, params});
+        return 0;
+    }
+    void beginTrans() override {}
+    void commitTrans() override {}
+    void rollbackTrans() override {}
+    bool inTransaction() const override { return false; }
+    bool isOpen() const override { return m_open; }
+    void close() override { m_open = false; }
+    std::unique_ptr<platform::Connection> openAnother() const override { return std::make_unique<ScriptedConnection>(); }
+    QString defaultDatabase() const override { return QStringLiteral("LABORATORY"); }
+    int commandTimeout() const override { return 120; }
+    void setCommandTimeout(int) override {}
+    QString describe() const override { return QStringLiteral("scripted"); }
+
+private:
+    platform::Recordset run(const SentCommand& c) {
+        log << c;
+        if (!failWith.isEmpty()) throw platform::DatabaseError(failWith, c.text);
+        const QString key = c.text.toLower();
+        if (m_failures.contains(key)) throw platform::DatabaseError(m_failures.value(key), c.text);
+        if (m_answers.contains(key)) return m_answers.value(key);
+        return respond ? respond(c) : platform::Recordset();
+    }
+
+    QMap<QString, platform::Recordset> m_answers;
+    QMap<QString, QString> m_failures;
+    bool m_open = true;
+};
+
+// One row of named values.
+inline platform::Recordset oneRow(const QStringList& names, const QVector<QVariant>& values) {
+    return platform::Recordset(names, {values});
+}
+
+}  // namespace support
