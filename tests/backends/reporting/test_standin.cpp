@@ -56,3 +56,25 @@ TEST(ExampleReportsOnTheStandIn, ChargeSlipAndItsReadersFees) {
     EXPECT_TRUE(text.contains("D01 | Dr. Example | 300.00")) << text.toStdString();
     EXPECT_FALSE(text.contains("D02")) << text.toStdString();
 }
+
+TEST(ReportsOnTheStandIn, PriceListGroupsActiveExamsBySectionWithTheirRates) {
+    auto db = support::freshDatabase();
+    support::insertRow(*db, "Build_File.tbCoLabSection", {{"LabSectionID", "HEMA"}, {"LabSection", "HEMATOLOGY"}});
+    support::insertRow(*db, "Build_File.tbCoLabSection", {{"LabSectionID", "CHEM"}, {"LabSection", "CLINICAL CHEMISTRY"}});
+    support::insertRows(*db, "Build_File.tbCoLabExam", {"LabExamID", "LabExam", "SectionID", "RateA", "RateI", "Status"},
+                        {{"CBC", "COMPLETE BLOOD COUNT", "HEMA", 250, 300.5, "Active"},
+                         {"FBS", "FASTING BLOOD SUGAR", "CHEM", 180, 0, "Active"},
+                         {"OLD", "RETIRED EXAM", "CHEM", 90, 0, "Inactive"}});
+
+    reporting::DefinitionEngine engine(db, QStringLiteral(LAB_SOURCE_DIR "/reports"));
+    auto report = engine.open("C:\\Lab\\ListExamsLab.rpt");
+    report->setDatabase("Build_File");
+    for (int i = 0; i < 4; ++i)
+        report->setParameter(i, QStringList{"Laboratory Department Price List", "LB", "12 Main Street", ""}.at(i));
+    const QString text = report->renderedText(1);
+    EXPECT_TRUE(text.contains("Laboratory Department Price List")) << text.toStdString();
+    EXPECT_TRUE(text.contains("CBC | COMPLETE BLOOD COUNT | 250.00 | 0.00 | 0.00 | 0.00 | 0.00 | 300.50")) << text.toStdString();
+    EXPECT_LT(text.indexOf("CLINICAL CHEMISTRY"), text.indexOf("HEMATOLOGY")) << text.toStdString();
+    EXPECT_FALSE(text.contains("RETIRED EXAM")) << text.toStdString();
+    EXPECT_TRUE(text.contains("2 exams in all")) << text.toStdString();
+}
