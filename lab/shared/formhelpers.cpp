@@ -227,6 +227,11 @@ void FillBackground(QWidget* w, const QColor& colour) {
     w->setPalette(p);
 }
 
+void OpenMaximized(QWidget* window) {
+    if (QScreen* screen = window->screen()) window->setGeometry(screen->availableGeometry());
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
+}
+
 // ---- Header band -----------------------------------------------------------------------------------
 
 QLabel* HeaderLabel(QWidget* window, int index) {

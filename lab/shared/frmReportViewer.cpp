@@ -48,7 +48,7 @@ QToolButton* viewerOptionButton(QWidget* panel, QVBoxLayout* rows, const QString
 frmReportViewer::frmReportViewer(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmReportViewer"));
     setWindowTitle(QStringLiteral("View Report"));
-    setWindowState(Qt::WindowMaximized);
+    modGlobal::OpenMaximized(this);
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));

@@ -12,7 +12,7 @@ namespace lab {
 frmViewReport::frmViewReport(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmViewReport"));
     setWindowTitle(QStringLiteral("View Report"));
-    setWindowState(Qt::WindowMaximized);
+    modGlobal::OpenMaximized(this);
     modGlobal::FillBackground(this, Qt::white);
     auto* client = new QWidget(this);
     setCentralWidget(client);

@@ -84,7 +84,10 @@ void frmLabMenu::grdLabSections_Pick() {
     frmLABMain& main = frmLABMain::instance();
     const bool wasVisible = main.isVisible();
     if (wasVisible) main.show();
-    else main.showMaximized();
+    else {
+        modGlobal::OpenMaximized(&main);
+        main.show();
+    }
     main.raise();
     main.activateWindow();
     close();

@@ -1,5 +1,6 @@
 #include "lab/shell/frmSplash.h"
 
+#include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shell/frmLABMain.h"
@@ -194,7 +195,8 @@ void frmSplash::Form_Unload() {
     const QString station = lab::currentUser().station();
     if (shell::IsWholeLaboratoryStation(station)) {
         frmLABMain& main = frmLABMain::instance();
-        main.showMaximized();
+        modGlobal::OpenMaximized(&main);
+        main.show();
         main.raise();
         main.activateWindow();
     } else {
