@@ -1,6 +1,9 @@
 #include "app/windows.h"
 
 #include "lab/buildfiles/catalogue/frmBuildLabExams.h"
+#include "lab/buildfiles/catalogue/frmBuildLabSection.h"
+#include "lab/buildfiles/catalogue/frmBuildTAT.h"
+#include "lab/buildfiles/catalogue/frmItemsExams.h"
 #include "lab/shell/modShell.h"
 
 namespace app {
@@ -12,6 +15,9 @@ namespace app {
 // A window or launcher that is not registered stays in the menus, disabled, "Not available yet".
 void registerLaboratoryWindows() {
     shell::registerWindowClass<catalogue::frmBuildLabExams>(QStringLiteral("frmBuildLabExams"));
+    shell::registerWindowClass<catalogue::frmBuildLabSection>(QStringLiteral("frmBuildLabSection"));
+    shell::registerWindowClass<catalogue::frmBuildTAT>(QStringLiteral("frmBuildTAT"));
+    shell::registerWindowClass<catalogue::frmItemsExams>(QStringLiteral("frmItemsExams"));
 }
 
 }  // namespace app

@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -94,7 +96,9 @@ void BuildFileWindow::closeEvent(QCloseEvent* event) {
     }
     if (m_loaded) Trap([this] { Form_Unload(); });
     m_loaded = false;
-    QDialog::closeEvent(event);
+    // Accepted as it stands: the dialog's own handling would reject(), which presses the cancel
+    // button again. Hiding ends a modal showing.
+    event->accept();
 }
 
 void BuildFileWindow::reject() {
@@ -120,6 +124,8 @@ bool BuildFileWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // ---- Keyboard ------------------------------------------------------------------------------------
+
+void OnKey(QWidget* box, std::function<bool(QKeyEvent*)> fn) { hookKeys(box, std::move(fn)); }
 
 void SendTab(QWidget* window) {
     if (QWidget* f = window ? window->focusWidget() : nullptr) {
@@ -158,6 +164,26 @@ void AllowOnly(QLineEdit* box, const QString& allowed) {
 }
 
 // ---- Controls ------------------------------------------------------------------------------------
+
+QLineEdit* TextBox(QWidget* parent, const QString& name, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (maxLength > 0) e->setMaxLength(maxLength);
+    return e;
+}
+
+QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& caption) {
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(name);
+    return c;
+}
+
+QPushButton* Button(QWidget* parent, const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
 
 void ConnectCodeBox(QLineEdit* code, std::function<void()> onChange) {
     QObject::connect(code, &QLineEdit::textChanged, code, [onChange = std::move(onChange)] { onChange(); });

@@ -19,7 +19,10 @@
 
 class QAbstractButton;
 class QBoxLayout;
+class QCheckBox;
+class QPushButton;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -73,6 +76,8 @@ private:
 
 // ---- Keyboard ------------------------------------------------------------------------------------
 
+// Every key pressed in the control goes to `fn` first; its true consumes the key.
+void OnKey(QWidget* box, std::function<bool(QKeyEvent*)> fn);
 // Enter in the box moves the focus on, as Tab does.
 void EnterAsTab(QWidget* box);
 // Enter (or Return) in the box runs `action`; the key goes no further.
@@ -84,6 +89,11 @@ void SendTab(QWidget* window);
 
 // ---- Controls ------------------------------------------------------------------------------------
 
+// A named text box (at most `maxLength` characters when given), check box and push button (never
+// pressed by Enter in the window).
+QLineEdit* TextBox(QWidget* parent, const QString& name, int maxLength = 0);
+QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& caption);
+QPushButton* Button(QWidget* parent, const QString& name, const QString& caption);
 // A code box and its read-only name box: any change of the code (typed or written by the window)
 // runs `onChange`, which clears what the window showed for the previous code.
 void ConnectCodeBox(QLineEdit* code, std::function<void()> onChange);

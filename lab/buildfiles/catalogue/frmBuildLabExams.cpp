@@ -32,19 +32,6 @@ const QStringList kMedType = {QStringLiteral("1 = Room and Board"), QStringLiter
                               QStringLiteral("N = Non-medicare")};
 const QStringList kLabGroup = {QStringLiteral("LRA"), QStringLiteral("BBK")};
 
-QLineEdit* box(QWidget* parent, const QString& name, int maxLength = 0) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (maxLength > 0) e->setMaxLength(maxLength);
-    return e;
-}
-
-QCheckBox* check(QWidget* parent, const QString& name, const QString& caption) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(name);
-    return c;
-}
-
 QString yn(const QCheckBox* c) { return c->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"); }
 QString oneZero(const QCheckBox* c) { return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
 
@@ -94,8 +81,8 @@ frmBuildLabExams::frmBuildLabExams(QWidget* parent) : BuildFileWindow(parent) {
 
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("Search"), this));
-    txtExamID = box(this, QStringLiteral("txtExamID"));
-    txtExam = box(this, QStringLiteral("txtExam"));
+    txtExamID = buildfile::TextBox(this, QStringLiteral("txtExamID"));
+    txtExam = buildfile::TextBox(this, QStringLiteral("txtExam"));
     search->addWidget(txtExamID, 1);
     search->addWidget(txtExam, 4);
     root->addLayout(search);
@@ -110,12 +97,12 @@ frmBuildLabExams::frmBuildLabExams(QWidget* parent) : BuildFileWindow(parent) {
         if (b) g->addWidget(b, r, 2, 1, 2);
         ++r;
     };
-    txtExamName = box(fraProperties, QStringLiteral("txtExamName"), 65);
-    txtShortName = box(fraProperties, QStringLiteral("txtShortName"), 17);
-    txtSectionId = box(fraProperties, QStringLiteral("txtSectionId"));
-    txtSectionName = box(fraProperties, QStringLiteral("txtSectionName"));
-    txtResultName = box(fraProperties, QStringLiteral("txtResultName"), 65);
-    txtISO = box(fraProperties, QStringLiteral("txtISO"));
+    txtExamName = buildfile::TextBox(fraProperties, QStringLiteral("txtExamName"), 65);
+    txtShortName = buildfile::TextBox(fraProperties, QStringLiteral("txtShortName"), 17);
+    txtSectionId = buildfile::TextBox(fraProperties, QStringLiteral("txtSectionId"));
+    txtSectionName = buildfile::TextBox(fraProperties, QStringLiteral("txtSectionName"));
+    txtResultName = buildfile::TextBox(fraProperties, QStringLiteral("txtResultName"), 65);
+    txtISO = buildfile::TextBox(fraProperties, QStringLiteral("txtISO"));
     row(QStringLiteral("Exam Name"), txtExamName);
     row(QStringLiteral("Short Name"), txtShortName);
     row(QStringLiteral("Section"), txtSectionId, txtSectionName);
@@ -128,8 +115,8 @@ frmBuildLabExams::frmBuildLabExams(QWidget* parent) : BuildFileWindow(parent) {
     auto* fl = new QGridLayout(fees);
     for (int i = 0; i < 5; ++i) {
         const QString letter = QString(QChar('A' + i));
-        txtRate[i] = box(rates, QStringLiteral("txtRate") + letter);
-        txtProfFee[i] = box(fees, QStringLiteral("txtProfFee") + letter);
+        txtRate[i] = buildfile::TextBox(rates, QStringLiteral("txtRate") + letter);
+        txtProfFee[i] = buildfile::TextBox(fees, QStringLiteral("txtProfFee") + letter);
         rl->addWidget(new QLabel(letter, rates), 0, i);
         rl->addWidget(txtRate[i], 1, i);
         fl->addWidget(new QLabel(letter, fees), 0, i);
@@ -140,14 +127,14 @@ frmBuildLabExams::frmBuildLabExams(QWidget* parent) : BuildFileWindow(parent) {
 
     auto* markup = new QGroupBox(QStringLiteral("Stat Fee Markup Percentage"), fraProperties);
     auto* ml = new QHBoxLayout(markup);
-    txtMarkupPercentage = box(markup, QStringLiteral("txtMarkupPercentage"));
+    txtMarkupPercentage = buildfile::TextBox(markup, QStringLiteral("txtMarkupPercentage"));
     ml->addWidget(txtMarkupPercentage);
     ml->addWidget(new QLabel(QStringLiteral("%"), markup));
     fraMaxQty = new QGroupBox(QStringLiteral("Maximum Qty"), fraProperties);
     fraMaxQty->setObjectName(QStringLiteral("fraMaxQty"));
     auto* ql = new QHBoxLayout(fraMaxQty);
-    chkIsProcedure = check(fraMaxQty, QStringLiteral("chkIsProcedure"), QStringLiteral("Procedure"));
-    txtMaxQty = box(fraMaxQty, QStringLiteral("txtMaxQty"));
+    chkIsProcedure = buildfile::CheckBox(fraMaxQty, QStringLiteral("chkIsProcedure"), QStringLiteral("Procedure"));
+    txtMaxQty = buildfile::TextBox(fraMaxQty, QStringLiteral("txtMaxQty"));
     ql->addWidget(chkIsProcedure);
     ql->addWidget(new QLabel(QStringLiteral("(For Result Entry) "), fraMaxQty));
     ql->addWidget(txtMaxQty);
@@ -190,10 +177,10 @@ frmBuildLabExams::frmBuildLabExams(QWidget* parent) : BuildFileWindow(parent) {
 
     auto* reader = new QGroupBox(QStringLiteral("Reader"), fraProperties);
     auto* rdl = new QHBoxLayout(reader);
-    txtReaderId = box(reader, QStringLiteral("txtReaderId"));
+    txtReaderId = buildfile::TextBox(reader, QStringLiteral("txtReaderId"));
     cmdSearchReader = new QPushButton(QStringLiteral("..."), reader);
     cmdSearchReader->setObjectName(QStringLiteral("cmdSearchReader"));
-    txtReader = box(reader, QStringLiteral("txtReader"));
+    txtReader = buildfile::TextBox(reader, QStringLiteral("txtReader"));
     rdl->addWidget(txtReaderId, 1);
     rdl->addWidget(cmdSearchReader);
     rdl->addWidget(txtReader, 3);
@@ -206,8 +193,8 @@ frmBuildLabExams::frmBuildLabExams(QWidget* parent) : BuildFileWindow(parent) {
     g->addWidget(reader, r, 0, 1, 2);
     g->addWidget(group, r++, 2, 1, 2);
 
-    txtSupplementalID = box(fraProperties, QStringLiteral("txtSupplementalID"));
-    txtSupplemental = box(fraProperties, QStringLiteral("txtSupplemental"));
+    txtSupplementalID = buildfile::TextBox(fraProperties, QStringLiteral("txtSupplementalID"));
+    txtSupplemental = buildfile::TextBox(fraProperties, QStringLiteral("txtSupplemental"));
     row(QStringLiteral("Supplemental Report"), txtSupplementalID, txtSupplemental);
     cboMedType = new QComboBox(fraProperties);
     cboMedType->setObjectName(QStringLiteral("cboMedType"));
@@ -219,21 +206,21 @@ frmBuildLabExams::frmBuildLabExams(QWidget* parent) : BuildFileWindow(parent) {
     row(QStringLiteral("Procedure Type"), cboStat, nullptr);
 
     auto* flags = new QGridLayout;
-    chkFixRate = check(fraProperties, QStringLiteral("chkFixRate"), QStringLiteral("Fixed Rate"));
-    chkActive = check(fraProperties, QStringLiteral("chkActive"), QStringLiteral("Active"));
-    chkCommon = check(fraProperties, QStringLiteral("chkCommon"), QStringLiteral("Common"));
-    chkConfidential = check(fraProperties, QStringLiteral("chkConfidential"), QStringLiteral("Confidential Result"));
-    chkOpenQty = check(fraProperties, QStringLiteral("chkOpenQty"), QStringLiteral("Open Quantity"));
-    chkOpenPF = check(fraProperties, QStringLiteral("chkOpenPF"), QStringLiteral("Open Professional Fee"));
-    chkAutoMarkUp = check(fraProperties, QStringLiteral("chkAutoMarkUp"), QStringLiteral("Automatic Price Mark Up"));
-    chkHolidayMarkup = check(fraProperties, QStringLiteral("chkHolidayMarkup"), QStringLiteral("Holiday Markup"));
-    chkWithPF = check(fraProperties, QStringLiteral("chkWithPF"), QStringLiteral("With Professional Fee"));
-    chkWithReagent = check(fraProperties, QStringLiteral("chkWithReagent"), QStringLiteral("With Reagent Other Normal Values"));
-    chkDetail = check(fraProperties, QStringLiteral("chkDetail"), QStringLiteral("Breakdown In Detailed Summary Report"));
-    chkEditRequest = check(fraProperties, QStringLiteral("chkEditRequest"), QStringLiteral("Can Edit Nurse Request"));
-    chkPFPatho = check(fraProperties, QStringLiteral("chkPFPatho"), QStringLiteral("Professiona Fee (Pathologist)"));
-    chkResultWholePage = check(fraProperties, QStringLiteral("chkResultWholePage"), QStringLiteral("Result Whole Page"));
-    chkSendOut = check(fraProperties, QStringLiteral("chkSendOut"), QStringLiteral("Send Out"));
+    chkFixRate = buildfile::CheckBox(fraProperties, QStringLiteral("chkFixRate"), QStringLiteral("Fixed Rate"));
+    chkActive = buildfile::CheckBox(fraProperties, QStringLiteral("chkActive"), QStringLiteral("Active"));
+    chkCommon = buildfile::CheckBox(fraProperties, QStringLiteral("chkCommon"), QStringLiteral("Common"));
+    chkConfidential = buildfile::CheckBox(fraProperties, QStringLiteral("chkConfidential"), QStringLiteral("Confidential Result"));
+    chkOpenQty = buildfile::CheckBox(fraProperties, QStringLiteral("chkOpenQty"), QStringLiteral("Open Quantity"));
+    chkOpenPF = buildfile::CheckBox(fraProperties, QStringLiteral("chkOpenPF"), QStringLiteral("Open Professional Fee"));
+    chkAutoMarkUp = buildfile::CheckBox(fraProperties, QStringLiteral("chkAutoMarkUp"), QStringLiteral("Automatic Price Mark Up"));
+    chkHolidayMarkup = buildfile::CheckBox(fraProperties, QStringLiteral("chkHolidayMarkup"), QStringLiteral("Holiday Markup"));
+    chkWithPF = buildfile::CheckBox(fraProperties, QStringLiteral("chkWithPF"), QStringLiteral("With Professional Fee"));
+    chkWithReagent = buildfile::CheckBox(fraProperties, QStringLiteral("chkWithReagent"), QStringLiteral("With Reagent Other Normal Values"));
+    chkDetail = buildfile::CheckBox(fraProperties, QStringLiteral("chkDetail"), QStringLiteral("Breakdown In Detailed Summary Report"));
+    chkEditRequest = buildfile::CheckBox(fraProperties, QStringLiteral("chkEditRequest"), QStringLiteral("Can Edit Nurse Request"));
+    chkPFPatho = buildfile::CheckBox(fraProperties, QStringLiteral("chkPFPatho"), QStringLiteral("Professiona Fee (Pathologist)"));
+    chkResultWholePage = buildfile::CheckBox(fraProperties, QStringLiteral("chkResultWholePage"), QStringLiteral("Result Whole Page"));
+    chkSendOut = buildfile::CheckBox(fraProperties, QStringLiteral("chkSendOut"), QStringLiteral("Send Out"));
     const QVector<QCheckBox*> all = {chkFixRate, chkActive, chkCommon, chkConfidential, chkOpenQty,
                                      chkOpenPF, chkAutoMarkUp, chkHolidayMarkup, chkWithPF, chkWithReagent,
                                      chkDetail, chkEditRequest, chkPFPatho, chkResultWholePage, chkSendOut};
