@@ -14,10 +14,10 @@ namespace app {
 //     shell::registerAction(QStringLiteral("report:DailyReport.RPT"), [] { shellreports::DailyReport(); });
 // A window or launcher that is not registered stays in the menus, disabled, "Not available yet".
 void registerLaboratoryWindows() {
-    shell::registerWindowClass<catalogue::frmBuildLabExams>(QStringLiteral("frmBuildLabExams"));
-    shell::registerWindowClass<catalogue::frmBuildLabSection>(QStringLiteral("frmBuildLabSection"));
-    shell::registerWindowClass<catalogue::frmBuildTAT>(QStringLiteral("frmBuildTAT"));
-    shell::registerWindowClass<catalogue::frmItemsExams>(QStringLiteral("frmItemsExams"));
+    shell::registerWindow<lab::frmBuildLabExams>();
+    shell::registerWindow<lab::frmBuildLabSection>();
+    shell::registerWindow<lab::frmBuildTAT>();
+    shell::registerWindow<lab::frmItemsExams>();
 }
 
 }  // namespace app

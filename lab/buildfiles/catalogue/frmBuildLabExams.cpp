@@ -22,7 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace catalogue {
+namespace lab {
 
 namespace {
 
@@ -516,4 +516,4 @@ void frmBuildLabExams::cmdCancel_Click() {
     if (txtExamID->isVisible()) txtExamID->setFocus();
 }
 
-}  // namespace catalogue
+}  // namespace lab

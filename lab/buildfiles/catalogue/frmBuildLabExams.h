@@ -15,7 +15,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-namespace catalogue {
+namespace lab {
 
 class frmBuildLabExams : public buildfile::BuildFileWindow {
     Q_OBJECT
@@ -64,4 +64,4 @@ private:
     bool m_adding = false;
 };
 
-}  // namespace catalogue
+}  // namespace lab

@@ -16,7 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace catalogue {
+namespace lab {
 
 frmBuildLabSection::frmBuildLabSection(QWidget* parent) : BuildFileWindow(parent) {
     setObjectName(QStringLiteral("frmBuildLabSection"));
@@ -214,4 +214,4 @@ void frmBuildLabSection::cmdCancelFormat_Click() {
     SetSectionEditMode(false);
 }
 
-}  // namespace catalogue
+}  // namespace lab

@@ -10,7 +10,7 @@ class QComboBox;
 class QGroupBox;
 class QPushButton;
 
-namespace catalogue {
+namespace lab {
 
 class frmBuildLabSection : public buildfile::BuildFileWindow {
     Q_OBJECT
@@ -41,4 +41,4 @@ private:
     bool m_adding = false;
 };
 
-}  // namespace catalogue
+}  // namespace lab

@@ -18,7 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace catalogue {
+namespace lab {
 
 namespace {
 
@@ -228,4 +228,4 @@ void frmBuildTAT::cmdSave_Click() {
     chkIncludeCutOff->setChecked(false);
 }
 
-}  // namespace catalogue
+}  // namespace lab

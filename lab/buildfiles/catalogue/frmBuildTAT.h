@@ -11,7 +11,7 @@ class QPushButton;
 class QTimeEdit;
 class QToolButton;
 
-namespace catalogue {
+namespace lab {
 
 class frmBuildTAT : public buildfile::BuildFileWindow {
     Q_OBJECT
@@ -45,4 +45,4 @@ private:
     void showResultCutOff(bool on);
 };
 
-}  // namespace catalogue
+}  // namespace lab

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace catalogue {
+namespace lab {
 
 frmItemsExams::frmItemsExams(QWidget* parent) : BuildFileWindow(parent) {
     setObjectName(QStringLiteral("frmItemsExams"));
@@ -70,4 +70,4 @@ void frmItemsExams::cmdLabExams_Click(int index) {
     modGlobal::ShowCrystalReport(false, QStringLiteral("List of Laboratory Exams"), false);
 }
 
-}  // namespace catalogue
+}  // namespace lab

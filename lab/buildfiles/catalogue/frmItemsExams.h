@@ -8,7 +8,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-namespace catalogue {
+namespace lab {
 
 class frmItemsExams : public buildfile::BuildFileWindow {
     Q_OBJECT
@@ -28,4 +28,4 @@ public:
     QPushButton* cmdLabExams[2];
 };
 
-}  // namespace catalogue
+}  // namespace lab

@@ -26,7 +26,7 @@ protected:
                             {"ProcedureType", "Y"}, {"Form", "C"}, {"MedicareType", "n"}, {"ProfID1", "D102"},
                             {"MarkupPercentage", 12.5}, {"MaxQty", 2}, {"Detail", 1}, {"HolidayMarkUp", 1},
                             {"EditNurseRequest", "Y"}, {"WholePage", "Y "}, {"LabGrp", "LRA"}});
-        w = std::make_unique<catalogue::frmBuildLabExams>();
+        w = std::make_unique<lab::frmBuildLabExams>();
         w->show();
     }
     void load(const QString& code) {
@@ -34,7 +34,7 @@ protected:
         pickDoctor("D102", "TERESITA", "MADRIGAL");
         w->LoadExamProperties(code);
     }
-    std::unique_ptr<catalogue::frmBuildLabExams> w;
+    std::unique_ptr<lab::frmBuildLabExams> w;
 };
 
 TEST_F(ExamsTest, LoadShowsTheRecordAndSaveSendsItBackAsStored) {
@@ -84,7 +84,7 @@ TEST_F(ExamsTest, LoadShowsTheRecordAndSaveSendsItBackAsStored) {
 TEST_F(ExamsTest, SavedValuesFollowTheControls) {
     struct Case {
         const char* what;
-        std::function<void(catalogue::frmBuildLabExams&)> set;
+        std::function<void(lab::frmBuildLabExams&)> set;
         int position;
         const char* sent;
     };

@@ -24,10 +24,10 @@ class SectionsTest : public cataloguetest::CatalogueTest {
 protected:
     void SetUp() override {
         CatalogueTest::SetUp();
-        w = std::make_unique<catalogue::frmBuildLabSection>();
+        w = std::make_unique<lab::frmBuildLabSection>();
         w->show();
     }
-    std::unique_ptr<catalogue::frmBuildLabSection> w;
+    std::unique_ptr<lab::frmBuildLabSection> w;
 };
 
 TEST_F(SectionsTest, EditKeepsTheCodeAndAddRefusesACodeInTheList) {
@@ -97,7 +97,7 @@ class TatTest : public cataloguetest::CatalogueTest {
 protected:
     void SetUp() override {
         CatalogueTest::SetUp();
-        w = std::make_unique<catalogue::frmBuildTAT>();
+        w = std::make_unique<lab::frmBuildTAT>();
         w->show();
     }
     void lookUp(const QString& code) {
@@ -105,7 +105,7 @@ protected:
         w->txtExamID->setText(code);
         w->cmdSearchExam->click();
     }
-    std::unique_ptr<catalogue::frmBuildTAT> w;
+    std::unique_ptr<lab::frmBuildTAT> w;
 };
 
 TEST_F(TatTest, AStoredRowComesBackAsItWasStoredAndSavesBackUnchanged) {
@@ -161,9 +161,9 @@ TEST_F(TatTest, ANewLookUpDropsThePreviousExamsCutOffsAndAnEmptyCodeSavesNothing
     w->cmdSave->click();
     EXPECT_EQ(dialogs().lastMessage().prompt, "No Data to be saved!");
     EXPECT_EQ(support::loggedCalls(conn, "Lab_Save_TAT").size(), 0);
-    EXPECT_EQ(catalogue::frmBuildTAT::ValiText('7', "1234567890", true), '7');
-    EXPECT_EQ(catalogue::frmBuildTAT::ValiText('x', "1234567890", true), 0);
-    EXPECT_EQ(catalogue::frmBuildTAT::ValiText(8, "1234567890", false), 0);
+    EXPECT_EQ(lab::frmBuildTAT::ValiText('7', "1234567890", true), '7');
+    EXPECT_EQ(lab::frmBuildTAT::ValiText('x', "1234567890", true), 0);
+    EXPECT_EQ(lab::frmBuildTAT::ValiText(8, "1234567890", false), 0);
 }
 
 TEST(ExamListReport, ShowsActiveOrAllExamsOfTheDemoHospital) {
@@ -179,7 +179,7 @@ TEST(ExamListReport, ShowsActiveOrAllExamsOfTheDemoHospital) {
     g.gstrCompany = "DEMO GENERAL HOSPITAL";
     g.gstrAddress = "12 Main Street";
     g.reportEngine = std::make_shared<reporting::DefinitionEngine>(conn, modGlobal::ReportsFolder());
-    catalogue::frmItemsExams w;
+    lab::frmItemsExams w;
     w.show();
     QStringList texts;
     QVariantList letters;
