@@ -224,7 +224,6 @@ bool BindGrid(QTableWidget* grid, const platform::Recordset& rows) {
 namespace {
 std::optional<platform::Record> lookUp(long kind, const QString& text, const QString& filter) {
     platform::Record r = modGlobal::SearchLabCode(kind, text, filter);
-    lab::G().gvarSearchRecord = r;
     if (!lab::G().gblnSearchFound) return std::nullopt;
     return r;
 }

@@ -108,8 +108,8 @@ bool BindGrid(QTableWidget* grid, const platform::Recordset& rows);
 
 // ---- Look-ups --------------------------------------------------------------------------------------
 
-// The exam look-up of the laboratory code component (kind 1, filter "C"): the chosen record, kept
-// in gvarSearchRecord, or nothing.
+// The exam look-up of the laboratory code component (kind 1, filter "C"): the chosen record, or
+// nothing.
 std::optional<platform::Record> LookUpExam(const QString& text);
 // A specimen look-up (kind 2, filter "A").
 std::optional<platform::Record> LookUpSpecimen(const QString& text);
