@@ -28,8 +28,10 @@ struct Item {
 };
 
 struct Context {
+    explicit Context(const SlipHeader& h) : header(h) {}
     const SlipHeader& header;
     const SlipRow* row = nullptr;
+    QString barcode;  // the barcode of the pair being saved
     Item item;
     QString chargeSlip;
     QDateTime requestDate;
@@ -86,7 +88,7 @@ QVariant valueOf(const ArgSpec& spec, const Context& c) {
     case Arg::ForwardService: return c.header.forwardService;
     case Arg::Remarks: return text(c.header.remarks);
     case Arg::StudyId: return text(c.header.studyId);
-    case Arg::Barcode: return lab::G().gstrBarcode;
+    case Arg::Barcode: return c.barcode;
     case Arg::SectionId: return text(c.item.sectionId);
     case Arg::BillingFlag: return modGlobal::GetExamBillingFlag(QString(), c.item.code);
     }
@@ -144,7 +146,7 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
         platform::Recordset rd = c.query(QStringLiteral("select getdate() as reqdate"));
         result.requestDate = vb::CDate(rd.value(QStringLiteral("reqdate")));
 
-        Context ctx{header};
+        Context ctx(header);
         ctx.chargeSlip = result.chargeSlip;
         ctx.requestDate = result.requestDate;
         ctx.user = currentUser().Employeecode();
@@ -161,7 +163,7 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
             for (Step s : steps) {
                 switch (s) {
                 case Step::Barcode:
-                    G().gstrBarcode = modGlobal::GetBarcodePrefix(ctx.item.sectionId) + ctx.chargeSlip + ctx.item.specimen;
+                    ctx.barcode = modGlobal::GetBarcodePrefix(ctx.item.sectionId) + ctx.chargeSlip + ctx.item.specimen;
                     break;
                 case Step::ProfileMembers: members(); break;
                 case Step::ReaderFee: {

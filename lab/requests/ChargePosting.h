@@ -75,7 +75,7 @@ struct CommandTemplate {
 // What the engine does for a row or a member, in order.
 enum class Step {
     MasterRow,          // lab_appendlabmaster
-    Barcode,            // works out the barcode (section prefix, slip number, specimen) into gstrBarcode
+    Barcode,            // works out the barcode: section prefix, slip number, specimen
     BarcodeUpdate,      // Lab_Barcode_Update
     BarcodeSaveMaster,  // Lab_Barcode_SaveMaster
     BillingCharge,      // lab_appendbillingcharge_new for the row
