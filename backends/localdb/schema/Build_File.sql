@@ -228,3 +228,8 @@ CREATE TABLE IF NOT EXISTS tbCoCompany (
     IsResearch   bit          NOT NULL DEFAULT 0,
     Active       bit          NOT NULL DEFAULT 1
 );
+
+-- Look-up indexes -------------------------------------------------------------------------------
+
+-- The exam search by the beginning of the exam's name.
+CREATE INDEX IF NOT EXISTS ixCoLabExamName ON tbCoLabExam(LabExam);

@@ -222,3 +222,8 @@ CREATE TABLE IF NOT EXISTS tbLabAgeGroup (
     MinDays   int,
     MaxDays   int
 );
+
+-- Look-up indexes -------------------------------------------------------------------------------
+
+-- The logbook and the other reports over a range of request dates.
+CREATE INDEX IF NOT EXISTS ixLabMasterRequestDate ON tbLabMaster(RequestDate);
