@@ -429,7 +429,7 @@ class LocalDbFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        conn = LocalConnection::open({dir.path()});
+        conn = LocalConnection::open(options());
         conn->setCommandTimeout(0);
         makeScratch(*conn);
     }
@@ -440,9 +440,10 @@ protected:
         reader->queryNative(QStringLiteral("SELECT count(*) FROM Laboratory.tbScratch"));
     }
     void releaseReadLock() { reader.reset(); }
+    localdb::Options options() const { return {dir.path(), /*logCommands=*/true}; }
     int keptRows() {
         conn->close();
-        conn = LocalConnection::open({dir.path()});
+        conn = LocalConnection::open(options());
         return support::rowCount(conn, QStringLiteral("Laboratory.tbScratch"));
     }
 
