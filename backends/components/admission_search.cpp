@@ -2,6 +2,8 @@
 
 #include "platform/vb.h"
 
+#include <QLineEdit>
+
 #include <stdexcept>
 
 namespace components {

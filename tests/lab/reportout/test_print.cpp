@@ -4,6 +4,8 @@
 #include "lab/shared/frmReportViewer.h"
 #include "reportout_fixture.h"
 
+#include <QToolButton>
+
 namespace reportout_test {
 namespace {
 
