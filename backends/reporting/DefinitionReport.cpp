@@ -732,9 +732,9 @@ void DefinitionReport::print() {
 }
 
 void DefinitionReport::exportTo(const QString& path, platform::ExportFormat format) {
-    layout();  // the data command runs (and may fail) before the file is touched
     switch (format) {
     case platform::ExportFormat::Pdf: {
+        layout();  // the data command runs (and may fail) before the file is touched
         QPdfWriter writer(path);
         writer.setTitle(title());
         writer.setCreator(platform::programTitle());
