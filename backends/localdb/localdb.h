@@ -23,6 +23,9 @@ struct Options {
     // Folder holding one file per database ("Laboratory.db" ...). Empty: every database in memory
     // (tests).
     QString dataFolder;
+    // Keep the command log (tests read it to check argument lists). The program leaves it off, so
+    // that a workstation left on all day does not keep every command it ran.
+    bool logCommands = false;
 };
 
 // One command as the program sent it: its text and bound values, in order.
@@ -45,6 +48,9 @@ public:
     platform::Recordset query(const QString& sql, const QVariantList& params = {}) override;
     platform::Recordset call(const QString& procedure, const QVariantList& params = {}) override;
     int execute(const QString& sql, const QVariantList& params = {}) override;
+    // SQLite itself tells: one statement, compiled under an authorizer that allows reading (password
+    // hashes excepted) and the functions translations call, and that does not write.
+    platform::Recordset queryReadOnly(const QString& sql, const QVariantList& params = {}) override;
     void beginTrans() override;
     void commitTrans() override;
     void rollbackTrans() override;
@@ -63,17 +69,23 @@ public:
     // finished. Only then may the demo data go in; a folder where one damaged file was replaced by a
     // new, empty one keeps the others' rows and gets no second demo hospital.
     bool holdsNoRows();
-    // Runs the demo scripts (demo/*.sql in name order) inside one transaction.
-    void loadDemoData();
+    // Runs the demo scripts (demo/*.sql in name order) inside one transaction, then `alsoInside`
+    // (its commands join that transaction): when anything fails, nothing of it stays.
+    void loadDemoData(const std::function<void()>& alsoInside = {});
 
     // The server clock behind getdate(): the machine's clock unless set (tests).
     QDateTime now() const;
     void setClock(const QDateTime& fixed);
     void clearClock();
 
-    // Every command since open (or the last clear), in order.
+    // Every command since open (or the last clear), in order, when the log was asked for (see
+    // Options::logCommands and setCommandLogging); empty otherwise. Even then it keeps only the
+    // latest commands (commandLogLimit), never a whole day's.
     const QVector<CommandLogEntry>& commandLog() const;
     void clearCommandLog();
+    void setCommandLogging(bool on);
+    bool commandLogging() const;
+    static constexpr int commandLogLimit = 10000;
 
     // Makes the n-th command from now (1 = the next one; Begin/Commit/Rollback count too) raise
     // DatabaseError with `description`, without running it. The failing command is still logged.

@@ -4,10 +4,13 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSysInfo>
 
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
+#include <span>
 
 namespace localdb::detail {
 namespace {
@@ -108,6 +111,9 @@ const std::function<QDateTime()>* clockOf(sqlite3_context* ctx) {
 }
 
 void fnGetdate(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, isoText((*clockOf(ctx))())); }
+
+// The server's HOST_NAME(): the name of the workstation the command comes from.
+void fnHostName(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, QSysInfo::machineHostName()); }
 
 QString partArg(sqlite3_context* ctx, sqlite3_value* v) {
     const QString p = canonicalDatePart(textArg(v));
@@ -354,6 +360,21 @@ void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultText(ctx, QString(int(std::min<qint64>(n, 8000)), u' '));
 }
 
+// like_prefix(pattern[, stops]): the literal beginning of a LIKE pattern, up to its first wildcard
+// ('%' or '_') or the first of the further `stops`. Procedures search a prefix as
+// `col BETWEEN like_prefix(?1) AND like_prefix(?1) || char(1114111)` beside the LIKE itself, a range
+// that an index on the column serves where `col LIKE ?1 || '%'` alone reads the whole table.
+void fnLikePrefix(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int size = sqlite3_value_bytes(argv[0]);
+    const char* stops = argc > 1 ? reinterpret_cast<const char*>(sqlite3_value_text(argv[1])) : nullptr;
+    int end = 0;
+    while (end < size && text[end] != '%' && text[end] != '_' && !(stops && std::strchr(stops, text[end]) && text[end]))
+        ++end;
+    sqlite3_result_text(ctx, text, end, SQLITE_TRANSIENT);
+}
+
 }  // namespace
 
 QString isoText(const QDateTime& value) {
@@ -590,13 +611,16 @@ QVariant columnValue(sqlite3_stmt* stmt, int c) {
     }
 }
 
-void registerBuiltinFunctions(sqlite3* db, const std::function<QDateTime()>* clock) {
-    struct Fn {
-        const char* name;
-        int args;
-        void (*fn)(sqlite3_context*, int, sqlite3_value**);
-        bool deterministic;
-    };
+namespace {
+
+struct Fn {
+    const char* name;
+    int args;
+    void (*fn)(sqlite3_context*, int, sqlite3_value**);
+    bool deterministic;
+};
+
+std::span<const Fn> builtinFunctions() {
     static const Fn fns[] = {
         {"datepart", 2, fnDatepart, true},
         {"dateadd", 3, fnDateadd, true},
@@ -618,8 +642,24 @@ void registerBuiltinFunctions(sqlite3* db, const std::function<QDateTime()>* clo
         {"tsql_str", 3, fnStr, true},
         {"tsql_space", 1, fnSpace, true},
         {"tsql_add", 2, fnAdd, true},
+        {"like_prefix", 1, fnLikePrefix, true},
+        {"like_prefix", 2, fnLikePrefix, true},
+        {"host_name", 0, fnHostName, false},
     };
-    for (const Fn& f : fns)
+    return fns;
+}
+
+}  // namespace
+
+bool isBuiltinFunction(const QString& name) {
+    if (name.compare(QLatin1String("getdate"), Qt::CaseInsensitive) == 0) return true;
+    for (const Fn& f : builtinFunctions())
+        if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+void registerBuiltinFunctions(sqlite3* db, const std::function<QDateTime()>* clock) {
+    for (const Fn& f : builtinFunctions())
         sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0),
                                    nullptr, f.fn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "getdate", 0, SQLITE_UTF8, const_cast<std::function<QDateTime()>*>(clock), fnGetdate,

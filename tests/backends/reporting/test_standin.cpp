@@ -2,7 +2,15 @@
 // stand-in understands and their fields exist in its tables.
 #include "report_fixture.h"
 
+#include "backends/reporting/ReportDefinition.h"
 #include "tests/support/localdb_fixture.h"
+#include "tests/support/query_plans.h"
+
+#include <QDir>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace reporting_test;
 
@@ -77,4 +85,90 @@ TEST(ReportsOnTheStandIn, PriceListGroupsActiveExamsBySectionWithTheirRates) {
     EXPECT_LT(text.indexOf("CLINICAL CHEMISTRY"), text.indexOf("HEMATOLOGY")) << text.toStdString();
     EXPECT_FALSE(text.contains("RETIRED EXAM")) << text.toStdString();
     EXPECT_TRUE(text.contains("2 exams in all")) << text.toStdString();
+}
+
+// Every report of reports/, whoever adds it: its data commands (and those of its sub-reports) are
+// served by an index on the tables that grow, at each database the report may be pointed at.
+TEST(ReportsOnTheStandIn, EveryDataCommandUsesAnIndexOnGrowingTables) {
+    auto db = support::freshDatabase();
+    const QDir folder(QStringLiteral(LAB_SOURCE_DIR "/reports"));
+    const auto files = folder.entryInfoList({QStringLiteral("*.json")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QFileInfo& info : files) {
+        QFile file(info.absoluteFilePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QVector<std::shared_ptr<const reporting::Definition>> pending = {
+            reporting::parseDefinition(file.readAll(), info.completeBaseName(), info.fileName())};
+        while (!pending.isEmpty()) {
+            const auto def = pending.takeLast();
+            pending += def->subreports;
+            if (def->data.isEmpty() || def->data.isProcedure) continue;  // procedures have a check of their own
+            // A report without a database of its own is pointed at one by its window: the first
+            // where its command compiles is the one meant.
+            const QStringList databases =
+                def->database.isEmpty() ? platform::reportDatabaseNames() : QStringList{def->database};
+            bool compiled = false;
+            for (const QString& database : databases) {
+                QString sql = def->data.text;
+                sql.replace(QLatin1String("{db}"), database, Qt::CaseInsensitive);
+                QVector<support::FullScan> scans;
+                try {
+                    scans = support::growingTableScansOfStatement(*db, sql);
+                } catch (const platform::DatabaseError&) {
+                    continue;
+                }
+                compiled = true;
+                EXPECT_TRUE(scans.isEmpty()) << info.fileName().toStdString() << "\n" << support::describe(scans).toStdString();
+                break;
+            }
+            EXPECT_TRUE(compiled) << info.fileName().toStdString() << ": " << def->data.text.toStdString();
+        }
+    }
+}
+
+// A report definition is text from outside the program: its data command may only read, and never
+// the password hashes. Nothing of the database changes whatever the definition says.
+TEST(ReportsOnTheStandIn, HostileDataCommandsAreRefusedAndChangeNothing) {
+    auto db = support::freshDatabase();
+    support::insertRow(*db, "Password.tbPasswordMaster",
+                       {{"EmployeeID", "E1"}, {"UserID", "ANA"}, {"PasswordHash", "$argon2id$stand-in"}, {"Active", 1}});
+    support::insertRow(*db, "Build_File.tbBuild_LogUserUpdate",
+                       {{"TransDate", "2026-12-01 08:00:00"}, {"UserId", "E1"}, {"Department", "LB"}, {"Remarks", "LOGGED ON"}});
+    const auto snapshot = [&] {
+        return db->queryNative("SELECT (SELECT group_concat(PasswordHash) FROM Password.tbPasswordMaster) || '/' || "
+                               "(SELECT count(*) FROM Build_File.tbBuild_LogUserUpdate)")
+            .text(0);
+    };
+    const QString before = snapshot();
+
+    const char* const hostile[] = {
+        "select EmployeeID as A from Password..tbPasswordMaster; delete from Build_File..tbBuild_LogUserUpdate",
+        "delete from Build_File..tbBuild_LogUserUpdate",
+        "update Password..tbPasswordMaster set PasswordHash = ''",
+        "insert into Build_File..tbBuild_LogUserUpdate (TransDate, UserId, Department) select getdate(), EmployeeID, 'LB' from Password..tbPasswordMaster",
+        "select PasswordHash as A from Password..tbPasswordMaster",
+        "select A from (select PasswordHash as A from Password..tbPasswordMaster) x",
+        "select [fts3_tokenizer]('simple') as A",
+        "select [hex]([randomblob](8)) as A",
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    reporting::DefinitionEngine engine(db, folder.path());
+    for (const char* sql : hostile) {
+        SCOPED_TRACE(sql);
+        QFile f(folder.filePath("Hostile.json"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(QJsonObject{{"title", "Hostile"},
+                                          {"data", QJsonObject{{"sql", sql}}},
+                                          {"columns", QJsonArray{QJsonObject{{"field", "A"}}}}})
+                    .toJson());
+        f.close();
+        try {
+            engine.open("Hostile.rpt")->renderedText(1);
+            ADD_FAILURE() << "the data command ran";
+        } catch (const std::exception& e) {
+            EXPECT_FALSE(QString::fromUtf8(e.what()).contains("$argon2id$")) << e.what();
+        }
+        EXPECT_EQ(snapshot(), before);
+    }
 }
