@@ -165,6 +165,9 @@ frmLABMain::frmLABMain() : QMainWindow(nullptr) {
     LinkBack = makeLabel(picMainMenu, "LinkBack");
     LinkBack->setStyleSheet(QStringLiteral("background-color: #1f3f5f;"));
     LinkBack->hide();
+    // The highlight only shows where the mouse is; clicks go to whatever lies beneath it.
+    shpHighlight->setAttribute(Qt::WA_TransparentForMouseEvents);
+    LinkBack->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     const QStringList buttonCaptions = {QStringLiteral("&Data Entry"), QStringLiteral("&File Maintenance"),
                                         QStringLiteral("&Results"), QStringLiteral("Financial Re&ports"),

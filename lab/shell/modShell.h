@@ -110,8 +110,8 @@ void registerWindowClass(const QString& className) {
     });
 }
 
-// Named actions of the main window that later Parts provide (the report launchers, keyed by report
-// file name, and the launchers of the request lists). Unregistered names are unavailable.
+// Named actions of the main window that the other subsystems provide (the report launchers, keyed by
+// report file name, and the launchers of the request lists). Unregistered names are unavailable.
 using Action = std::function<void()>;
 void registerAction(const QString& name, Action action);
 bool isActionAvailable(const QString& name);

@@ -28,6 +28,7 @@ class FakeUser : public platform::CurrentUser {
 public:
     QString code = QStringLiteral("MT01");
     QString name = QStringLiteral("Teodoro S. Villaran");
+    QString initials = QStringLiteral("TSV");
     QString stationCode = QStringLiteral("3");
     QSet<QString> letters;
     bool connects = true;
@@ -48,7 +49,7 @@ public:
     std::shared_ptr<platform::Connection> SQLConnection() const override { return connection; }
     QString Employeecode() const override { return code; }
     QString EmployeeName() const override { return name; }
-    QString Initial() const override { return QStringLiteral("TSV"); }
+    QString Initial() const override { return initials; }
     QString UserId() const override { return code; }
     QString station() const override { return stationCode; }
     QString servername() const override { return QStringLiteral("LABSERVER"); }
