@@ -12,12 +12,12 @@
 #include "backends/reporting/ReportEngine.h"
 #include "backends/sqlserver/sqlserver_settings.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/reportout.h"
 #include "lab/shell/frmSplash.h"
 #include "lab/shell/modShell.h"
 #include "platform/dialogs.h"
 
 #include <QApplication>
-#include <QDir>
 
 namespace {
 
@@ -61,8 +61,7 @@ int main(int argc, char** argv) {
 
     auto& g = lab::G();
     g.components = std::make_shared<components::StandInComponents>(connection, opened.serverName);
-    g.reportEngine = std::make_shared<reporting::DefinitionEngine>(
-        connection, QDir(environment.programFolder()).filePath(QStringLiteral("reports")));
+    g.reportEngine = std::make_shared<reporting::DefinitionEngine>(connection, modGlobal::ReportsFolder());
 
     shell::setInstanceLock(std::make_shared<qtui::LockFileInstance>());
     shell::setProgramEnd([] { QCoreApplication::exit(0); });

@@ -395,7 +395,7 @@ void frmLABMain::loadAgents() {
     mobjBonzi = mobjMerlin = nullptr;
     if (!g.gblnAgentOn) return;
     try {
-        const QDir agents(QDir(platform::environment().programFolder()).filePath(QStringLiteral("Agents")));
+        const QDir agents(platform::subfolder(platform::environment().programFolder(), QStringLiteral("Agents")));
         const QString bonzi = agents.filePath(QStringLiteral("Bonzi.acs"));
         const QString merlin = agents.filePath(QStringLiteral("Merlin.acs"));
         if (!QFileInfo::exists(bonzi) && !QFileInfo::exists(merlin)) return;

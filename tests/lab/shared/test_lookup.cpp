@@ -3,6 +3,7 @@
 #include "doubles.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
+#include "tests/support/scripted_connection.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,15 @@ TEST_F(SharedConnection, TheCurrentUsersConnectionBecomesTheSharedOneWithTheLabo
     EXPECT_EQ(lab::G().gcnnMain, conn);
     EXPECT_EQ(conn->commandTimeout(), 120);
     EXPECT_EQ(lab::db().defaultDatabase(), QStringLiteral("LABORATORY"));
+
+    // A log-on that landed in another database still works in the laboratory's.
+    auto elsewhere = std::make_shared<support::ScriptedConnection>();
+    elsewhere->database = QStringLiteral("Patient_Data");
+    user->connection = elsewhere;
+    UseCurrentUserConnection();
+    EXPECT_EQ(lab::db().defaultDatabase(), QStringLiteral("LABORATORY"));
+    user->connection = conn;
+    UseCurrentUserConnection();
 
     // A user whose log-in gave no connection leaves the shared one as it was and says why.
     user->connection.reset();

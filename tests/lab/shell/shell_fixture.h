@@ -153,12 +153,17 @@ public:
     bool suppliesOk = true, supplyOk = true;
 
     std::unique_ptr<platform::CurrentUser> createCurrentUser() override;
+    std::function<void()> onCreate;  // runs as each component is created (e.g. a slow one)
     std::unique_ptr<platform::CodeSearch> createCodeSearch() override {
+        if (onCreate) onCreate();
         auto c = std::make_unique<FakeCodeSearch>();
         codeSearch = c.get();
         return c;
     }
-    std::unique_ptr<platform::LabCodeSearch> createLabCodeSearch() override { return std::make_unique<FakeLabSearch>(); }
+    std::unique_ptr<platform::LabCodeSearch> createLabCodeSearch() override {
+        if (onCreate) onCreate();
+        return std::make_unique<FakeLabSearch>();
+    }
     std::unique_ptr<platform::RightsPrompt> createRightsPrompt() override {
         auto r = std::make_unique<FakeRights>();
         rights = r.get();
