@@ -16,6 +16,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <optional>
 
@@ -100,6 +104,16 @@ bool folderTakesFiles(const QDir& dir) {
     return probe.open();
 }
 
+// A database file readable and writable by its owner only (SQLite gives its journals the same
+// mode); a missing one is created so, before SQLite creates it with the usual mode.
+void keepPrivate(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return;  // what cannot be opened is reported when the database is attached
+    ::fchmod(fd, 0600);
+    ::close(fd);
+}
+
 bool fileIsWritable(const QString& path) {
     QFile f(path);
     return !f.exists() || f.open(QIODevice::ReadWrite);
@@ -124,6 +138,9 @@ struct LocalConnection::Impl {
     QString failDescription;
     int nesting = 0;  // inside a procedure: its own commands are not logged or counted
     int functionsGeneration = -1;
+    // Set when a transaction could neither be committed nor rolled back: what the connection holds
+    // is unknown from then on, so every later command is refused with this text.
+    QString broken;
 
     ~Impl() { shutdown(); }
 
@@ -267,9 +284,14 @@ struct LocalConnection::Impl {
     // Logs a command and fires the fault hook. Commands run from inside a procedure are neither.
     void count(CommandLogEntry::Kind kind, const QString& text, const QVariantList& params) {
         requireOpen();
+        refuseIfBroken(text);
         if (nesting > 0) return;
         log.push_back({kind, text, params});
         if (failCountdown > 0 && --failCountdown == 0) throw DatabaseError(failDescription, text);
+    }
+
+    void refuseIfBroken(const QString& command) const {
+        if (!broken.isEmpty()) throw DatabaseError(broken, command);
     }
 
     void execSimple(const char* sql) {
@@ -282,6 +304,77 @@ struct LocalConnection::Impl {
     }
 
     bool inTransaction() const { return open && sqlite3_get_autocommit(handle) == 0; }
+
+    // Ends the open transaction after it failed to commit. SQLite keeps it open for a retry, but the
+    // program has been told that the save failed: its changes go, and the connection is outside a
+    // transaction again. Later writes would otherwise join the dead transaction and vanish with it.
+    void abandonTransaction(const QString& why) {
+        if (!inTransaction()) return;
+        if (sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && !inTransaction()) return;
+        markBroken(why);
+    }
+
+    void markBroken(const QString& why) {
+        if (!inTransaction()) return;
+        broken = QStringLiteral("A transaction on the database could not be ended (%1), so none of its changes are saved "
+                                "and nothing more can be done on this connection. Close the program and start it again.")
+                     .arg(why);
+    }
+
+    // Compiles SQLite text that must be one statement that only reads, under an authorizer that
+    // lets it read (password hashes excepted) and call the functions translations call, nothing
+    // else. Raises DatabaseError naming what was refused; the caller finalizes the statement.
+    sqlite3_stmt* prepareReadOnly(const QString& sql, const QString& command) {
+        requireOpen();
+        syncFunctions();
+        struct Guard {
+            QString refused;
+        } guard;
+        const auto authorize = [](void* context, int action, const char*, const char* second, const char*,
+                                  const char*) -> int {
+            auto* g = static_cast<Guard*>(context);
+            switch (action) {
+            case SQLITE_SELECT:
+            case SQLITE_RECURSIVE: return SQLITE_OK;
+            case SQLITE_READ:
+                if (second && QString::fromUtf8(second).compare(QLatin1String("PasswordHash"), Qt::CaseInsensitive) == 0) {
+                    g->refused = QStringLiteral("password hashes cannot be read");
+                    return SQLITE_DENY;
+                }
+                return SQLITE_OK;
+            case SQLITE_FUNCTION:
+                if (second && detail::isTranslatedFunction(QString::fromUtf8(second))) return SQLITE_OK;
+                g->refused = QStringLiteral("the function %1 is not allowed").arg(QString::fromUtf8(second ? second : ""));
+                return SQLITE_DENY;
+            default:
+                g->refused = QStringLiteral("it must not change data or the schema");
+                return SQLITE_DENY;
+            }
+        };
+        const auto refuse = [&](const QString& why) {
+            return DatabaseError(QStringLiteral("A report's data command must be one statement that only reads: %1.").arg(why),
+                                 command);
+        };
+        const QByteArray utf8 = sql.toUtf8();
+        const char* tail = nullptr;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_set_authorizer(handle, authorize, &guard);
+        const int rc = sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &st, &tail);
+        sqlite3_set_authorizer(handle, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            if (!guard.refused.isEmpty()) throw refuse(guard.refused);
+            throw DatabaseError(prepareErrorText(), command);
+        }
+        const auto drop = [&](const QString& why) {
+            sqlite3_finalize(st);
+            return refuse(why);
+        };
+        if (!st) throw drop(QStringLiteral("it is empty"));
+        if (tail && !QByteArray(tail).trimmed().isEmpty()) throw drop(QStringLiteral("it holds more than one statement"));
+        if (!sqlite3_stmt_readonly(st)) throw drop(QStringLiteral("it must not change data or the schema"));
+        return st;
+    }
 };
 
 LocalConnection::LocalConnection(std::unique_ptr<Impl> impl) : d(std::move(impl)) { d->self = this; }
@@ -307,10 +400,14 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
     QString mainFile = QStringLiteral(":memory:");
     if (!memory) {
         QDir dir(options.dataFolder);
-        if (!dir.exists() && !QDir().mkpath(options.dataFolder))
-            throw DatabaseError(QStringLiteral("The data folder \"%1\" does not exist and cannot be created. Check the "
-                                               "folder's name and your rights to it, or choose another data folder.")
-                                    .arg(QDir::toNativeSeparators(options.dataFolder)));
+        if (!dir.exists()) {
+            if (!QDir().mkpath(options.dataFolder))
+                throw DatabaseError(QStringLiteral("The data folder \"%1\" does not exist and cannot be created. Check "
+                                                   "the folder's name and your rights to it, or choose another data folder.")
+                                        .arg(QDir::toNativeSeparators(options.dataFolder)));
+            // The patients' records and the password hashes are the user's alone.
+            QFile::setPermissions(options.dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
         if (!folderTakesFiles(dir))
             throw DatabaseError(QStringLiteral("The data folder \"%1\" cannot be written to. Check your rights to it, or "
                                                "choose another data folder.")
@@ -331,6 +428,7 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
                                         .arg(QDir::toNativeSeparators(path)));
             if (name != QLatin1String("Main")) files << path;
         }
+        for (const QString& name : toCheck) keepPrivate(dir.absoluteFilePath(name + QStringLiteral(".db")));
     } else {
         for (const QString& name : databaseNames())
             files << QStringLiteral("file:%1_%2?mode=memory&cache=shared").arg(memoryPrefix, name);
@@ -443,6 +541,21 @@ Recordset LocalConnection::query(const QString& sql, const QVariantList& params)
     return d->run(translated(sql, params), params, nullptr, sql);
 }
 
+Recordset LocalConnection::queryReadOnly(const QString& sql, const QVariantList& params) {
+    d->count(CommandLogEntry::Kind::Query, sql, params);
+    const QString text = translated(sql, params);
+    sqlite3_stmt* st = d->prepareReadOnly(text, sql);
+    struct Finalize {
+        sqlite3_stmt* st;
+        ~Finalize() { sqlite3_finalize(st); }
+    } finalize{st};
+    QStringList fields;
+    QVector<QVector<QVariant>> rows;
+    int changes = 0;
+    d->runStatement(st, params, &fields, &rows, &changes, sql);
+    return Recordset(fields, std::move(rows));
+}
+
 int LocalConnection::execute(const QString& sql, const QVariantList& params) {
     d->count(CommandLogEntry::Kind::Execute, sql, params);
     int changes = 0;
@@ -475,20 +588,35 @@ Recordset LocalConnection::call(const QString& procedure, const QVariantList& pa
     QVariantList bound = params;
     if (sqlProc) bound += sqlProc->defaults.mid(params.size() - required);
 
-    // A procedure either does all its work or none of it.
+    // A procedure either does all its work or none of it. Called outside a transaction, its savepoint
+    // is the transaction, and releasing it is the commit, which can fail ("database is locked").
+    const bool ownTransaction = !d->inTransaction();
+    auto undo = [&](const QString& why) {
+        if (ownTransaction) {
+            d->abandonTransaction(why);
+        } else {
+            sqlite3_exec(d->handle, "ROLLBACK TO lab_procedure", nullptr, nullptr, nullptr);
+            sqlite3_exec(d->handle, "RELEASE lab_procedure", nullptr, nullptr, nullptr);
+        }
+    };
     d->execSimple("SAVEPOINT lab_procedure");
+    Recordset rs;
     ++d->nesting;
     try {
-        Recordset rs = native ? native->fn(*this, bound) : d->run(sqlProc->body, bound, nullptr, procedure);
-        --d->nesting;
-        d->execSimple("RELEASE lab_procedure");
-        return rs;
+        rs = native ? native->fn(*this, bound) : d->run(sqlProc->body, bound, nullptr, procedure);
     } catch (...) {
         --d->nesting;
-        sqlite3_exec(d->handle, "ROLLBACK TO lab_procedure", nullptr, nullptr, nullptr);
-        sqlite3_exec(d->handle, "RELEASE lab_procedure", nullptr, nullptr, nullptr);
+        undo(QStringLiteral("the procedure %1 failed").arg(name));
         throw;
     }
+    --d->nesting;
+    try {
+        d->execSimple("RELEASE lab_procedure");
+    } catch (const DatabaseError& e) {
+        undo(e.description());
+        throw DatabaseError(e.description(), procedure);
+    }
+    return rs;
 }
 
 void LocalConnection::beginTrans() {
@@ -499,16 +627,30 @@ void LocalConnection::beginTrans() {
     d->execSimple("BEGIN IMMEDIATE");
 }
 
+// A commit that fails (the fault hook's too) leaves the connection outside a transaction, with none of
+// the transaction's changes kept; a rollback that fails leaves it refusing every later command.
 void LocalConnection::commitTrans() {
-    d->count(CommandLogEntry::Kind::Commit, QStringLiteral("COMMIT TRANSACTION"), {});
-    if (!d->inTransaction()) throw DatabaseError(QStringLiteral("No transaction is open on this connection."));
-    d->execSimple("COMMIT");
+    d->refuseIfBroken(QStringLiteral("COMMIT TRANSACTION"));
+    try {
+        d->count(CommandLogEntry::Kind::Commit, QStringLiteral("COMMIT TRANSACTION"), {});
+        if (!d->inTransaction()) throw DatabaseError(QStringLiteral("No transaction is open on this connection."));
+        d->execSimple("COMMIT");
+    } catch (const DatabaseError& e) {
+        d->abandonTransaction(e.description());
+        throw;
+    }
 }
 
 void LocalConnection::rollbackTrans() {
-    d->count(CommandLogEntry::Kind::Rollback, QStringLiteral("ROLLBACK TRANSACTION"), {});
-    if (!d->inTransaction()) throw DatabaseError(QStringLiteral("No transaction is open on this connection."));
-    d->execSimple("ROLLBACK");
+    d->refuseIfBroken(QStringLiteral("ROLLBACK TRANSACTION"));
+    try {
+        d->count(CommandLogEntry::Kind::Rollback, QStringLiteral("ROLLBACK TRANSACTION"), {});
+        if (!d->inTransaction()) throw DatabaseError(QStringLiteral("No transaction is open on this connection."));
+        d->execSimple("ROLLBACK");
+    } catch (const DatabaseError& e) {
+        d->markBroken(e.description());
+        throw;
+    }
 }
 
 bool LocalConnection::inTransaction() const { return d->inTransaction(); }
@@ -546,7 +688,7 @@ bool LocalConnection::holdsNoRows() {
     return true;
 }
 
-void LocalConnection::loadDemoData() {
+void LocalConnection::loadDemoData(const std::function<void()>& alsoInside) {
     d->requireOpen();
     if (d->inTransaction())
         throw DatabaseError(QStringLiteral("The demo data cannot be loaded while a transaction is open."));
@@ -562,6 +704,7 @@ void LocalConnection::loadDemoData() {
                 }
             }
         }
+        if (alsoInside) alsoInside();
         d->execSimple("COMMIT");
     } catch (...) {
         sqlite3_exec(d->handle, "ROLLBACK", nullptr, nullptr, nullptr);

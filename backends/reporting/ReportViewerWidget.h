@@ -56,6 +56,7 @@ private:
     void updateCanvas();
     void updateNavigator();
     void addGroupMarks();
+    void layoutFailed(const std::exception& e);
     void onZoomChosen(int index);
     void onTreeItem(QTreeWidgetItem* item);
     // PageDown and PageUp turn pages; true when the key was one of them.

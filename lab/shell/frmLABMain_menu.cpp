@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+namespace lab {
+
 namespace {
 
 
@@ -659,3 +661,5 @@ void frmLABMain::buildMenuBar() {
     connect(esc, &QAction::triggered, this, [this] { close(); });
     addAction(esc);
 }
+
+}  // namespace lab

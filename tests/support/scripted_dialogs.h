@@ -155,6 +155,7 @@ public:
     FixedEnvironment();
     QString userName() const override { return m_userName; }
     QString variable(const QString& name) const override { return m_variables.value(name); }
+    QString takeSecret(const QString& name) override { return m_variables.take(name); }
     QString programFolder() const override { return m_programFolder; }
     // The workstation's clock stands still at the fixed time of the stand-in's server clock.
     QDateTime now() const override { return m_now; }
