@@ -349,7 +349,7 @@ TEST_F(ShellTest, EscapeFromThePickerAfterUnlockShowsTheNewUser) {
     second->stationCode = QStringLiteral("LAB1");
     second->connection = conn;
     factory->users = {second};
-    platform.dialogs().onModal(QStringLiteral("frmStandBy"),
+    platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"),
                                [](QWidget* window) { static_cast<frmStandBy*>(window)->cmdOK_Click(); });
     w.mnuLock_Click();
     ASSERT_TRUE(frmLabMenu::instance().isVisible());
