@@ -542,6 +542,7 @@ void frmLABMain::buildMenuBar() {
                 a->setProperty(kEntryMode, mode);
                 a->setProperty(kEntryIndex, index);
                 connect(a, &QAction::triggered, this, [this, mode, index] { RunMenuEntry(mode, index); });
+                if (const SubMenuEntry* entry = FindEntry(mode, index)) a->setProperty(kOpensProperty, entry->needs);
             }
             if (it.hidden) addAction(a);
             else menu->addAction(a);
