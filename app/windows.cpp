@@ -1,5 +1,6 @@
 #include "app/windows.h"
 
+#include "backends/qtui/qt_entry_grid.h"
 #include "lab/buildfiles/catalogue/frmBuildLabExams.h"
 #include "lab/buildfiles/catalogue/frmBuildLabSection.h"
 #include "lab/buildfiles/catalogue/frmBuildTAT.h"
@@ -15,6 +16,8 @@ namespace app {
 //     shell::registerAction(QStringLiteral("report:DailyReport.RPT"), [] { shellreports::DailyReport(); });
 // A window or launcher that is not registered stays in the menus, disabled, "Not available yet".
 void registerLaboratoryWindows() {
+    // The entry windows' exam grid is the Qt one.
+    qtui::QtEntryGrid::install();
     shell::registerWindow<lab::frmBuildLabExams>();
     shell::registerWindow<lab::frmBuildLabSection>();
     shell::registerWindow<lab::frmBuildTAT>();
@@ -40,7 +43,6 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmChangeSpecimen"),
         QStringLiteral("frmInPatientCensus"),
-        QStringLiteral("frmInpatientRequestEntry"),
         QStringLiteral("frmListAssessment"),
         QStringLiteral("frmOutpatientRequestEntry"),
         QStringLiteral("frmPatientResultInquiry"),
