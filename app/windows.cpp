@@ -2,6 +2,7 @@
 
 #include "lab/buildfiles/catalogue/frmBuildLabExams.h"
 #include "lab/buildfiles/catalogue/frmBuildLabSection.h"
+#include "lab/buildfiles/catalogue/frmBuildSpecimenExam.h"
 #include "lab/buildfiles/catalogue/frmBuildTAT.h"
 #include "lab/buildfiles/catalogue/frmItemsExams.h"
 #include "lab/shell/modShell.h"
@@ -16,6 +17,7 @@ namespace app {
 void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmBuildLabExams>();
     shell::registerWindow<lab::frmBuildLabSection>();
+    shell::registerWindow<lab::frmBuildSpecimenExam>();
     shell::registerWindow<lab::frmBuildTAT>();
     shell::registerWindow<lab::frmItemsExams>();
 }
