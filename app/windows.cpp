@@ -1,6 +1,7 @@
 #include "app/windows.h"
 
 #include "lab/buildfiles/catalogue/frmBuildLabExams.h"
+#include "lab/buildfiles/catalogue/frmBuildLabForms.h"
 #include "lab/buildfiles/catalogue/frmBuildLabSection.h"
 #include "lab/buildfiles/catalogue/frmBuildSpecimenExam.h"
 #include "lab/buildfiles/catalogue/frmBuildTAT.h"
@@ -16,6 +17,7 @@ namespace app {
 // A window or launcher that is not registered stays in the menus, disabled, "Not available yet".
 void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmBuildLabExams>();
+    shell::registerWindow<lab::frmBuildLabForms>();
     shell::registerWindow<lab::frmBuildLabSection>();
     shell::registerWindow<lab::frmBuildSpecimenExam>();
     shell::registerWindow<lab::frmBuildTAT>();
