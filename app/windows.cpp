@@ -6,6 +6,7 @@
 #include "lab/buildfiles/catalogue/frmBuildSpecimenExam.h"
 #include "lab/buildfiles/catalogue/frmBuildTAT.h"
 #include "lab/buildfiles/catalogue/frmItemsExams.h"
+#include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/shell/modShell.h"
 
 namespace app {
@@ -22,6 +23,7 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmBuildSpecimenExam>();
     shell::registerWindow<lab::frmBuildTAT>();
     shell::registerWindow<lab::frmItemsExams>();
+    shell::registerWindow<lab::frmInpatientRequestEntry>();
 }
 
 QStringList namesNotBuiltYet() {
