@@ -1,7 +1,9 @@
 #include "app/windows.h"
 
+#include "lab/buildfiles/catalogue/frmBuildInstrumentValues.h"
 #include "lab/buildfiles/catalogue/frmBuildLabExams.h"
 #include "lab/buildfiles/catalogue/frmBuildLabForms.h"
+#include "lab/buildfiles/catalogue/frmBuildLabProfile.h"
 #include "lab/buildfiles/catalogue/frmBuildLabSection.h"
 #include "lab/buildfiles/catalogue/frmBuildSpecimenExam.h"
 #include "lab/buildfiles/catalogue/frmBuildTAT.h"
@@ -17,8 +19,10 @@ namespace app {
 //     shell::registerAction(QStringLiteral("report:DailyReport.RPT"), [] { shellreports::DailyReport(); });
 // A window or launcher that is not registered stays in the menus, disabled, "Not available yet".
 void registerLaboratoryWindows() {
+    shell::registerWindow<lab::frmBuildInstrumentValues>();
     shell::registerWindow<lab::frmBuildLabExams>();
     shell::registerWindow<lab::frmBuildLabForms>();
+    shell::registerWindow<lab::frmBuildLabProfile>();
     shell::registerWindow<lab::frmBuildLabSection>();
     shell::registerWindow<lab::frmBuildSpecimenExam>();
     shell::registerWindow<lab::frmBuildTAT>();
@@ -33,8 +37,6 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmBackLogEntry"),
         QStringLiteral("frmBuildAgeValues"),
         QStringLiteral("frmBuildAntibiotic"),
-        QStringLiteral("frmBuildInstrumentValues"),
-        QStringLiteral("frmBuildLabProfile"),
         QStringLiteral("frmBuildMedTech"),
         QStringLiteral("frmBuildReagentValues"),
         QStringLiteral("frmBuildReagents"),
