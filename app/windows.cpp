@@ -1,5 +1,6 @@
 #include "app/windows.h"
 
+#include "backends/qtui/qt_entry_grid.h"
 #include "lab/buildfiles/catalogue/frmBuildInstrumentValues.h"
 #include "lab/buildfiles/catalogue/frmBuildLabExams.h"
 #include "lab/buildfiles/catalogue/frmBuildLabForms.h"
@@ -19,6 +20,8 @@ namespace app {
 //     shell::registerAction(QStringLiteral("report:DailyReport.RPT"), [] { shellreports::DailyReport(); });
 // A window or launcher that is not registered stays in the menus, disabled, "Not available yet".
 void registerLaboratoryWindows() {
+    // The entry windows' exam grid is the Qt one.
+    qtui::QtEntryGrid::install();
     shell::registerWindow<lab::frmBuildInstrumentValues>();
     shell::registerWindow<lab::frmBuildLabExams>();
     shell::registerWindow<lab::frmBuildLabForms>();
@@ -44,7 +47,6 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmChangeSpecimen"),
         QStringLiteral("frmInPatientCensus"),
-        QStringLiteral("frmInpatientRequestEntry"),
         QStringLiteral("frmListAssessment"),
         QStringLiteral("frmOutpatientRequestEntry"),
         QStringLiteral("frmPatientResultInquiry"),
