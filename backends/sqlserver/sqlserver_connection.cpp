@@ -115,7 +115,7 @@ TransactionDialect TransactionDialect::sqlServer() {
     // SQL Server keeps a savepoint until the transaction ends; a second one of the same name is
     // the one a rollback goes back to.
     return {QStringLiteral("SAVE TRANSACTION lab_command"), QStringLiteral("ROLLBACK TRANSACTION lab_command"), QString(),
-            QStringLiteral("SELECT XACT_STATE()")};
+            QStringLiteral("SELECT XACT_STATE()"), QStringLiteral("USE %1")};
 }
 
 // ---------------------------------------------------------------- SqlServerConnection
@@ -246,6 +246,43 @@ Recordset SqlServerConnection::call(const QString& procedure, const QVariantList
     return runCommand(CommandKind::Procedure, procedureCommand(procedure, int(params.size())), params);
 }
 
+// Reads the rows of one command as they are asked for, on the connection it owns.
+class SqlServerConnection::StreamingCursor : public platform::Cursor {
+public:
+    StreamingCursor(std::unique_ptr<SqlServerConnection> own, const QString& sql, const QVariantList& params)
+        : m_own(std::move(own)), m_query(m_own->m_db), m_sql(sql) {
+        m_own->run(m_query, sql, params);
+        const QSqlRecord rec = m_query.record();
+        QStringList names;
+        for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
+        setFieldNames(names);
+    }
+
+protected:
+    bool fetch(QVector<QVariant>& row) override {
+        if (!m_query.next()) {
+            if (m_query.lastError().isValid()) m_own->fail(m_query.lastError(), m_sql);
+            return false;
+        }
+        row.resize(fieldCount());
+        for (int i = 0; i < row.size(); ++i) row[i] = m_query.value(i);
+        return true;
+    }
+
+private:
+    std::unique_ptr<SqlServerConnection> m_own;
+    QSqlQuery m_query;
+    QString m_sql;
+};
+
+std::unique_ptr<platform::Cursor> SqlServerConnection::openCursor(const QString& sql, const QVariantList& params) {
+    requireOpen(sql);
+    if (m_inTransaction) return Connection::openCursor(sql, params);
+    auto own = connect(m_settings, m_otherDriverString, m_dialect);
+    own->setDefaultDatabase(m_settings.database);
+    return std::make_unique<StreamingCursor>(std::move(own), sql, params);
+}
+
 int SqlServerConnection::execute(const QString& sql, const QVariantList& params) {
     int affected = 0;
     runCommand(CommandKind::Change, sql, params, &affected);
@@ -351,7 +388,20 @@ void SqlServerConnection::rollbackTrans() {
 }
 
 std::unique_ptr<platform::Connection> SqlServerConnection::openAnother() const {
-    return connect(m_settings, m_otherDriverString, m_dialect);
+    auto another = connect(m_settings, m_otherDriverString, m_dialect);
+    // The connection string names the database of the settings; this one may have moved since.
+    another->setDefaultDatabase(m_settings.database);
+    return another;
+}
+
+void SqlServerConnection::setDefaultDatabase(const QString& name) {
+    // A database name, never other text: it goes into the command as a bracketed identifier.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_@#$]{0,127}$"));
+    const QString database = name.trimmed();
+    if (!plain.match(database).hasMatch()) throw DatabaseError(QStringLiteral("Not a database name: %1").arg(name));
+    requireOpen(QStringLiteral("USE"));
+    if (!m_dialect.use.isEmpty()) runPlain(m_dialect.use.arg(QLatin1Char('[') + database + QLatin1Char(']')));
+    m_settings.database = database;
 }
 
 void SqlServerConnection::setCommandTimeout(int seconds) { m_settings.commandTimeout = qMax(0, seconds); }

@@ -23,6 +23,8 @@ struct TransactionDialect {
     // One row, one integer, as XACT_STATE(): 1 open and committable, -1 open but only to be rolled
     // back, 0 none.
     QString state;
+    // Makes %1 (a bracketed name) the session's database; empty where the stand-in has one only.
+    QString use = {};
 
     static TransactionDialect sqlServer();
 };
@@ -45,6 +47,10 @@ public:
     platform::Recordset query(const QString& sql, const QVariantList& params = {}) override;
     platform::Recordset call(const QString& procedure, const QVariantList& params = {}) override;
     int execute(const QString& sql, const QVariantList& params = {}) override;
+    // Streams on a connection of its own (the server sends one result at a time per connection, and
+    // the program goes on with its commands while a report is read); inside a transaction, whose
+    // changes only this connection sees, the rows are read whole here instead.
+    std::unique_ptr<platform::Cursor> openCursor(const QString& sql, const QVariantList& params = {}) override;
     // Inside a transaction every procedure call and statement runs under a savepoint: one that fails
     // leaves nothing of its work behind, and the transaction goes on. Should the failure have ended
     // the transaction on the server (or left it only to be rolled back), the rest is rolled back,
@@ -60,11 +66,14 @@ public:
     // The same server and log-on, from the settings held in memory.
     std::unique_ptr<platform::Connection> openAnother() const override;
     QString defaultDatabase() const override { return m_settings.database; }
+    // "USE [name]" on the session; a second connection opened afterwards works there too.
+    void setDefaultDatabase(const QString& name) override;
     int commandTimeout() const override { return m_settings.commandTimeout; }
     void setCommandTimeout(int seconds) override;
     QString describe() const override { return sqlserver::describe(m_settings); }
 
 private:
+    class StreamingCursor;
     SqlServerConnection(const SqlServerSettings& settings, const QString& otherDriverString,
                         const TransactionDialect& dialect, const QString& name);
     static std::unique_ptr<SqlServerConnection> connect(const SqlServerSettings& settings,
