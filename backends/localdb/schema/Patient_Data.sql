@@ -106,3 +106,11 @@ CREATE TABLE IF NOT EXISTS tbLastWalkInNum (
     lastopd    varchar(20)  NOT NULL,
     transnum   varchar(20)  NOT NULL
 );
+
+-- Patient look-ups -------------------------------------------------------------------------------
+
+-- The look-ups list today's out-patient registrations and the admissions still in the hospital;
+-- the walk-in numbering and the person look-ups find a person by name through the name indexes
+-- above (last name and first name, each as a range).
+CREATE INDEX IF NOT EXISTS ixOutPatientAdmDate ON tbOutPatient(AdmDate);
+CREATE INDEX IF NOT EXISTS ixPatientDcrDate ON tbPatient(DcrDate);
