@@ -124,6 +124,9 @@ struct LocalConnection::Impl {
     QString failDescription;
     int nesting = 0;  // inside a procedure: its own commands are not logged or counted
     int functionsGeneration = -1;
+    // Set when a transaction could neither be committed nor rolled back: what the connection holds
+    // is unknown from then on, so every later command is refused with this text.
+    QString broken;
 
     ~Impl() { shutdown(); }
 
@@ -267,9 +270,14 @@ struct LocalConnection::Impl {
     // Logs a command and fires the fault hook. Commands run from inside a procedure are neither.
     void count(CommandLogEntry::Kind kind, const QString& text, const QVariantList& params) {
         requireOpen();
+        refuseIfBroken(text);
         if (nesting > 0) return;
         log.push_back({kind, text, params});
         if (failCountdown > 0 && --failCountdown == 0) throw DatabaseError(failDescription, text);
+    }
+
+    void refuseIfBroken(const QString& command) const {
+        if (!broken.isEmpty()) throw DatabaseError(broken, command);
     }
 
     void execSimple(const char* sql) {
@@ -282,6 +290,22 @@ struct LocalConnection::Impl {
     }
 
     bool inTransaction() const { return open && sqlite3_get_autocommit(handle) == 0; }
+
+    // Ends the open transaction after it failed to commit. SQLite keeps it open for a retry, but the
+    // program has been told that the save failed: its changes go, and the connection is outside a
+    // transaction again. Later writes would otherwise join the dead transaction and vanish with it.
+    void abandonTransaction(const QString& why) {
+        if (!inTransaction()) return;
+        if (sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && !inTransaction()) return;
+        markBroken(why);
+    }
+
+    void markBroken(const QString& why) {
+        if (!inTransaction()) return;
+        broken = QStringLiteral("A transaction on the database could not be ended (%1), so none of its changes are saved "
+                                "and nothing more can be done on this connection. Close the program and start it again.")
+                     .arg(why);
+    }
 };
 
 LocalConnection::LocalConnection(std::unique_ptr<Impl> impl) : d(std::move(impl)) { d->self = this; }
@@ -475,20 +499,35 @@ Recordset LocalConnection::call(const QString& procedure, const QVariantList& pa
     QVariantList bound = params;
     if (sqlProc) bound += sqlProc->defaults.mid(params.size() - required);
 
-    // A procedure either does all its work or none of it.
+    // A procedure either does all its work or none of it. Called outside a transaction, its savepoint
+    // is the transaction, and releasing it is the commit, which can fail ("database is locked").
+    const bool ownTransaction = !d->inTransaction();
+    auto undo = [&](const QString& why) {
+        if (ownTransaction) {
+            d->abandonTransaction(why);
+        } else {
+            sqlite3_exec(d->handle, "ROLLBACK TO lab_procedure", nullptr, nullptr, nullptr);
+            sqlite3_exec(d->handle, "RELEASE lab_procedure", nullptr, nullptr, nullptr);
+        }
+    };
     d->execSimple("SAVEPOINT lab_procedure");
+    Recordset rs;
     ++d->nesting;
     try {
-        Recordset rs = native ? native->fn(*this, bound) : d->run(sqlProc->body, bound, nullptr, procedure);
-        --d->nesting;
-        d->execSimple("RELEASE lab_procedure");
-        return rs;
+        rs = native ? native->fn(*this, bound) : d->run(sqlProc->body, bound, nullptr, procedure);
     } catch (...) {
         --d->nesting;
-        sqlite3_exec(d->handle, "ROLLBACK TO lab_procedure", nullptr, nullptr, nullptr);
-        sqlite3_exec(d->handle, "RELEASE lab_procedure", nullptr, nullptr, nullptr);
+        undo(QStringLiteral("the procedure %1 failed").arg(name));
         throw;
     }
+    --d->nesting;
+    try {
+        d->execSimple("RELEASE lab_procedure");
+    } catch (const DatabaseError& e) {
+        undo(e.description());
+        throw DatabaseError(e.description(), procedure);
+    }
+    return rs;
 }
 
 void LocalConnection::beginTrans() {
@@ -499,16 +538,30 @@ void LocalConnection::beginTrans() {
     d->execSimple("BEGIN IMMEDIATE");
 }
 
+// A commit that fails (the fault hook's too) leaves the connection outside a transaction, with none of
+// the transaction's changes kept; a rollback that fails leaves it refusing every later command.
 void LocalConnection::commitTrans() {
-    d->count(CommandLogEntry::Kind::Commit, QStringLiteral("COMMIT TRANSACTION"), {});
-    if (!d->inTransaction()) throw DatabaseError(QStringLiteral("No transaction is open on this connection."));
-    d->execSimple("COMMIT");
+    d->refuseIfBroken(QStringLiteral("COMMIT TRANSACTION"));
+    try {
+        d->count(CommandLogEntry::Kind::Commit, QStringLiteral("COMMIT TRANSACTION"), {});
+        if (!d->inTransaction()) throw DatabaseError(QStringLiteral("No transaction is open on this connection."));
+        d->execSimple("COMMIT");
+    } catch (const DatabaseError& e) {
+        d->abandonTransaction(e.description());
+        throw;
+    }
 }
 
 void LocalConnection::rollbackTrans() {
-    d->count(CommandLogEntry::Kind::Rollback, QStringLiteral("ROLLBACK TRANSACTION"), {});
-    if (!d->inTransaction()) throw DatabaseError(QStringLiteral("No transaction is open on this connection."));
-    d->execSimple("ROLLBACK");
+    d->refuseIfBroken(QStringLiteral("ROLLBACK TRANSACTION"));
+    try {
+        d->count(CommandLogEntry::Kind::Rollback, QStringLiteral("ROLLBACK TRANSACTION"), {});
+        if (!d->inTransaction()) throw DatabaseError(QStringLiteral("No transaction is open on this connection."));
+        d->execSimple("ROLLBACK");
+    } catch (const DatabaseError& e) {
+        d->markBroken(e.description());
+        throw;
+    }
 }
 
 bool LocalConnection::inTransaction() const { return d->inTransaction(); }

@@ -377,6 +377,7 @@ DefinitionReport::~DefinitionReport() = default;
 
 void DefinitionReport::invalidate() {
     m_layout.reset();
+    m_layoutFailure = nullptr;
     if (m_parent) m_parent->invalidate();
 }
 
@@ -500,6 +501,7 @@ std::unique_ptr<RunSection> DefinitionReport::run() const {
 }
 
 Layout& DefinitionReport::layout() {
+    if (m_layoutFailure) std::rethrow_exception(m_layoutFailure);
     if (!m_layout) {
         auto layout = std::make_unique<Layout>();
         layout->pageSize = pageSize();
@@ -517,11 +519,24 @@ QSizeF DefinitionReport::pageSize() const {
     return top->m_def->landscape ? QSizeF(paper.height(), paper.width()) : paper;
 }
 
-int DefinitionReport::pageCount() {
+// A layout that fails part-way is dropped whole: its rows and totals stopped in the middle of a row, so
+// going on from there would print a page without that row and totals that miss or repeat it. Asking
+// again fails the same way until a parameter or setting of the report changes.
+bool DefinitionReport::layoutNextPage() {
     Layout& l = layout();
-    while (l.layoutPage()) {
+    try {
+        return l.layoutPage();
+    } catch (...) {
+        m_layout.reset();
+        m_layoutFailure = std::current_exception();
+        throw;
     }
-    return int(l.pages.size());
+}
+
+int DefinitionReport::pageCount() {
+    while (layoutNextPage()) {
+    }
+    return int(m_layout->pages.size());
 }
 
 int DefinitionReport::pageCountSoFar() const { return m_layout ? int(m_layout->pages.size()) : 0; }
@@ -530,17 +545,15 @@ bool DefinitionReport::layoutComplete() const { return m_layout && m_layout->com
 
 bool DefinitionReport::hasPage(int page) {
     if (page < 1) return false;
-    Layout& l = layout();
-    while (int(l.pages.size()) < page && l.layoutPage()) {
+    while (int(layout().pages.size()) < page && layoutNextPage()) {
     }
-    return int(l.pages.size()) >= page;
+    return int(m_layout->pages.size()) >= page;
 }
 
 int DefinitionReport::layoutMore(int pages) {
-    Layout& l = layout();
-    for (int i = 0; i < pages && l.layoutPage(); ++i) {
+    for (int i = 0; i < pages && layoutNextPage(); ++i) {
     }
-    return int(l.pages.size());
+    return int(layout().pages.size());
 }
 
 // ---------------------------------------------------------------------------------------------

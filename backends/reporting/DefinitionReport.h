@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QPageLayout>
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -69,6 +70,7 @@ private:
 
     void invalidate();
     Layout& layout();  // runs the data commands on first use
+    bool layoutNextPage();
     std::unique_ptr<RunSection> run() const;
     QString effectiveDatabase() const;
     QPageLayout pageLayout() const;
@@ -86,6 +88,7 @@ private:
     QMap<QString, bool> m_options;
     std::vector<std::unique_ptr<DefinitionReport>> m_subreports;
     std::unique_ptr<Layout> m_layout;
+    std::exception_ptr m_layoutFailure;  // why the last layout stopped part-way, until the report changes
 };
 
 }  // namespace reporting

@@ -161,14 +161,27 @@ void ReportViewerWidget::layoutSomeMore() {
         m_report->layoutMore(kPagesPerIdleStep);
     } catch (const std::exception& e) {
         // Runs from the event loop: the failure is shown in the navigator, never thrown.
-        m_layoutTimer.stop();
-        const auto* re = dynamic_cast<const platform::ReportError*>(&e);
-        m_layoutError = re ? re->description() : QString::fromUtf8(e.what());
+        layoutFailed(e);
         qWarning() << "report layout stopped:" << m_layoutError;
     }
     if (m_report->layoutComplete()) m_layoutTimer.stop();
     addGroupMarks();
+    updateCanvas();
     updateNavigator();
+}
+
+// A report drops every page of a layout that failed part-way: the viewer lets go of the page it
+// showed and of the groups it listed.
+void ReportViewerWidget::layoutFailed(const std::exception& e) {
+    m_layoutTimer.stop();
+    const auto* re = dynamic_cast<const platform::ReportError*>(&e);
+    m_layoutError = re ? re->description() : QString::fromUtf8(e.what());
+    m_page = std::min(m_page, m_report->pageCountSoFar());
+    if (m_report->groupTree().size() < m_marksShown) {
+        m_tree->clear();
+        m_treeParents.clear();
+        m_marksShown = 0;
+    }
 }
 
 void ReportViewerWidget::addGroupMarks() {
@@ -196,7 +209,7 @@ void ReportViewerWidget::showPage(int page) {
         if (page < 1) page = 1;
         if (!m_report->hasPage(page)) page = m_report->pageCountSoFar();
     } catch (const std::exception& e) {
-        m_layoutError = QString::fromUtf8(e.what());
+        layoutFailed(e);
         page = std::min(page, m_report->pageCountSoFar());
     }
     m_page = page;
@@ -211,7 +224,7 @@ void ReportViewerWidget::showLastPage() {
     try {
         m_report->pageCount();
     } catch (const std::exception& e) {
-        m_layoutError = QString::fromUtf8(e.what());
+        layoutFailed(e);
     }
     showPage(m_report->pageCountSoFar());
 }

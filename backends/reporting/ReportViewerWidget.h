@@ -54,6 +54,7 @@ private:
     void updateCanvas();
     void updateNavigator();
     void addGroupMarks();
+    void layoutFailed(const std::exception& e);
     void onZoomChosen(int index);
     void onTreeItem(QTreeWidgetItem* item);
 

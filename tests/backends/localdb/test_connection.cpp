@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 using localdb::CommandLogEntry;
 using localdb::LocalConnection;
 using platform::DatabaseError;
@@ -263,6 +265,35 @@ TEST_F(LocalDb, FailingCommandLeavesTheTransactionUsable) {
     EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbScratch")), 2);
 }
 
+// A rollback that fails leaves the transaction's fate unknown: the connection refuses every later
+// command instead of letting writes join the dead transaction, and nothing of it is kept.
+TEST_F(LocalDb, FailedRollbackRefusesEveryLaterCommand) {
+    auto other = conn->openAnother();
+    conn->beginTrans();
+    conn->execute(QStringLiteral("INSERT INTO tbScratch (Code) VALUES (?)"), {"R1"});
+    conn->failCommand(1, QStringLiteral("disk on fire"));
+    EXPECT_THROW(conn->rollbackTrans(), DatabaseError);
+    const std::vector<std::function<void()>> later = {
+        [&] { conn->query(QStringLiteral("SELECT Code FROM tbScratch")); },
+        [&] { conn->execute(QStringLiteral("INSERT INTO tbScratch (Code) VALUES (?)"), {"R2"}); },
+        [&] { conn->call(QStringLiteral("Lab_TestStoreScratch"), {"R3", "x"}); },
+        [&] { conn->beginTrans(); },
+        [&] { conn->commitTrans(); },
+        [&] { conn->rollbackTrans(); },
+    };
+    for (size_t i = 0; i < later.size(); ++i) {
+        try {
+            later[i]();
+            ADD_FAILURE() << "command " << i << " ran";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.description().contains("disk on fire")) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains("start it again")) << e.description().toStdString();
+        }
+    }
+    conn->close();
+    EXPECT_EQ(other->query(QStringLiteral("SELECT count(*) FROM tbScratch")).value(0).toInt(), 0);
+}
+
 TEST_F(LocalDb, LogKeepsTheProgramsTextAndValues) {
     conn->clearCommandLog();
     conn->beginTrans();
@@ -368,6 +399,76 @@ TEST(LocalDbMemory, SecondConnectionReadsDuringATransaction) {
     EXPECT_NO_THROW(other->query(QStringLiteral("select count(*) from Laboratory..tbLabSetUp")));
     conn->rollbackTrans();
     EXPECT_EQ(other->query(QStringLiteral("select count(*) from Laboratory..tbLabSetUp")).value(0).toInt(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Files in a data folder, where a second connection's read lock makes a commit fail with "database is
+// locked" (in memory the connections share one cache and never wait for each other).
+class LocalDbFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        conn = LocalConnection::open({dir.path()});
+        conn->setCommandTimeout(0);
+        makeScratch(*conn);
+    }
+    // Holds a read lock on the Laboratory database until released.
+    void holdReadLock() {
+        reader = LocalConnection::open({dir.path()});
+        reader->execNative(QStringLiteral("BEGIN"));
+        reader->queryNative(QStringLiteral("SELECT count(*) FROM Laboratory.tbScratch"));
+    }
+    void releaseReadLock() { reader.reset(); }
+    int keptRows() {
+        conn->close();
+        conn = LocalConnection::open({dir.path()});
+        return support::rowCount(conn, QStringLiteral("Laboratory.tbScratch"));
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<LocalConnection> conn;
+    std::shared_ptr<LocalConnection> reader;
+};
+
+// After a commit that fails, the connection is outside a transaction with nothing of it kept, so the
+// next save begins, commits and stays: whether the failing commit was the program's own or the one
+// that ends a procedure called on its own.
+TEST_F(LocalDbFiles, FailedCommitLeavesTheConnectionOutsideATransaction) {
+    const std::vector<std::pair<const char*, std::function<void()>>> saves = {
+        {"transaction",
+         [&] {
+             conn->beginTrans();
+             conn->execute(QStringLiteral("INSERT INTO tbScratch (Code) VALUES (?)"), {"lost"});
+             conn->commitTrans();
+         }},
+        {"procedure", [&] { conn->call(QStringLiteral("Lab_TestStoreScratch"), {"lost", "x"}); }},
+    };
+    for (const auto& [name, save] : saves) {
+        SCOPED_TRACE(name);
+        holdReadLock();
+        try {
+            save();
+            ADD_FAILURE() << "the commit succeeded under a read lock";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.description().contains("locked")) << e.description().toStdString();
+        }
+        EXPECT_FALSE(conn->inTransaction());
+        releaseReadLock();
+
+        conn->clearCommandLog();
+        conn->call(QStringLiteral("Lab_TestStoreScratch"), {"kept", name});
+        EXPECT_EQ(conn->commandLog().size(), 1);  // the procedure's own commands are still not logged
+        platform::Transaction t(*conn);
+        conn->execute(QStringLiteral("UPDATE tbScratch SET Name = ? WHERE Code = ?"), {"saved", "kept"});
+        t.commit();
+        EXPECT_EQ(keptRows(), 1);
+        EXPECT_EQ(conn->query(QStringLiteral("SELECT Name FROM tbScratch")).text(0), "saved");
+        conn->setCommandTimeout(0);
+        conn->execNative(QStringLiteral("DELETE FROM Laboratory.tbScratch"));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // What a reader sees on the pages: header, groups, details, totals, paging and sub-reports.
 #include "report_fixture.h"
 
+#include <functional>
+
 #include "platform/money.h"
 
 using namespace reporting_test;
@@ -185,6 +187,42 @@ TEST_F(ReportFixture, ChangingAParameterRunsTheCommandAgain) {
     EXPECT_EQ(report->renderedPage(1).rows[3].text, "From 11/01/2026 to 12/31/2026");
     ASSERT_EQ(db->log.size(), 2);
     EXPECT_EQ(db->log[1].params.value(0).toString(), "11/01/2026");
+}
+
+// Two amounts whose total does not fit stop the layout on a later page. Every page laid out goes
+// with it, and asking again (another page, a second export) fails the same way instead of going on
+// after the failed row with totals that miss it; a changed parameter starts afresh.
+TEST_F(ReportFixture, LayoutThatFailsPartWayIsDroppedWhole) {
+    QVector<QVector<QVariant>> rows = manyRows(400, 100);
+    rows[350][3] = rows[351][3] = 9e14;
+    auto report = openLogbook(rows);
+    ASSERT_TRUE(report->hasPage(1));
+    const auto overflows = [](const std::function<void()>& ask) {
+        try {
+            ask();
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what()) == "Overflow";
+        }
+        return false;
+    };
+    const QString pdf = folder.filePath("out.pdf");
+    EXPECT_TRUE(overflows([&] { report->pageCount(); }));
+    EXPECT_EQ(report->pageCountSoFar(), 0);
+    EXPECT_FALSE(report->layoutComplete());
+    EXPECT_TRUE(report->groupTree().isEmpty());
+    EXPECT_TRUE(overflows([&] { report->hasPage(1); }));
+    EXPECT_TRUE(overflows([&] { report->renderedPage(1); }));
+    EXPECT_TRUE(overflows([&] { report->layoutMore(5); }));
+    EXPECT_TRUE(overflows([&] { report->exportTo(pdf, platform::ExportFormat::Pdf); }));
+    EXPECT_TRUE(overflows([&] { report->pageCount(); }));
+    EXPECT_EQ(db->log.size(), 1);
+
+    rows[351][3] = 7;
+    db->respond = [rows](const Command&) {
+        return table({QStringLiteral("Section"), QStringLiteral("RefNum"), QStringLiteral("Exam"), QStringLiteral("Amount")}, rows);
+    };
+    report->setParameter(0, QStringLiteral("11/01/2026"));
+    EXPECT_EQ(bands(*report, Kind::GrandTotal).value(0).cells, (QStringList{"400", "", "900,000,000,000,504.50"}));
 }
 
 TEST_F(ReportFixture, ColumnsWiderThanThePageAreNarrowedTogether) {

@@ -4,6 +4,7 @@
 #include "backends/reporting/ReportViewerWidget.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QTreeWidget>
 
 using namespace reporting_test;
@@ -104,4 +105,27 @@ TEST_F(ViewerFixture, PaintsAPageWithoutThrowing) {
     viewer->setReport(nullptr);
     EXPECT_EQ(viewer->currentPage(), 0);
     EXPECT_THROW(viewer->printReport(), platform::ReportError);
+}
+
+// A layout that fails while the viewer lays out the rest drops the pages it had: the viewer shows no
+// page and no groups rather than the first pages of a report whose totals never came, and says why.
+TEST_F(ViewerFixture, LayoutFailingInTheBackgroundClearsThePages) {
+    QVector<QVector<QVariant>> rows = manyRows(3000, 400);
+    rows[2500][3] = rows[2501][3] = 9e14;
+    auto report = openLogbook(rows);
+    viewer->setReport(report);
+    viewer->setGroupTreeVisible(true);
+    auto* widget = static_cast<reporting::ReportViewerWidget*>(viewer.get());
+    ASSERT_EQ(viewer->currentPage(), 1);
+    widget->layoutSomeMore();
+    ASSERT_GT(widget->groupTree()->topLevelItemCount(), 0);
+    while (!report->layoutComplete() && viewer->pageCountSoFar() > 0) widget->layoutSomeMore();
+    EXPECT_EQ(viewer->pageCountSoFar(), 0);
+    EXPECT_EQ(viewer->currentPage(), 0);
+    EXPECT_EQ(widget->groupTree()->topLevelItemCount(), 0);
+    EXPECT_EQ(widget->findChild<QLabel*>("lblPage")->toolTip(), "Overflow");
+    viewer->showLastPage();
+    EXPECT_EQ(viewer->currentPage(), 0);
+    EXPECT_FALSE(viewer->grab().toImage().isNull());
+    EXPECT_EQ(db->log.size(), 1);
 }
