@@ -1,5 +1,6 @@
 #include "app/windows.h"
 
+#include "lab/patients/frmInPatientCensus.h"
 #include "lab/shell/modShell.h"
 
 namespace app {
@@ -9,6 +10,8 @@ namespace app {
 // and one per report launcher or list launcher of the main window:
 //     shell::registerAction(QStringLiteral("report:DailyReport.RPT"), [] { shellreports::DailyReport(); });
 // A window or launcher that is not registered stays in the menus, disabled, "Not available yet".
-void registerLaboratoryWindows() {}
+void registerLaboratoryWindows() {
+    shell::registerWindow<lab::frmInPatientCensus>();
+}
 
 }  // namespace app

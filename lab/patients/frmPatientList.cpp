@@ -17,9 +17,7 @@
 namespace lab {
 
 frmPatientList& frmPatientList::instance() {
-    frmPatientList*& w = runSlot<frmPatientList>();
-    if (!w) w = new frmPatientList();
-    return *w;
+    return runWindow<frmPatientList>([] { return new frmPatientList(); });
 }
 
 frmPatientList::frmPatientList()

@@ -23,9 +23,7 @@
 namespace lab {
 
 frmRegisterOPD& frmRegisterOPD::instance() {
-    frmRegisterOPD*& w = runSlot<frmRegisterOPD>();
-    if (!w) w = new frmRegisterOPD();
-    return *w;
+    return runWindow<frmRegisterOPD>([] { return new frmRegisterOPD(); });
 }
 
 frmRegisterOPD::frmRegisterOPD() {

@@ -17,9 +17,7 @@
 namespace lab {
 
 frmRegisteredOPD& frmRegisteredOPD::instance() {
-    frmRegisteredOPD*& w = runSlot<frmRegisteredOPD>();
-    if (!w) w = new frmRegisteredOPD();
-    return *w;
+    return runWindow<frmRegisteredOPD>([] { return new frmRegisteredOPD(); });
 }
 
 frmRegisteredOPD::frmRegisteredOPD()

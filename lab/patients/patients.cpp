@@ -5,6 +5,7 @@
 #include "lab/patients/clsOutpatientSearch.h"
 #include "lab/shared/globals.h"
 #include "platform/components.h"
+#include "platform/dialogs.h"
 #include "platform/vb.h"
 
 #include <memory>
@@ -54,6 +55,11 @@ QString CivilStatusWord(const QString& code) {
                                       QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")};
     const int i = int(codes.indexOf(c));
     return i < 0 ? code : CivilStatusWords().at(i);
+}
+
+bool ConfirmExit() {
+    return platform::msgBox(QStringLiteral("Are you sure you want to exit?"), platform::MsgButtons::YesNo,
+                            platform::MsgIcon::Question, QStringLiteral("Message"), 2) == platform::MsgResult::Yes;
 }
 
 platform::Connection& userConnection() {

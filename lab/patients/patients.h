@@ -30,6 +30,9 @@ QString CivilStatusWord(const QString& code);
 // The six words in code order, as the registration windows list them.
 QStringList CivilStatusWords();
 
+// "Are you sure you want to exit?" (Yes and No, No the default, title "Message"); True on Yes.
+bool ConfirmExit();
+
 // The connection of the signed-in user, on which the cash, regular and assessment look-ups, the
 // ledger and the clearance run; the shared connection when no user object holds one.
 platform::Connection& userConnection();

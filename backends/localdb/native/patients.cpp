@@ -58,7 +58,36 @@ platform::Recordset addNewCashPatient(localdb::LocalConnection& c, const QVarian
     return platform::Recordset({QStringLiteral("HospNum")}, {{hospNum}});
 }
 
+// The census of the day "yyyy/mm/dd" (the second argument is not used): every admission in the
+// hospital on that day, written to tbAdmCensus for the census reports, replacing that day's census.
+platform::Recordset prepareCensus(localdb::LocalConnection& c, const QVariantList& a) {
+    const QDateTime day = vb::CDate(a.value(0).toString().trimmed().replace(u'/', u'-'));
+    if (!day.isValid()) throw platform::DatabaseError(QStringLiteral("The census date is not a date."));
+    const QString census = day.date().toString(QStringLiteral("yyyy/MM/dd"));
+    const QString from = day.date().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    const QString to = day.date().addDays(1).toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    c.execNative(QStringLiteral("DELETE FROM Patient_Data.tbAdmCensus WHERE CensusDate = ?1"), {census});
+    c.execNative(
+        QStringLiteral(
+            "INSERT INTO Patient_Data.tbAdmCensus (CensusDate, IDNum, HospNum, PatientName, Sex, Age, StationID, "
+            "Station, RoomID, AdmDate, DcrDate, Doctor, Company) "
+            "SELECT ?3, p.IDNum, p.HospNum, m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName, m.Sex, "
+            "coalesce(laboratory_fn_labcomputeage(m.BirthDate, ?1), m.Age), r.StationID, s.Station, p.RoomID, "
+            "p.AdmDate, p.DcrDate, d.LastName || ', ' || d.FirstName, c.Company "
+            "FROM Patient_Data.tbPatient p JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+            "LEFT JOIN Build_File.tbCoRoom r ON r.RoomID = p.RoomID "
+            "LEFT JOIN Build_File.tbCoStation s ON s.StationID = r.StationID "
+            "LEFT JOIN Build_File.tbCoDoctor d ON d.DoctorID = p.AttendingDr1 "
+            "LEFT JOIN Build_File.tbCoCompany c ON c.AccountNum = p.AccountNum "
+            "WHERE (p.DcrDate IS NULL OR p.DcrDate >= ?1) AND p.AdmDate < ?2"),
+        {from, to, census});
+    return platform::Recordset();
+}
+
 const bool registered = [] {
+    for (const char* name : {"Patient_Data..sp_adm_censusbystation", "Patient_Data..sp_adm_censusallpatient"})
+        localdb::registerNativeProcedure(QString::fromLatin1(name), {QStringLiteral("@Date"), QStringLiteral("@Station")},
+                                         prepareCensus);
     localdb::registerScalarFunction(QStringLiteral("Laboratory.dbo.fn_LabCanPost"), 1, labCanPost);
     localdb::registerNativeProcedure(
         QStringLiteral("Laboratory..LAB_AddNewCashPatient"),

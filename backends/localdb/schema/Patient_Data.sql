@@ -114,3 +114,26 @@ CREATE TABLE IF NOT EXISTS tbLastWalkInNum (
 -- above (last name and first name, each as a range).
 CREATE INDEX IF NOT EXISTS ixOutPatientAdmDate ON tbOutPatient(AdmDate);
 CREATE INDEX IF NOT EXISTS ixPatientDcrDate ON tbPatient(DcrDate);
+
+-- In-patient census ----------------------------------------------------------------------------------
+
+-- The census of one day as the census procedures prepare it for the census reports: every admission
+-- in the hospital on that day, with its station, room, doctor and account.
+CREATE TABLE IF NOT EXISTS tbAdmCensus (
+    CensusDate   varchar(10)  NOT NULL,     -- 'yyyy/mm/dd', as the reports are given it
+    IDNum        varchar(20)  NOT NULL,
+    HospNum      varchar(20)  NOT NULL,
+    PatientName  varchar(160) NOT NULL,
+    Sex          char(1),
+    Age          varchar(10),
+    StationID    varchar(10),
+    Station      varchar(100),
+    RoomID       varchar(10),
+    AdmDate      datetime,
+    DcrDate      datetime,
+    Doctor       varchar(160),
+    Company      varchar(100),
+    PRIMARY KEY (CensusDate, IDNum)
+);
+CREATE INDEX IF NOT EXISTS ixAdmCensusStation ON tbAdmCensus(CensusDate, StationID, PatientName);
+CREATE INDEX IF NOT EXISTS ixAdmCensusName ON tbAdmCensus(CensusDate, PatientName);
