@@ -290,6 +290,11 @@ TEST(Translator, RefusesWhatItDoesNotKnow) {
         "select * from tbX where (a = 1",
         "select 'unterminated",
         "select a from tbX where b *= c",
+        // a quoted name before a parenthesis is a call, checked as a bare one
+        "select [fts3_tokenizer]('simple')",
+        "select [hex]([randomblob](8))",
+        "select \"load_extension\"('x')",
+        "select a from tbX where [sqlite_version]() > ''",
         "",
     };
     for (const char* sql : refused) {
