@@ -135,7 +135,7 @@ QString GetClientName() {
 
 void LoadCanVerifyRight(const QString& employeeCode) {
     platform::Recordset rs = db().query(
-        QStringLiteral("Select 1 From Laboratory..tbLabPasswordMain Where EmployeeID = ? and RightCode = 11"),
+        QStringLiteral("Select 1 From Laboratory..tbLabPasswordMain Where EmployeeID = ? and RightCode = 11 and Active = '1'"),
         {employeeCode});
     G().gblnCanVerify = !rs.eof();
 }
