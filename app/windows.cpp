@@ -1,5 +1,9 @@
 #include "app/windows.h"
 
+#include "lab/buildfiles/catalogue/frmBuildLabExams.h"
+#include "lab/buildfiles/catalogue/frmBuildLabSection.h"
+#include "lab/buildfiles/catalogue/frmBuildTAT.h"
+#include "lab/buildfiles/catalogue/frmItemsExams.h"
 #include "lab/patients/frmInPatientCensus.h"
 #include "lab/shell/modShell.h"
 
@@ -11,6 +15,10 @@ namespace app {
 //     shell::registerAction(QStringLiteral("report:DailyReport.RPT"), [] { shellreports::DailyReport(); });
 // A window or launcher that is not registered stays in the menus, disabled, "Not available yet".
 void registerLaboratoryWindows() {
+    shell::registerWindow<lab::frmBuildLabExams>();
+    shell::registerWindow<lab::frmBuildLabSection>();
+    shell::registerWindow<lab::frmBuildTAT>();
+    shell::registerWindow<lab::frmItemsExams>();
     shell::registerWindow<lab::frmInPatientCensus>();
 }
 
