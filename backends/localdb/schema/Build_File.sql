@@ -240,3 +240,8 @@ CREATE TABLE IF NOT EXISTS tbCoCompany (
 CREATE INDEX IF NOT EXISTS ixCoLabExamForm ON tbCoLabExam(Form);
 -- The specimens of one class, by name.
 CREATE INDEX IF NOT EXISTS ixCoLabSpecimenClass ON tbCoLabSpecimen(Class, Specimen);
+
+-- Look-up indexes -------------------------------------------------------------------------------
+
+-- The exam search by the beginning of the exam's name.
+CREATE INDEX IF NOT EXISTS ixCoLabExamName ON tbCoLabExam(LabExam);

@@ -252,3 +252,8 @@ CREATE TABLE IF NOT EXISTS tbLabInstrumentValues (
     ExamID        varchar(10)  NOT NULL,
     PRIMARY KEY (ProfileID, InstrumentID, Counter)
 );
+
+-- Look-up indexes -------------------------------------------------------------------------------
+
+-- The logbook and the other reports over a range of request dates.
+CREATE INDEX IF NOT EXISTS ixLabMasterRequestDate ON tbLabMaster(RequestDate);

@@ -107,13 +107,17 @@ CREATE TABLE IF NOT EXISTS tbLastWalkInNum (
     transnum   varchar(20)  NOT NULL
 );
 
+-- Look-up indexes -------------------------------------------------------------------------------
+
+-- The admissions still in the hospital (no discharge date yet).
+CREATE INDEX IF NOT EXISTS ixPatientDcrDate ON tbPatient(DcrDate);
+
 -- Patient look-ups -------------------------------------------------------------------------------
 
--- The look-ups list today's out-patient registrations and the admissions still in the hospital;
--- the walk-in numbering and the person look-ups find a person by name through the name indexes
+-- The look-ups list today's out-patient registrations (the admissions still in the hospital
+-- through ixPatientDcrDate above); the walk-in numbering and the person look-ups find a person by name through the name indexes
 -- above (last name and first name, each as a range).
 CREATE INDEX IF NOT EXISTS ixOutPatientAdmDate ON tbOutPatient(AdmDate);
-CREATE INDEX IF NOT EXISTS ixPatientDcrDate ON tbPatient(DcrDate);
 
 -- In-patient census ----------------------------------------------------------------------------------
 
