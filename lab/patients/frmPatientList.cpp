@@ -91,6 +91,8 @@ void frmPatientList::ShowList(const QString& strSearch) {
     showRows(shown);
 }
 
+void frmPatientList::searchEntered() { ShowList(txtSearch->text().trimmed()); }
+
 void frmPatientList::chkCurrent_Click() { ShowList(txtSearch->text().trimmed()); }
 
 void frmPatientList::cmdAddWalkIn_Click() { frmRegisterOPD::instance().Show(); }

@@ -38,7 +38,7 @@ public:
     QLabel* lblHint = nullptr;
 
 protected:
-    void searchEntered() override { ShowList(txtSearch->text().trimmed()); }
+    void searchEntered() override;
 
 private:
     frmPatientList();

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 class QCheckBox;
 class QComboBox;
