@@ -94,7 +94,9 @@ public:
     QTimer* tmrNotifyCashCom;
     QTimer* tmrNotice;
 
-    // menu bar
+    // menu bar; each item that opens a window or runs an action of another folder names them in
+    // this property (a QStringList), as the entry table's `needs` do
+    static constexpr const char* kOpensProperty = "opens";
     QMenu* mnuFile;
     QAction* mnuLock;
     QAction* mDER_InPatients;

@@ -520,7 +520,10 @@ void frmLABMain::buildMenuBar() {
             a->setObjectName(QString::fromLatin1(it.name));
             if (!it.key.isEmpty()) a->setShortcut(it.key);
             const int mode = it.mode, index = it.index;
-            if (mode >= 0) connect(a, &QAction::triggered, this, [this, mode, index] { RunMenuEntry(mode, index); });
+            if (mode >= 0) {
+                connect(a, &QAction::triggered, this, [this, mode, index] { RunMenuEntry(mode, index); });
+                if (const SubMenuEntry* entry = FindEntry(mode, index)) a->setProperty(kOpensProperty, entry->needs);
+            }
             if (it.hidden) addAction(a);
             else menu->addAction(a);
             made << a;

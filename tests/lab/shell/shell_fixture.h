@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 
@@ -225,6 +226,11 @@ class frmRegisteredByType : public QDialog {
     Q_OBJECT
 };
 
+// What each entry of the dispatcher opens, by "mode.index": a window by its class name, an action
+// ("report:" and a report's file name for a report launcher), "report-file:" and a report the
+// dispatcher opens itself, or nothing (empty).
+const QMap<QString, QString>& entryOpens();
+
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -238,7 +244,8 @@ protected:
     QStringList auditRemarks() const;
     QStringList auditEmployees() const;
     void grantFinancialRight(const QString& employee, bool active = true);
-    // Registers every window and action of the entry table as opened-when-asked, recording it.
+    // Registers a double of every window and action that the entries open (entryOpens), recording
+    // each opening in `opened`.
     void registerEverything();
 
     support::PlatformScope platform;
