@@ -39,7 +39,6 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmCancellation"),
         QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmChangeSpecimen"),
-        QStringLiteral("frmInPatientCensus"),
         QStringLiteral("frmInpatientRequestEntry"),
         QStringLiteral("frmListAssessment"),
         QStringLiteral("frmOutpatientRequestEntry"),
