@@ -12,6 +12,7 @@
 #include "backends/reporting/ReportEngine.h"
 #include "backends/sqlserver/sqlserver_settings.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/modGlobal.h"
 #include "lab/shell/frmSplash.h"
 #include "lab/shell/modShell.h"
 #include "platform/dialogs.h"
@@ -60,7 +61,12 @@ int main(int argc, char** argv) {
     const auto& connection = opened.connection;
 
     auto& g = lab::G();
-    g.components = std::make_shared<components::StandInComponents>(connection, opened.serverName);
+    auto components = std::make_shared<components::StandInComponents>(connection, opened.serverName);
+    // The log-in's failures go to the same user-action log as every other line.
+    components->setAudit([](platform::Connection& c, const QString& userId, const QString& remarks) {
+        c.call(QString::fromLatin1(modGlobal::kAuditProcedure), modGlobal::AuditArguments(userId, remarks));
+    });
+    g.components = components;
     g.reportEngine = std::make_shared<reporting::DefinitionEngine>(
         connection, QDir(environment.programFolder()).filePath(QStringLiteral("reports")));
 
