@@ -13,12 +13,12 @@
 #include "backends/sqlserver/sqlserver_settings.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
+#include "lab/shared/reportout.h"
 #include "lab/shell/frmSplash.h"
 #include "lab/shell/modShell.h"
 #include "platform/dialogs.h"
 
 #include <QApplication>
-#include <QDir>
 
 namespace {
 
@@ -67,8 +67,7 @@ int main(int argc, char** argv) {
         c.call(QString::fromLatin1(modGlobal::kAuditProcedure), modGlobal::AuditArguments(userId, remarks));
     });
     g.components = components;
-    g.reportEngine = std::make_shared<reporting::DefinitionEngine>(
-        connection, QDir(environment.programFolder()).filePath(QStringLiteral("reports")));
+    g.reportEngine = std::make_shared<reporting::DefinitionEngine>(connection, modGlobal::ReportsFolder());
 
     shell::setInstanceLock(std::make_shared<qtui::LockFileInstance>());
     shell::setProgramEnd([] { QCoreApplication::exit(0); });

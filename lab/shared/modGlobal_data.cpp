@@ -3,6 +3,7 @@
 #include "lab/shared/modGlobal.h"
 
 #include "lab/shared/globals.h"
+#include "platform/settings.h"
 #include "platform/vb.h"
 
 #include <QDebug>
@@ -37,6 +38,8 @@ void UseCurrentUserConnection() {
     auto connection = lab::currentUser().SQLConnection();
     if (!connection) throw platform::DatabaseError(QStringLiteral("Not connected to the database."));
     connection->setCommandTimeout(120);
+    // The laboratory's own database, whatever database the log-on landed in.
+    connection->setDefaultDatabase(QStringLiteral("LABORATORY"));
     g.gcnnMain = std::move(connection);
 }
 
@@ -89,7 +92,7 @@ QString GetHolidayGreeting() {
 
 QString ComputeAge(const QString& birthDate) {
     // An empty birth date is someone born today; the caller's own text stays empty.
-    const QDate born = birthDate.isEmpty() ? QDate::currentDate() : RequireDate(birthDate);
+    const QDate born = birthDate.isEmpty() ? platform::environment().now().date() : RequireDate(birthDate);
     const QDateTime serverNow = GetServerDate();
     platform::Recordset rs = db().query(QStringLiteral("Select Laboratory.dbo.fn_LabComputeAge (?,?) as Age"),
                                         {born, serverNow});

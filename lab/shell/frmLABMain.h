@@ -163,6 +163,8 @@ public:
     static const SubMenuEntry* FindEntry(int mode, int index);
     static bool EntryAvailable(const SubMenuEntry& entry);
     static bool HasEntryRights(const SubMenuEntry& entry);
+    // The entry as the user sees it: its label on the outlook bar, else its menu-bar item.
+    QString EntryCaption(int mode, int index) const;
     void OpenSectionEntry(int kind);
     void ShowRandomEntry(int kind);
     void OpenResultsVerification();

@@ -37,6 +37,7 @@ class FakeUser : public platform::CurrentUser {
 public:
     QString code = QStringLiteral("MT01");
     QString name = QStringLiteral("Teodoro S. Villaran");
+    QString initials = QStringLiteral("TSV");
     QString stationCode = QStringLiteral("3");
     QSet<QString> letters;
     bool connects = true;
@@ -57,7 +58,7 @@ public:
     std::shared_ptr<platform::Connection> SQLConnection() const override { return connection; }
     QString Employeecode() const override { return code; }
     QString EmployeeName() const override { return name; }
-    QString Initial() const override { return QStringLiteral("TSV"); }
+    QString Initial() const override { return initials; }
     QString UserId() const override { return code; }
     QString station() const override { return stationCode; }
     QString servername() const override { return QStringLiteral("LABSERVER"); }
@@ -161,12 +162,17 @@ public:
     bool suppliesOk = true, supplyOk = true;
 
     std::unique_ptr<platform::CurrentUser> createCurrentUser() override;
+    std::function<void()> onCreate;  // runs as each component is created (e.g. a slow one)
     std::unique_ptr<platform::CodeSearch> createCodeSearch() override {
+        if (onCreate) onCreate();
         auto c = std::make_unique<FakeCodeSearch>();
         codeSearch = c.get();
         return c;
     }
-    std::unique_ptr<platform::LabCodeSearch> createLabCodeSearch() override { return std::make_unique<FakeLabSearch>(); }
+    std::unique_ptr<platform::LabCodeSearch> createLabCodeSearch() override {
+        if (onCreate) onCreate();
+        return std::make_unique<FakeLabSearch>();
+    }
     std::unique_ptr<platform::RightsPrompt> createRightsPrompt() override {
         auto r = std::make_unique<FakeRights>();
         rights = r.get();

@@ -268,6 +268,31 @@ TEST_F(ShellTest, EntriesOfLaterSubsystemsStayVisibleButUnavailable) {
     EXPECT_EQ(opened, QStringList{QStringLiteral("frmPrintCashComm")});
 }
 
+// An unavailable entry is named as the user sees it: its label, or the menu-bar item of an entry
+// that has no label.
+TEST_F(ShellTest, UnavailableEntriesAreNamedAsTheMenuShowsThem) {
+    auto user = signIn({"A"});
+    grantFinancialRight(user->code);
+    frmLABMain& w = loadMain(false);
+    struct Case {
+        int mode, index;
+        QString name;
+    };
+    const Case cases[] = {
+        {0, 0, QStringLiteral("Inpatient Request Entry")},
+        {3, 1, QStringLiteral("Monthly Statistical Report")},
+        {3, 12, QStringLiteral("Monthly Report of Laboratory Examinations")},
+        {4, 12, QStringLiteral("Build Turn Around Time")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        rights->answers = {true};
+        w.RunMenuEntry(c.mode, c.index);
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt,
+                  shell::NotAvailableText() + QStringLiteral(": ") + c.name + QStringLiteral("."));
+    }
+}
+
 TEST_F(ShellTest, EntrySwitchesDisableTheFirstThreeDataEntryLabelsOnly) {
     signIn({"A"});
     registerEverything();
