@@ -5,6 +5,7 @@
 #include "lab/buildfiles/catalogue/frmBuildTAT.h"
 #include "lab/buildfiles/catalogue/frmItemsExams.h"
 #include "lab/patients/frmInPatientCensus.h"
+#include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/shell/modShell.h"
 
 namespace app {
@@ -19,6 +20,7 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmBuildLabSection>();
     shell::registerWindow<lab::frmBuildTAT>();
     shell::registerWindow<lab::frmItemsExams>();
+    shell::registerWindow<lab::frmInpatientRequestEntry>();
     shell::registerWindow<lab::frmInPatientCensus>();
 }
 
