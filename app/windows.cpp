@@ -5,6 +5,9 @@
 #include "lab/buildfiles/catalogue/frmBuildTAT.h"
 #include "lab/buildfiles/catalogue/frmItemsExams.h"
 #include "lab/patients/frmInPatientCensus.h"
+#include "lab/patients/frmPatientInfo.h"
+#include "lab/patients/frmProcPosted.h"
+#include "lab/patients/frmWalkInUpdate.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/shell/modShell.h"
 
@@ -22,6 +25,9 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmItemsExams>();
     shell::registerWindow<lab::frmInpatientRequestEntry>();
     shell::registerWindow<lab::frmInPatientCensus>();
+    shell::registerWindow<lab::frmPatientInfo>();
+    shell::registerWindow<lab::frmProcPosted>();
+    shell::registerWindow<lab::frmWalkInUpdate>();
 }
 
 QStringList namesNotBuiltYet() {
@@ -46,13 +52,11 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmOutpatientRequestEntry"),
         QStringLiteral("frmPatientResultInquiry"),
         QStringLiteral("frmPrintCashComm"),
-        QStringLiteral("frmProcPosted"),
         QStringLiteral("frmRandomEntry"),
         QStringLiteral("frmRefund"),
         QStringLiteral("frmResultVerification"),
         QStringLiteral("frmSearchRequestForm"),
         QStringLiteral("frmVerification"),
-        QStringLiteral("frmWalkInUpdate"),
         // launchers
         QStringLiteral("ShowNursingPendingIPD"),
         QStringLiteral("report:AssessReport.rpt"),

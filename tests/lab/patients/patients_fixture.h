@@ -3,6 +3,11 @@
 // walk-ins; the shared connection, a signed-in user and scripted dialogs.
 #pragma once
 
+#include "backends/components/stand_in_components.h"
+#include "backends/reporting/ReportEngine.h"
+#include "lab/shared/modGlobal.h"
+#include "lab/shared/reportout.h"
+#include "platform/reporting.h"
 #include "tests/lab/shared/db_fixture.h"
 
 #include <QApplication>
@@ -77,6 +82,34 @@ protected:
         for (int r = 0; r < grid->rowCount(); ++r)
             if (grid->item(r, c) && grid->item(r, c)->text() == text) grid->setCurrentCell(r, c);
     }
+};
+
+// The same hospital with the report engine over the program's report definitions, the stand-in
+// components (the windows' own admission searches) and a viewer that hands each previewed report
+// to the test.
+class PatientWindowsTest : public PatientsTest {
+protected:
+    struct Shown {
+        QString file, caption, page;
+        QVariantList params;
+        QStringList subreports;
+    };
+    void SetUp() override {
+        PatientsTest::SetUp();
+        auto& g = lab::G();
+        g.gstrCompany = QStringLiteral("ST. EXAMPLE GENERAL HOSPITAL");
+        g.gstrAddress = QStringLiteral("12 Main Street, Example City");
+        g.gstrWindowsUser = QStringLiteral("labuser");
+        g.reportEngine = std::make_shared<reporting::DefinitionEngine>(conn, modGlobal::ReportsFolder());
+        g.components = std::make_shared<components::StandInComponents>(conn, QStringLiteral("LABSERVER"));
+        platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [this](QWidget* viewer) {
+            platform::Report& r = *lab::G().gobjReport;
+            Shown s{r.fileName(), viewer->windowTitle(), r.renderedText(1), {}, r.subreportNames()};
+            for (int i = 0; i < r.parameterCount(); ++i) s.params << r.parameter(i);
+            shown.push_back(s);
+        });
+    }
+    std::vector<Shown> shown;
 };
 
 }  // namespace patientstest
