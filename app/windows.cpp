@@ -4,6 +4,7 @@
 #include "lab/buildfiles/catalogue/frmBuildLabSection.h"
 #include "lab/buildfiles/catalogue/frmBuildTAT.h"
 #include "lab/buildfiles/catalogue/frmItemsExams.h"
+#include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/shell/modShell.h"
 
 namespace app {
@@ -18,6 +19,7 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmBuildLabSection>();
     shell::registerWindow<lab::frmBuildTAT>();
     shell::registerWindow<lab::frmItemsExams>();
+    shell::registerWindow<lab::frmInpatientRequestEntry>();
 }
 
 QStringList namesNotBuiltYet() {

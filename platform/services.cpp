@@ -58,3 +58,22 @@ MsgResult msgBox(const QString& prompt, MsgButtons buttons, MsgIcon icon, const 
 int showModal(QWidget* window) { return dialogs().showModal(window); }
 
 }  // namespace platform
+
+#include "platform/entrygrid.h"
+
+namespace platform {
+namespace {
+EntryGridFactory& gridFactory() {
+    static EntryGridFactory factory;
+    return factory;
+}
+}  // namespace
+
+void setEntryGridFactory(EntryGridFactory factory) { gridFactory() = std::move(factory); }
+
+EntryGrid* createEntryGrid(QWidget* parent) {
+    if (!gridFactory()) throw std::logic_error("no entry grid installed");
+    return gridFactory()(parent);
+}
+
+}  // namespace platform
