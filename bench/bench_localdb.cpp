@@ -159,9 +159,15 @@ BENCHMARK(BM_Transaction20_Disk_BareSqlite)->Unit(benchmark::kMicrosecond);
 
 // A data folder filled with `rows` ward requests, patients, charged exams, exams and admissions, made
 // once per size and kept for the run. The rows a look-up finds stay the same at every size.
+using Hospitals = std::map<int, std::pair<std::unique_ptr<QTemporaryDir>, std::shared_ptr<localdb::LocalConnection>>>;
+// Dropped before the application object goes (main), with their files.
+Hospitals& hospitals() {
+    static Hospitals made;
+    return made;
+}
+
 localdb::LocalConnection& hospital(int rows) {
-    static std::map<int, std::pair<std::unique_ptr<QTemporaryDir>, std::shared_ptr<localdb::LocalConnection>>> made;
-    auto& entry = made[rows];
+    auto& entry = hospitals()[rows];
     if (!entry.second) {
         entry.first = std::make_unique<QTemporaryDir>();
         auto conn = localdb::LocalConnection::open({entry.first->path()});
@@ -174,7 +180,7 @@ localdb::LocalConnection& hospital(int rows) {
             "'2025-01-01 08:00:00', 'N' FROM n"), {rows});
         conn->execNative(numbers + QStringLiteral(
             "INSERT INTO Patient_Data.tbMaster (HospNum, LastName, FirstName) "
-            "SELECT 'H' || i, CASE WHEN i % 2000 = 7 THEN 'SANTOS' ELSE 'N' || printf('%07d', i) END, 'F' || i FROM n"), {rows});
+            "SELECT 'H' || i, CASE WHEN i <= 1000 AND i % 100 = 7 THEN 'SANTOS' ELSE 'N' || printf('%07d', i) END, 'F' || i FROM n"), {rows});
         // A month of the logbook holds the same 1,000 exams at every size; the rest are older.
         conn->execNative(numbers + QStringLiteral(
             "INSERT INTO Laboratory.tbLabMaster (HospNum, IDNum, ItemID, RefNum, RequestDate, SectionID, Amount) "
@@ -256,5 +262,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (auto& [rows, entry] : hospitals()) entry.second.reset();  // connections before their folders
+    hospitals().clear();
     return 0;
 }
