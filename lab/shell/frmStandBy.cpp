@@ -73,18 +73,24 @@ void frmStandBy::cmdOK_Click() {
         // workstation locked with everything behind it as it was.
         auto user = shell::LogInCurrentUser(nullptr);
         if (!user) return;
+        // Everything that can fail is read first: until the unlock succeeds, the user who locked the
+        // workstation stays the current user, with his connection and rights, and no log-on line of
+        // the new user is written.
+        auto connection = modGlobal::ConnectionOf(*user);
+        const QString employee = user->Employeecode();
+        const bool canVerify = modGlobal::CanVerify(*connection, employee);
+        const bool clerk = user->Have_Rights(QStringLiteral("F")) || user->Have_Rights(QStringLiteral("J"));
+
         g.gobjCurrentUser = user;
-        modGlobal::UseCurrentUserConnection();
+        g.gcnnMain = connection;
         // The components that work on the shared connection follow it to the new one.
         if (g.gobjCodeSearch) g.gobjCodeSearch->setConnection(g.gcnnMain);
         if (g.gobjLabSearch) g.gobjLabSearch->setConnection(g.gcnnMain);
         if (g.gobjRights) g.gobjRights->setConnection(g.gcnnMain);
-        const QString employee = g.gobjCurrentUser->Employeecode();
-        modGlobal::LogUserAction(employee, QStringLiteral("LOGGED ON LAB MODULE"));
         // The rights of the new user, not those of whoever locked the workstation.
-        modGlobal::LoadCanVerifyRight(employee);
-        g.gblnClerk = g.gobjCurrentUser->Have_Rights(QStringLiteral("F")) ||
-                      g.gobjCurrentUser->Have_Rights(QStringLiteral("J"));
+        g.gblnCanVerify = canVerify;
+        g.gblnClerk = clerk;
+        modGlobal::LogUserAction(employee, QStringLiteral("LOGGED ON LAB MODULE"));
         m_unlocked = true;
         accept();
     } catch (const std::exception& e) {
