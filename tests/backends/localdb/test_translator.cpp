@@ -209,6 +209,7 @@ const Case kForms[] = {
     {"insert into Laboratory..tbX select isnull(b, 0) from tbY", "insert into Laboratory.tbX select ifnull(b, 0) from tbY"},
     {"insert into Laboratory..tbX(a) values(isnull(?, ''))", "insert into Laboratory.tbX (a) values (ifnull(?1, ''))"},
     {"select * from tbX with (nolock) where a = 1", "select * from tbX where a = 1"},
+    {"select * from tbX with (NOLOCK, rowlock) where a = ?", "select * from tbX where a = ?1"},
     {"update tbX set a = 1; update tbY set b = ?", "update tbX set a = 1; update tbY set b = ?1"},
     // functions
     {"select isnull(a, 0), coalesce(a, b, '')", "select ifnull(a, 0), coalesce(a, b, '')"},
@@ -219,6 +220,9 @@ const Case kForms[] = {
     {"select convert(datetime, ?), cast(? as datetime), convert(datetime, ?, 103)",
      "select tsql_convert_datetime(?1, NULL), tsql_convert_datetime(?2, NULL), tsql_convert_datetime(?3, 103)"},
     {"select cast(a as varchar(20))", "select tsql_convert_text(a, NULL, 20)"},
+    {"select convert(varchar(max), a), convert(nvarchar(4000), a), cast(a as varchar(8000)), convert(decimal(38), a)",
+     "select tsql_convert_text(a, NULL, 0), tsql_convert_text(a, NULL, 4000), tsql_convert_text(a, NULL, 8000), "
+     "tsql_convert_real(a)"},
     {"select datepart(dw, d), datepart(yy, d), datepart(mi, d)", "select datepart('weekday', d), datepart('year', d), datepart('minute', d)"},
     {"select dateadd(dd, -1, getdate()), dateadd(month, ?, d)", "select dateadd('day', - 1, getdate()), dateadd('month', ?1, d)"},
     {"select datediff(day, a, b), datediff(hh, a, b)", "select datediff('day', a, b), datediff('hour', a, b)"},
@@ -290,6 +294,28 @@ TEST(Translator, RefusesWhatItDoesNotKnow) {
         "select * from tbX where (a = 1",
         "select 'unterminated",
         "select a from tbX where b *= c",
+        // a hint group holding more than hints
+        "select * from tbX with (nolock, ?) where a = 1",
+        "select * from tbX with (nolock index(ixA))",
+        "select * from tbX with (nolock,)",
+        // lengths, precisions and scales that are not plain numbers within the server's limits
+        "select convert(varchar(?), a) from tbX",
+        "select convert(varchar(abc), a) from tbX",
+        "select convert(varchar(-5), a) from tbX",
+        "select convert(varchar(10,20), a) from tbX",
+        "select convert(varchar(0), a) from tbX",
+        "select convert(varchar(8001), a) from tbX",
+        "select convert(nvarchar(4001), a) from tbX",
+        "select convert(varchar(1.5), a) from tbX",
+        "select convert(varchar(), a) from tbX",
+        "select cast(a as char(max)) from tbX",
+        "select convert(int(4), a)",
+        "select cast(a as money(2))",
+        "select cast(a as numeric(10, 20))",
+        "select cast(a as numeric(39))",
+        // character sets: SQLite's LIKE has none
+        "select * from tbX where a like '[a-c]%'",
+        "select * from tbX where a not like 'x' + '[^0-9]%'",
         "",
     };
     for (const char* sql : refused) {
@@ -298,6 +324,28 @@ TEST(Translator, RefusesWhatItDoesNotKnow) {
             ADD_FAILURE() << sql << " was translated to " << out.toStdString();
         } catch (const DatabaseError& e) {
             EXPECT_TRUE(e.description().startsWith(QLatin1String("unsupported T-SQL: "))) << e.description().toStdString();
+        }
+    }
+}
+
+// Parentheses nest up to a bound and are refused beyond it with the translator's own error, without
+// exhausting the stack however deep the text goes.
+TEST(Translator, NestingIsBounded) {
+    auto conn = support::freshDatabase();
+    const auto nested = [](const QString& open, int depth) {
+        return QStringLiteral("select ") + open.repeated(depth) + QStringLiteral("1") + QStringLiteral(")").repeated(depth);
+    };
+    EXPECT_EQ(conn->query(nested(QStringLiteral("abs("), 20)).value(0).toInt(), 1);
+    EXPECT_EQ(conn->query(nested(QStringLiteral("("), 32)).value(0).toInt(), 1);
+    for (const QString& sql : {nested(QStringLiteral("("), 33), nested(QStringLiteral("("), 8190),
+                               nested(QStringLiteral("abs("), 4000), nested(QStringLiteral("("), 200000)}) {
+        try {
+            LocalConnection::translate(sql);
+            ADD_FAILURE() << sql.size() << " characters were translated";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.description().startsWith("unsupported T-SQL: ")) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains("nested more than 32 levels")) << e.description().toStdString();
+            EXPECT_LT(e.description().size(), 300);
         }
     }
 }
