@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     shell::setProgramEnd([] { QCoreApplication::exit(0); });
     app::registerLaboratoryWindows();
 
-    frmSplash splash;
+    lab::frmSplash splash;
     if (!splash.Start()) return 0;
     return app.exec();
 }

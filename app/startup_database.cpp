@@ -13,18 +13,12 @@
 namespace app {
 namespace {
 
-bool anyPasswordSet(platform::Connection& c) {
-    const auto rs = c.query(QStringLiteral(
-        "select count(*) as n from Password..tbPasswordMaster where PasswordHash is not null"));
-    return !rs.eof() && rs.value(0).toInt() > 0;
-}
-
 constexpr int kMinimumPasswordLength = 8;
 
 // The administrator's password: LAB_ADMIN_PASSWORD, else asked twice. Empty: declined. The value
 // from the environment is held to the same length as a typed one.
 QString administratorPassword() {
-    const QString fromEnvironment = platform::environment().variable(QStringLiteral("LAB_ADMIN_PASSWORD"));
+    const QString fromEnvironment = platform::environment().takeSecret(QStringLiteral("LAB_ADMIN_PASSWORD"));
     if (!fromEnvironment.isEmpty()) {
         if (fromEnvironment.size() < kMinimumPasswordLength)
             throw platform::DatabaseError(
@@ -71,14 +65,14 @@ OpenedDatabase openDatabase() {
     }
 
     auto local = localdb::LocalConnection::open(localdb::Options{dataFolder()});
-    // The demo hospital goes in as one transaction, so databases without a row are new, or ones whose
-    // first start stopped between creating the files and filling them: either way they are filled
-    // now. Rows anywhere mean a data folder in use, which never gets a second demo hospital.
-    if (local->holdsNoRows()) local->loadDemoData();
-    if (!anyPasswordSet(*local)) {
+    // The demo hospital and its passwords go in as one transaction, so databases without a row are
+    // new, or ones whose first start stopped before it ended: either way they are filled now. Rows
+    // anywhere mean a data folder in use, which never gets a second demo hospital nor new passwords,
+    // whatever its password hashes hold.
+    if (local->holdsNoRows()) {
         const QString password = administratorPassword();
         if (password.isEmpty()) return {};
-        components::setPasswordForAll(*local, password);
+        local->loadDemoData([&] { components::setPasswordForAll(*local, password); });
     }
     return {local, QStringLiteral("(local)")};
 }

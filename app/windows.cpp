@@ -4,8 +4,8 @@
 
 namespace app {
 
-// One line per window, as each subsystem lands, for example:
-//     shell::registerWindowClass<frmInpatientRequestEntry>(QStringLiteral("frmInpatientRequestEntry"));
+// One line per window, by its class, as each subsystem lands, for example:
+//     shell::registerWindow<lab::frmInpatientRequestEntry>();
 // and one per report launcher or list launcher of the main window:
 //     shell::registerAction(QStringLiteral("report:DailyReport.RPT"), [] { shellreports::DailyReport(); });
 // A window or launcher that is not registered stays in the menus, disabled, "Not available yet".

@@ -31,12 +31,12 @@ lab::MarkUpOptions options() {
     o.HolidayOperator = QStringLiteral("*");
     o.MarkUpLimitRate = money("0.5");
     o.MarkUpLimitOperator = QStringLiteral("*");
+    o.ExER = QStringLiteral("1");
     return o;
 }
 
 void priceGrid(benchmark::State& state, lab::MarkUpVariant variant) {
     lab::resetGlobals();
-    lab::G().gstrExER = QStringLiteral("1");
     pricingtest::MemoryHost host;
     fillHost(host, int(state.range(0)));
     lab::MarkUpEngine engine(host, variant);

@@ -1,5 +1,7 @@
 #include "platform/database.h"
 
+#include <QSet>
+
 namespace platform {
 
 DatabaseError::DatabaseError(const QString& description, const QString& command)
@@ -80,6 +82,84 @@ void Transaction::rollback() {
     if (!m_active) return;
     m_active = false;
     m_connection.rollbackTrans();
+}
+
+Recordset Connection::queryReadOnly(const QString& sql, const QVariantList& params) {
+    requireReadingStatement(sql);
+    return query(sql, params);
+}
+
+void requireReadingStatement(const QString& sql) {
+    const auto refuse = [&](const QString& why) {
+        throw DatabaseError(QStringLiteral("A report's data command must be one statement that only reads: %1").arg(why),
+                            sql);
+    };
+    // Reserved words that make a statement write, run other code or reach another server or file
+    // (none can name a column without brackets).
+    static const QSet<QString> writing = {
+        QStringLiteral("insert"),   QStringLiteral("update"),       QStringLiteral("delete"),
+        QStringLiteral("merge"),    QStringLiteral("into"),         QStringLiteral("truncate"),
+        QStringLiteral("drop"),     QStringLiteral("alter"),        QStringLiteral("create"),
+        QStringLiteral("exec"),     QStringLiteral("execute"),      QStringLiteral("declare"),
+        QStringLiteral("set"),      QStringLiteral("grant"),        QStringLiteral("revoke"),
+        QStringLiteral("deny"),     QStringLiteral("use"),          QStringLiteral("dbcc"),
+        QStringLiteral("backup"),   QStringLiteral("restore"),      QStringLiteral("kill"),
+        QStringLiteral("shutdown"), QStringLiteral("waitfor"),      QStringLiteral("openrowset"),
+        QStringLiteral("opendatasource"), QStringLiteral("openquery"), QStringLiteral("openxml"),
+        QStringLiteral("bulk"),     QStringLiteral("reconfigure"),  QStringLiteral("begin"),
+        QStringLiteral("commit"),   QStringLiteral("rollback"),     QStringLiteral("save"),
+        QStringLiteral("goto"),     QStringLiteral("print"),        QStringLiteral("raiserror")};
+    QString first;
+    bool ended = false;  // a ';' has closed the statement
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n') ++i;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            if (end < 0) refuse(QStringLiteral("a comment is not closed"));
+            i = end + 2;
+        } else if (c == u'\'' || c == u'[' || c == u'"') {
+            // A string, a bracketed or a quoted name: read over it (a doubled closing mark stays inside).
+            const QChar close = c == u'[' ? u']' : c;
+            qsizetype j = i + 1;
+            for (;; ++j) {
+                if (j >= n) refuse(QStringLiteral("a quoted text is not closed"));
+                if (sql[j] == close) {
+                    if (j + 1 < n && sql[j + 1] == close) {
+                        ++j;
+                        continue;
+                    }
+                    break;
+                }
+            }
+            if (ended) refuse(QStringLiteral("it holds more than one statement"));
+            i = j + 1;
+        } else if (c == u';') {
+            ended = true;
+            ++i;
+        } else {
+            if (ended) refuse(QStringLiteral("it holds more than one statement"));
+            if (c.isLetter() || c == u'_' || c == u'@' || c == u'#') {
+                qsizetype j = i;
+                while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_' || sql[j] == u'@' || sql[j] == u'#' ||
+                                 sql[j] == u'$'))
+                    ++j;
+                const QString word = sql.mid(i, j - i).toLower();
+                if (first.isEmpty()) first = word;
+                if (writing.contains(word)) refuse(QStringLiteral("\"%1\" is not allowed").arg(sql.mid(i, j - i)));
+                i = j;
+            } else {
+                if (first.isEmpty()) first = QString(c);
+                ++i;
+            }
+        }
+    }
+    if (first != QLatin1String("select") && first != QLatin1String("with"))
+        refuse(QStringLiteral("it does not start with SELECT"));
 }
 
 }  // namespace platform

@@ -93,6 +93,12 @@ public:
     virtual Recordset call(const QString& procedure, const QVariantList& params = {}) = 0;
     // A statement that changes data; returns the rows affected.
     virtual int execute(const QString& sql, const QVariantList& params = {}) = 0;
+    // A command that text from outside the program supplies (a report definition's data command):
+    // one statement that only reads. Several statements, a change of data or of the schema, or a
+    // call the server may not run for a report raise DatabaseError before anything runs. This
+    // default checks the text (requireReadingStatement) and runs it through query(); a backend
+    // that can ask its engine whether a statement writes does so instead.
+    virtual Recordset queryReadOnly(const QString& sql, const QVariantList& params = {});
 
     virtual void beginTrans() = 0;
     virtual void commitTrans() = 0;
@@ -112,6 +118,12 @@ public:
     // data folder); never contains a password.
     virtual QString describe() const = 0;
 };
+
+// Raises DatabaseError unless the T-SQL text is one SELECT (or WITH ... SELECT) that names nothing
+// that changes data, runs other code or reaches outside the database (INSERT, UPDATE, DELETE, MERGE,
+// INTO, EXEC, DECLARE, SET, OPENROWSET and the like). Comments, strings and bracketed names are
+// read as such, so a word inside them is no reason to refuse.
+void requireReadingStatement(const QString& sql);
 
 // Rolls back on destruction unless commit() was called. Use one per save.
 class Transaction {

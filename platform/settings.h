@@ -24,6 +24,9 @@ public:
     // The workstation's user name: USERNAME, falling back to USER.
     virtual QString userName() const = 0;
     virtual QString variable(const QString& name) const = 0;
+    // A variable that holds a secret: its value, after which it is gone from the environment, so
+    // that neither a later reader nor a program started from this one finds it.
+    virtual QString takeSecret(const QString& name) { return variable(name); }
     // The program's own folder, holding Reports/, Agents/ and Pictures/.
     virtual QString programFolder() const = 0;
 };

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QVariant>
 
+#include <optional>
 #include <stdexcept>
 
 namespace components {
@@ -82,14 +83,16 @@ bool setPassword(platform::Connection& connection, const QString& employeeId, co
 int setPasswordForAll(platform::Connection& connection, const QString& password) {
     if (password.isEmpty()) throw std::invalid_argument("The password must not be empty.");
     platform::Recordset rs = connection.query(QStringLiteral("SELECT EmployeeID FROM Password..tbPasswordMaster"));
-    platform::Transaction trans(connection);
+    // Inside the caller's transaction when there is one (the first start's).
+    std::optional<platform::Transaction> trans;
+    if (!connection.inTransaction()) trans.emplace(connection);
     int n = 0;
     for (; !rs.eof(); rs.moveNext()) {
         connection.execute(QStringLiteral("UPDATE Password..tbPasswordMaster SET PasswordHash = ? WHERE EmployeeID = ?"),
                            {hashPassword(password), rs.value(QStringLiteral("EmployeeID"))});
         ++n;
     }
-    trans.commit();
+    if (trans) trans->commit();
     return n;
 }
 

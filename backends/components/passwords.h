@@ -24,7 +24,7 @@ bool setPassword(platform::Connection& connection, const QString& employeeId, co
 
 // Gives every employee of Password..tbPasswordMaster the password (each with its own salt), as the
 // first start does for the demo users with the administrator's chosen password. Returns the number
-// of employees. Runs in one transaction.
+// of employees. Runs in one transaction: its own, or the caller's when one is open.
 int setPasswordForAll(platform::Connection& connection, const QString& password);
 
 // The employee code of the user whose log-in name (UserID) and password match, or an empty text.

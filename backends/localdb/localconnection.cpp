@@ -16,6 +16,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <optional>
 
@@ -98,6 +102,16 @@ bool looksLikeDatabase(const QString& path, QString* problem) {
 bool folderTakesFiles(const QDir& dir) {
     QTemporaryFile probe(dir.absoluteFilePath(QStringLiteral(".write-check-XXXXXX")));
     return probe.open();
+}
+
+// A database file readable and writable by its owner only (SQLite gives its journals the same
+// mode); a missing one is created so, before SQLite creates it with the usual mode.
+void keepPrivate(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return;  // what cannot be opened is reported when the database is attached
+    ::fchmod(fd, 0600);
+    ::close(fd);
 }
 
 bool fileIsWritable(const QString& path) {
@@ -306,6 +320,61 @@ struct LocalConnection::Impl {
                                 "and nothing more can be done on this connection. Close the program and start it again.")
                      .arg(why);
     }
+
+    // Compiles SQLite text that must be one statement that only reads, under an authorizer that
+    // lets it read (password hashes excepted) and call the functions translations call, nothing
+    // else. Raises DatabaseError naming what was refused; the caller finalizes the statement.
+    sqlite3_stmt* prepareReadOnly(const QString& sql, const QString& command) {
+        requireOpen();
+        syncFunctions();
+        struct Guard {
+            QString refused;
+        } guard;
+        const auto authorize = [](void* context, int action, const char*, const char* second, const char*,
+                                  const char*) -> int {
+            auto* g = static_cast<Guard*>(context);
+            switch (action) {
+            case SQLITE_SELECT:
+            case SQLITE_RECURSIVE: return SQLITE_OK;
+            case SQLITE_READ:
+                if (second && QString::fromUtf8(second).compare(QLatin1String("PasswordHash"), Qt::CaseInsensitive) == 0) {
+                    g->refused = QStringLiteral("password hashes cannot be read");
+                    return SQLITE_DENY;
+                }
+                return SQLITE_OK;
+            case SQLITE_FUNCTION:
+                if (second && detail::isTranslatedFunction(QString::fromUtf8(second))) return SQLITE_OK;
+                g->refused = QStringLiteral("the function %1 is not allowed").arg(QString::fromUtf8(second ? second : ""));
+                return SQLITE_DENY;
+            default:
+                g->refused = QStringLiteral("it must not change data or the schema");
+                return SQLITE_DENY;
+            }
+        };
+        const auto refuse = [&](const QString& why) {
+            return DatabaseError(QStringLiteral("A report's data command must be one statement that only reads: %1.").arg(why),
+                                 command);
+        };
+        const QByteArray utf8 = sql.toUtf8();
+        const char* tail = nullptr;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_set_authorizer(handle, authorize, &guard);
+        const int rc = sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &st, &tail);
+        sqlite3_set_authorizer(handle, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            if (!guard.refused.isEmpty()) throw refuse(guard.refused);
+            throw DatabaseError(prepareErrorText(), command);
+        }
+        const auto drop = [&](const QString& why) {
+            sqlite3_finalize(st);
+            return refuse(why);
+        };
+        if (!st) throw drop(QStringLiteral("it is empty"));
+        if (tail && !QByteArray(tail).trimmed().isEmpty()) throw drop(QStringLiteral("it holds more than one statement"));
+        if (!sqlite3_stmt_readonly(st)) throw drop(QStringLiteral("it must not change data or the schema"));
+        return st;
+    }
 };
 
 LocalConnection::LocalConnection(std::unique_ptr<Impl> impl) : d(std::move(impl)) { d->self = this; }
@@ -331,10 +400,14 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
     QString mainFile = QStringLiteral(":memory:");
     if (!memory) {
         QDir dir(options.dataFolder);
-        if (!dir.exists() && !QDir().mkpath(options.dataFolder))
-            throw DatabaseError(QStringLiteral("The data folder \"%1\" does not exist and cannot be created. Check the "
-                                               "folder's name and your rights to it, or choose another data folder.")
-                                    .arg(QDir::toNativeSeparators(options.dataFolder)));
+        if (!dir.exists()) {
+            if (!QDir().mkpath(options.dataFolder))
+                throw DatabaseError(QStringLiteral("The data folder \"%1\" does not exist and cannot be created. Check "
+                                                   "the folder's name and your rights to it, or choose another data folder.")
+                                        .arg(QDir::toNativeSeparators(options.dataFolder)));
+            // The patients' records and the password hashes are the user's alone.
+            QFile::setPermissions(options.dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
         if (!folderTakesFiles(dir))
             throw DatabaseError(QStringLiteral("The data folder \"%1\" cannot be written to. Check your rights to it, or "
                                                "choose another data folder.")
@@ -355,6 +428,7 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
                                         .arg(QDir::toNativeSeparators(path)));
             if (name != QLatin1String("Main")) files << path;
         }
+        for (const QString& name : toCheck) keepPrivate(dir.absoluteFilePath(name + QStringLiteral(".db")));
     } else {
         for (const QString& name : databaseNames())
             files << QStringLiteral("file:%1_%2?mode=memory&cache=shared").arg(memoryPrefix, name);
@@ -465,6 +539,21 @@ QString translated(const QString& sql, const QVariantList& params) {
 Recordset LocalConnection::query(const QString& sql, const QVariantList& params) {
     d->count(CommandLogEntry::Kind::Query, sql, params);
     return d->run(translated(sql, params), params, nullptr, sql);
+}
+
+Recordset LocalConnection::queryReadOnly(const QString& sql, const QVariantList& params) {
+    d->count(CommandLogEntry::Kind::Query, sql, params);
+    const QString text = translated(sql, params);
+    sqlite3_stmt* st = d->prepareReadOnly(text, sql);
+    struct Finalize {
+        sqlite3_stmt* st;
+        ~Finalize() { sqlite3_finalize(st); }
+    } finalize{st};
+    QStringList fields;
+    QVector<QVector<QVariant>> rows;
+    int changes = 0;
+    d->runStatement(st, params, &fields, &rows, &changes, sql);
+    return Recordset(fields, std::move(rows));
 }
 
 int LocalConnection::execute(const QString& sql, const QVariantList& params) {
@@ -599,7 +688,7 @@ bool LocalConnection::holdsNoRows() {
     return true;
 }
 
-void LocalConnection::loadDemoData() {
+void LocalConnection::loadDemoData(const std::function<void()>& alsoInside) {
     d->requireOpen();
     if (d->inTransaction())
         throw DatabaseError(QStringLiteral("The demo data cannot be loaded while a transaction is open."));
@@ -615,6 +704,7 @@ void LocalConnection::loadDemoData() {
                 }
             }
         }
+        if (alsoInside) alsoInside();
         d->execSimple("COMMIT");
     } catch (...) {
         sqlite3_exec(d->handle, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -45,6 +45,9 @@ public:
     platform::Recordset query(const QString& sql, const QVariantList& params = {}) override;
     platform::Recordset call(const QString& procedure, const QVariantList& params = {}) override;
     int execute(const QString& sql, const QVariantList& params = {}) override;
+    // SQLite itself tells: one statement, compiled under an authorizer that allows reading (password
+    // hashes excepted) and the functions translations call, and that does not write.
+    platform::Recordset queryReadOnly(const QString& sql, const QVariantList& params = {}) override;
     void beginTrans() override;
     void commitTrans() override;
     void rollbackTrans() override;
@@ -63,8 +66,9 @@ public:
     // finished. Only then may the demo data go in; a folder where one damaged file was replaced by a
     // new, empty one keeps the others' rows and gets no second demo hospital.
     bool holdsNoRows();
-    // Runs the demo scripts (demo/*.sql in name order) inside one transaction.
-    void loadDemoData();
+    // Runs the demo scripts (demo/*.sql in name order) inside one transaction, then `alsoInside`
+    // (its commands join that transaction): when anything fails, nothing of it stays.
+    void loadDemoData(const std::function<void()>& alsoInside = {});
 
     // The server clock behind getdate(): the machine's clock unless set (tests).
     QDateTime now() const;

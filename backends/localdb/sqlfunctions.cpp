@@ -4,10 +4,12 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSysInfo>
 
 #include <sqlite3.h>
 
 #include <cmath>
+#include <span>
 
 namespace localdb::detail {
 namespace {
@@ -108,6 +110,9 @@ const std::function<QDateTime()>* clockOf(sqlite3_context* ctx) {
 }
 
 void fnGetdate(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, isoText((*clockOf(ctx))())); }
+
+// The server's HOST_NAME(): the name of the workstation the command comes from.
+void fnHostName(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, QSysInfo::machineHostName()); }
 
 QString partArg(sqlite3_context* ctx, sqlite3_value* v) {
     const QString p = canonicalDatePart(textArg(v));
@@ -590,13 +595,16 @@ QVariant columnValue(sqlite3_stmt* stmt, int c) {
     }
 }
 
-void registerBuiltinFunctions(sqlite3* db, const std::function<QDateTime()>* clock) {
-    struct Fn {
-        const char* name;
-        int args;
-        void (*fn)(sqlite3_context*, int, sqlite3_value**);
-        bool deterministic;
-    };
+namespace {
+
+struct Fn {
+    const char* name;
+    int args;
+    void (*fn)(sqlite3_context*, int, sqlite3_value**);
+    bool deterministic;
+};
+
+std::span<const Fn> builtinFunctions() {
     static const Fn fns[] = {
         {"datepart", 2, fnDatepart, true},
         {"dateadd", 3, fnDateadd, true},
@@ -618,8 +626,22 @@ void registerBuiltinFunctions(sqlite3* db, const std::function<QDateTime()>* clo
         {"tsql_str", 3, fnStr, true},
         {"tsql_space", 1, fnSpace, true},
         {"tsql_add", 2, fnAdd, true},
+        {"host_name", 0, fnHostName, false},
     };
-    for (const Fn& f : fns)
+    return fns;
+}
+
+}  // namespace
+
+bool isBuiltinFunction(const QString& name) {
+    if (name.compare(QLatin1String("getdate"), Qt::CaseInsensitive) == 0) return true;
+    for (const Fn& f : builtinFunctions())
+        if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+void registerBuiltinFunctions(sqlite3* db, const std::function<QDateTime()>* clock) {
+    for (const Fn& f : builtinFunctions())
         sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0),
                                    nullptr, f.fn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "getdate", 0, SQLITE_UTF8, const_cast<std::function<QDateTime()>*>(clock), fnGetdate,

@@ -41,5 +41,7 @@ QVariant columnValue(sqlite3_stmt* stmt, int column);
 // Registers the built-in stand-ins on one SQLite connection. `clock` gives the server time for
 // getdate(); it must outlive the connection.
 void registerBuiltinFunctions(sqlite3* db, const std::function<QDateTime()>* clock);
+// True for the SQLite name of one of those stand-ins ("tsql_len", "getdate", ...).
+bool isBuiltinFunction(const QString& name);
 
 }  // namespace localdb::detail

@@ -8,6 +8,7 @@
 #include "backends/localdb/translator.h"
 
 #include "backends/localdb/localdb.h"
+#include "backends/localdb/registry.h"
 #include "backends/localdb/sqlfunctions.h"
 
 #include <QHash>
@@ -698,6 +699,9 @@ void rewriteCall(List& list, size_t i) {
     } else if (fn == QLatin1String("char") || fn == QLatin1String("nchar")) {
         need(1, 1);
         set(QStringLiteral("char"), std::move(a), Cls::Text);
+    } else if (fn == QLatin1String("host_name")) {
+        need(0, 0);
+        set(QStringLiteral("host_name"), {}, Cls::Text);
     } else if (fn == QLatin1String("isnumeric")) {
         need(1, 1);
         set(QStringLiteral("isnumeric"), std::move(a), Cls::Number);
@@ -860,8 +864,11 @@ void rewriteLevel(List& list) {
     }
     for (size_t i = 0; i + 1 < list.size(); ++i) {
         Node& n = list[i];
-        if (list[i + 1].kind != Tk::Group || n.kind != Tk::Word || columnLists.contains(i + 1)) continue;
-        if (isKeywordBeforeGroup(n.text) || (i > 0 && list[i - 1].kind == Tk::Dot)) continue;
+        // A quoted name before a parenthesis calls a function as a bare one does: it meets the same
+        // list of known functions.
+        if (list[i + 1].kind != Tk::Group || !isName(n) || columnLists.contains(i + 1)) continue;
+        if (i > 0 && list[i - 1].kind == Tk::Dot) continue;
+        if (n.kind == Tk::Word && isKeywordBeforeGroup(n.text)) continue;
         // char(10) is a type where convert() or AS expects one, else the function CHAR(n).
         if ((isWord(n, "char") || isWord(n, "nchar")) && (i == 0 || isWord(list[i - 1], "as"))) continue;
         rewriteCall(list, i);
@@ -923,6 +930,20 @@ Translation translateUncached(const QString& tsql) {
 }
 
 }  // namespace
+
+bool isTranslatedFunction(const QString& sqliteName) {
+    // The SQLite built-ins that the calls above turn into (and LIKE, which SQLite runs as one).
+    static const QSet<QString> core = {
+        QStringLiteral("ifnull"), QStringLiteral("coalesce"), QStringLiteral("ltrim"), QStringLiteral("rtrim"),
+        QStringLiteral("upper"),  QStringLiteral("lower"),    QStringLiteral("substr"), QStringLiteral("char"),
+        QStringLiteral("count"),  QStringLiteral("sum"),      QStringLiteral("avg"),   QStringLiteral("abs"),
+        QStringLiteral("round"),  QStringLiteral("min"),      QStringLiteral("max"),   QStringLiteral("like")};
+    const QString name = sqliteName.toLower();
+    if (core.contains(name) || isBuiltinFunction(name)) return true;
+    for (const ScalarEntry& e : scalarFunctions())
+        if (e.sqlName == name) return true;
+    return false;
+}
 
 QString scalarFunctionSqlName(const QString& database, const QString& name) {
     return (database + u'_' + name).toLower();

@@ -13,6 +13,13 @@ QString ProcessEnvironment::userName() const {
 
 QString ProcessEnvironment::variable(const QString& name) const { return qEnvironmentVariable(name.toLocal8Bit().constData()); }
 
+QString ProcessEnvironment::takeSecret(const QString& name) {
+    const QByteArray key = name.toLocal8Bit();
+    const QString value = qEnvironmentVariable(key.constData());
+    qunsetenv(key.constData());
+    return value;
+}
+
 QString ProcessEnvironment::programFolder() const {
     return resolveProgramFolder(qEnvironmentVariable("LAB_PROGRAM_FOLDER"), QCoreApplication::applicationDirPath());
 }

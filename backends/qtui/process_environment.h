@@ -10,6 +10,7 @@ public:
     // USERNAME, falling back to USER.
     QString userName() const override;
     QString variable(const QString& name) const override;
+    QString takeSecret(const QString& name) override;
     // LAB_PROGRAM_FOLDER when set; else the folder above the executable's folder when it holds
     // reports/; else the executable's folder.
     QString programFolder() const override;

@@ -472,7 +472,7 @@ std::unique_ptr<RunSection> DefinitionReport::run() const {
             }
         }
         if (!m_connection) throw ReportError(QStringLiteral("The report %1 has no database connection.").arg(m_fileName));
-        s->data = def.data.isProcedure ? m_connection->call(text, params) : m_connection->query(text, params);
+        s->data = def.data.isProcedure ? m_connection->call(text, params) : m_connection->queryReadOnly(text, params);
     }
     auto field = [&](const QString& name) {
         const int index = s->data.fieldIndex(name);

@@ -48,8 +48,12 @@ void applyCommandTimeout(const QSqlQuery& q, int seconds) {
                    SQL_IS_UINTEGER);
 }
 
-QString redact(QString text, const QString& password) {
-    if (!password.isEmpty()) text.replace(password, QStringLiteral("****"));
+// A driver that echoes the connection string in a message would show the password with it: the
+// attribute goes, the rest of the message stays as the driver worded it.
+QString withoutPasswordAttribute(QString text) {
+    static const QRegularExpression pwd(QStringLiteral("\\bPWD\\s*=\\s*(?:\\{.*?\\}(?=;|$)|[^;]*)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    text.replace(pwd, QStringLiteral("PWD=..."));
     return text;
 }
 
@@ -116,39 +120,54 @@ TransactionDialect TransactionDialect::sqlServer() {
 
 // ---------------------------------------------------------------- SqlServerConnection
 
-SqlServerConnection::SqlServerConnection(const SqlServerSettings& settings, const QString& connectionString,
+SqlServerConnection::SqlServerConnection(const SqlServerSettings& settings, const QString& otherDriverString,
                                          const TransactionDialect& dialect, const QString& name)
-    : m_settings(settings), m_connectionString(connectionString), m_dialect(dialect), m_name(name) {}
+    : m_settings(settings), m_otherDriverString(otherDriverString), m_dialect(dialect), m_name(name) {}
 
 std::unique_ptr<SqlServerConnection> SqlServerConnection::open(const SqlServerSettings& settings) {
-    return openOdbc(settings, connectionString(settings));
+    return connect(settings, QString(), TransactionDialect::sqlServer());
 }
 
 std::unique_ptr<SqlServerConnection> SqlServerConnection::openOdbc(const SqlServerSettings& settings,
                                                                    const QString& odbcConnectionString,
                                                                    const TransactionDialect& dialect) {
+    return connect(settings, odbcConnectionString, dialect);
+}
+
+std::unique_ptr<SqlServerConnection> SqlServerConnection::connect(const SqlServerSettings& settings,
+                                                                  const QString& otherDriverString,
+                                                                  const TransactionDialect& dialect) {
     const QString where = serverLabel(settings);
     const auto cannot = [&](const QString& reason) {
-        return DatabaseError(QStringLiteral("Cannot connect to the database server %1: %2")
-                                 .arg(where, redact(reason, settings.password)));
+        return DatabaseError(
+            QStringLiteral("Cannot connect to the database server %1: %2").arg(where, withoutPasswordAttribute(reason)));
     };
     if (settings.server.isEmpty())
         throw DatabaseError(QStringLiteral("Cannot connect to the database server: no server is set."));
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
         throw cannot(QStringLiteral("Qt's ODBC driver is not installed"));
+    QString connectionText;
+    try {
+        connectionText = otherDriverString.isEmpty() ? connectionString(settings) : otherDriverString;
+    } catch (const SettingsError& e) {
+        throw cannot(e.message());
+    }
 
     static std::atomic<int> counter{0};
     std::unique_ptr<SqlServerConnection> c(
-        new SqlServerConnection(settings, odbcConnectionString, dialect, QStringLiteral("lab_sqlserver_%1").arg(++counter)));
+        new SqlServerConnection(settings, otherDriverString, dialect, QStringLiteral("lab_sqlserver_%1").arg(++counter)));
     c->m_db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), c->m_name);
-    c->m_db.setDatabaseName(odbcConnectionString);
+    c->m_db.setDatabaseName(connectionText);
+    connectionText.fill(QLatin1Char(' '));
     c->m_db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(qMax(1, settings.loginTimeout)));
-    if (!c->m_db.open()) {
+    const bool opened = c->m_db.open();
+    // The connection string (with the password) is not kept, opened or not: another connection
+    // builds its own from the settings.
+    c->m_db.setDatabaseName(QString());
+    if (!opened) {
         const QString reason = serverMessage(c->m_db.lastError());
         throw cannot(reason);  // the destructor drops the half-made connection
     }
-    // The connection string (with the password) is not needed once the connection is open.
-    c->m_db.setDatabaseName(QString());
     return c;
 }
 
@@ -173,7 +192,7 @@ void SqlServerConnection::requireOpen(const QString& command) const {
 }
 
 void SqlServerConnection::fail(const QSqlError& error, const QString& command) const {
-    throw DatabaseError(redact(serverMessage(error), m_settings.password), command);
+    throw DatabaseError(withoutPasswordAttribute(serverMessage(error)), command);
 }
 
 void SqlServerConnection::run(QSqlQuery& q, const QString& sql, const QVariantList& params) {
@@ -332,7 +351,7 @@ void SqlServerConnection::rollbackTrans() {
 }
 
 std::unique_ptr<platform::Connection> SqlServerConnection::openAnother() const {
-    return openOdbc(m_settings, m_connectionString, m_dialect);
+    return connect(m_settings, m_otherDriverString, m_dialect);
 }
 
 void SqlServerConnection::setCommandTimeout(int seconds) { m_settings.commandTimeout = qMax(0, seconds); }

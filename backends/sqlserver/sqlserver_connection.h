@@ -33,7 +33,8 @@ public:
     // "Cannot connect to the database server <server>: <reason>" within the login timeout.
     static std::unique_ptr<SqlServerConnection> open(const SqlServerSettings& settings);
     // The same over a connection string of another ODBC driver: tests stand an embedded database in
-    // for the server with it. The string is kept in memory only, for openAnother().
+    // for the server with it. That string (which must hold no password) is kept for openAnother();
+    // the server's own connection string is built for each open and dropped at once.
     static std::unique_ptr<SqlServerConnection> openOdbc(
         const SqlServerSettings& settings, const QString& odbcConnectionString,
         const TransactionDialect& dialect = TransactionDialect::sqlServer());
@@ -64,8 +65,11 @@ public:
     QString describe() const override { return sqlserver::describe(m_settings); }
 
 private:
-    SqlServerConnection(const SqlServerSettings& settings, const QString& connectionString,
+    SqlServerConnection(const SqlServerSettings& settings, const QString& otherDriverString,
                         const TransactionDialect& dialect, const QString& name);
+    static std::unique_ptr<SqlServerConnection> connect(const SqlServerSettings& settings,
+                                                        const QString& otherDriverString,
+                                                        const TransactionDialect& dialect);
     enum class CommandKind { Query, Procedure, Change };
     // Runs one command (under guarded()) and reads every result set it gives: a procedure keeps its
     // last one with columns, the others their first. `affected` takes the rows a change affected.
@@ -83,7 +87,7 @@ private:
     [[noreturn]] void fail(const QSqlError& error, const QString& command) const;
 
     SqlServerSettings m_settings;
-    QString m_connectionString;
+    QString m_otherDriverString;  // empty: the server's, from m_settings
     TransactionDialect m_dialect;
     QString m_name;
     QSqlDatabase m_db;

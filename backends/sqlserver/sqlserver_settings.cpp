@@ -7,7 +7,12 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace sqlserver {
 
@@ -21,17 +26,22 @@ int parsePort(const QString& text, const QString& source) {
     return port;
 }
 
-// A value of the connection string: in braces when it holds a character that would end or start an
-// attribute, with a closing brace doubled, as ODBC reads it.
-QString attributeValue(const QString& value) {
-    static const QString special = QStringLiteral(";{}=");
-    bool needsBraces = value != value.trimmed();
+bool hasControlCharacter(const QString& value) {
     for (QChar c : value)
-        if (special.contains(c)) needsBraces = true;
-    if (!needsBraces) return value;
-    QString escaped = value;
-    escaped.replace(QLatin1Char('}'), QStringLiteral("}}"));
-    return QLatin1Char('{') + escaped + QLatin1Char('}');
+        if (c.category() == QChar::Other_Control) return true;
+    return false;
+}
+
+// The password in braces: the driver reads a braced value up to the first "};" and takes every
+// other character as it stands (checkConnectionValues keeps "};" out).
+QString bracedPassword(const QString& password) { return QLatin1Char('{') + password + QLatin1Char('}'); }
+
+SqlServerSettings::Encryption parseEncryption(const QString& text, const QString& file) {
+    const QString value = text.trimmed().toLower();
+    if (value.isEmpty() || value == QLatin1String("require")) return SqlServerSettings::Encryption::Required;
+    if (value == QLatin1String("request")) return SqlServerSettings::Encryption::Requested;
+    throw SettingsError(QStringLiteral("The encryption in %1 is \"%2\"; write require (the default) or request.")
+                            .arg(file, text.trimmed()));
 }
 
 }  // namespace
@@ -57,6 +67,7 @@ SqlServerSettings SqlServerSettings::load(const QString& file, const platform::E
         const QString database = ini.value(QStringLiteral("database")).toString().trimmed();
         if (!database.isEmpty()) s.database = database;
         s.user = ini.value(QStringLiteral("user")).toString().trimmed();
+        s.encryption = parseEncryption(ini.value(QStringLiteral("encryption")).toString(), file);
     }
 
     const auto env = [&](const char* name) { return environment.variable(QString::fromLatin1(name)); };
@@ -75,33 +86,69 @@ SqlServerSettings SqlServerSettings::load(const QString& file, const platform::E
         throw SettingsError(QStringLiteral("No password for the database user %1: set LAB_SQLSERVER_PASSWORD or "
                                            "LAB_SQLSERVER_CREDENTIALS.")
                                 .arg(s.user));
+    if (s.configured()) checkConnectionValues(s);
     return s;
 }
 
 QString readCredentialsFile(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        throw SettingsError(QStringLiteral("Cannot read the credentials file %1").arg(path));
-    if (st.st_mode & (S_IRGRP | S_IROTH))
-        throw SettingsError(QStringLiteral("The credentials file %1 can be read by other users; make it readable "
-                                           "by its owner only (chmod 600).")
-                                .arg(path));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // One open, without following a link; every check is made on what was opened, so that the file
+    // cannot be swapped between the check and the read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ELOOP)
+            throw SettingsError(QStringLiteral("The credentials file %1 is a symbolic link; name the file itself.").arg(path));
+        throw SettingsError(
+            QStringLiteral("Cannot read the credentials file %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw SettingsError(QStringLiteral("Cannot read the credentials file %1: %2").arg(path, f.errorString()));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        throw SettingsError(QStringLiteral("The credentials file %1 is not a regular file.").arg(path));
+    if (st.st_uid != ::geteuid())
+        throw SettingsError(QStringLiteral("The credentials file %1 belongs to another user; it must be your own.").arg(path));
+    if (st.st_mode & (S_IRWXG | S_IRWXO))
+        throw SettingsError(QStringLiteral("The credentials file %1 can be read or changed by other users; make it "
+                                           "readable by its owner only (chmod 600).")
+                                .arg(path));
     QByteArray line = f.readLine();
     while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
-    return QString::fromUtf8(line);
+    const QString password = QString::fromUtf8(line);
+    line.fill('\0');
+    return password;
+}
+
+void checkConnectionValues(const SqlServerSettings& s) {
+    const auto check = [](const QString& value, const QString& what) {
+        for (QChar c : value)
+            if (c == u'{' || c == u'}' || c == u';' || c.category() == QChar::Other_Control)
+                throw SettingsError(QStringLiteral("The database %1 \"%2\" holds a character that is not allowed there "
+                                                   "({, }, ; or a control character); correct the setting.")
+                                        .arg(what, value));
+    };
+    check(s.server, QStringLiteral("server"));
+    check(s.user, QStringLiteral("user"));
+    check(s.database, QStringLiteral("name"));
+    if (s.password.contains(QStringLiteral("};")) || hasControlCharacter(s.password))
+        throw SettingsError(QStringLiteral("The database password holds \"};\" or a control character, which the ODBC "
+                                           "driver cannot pass on; give the database user another password."));
 }
 
 QString connectionString(const SqlServerSettings& s) {
-    QString cs = QStringLiteral("DRIVER={FreeTDS};SERVER=%1;PORT=%2;DATABASE=%3;")
-                     .arg(attributeValue(s.server), QString::number(s.port), attributeValue(s.database));
+    checkConnectionValues(s);
+    QString cs = QStringLiteral("DRIVER={FreeTDS};SERVER=%1;PORT=%2;DATABASE=%3;").arg(s.server, QString::number(s.port), s.database);
+    cs += QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;Encryption=%1;")
+              .arg(s.encryption == SqlServerSettings::Encryption::Required ? QStringLiteral("require")
+                                                                           : QStringLiteral("request"));
+    // The password comes last: nothing the driver reads after it could be taken for a part of it.
     if (s.user.isEmpty())
         cs += QStringLiteral("Trusted_Connection=Yes;");
     else
-        cs += QStringLiteral("UID=%1;PWD=%2;").arg(attributeValue(s.user), attributeValue(s.password));
-    cs += QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;");
+        cs += QStringLiteral("UID=%1;PWD=%2;").arg(s.user, bracedPassword(s.password));
     return cs;
 }
 

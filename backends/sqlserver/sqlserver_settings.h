@@ -3,7 +3,7 @@
 // Server, port, database and user come from a settings file and/or the environment (the
 // environment wins); the password only from the environment or from a credentials file that its
 // owner alone can read. The program never writes the password anywhere: it lives in memory, in
-// these settings and the connection string built from them.
+// these settings, and in the connection string only while a connection is being opened.
 #pragma once
 
 #include <QString>
@@ -27,6 +27,10 @@ private:
 };
 
 struct SqlServerSettings {
+    // Whether the log-on and every command travel encrypted. Required unless the settings file
+    // says `encryption=request` (encrypted when the server offers it, else in the clear).
+    enum class Encryption { Required, Requested };
+
     QString server;
     int port = 1433;
     QString database = QStringLiteral("LABORATORY");
@@ -34,6 +38,7 @@ struct SqlServerSettings {
     QString password;  // never read from or written to the settings file
     int loginTimeout = 5;      // seconds to reach the server and log on
     int commandTimeout = 120;  // seconds a command may run
+    Encryption encryption = Encryption::Required;
 
     // True when a server is named: the program then uses SQL Server instead of its embedded stand-in.
     bool configured() const { return !server.isEmpty(); }
@@ -43,17 +48,26 @@ struct SqlServerSettings {
     // Reads the file's [sqlserver] group (server, port, database, user) when `file` exists, then
     // lets the environment override it: LAB_SQLSERVER_SERVER, LAB_SQLSERVER_PORT,
     // LAB_SQLSERVER_DATABASE, LAB_SQLSERVER_USER; the password from LAB_SQLSERVER_PASSWORD, else
-    // from the file named by LAB_SQLSERVER_CREDENTIALS. Throws SettingsError on a bad port, a
-    // password in the settings file, a credentials file others can read, or a user without password.
+    // from the file named by LAB_SQLSERVER_CREDENTIALS. The encryption only from the file's
+    // `encryption` (require or request). Throws SettingsError on a bad port or encryption value, a
+    // password in the settings file, a credentials file others can read or write, a user without
+    // password, or a value the connection string cannot carry (see checkConnectionValues).
     static SqlServerSettings load(const QString& file, const platform::Environment& environment);
 };
 
 // The password held in a credentials file (its first line). Throws SettingsError when the file
-// cannot be read or when its group or other users may read it.
+// cannot be read, is a symbolic link or no regular file, belongs to another user, or when its group
+// or other users have any right to it. The checks are made on the file as opened.
 QString readCredentialsFile(const QString& path);
 
-// The ODBC connection string for the FreeTDS driver. It holds the password: build it only to open
-// a connection, never log or show it.
+// Throws SettingsError when a value cannot travel in the driver's connection string as it stands:
+// `{`, `}`, `;` or a control character in the server, user or database (they are checked, never
+// quoted: the driver ends a quoted value at "};" and does not read a doubled brace), or a password
+// holding "};" or a control character.
+void checkConnectionValues(const SqlServerSettings& settings);
+
+// The ODBC connection string for the FreeTDS driver (checked by checkConnectionValues first). It
+// holds the password: build it only to open a connection, never keep, log or show it.
 QString connectionString(const SqlServerSettings& settings);
 // Where the settings point, for messages and the status line; never the password.
 QString describe(const SqlServerSettings& settings);

@@ -88,13 +88,11 @@ void MarkUpEngine::GetMarkUps() {
     o.EROperator = rs.text(QStringLiteral("EROperator"));
     o.HolidayRate = rateOf(rs.text(QStringLiteral("HolidayRate")));
     o.HolidayOperator = rs.text(QStringLiteral("HolidayOperator"));
+    o.ExStat = rs.text(QStringLiteral("ExStat"));
+    o.ExBeyond = rs.text(QStringLiteral("ExBeyond"));
+    o.ExER = rs.text(QStringLiteral("ExER"));
+    o.ExHoliday = rs.text(QStringLiteral("ExHoliday"));
     setOptions(o, limitNumeric);
-
-    Globals& g = G();
-    g.gstrExStat = rs.text(QStringLiteral("ExStat"));
-    g.gstrExBeyond = rs.text(QStringLiteral("ExBeyond"));
-    g.gstrExER = rs.text(QStringLiteral("ExER"));
-    g.gstrExHoliday = rs.text(QStringLiteral("ExHoliday"));
 
     if (o.ERRate.isZero()) m_host.setBoxEnabled(MarkUpBox::ERPatient, false);
     if (o.HolidayRate.isZero()) m_host.setBoxEnabled(MarkUpBox::Holiday, false);
@@ -171,13 +169,13 @@ bool MarkUpEngine::isOn(Mark m, int row) const {
     return false;
 }
 
-bool MarkUpEngine::isExempt(Mark m) {
-    const Globals& g = G();
+bool MarkUpEngine::isExempt(Mark m) const {
+    const MarkUpOptions& o = m_options;
     switch (m) {
-    case Beyond: return g.gstrExBeyond == QLatin1String("1");
-    case ER: return g.gstrExER == QLatin1String("1");
-    case Holiday: return g.gstrExHoliday == QLatin1String("1");
-    case Stat: return g.gstrExStat == QLatin1String("1");
+    case Beyond: return o.ExBeyond == QLatin1String("1");
+    case ER: return o.ExER == QLatin1String("1");
+    case Holiday: return o.ExHoliday == QLatin1String("1");
+    case Stat: return o.ExStat == QLatin1String("1");
     }
     return false;
 }

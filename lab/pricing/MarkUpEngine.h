@@ -87,7 +87,8 @@ struct MarkUpVariant {
 };
 
 // The options row of "Laboratory..Lab_MarkUpOptions_KQZLH '0'". A rate of 0 switches its mark-up
-// (or the limit) off.
+// (or the limit) off. An exemption flag "1" makes its mark-up an exception from the limit (exempt):
+// it is always added on top; any other text leaves it subject to the limit.
 struct MarkUpOptions {
     platform::Money MarkUpLimitRate;
     QString MarkUpLimitOperator;
@@ -101,14 +102,18 @@ struct MarkUpOptions {
     QString EROperator;
     platform::Money HolidayRate;
     QString HolidayOperator;
+    QString ExStat;
+    QString ExBeyond;
+    QString ExER;
+    QString ExHoliday;
 };
 
 class MarkUpEngine {
 public:
     explicit MarkUpEngine(MarkUpHost& host, MarkUpVariant variant = MarkUpVariant::standard());
 
-    // Reads the options and the four exception flags (gstrExStat ...) and disables the boxes whose
-    // rate is 0. No row: nothing changes.
+    // Reads the options with their four exemption flags and disables the boxes whose rate is 0. No
+    // row: nothing changes.
     void GetMarkUps();
     // The checks: each may tick a box (which runs the host's click handling).
     void ValidateHoliday();
@@ -163,7 +168,7 @@ private:
     MarkUpTable& table() const;
     bool statOn(int row) const;
     bool isOn(Mark m, int row) const;
-    static bool isExempt(Mark m);
+    bool isExempt(Mark m) const;
     // Works out one amount by `op`; an operator that is not recognised shows the message and
     // answers nothing.
     std::optional<platform::Money> amountBy(const QString& op, platform::Money rate, int row,

@@ -14,7 +14,9 @@
 
 namespace lab {
 
-frmLabSearchPF& frmLabSearchPF::instance() { return searchdialog::single<frmLabSearchPF>(); }
+frmLabSearchPF& frmLabSearchPF::instance() {
+    return runWindow<frmLabSearchPF>([] { return new frmLabSearchPF(); });
+}
 
 frmLabSearchPF::frmLabSearchPF(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmLabSearchPF"));

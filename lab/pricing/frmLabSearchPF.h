@@ -13,11 +13,6 @@ class QTableWidget;
 
 namespace lab {
 
-namespace searchdialog {
-template <class D>
-D& single();
-}
-
 class frmLabSearchPF : public QDialog {
     Q_OBJECT
 public:
@@ -56,7 +51,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend frmLabSearchPF& searchdialog::single<frmLabSearchPF>();
     explicit frmLabSearchPF(QWidget* parent = nullptr);
 
     QString m_searchText;

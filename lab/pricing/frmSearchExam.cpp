@@ -32,7 +32,9 @@ void frmSearchExam::setReceiver(const QString& mode, ExamSearchReceiver* receive
     examReceivers().insert(receiverKey(mode), receiver);
 }
 
-frmSearchExam& frmSearchExam::instance() { return searchdialog::single<frmSearchExam>(); }
+frmSearchExam& frmSearchExam::instance() {
+    return runWindow<frmSearchExam>([] { return new frmSearchExam(); });
+}
 
 frmSearchExam::frmSearchExam(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmSearchExam"));

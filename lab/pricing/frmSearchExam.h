@@ -14,11 +14,6 @@ class QTreeWidget;
 
 namespace lab {
 
-namespace searchdialog {
-template <class D>
-D& single();
-}
-
 // The receiving side of a window that opens the exam search: the picked exam's description and
 // code (GetSpecimen/GetSpecimenID, or GetExam/GetExamCode in the profile window) and Cancelled.
 class ExamSearchReceiver {
@@ -69,7 +64,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend frmSearchExam& searchdialog::single<frmSearchExam>();
     explicit frmSearchExam(QWidget* parent = nullptr);
     ExamSearchReceiver* receiver() const;
     void pick();

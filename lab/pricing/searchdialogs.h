@@ -1,9 +1,7 @@
 // What the exam search and the reader search dialogs share: the window's shape (a heading, a frame
-// with the search box, a frame with the result list, "&Select" and "&Cancel" at the bottom right),
-// Enter in the search box, and one dialog object for the whole run.
+// with the search box, a frame with the result list, "&Select" and "&Cancel" at the bottom right)
+// and Enter in the search box.
 #pragma once
-
-#include "lab/shared/globals.h"
 
 #include <QString>
 
@@ -45,14 +43,5 @@ Parts build(QDialog& dialog, QWidget* list, const Layout& layout);
 // Enter in the search box runs `search` with the box's text. A failing search is shown, as the
 // failure of any user action is, and the dialog stays open.
 void searchOnEnter(QLineEdit* box, std::function<void(const QString&)> search);
-
-// The one dialog of class `D` for the whole run, created on first use; a reset of the shared state
-// destroys it. `D` makes this function a friend when its constructor is private.
-template <class D>
-D& single() {
-    D*& dialog = runSlot<D>();
-    if (!dialog) dialog = new D();
-    return *dialog;
-}
 
 }  // namespace lab::searchdialog

@@ -17,9 +17,7 @@ Globals& G() {
 }
 
 void resetGlobals() {
-    Globals& g = G();
-    g.~Globals();
-    new (&g) Globals();
+    G() = Globals();
     for (auto& r : resets()) r();
 }
 

@@ -1,6 +1,8 @@
-// The state of the running program that more than one window needs: the signed-in user and the
+// The state of the running program that more than one subsystem needs: the signed-in user and the
 // shared connection, the outside components, the hospital information, the workstation switches,
-// the answers of the report parameter dialogs and a few hand-overs between windows.
+// the answers of the report parameter dialogs and a few hand-overs between windows. A value that
+// one folder alone reads lives in that folder (a mark-up engine keeps its own options); a field
+// comes here when a second subsystem reads it.
 //
 // One instance for the whole run (`lab::G()`), touched only on the user-interface thread. Texts
 // start empty, Booleans false, numbers zero, object slots empty. Tests call `lab::resetGlobals()`.
@@ -12,13 +14,15 @@
 
 #include "platform/components.h"
 #include "platform/database.h"
-#include "platform/record.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace platform {
 class Report;
@@ -57,24 +61,16 @@ struct Globals {
 
     // Pricing switches.
     bool gblnHoliday = false, gblnStatOnSurcharge = false, gblnSurchargeApplied = false;
-    QString gstrExStat, gstrExBeyond, gstrExER, gstrExHoliday;
 
     // Report parameter answers.
     QString gstrStartDate, gstrEndDate, gstrReportYear, gstrDivision, gstrSemester;
-    QString gstrSectionID, gstrSectionName, gstrGridSection;
-    QString gstrDailyReportTitle, gstrDailyReportOption;
-    const QString gstrBlankParam;  // never assigned: always empty
+    QString gstrSectionID, gstrGridSection;
 
     // Hand-overs between windows.
     bool gblnCancelRequest = false;
-    bool gblnDisplayForLedger = false, gblnDisplaySelected = false, gblnDisplayEventsOn = false;
-    bool gblnCashSearch = false;
+    bool gblnDisplayForLedger = false;
     bool gblnSearchFound = false;
-    platform::Record gvarSearchRecord;
-    QString gstrBarcode, gstrRefNumResult, gstrCytologyControlNum, gstrHistopathRequestNum;
-    long glngLabCodeListType = 0;
-    // The code-list browser of the reference build files knows the same variable by this name.
-    long& glngLabCodeType = glngLabCodeListType;
+    QString gstrRefNumResult;
 
     // The result of the format-code look-up, opened, read and released by it alone.
     platform::Recordset grstMain;
@@ -85,20 +81,51 @@ Globals& G();
 void resetGlobals();
 void onGlobalsReset(std::function<void()> reset);
 
-// The slot of the one object of type T that lives for the whole run (a window, a dialog): empty
-// until its owner fills it; a reset of the shared state deletes the object and empties the slot.
+// The slot of the one object of type T that lives for the whole run (a record, a window, a
+// dialog): empty until its owner fills it; a reset of the shared state deletes the object and
+// empties the slot. A window's slot is a QPointer, so that it empties itself when Qt deletes the
+// window some other way.
 template <class T>
-T*& runSlot() {
-    static T* object = nullptr;
+using RunSlot = std::conditional_t<std::is_base_of_v<QObject, T>, QPointer<T>, T*>;
+
+template <class T>
+RunSlot<T>& runSlot() {
+    static RunSlot<T> object = nullptr;
     static const bool registered = [] {
         onGlobalsReset([] {
-            delete object;
+            delete static_cast<T*>(object);
             object = nullptr;
         });
         return true;
     }();
     (void)registered;
     return object;
+}
+
+// The one window (or dialog) of class W for the run, created by `create` on first use and kept in
+// its run slot. Every window that lives for the run is made this way, through the window's own
+// `instance()` when its constructor is private, so that one reset clears them all.
+template <class W, class Create>
+W& runWindow(Create create) {
+    auto& slot = runSlot<W>();
+    if (!slot) slot = create();
+    return *slot;
+}
+template <class W>
+W& runWindow() {
+    return runWindow<W>([] { return new W(); });
+}
+// Whether the window of class W has been made and not deleted since.
+template <class W>
+bool windowExists() {
+    return bool(runSlot<W>());
+}
+// Deletes the window of class W now (the next use makes a new one).
+template <class W>
+void releaseWindow() {
+    auto& slot = runSlot<W>();
+    delete static_cast<W*>(slot);
+    slot = nullptr;
 }
 
 // The shared connection; raises DatabaseError "Not connected to the database." when there is none.

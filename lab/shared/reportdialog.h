@@ -37,17 +37,12 @@ protected:
     // while loading reaches the caller and leaves no half-loaded dialog behind.
     template <class Form>
     static Form& loadedInstance(const std::function<Form*()>& create) {
-        Form*& current = runSlot<Form>();
-        if (current && current->unloaded()) {
-            delete current;
-            current = nullptr;
-        }
-        if (!current) {
+        if (windowExists<Form>() && runSlot<Form>()->unloaded()) releaseWindow<Form>();
+        return runWindow<Form>([&create] {
             std::unique_ptr<Form> form(create());
             form->Form_Load();
-            current = form.release();
-        }
-        return *current;
+            return form.release();
+        });
     }
 
     // What Esc and the close box do; by default the dialog unloads storing nothing.

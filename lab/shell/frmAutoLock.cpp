@@ -15,24 +15,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace lab {
+
 namespace {
-QPointer<frmAutoLock>& autoLockSlot() {
-    static QPointer<frmAutoLock> w;
-    return w;
-}
 const QString kApp = QStringLiteral("Talvor Laboratory");
 const QString kSection = QStringLiteral("SetIdleTime");
 
 }  // namespace
 
 frmAutoLock& frmAutoLock::instance() {
-    if (!autoLockSlot()) autoLockSlot() = new frmAutoLock();
-    return *autoLockSlot();
-}
-
-void frmAutoLock::release() {
-    delete autoLockSlot().data();
-    autoLockSlot() = nullptr;
+    return runWindow<frmAutoLock>([] { return new frmAutoLock(); });
 }
 
 frmAutoLock::frmAutoLock() : QDialog(nullptr) {
@@ -102,3 +94,5 @@ bool frmAutoLock::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+}  // namespace lab

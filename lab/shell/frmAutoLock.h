@@ -9,11 +9,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace lab {
+
 class frmAutoLock : public QDialog {
     Q_OBJECT
 public:
     static frmAutoLock& instance();
-    static void release();
 
     QCheckBox* chkAutoLock;
     QLabel* Label1;
@@ -34,3 +35,5 @@ protected:
 private:
     frmAutoLock();
 };
+
+}  // namespace lab

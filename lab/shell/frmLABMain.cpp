@@ -32,12 +32,9 @@
 #include <QStyle>
 #include <QRegularExpression>
 
-namespace {
-QPointer<frmLABMain>& mainSlot() {
-    static QPointer<frmLABMain> w;
-    return w;
-}
+namespace lab {
 
+namespace {
 QElapsedTimer& realClock() {
     static QElapsedTimer t;
     if (!t.isValid()) t.start();
@@ -94,17 +91,7 @@ private:
 };
 
 frmLABMain& frmLABMain::instance() {
-    auto& slot = mainSlot();
-    if (!slot) slot = new frmLABMain();
-    return *slot;
-}
-
-bool frmLABMain::exists() { return !mainSlot().isNull(); }
-
-void frmLABMain::release() {
-    auto& slot = mainSlot();
-    delete slot.data();
-    slot = nullptr;
+    return runWindow<frmLABMain>([] { return new frmLABMain(); });
 }
 
 frmLABMain::frmLABMain() : QMainWindow(nullptr) {
@@ -753,6 +740,8 @@ void frmLABMain::mnuLock_Click() {
 }
 
 // ---- sub-menu label -------------------------------------------------------------------------------
+
+}  // namespace lab
 
 namespace shell {
 

@@ -36,6 +36,8 @@ namespace shell {
 class SubMenuLabel;
 }
 
+namespace lab {
+
 class frmLABMain;
 
 // One function of the main menu: mode.index, the right letters it needs and what it does.
@@ -54,9 +56,6 @@ class frmLABMain : public QMainWindow {
 public:
     // The one instance, created on first use.
     static frmLABMain& instance();
-    static bool exists();
-    // Destroys the instance (tests, and the end of the program).
-    static void release();
 
     ~frmLABMain() override;
 
@@ -225,6 +224,8 @@ private:
     class ActivityFilter;
     std::unique_ptr<ActivityFilter> m_activityFilter;
 };
+
+}  // namespace lab
 
 namespace shell {
 

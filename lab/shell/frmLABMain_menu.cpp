@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+namespace lab {
+
 namespace {
 
 
@@ -637,3 +639,5 @@ void frmLABMain::buildMenuBar() {
     connect(esc, &QAction::triggered, this, [this] { close(); });
     addAction(esc);
 }
+
+}  // namespace lab

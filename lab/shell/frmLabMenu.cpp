@@ -14,30 +14,17 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-QPointer<frmLabMenu>& labMenuSlot() {
-    static QPointer<frmLabMenu> w;
-    return w;
-}
-}  // namespace
+namespace lab {
 
 frmLabMenu& frmLabMenu::instance() {
-    if (!labMenuSlot()) labMenuSlot() = new frmLabMenu();
-    return *labMenuSlot();
-}
-
-bool frmLabMenu::exists() { return !labMenuSlot().isNull(); }
-
-void frmLabMenu::release() {
-    delete labMenuSlot().data();
-    labMenuSlot() = nullptr;
+    return runWindow<frmLabMenu>([] { return new frmLabMenu(); });
 }
 
 frmLabMenu::frmLabMenu() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool) {
     setObjectName(QStringLiteral("frmLabMenu"));
     setWindowTitle(platform::programTitle());
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("frmLabMenu { background-color: #1f4e79; }"));
+    setStyleSheet(QStringLiteral("QWidget#frmLabMenu { background-color: #1f4e79; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     grdLabSections = new QTableWidget(this);
@@ -99,7 +86,7 @@ void frmLabMenu::grdLabSections_Pick() {
 void frmLabMenu::Form_Escape() {
     close();
     // At start-up the main window does not exist yet: nothing is left open and the program ends.
-    if (!frmLABMain::exists() || !frmLABMain::instance().isVisible()) shell::EndProgram();
+    if (!windowExists<frmLABMain>() || !frmLABMain::instance().isVisible()) shell::EndProgram();
 }
 
 void frmLabMenu::keyPressEvent(QKeyEvent* event) {
@@ -124,3 +111,5 @@ bool frmLabMenu::eventFilter(QObject* watched, QEvent* event) {
     }
     return QWidget::eventFilter(watched, event);
 }
+
+}  // namespace lab

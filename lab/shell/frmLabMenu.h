@@ -5,12 +5,12 @@
 
 class QTableWidget;
 
+namespace lab {
+
 class frmLabMenu : public QWidget {
     Q_OBJECT
 public:
     static frmLabMenu& instance();
-    static bool exists();
-    static void release();
     // Shows the picker to a station-bound user: the station becomes gstrUserStation, the grid is
     // filled for it and the picker comes to the front (at start-up and after an unlock).
     static void ShowForStation(const QString& station);
@@ -32,3 +32,5 @@ protected:
 private:
     frmLabMenu();
 };
+
+}  // namespace lab

@@ -18,6 +18,8 @@
 
 #include <optional>
 
+namespace lab {
+
 namespace {
 
 // The log-in component's per-user connection values. A refused second instance puts them back as
@@ -72,8 +74,8 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::SplashSc
     setWindowTitle(QStringLiteral("Search Codes Initialization"));
     setAutoFillBackground(true);
     // Only the start window's own labels: the log-in dialog is its child and keeps its own colours.
-    setStyleSheet(QStringLiteral("frmSplash { background-color: #1f4e79; } "
-                                 "frmSplash > QLabel { color: white; }"));
+    setStyleSheet(QStringLiteral("QWidget#frmSplash { background-color: #1f4e79; } "
+                                 "QWidget#frmSplash > QLabel { color: white; }"));
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Visual Talvor - Laboratory Department"), this);
     title->setObjectName(QStringLiteral("lblTitle"));
@@ -203,3 +205,5 @@ void frmSplash::Form_Unload() {
         frmLabMenu::ShowForStation(station);
     }
 }
+
+}  // namespace lab

@@ -8,6 +8,8 @@
 class QLabel;
 class QTimer;
 
+namespace lab {
+
 class frmSplash : public QWidget {
     Q_OBJECT
 public:
@@ -31,3 +33,5 @@ private:
     bool mblnLoggedOn = false;
     bool m_handedOver = false;
 };
+
+}  // namespace lab

@@ -12,21 +12,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QPointer<frmStandBy>& standBySlot() {
-    static QPointer<frmStandBy> w;
-    return w;
-}
-}  // namespace
+namespace lab {
 
 frmStandBy& frmStandBy::instance() {
-    if (!standBySlot()) standBySlot() = new frmStandBy();
-    return *standBySlot();
-}
-
-void frmStandBy::release() {
-    delete standBySlot().data();
-    standBySlot() = nullptr;
+    return runWindow<frmStandBy>([] { return new frmStandBy(); });
 }
 
 frmStandBy::frmStandBy() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
@@ -106,3 +95,5 @@ void frmStandBy::closeEvent(QCloseEvent* event) {
     if (m_unlocked) event->accept();
     else event->ignore();
 }
+
+}  // namespace lab

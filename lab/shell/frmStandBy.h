@@ -7,11 +7,12 @@ class QLabel;
 class QPushButton;
 class QFrame;
 
+namespace lab {
+
 class frmStandBy : public QDialog {
     Q_OBJECT
 public:
     static frmStandBy& instance();
-    static void release();
 
     QFrame* Frame1;
     QLabel* lblStandBy;
@@ -33,3 +34,5 @@ private:
     frmStandBy();
     bool m_unlocked = false;
 };
+
+}  // namespace lab

@@ -149,13 +149,21 @@ QString ElapseTimer::Elapsed(const QVariant& tmrStartTime, long timeDisPlay) con
     return Format(start.secsTo(now), timeDisPlay);
 }
 
-void registerWindow(const QString& className, WindowFactory factory) { windows().insert(className, std::move(factory)); }
+QString windowName(const QMetaObject& meta) {
+    const QString name = QString::fromLatin1(meta.className());
+    return name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+}
+
+void registerWindowFactory(const QString& className, WindowFactory factory) {
+    windows().insert(className, std::move(factory));
+}
 bool isWindowAvailable(const QString& className) { return windows().contains(className); }
 QWidget* windowInstance(const QString& className) {
     auto it = windows().constFind(className);
     if (it == windows().constEnd()) return nullptr;
     return (*it)();
 }
+QStringList registeredWindows() { return windows().keys(); }
 void clearWindowRegistry() { windows().clear(); }
 
 void registerAction(const QString& name, Action action) { actions().insert(name, std::move(action)); }
@@ -166,6 +174,7 @@ bool runAction(const QString& name) {
     (*it)();
     return true;
 }
+QStringList registeredActions() { return actions().keys(); }
 void clearActionRegistry() { actions().clear(); }
 
 QString NotAvailableText() { return QStringLiteral("Not available yet"); }

@@ -3,11 +3,12 @@
 // auto-lock settings and the registry of windows that the main window opens.
 #pragma once
 
+#include "lab/shared/globals.h"
 #include "platform/components.h"
 #include "platform/settings.h"
 
 #include <QDateTime>
-#include <QPointer>
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -87,36 +88,48 @@ public:
     static QString Format(qint64 seconds, long timeDisPlay);
 };
 
-// ---- Windows of the later subsystems ------------------------------------------------------------------
+// ---- The windows and actions that the main window opens ---------------------------------------------
 
-// The windows that the main window opens belong to later subsystems. Each one is registered here by
-// its class name, with a factory that gives its one instance (created on first use); the
-// composition root registers them, one line per window. A window that is not registered yet is
+// The main window opens the windows of the subsystems built on the shell without knowing their
+// classes: the composition root registers each one, one line per window, by its class,
+//     shell::registerWindow<frmInpatientRequestEntry>();
+// under the class's own name without its namespace ("frmInpatientRequestEntry"), the name the
+// entry table and the menus use. Its one instance for the run is the class's own `instance()` when
+// it has one, else the window's run slot (lab::runWindow). A window that is not registered yet is
 // offered as unavailable, and opening it says so.
 using WindowFactory = std::function<QWidget*()>;
-void registerWindow(const QString& className, WindowFactory factory);
+// The name a window class is registered and opened under.
+QString windowName(const QMetaObject& meta);
+
+template <class W>
+void registerWindow();
 bool isWindowAvailable(const QString& className);
 // The window's one instance; nullptr when its class is not registered.
 QWidget* windowInstance(const QString& className);
+QStringList registeredWindows();
 void clearWindowRegistry();
 
-// A helper for the common case: one instance of W, created on first use, kept for the run.
+// Registers a factory under a name of its own: for test doubles that stand in for the windows of
+// other folders. The program registers its windows by class (above).
+void registerWindowFactory(const QString& className, WindowFactory factory);
+
 template <class W>
-void registerWindowClass(const QString& className) {
-    registerWindow(className, [] {
-        static QPointer<W> instance;
-        if (!instance) instance = new W;
-        return static_cast<QWidget*>(instance.data());
+void registerWindow() {
+    static_assert(QtPrivate::HasQ_OBJECT_Macro<W>::Value, "a registered window declares Q_OBJECT: its name is its class name");
+    registerWindowFactory(windowName(W::staticMetaObject), [] {
+        if constexpr (requires { W::instance(); }) return static_cast<QWidget*>(&W::instance());
+        else return static_cast<QWidget*>(&lab::runWindow<W>());
     });
 }
 
-// Named actions of the main window that later Parts provide (the report launchers, keyed by report
-// file name, and the launchers of the request lists). Unregistered names are unavailable.
+// Named actions of the main window (the report launchers, keyed by "report:" and the report's file
+// name, and the launchers of the request lists). Unregistered names are unavailable.
 using Action = std::function<void()>;
 void registerAction(const QString& name, Action action);
 bool isActionAvailable(const QString& name);
 // Runs the action; false when it is not registered.
 bool runAction(const QString& name);
+QStringList registeredActions();
 void clearActionRegistry();
 
 // The message of an entry whose window or launcher is not part of the program yet.

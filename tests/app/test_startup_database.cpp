@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -136,5 +139,47 @@ TEST_F(StartupDatabase, AReplacedDatabaseFileStartsEmptyAndTheOthersKeepTheirRow
     EXPECT_EQ(hospitals(*again.connection), 1);
     EXPECT_EQ(count(*again.connection, QStringLiteral("select count(*) from Laboratory..tbLabSetUp")), 0);
     EXPECT_FALSE(components::checkLogin(*again.connection, QStringLiteral("ADMIN"), kAdminPassword).isEmpty());
+}
+}  // namespace
+
+namespace {
+// The patients' records and the password hashes are the user's alone: a fresh data folder is
+// 0700 and every database file in it 0600. The administrator's password does not stay in the
+// program's environment once read.
+TEST_F(StartupDatabase, AFreshDataFolderIsPrivateAndThePasswordLeavesTheEnvironment) {
+    platform.environment().setVariable(QStringLiteral("LAB_ADMIN_PASSWORD"), kAdminPassword);
+    const app::OpenedDatabase opened = app::openDatabase();
+    ASSERT_NE(opened.connection, nullptr);
+    EXPECT_TRUE(platform.environment().variable(QStringLiteral("LAB_ADMIN_PASSWORD")).isEmpty());
+
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        return st.st_mode & 0777;
+    };
+    EXPECT_EQ(mode(folder()), 0700u);
+    const QStringList files = QDir(folder()).entryList({QStringLiteral("*.db")}, QDir::Files);
+    EXPECT_GE(files.size(), 10);
+    for (const QString& file : files) EXPECT_EQ(mode(folder() + u'/' + file), 0600u) << file.toStdString();
+}
+
+// The first-start step belongs to a new data folder only: a folder in use whose password hashes were
+// all emptied gives nobody the password of whoever starts the program next.
+TEST_F(StartupDatabase, EmptiedPasswordHashesDoNotRunTheFirstStartAgain) {
+    platform.environment().setVariable(QStringLiteral("LAB_ADMIN_PASSWORD"), kAdminPassword);
+    {
+        const app::OpenedDatabase opened = app::openDatabase();
+        ASSERT_NE(opened.connection, nullptr);
+        opened.connection->execute(QStringLiteral("update Password..tbPasswordMaster set PasswordHash = NULL"));
+    }
+    const QString intruder = QStringLiteral("intruder-password");
+    platform.environment().setVariable(QStringLiteral("LAB_ADMIN_PASSWORD"), intruder);
+    const app::OpenedDatabase again = app::openDatabase();
+    ASSERT_NE(again.connection, nullptr);
+    EXPECT_TRUE(platform.dialogs().inputs().empty());
+    EXPECT_EQ(count(*again.connection,
+                    QStringLiteral("select count(*) from Password..tbPasswordMaster where PasswordHash is not null")),
+              0);
+    EXPECT_TRUE(components::checkLogin(*again.connection, QStringLiteral("ADMIN"), intruder).isEmpty());
 }
 }  // namespace

@@ -31,3 +31,41 @@ TEST(Recordset, EmptyIsBothEofAndBof) {
     EXPECT_TRUE(rs.bof());
     EXPECT_EQ(rs.recordCount(), 0);
 }
+
+// The check a server's report command passes before it runs: one statement that reads, where words
+// inside strings, comments and bracketed names do not count.
+TEST(ReadingStatement, OneReadingStatementPassesAnythingElseIsRefused) {
+    const char* const reading[] = {
+        "select a from tbX where b = ?",
+        "SELECT a FROM tbX WHERE note = 'delete; drop table x' -- insert here\n",
+        "select [Update], \"Exec\" from tbX /* set x = 1; */ where a like 'x''; delete'",
+        "with t as (select a from tbX) select a from t;",
+        "select replace(a, 'x', 'y') as A from tbX;  ",
+    };
+    for (const char* sql : reading) EXPECT_NO_THROW(platform::requireReadingStatement(QString::fromUtf8(sql))) << sql;
+    const char* const refused[] = {
+        "select a from tbX; delete from tbX",
+        "select a from tbX;select 1",
+        "select a from tbX; 'x'",
+        "delete from tbX",
+        "update tbX set a = 1",
+        "select a into tbY from tbX",
+        "exec sp_who",
+        "select a from tbX where 1 = 1 waitfor delay '0:0:10'",
+        "select * from openrowset('SQLNCLI', 'Server=x;', 'select 1')",
+        "declare @x int select @x",
+        "select a from tbX /* not closed",
+        "select 'not closed",
+        "(select a from tbX)",
+        "",
+    };
+    for (const char* sql : refused) {
+        try {
+            platform::requireReadingStatement(QString::fromUtf8(sql));
+            ADD_FAILURE() << sql << " passed";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.description().startsWith("A report's data command must be one statement that only reads: "))
+                << e.description().toStdString();
+        }
+    }
+}

@@ -155,6 +155,7 @@ public:
     FixedEnvironment();
     QString userName() const override { return m_userName; }
     QString variable(const QString& name) const override { return m_variables.value(name); }
+    QString takeSecret(const QString& name) override { return m_variables.take(name); }
     QString programFolder() const override { return m_programFolder; }
 
     void setUserName(const QString& name) { m_userName = name; }

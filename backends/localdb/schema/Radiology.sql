@@ -43,3 +43,11 @@ CREATE TABLE IF NOT EXISTS tbRadioDiscountRates (
     Percentage         float         NOT NULL DEFAULT 0,
     PRIMARY KEY (RevenueID, DiscType, MSSClassification)
 );
+
+-- PhilHealth membership -------------------------------------------------------------------------
+
+-- The PhilHealth membership of a visit as the entry windows show it (spRadio_GetPHMembership).
+CREATE TABLE IF NOT EXISTS tbRadioPHMembership (
+    IDNum            varchar(20)   NOT NULL PRIMARY KEY,
+    PHICDescription  varchar(100)  NOT NULL
+);

@@ -316,6 +316,11 @@ TEST(Translator, RefusesWhatItDoesNotKnow) {
         // character sets: SQLite's LIKE has none
         "select * from tbX where a like '[a-c]%'",
         "select * from tbX where a not like 'x' + '[^0-9]%'",
+        // a quoted name before a parenthesis is a call, checked as a bare one
+        "select [fts3_tokenizer]('simple')",
+        "select [hex]([randomblob](8))",
+        "select \"load_extension\"('x')",
+        "select a from tbX where [sqlite_version]() > ''",
         "",
     };
     for (const char* sql : refused) {

@@ -4,6 +4,10 @@
 
 #include "tests/support/localdb_fixture.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 using namespace reporting_test;
 
 namespace {
@@ -77,4 +81,51 @@ TEST(ReportsOnTheStandIn, PriceListGroupsActiveExamsBySectionWithTheirRates) {
     EXPECT_LT(text.indexOf("CLINICAL CHEMISTRY"), text.indexOf("HEMATOLOGY")) << text.toStdString();
     EXPECT_FALSE(text.contains("RETIRED EXAM")) << text.toStdString();
     EXPECT_TRUE(text.contains("2 exams in all")) << text.toStdString();
+}
+
+// A report definition is text from outside the program: its data command may only read, and never
+// the password hashes. Nothing of the database changes whatever the definition says.
+TEST(ReportsOnTheStandIn, HostileDataCommandsAreRefusedAndChangeNothing) {
+    auto db = support::freshDatabase();
+    support::insertRow(*db, "Password.tbPasswordMaster",
+                       {{"EmployeeID", "E1"}, {"UserID", "ANA"}, {"PasswordHash", "$argon2id$stand-in"}, {"Active", 1}});
+    support::insertRow(*db, "Build_File.tbBuild_LogUserUpdate",
+                       {{"TransDate", "2026-12-01 08:00:00"}, {"UserId", "E1"}, {"Department", "LB"}, {"Remarks", "LOGGED ON"}});
+    const auto snapshot = [&] {
+        return db->queryNative("SELECT (SELECT group_concat(PasswordHash) FROM Password.tbPasswordMaster) || '/' || "
+                               "(SELECT count(*) FROM Build_File.tbBuild_LogUserUpdate)")
+            .text(0);
+    };
+    const QString before = snapshot();
+
+    const char* const hostile[] = {
+        "select EmployeeID as A from Password..tbPasswordMaster; delete from Build_File..tbBuild_LogUserUpdate",
+        "delete from Build_File..tbBuild_LogUserUpdate",
+        "update Password..tbPasswordMaster set PasswordHash = ''",
+        "insert into Build_File..tbBuild_LogUserUpdate (TransDate, UserId, Department) select getdate(), EmployeeID, 'LB' from Password..tbPasswordMaster",
+        "select PasswordHash as A from Password..tbPasswordMaster",
+        "select A from (select PasswordHash as A from Password..tbPasswordMaster) x",
+        "select [fts3_tokenizer]('simple') as A",
+        "select [hex]([randomblob](8)) as A",
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    reporting::DefinitionEngine engine(db, folder.path());
+    for (const char* sql : hostile) {
+        SCOPED_TRACE(sql);
+        QFile f(folder.filePath("Hostile.json"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(QJsonObject{{"title", "Hostile"},
+                                          {"data", QJsonObject{{"sql", sql}}},
+                                          {"columns", QJsonArray{QJsonObject{{"field", "A"}}}}})
+                    .toJson());
+        f.close();
+        try {
+            engine.open("Hostile.rpt")->renderedText(1);
+            ADD_FAILURE() << "the data command ran";
+        } catch (const std::exception& e) {
+            EXPECT_FALSE(QString::fromUtf8(e.what()).contains("$argon2id$")) << e.what();
+        }
+        EXPECT_EQ(snapshot(), before);
+    }
 }

@@ -86,8 +86,8 @@ TEST(SqlServerSettings, ConnectionStringForTheFreeTdsDriver) {
     s.user = "labapp";
     s.password = "s3cret";
     EXPECT_EQ(sqlserver::connectionString(s),
-              "DRIVER={FreeTDS};SERVER=labdb01;PORT=1433;DATABASE=LABORATORY;UID=labapp;PWD=s3cret;"
-              "TDS_Version=7.4;ClientCharset=UTF-8;");
+              "DRIVER={FreeTDS};SERVER=labdb01;PORT=1433;DATABASE=LABORATORY;TDS_Version=7.4;ClientCharset=UTF-8;"
+              "Encryption=require;UID=labapp;PWD={s3cret};");
 
     // Without a user: the integrated log-on, and no user or password attribute at all.
     s.user.clear();
@@ -97,21 +97,44 @@ TEST(SqlServerSettings, ConnectionStringForTheFreeTdsDriver) {
     EXPECT_FALSE(integrated.contains("PWD="));
 }
 
-TEST(SqlServerSettings, ValuesThatWouldEndAnAttributeAreBraced) {
+// The driver ends a braced value at the first "};" and reads a doubled brace as two: server, user and
+// database values that could end an attribute are refused, the password is braced as it stands.
+TEST(SqlServerSettings, ValuesThatWouldEndAnAttributeAreRefusedOrBraced) {
     SqlServerSettings s;
     s.server = "labdb01";
     s.port = 14330;
-    s.database = "Lab;Test";
     s.user = "lab app";
     s.password = "a;b}c=d";
     const QString cs = sqlserver::connectionString(s);
     EXPECT_TRUE(cs.contains("PORT=14330;"));
-    EXPECT_TRUE(cs.contains("DATABASE={Lab;Test};"));
     EXPECT_TRUE(cs.contains("UID=lab app;"));
-    // Without braces "a;b" would end the password and start an attribute of the user's choosing.
-    EXPECT_TRUE(cs.contains("PWD={a;b}}c=d};"));
+    EXPECT_TRUE(cs.endsWith("PWD={a;b}c=d};"));
     s.password = " padded ";
     EXPECT_TRUE(sqlserver::connectionString(s).contains("PWD={ padded };"));
+
+    struct Case {
+        QString SqlServerSettings::*field;
+        const char* value;
+    };
+    const Case refused[] = {
+        {&SqlServerSettings::server, "labdb01;PORT=1"},      {&SqlServerSettings::server, "{labdb01}"},
+        {&SqlServerSettings::user, "labapp};PORT=14351;X={"}, {&SqlServerSettings::user, "lab\napp"},
+        {&SqlServerSettings::database, "LAB};WSID=evil;X={"}, {&SqlServerSettings::database, "Lab;Test"},
+        {&SqlServerSettings::password, "pw};PORT=1;X={"},      {&SqlServerSettings::password, "pw\x01"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.value);
+        SqlServerSettings bad = s;
+        bad.*c.field = QString::fromUtf8(c.value);
+        try {
+            sqlserver::connectionString(bad);
+            ADD_FAILURE() << "a connection string was built";
+        } catch (const SettingsError& e) {
+            if (c.field == &SqlServerSettings::password) {
+                EXPECT_FALSE(e.message().contains("pw")) << "the password is named";
+            }
+        }
+    }
 }
 
 TEST(SqlServerSettings, DescribeNamesServerDatabaseAndUserButNeverThePassword) {
@@ -157,6 +180,11 @@ TEST_F(SettingsSources, FileGivesTheValuesAndTheEnvironmentOverridesThem) {
     EXPECT_EQ(s.database, "LABTEST");
     EXPECT_EQ(s.user, "fileuser");
     EXPECT_EQ(s.password, "pw");
+    EXPECT_EQ(s.encryption, SqlServerSettings::Encryption::Required);  // unless the file relaxes it
+    writeFile(path("sqlserver.ini"), "[sqlserver]\nserver=filehost\nencryption=Request\n", kOwnerOnly);
+    EXPECT_EQ(SqlServerSettings::load(path("sqlserver.ini"), env).encryption, SqlServerSettings::Encryption::Requested);
+    writeFile(path("sqlserver.ini"), "[sqlserver]\nserver=filehost\nport=1500\ndatabase=LABTEST\nuser=fileuser\n",
+              kOwnerOnly);
 
     env.setVariable("LAB_SQLSERVER_SERVER", "envhost");
     env.setVariable("LAB_SQLSERVER_PORT", "1600");
@@ -177,6 +205,8 @@ TEST_F(SettingsSources, BadValuesAreRefusedWithAClearMessage) {
     };
     const Case cases[] = {
         {"[sqlserver]\nserver=h\nport=abc\n", nullptr, nullptr, "not a port number"},
+        {"[sqlserver]\nserver=h\nencryption=off\n", nullptr, nullptr, "write require (the default) or request"},
+        {"[sqlserver]\nserver=h\ndatabase=LAB};WSID=x;X={\n", nullptr, nullptr, "not allowed there"},
         {"[sqlserver]\nserver=h\n", "LAB_SQLSERVER_PORT", "70000", "LAB_SQLSERVER_PORT is not a port number"},
         {"[sqlserver]\nserver=h\nuser=u\npassword=p\n", "LAB_SQLSERVER_PASSWORD", "p", "must not hold the password"},
         {"[sqlserver]\nserver=h\nuser=u\n", nullptr, nullptr, "No password for the database user u"},
@@ -216,6 +246,8 @@ TEST_F(SettingsSources, CredentialsFileOthersCanReadIsRefused) {
         {kOwnerOnly | QFile::ReadGroup, false},
         {kOwnerOnly | QFile::ReadOther, false},
         {QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther, false},
+        {kOwnerOnly | QFile::WriteGroup, false},  // others could put a password of their choosing in it
+        {kOwnerOnly | QFile::WriteOther, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.permissions));
@@ -227,13 +259,31 @@ TEST_F(SettingsSources, CredentialsFileOthersCanReadIsRefused) {
                 sqlserver::readCredentialsFile(path("pw"));
                 ADD_FAILURE() << "accepted";
             } catch (const SettingsError& e) {
-                EXPECT_TRUE(e.message().contains("can be read by other users")) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains("can be read or changed by other users")) << e.message().toStdString();
                 EXPECT_FALSE(e.message().contains("Secr3t"));
             }
         }
         QFile(path("pw")).setPermissions(kOwnerOnly);
     }
     EXPECT_THROW(sqlserver::readCredentialsFile(path("no-such-file")), SettingsError);
+
+    // A link is not followed, even to a good file; a file of another user is refused.
+    writeFile(path("pw"), "Secr3t\n", kOwnerOnly);
+    ASSERT_TRUE(QFile::link(path("pw"), path("link")));
+    try {
+        sqlserver::readCredentialsFile(path("link"));
+        ADD_FAILURE() << "the link was followed";
+    } catch (const SettingsError& e) {
+        EXPECT_TRUE(e.message().contains("symbolic link")) << e.message().toStdString();
+    }
+    if (::chown(QFile::encodeName(path("pw")).constData(), 65534, 65534) == 0) {
+        try {
+            sqlserver::readCredentialsFile(path("pw"));
+            ADD_FAILURE() << "another user's file was read";
+        } catch (const SettingsError& e) {
+            EXPECT_TRUE(e.message().contains("belongs to another user")) << e.message().toStdString();
+        }
+    }
 }
 
 // ---------------------------------------------------------------- commands

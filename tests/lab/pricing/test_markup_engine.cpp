@@ -147,15 +147,13 @@ class RowAmount : public MarkUpEngineTest, public ::testing::WithParamInterface<
 
 TEST_P(RowAmount, MatchesTheHandWorkedAmount) {
     const RowCase& c = GetParam();
-    lab::Globals& g = lab::G();
-    g.gstrExStat = QString::fromLatin1(c.exStat);
-    g.gstrExER = QString::fromLatin1(c.exER);
-    g.gstrExHoliday = QString::fromLatin1(c.exHol);
-    g.gstrExBeyond = QStringLiteral("0");
-
     MemoryHost host;
     MarkUpEngine engine(host, c.variant);
     MarkUpOptions o;
+    o.ExStat = QString::fromLatin1(c.exStat);
+    o.ExER = QString::fromLatin1(c.exER);
+    o.ExHoliday = QString::fromLatin1(c.exHol);
+    o.ExBeyond = QStringLiteral("0");
     o.MarkUpLimitRate = m(c.limit);
     o.MarkUpLimitOperator = QString::fromLatin1(c.limitOp);
     o.StatRate = m(c.stat);
@@ -359,9 +357,10 @@ TEST_F(MarkUpEngineTest, GetMarkUpsReadsOptionsAndFlagsAndDisablesZeroRates) {
     EXPECT_EQ(engine.StatRate(), m("50"));
     EXPECT_EQ(engine.options().MarkUpLimitRate, m("30"));
     EXPECT_EQ(engine.options().BRHEndTime, "04:00:00 PM");
-    EXPECT_EQ(lab::G().gstrExBeyond, "1");
-    EXPECT_EQ(lab::G().gstrExER, "");
-    EXPECT_EQ(lab::G().gstrExHoliday, "1");
+    EXPECT_EQ(engine.options().ExStat, "0");
+    EXPECT_EQ(engine.options().ExBeyond, "1");
+    EXPECT_EQ(engine.options().ExER, "");
+    EXPECT_EQ(engine.options().ExHoliday, "1");
     // Holiday (0) and ER (null) are disabled, STAT stays; ticked states are untouched.
     EXPECT_FALSE(host.enabled[int(MarkUpBox::Holiday)]);
     EXPECT_FALSE(host.enabled[int(MarkUpBox::ERPatient)]);
@@ -372,16 +371,16 @@ TEST_F(MarkUpEngineTest, GetMarkUpsReadsOptionsAndFlagsAndDisablesZeroRates) {
 TEST_F(MarkUpEngineTest, GetMarkUpsWithoutARowChangesNothing) {
     auto conn = std::make_shared<FakeConnection>();
     lab::G().gcnnMain = conn;
-    lab::G().gstrExStat = QStringLiteral("1");
     MemoryHost host;
     MarkUpEngine engine(host);
     MarkUpOptions o;
     o.StatRate = m("50");
     o.StatOperator = "+";
+    o.ExStat = QStringLiteral("1");
     engine.setOptions(o);
     engine.GetMarkUps();
     EXPECT_EQ(engine.StatRate(), m("50"));
-    EXPECT_EQ(lab::G().gstrExStat, "1");
+    EXPECT_EQ(engine.options().ExStat, "1");
     EXPECT_TRUE(host.enabled[0] && host.enabled[1] && host.enabled[2]);
 }
 
@@ -432,7 +431,7 @@ TEST_F(MarkUpEngineTest, ConfiguredBeyondHoursMarkUpIsChargedAndCountsTowardTheL
 
     // Exempt from the limit, the beyond-hours mark-up comes on top of the limit that replaces the
     // STAT and ER mark-ups.
-    lab::G().gstrExBeyond = QStringLiteral("1");
+    o.ExBeyond = QStringLiteral("1");
     o.ERRate = m("25");
     o.EROperator = "+";
     engine.setOptions(o);

@@ -92,7 +92,7 @@ TEST_F(PricingStandIn, MarkUpOptionsAreStoredAndReadBack) {
     EXPECT_EQ(engine.StatRate(), money("60"));
     EXPECT_EQ(engine.options().HolidayOperator, "*");
     EXPECT_EQ(engine.options().BRHEndTime, "05:00:00 PM");
-    EXPECT_EQ(lab::G().gstrExER, "1");
+    EXPECT_EQ(engine.options().ExER, "1");
     EXPECT_FALSE(host.enabled[int(lab::MarkUpBox::ERPatient)]);
 
     // 09:30 lies inside regular hours; at 17:30 the beyond-hours mark-up applies.

@@ -2,6 +2,7 @@
 #include "db_fixture.h"
 #include "lab/shared/modGlobal.h"
 
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 using namespace modGlobal;
@@ -21,8 +22,11 @@ TEST_F(Audit, OneLineWithTheThreeValuesBound) {
     EXPECT_EQ(lastCommand().params, (QVariantList{"MT01", "LB", "CHARGED IPD C1001L"}));
 
     platform::Recordset rs = conn->queryNative(
-        QStringLiteral("SELECT UserId, Department, Remarks, TransDate FROM Build_File.tbBuild_LogUserUpdate"));
+        QStringLiteral("SELECT UserId, Department, Remarks, TransDate, HostName FROM Build_File.tbBuild_LogUserUpdate"));
     ASSERT_EQ(rs.recordCount(), 1);
+    // The line says from which workstation, as the server stamps it from the connection.
+    EXPECT_FALSE(QSysInfo::machineHostName().isEmpty());
+    EXPECT_EQ(rs.text(QStringLiteral("HostName")), QSysInfo::machineHostName());
     EXPECT_EQ(rs.text(QStringLiteral("UserId")), QStringLiteral("MT01"));
     EXPECT_EQ(rs.text(QStringLiteral("Department")), QStringLiteral("LB"));
     EXPECT_EQ(rs.text(QStringLiteral("Remarks")), QStringLiteral("CHARGED IPD C1001L"));

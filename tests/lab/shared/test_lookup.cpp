@@ -3,6 +3,7 @@
 #include "doubles.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
+#include "tests/support/scripted_connection.h"
 
 #include <gtest/gtest.h>
 
@@ -62,30 +63,21 @@ TEST_F(LookupTest, AKeyOfBlanksCountsAsChosenAndTheArgumentsReachTheComponent) {
 }
 
 TEST_F(LookupTest, AClosedSearchWindowGivesNothingAndTheCallersRecordStays) {
-    // Callers keep the last record in gvarSearchRecord; a search that finds nothing leaves it alone.
-    lab::G().gvarSearchRecord = record({{"LabExamID", "1001"}, {"LabExam", "CBC"}});
     lab::G().gblnSearchFound = true;
     EXPECT_TRUE(SearchLabCode(1, QStringLiteral("CBC"), QStringLiteral("B")).isEmpty());
     EXPECT_FALSE(lab::G().gblnSearchFound);
-    EXPECT_EQ(lab::G().gvarSearchRecord.text(QStringLiteral("LabExam")), QStringLiteral("CBC"));
 }
 
-TEST(SharedState, ResetPutsEveryVariableBackAndTheTwoNamesOfTheCodeListTypeAreOne) {
+TEST(SharedState, ResetPutsEveryVariableBack) {
     lab::resetGlobals();
     auto& g = lab::G();
-    g.glngLabCodeType = 2;
-    EXPECT_EQ(g.glngLabCodeListType, 2);
     g.gstrSectionID = QStringLiteral("HEMA");
     g.gblnHoliday = true;
-    g.gstrExStat = QStringLiteral("1");
+    g.gcnnMain = std::make_shared<support::ScriptedConnection>();
     lab::resetGlobals();
-    EXPECT_EQ(lab::G().glngLabCodeListType, 0);
-    lab::G().glngLabCodeListType = 3;
-    EXPECT_EQ(lab::G().glngLabCodeType, 3);
     EXPECT_TRUE(lab::G().gstrSectionID.isEmpty());
     EXPECT_FALSE(lab::G().gblnHoliday);
-    EXPECT_TRUE(lab::G().gstrExStat.isEmpty());
-    EXPECT_TRUE(lab::G().gstrBlankParam.isEmpty());
+    EXPECT_EQ(lab::G().gcnnMain, nullptr);
     lab::resetGlobals();
 }
 

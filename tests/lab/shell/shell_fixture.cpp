@@ -1,6 +1,5 @@
 #include "shell_fixture.h"
 
-#include "lab/shell/frmSplash.h"
 
 namespace shelltest {
 
@@ -40,10 +39,6 @@ void ShellTest::SetUp() {
 }
 
 void ShellTest::TearDown() {
-    frmLABMain::release();
-    frmStandBy::release();
-    frmLabMenu::release();
-    frmAutoLock::release();
     shell::clearWindowRegistry();
     shell::clearActionRegistry();
     shell::setInstanceLock(nullptr);
@@ -100,7 +95,7 @@ void ShellTest::registerEverything() {
     for (const SubMenuEntry& e : frmLABMain::EntryTable()) {
         for (const QString& need : e.needs) {
             if (need.startsWith(QLatin1String("frm"))) {
-                shell::registerWindow(need, [this, need] {
+                shell::registerWindowFactory(need, [this, need] {
                     opened << need;
                     static QMap<QString, QPointer<FakeWindow>> windows;
                     auto& w = windows[need];

@@ -6,6 +6,7 @@
 #include "lab/shell/frmAutoLock.h"
 #include "lab/shell/frmLABMain.h"
 #include "lab/shell/frmLabMenu.h"
+#include "lab/shell/frmSplash.h"
 #include "lab/shell/frmStandBy.h"
 #include "lab/shell/modShell.h"
 #include "platform/components.h"
@@ -22,6 +23,13 @@
 #include <memory>
 
 namespace shelltest {
+
+using lab::frmAutoLock;
+using lab::frmLABMain;
+using lab::frmLabMenu;
+using lab::frmSplash;
+using lab::frmStandBy;
+using lab::SubMenuEntry;
 
 // A signed-in user whose letters, station and log-in answer the test chooses.
 class FakeUser : public platform::CurrentUser {
@@ -210,6 +218,11 @@ public:
     bool ExamMode = false, ChargeSlipMode = true;
     int mode = -1;
     QString SectionID, SectionHeading;
+};
+
+// A window registered by its class, as the program registers its windows.
+class frmRegisteredByType : public QDialog {
+    Q_OBJECT
 };
 
 class ShellTest : public ::testing::Test {

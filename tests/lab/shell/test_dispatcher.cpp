@@ -61,7 +61,7 @@ TEST_F(ShellTest, DispatcherRunsEachEntryOnlyForItsRightLetters) {
     };
     for (const UserCase& c : cases) {
         SCOPED_TRACE(c.name);
-        frmLABMain::release();
+        lab::releaseWindow<frmLABMain>();
         shell::clearWindowRegistry();
         shell::clearActionRegistry();
         opened.clear();
@@ -135,7 +135,7 @@ TEST_F(ShellTest, SectionEntriesAskTheCodeSearchOrUseTheStationSection) {
     EXPECT_TRUE(opened.isEmpty());
 
     // Station-bound: no search, the section picked at log-in, its name as the heading.
-    frmLABMain::release();
+    lab::releaseWindow<frmLABMain>();
     signIn({"A"}, QStringLiteral("LAB1"));
     support::insertRow(conn, QStringLiteral("Build_File.tbCoLabSection"),
                        {{QStringLiteral("LabSectionID"), QStringLiteral("HEMA")},
@@ -211,7 +211,7 @@ TEST_F(ShellTest, FinancialReportsNeedRightTwelveWhenTheEntryRuns) {
 
 TEST_F(ShellTest, EntriesOfLaterSubsystemsStayVisibleButUnavailable) {
     signIn({"A"});
-    shell::registerWindow(QStringLiteral("frmPrintCashComm"), [this] {
+    shell::registerWindowFactory(QStringLiteral("frmPrintCashComm"), [this] {
         opened << QStringLiteral("frmPrintCashComm");
         static QPointer<FakeWindow> w;
         if (!w) w = new FakeWindow;
@@ -365,7 +365,7 @@ TEST_F(ShellTest, PriceListOpensItsReportWithTheFourParameters) {
 TEST_F(ShellTest, ResultsInquiryShowsItsOwnCaptionAfterResultEditing) {
     signIn({"J"});
     static QPointer<FakeWindow> inquiry;
-    shell::registerWindow(QStringLiteral("frmPatientResultInquiry"), [] {
+    shell::registerWindowFactory(QStringLiteral("frmPatientResultInquiry"), [] {
         if (!inquiry) {
             inquiry = new FakeWindow;
             inquiry->setWindowTitle(QStringLiteral("Patient Result Inquiry"));
@@ -397,7 +397,7 @@ TEST_F(ShellTest, ResultsVerificationIsAvailableOnceItsWindowIsRegistered) {
                                      });
     signIn({"J"});
     EXPECT_FALSE(frmLABMain::EntryAvailable(*frmLABMain::FindEntry(2, 1)));
-    shell::registerWindow(QStringLiteral("frmResultVerification"), [this] {
+    shell::registerWindowFactory(QStringLiteral("frmResultVerification"), [this] {
         opened << QStringLiteral("frmResultVerification");
         static QPointer<FakeWindow> w;
         if (!w) w = new FakeWindow;
@@ -410,4 +410,26 @@ TEST_F(ShellTest, ResultsVerificationIsAvailableOnceItsWindowIsRegistered) {
     w.OpenSubMenuItem(1);
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmDateEntry")), 1);
     EXPECT_EQ(opened, QStringList{QStringLiteral("frmResultVerification")});
+}
+
+// A window registered by its class is known by the class's name without its namespace; its one
+// instance lives in its run slot, so that a reset of the shared state deletes it and the next
+// opening makes a new one.
+TEST_F(ShellTest, AWindowRegisteredByClassTakesItsNameFromTheClassAndAResetDeletesIt) {
+    shell::registerWindow<frmRegisteredByType>();
+    EXPECT_EQ(shell::registeredWindows(), QStringList{QStringLiteral("frmRegisteredByType")});
+    EXPECT_EQ(shell::windowName(lab::frmLABMain::staticMetaObject), QStringLiteral("frmLABMain"));
+
+    QPointer<QWidget> first = shell::windowInstance(QStringLiteral("frmRegisteredByType"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(qobject_cast<frmRegisteredByType*>(first.data()), nullptr);
+    EXPECT_EQ(shell::windowInstance(QStringLiteral("frmRegisteredByType")), first.data());
+    EXPECT_TRUE(lab::windowExists<frmRegisteredByType>());
+
+    lab::resetGlobals();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_FALSE(lab::windowExists<frmRegisteredByType>());
+    QWidget* second = shell::windowInstance(QStringLiteral("frmRegisteredByType"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(lab::runSlot<frmRegisteredByType>().data(), second);
 }

@@ -65,7 +65,7 @@ TEST_F(ShellTest, ActivationReadsTheWindowsUsersLogInRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reception ? c.reception : "no row");
-        frmLABMain::release();
+        lab::releaseWindow<frmLABMain>();
         lab::resetGlobals();
         lab::G().components = factory;
         conn->execNative(QStringLiteral("DELETE FROM Laboratory.tbLabUserLogin"));
@@ -221,18 +221,18 @@ TEST_F(ShellTest, IdleLockComesAfterTheConfiguredMinutesOnly) {
                           {"60", 61, true},   {"abc", 500, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 after %2").arg(c.limit).arg(c.idleMinutes).toStdString());
-        frmLABMain::release();
-        frmStandBy::release();
+        lab::releaseWindow<frmLABMain>();
+        lab::releaseWindow<frmStandBy>();
         conn->execNative(QStringLiteral("DELETE FROM Laboratory.tbLabSetUp"));
         addSetup(conn, true, c.limit);
         conn->setClock(support::fixedNow());
         signIn({"A"});
         frmLABMain& w = loadMain();
         EXPECT_TRUE(w.tmrIdle->isActive());
-        const int before = platform.dialogs().modalCount(QStringLiteral("frmStandBy"));
+        const int before = platform.dialogs().modalCount(QStringLiteral("lab::frmStandBy"));
         conn->setClock(support::fixedNow().addSecs(c.idleMinutes * 60));
         w.tmrIdle_Timer();
-        EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("frmStandBy")) - before, c.locks ? 1 : 0);
+        EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmStandBy")) - before, c.locks ? 1 : 0);
         EXPECT_EQ(w.tmrIdle->isActive(), !c.locks);
     }
 }
@@ -245,7 +245,7 @@ TEST_F(ShellTest, InputAnywhereAndDeactivationHoldTheIdleLockOff) {
     w.UserActivity();  // what the application-wide input filter calls
     conn->setClock(support::fixedNow().addSecs(28 * 60));
     w.tmrIdle_Timer();
-    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("frmStandBy")), 0);
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmStandBy")), 0);
 
     w.Form_Deactivate();  // another window of the program in front
     EXPECT_FALSE(w.tmrIdle->isActive());
@@ -276,7 +276,7 @@ TEST_F(ShellTest, UnlockByAnotherUserReplacesTheUserAndHisRights) {
     factory->users = {cancelled, second};
     conn->clearCommandLog();
 
-    platform.dialogs().onModal(QStringLiteral("frmStandBy"), [&](QWidget* window) {
+    platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"), [&](QWidget* window) {
         auto* standBy = static_cast<frmStandBy*>(window);
         standBy->cmdOK_Click();  // cancelled: still locked, the first user still signed in
         EXPECT_TRUE(standBy->isVisible());
@@ -306,7 +306,7 @@ TEST_F(ShellTest, AFailedUnlockShowsTheServersDescriptionAndStaysLocked) {
     user->onShowMain = [&] {
         if (tries++ == 0) throw platform::DatabaseError(QStringLiteral("Login timeout expired"));
     };
-    platform.dialogs().onModal(QStringLiteral("frmStandBy"), [&](QWidget* window) {
+    platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"), [&](QWidget* window) {
         auto* standBy = static_cast<frmStandBy*>(window);
         standBy->cmdOK_Click();
         const auto m = platform.dialogs().lastMessage();
@@ -359,11 +359,11 @@ TEST_F(ShellTest, AnUnlockThatFailsAfterTheLogInKeepsTheUserWhoLocked) {
 TEST_F(ShellTest, StationBoundUserGetsTheSectionPickerAfterUnlock) {
     auto u = signIn({"A"}, QStringLiteral("LAB1"));
     frmLABMain& w = loadMain();
-    platform.dialogs().onModal(QStringLiteral("frmStandBy"),
+    platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"),
                                [](QWidget* window) { static_cast<frmStandBy*>(window)->cmdOK_Click(); });
     w.mnuLock_Click();
     EXPECT_EQ(lab::G().gstrUserStation, QStringLiteral("LAB1"));
-    ASSERT_TRUE(frmLabMenu::exists());
+    ASSERT_TRUE(lab::windowExists<frmLabMenu>());
     EXPECT_TRUE(frmLabMenu::instance().isVisible());
     // Esc after an unlock keeps the section picked before and the program running.
     lab::G().gstrUserSectionID = QStringLiteral("HEMA");
@@ -505,7 +505,7 @@ TEST_F(ShellTest, InputToAnyWindowOfTheProgramCountsAsActivity) {
 TEST_F(ShellTest, InputAsksNothingWhileTheIdleCheckIsOff) {
     for (const bool autoLock : {false, true}) {
         SCOPED_TRACE(autoLock ? "another window in front" : "no auto-lock");
-        frmLABMain::release();
+        lab::releaseWindow<frmLABMain>();
         conn->execNative(QStringLiteral("DELETE FROM Laboratory.tbLabSetUp"));
         addSetup(conn, autoLock, QStringLiteral("15"));
         signIn({"A"});
@@ -567,9 +567,9 @@ TEST_F(ShellTest, CtrlLLocksAtOnce) {
     EXPECT_EQ(w.mnuLock->text(), QStringLiteral("Lock"));
     // The check mark shows while an idle lock is put up, not while "Lock" was chosen.
     QVector<bool> checked;
-    platform.dialogs().onModal(QStringLiteral("frmStandBy"), [&](QWidget*) { checked << w.mnuLock->isChecked(); });
+    platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"), [&](QWidget*) { checked << w.mnuLock->isChecked(); });
     w.mnuLock->trigger();
-    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("frmStandBy")), 1);
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmStandBy")), 1);
     addSetup(conn, true, QStringLiteral("0"));
     w.Form_Activate();
     w.tmrIdle_Timer();
@@ -625,7 +625,7 @@ TEST_F(ShellTest, AgentCharactersLoadOnlyWhenSwitchedOnAndPresent) {
     };
     for (const Case& c : {Case{"1", true, true}, Case{"0", true, false}, Case{"1", false, false}}) {
         SCOPED_TRACE(std::string(c.agentSwitch) + (c.component ? " with agent" : " without agent"));
-        frmLABMain::release();
+        lab::releaseWindow<frmLABMain>();
         auto f = std::make_shared<FactoryWithAgent>();
         f->withAgent = c.component;
         platform.registry().saveSetting("LABORATORY", "Settings", "Agent", c.agentSwitch);
@@ -662,7 +662,7 @@ TEST_F(ShellTest, OnlyTheProgramsOwnWindowsDeactivateTheMainWindow) {
     EXPECT_TRUE(w.tmrIdle->isActive());
     conn->setClock(support::fixedNow().addSecs(20 * 60));  // and the user walks away
     w.tmrIdle_Timer();
-    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("frmStandBy")), 1);
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmStandBy")), 1);
     conn->setClock(support::fixedNow());
 
     QApplication::setActiveWindow(&w);  // back to the laboratory, now and again
@@ -731,7 +731,7 @@ TEST_F(ShellTest, UnlockBehindAnotherProgramStillRefreshesForTheNewUser) {
     bound->stationCode = QStringLiteral("LAB1");
     bound->connection = conn;
     factory->users = {bound};
-    platform.dialogs().onModal(QStringLiteral("frmStandBy"),
+    platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"),
                                [](QWidget* window) { static_cast<frmStandBy*>(window)->cmdOK_Click(); });
     w.mnuLock_Click();
     ASSERT_TRUE(frmLabMenu::instance().isVisible());
@@ -758,7 +758,7 @@ TEST_F(ShellTest, ClosingTheAutoLockSettingsRunsTheActivationAgain) {
     EXPECT_EQ(settings->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F5));
     settings->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("frmAutoLock")), 1);
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmAutoLock")), 1);
     EXPECT_EQ(loginQueries(conn), before + 1);
     EXPECT_TRUE(w.tmrIdle->isActive());
     QApplication::setActiveWindow(nullptr);

@@ -61,9 +61,9 @@ TEST_F(StartupTest, GoodLoginOpensTheMainWindowAfterEveryStep) {
     EXPECT_EQ(factory->codeSearch->calls.count(QStringLiteral("Initialize_Classes")), 2);
     EXPECT_EQ(auditRemarks(), QStringList{QStringLiteral("LOGGED ON LAB MODULE")});
     EXPECT_EQ(auditEmployees(), QStringList{u->code});
-    ASSERT_TRUE(frmLABMain::exists());
+    ASSERT_TRUE(lab::windowExists<frmLABMain>());
     EXPECT_TRUE(frmLABMain::instance().isVisible());
-    EXPECT_FALSE(frmLabMenu::exists());
+    EXPECT_FALSE(lab::windowExists<frmLabMenu>());
     EXPECT_TRUE(platform.dialogs().messages().empty());
 }
 
@@ -83,7 +83,7 @@ TEST_F(StartupTest, FailedLoginEndsWithoutAnyTrace) {
     EXPECT_FALSE(splash.Start());
     EXPECT_TRUE(auditRemarks().isEmpty());
     EXPECT_FALSE(lock->held);
-    EXPECT_FALSE(frmLABMain::exists());
+    EXPECT_FALSE(lab::windowExists<frmLABMain>());
     EXPECT_TRUE(platform.dialogs().messages().empty());
 }
 
@@ -112,7 +112,7 @@ TEST_F(StartupTest, SecondInstanceIsRefusedAfterItsLoginAndLeavesTheFirstOnesVal
     EXPECT_FALSE(reg.contains("TALVOR Current User", "Connection", "Database"));
     EXPECT_TRUE(auditRemarks().isEmpty());
     EXPECT_TRUE(conn->commandLog().isEmpty());
-    EXPECT_FALSE(frmLABMain::exists());
+    EXPECT_FALSE(lab::windowExists<frmLABMain>());
 }
 
 TEST_F(StartupTest, SuppliesThatCannotConnectEndTheStartUp) {
@@ -134,15 +134,15 @@ TEST_F(StartupTest, SuppliesThatCannotConnectEndTheStartUp) {
         EXPECT_EQ(platform.dialogs().lastMessage().icon, platform::MsgIcon::Critical);
         EXPECT_EQ(factory->codeSearch->calls.count(QStringLiteral("Initialize_Classes")), c.codeSearchInits);
         EXPECT_TRUE(auditRemarks().isEmpty());
-        EXPECT_FALSE(frmLABMain::exists());
+        EXPECT_FALSE(lab::windowExists<frmLABMain>());
     }
 }
 
 TEST_F(StartupTest, StationBoundUserPicksASectionBeforeTheMainWindow) {
     for (const QString& station : {QStringLiteral("LAB1"), QString()}) {
         SCOPED_TRACE(station.toStdString());
-        frmLABMain::release();
-        frmLabMenu::release();
+        lab::releaseWindow<frmLABMain>();
+        lab::releaseWindow<frmLabMenu>();
         lab::G().gstrUserSectionID.clear();
         user(station);
         conn->execNative(QStringLiteral("DELETE FROM Laboratory.tbLabStationSection"));
@@ -151,10 +151,10 @@ TEST_F(StartupTest, StationBoundUserPicksASectionBeforeTheMainWindow) {
         frmSplash splash;
         ASSERT_TRUE(splash.Start());
         EXPECT_EQ(lab::G().gstrUserStation, station);
-        ASSERT_TRUE(frmLabMenu::exists());
+        ASSERT_TRUE(lab::windowExists<frmLabMenu>());
         frmLabMenu& picker = frmLabMenu::instance();
         EXPECT_TRUE(picker.isVisible());
-        EXPECT_FALSE(frmLABMain::exists());
+        EXPECT_FALSE(lab::windowExists<frmLABMain>());
         const auto calls = support::loggedCalls(conn, QStringLiteral("Lab_GetUserRights"));
         ASSERT_FALSE(calls.isEmpty());
         EXPECT_EQ(calls.back().params, QVariantList{station});
@@ -166,7 +166,7 @@ TEST_F(StartupTest, StationBoundUserPicksASectionBeforeTheMainWindow) {
         const QString expected = station.isEmpty() ? QString() : picker.grdLabSections->item(1, 0)->text().trimmed();
         EXPECT_EQ(lab::G().gstrUserSectionID, expected);
         EXPECT_FALSE(picker.isVisible());
-        ASSERT_TRUE(frmLABMain::exists());
+        ASSERT_TRUE(lab::windowExists<frmLABMain>());
         EXPECT_TRUE(frmLABMain::instance().isVisible());
     }
 }
@@ -177,7 +177,7 @@ TEST_F(StartupTest, EscapeInTheSectionPickerAtStartUpEndsTheProgram) {
     ASSERT_TRUE(splash.Start());
     frmLabMenu::instance().Form_Escape();
     EXPECT_EQ(programEnds, 1);
-    EXPECT_FALSE(frmLABMain::exists());
+    EXPECT_FALSE(lab::windowExists<frmLABMain>());
 }
 
 // The log-in dialog is a child of the start window; the start window's own colours must not reach

@@ -1,0 +1,347 @@
+#include "lab/requests/ChargePosting.h"
+
+#include "lab/pricing/pricing.h"
+#include "lab/shared/globals.h"
+#include "lab/shared/modGlobal.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/vb.h"
+
+#include <QDebug>
+
+#include <stdexcept>
+
+namespace lab::posting {
+namespace {
+
+using platform::Money;
+
+// The item a command is written for: a row, or one member of a profile row.
+struct Item {
+    QString code;
+    QString description;
+    Money amount;
+    QVariant quantity;
+    QString specimen;
+    QString profileCode;
+    QString sectionId;
+};
+
+struct Context {
+    explicit Context(const SlipHeader& h) : header(h) {}
+    const SlipHeader& header;
+    const SlipRow* row = nullptr;
+    QString barcode;  // the barcode of the pair being saved
+    Item item;
+    QString chargeSlip;
+    QDateTime requestDate;
+    QString user;
+    Money fee;
+};
+
+Money requireAmount(const QString& text) {
+    const auto m = Money::parse(vb::Trim(text));
+    if (!m) throw std::invalid_argument("Type mismatch");
+    return *m;
+}
+
+// A quantity as the posting sends it: a whole number when it is one.
+QVariant requireQuantity(const QString& text) {
+    const double q = vb::CDbl(vb::Trim(text));
+    if (q == double(qint64(q))) return qint64(q);
+    return q;
+}
+
+// The fee cell: "0" when empty, otherwise its number formatted "0.00".
+Money feeOf(const QString& text) {
+    const QString t = vb::Trim(text);
+    if (t.isEmpty()) return Money();
+    return requireAmount(t).rounded(2);
+}
+
+QVariant valueOf(const ArgSpec& spec, const Context& c) {
+    auto text = [&](const QString& s) -> QVariant { return spec.trimmed ? vb::Trim(s) : s; };
+    switch (spec.arg) {
+    case Arg::Empty: return QString();
+    case Arg::Const: return spec.constant;
+    case Arg::HospitalNumber: return text(c.header.hospitalNumber);
+    case Arg::IdNumber: return text(c.header.idNumber);
+    case Arg::Room: return text(c.header.room);
+    case Arg::DoctorCode: return text(c.header.doctorCode);
+    case Arg::DoctorName: return text(c.header.doctorName);
+    case Arg::User: return c.user;
+    case Arg::ChargeSlip: return text(c.chargeSlip);
+    case Arg::RequestDate: return c.requestDate;
+    case Arg::ExamCode: return text(c.item.code);
+    case Arg::Description: return text(c.item.description);
+    case Arg::Amount: return QVariant::fromValue(c.item.amount);
+    case Arg::Quantity: return c.item.quantity;
+    case Arg::Stat: return c.row->type == QLatin1String("STAT") ? QStringLiteral("Y") : QStringLiteral("N");
+    case Arg::Specimen: return text(c.item.specimen);
+    case Arg::SpecimenHandOver: return text(c.header.specimenHandOver);
+    case Arg::Transplant: return c.header.transplant;
+    case Arg::Dialysis: return c.header.dialysis;
+    case Arg::ProfileCode: return text(c.item.profileCode);
+    case Arg::ReaderCode: return text(c.row->readerCode);
+    case Arg::Fee: return QVariant::fromValue(c.fee);
+    case Arg::ReaderRevenue: return ChargePosting::GetDoctorRevenueID(c.row->readerCode);
+    case Arg::ForwardService: return c.header.forwardService;
+    case Arg::Remarks: return text(c.header.remarks);
+    case Arg::StudyId: return text(c.header.studyId);
+    case Arg::Barcode: return c.barcode;
+    case Arg::SectionId: return text(c.item.sectionId);
+    case Arg::BillingFlag: return modGlobal::GetExamBillingFlag(QString(), c.item.code);
+    }
+    return {};
+}
+
+}  // namespace
+
+ChargePosting::ChargePosting(PostingVariant variant) : m_variant(std::move(variant)) {}
+
+QString ChargePosting::GetDoctorRevenueID(const QString& doctorCode) {
+    platform::Recordset rs = db().query(
+        QStringLiteral("SELECT DoctorID, ISNULL(ChargeRevenueID,'MD') as RevenueID  FROM BUILD_FILE..tbCoDoctor WHERE "
+                       "DoctorID = ?"),
+        {vb::Trim(doctorCode)});
+    if (rs.eof()) return QStringLiteral("MD");
+    return rs.text(QStringLiteral("RevenueID"));
+}
+
+PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVector<SlipRow>& rows,
+                                          const std::function<QString()>& takeNumber) {
+    PostingResult result;
+    const PostingVariant& v = m_variant;
+    auto endsHere = [&](const SlipRow& r) { return vb::Trim(r.code).isEmpty(); };
+
+    // A code that names no exam would be charged with another exam's record: refuse it before a
+    // number is taken.
+    try {
+        for (const SlipRow& r : rows) {
+            if (endsHere(r)) {
+                if (v.emptyCode == PostingVariant::EmptyCode::EndsRows) break;
+                continue;
+            }
+            gobjLoadExam().LoadExam(r.code);
+            if (!gobjLoadExam().Found()) {
+                result.refused = true;
+                result.error = QStringLiteral("The exam code %1 is not in the exam list. Please correct or remove the "
+                                              "row (F3) and save again.")
+                                   .arg(vb::Trim(r.code));
+                platform::msgBox(result.error, platform::MsgButtons::OK, platform::MsgIcon::Information,
+                                 QStringLiteral("Invalid Exam Code"));
+                return result;
+            }
+        }
+    } catch (const std::exception& e) {
+        result.error = QString::fromUtf8(e.what());
+        if (auto* d = dynamic_cast<const platform::DatabaseError*>(&e)) result.error = d->description();
+        platform::msgBox(v.failureMessage, platform::MsgButtons::OK, platform::MsgIcon::Critical, v.failureTitle);
+        return result;
+    }
+
+    platform::Connection& c = db();
+    try {
+        result.chargeSlip = takeNumber();
+        platform::Recordset rd = c.query(QStringLiteral("select getdate() as reqdate"));
+        result.requestDate = vb::CDate(rd.value(QStringLiteral("reqdate")));
+
+        Context ctx(header);
+        ctx.chargeSlip = result.chargeSlip;
+        ctx.requestDate = result.requestDate;
+        ctx.user = currentUser().Employeecode();
+
+        auto run = [&](Step step, bool member) {
+            const auto& table = member && v.memberCommands.contains(step) ? v.memberCommands : v.commands;
+            const CommandTemplate& t = table[step];
+            QVariantList params;
+            params.reserve(t.args.size());
+            for (const ArgSpec& a : t.args) params << valueOf(a, ctx);
+            c.call(t.procedure, params);
+        };
+        auto runSteps = [&](const QVector<Step>& steps, bool member, const std::function<void()>& members) {
+            for (Step s : steps) {
+                switch (s) {
+                case Step::Barcode:
+                    ctx.barcode = modGlobal::GetBarcodePrefix(ctx.item.sectionId) + ctx.chargeSlip + ctx.item.specimen;
+                    break;
+                case Step::ProfileMembers: members(); break;
+                case Step::ReaderFee: {
+                    const bool due = v.readerFeeWhen == PostingVariant::ReaderFeeWhen::ReaderCode
+                                         ? !ctx.row->readerCode.isEmpty()
+                                         : ctx.fee > Money();
+                    if (due) run(s, member);
+                    break;
+                }
+                default: run(s, member);
+                }
+            }
+        };
+
+        platform::Transaction tx(c);
+        for (const SlipRow& r : rows) {
+            if (endsHere(r)) {
+                if (v.emptyCode == PostingVariant::EmptyCode::EndsRows) break;
+                continue;
+            }
+            ctx.row = &r;
+            ctx.fee = feeOf(r.fee);
+            clsLoadExam& exam = gobjLoadExam();
+            exam.LoadExam(r.code);
+            const Item rowItem{r.code,
+                               r.description,
+                               requireAmount(r.amount),
+                               requireQuantity(r.quantity),
+                               r.specimen,
+                               QString(),
+                               v.sectionFrom == PostingVariant::SectionFrom::ExamRecord ? exam.SectionID() : r.sectionId};
+            ctx.item = rowItem;
+            const bool profile = exam.Form() == QLatin1String("C");
+            runSteps(profile ? v.profileSteps : v.singleSteps, false, [&] {
+                platform::Recordset members =
+                    c.call(QStringLiteral("laboratory..lab_getprofile"), {vb::Trim(r.code)});
+                for (; !members.eof(); members.moveNext()) {
+                    const QString memberCode = members.text(QStringLiteral("ExamID"));
+                    QString specimen = members.text(QStringLiteral("SpecimenID"));
+                    if (v.memberSpecimen == PostingVariant::MemberSpecimen::FixedElseRow &&
+                        members.text(QStringLiteral("FixedSpecimen")) != QLatin1String("1"))
+                        specimen = r.specimen;
+                    if (memberCode.isEmpty()) break;
+                    clsLoadExam& m = gobjLoadExam();
+                    m.LoadExam(memberCode);
+                    ctx.item = Item{m.ExamID(),
+                                    m.Exam(),
+                                    v.memberAmount == PostingVariant::MemberAmount::ProfFeeE ? m.profFee(u'E') : m.RateE(),
+                                    v.memberQuantity == PostingVariant::MemberQuantity::One ? QVariant(qint64(1))
+                                                                                            : rowItem.quantity,
+                                    specimen,
+                                    r.code,
+                                    m.SectionID()};
+                    runSteps(v.memberSteps, true, {});
+                }
+                ctx.item = rowItem;
+            });
+        }
+        modGlobal::LogUserAction(ctx.user, v.auditPrefix + result.chargeSlip);
+        tx.commit();
+        result.posted = true;
+    } catch (const std::exception& e) {
+        result.error = QString::fromUtf8(e.what());
+        if (auto* d = dynamic_cast<const platform::DatabaseError*>(&e)) result.error = d->description();
+        qDebug() << "Charge posting failed:" << result.error;
+        platform::msgBox(v.failureMessage, platform::MsgButtons::OK, platform::MsgIcon::Critical, v.failureTitle);
+    }
+    return result;
+}
+
+// ---- the two entry windows
+
+namespace {
+
+ArgSpec a(Arg arg, bool trimmed = false) { return {arg, trimmed, {}}; }
+ArgSpec k(const QVariant& constant) { return {Arg::Const, false, constant}; }
+constexpr bool T = true;
+
+const QString kMaster = QStringLiteral("laboratory..lab_appendlabmaster");
+const QString kBarcodeUpdate = QStringLiteral("LABORATORY..Lab_Barcode_Update");
+const QString kBarcodeSave = QStringLiteral("LABORATORY..Lab_Barcode_SaveMaster");
+const QString kBilling = QStringLiteral("laboratory..lab_appendbillingcharge_new");
+const QString kLogbook = QStringLiteral("laboratory..lab_appendnurselogbook");
+
+CommandTemplate barcodeUpdate() {
+    return {kBarcodeUpdate, {a(Arg::Barcode), a(Arg::ChargeSlip), a(Arg::Specimen), a(Arg::SectionId)}};
+}
+CommandTemplate barcodeSave() {
+    return {kBarcodeSave, {a(Arg::ChargeSlip), a(Arg::IdNumber), a(Arg::HospitalNumber), a(Arg::Barcode),
+                           a(Arg::ExamCode), a(Arg::Specimen), a(Arg::SectionId)}};
+}
+
+// The billing charge of a row and of its reader's fee; `trim` trims the patient's numbers, the exam
+// code and the slip (in-patient), `room` and `type` are the patient's.
+QPair<CommandTemplate, CommandTemplate> billing(bool trim, ArgSpec room, const QString& type, bool trimDoctor) {
+    const QVector<ArgSpec> head = {a(Arg::HospitalNumber, trim), a(Arg::IdNumber, trim), a(Arg::RequestDate)};
+    const QVector<ArgSpec> tail = {a(Arg::ChargeSlip, trim)};
+    const QVector<ArgSpec> who = {a(Arg::User), room, k(type), a(Arg::DoctorCode, trimDoctor), a(Arg::BillingFlag),
+                                  a(Arg::StudyId, T)};
+    CommandTemplate row{kBilling, head + QVector<ArgSpec>{k(QStringLiteral("LB")), a(Arg::ExamCode, trim), a(Arg::Quantity)} +
+                                      tail + QVector<ArgSpec>{a(Arg::Amount)} + who};
+    CommandTemplate fee{kBilling, head + QVector<ArgSpec>{a(Arg::ReaderRevenue), a(Arg::ReaderCode, T), k(qint64(1))} +
+                                      tail + QVector<ArgSpec>{a(Arg::Fee)} + who};
+    return {row, fee};
+}
+
+}  // namespace
+
+PostingVariant PostingVariant::inpatient() {
+    PostingVariant v;
+    v.name = QStringLiteral("In-patient entry");
+    v.singleSteps = {Step::MasterRow, Step::Barcode, Step::BarcodeUpdate, Step::BarcodeSaveMaster,
+                     Step::BillingCharge, Step::ReaderFee, Step::NurseLogbook};
+    v.profileSteps = {Step::ProfileMembers, Step::BillingCharge, Step::ReaderFee, Step::NurseLogbook};
+    v.memberSteps = {Step::MasterRow, Step::Barcode, Step::BarcodeUpdate, Step::BarcodeSaveMaster};
+    auto master = [](Arg quantity) {
+        return CommandTemplate{kMaster,
+                               {a(Arg::HospitalNumber, T), a(Arg::IdNumber, T), a(Arg::ExamCode, T), a(Arg::Amount),
+                                a(Arg::User), k(QStringLiteral("I")), a(Arg::Room, T), a(Arg::DoctorCode), a(Arg::Stat),
+                                a(Arg::ChargeSlip, T), a(quantity), a(Arg::RequestDate), a(Arg::Empty),
+                                a(Arg::Transplant), a(Arg::Dialysis), a(Arg::Specimen), a(Arg::Empty),
+                                a(Arg::ProfileCode), a(Arg::ReaderCode), a(Arg::Fee), a(Arg::Empty), a(Arg::Empty),
+                                a(Arg::Empty), a(Arg::Empty), a(Arg::Empty), a(Arg::Remarks)}};
+    };
+    v.commands[Step::MasterRow] = master(Arg::Quantity);
+    v.commands[Step::BarcodeUpdate] = barcodeUpdate();
+    v.commands[Step::BarcodeSaveMaster] = barcodeSave();
+    const auto [row, fee] = billing(T, a(Arg::Room, T), QStringLiteral("I"), false);
+    v.commands[Step::BillingCharge] = row;
+    v.commands[Step::ReaderFee] = fee;
+    v.commands[Step::NurseLogbook] = {
+        kLogbook,
+        {a(Arg::HospitalNumber, T), a(Arg::IdNumber, T), a(Arg::ExamCode), a(Arg::Amount), k(qint64(1)),
+         a(Arg::RequestDate), k(QStringLiteral("LB")), a(Arg::User), a(Arg::ChargeSlip), a(Arg::Description),
+         k(QStringLiteral("I")), a(Arg::Stat), a(Arg::Specimen), a(Arg::Transplant), a(Arg::Dialysis)}};
+    v.sectionFrom = SectionFrom::ExamRecord;
+    v.memberAmount = MemberAmount::ProfFeeE;
+    v.memberQuantity = MemberQuantity::One;
+    v.memberSpecimen = MemberSpecimen::Own;
+    v.auditPrefix = QStringLiteral("CHARGED IPD ");
+    return v;
+}
+
+PostingVariant PostingVariant::outpatient() {
+    PostingVariant v;
+    v.name = QStringLiteral("Out-patient entry");
+    v.singleSteps = {Step::MasterRow, Step::Barcode, Step::BarcodeUpdate, Step::BarcodeSaveMaster,
+                     Step::NurseLogbook, Step::BillingCharge, Step::ReaderFee};
+    v.profileSteps = {Step::ProfileMembers, Step::BillingCharge, Step::ReaderFee};
+    v.memberSteps = {Step::MasterRow, Step::Barcode, Step::BarcodeUpdate, Step::BarcodeSaveMaster};
+    auto master = [](bool trimIds) {
+        return CommandTemplate{kMaster,
+                               {a(Arg::HospitalNumber, trimIds), a(Arg::IdNumber, trimIds), a(Arg::ExamCode),
+                                a(Arg::Amount), a(Arg::User), k(QStringLiteral("O")), k(QStringLiteral("OPD")),
+                                a(Arg::DoctorCode, T), a(Arg::Stat), a(Arg::ChargeSlip, trimIds), a(Arg::Quantity),
+                                a(Arg::RequestDate), a(Arg::Empty), a(Arg::Transplant), a(Arg::Dialysis),
+                                a(Arg::Specimen), a(Arg::Empty), a(Arg::ProfileCode), a(Arg::ReaderCode), a(Arg::Fee),
+                                a(Arg::DoctorName), a(Arg::Empty), a(Arg::Empty), a(Arg::ForwardService),
+                                a(Arg::Empty), a(Arg::Remarks)}};
+    };
+    v.commands[Step::MasterRow] = master(false);
+    v.memberCommands[Step::MasterRow] = master(true);
+    v.commands[Step::BarcodeUpdate] = barcodeUpdate();
+    v.commands[Step::BarcodeSaveMaster] = barcodeSave();
+    const auto [row, fee] = billing(false, k(QStringLiteral("OPD")), QStringLiteral("O"), true);
+    v.commands[Step::BillingCharge] = row;
+    v.commands[Step::ReaderFee] = fee;
+    v.commands[Step::NurseLogbook] = {
+        kLogbook,
+        {a(Arg::HospitalNumber), a(Arg::IdNumber), a(Arg::ExamCode), a(Arg::Amount), a(Arg::Quantity),
+         a(Arg::RequestDate), k(QStringLiteral("LB")), a(Arg::User), a(Arg::ChargeSlip), a(Arg::Description),
+         k(QStringLiteral("O")), a(Arg::Stat), a(Arg::SpecimenHandOver), a(Arg::Transplant), a(Arg::Dialysis)}};
+    v.sectionFrom = SectionFrom::RowColumn;
+    v.memberAmount = MemberAmount::RateE;
+    v.memberQuantity = MemberQuantity::RowQuantity;
+    v.memberSpecimen = MemberSpecimen::FixedElseRow;
+    v.auditPrefix = QStringLiteral("CHARGED OPD ");
+    return v;
+}
+
+}  // namespace lab::posting

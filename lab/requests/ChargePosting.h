@@ -1,0 +1,137 @@
+// The posting of one charge slip: the number, then in one transaction on the shared connection the
+// laboratory master rows and barcodes of every exam row (a profile's member exams instead of the
+// profile), the billing charge of each row (a profile charged once), the reader's fee charge, the
+// nurse logbook line and the audit line. All of it stands after the commit, none of it after a
+// failure, which is rolled back and reported.
+//
+// One engine serves every window that posts charges. What differs between them is a
+// `PostingVariant`: the steps run for a single exam, for a profile row and for each profile member,
+// each command's procedure and argument list (`CommandTemplate`), where a row's section and a
+// member's amount, quantity and specimen come from, when the reader's fee is charged, whether an
+// empty code ends the rows or is passed over, the audit text and the failure message. Where the
+// number comes from is the caller's `takeNumber` step, run before the transaction begins.
+//
+// Widget-free: the engine reads a header and rows the window hands over and shows its messages
+// through platform dialogs.
+#pragma once
+
+#include "platform/money.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+
+namespace lab::posting {
+
+// The values of one slip that are the same for every row.
+struct SlipHeader {
+    QString hospitalNumber;
+    QString idNumber;           // admission or visit number
+    QString room;               // the admission's room ("OPD" is the out-patient variant's constant)
+    QString doctorCode;
+    QString doctorName;
+    QString studyId;            // research study account
+    QString remarks;
+    QString specimenHandOver;   // the specimen a search window handed over (out-patient logbook)
+    int transplant = 0;         // list index
+    int dialysis = 0;           // list index
+    int forwardService = 0;     // check-box value
+};
+
+// One exam row as the grid holds it: the texts of its cells.
+struct SlipRow {
+    QString code;         // column 1
+    QString description;  // column 2
+    QString type;         // column 3: "STAT" makes the STAT flag "Y"
+    QString specimen;     // column 4
+    QString quantity;     // column 6
+    QString amount;       // column 9
+    QString readerCode;   // column 10
+    QString fee;          // column 12: empty reads as 0
+    QString sectionId;    // column 13
+};
+
+// One value of a command's argument list.
+enum class Arg {
+    Empty, Const, HospitalNumber, IdNumber, Room, DoctorCode, DoctorName, User, ChargeSlip, RequestDate,
+    ExamCode, Description, Amount, Quantity, Stat, Specimen, SpecimenHandOver, Transplant, Dialysis,
+    ProfileCode, ReaderCode, Fee, ReaderRevenue, ForwardService, Remarks, StudyId, Barcode, SectionId,
+    BillingFlag,
+};
+struct ArgSpec {
+    Arg arg = Arg::Empty;
+    bool trimmed = false;
+    QVariant constant;  // for Arg::Const
+};
+struct CommandTemplate {
+    QString procedure;
+    QVector<ArgSpec> args;
+};
+
+// What the engine does for a row or a member, in order.
+enum class Step {
+    MasterRow,          // lab_appendlabmaster
+    Barcode,            // works out the barcode: section prefix, slip number, specimen
+    BarcodeUpdate,      // Lab_Barcode_Update
+    BarcodeSaveMaster,  // Lab_Barcode_SaveMaster
+    BillingCharge,      // lab_appendbillingcharge_new for the row
+    ReaderFee,          // a second billing charge for the reader, when the row has one
+    NurseLogbook,       // lab_appendnurselogbook
+    ProfileMembers,     // the member steps for each member of the profile
+};
+
+struct PostingVariant {
+    QString name;
+    QVector<Step> singleSteps;   // a row whose exam is no profile
+    QVector<Step> profileSteps;  // a profile row
+    QVector<Step> memberSteps;   // each member of a profile
+    QMap<Step, CommandTemplate> commands;
+    QMap<Step, CommandTemplate> memberCommands;  // overrides of `commands` for a member
+
+    enum class SectionFrom { ExamRecord, RowColumn } sectionFrom = SectionFrom::ExamRecord;
+    enum class MemberAmount { ProfFeeE, RateE } memberAmount = MemberAmount::ProfFeeE;
+    enum class MemberQuantity { One, RowQuantity } memberQuantity = MemberQuantity::One;
+    enum class MemberSpecimen { Own, FixedElseRow } memberSpecimen = MemberSpecimen::Own;
+    enum class ReaderFeeWhen { ReaderCode, FeeAboveZero } readerFeeWhen = ReaderFeeWhen::ReaderCode;
+    enum class EmptyCode { EndsRows, Skipped } emptyCode = EmptyCode::EndsRows;
+
+    QString auditPrefix;  // the audit line: prefix & charge-slip number
+    QString failureMessage = QStringLiteral("Error encountered while saving data!");
+    QString failureTitle = QStringLiteral("Save Error");
+
+    static PostingVariant inpatient();
+    static PostingVariant outpatient();
+};
+
+struct PostingResult {
+    bool posted = false;      // committed
+    bool refused = false;     // refused before a number was taken (a code that names no exam)
+    QString chargeSlip;       // the number taken, also for a failed posting
+    QDateTime requestDate;    // the server's date of the posting
+    QString error;            // the description of the failure
+};
+
+class ChargePosting {
+public:
+    explicit ChargePosting(PostingVariant variant);
+
+    // Posts the rows; `takeNumber` takes and stores the slip's number before the transaction and
+    // returns it. A failure is rolled back and shown; the result says what happened.
+    PostingResult SaveRequests(const SlipHeader& header, const QVector<SlipRow>& rows,
+                               const std::function<QString()>& takeNumber);
+
+    const PostingVariant& variant() const { return m_variant; }
+
+    // "SELECT ... ISNULL(ChargeRevenueID,'MD') ... FROM BUILD_FILE..tbCoDoctor": the reader's revenue
+    // code, "MD" when the doctor is unknown.
+    static QString GetDoctorRevenueID(const QString& doctorCode);
+
+private:
+    PostingVariant m_variant;
+};
+
+}  // namespace lab::posting
