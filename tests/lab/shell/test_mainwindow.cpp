@@ -337,7 +337,7 @@ TEST_F(ShellTest, AnUnlockThatFailsAfterTheLogInKeepsTheUserWhoLocked) {
     factory->users = {broken, second};
     conn->clearCommandLog();
 
-    platform.dialogs().onModal(QStringLiteral("frmStandBy"), [&](QWidget* window) {
+    platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"), [&](QWidget* window) {
         auto* standBy = static_cast<frmStandBy*>(window);
         standBy->cmdOK_Click();
         EXPECT_EQ(platform.dialogs().lastMessage().prompt, QStringLiteral("Connection failure"));
