@@ -527,6 +527,7 @@ namespace {
 
 // The SQLite text of a statement that is given one value for each of its placeholders.
 QString translated(const QString& sql, const QVariantList& params) {
+    detail::requireWholeCharacters(sql);
     const detail::Translation t = detail::translateTsql(sql);
     if (t.parameterCount != params.size())
         throw DatabaseError(QStringLiteral("The command has %1 placeholder(s) but %2 value(s) were given.")

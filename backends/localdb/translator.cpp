@@ -522,6 +522,7 @@ enum class TargetType { Text, Integer, Real, Bit, DateTime };
 struct Target {
     TargetType type;
     int length;  // text: maximum length (30 when not given, 0 for max)
+    const char* function = nullptr;  // integer: the conversion that checks its range
 };
 
 // A type as convert() and cast() name it. A length, precision or scale is a plain number within the
@@ -566,9 +567,10 @@ Target parseType(const List& t, const CallText& call) {
     }
     sizes(0);
     if (name == QLatin1String("text") || name == QLatin1String("ntext")) return {TargetType::Text, 0};
-    if (name == QLatin1String("int") || name == QLatin1String("integer") || name == QLatin1String("smallint") ||
-        name == QLatin1String("tinyint") || name == QLatin1String("bigint"))
-        return {TargetType::Integer, 0};
+    if (name == QLatin1String("int") || name == QLatin1String("integer")) return {TargetType::Integer, 0, "tsql_convert_int"};
+    if (name == QLatin1String("bigint")) return {TargetType::Integer, 0, "tsql_convert_bigint"};
+    if (name == QLatin1String("smallint")) return {TargetType::Integer, 0, "tsql_convert_smallint"};
+    if (name == QLatin1String("tinyint")) return {TargetType::Integer, 0, "tsql_convert_tinyint"};
     if (name == QLatin1String("money") || name == QLatin1String("smallmoney") || name == QLatin1String("real"))
         return {TargetType::Real, 0};
     if (name == QLatin1String("bit")) return {TargetType::Bit, 0};
@@ -649,7 +651,7 @@ void rewriteCall(List& list, size_t i) {
             set(QStringLiteral("tsql_convert_text"), argList(std::move(value), List{style}, List{len}), Cls::Text);
             break;
         }
-        case TargetType::Integer: set(QStringLiteral("tsql_convert_int"), argList(std::move(value)), Cls::Number); break;
+        case TargetType::Integer: set(QLatin1String(t.function), argList(std::move(value)), Cls::Number); break;
         case TargetType::Real: set(QStringLiteral("tsql_convert_real"), argList(std::move(value)), Cls::Number); break;
         case TargetType::Bit: set(QStringLiteral("tsql_convert_bit"), argList(std::move(value)), Cls::Number); break;
         case TargetType::DateTime:

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using localdb::LocalConnection;
 using platform::DatabaseError;
 
@@ -443,6 +445,16 @@ TEST(Translator, FunctionsGiveTheServersValues) {
         {"isnull(?, 'MD')", {QVariant()}, "MD"},
         {"'C' + convert(varchar, ?) + 'L'", {15}, "C15L"},
         {"isnull(max(?), '0') + 1", {QVariant()}, 1},
+        // the ends of the ranges still fit
+        {"? + ?", {Q_INT64_C(9223372036854775806), 1}, Q_INT64_C(9223372036854775807)},
+        {"convert(int, ?)", {2147483647.9}, 2147483647},
+        {"convert(int, ?)", {"-2147483648"}, Q_INT64_C(-2147483648)},
+        {"convert(bigint, ?)", {3e9}, Q_INT64_C(3000000000)},
+        {"convert(tinyint, ?)", {255}, 255},
+        {"dateadd(day, 1, ?)", {"9999-12-30"}, "9999-12-31 00:00:00"},
+        {"dateadd(year, -273, ?)", {"2026-01-01"}, "1753-01-01 00:00:00"},
+        {"left(?, ?)", {"abc", Q_INT64_C(5000000000)}, "abc"},
+        {"charindex('c', ?, ?)", {"abc", Q_INT64_C(5000000000)}, 0},
     };
     for (const ValueCase& c : cases) {
         const QString sql = QStringLiteral("select %1 as v").arg(QString::fromUtf8(c.expression));
@@ -469,6 +481,54 @@ TEST(Translator, BadValuesFailAsTheServerDoes) {
         QVariantList params;
         for (int i = 0; i < sql.count(u'?'); ++i) params << (i == 0 ? QVariant("abc") : QVariant(1));
         EXPECT_THROW(conn->query(sql, params), DatabaseError) << e;
+    }
+}
+
+// Values beyond what a result can hold give the server's overflow error, never a wrapped or
+// undefined number.
+TEST(Translator, OverflowsGiveTheServersErrors) {
+    auto conn = support::freshDatabase();
+    const QString intOverflow = QStringLiteral("Arithmetic overflow error converting expression to data type int.");
+    const QString bigintOverflow = QStringLiteral("Arithmetic overflow error converting expression to data type bigint.");
+    const QString datetimeOverflow = QStringLiteral("Adding a value to a 'datetime' column caused an overflow.");
+    const struct {
+        const char* expression;
+        QVariantList params;
+        QString error;
+    } cases[] = {
+        {"? + ?", {std::numeric_limits<qint64>::max(), 1}, bigintOverflow},
+        {"? + ?", {std::numeric_limits<qint64>::min(), -1}, bigintOverflow},
+        {"? + ?", {"1e300", 1}, bigintOverflow},
+        {"? + ?", {"9.3e18", 1}, bigintOverflow},
+        {"? + ?", {1.7e308, "1.7e308"}, QStringLiteral("Arithmetic overflow error converting expression to data type float.")},
+        {"convert(int, ?)", {1e300}, QStringLiteral("Arithmetic overflow error converting float to data type int.")},
+        {"convert(int, ?)", {3e9}, QStringLiteral("Arithmetic overflow error converting float to data type int.")},
+        {"convert(int, ?)", {Q_INT64_C(3000000000)}, intOverflow},
+        {"convert(int, ?)", {"3000000000"}, QStringLiteral("The conversion of the varchar value '3000000000' overflowed an int column.")},
+        {"convert(bigint, ?)", {"99999999999999999999"},
+         QStringLiteral("The conversion of the varchar value '99999999999999999999' overflowed an bigint column.")},
+        {"convert(bigint, ?)", {9.3e18}, QStringLiteral("Arithmetic overflow error converting float to data type bigint.")},
+        {"convert(smallint, ?)", {40000}, QStringLiteral("Arithmetic overflow error converting expression to data type smallint.")},
+        {"convert(tinyint, ?)", {-1}, QStringLiteral("Arithmetic overflow error converting expression to data type tinyint.")},
+        {"dateadd(day, ?, getdate())", {1e300}, intOverflow},
+        {"dateadd(week, ?, getdate())", {4.6e18}, intOverflow},
+        {"dateadd(day, ?, getdate())", {Q_INT64_C(3000000000)}, intOverflow},
+        {"dateadd(day, 1, ?)", {"9999-12-31"}, datetimeOverflow},
+        {"dateadd(year, ?, getdate())", {2147483647}, datetimeOverflow},
+        {"dateadd(quarter, ?, getdate())", {-2147483647}, datetimeOverflow},
+        {"dateadd(week, ?, getdate())", {2147483647}, datetimeOverflow},
+        {"dateadd(year, -274, ?)", {"2026-01-01"}, datetimeOverflow},
+        {"datediff(millisecond, ?, ?)", {"1900-01-01", "2026-01-01"},
+         QStringLiteral("The datediff function resulted in an overflow. The number of dateparts separating two date/time "
+                        "instances is too large. Try to use datediff with a less precise datepart.")},
+    };
+    for (const auto& c : cases) {
+        try {
+            const QVariant got = conn->query(QStringLiteral("select %1").arg(QString::fromUtf8(c.expression)), c.params).value(0);
+            ADD_FAILURE() << c.expression << " gave " << got.toString().toStdString();
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.description(), c.error) << c.expression;
+        }
     }
 }
 
