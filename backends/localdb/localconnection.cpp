@@ -286,7 +286,11 @@ struct LocalConnection::Impl {
         requireOpen();
         refuseIfBroken(text);
         if (nesting > 0) return;
-        log.push_back({kind, text, params});
+        if (options.logCommands) {
+            // The oldest half goes at once, so that keeping the log bounded costs nothing per command.
+            if (log.size() >= LocalConnection::commandLogLimit) log.remove(0, LocalConnection::commandLogLimit / 2);
+            log.push_back({kind, text, params});
+        }
         if (failCountdown > 0 && --failCountdown == 0) throw DatabaseError(failDescription, text);
     }
 
@@ -719,6 +723,11 @@ void LocalConnection::clearClock() { d->clock->fixed.reset(); }
 
 const QVector<CommandLogEntry>& LocalConnection::commandLog() const { return d->log; }
 void LocalConnection::clearCommandLog() { d->log.clear(); }
+void LocalConnection::setCommandLogging(bool on) {
+    d->options.logCommands = on;
+    if (!on) d->log.clear();
+}
+bool LocalConnection::commandLogging() const { return d->options.logCommands; }
 
 void LocalConnection::failCommand(int n, const QString& description) {
     d->failCountdown = n;

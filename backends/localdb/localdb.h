@@ -23,6 +23,9 @@ struct Options {
     // Folder holding one file per database ("Laboratory.db" ...). Empty: every database in memory
     // (tests).
     QString dataFolder;
+    // Keep the command log (tests read it to check argument lists). The program leaves it off, so
+    // that a workstation left on all day does not keep every command it ran.
+    bool logCommands = false;
 };
 
 // One command as the program sent it: its text and bound values, in order.
@@ -75,9 +78,14 @@ public:
     void setClock(const QDateTime& fixed);
     void clearClock();
 
-    // Every command since open (or the last clear), in order.
+    // Every command since open (or the last clear), in order, when the log was asked for (see
+    // Options::logCommands and setCommandLogging); empty otherwise. Even then it keeps only the
+    // latest commands (commandLogLimit), never a whole day's.
     const QVector<CommandLogEntry>& commandLog() const;
     void clearCommandLog();
+    void setCommandLogging(bool on);
+    bool commandLogging() const;
+    static constexpr int commandLogLimit = 10000;
 
     // Makes the n-th command from now (1 = the next one; Begin/Commit/Rollback count too) raise
     // DatabaseError with `description`, without running it. The failing command is still logged.

@@ -97,10 +97,11 @@ void exec(sqlite3* db, const QString& sql, const QString& what) {
     }
 }
 
+// Generated columns included (table_xinfo), so that an upgrade never adds one twice.
 QStringList existingColumns(sqlite3* db, const QString& database, const QString& table) {
     QStringList cols;
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql = QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoted(database), quoted(table)).toUtf8();
+    const QByteArray sql = QStringLiteral("PRAGMA %1.table_xinfo(%2)").arg(quoted(database), quoted(table)).toUtf8();
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) return cols;
     while (sqlite3_step(st) == SQLITE_ROW)
         cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).toLower();

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <span>
 
 namespace localdb::detail {
@@ -457,6 +458,21 @@ void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultText(ctx, QString(int(std::min<qint64>(n, 8000)), u' '));
 }
 
+// like_prefix(pattern[, stops]): the literal beginning of a LIKE pattern, up to its first wildcard
+// ('%' or '_') or the first of the further `stops`. Procedures search a prefix as
+// `col BETWEEN like_prefix(?1) AND like_prefix(?1) || char(1114111)` beside the LIKE itself, a range
+// that an index on the column serves where `col LIKE ?1 || '%'` alone reads the whole table.
+void fnLikePrefix(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int size = sqlite3_value_bytes(argv[0]);
+    const char* stops = argc > 1 ? reinterpret_cast<const char*>(sqlite3_value_text(argv[1])) : nullptr;
+    int end = 0;
+    while (end < size && text[end] != '%' && text[end] != '_' && !(stops && std::strchr(stops, text[end]) && text[end]))
+        ++end;
+    sqlite3_result_text(ctx, text, end, SQLITE_TRANSIENT);
+}
+
 }  // namespace
 
 QString isoText(const QDateTime& value) {
@@ -743,6 +759,8 @@ std::span<const Fn> builtinFunctions() {
         {"tsql_str", 3, fnStr, true},
         {"tsql_space", 1, fnSpace, true},
         {"tsql_add", 2, fnAdd, true},
+        {"like_prefix", 1, fnLikePrefix, true},
+        {"like_prefix", 2, fnLikePrefix, true},
         {"host_name", 0, fnHostName, false},
     };
     return fns;

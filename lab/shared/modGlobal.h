@@ -94,7 +94,7 @@ bool IsChargeSlipUsed(const QString& chargeSlipNumber);
 QString GetClientName();
 // Sets gblnCanVerify: the employee holds right code 11.
 void LoadCanVerifyRight(const QString& employeeCode);
-// The employee holds right code 11, read on `connection`.
+// The employee holds an active right code 11, read on `connection`.
 bool CanVerify(platform::Connection& connection, const QString& employeeCode);
 // The last two characters of the trimmed text read as a number (an in-patient admission number).
 bool HasNumericSuffix(const QString& text);

@@ -135,7 +135,8 @@ QString GetClientName() {
 
 bool CanVerify(platform::Connection& connection, const QString& employeeCode) {
     return !connection
-                .query(QStringLiteral("Select 1 From Laboratory..tbLabPasswordMain Where EmployeeID = ? and RightCode = 11"),
+                .query(QStringLiteral(
+                           "Select 1 From Laboratory..tbLabPasswordMain Where EmployeeID = ? and RightCode = 11 and Active = '1'"),
                        {employeeCode})
                 .eof();
 }

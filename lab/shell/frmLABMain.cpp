@@ -487,7 +487,10 @@ void frmLABMain::Form_Activate() {
     m_inActivation = false;
 }
 
-void frmLABMain::Form_Deactivate() { tmrIdle->stop(); }
+void frmLABMain::Form_Deactivate() {
+    // The idle lock goes on counting: input to any window of the program is activity (the
+    // application-wide filter), so a dialog left open in front still locks the workstation.
+}
 
 void frmLABMain::reactivateAfterModal(int activationsBefore) {
     if (!isVisible() || m_activations != activationsBefore) return;
@@ -725,7 +728,14 @@ void frmLABMain::tmrIdle_Timer() {
 void frmLABMain::mnuLock_Click() {
     shell::Guarded([this] {
         const int activations = m_activations;
+        // What the user who locks had passed is not the next user's.
+        m_buildFilesPassed = false;
         platform::showModal(&frmStandBy::instance());
+        // The user who unlocked starts from the first mode, and passes the Build Files prompt
+        // himself before any of its entries runs.
+        m_buildFilesPassed = false;
+        mintHighlighted = -1;
+        if (mintMenuMode != 0) SelectMainMenu(0);
         const QString station = lab::currentUser().station();
         if (shell::IsWholeLaboratoryStation(station)) {
             show();

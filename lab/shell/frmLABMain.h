@@ -220,6 +220,10 @@ private:
     int m_activations = 0;
     bool m_skipNextActivation = false;
     bool m_exitConfirmed = false;
+    // The Build Files prompt was passed by the signed-in user since he selected that mode; a lock,
+    // an unlock or another mode clears it.
+    bool m_buildFilesPassed = false;
+    bool AskBuildFilesRight();
     qint64 m_lastActivityMark = -1;  // real-time mark of the last input that asked the server
     class ActivityFilter;
     std::unique_ptr<ActivityFilter> m_activityFilter;

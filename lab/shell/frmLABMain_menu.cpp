@@ -113,15 +113,18 @@ void frmLABMain::cmdMainMenu_Click(int index) {
     shell::Guarded([&] { SelectMainMenu(index); });
 }
 
+bool frmLABMain::AskBuildFilesRight() {
+    m_buildFilesPassed = shell::AskRights(QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("Build File Access Check"));
+    if (!m_buildFilesPassed)
+        platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK, platform::MsgIcon::Information,
+                         QStringLiteral("Unauthorized user"));
+    return m_buildFilesPassed;
+}
+
 bool frmLABMain::SelectMainMenu(int index) {
     if (index == mintMenuMode) return true;
-    if (index == 4) {
-        if (!shell::AskRights(QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("Build File Access Check"))) {
-            platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK,
-                             platform::MsgIcon::Information, QStringLiteral("Unauthorized user"));
-            return false;
-        }
-    }
+    if (index == 4 && !AskBuildFilesRight()) return false;
+    if (index != 4) m_buildFilesPassed = false;
     mintMenuMode = index;
     ArrangeMainMenu(index);
     LoadSubMenus();
@@ -379,6 +382,8 @@ void frmLABMain::OpenSubMenuItem(int index) {
         if (entry->mode == 4 && entry->index != 2) shell::ShowAccessDenied();
         return;
     }
+    // A Build Files entry runs only for a user who passed the prompt himself, whatever the bar shows.
+    if (entry->mode == 4 && !m_buildFilesPassed && !AskBuildFilesRight()) return;
     if (!EntryAvailable(*entry)) {
         platform::msgBox(shell::NotAvailableText() + QStringLiteral(": ") +
                              vb::ProperCase(SubMenuCaptions(entry->mode).value(entry->index,

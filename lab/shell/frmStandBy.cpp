@@ -7,6 +7,8 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -46,7 +48,31 @@ frmStandBy::frmStandBy() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint
 
 void frmStandBy::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Whatever the locked session left open (a dialog included) stays where it is, out of sight.
+    if (!m_curtain) {
+        m_curtain = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        m_curtain->setObjectName(QStringLiteral("StandByCurtain"));
+        m_curtain->setAttribute(Qt::WA_DeleteOnClose);
+        QPalette dark = m_curtain->palette();
+        dark.setColor(QPalette::Window, QColor(0x20, 0x28, 0x30));
+        m_curtain->setPalette(dark);
+        m_curtain->setAutoFillBackground(true);
+    }
+    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+        m_curtain->setGeometry(screen->geometry());
+    m_curtain->showFullScreen();
+    raise();
+    activateWindow();
     Form_Load();
+}
+
+frmStandBy::~frmStandBy() {
+    if (m_curtain) m_curtain->close();
+}
+
+void frmStandBy::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (m_curtain) m_curtain->close();
 }
 
 void frmStandBy::Form_Load() {
@@ -60,16 +86,32 @@ void frmStandBy::cmdOK_Click() {
         auto& g = lab::G();
         // The signed-in user stays until another one has signed in: a cancelled log-in leaves the
         // workstation locked with everything behind it as it was.
-        auto user = shell::LogInCurrentUser(nullptr);
-        if (!user) return;
-        // Everything that can fail is read first: until the unlock succeeds, the user who locked the
-        // workstation stays the current user, with his connection and rights, and no log-on line of
-        // the new user is written.
-        auto connection = modGlobal::ConnectionOf(*user);
-        const QString employee = user->Employeecode();
-        const bool canVerify = modGlobal::CanVerify(*connection, employee);
-        const bool clerk = user->Have_Rights(QStringLiteral("F")) || user->Have_Rights(QStringLiteral("J"));
-
+        const QString locked = g.gobjCurrentUser ? g.gobjCurrentUser->Employeecode() : QString();
+        std::shared_ptr<platform::CurrentUser> user;
+        std::shared_ptr<platform::Connection> connection;
+        QString employee;
+        bool canVerify = false, clerk = false;
+        try {
+            user = shell::LogInCurrentUser(nullptr);
+            if (user) {
+                // Everything that can fail is read first: until the unlock succeeds, the user who
+                // locked the workstation stays the current user, with his connection and rights, and
+                // neither his log-off nor the new user's log-on is written.
+                connection = modGlobal::ConnectionOf(*user);
+                employee = user->Employeecode();
+                canVerify = modGlobal::CanVerify(*connection, employee);
+                clerk = user->Have_Rights(QStringLiteral("F")) || user->Have_Rights(QStringLiteral("J"));
+            }
+        } catch (...) {
+            modGlobal::LogUserAction(locked, QStringLiteral("FAILED UNLOCK OF LAB MODULE"));
+            throw;
+        }
+        if (!user) {
+            modGlobal::LogUserAction(locked, QStringLiteral("FAILED UNLOCK OF LAB MODULE"));
+            return;
+        }
+        // The session of whoever locked ends here, beside the new log-on.
+        modGlobal::LogUserAction(locked, QStringLiteral("LOGGED OFF LAB MODULE"));
         g.gobjCurrentUser = user;
         g.gcnnMain = connection;
         // The components that work on the shared connection follow it to the new one.

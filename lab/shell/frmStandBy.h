@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QPushButton;
@@ -13,6 +14,7 @@ class frmStandBy : public QDialog {
     Q_OBJECT
 public:
     static frmStandBy& instance();
+    ~frmStandBy() override;
 
     QFrame* Frame1;
     QLabel* lblStandBy;
@@ -20,19 +22,25 @@ public:
 
     // Writes "LOCKED LAB MODULE" to the audit trail (each time the window opens).
     void Form_Load();
-    // A new log-in: on success it replaces the current user and the shared connection and closes the
-    // window; otherwise the window stays and the user may try again.
+    // A new log-in: on success it writes "LOGGED OFF LAB MODULE" for the user who locked, replaces the
+    // current user and the shared connection and closes the window; otherwise it writes "FAILED
+    // UNLOCK OF LAB MODULE" and the window stays for another try.
     void cmdOK_Click();
+
+    // While the window shows, a screen-wide curtain under it hides the program's other windows.
+    QWidget* curtain() const { return m_curtain.data(); }
 
     void reject() override;  // Esc does not unlock
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     frmStandBy();
     bool m_unlocked = false;
+    QPointer<QWidget> m_curtain;
 };
 
 }  // namespace lab

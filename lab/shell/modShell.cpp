@@ -69,7 +69,13 @@ bool AskRights(const QString& deptCode, const QString& rightCode, const QString&
     rights->setPasswordRightCode(rightCode);
     rights->setPasswordtitle(title);
     rights->ShowMain();
-    return rights->Valid();
+    if (!rights->Valid()) return false;
+    // Another employee's password let the signed-in user through: the audit trail says who.
+    const QString approver = rights->Employeecode();
+    auto& user = lab::G().gobjCurrentUser;
+    if (user && approver.compare(user->Employeecode(), Qt::CaseInsensitive) != 0)
+        modGlobal::LogUserAction(approver, QStringLiteral("APPROVED %1 FOR %2").arg(title.toUpper(), user->Employeecode()));
+    return true;
 }
 
 void ShowAccessDenied() {

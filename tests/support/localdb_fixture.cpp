@@ -17,7 +17,9 @@ QString quotedTable(const QString& table) {
 QDateTime fixedNow() { return QDateTime(QDate(2026, 12, 7), QTime(9, 30, 0)); }
 
 std::shared_ptr<localdb::LocalConnection> freshDatabase() {
-    auto conn = localdb::LocalConnection::open();
+    localdb::Options options;
+    options.logCommands = true;
+    auto conn = localdb::LocalConnection::open(options);
     conn->setClock(fixedNow());
     return conn;
 }

@@ -117,3 +117,8 @@ CREATE TABLE IF NOT EXISTS tbCashAssessment (
 );
 CREATE INDEX IF NOT EXISTS ixCashAssessmentRefNum ON tbCashAssessment(RefNum);
 CREATE INDEX IF NOT EXISTS ixCashAssessmentHospNum ON tbCashAssessment(HospNum);
+
+-- Look-up indexes -------------------------------------------------------------------------------
+
+-- The search of paid cash assessments by the beginning of the patient's name.
+CREATE INDEX IF NOT EXISTS ixCashAssessmentPatientName ON tbCashAssessment(PatientName);

@@ -46,7 +46,9 @@ CREATE TABLE IF NOT EXISTS tbCoLabSection (
     SectionHead    varchar(100),
     Pathologist    varchar(10),                 -- doctor code
     WithVerifier   bit          NOT NULL DEFAULT 1,
-    Active         bit          NOT NULL DEFAULT 1
+    Active         bit          NOT NULL DEFAULT 1,
+    PathologistName varchar(100),               -- as the build file showed it when it saved
+    UserID         varchar(20)
 );
 
 -- Laboratory exams (the exam master). The columns follow what sp_LabLoadExamEntry returns: rate
@@ -119,7 +121,8 @@ CREATE TABLE IF NOT EXISTS tbCoLabExam (
     WholePage              char(1),                             -- 'Y': the result takes a whole page
     DefaultValue           varchar(50),                         -- result form: default result
     Operator               varchar(5),                          -- result form: comparison with ThresholdValue
-    ThresholdValue         varchar(50)
+    ThresholdValue         varchar(50),
+    UserID                 varchar(20)                          -- who saved the exam last
 );
 CREATE INDEX IF NOT EXISTS ixCoLabExamSection ON tbCoLabExam(SectionID);
 
@@ -137,7 +140,9 @@ CREATE TABLE IF NOT EXISTS tbCoLabProfile (
 CREATE TABLE IF NOT EXISTS tbCoLabSpecimen (
     SpecimenID   varchar(10)  NOT NULL PRIMARY KEY,
     Specimen     varchar(100) NOT NULL,
-    Active       bit          NOT NULL DEFAULT 1
+    Active       bit          NOT NULL DEFAULT 1,
+    ReportGroup  varchar(100) NOT NULL DEFAULT '',
+    Class        char(1)      NOT NULL DEFAULT 'A'   -- 'A' human specimen, 'B' machineries, 'C' food
 );
 
 -- The specimens that each exam may take.
@@ -228,3 +233,15 @@ CREATE TABLE IF NOT EXISTS tbCoCompany (
     IsResearch   bit          NOT NULL DEFAULT 0,
     Active       bit          NOT NULL DEFAULT 1
 );
+
+-- Exam catalogue build files ------------------------------------------------------------------------
+
+-- The profiles and packages are the exams of exam type 'C', 'P' or 'K'; their lists read them by type.
+CREATE INDEX IF NOT EXISTS ixCoLabExamForm ON tbCoLabExam(Form);
+-- The specimens of one class, by name.
+CREATE INDEX IF NOT EXISTS ixCoLabSpecimenClass ON tbCoLabSpecimen(Class, Specimen);
+
+-- Look-up indexes -------------------------------------------------------------------------------
+
+-- The exam search by the beginning of the exam's name.
+CREATE INDEX IF NOT EXISTS ixCoLabExamName ON tbCoLabExam(LabExam);

@@ -72,7 +72,9 @@ CREATE TABLE IF NOT EXISTS tbLab_BuildFormFormats (
     Code         int          NOT NULL PRIMARY KEY,
     ValueType    varchar(10)  NOT NULL,
     FormType     varchar(10)  NOT NULL,
-    Description  varchar(100) NOT NULL
+    Description  varchar(100) NOT NULL,
+    Active       bit          NOT NULL DEFAULT 1,
+    FormCode     int          GENERATED ALWAYS AS (Code) VIRTUAL   -- the build file's name of the code
 );
 
 -- Instruments (analysers) of each section: sp_InstrumentGetMID lists them; the machine look-up
@@ -82,7 +84,8 @@ CREATE TABLE IF NOT EXISTS tbLabInstrumentname (
     Description     varchar(100) NOT NULL,
     Classification  varchar(20)  NOT NULL DEFAULT 'Automated',
     SectionID       varchar(10)  NOT NULL,
-    Active          bit          NOT NULL DEFAULT 1
+    Active          bit          NOT NULL DEFAULT 1,
+    InstrumentID    varchar(10)  COLLATE NOCASE GENERATED ALWAYS AS (Code) VIRTUAL  -- the instrument order's name
 );
 
 -- Workstations and rights -----------------------------------------------------------------------
@@ -222,3 +225,35 @@ CREATE TABLE IF NOT EXISTS tbLabAgeGroup (
     MinDays   int,
     MaxDays   int
 );
+
+-- Exam catalogue build files ------------------------------------------------------------------------
+
+-- The turnaround time of each exam (itemid, its LabExamID): hours and minutes until the result is
+-- due for out-patients and in-patients, and two optional times of day ("hh:mm AM/PM" text, empty
+-- when none). Lab_Save_TAT keeps one row per exam.
+CREATE TABLE IF NOT EXISTS tbBuildTAT (
+    itemid        varchar(10)  NOT NULL PRIMARY KEY,
+    OutHours      int,
+    OutMinutes    int,
+    InHours       int,
+    InMinutes     int,
+    cutoff        varchar(20)  NOT NULL DEFAULT '',
+    resultcutoff  varchar(20)  NOT NULL DEFAULT '',
+    Active        bit          NOT NULL DEFAULT 1,
+    UserID        varchar(20),
+    DateUpdated   datetime
+);
+
+-- The order of a profile's member exams on one instrument (or 'MANUAL'): line Counter from 1.
+CREATE TABLE IF NOT EXISTS tbLabInstrumentValues (
+    ProfileID     varchar(10)  NOT NULL,
+    InstrumentID  varchar(20)  NOT NULL,
+    Counter       int          NOT NULL,
+    ExamID        varchar(10)  NOT NULL,
+    PRIMARY KEY (ProfileID, InstrumentID, Counter)
+);
+
+-- Look-up indexes -------------------------------------------------------------------------------
+
+-- The logbook and the other reports over a range of request dates.
+CREATE INDEX IF NOT EXISTS ixLabMasterRequestDate ON tbLabMaster(RequestDate);

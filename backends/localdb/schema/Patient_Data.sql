@@ -106,3 +106,8 @@ CREATE TABLE IF NOT EXISTS tbLastWalkInNum (
     lastopd    varchar(20)  NOT NULL,
     transnum   varchar(20)  NOT NULL
 );
+
+-- Look-up indexes -------------------------------------------------------------------------------
+
+-- The admissions still in the hospital (no discharge date yet).
+CREATE INDEX IF NOT EXISTS ixPatientDcrDate ON tbPatient(DcrDate);

@@ -87,3 +87,8 @@ CREATE TABLE IF NOT EXISTS tbNurseDischargeNotice (
     WindowsUser     varchar(50)
 );
 CREATE INDEX IF NOT EXISTS ixNurseDischargeNotice ON tbNurseDischargeNotice(RevenueID, ClearDate);
+
+-- Look-up indexes -------------------------------------------------------------------------------
+
+-- A ward request by its request number (the mark-up engine reads it for every request it prices).
+CREATE INDEX IF NOT EXISTS ixNurseCommRequestNum ON tbNurseCommunicationFile(RequestNum);

@@ -360,6 +360,24 @@ TEST_F(LocalDb, LogKeepsTheProgramsTextAndValues) {
     EXPECT_EQ(log[4].kind, CommandLogEntry::Kind::Commit);
 }
 
+// The program's connection keeps no log; a test's keeps one, but only the latest commands, however
+// many run.
+TEST(LocalDbLog, OffInTheProgramAndBoundedWhenOn) {
+    auto program = LocalConnection::open();
+    for (int i = 0; i < 3; ++i) program->query(QStringLiteral("SELECT ? as n"), {i});
+    EXPECT_TRUE(program->commandLog().isEmpty());
+    EXPECT_FALSE(program->commandLogging());
+
+    program->setCommandLogging(true);
+    const int total = LocalConnection::commandLogLimit + 5;
+    for (int i = 0; i < total; ++i) program->query(QStringLiteral("SELECT ? as n"), {i});
+    const auto& log = program->commandLog();
+    EXPECT_LE(log.size(), LocalConnection::commandLogLimit);
+    EXPECT_GE(log.size(), LocalConnection::commandLogLimit / 2);
+    EXPECT_EQ(log.last().params, QVariantList{total - 1});
+    EXPECT_EQ(log.first().params, QVariantList{int(total - log.size())});  // in order, none skipped
+}
+
 // A save of three steps fails at each step in turn; every time nothing of it stays.
 TEST_F(LocalDb, FaultHookFailsTheNthCommandWithoutRunningIt) {
     for (int step = 1; step <= 5; ++step) {
@@ -456,7 +474,7 @@ class LocalDbFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        conn = LocalConnection::open({dir.path()});
+        conn = LocalConnection::open(options());
         conn->setCommandTimeout(0);
         makeScratch(*conn);
     }
@@ -467,9 +485,10 @@ protected:
         reader->queryNative(QStringLiteral("SELECT count(*) FROM Laboratory.tbScratch"));
     }
     void releaseReadLock() { reader.reset(); }
+    localdb::Options options() const { return {dir.path(), /*logCommands=*/true}; }
     int keptRows() {
         conn->close();
-        conn = LocalConnection::open({dir.path()});
+        conn = LocalConnection::open(options());
         return support::rowCount(conn, QStringLiteral("Laboratory.tbScratch"));
     }
 

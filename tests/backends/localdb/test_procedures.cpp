@@ -93,3 +93,44 @@ TEST(SharedFunctions, AgeIsWholeYearsFromAnyDateForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// The name and prefix searches narrow by an index range before their LIKE decides: they find exactly
+// what the LIKE alone finds, wildcards and case included.
+TEST(PrefixSearches, FindWhatTheirLikeFinds) {
+    auto conn = support::freshDatabase();
+    const QVector<QVariantList> people = {{"H1", "SMITH", "JOHN"}, {"H2", "SMITHSON", "JANE"}, {"H3", "smith", "ann"},
+                                          {"H4", "DELA CRUZ", "JUAN"}};
+    support::insertRows(conn, QStringLiteral("Patient_Data.tbMaster"), {"HospNum", "LastName", "FirstName"}, people);
+    for (const QVariantList& p : people)
+        support::insertRow(conn, QStringLiteral("Patient_Data.tbPatient"),
+                           {{"IDNum", p[0].toString() + "A"}, {"HospNum", p[0]}, {"AdmDate", support::fixedNow()}, {"RoomID", "101"}});
+    support::insertRows(conn, QStringLiteral("Build_File.tbCoDoctor"), {"DoctorID", "LastName", "FirstName"},
+                        {{"D1", "SANTOS", "ANA"}, {"SA9", "REYES", "JOSE"}, {"D3", "CRUZ", "SANTIAGO"}});
+
+    struct Case {
+        const char* procedure;
+        QVariantList args;
+        const char* found;  // the first column of the rows, in order
+    } cases[] = {
+        {"sp_Lab_Get_RefNum", {"5", "SMITH, J", ""}, "H1A"},
+        {"sp_Lab_Get_RefNum", {"5", "smith", ""}, "H1A H2A H3A"},
+        {"sp_Lab_Get_RefNum", {"5", "SMITH,", ""}, "H1A H3A"},
+        {"sp_Lab_Get_RefNum", {"5", "SMI_H, A", ""}, "H3A"},
+        {"sp_Lab_Get_RefNum", {"5", "%CRUZ", ""}, "H4A"},
+        {"sp_Lab_Get_RefNum", {"5", "", ""}, "H4A H1A H2A H3A"},
+        {"sp_Lab_Get_RefNum", {"5", "ZZ", ""}, ""},
+        {"Lab_SearchDoctor", {"1", "sa"}, "SA9 D1"},
+        {"Lab_SearchDoctor", {"1", "cruz"}, "D3"},
+        {"Lab_SearchDoctor", {"1", "%IAGO"}, ""},
+    };
+    for (const Case& c : cases) {
+        platform::Recordset rs = conn->call(QString::fromLatin1(c.procedure), c.args);
+        QStringList found;
+        for (; !rs.eof(); rs.moveNext()) found << rs.text(0);
+        EXPECT_EQ(found.join(u' '), QString::fromLatin1(c.found)) << c.procedure << " " << c.args[1].toString().toStdString();
+    }
+}
+
+}  // namespace

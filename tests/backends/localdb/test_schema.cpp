@@ -93,6 +93,36 @@ TEST_F(DataFolder, ATransactionSpansTheDatabases) {
     EXPECT_EQ(support::rowCount(again, QStringLiteral("Patient_Data.tbLastWalkInNum")), 1);
 }
 
+// SQLite makes a transaction atomic across attached files only with a rollback journal (never WAL),
+// so every file keeps one; a save that fails at any of its steps, between the writes to two
+// databases included, leaves nothing in either.
+TEST_F(DataFolder, AFailureBetweenTheWritesToTwoDatabasesLeavesNeither) {
+    auto conn = LocalConnection::open(options());
+    for (const QString& db : localdb::databaseNames()) {
+        const QString mode =
+            conn->queryNative(QStringLiteral("PRAGMA \"%1\".journal_mode").arg(db)).text(0).toLower();
+        EXPECT_NE(mode, "wal") << db.toStdString();
+        EXPECT_NE(mode, "off") << db.toStdString();
+    }
+    for (int step = 1; step <= 4; ++step) {
+        conn->failCommand(step);
+        EXPECT_THROW(
+            {
+                platform::Transaction t(*conn);  // 1
+                conn->execute(QStringLiteral("INSERT INTO Laboratory..tbLabSetUp (AutoLock) VALUES (?)"), {1});  // 2
+                conn->execute(QStringLiteral("INSERT INTO Patient_Data..tbLastWalkInNum (lastopd, transnum) VALUES (?, ?)"),
+                              {"1", "2"});  // 3
+                t.commit();                 // 4
+            },
+            platform::DatabaseError)
+            << step;
+        conn->close();
+        conn = LocalConnection::open(options());
+        EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbLabSetUp")), 0) << step;
+        EXPECT_EQ(support::rowCount(conn, QStringLiteral("Patient_Data.tbLastWalkInNum")), 0) << step;
+    }
+}
+
 TEST_F(DataFolder, SecondConnectionOnTheSameFiles) {
     auto conn = LocalConnection::open(options());
     auto other = conn->openAnother();

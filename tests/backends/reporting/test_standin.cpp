@@ -2,7 +2,11 @@
 // stand-in understands and their fields exist in its tables.
 #include "report_fixture.h"
 
+#include "backends/reporting/ReportDefinition.h"
 #include "tests/support/localdb_fixture.h"
+#include "tests/support/query_plans.h"
+
+#include <QDir>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -81,6 +85,45 @@ TEST(ReportsOnTheStandIn, PriceListGroupsActiveExamsBySectionWithTheirRates) {
     EXPECT_LT(text.indexOf("CLINICAL CHEMISTRY"), text.indexOf("HEMATOLOGY")) << text.toStdString();
     EXPECT_FALSE(text.contains("RETIRED EXAM")) << text.toStdString();
     EXPECT_TRUE(text.contains("2 exams in all")) << text.toStdString();
+}
+
+// Every report of reports/, whoever adds it: its data commands (and those of its sub-reports) are
+// served by an index on the tables that grow, at each database the report may be pointed at.
+TEST(ReportsOnTheStandIn, EveryDataCommandUsesAnIndexOnGrowingTables) {
+    auto db = support::freshDatabase();
+    const QDir folder(QStringLiteral(LAB_SOURCE_DIR "/reports"));
+    const auto files = folder.entryInfoList({QStringLiteral("*.json")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QFileInfo& info : files) {
+        QFile file(info.absoluteFilePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QVector<std::shared_ptr<const reporting::Definition>> pending = {
+            reporting::parseDefinition(file.readAll(), info.completeBaseName(), info.fileName())};
+        while (!pending.isEmpty()) {
+            const auto def = pending.takeLast();
+            pending += def->subreports;
+            if (def->data.isEmpty() || def->data.isProcedure) continue;  // procedures have a check of their own
+            // A report without a database of its own is pointed at one by its window: the first
+            // where its command compiles is the one meant.
+            const QStringList databases =
+                def->database.isEmpty() ? platform::reportDatabaseNames() : QStringList{def->database};
+            bool compiled = false;
+            for (const QString& database : databases) {
+                QString sql = def->data.text;
+                sql.replace(QLatin1String("{db}"), database, Qt::CaseInsensitive);
+                QVector<support::FullScan> scans;
+                try {
+                    scans = support::growingTableScansOfStatement(*db, sql);
+                } catch (const platform::DatabaseError&) {
+                    continue;
+                }
+                compiled = true;
+                EXPECT_TRUE(scans.isEmpty()) << info.fileName().toStdString() << "\n" << support::describe(scans).toStdString();
+                break;
+            }
+            EXPECT_TRUE(compiled) << info.fileName().toStdString() << ": " << def->data.text.toStdString();
+        }
+    }
 }
 
 // A report definition is text from outside the program: its data command may only read, and never

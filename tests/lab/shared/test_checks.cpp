@@ -167,7 +167,8 @@ TEST_F(Checks, ClientNameNeverRaises) {
     EXPECT_EQ(GetClientName(), QString());
 }
 
-TEST_F(Checks, VerifyRightIsAnyRowOfRightCodeEleven) {
+// A revoked (inactive) grant of right 11 does not let anyone verify.
+TEST_F(Checks, VerifyRightIsAnActiveRowOfRightCodeEleven) {
     support::insertRow(*conn, QStringLiteral("Laboratory.tbLabPasswordMain"), {{"EmployeeID", "MT01"}, {"RightCode", 11}});
     support::insertRow(*conn, QStringLiteral("Laboratory.tbLabPasswordMain"),
                        {{"EmployeeID", "ST01"}, {"RightCode", 11}, {"Active", 0}});
@@ -176,7 +177,7 @@ TEST_F(Checks, VerifyRightIsAnyRowOfRightCodeEleven) {
         const char* employee;
         bool canVerify;
     };
-    for (const Case& c : {Case{"MT01", true}, Case{"ST01", true}, Case{"RC01", false}, Case{"NOBODY", false}}) {
+    for (const Case& c : {Case{"MT01", true}, Case{"ST01", false}, Case{"RC01", false}, Case{"NOBODY", false}}) {
         lab::G().gblnCanVerify = !c.canVerify;
         LoadCanVerifyRight(QString::fromLatin1(c.employee));
         EXPECT_EQ(lab::G().gblnCanVerify, c.canVerify) << c.employee;

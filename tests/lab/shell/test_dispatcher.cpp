@@ -70,6 +70,7 @@ TEST_F(ShellTest, DispatcherRunsEachEntryOnlyForItsRightLetters) {
         grantFinancialRight(user->code);
         registerEverything();
         codeSearch->sections = std::deque<QString>(40, QStringLiteral("HEMA"));
+        rights->answers = {true};  // the Build Files prompt, asked at its first entry
         frmLABMain& w = loadMain(false);
 
         QStringList actual;
@@ -432,4 +433,41 @@ TEST_F(ShellTest, AWindowRegisteredByClassTakesItsNameFromTheClassAndAResetDelet
     QWidget* second = shell::windowInstance(QStringLiteral("frmRegisteredByType"));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(lab::runSlot<frmRegisteredByType>().data(), second);
+}
+
+// A user who passed the Build Files prompt locks; another one, who holds the entries' letters but
+// not right 6, unlocks. He starts from the first mode, and a Build Files entry asks the prompt of him
+// when it runs, however it is reached, before anything opens.
+TEST_F(ShellTest, AfterAnUnlockBuildFilesEntriesAskThePromptOfTheNewUser) {
+    signIn({"A"});
+    registerEverything();
+    frmLABMain& w = loadMain(false);
+    rights->answers = {true};
+    w.cmdMainMenu_Click(4);
+    ASSERT_EQ(w.mintMenuMode, 4);
+    w.OpenSubMenuItem(0);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("frmBuildLabForms")});
+
+    auto second = std::make_shared<FakeUser>();
+    second->code = QStringLiteral("RC01");
+    second->letters = {"A", "J"};
+    second->connection = conn;
+    factory->users = {second};
+    platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"),
+                               [](QWidget* window) { static_cast<frmStandBy*>(window)->cmdOK_Click(); });
+    w.mnuLock_Click();
+    ASSERT_EQ(lab::G().gobjCurrentUser->Employeecode(), QStringLiteral("RC01"));
+    EXPECT_EQ(w.mintMenuMode, 0);
+    EXPECT_EQ(w.lblTitle->text(), QStringLiteral("  &Data Entry"));
+
+    opened.clear();
+    const size_t asked = rights->asked.size();
+    rights->answers = {false, false, false};
+    w.mintMenuMode = 4;  // as if the bar still showed Build Files
+    w.OpenSubMenuItem(4);
+    w.RunMenuEntry(4, 11);
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(u' ').toStdString();
+    EXPECT_EQ(rights->asked.size(), asked + 2);
+    EXPECT_EQ(rights->asked.back().right, QStringLiteral("6"));
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, QStringLiteral("Access denied!"));
 }

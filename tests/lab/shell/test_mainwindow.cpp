@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDir>
 #include <QFrame>
 #include <QGroupBox>
@@ -237,7 +239,10 @@ TEST_F(ShellTest, IdleLockComesAfterTheConfiguredMinutesOnly) {
     }
 }
 
-TEST_F(ShellTest, InputAnywhereAndDeactivationHoldTheIdleLockOff) {
+// Input to any window of the program holds the idle lock off; another window of the program left
+// in front (a dialog) does not: idle time counts across them all, and the stand-by window then
+// covers them.
+TEST_F(ShellTest, InputAnywhereHoldsTheIdleLockOffAndAnotherWindowInFrontDoesNot) {
     addSetup(conn, true, QStringLiteral("15"));
     signIn({"A"});
     frmLABMain& w = loadMain();
@@ -247,8 +252,26 @@ TEST_F(ShellTest, InputAnywhereAndDeactivationHoldTheIdleLockOff) {
     w.tmrIdle_Timer();
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmStandBy")), 0);
 
-    w.Form_Deactivate();  // another window of the program in front
-    EXPECT_FALSE(w.tmrIdle->isActive());
+    QDialog left;  // a dialog of the program left open in front
+    left.show();
+    w.Form_Deactivate();
+    EXPECT_TRUE(w.tmrIdle->isActive());
+    bool covered = false;
+    platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"), [&](QWidget* window) {
+        auto* standBy = static_cast<frmStandBy*>(window);
+        QWidget* curtain = standBy->curtain();
+        ASSERT_NE(curtain, nullptr);
+        covered = curtain->isVisible() && curtain->isFullScreen() &&
+                  curtain->geometry() == QGuiApplication::primaryScreen()->geometry();
+        standBy->cmdOK_Click();
+    });
+    conn->setClock(support::fixedNow().addSecs(29 * 60 + 30));
+    w.tmrIdle_Timer();
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmStandBy")), 1);
+    EXPECT_TRUE(covered);
+    EXPECT_TRUE(left.isVisible());  // what was open is still there after the unlock
+    ASSERT_NE(frmStandBy::instance().curtain(), nullptr);
+    EXPECT_FALSE(frmStandBy::instance().curtain()->isVisible());
 
     // Without a set-up row there is no idle lock at all.
     conn->execNative(QStringLiteral("DELETE FROM Laboratory.tbLabSetUp"));
@@ -290,8 +313,10 @@ TEST_F(ShellTest, UnlockByAnotherUserReplacesTheUserAndHisRights) {
     EXPECT_EQ(lab::G().gcnnMain, conn);
     EXPECT_FALSE(lab::G().gblnClerk);
     EXPECT_FALSE(lab::G().gblnCanVerify);
-    EXPECT_EQ(auditRemarks(), (QStringList{QStringLiteral("LOCKED LAB MODULE"), QStringLiteral("LOGGED ON LAB MODULE")}));
-    EXPECT_EQ(auditEmployees(), (QStringList{first->code, QStringLiteral("RC01")}));
+    // The failed try, then the end of the first user's session beside the new log-on.
+    EXPECT_EQ(auditRemarks(), (QStringList{QStringLiteral("LOCKED LAB MODULE"), QStringLiteral("FAILED UNLOCK OF LAB MODULE"),
+                                           QStringLiteral("LOGGED OFF LAB MODULE"), QStringLiteral("LOGGED ON LAB MODULE")}));
+    EXPECT_EQ(auditEmployees(), (QStringList{first->code, first->code, first->code, QStringLiteral("RC01")}));
     EXPECT_FALSE(w.mnuLock->isChecked());
     EXPECT_EQ(second->deptCode, QStringLiteral("3"));
     EXPECT_EQ(second->parent, nullptr);
@@ -326,8 +351,7 @@ TEST_F(ShellTest, AnUnlockThatFailsAfterTheLogInKeepsTheUserWhoLocked) {
     auto first = signIn({"F"});
     frmLABMain& w = loadMain();
     auto failing = std::make_shared<support::ScriptedConnection>();
-    failing->fail(QStringLiteral("Select 1 From Laboratory..tbLabPasswordMain Where EmployeeID = ? and RightCode = 11"),
-                  QStringLiteral("Connection failure"));
+    failing->failWith = QStringLiteral("Connection failure");
     auto broken = std::make_shared<FakeUser>();
     broken->code = QStringLiteral("RC01");
     broken->connection = failing;
@@ -337,7 +361,9 @@ TEST_F(ShellTest, AnUnlockThatFailsAfterTheLogInKeepsTheUserWhoLocked) {
     factory->users = {broken, second};
     conn->clearCommandLog();
 
+    bool shown = false;
     platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"), [&](QWidget* window) {
+        shown = true;
         auto* standBy = static_cast<frmStandBy*>(window);
         standBy->cmdOK_Click();
         EXPECT_EQ(platform.dialogs().lastMessage().prompt, QStringLiteral("Connection failure"));
@@ -345,15 +371,18 @@ TEST_F(ShellTest, AnUnlockThatFailsAfterTheLogInKeepsTheUserWhoLocked) {
         EXPECT_EQ(lab::G().gobjCurrentUser, first);
         EXPECT_EQ(lab::G().gcnnMain, conn);
         EXPECT_TRUE(lab::G().gblnClerk);
-        EXPECT_EQ(auditRemarks(), QStringList{QStringLiteral("LOCKED LAB MODULE")});
+        EXPECT_EQ(auditRemarks(), (QStringList{QStringLiteral("LOCKED LAB MODULE"), QStringLiteral("FAILED UNLOCK OF LAB MODULE")}));
         for (const auto& c : failing->sent()) EXPECT_FALSE(c.procedure) << c.text.toStdString();
         standBy->cmdOK_Click();
         EXPECT_FALSE(standBy->isVisible());
     });
     w.mnuLock_Click();
+    ASSERT_TRUE(shown);
     EXPECT_EQ(lab::G().gobjCurrentUser->Employeecode(), second->code);
     EXPECT_FALSE(lab::G().gblnClerk);
-    EXPECT_EQ(auditEmployees(), (QStringList{first->code, QStringLiteral("RC02")}));
+    EXPECT_EQ(auditRemarks(), (QStringList{QStringLiteral("LOCKED LAB MODULE"), QStringLiteral("FAILED UNLOCK OF LAB MODULE"),
+                                           QStringLiteral("LOGGED OFF LAB MODULE"), QStringLiteral("LOGGED ON LAB MODULE")}));
+    EXPECT_EQ(auditEmployees(), (QStringList{first->code, first->code, first->code, QStringLiteral("RC02")}));
 }
 
 TEST_F(ShellTest, StationBoundUserGetsTheSectionPickerAfterUnlock) {
@@ -501,16 +530,14 @@ TEST_F(ShellTest, InputToAnyWindowOfTheProgramCountsAsActivity) {
 }
 
 // Only the idle check reads the last activity, and the activation that starts it sets it anew:
-// while the check is off, input asks the server nothing.
+// while the check is off (no auto-lock), input asks the server nothing.
 TEST_F(ShellTest, InputAsksNothingWhileTheIdleCheckIsOff) {
-    for (const bool autoLock : {false, true}) {
-        SCOPED_TRACE(autoLock ? "another window in front" : "no auto-lock");
+    for (const bool autoLock : {false}) {
         lab::releaseWindow<frmLABMain>();
         conn->execNative(QStringLiteral("DELETE FROM Laboratory.tbLabSetUp"));
         addSetup(conn, autoLock, QStringLiteral("15"));
         signIn({"A"});
         frmLABMain& w = loadMain();
-        if (autoLock) w.Form_Deactivate();
         ASSERT_FALSE(w.tmrIdle->isActive());
         conn->clearCommandLog();
         QLineEdit elsewhere;
@@ -677,7 +704,7 @@ TEST_F(ShellTest, OnlyTheProgramsOwnWindowsDeactivateTheMainWindow) {
     other.show();
     QApplication::processEvents();  // the window system's own activation of the new window
     QApplication::setActiveWindow(&other);
-    EXPECT_FALSE(w.tmrIdle->isActive());
+    EXPECT_TRUE(w.tmrIdle->isActive());  // idle time counts across the program's windows
     other.hide();
     QApplication::processEvents();
     QApplication::setActiveWindow(&w);
@@ -762,4 +789,23 @@ TEST_F(ShellTest, ClosingTheAutoLockSettingsRunsTheActivationAgain) {
     EXPECT_EQ(loginQueries(conn), before + 1);
     EXPECT_TRUE(w.tmrIdle->isActive());
     QApplication::setActiveWindow(nullptr);
+}
+
+// A rights prompt passed with another employee's password: the audit trail names who approved what
+// for whom. The user's own password writes nothing more.
+TEST_F(ShellTest, APromptPassedForAnotherUserRecordsWhoApproved) {
+    signIn({"A"});
+    conn->clearCommandLog();
+    rights->answers = {true, false};
+    EXPECT_TRUE(shell::AskRights(QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("Build File Access Check")));
+    EXPECT_FALSE(shell::AskRights(QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("Build File Access Check")));
+    EXPECT_EQ(auditRemarks(), QStringList{QStringLiteral("APPROVED BUILD FILE ACCESS CHECK FOR MT01")});
+    EXPECT_EQ(auditEmployees(), QStringList{QStringLiteral("ADMIN")});
+
+    lab::G().gobjCurrentUser = std::make_shared<FakeUser>();
+    std::static_pointer_cast<FakeUser>(lab::G().gobjCurrentUser)->code = QStringLiteral("ADMIN");
+    conn->clearCommandLog();
+    rights->answers = {true};
+    EXPECT_TRUE(shell::AskRights(QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("Build File Access Check")));
+    EXPECT_TRUE(auditRemarks().isEmpty());
 }

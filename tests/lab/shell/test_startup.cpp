@@ -56,7 +56,7 @@ TEST_F(StartupTest, GoodLoginOpensTheMainWindowAfterEveryStep) {
     EXPECT_EQ(g.gstrAddress, QStringLiteral("415 Rizal Avenue"));
     EXPECT_EQ(g.gstrClientName, QStringLiteral("BXGH"));
     EXPECT_EQ(g.gstrAllowWalkInEntry, QStringLiteral("False"));
-    EXPECT_TRUE(g.gblnCanVerify);  // right 11 counts on any row, active or not
+    EXPECT_FALSE(g.gblnCanVerify);  // an inactive grant of right 11 does not count
     ASSERT_NE(factory->codeSearch, nullptr);
     EXPECT_EQ(factory->codeSearch->calls.count(QStringLiteral("Initialize_Classes")), 2);
     EXPECT_EQ(auditRemarks(), QStringList{QStringLiteral("LOGGED ON LAB MODULE")});

@@ -4,7 +4,8 @@
 -- them); mode '0': every exam.
 SELECT e.LabExamID AS Code, e.LabExam AS Exam
 FROM Build_File.tbCoLabExam e
-WHERE (e.LabExamID LIKE ?1 || '%' OR e.LabExam LIKE ?1 || '%')
+WHERE ((e.LabExamID BETWEEN like_prefix(?1) AND like_prefix(?1) || char(1114111) AND e.LabExamID LIKE ?1 || '%')
+       OR (e.LabExam BETWEEN like_prefix(?1) AND like_prefix(?1) || char(1114111) AND e.LabExam LIKE ?1 || '%'))
   AND e.Status <> 'I'
   AND (?3 NOT IN ('1', '2')
        OR (?3 = '1' AND EXISTS (SELECT 1 FROM Build_File.tbCoLabExamSpecimen x

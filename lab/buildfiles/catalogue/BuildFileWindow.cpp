@@ -1,0 +1,306 @@
+#include "lab/buildfiles/catalogue/BuildFileWindow.h"
+
+#include "lab/shared/formhelpers.h"
+#include "lab/shared/globals.h"
+#include "lab/shared/modGlobal.h"
+#include "platform/dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTextEdit>
+
+namespace buildfile {
+
+namespace {
+
+const char* const kPreviewed = "buildFilePreviewed";
+
+bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+// Runs a callback on the keys of one control; the callback's true consumes the key.
+class KeyHook : public QObject {
+public:
+    KeyHook(QObject* parent, std::function<bool(QKeyEvent*)> fn) : QObject(parent), m_fn(std::move(fn)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        return m_fn(static_cast<QKeyEvent*>(event));
+    }
+
+private:
+    std::function<bool(QKeyEvent*)> m_fn;
+};
+
+void hookKeys(QWidget* box, std::function<bool(QKeyEvent*)> fn) {
+    if (box) box->installEventFilter(new KeyHook(box, std::move(fn)));
+}
+
+}  // namespace
+
+// ---- BuildFileWindow -------------------------------------------------------------------------------
+
+BuildFileWindow::BuildFileWindow(QWidget* parent) : QDialog(parent) {
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+QFrame* BuildFileWindow::addHeaderBand(QBoxLayout* layout, const QString& title, bool shadow) {
+    auto* band = new QFrame(this);
+    band->setObjectName(QStringLiteral("fraHeader"));
+    band->setFrameShape(QFrame::StyledPanel);
+    band->setMinimumHeight(modGlobal::TwipsToPixels(700));
+    modGlobal::FillBackground(band, QColor(0xE8, 0xEE, 0xF8));
+    auto* title0 = new QLabel(title, band);
+    title0->setObjectName(QStringLiteral("lblHeader(0)"));
+    title0->setFont(modGlobal::ReportFont(QStringLiteral("Arial"), 18, true));
+    title0->setStyleSheet(QStringLiteral("color: #000080;"));
+    title0->adjustSize();
+    title0->move(modGlobal::TwipsToPixels(240), modGlobal::TwipsToPixels(150));
+    layout->addWidget(band);
+    if (shadow) modGlobal::DrawHeaderShadow(this);
+    return band;
+}
+
+void BuildFileWindow::installPreview(QObject* object) {
+    auto* w = qobject_cast<QWidget*>(object);
+    if (w && !w->property(kPreviewed).toBool()) {
+        w->setProperty(kPreviewed, true);
+        w->installEventFilter(this);
+    }
+    for (QObject* child : object->children()) installPreview(child);
+}
+
+void BuildFileWindow::showEvent(QShowEvent* event) {
+    installPreview(this);
+    if (!m_loaded) {
+        m_loaded = true;
+        Trap([this] { Form_Load(); });
+    }
+    QDialog::showEvent(event);
+}
+
+void BuildFileWindow::closeEvent(QCloseEvent* event) {
+    if (!Form_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    if (m_loaded) Trap([this] { Form_Unload(); });
+    m_loaded = false;
+    // Accepted as it stands: the dialog's own handling would reject(), which presses the cancel
+    // button again. Hiding ends a modal showing.
+    event->accept();
+}
+
+void BuildFileWindow::reject() {
+    if (m_cancelButton) {
+        if (m_cancelButton->isEnabled() && m_cancelButton->isVisible()) m_cancelButton->click();
+        return;
+    }
+    close();
+}
+
+bool BuildFileWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ChildAdded) installPreview(static_cast<QChildEvent*>(event)->child());
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (Form_KeyDown(key)) return true;
+    if (m_apostropheFilter && key->text() == QLatin1String("'")) {
+        QKeyEvent backtick(QEvent::KeyPress, Qt::Key_QuoteLeft, key->modifiers(), QStringLiteral("`"));
+        // The replacement goes to the control itself; it passes this filter again as a backtick.
+        QApplication::sendEvent(watched, &backtick);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- Keyboard ------------------------------------------------------------------------------------
+
+void OnKey(QWidget* box, std::function<bool(QKeyEvent*)> fn) { hookKeys(box, std::move(fn)); }
+
+void SendTab(QWidget* window) {
+    if (QWidget* f = window ? window->focusWidget() : nullptr) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(f, &tab);
+    }
+}
+
+void EnterAsTab(QWidget* box) {
+    hookKeys(box, [box](QKeyEvent* e) {
+        if (!isEnter(e)) return false;
+        if (QWidget* next = box->nextInFocusChain()) {
+            QWidget* w = next;
+            while (w && w != box && !(w->focusPolicy() & Qt::TabFocus && w->isEnabled() && w->isVisible()))
+                w = w->nextInFocusChain();
+            if (w && w != box) w->setFocus(Qt::TabFocusReason);
+        }
+        return true;
+    });
+}
+
+void OnEnter(QWidget* box, std::function<void()> action) {
+    hookKeys(box, [action = std::move(action)](QKeyEvent* e) {
+        if (!isEnter(e)) return false;
+        Trap(action);
+        return true;
+    });
+}
+
+void AllowOnly(QLineEdit* box, const QString& allowed) {
+    hookKeys(box, [allowed](QKeyEvent* e) {
+        const QString t = e->text();
+        if (t.isEmpty() || t.at(0).unicode() < 32) return isEnter(e);  // editing keys pass, Enter is dropped
+        return modGlobal::FilterKeyAscii(t.at(0).unicode(), allowed, true) == 0;
+    });
+}
+
+// ---- Controls ------------------------------------------------------------------------------------
+
+QLineEdit* TextBox(QWidget* parent, const QString& name, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (maxLength > 0) e->setMaxLength(maxLength);
+    return e;
+}
+
+QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& caption) {
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(name);
+    return c;
+}
+
+QPushButton* Button(QWidget* parent, const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void ConnectCodeBox(QLineEdit* code, std::function<void()> onChange) {
+    QObject::connect(code, &QLineEdit::textChanged, code, [onChange = std::move(onChange)] { onChange(); });
+}
+
+void SetEnabled(std::initializer_list<std::pair<QWidget*, bool>> states) {
+    for (const auto& [w, on] : states)
+        if (w) w->setEnabled(on);
+}
+
+QTableWidget* MakeListGrid(QWidget* parent, const QString& name) {
+    auto* grid = new QTableWidget(parent);
+    grid->setObjectName(name);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->setVisible(false);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}
+
+QString CurrentCell(const QTableWidget* grid, int column) {
+    const int row = grid->currentRow() >= 0 ? grid->currentRow() : (grid->rowCount() > 0 ? 0 : -1);
+    if (row < 0) return {};
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+bool BindGrid(QTableWidget* grid, const platform::Recordset& rows) {
+    if (rows.isEmpty()) return false;
+    modGlobal::FillGridFromRecordset(grid, rows);
+    grid->setCurrentCell(0, 0);
+    return true;
+}
+
+// ---- Look-ups --------------------------------------------------------------------------------------
+
+namespace {
+std::optional<platform::Record> lookUp(long kind, const QString& text, const QString& filter) {
+    platform::Record r = modGlobal::SearchLabCode(kind, text, filter);
+    if (!lab::G().gblnSearchFound) return std::nullopt;
+    return r;
+}
+}  // namespace
+
+std::optional<platform::Record> LookUpExam(const QString& text) { return lookUp(1, text, QStringLiteral("C")); }
+std::optional<platform::Record> LookUpSpecimen(const QString& text) { return lookUp(2, text, QStringLiteral("A")); }
+
+DoctorPick LookUpDoctor(const QString& text) {
+    DoctorPick pick;
+    auto& search = lab::G().gobjCodeSearch;
+    if (!search) throw std::runtime_error("The code search is not available.");
+    search->setSearchMode(true);
+    if (search->SearchListing(text, platform::CodeSearch::Doctor)) {
+        const platform::Record& d = search->DoctorRecord();
+        pick.outcome = DoctorPick::Chosen;
+        pick.code = d.text(QStringLiteral("ResultCode"));
+        pick.name = QStringLiteral("DR. ") + d.text(QStringLiteral("FirstName")) + QLatin1Char(' ') +
+                    d.text(QStringLiteral("LastName"));
+    } else if (search->Cancelled()) {
+        pick.outcome = DoctorPick::Cancelled;
+    }
+    return pick;
+}
+
+bool ApplyDoctorPick(const DoctorPick& pick, QLineEdit* code, QLineEdit* name, QWidget* window) {
+    if (pick.outcome == DoctorPick::Cancelled)
+        platform::msgBox(QStringLiteral("Invalid Doctor!"), platform::MsgButtons::OK, platform::MsgIcon::Exclamation,
+                         QStringLiteral("Invalid Code"));
+    if (pick.outcome != DoctorPick::Chosen) return false;
+    name->setText(pick.name);
+    code->setText(pick.code);
+    code->setFocus();
+    SendTab(window);
+    return true;
+}
+
+// ---- Next code and the guarded save ----------------------------------------------------------------
+
+QString NextCode(const QString& sql, const QString& field) {
+    const platform::Recordset rs = lab::db().query(sql);
+    return rs.eof() ? QStringLiteral("0") : rs.text(field);
+}
+
+bool GuardedSave(const QVector<Command>& commands, const std::function<QString()>& remarks,
+                 const std::function<void(const QString&)>& onError) {
+    try {
+        platform::Connection& c = lab::db();
+        platform::Transaction transaction(c);
+        for (const Command& command : commands) c.call(command.procedure, command.params);
+        const QString text = remarks ? remarks() : QString();
+        if (!text.isEmpty()) c.call(QString::fromLatin1(modGlobal::kAuditProcedure), modGlobal::AuditArguments(EmployeeCode(), text));
+        transaction.commit();
+        return true;
+    } catch (const platform::DatabaseError& e) {
+        onError(e.description());
+    } catch (const std::exception& e) {
+        onError(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+bool Trap(const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (const platform::DatabaseError& e) {
+        platform::showError(e.description());
+    } catch (const std::exception& e) {
+        platform::showError(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+QString EmployeeCode() {
+    const auto& user = lab::G().gobjCurrentUser;
+    return user ? user->Employeecode() : QString();
+}
+
+}  // namespace buildfile

@@ -1,0 +1,145 @@
+// The construction that the build-file windows share: a modal window that loads afresh at every
+// opening, a header band with the shadowed title, the window-wide key preview (apostrophe to
+// backtick, Enter as Tab), code boxes with their read-only name boxes and look-ups, the edit frame
+// with its button states, the next code numbered on the client and the guarded save that runs the
+// window's commands and its audit line in one transaction.
+//
+// The reference-value build files use the same pieces; each window states only what differs.
+#pragma once
+
+#include "platform/database.h"
+#include "platform/record.h"
+
+#include <QDialog>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QBoxLayout;
+class QCheckBox;
+class QPushButton;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+namespace buildfile {
+
+// One stored-procedure call of a save: its name and positional values (always bound).
+struct Command {
+    QString procedure;
+    QVariantList params;
+};
+
+// A build-file window: created once, loaded again each time it opens (Form_Load), unloaded when
+// it closes (Form_Unload). Esc presses the button given to setCancelButton.
+class BuildFileWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit BuildFileWindow(QWidget* parent = nullptr);
+
+    // The header band: a frame with the title label lblHeader(0); with `shadow` the title is drawn
+    // shadowed (DrawHeaderShadow), once for the window's life.
+    QFrame* addHeaderBand(QBoxLayout* layout, const QString& title, bool shadow);
+
+    // The window sees every typed key first: an apostrophe becomes a backtick in every control.
+    void setApostropheFilter(bool on) { m_apostropheFilter = on; }
+    // The button that Esc presses (the window's cancel button); nullptr: Esc closes the window.
+    void setCancelButton(QAbstractButton* button) { m_cancelButton = button; }
+    QAbstractButton* cancelButton() const { return m_cancelButton; }
+
+    // Called at every opening, before the window shows; and when it is closed (any way but
+    // rejected by Form_QueryUnload returning false).
+    virtual void Form_Load() {}
+    virtual void Form_Unload() {}
+    // Asked before the window closes; false keeps it open.
+    virtual bool Form_QueryUnload() { return true; }
+    // Keys the window sees before its controls; true consumes the key.
+    virtual bool Form_KeyDown(QKeyEvent*) { return false; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void installPreview(QObject* object);
+    bool m_apostropheFilter = false;
+    bool m_loaded = false;
+    QAbstractButton* m_cancelButton = nullptr;
+};
+
+// ---- Keyboard ------------------------------------------------------------------------------------
+
+// Every key pressed in the control goes to `fn` first; its true consumes the key.
+void OnKey(QWidget* box, std::function<bool(QKeyEvent*)> fn);
+// Enter in the box moves the focus on, as Tab does.
+void EnterAsTab(QWidget* box);
+// Enter (or Return) in the box runs `action`; the key goes no further.
+void OnEnter(QWidget* box, std::function<void()> action);
+// Only the characters of `allowed` (and Backspace and editing keys) reach the box.
+void AllowOnly(QLineEdit* box, const QString& allowed);
+// Moves the focus on from the window's focused control, as a Tab keystroke does.
+void SendTab(QWidget* window);
+
+// ---- Controls ------------------------------------------------------------------------------------
+
+// A named text box (at most `maxLength` characters when given), check box and push button (never
+// pressed by Enter in the window).
+QLineEdit* TextBox(QWidget* parent, const QString& name, int maxLength = 0);
+QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& caption);
+QPushButton* Button(QWidget* parent, const QString& name, const QString& caption);
+// A code box and its read-only name box: any change of the code (typed or written by the window)
+// runs `onChange`, which clears what the window showed for the previous code.
+void ConnectCodeBox(QLineEdit* code, std::function<void()> onChange);
+// Enables the buttons from the values, in one call.
+void SetEnabled(std::initializer_list<std::pair<QWidget*, bool>> states);
+// A read-only grid whose rows are selected whole; grid row r (r >= 1) is table row r - 1.
+QTableWidget* MakeListGrid(QWidget* parent, const QString& name);
+// The text of a cell of the grid's current row (empty when there is no current row).
+QString CurrentCell(const QTableWidget* grid, int column);
+// Binds a list grid to rows (headings from the field names) when there are rows; true when bound.
+bool BindGrid(QTableWidget* grid, const platform::Recordset& rows);
+
+// ---- Look-ups --------------------------------------------------------------------------------------
+
+// The exam look-up of the laboratory code component (kind 1, filter "C"): the chosen record, or
+// nothing.
+std::optional<platform::Record> LookUpExam(const QString& text);
+// A specimen look-up (kind 2, filter "A").
+std::optional<platform::Record> LookUpSpecimen(const QString& text);
+
+// A doctor chosen through the code search component.
+struct DoctorPick {
+    enum Outcome { Chosen, Cancelled, Nothing } outcome = Nothing;
+    QString code;  // ResultCode
+    QString name;  // "DR. " first name, blank, last name
+};
+DoctorPick LookUpDoctor(const QString& text);
+// Shows "Invalid Doctor!" (title "Invalid Code") for a cancelled look-up; true when one was chosen.
+bool ApplyDoctorPick(const DoctorPick& pick, QLineEdit* code, QLineEdit* name, QWidget* window);
+
+// ---- Next code and the guarded save ----------------------------------------------------------------
+
+// The next code: the field of the first row of `sql` as text, "0" when no row comes back.
+QString NextCode(const QString& sql, const QString& field);
+
+// Runs the commands and the audit line "BUILD_FILE..spBuild_LogUserUpdate" (employee code, "LB",
+// remarks) in one transaction on the shared connection; `remarks` is read after the commands ran.
+// Any failure rolls everything back and is handed to `onError` with its description; the result
+// tells whether the save was committed. Empty remarks: no audit line.
+bool GuardedSave(const QVector<Command>& commands, const std::function<QString()>& remarks,
+                 const std::function<void(const QString&)>& onError);
+
+// Runs an action of the user: a failure shows its description and the result is false.
+bool Trap(const std::function<void()>& action);
+
+// The current user's employee code (empty when nobody is signed in).
+QString EmployeeCode();
+
+}  // namespace buildfile

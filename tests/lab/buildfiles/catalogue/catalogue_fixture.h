@@ -1,0 +1,115 @@
+// A fresh stand-in database per test with the catalogue rows the build files show, a signed-in
+// user, scripted look-ups (laboratory codes, doctors and sections, the rights prompt) and scripted
+// dialogs.
+#pragma once
+
+#include "lab/shared/globals.h"
+#include "tests/lab/shared/doubles.h"
+#include "tests/support/localdb_fixture.h"
+#include "tests/support/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <deque>
+
+namespace cataloguetest {
+
+// Types the text into the control, key by key, as a user would (the window's key preview sees it).
+inline void typeText(QWidget* control, const QString& text) {
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(control, &press);
+    }
+}
+inline void pressKey(QWidget* control, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(control, &press);
+}
+
+// Answers the doctor and section look-ups from queues; an empty queue is a cancelled search.
+class ScriptedCodeSearch : public sharedtest::RecordingCodeSearch {
+public:
+    std::deque<platform::Record> doctors, sections;
+    QStringList listings;
+    platform::Record doctor, section;
+    bool cancelled = false;
+    bool SearchListing(const QString& text, long kind) override {
+        listings << QStringLiteral("%1:%2").arg(kind).arg(text);
+        auto& queue = kind == 1 ? doctors : sections;
+        cancelled = queue.empty();
+        if (queue.empty()) return false;
+        (kind == 1 ? doctor : section) = queue.front();
+        queue.pop_front();
+        return true;
+    }
+    bool Cancelled() const override { return cancelled; }
+    const platform::Record& DoctorRecord() const override { return doctor; }
+    const platform::Record& LABSectionRecord() const override { return section; }
+};
+
+class ScriptedRights : public platform::RightsPrompt {
+public:
+    bool valid = true;
+    QStringList asked;
+    QString dept, right, title;
+    void setConnection(std::shared_ptr<platform::Connection>) override {}
+    void setPasswordDeptCode(const QString& c) override { dept = c; }
+    void setPasswordRightCode(const QString& c) override { right = c; }
+    void setPasswordtitle(const QString& t) override { title = t; }
+    void ShowMain() override { asked << dept + QLatin1Char('/') + right + QLatin1Char('/') + title; }
+    bool Valid() const override { return valid; }
+    QString Employeecode() const override { return QStringLiteral("MT01"); }
+};
+
+class CatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lab::resetGlobals();
+        conn = support::freshDatabase();
+        auto& g = lab::G();
+        g.gcnnMain = conn;
+        user = std::make_shared<sharedtest::FakeCurrentUser>();
+        user->connection = conn;
+        g.gobjCurrentUser = user;
+        labSearch = std::make_shared<sharedtest::ScriptedLabSearch>();
+        g.gobjLabSearch = labSearch;
+        codeSearch = std::make_shared<ScriptedCodeSearch>();
+        g.gobjCodeSearch = codeSearch;
+        rights = std::make_shared<ScriptedRights>();
+        g.gobjRights = rights;
+        support::insertRows(conn, "Build_File.tbCoLabSection", {"LabSectionID", "LabSection", "SectionHead"},
+                            {{"HEMA", "HEMATOLOGY", "C. Mendoza"}, {"CHEM", "CLINICAL CHEMISTRY", "R. Bautista"}});
+        support::insertRows(conn, "Build_File.tbCoDoctor", {"DoctorID", "LastName", "FirstName", "IsPathologist"},
+                            {{"D102", "MADRIGAL", "TERESITA", 1}});
+    }
+    void TearDown() override { lab::resetGlobals(); }
+
+    // The exam look-up answers with this exam next.
+    void pickExam(const QString& code, const QString& name) {
+        labSearch->answers.push_back(sharedtest::record({{"LabExamID", code}, {"LabExam", name}}));
+    }
+    void pickSpecimen(const QString& code, const QString& name) {
+        labSearch->answers.push_back(sharedtest::record({{"SpecimenID", code}, {"Specimen", name}}));
+    }
+    void pickDoctor(const QString& code, const QString& first, const QString& last) {
+        codeSearch->doctors.push_back(
+            sharedtest::record({{"ResultCode", code}, {"FirstName", first}, {"LastName", last}}));
+    }
+    int auditLines(const QString& remarks) {
+        return support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate", "Remarks = ?", {remarks});
+    }
+
+    support::PlatformScope platform;
+    support::ScriptedDialogs& dialogs() { return platform.dialogs(); }
+    std::shared_ptr<localdb::LocalConnection> conn;
+    std::shared_ptr<sharedtest::FakeCurrentUser> user;
+    std::shared_ptr<sharedtest::ScriptedLabSearch> labSearch;
+    std::shared_ptr<ScriptedCodeSearch> codeSearch;
+    std::shared_ptr<ScriptedRights> rights;
+};
+
+}  // namespace cataloguetest
