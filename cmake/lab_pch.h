@@ -1,4 +1,6 @@
-// Precompiled header: the standard library and Qt headers nearly every unit includes.
+// Precompiled header: the standard library headers nearly every unit includes. Each set of Qt
+// modules gets a header of its own that adds their umbrella headers (lab_pch_holder in
+// LabTargets.cmake).
 #pragma once
 #ifdef __cplusplus
 #include <algorithm>
@@ -10,8 +12,4 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <QtCore>
-#include <QtGui>
-#include <QtWidgets>
 #endif
