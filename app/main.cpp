@@ -7,17 +7,19 @@
 #include "backends/components/stand_in_components.h"
 #include "backends/qtui/lock_file_instance.h"
 #include "backends/qtui/process_environment.h"
+#include "backends/qtui/qt_entry_grid.h"
 #include "backends/qtui/qt_dialogs.h"
 #include "backends/qtui/qt_registry.h"
 #include "backends/reporting/ReportEngine.h"
 #include "backends/sqlserver/sqlserver_settings.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/modGlobal.h"
+#include "lab/shared/reportout.h"
 #include "lab/shell/frmSplash.h"
 #include "lab/shell/modShell.h"
 #include "platform/dialogs.h"
 
 #include <QApplication>
-#include <QDir>
 
 namespace {
 
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
     platform::setRegistry(&registry);
     qtui::ProcessEnvironment environment;
     platform::setEnvironment(&environment);
+    qtui::QtEntryGrid::install();
 
     app::OpenedDatabase opened;
     try {
@@ -60,9 +63,13 @@ int main(int argc, char** argv) {
     const auto& connection = opened.connection;
 
     auto& g = lab::G();
-    g.components = std::make_shared<components::StandInComponents>(connection, opened.serverName);
-    g.reportEngine = std::make_shared<reporting::DefinitionEngine>(
-        connection, QDir(environment.programFolder()).filePath(QStringLiteral("reports")));
+    auto components = std::make_shared<components::StandInComponents>(connection, opened.serverName);
+    // The log-in's failures go to the same user-action log as every other line.
+    components->setAudit([](platform::Connection& c, const QString& userId, const QString& remarks) {
+        c.call(QString::fromLatin1(modGlobal::kAuditProcedure), modGlobal::AuditArguments(userId, remarks));
+    });
+    g.components = components;
+    g.reportEngine = std::make_shared<reporting::DefinitionEngine>(connection, modGlobal::ReportsFolder());
 
     shell::setInstanceLock(std::make_shared<qtui::LockFileInstance>());
     shell::setProgramEnd([] { QCoreApplication::exit(0); });

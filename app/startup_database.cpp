@@ -72,7 +72,7 @@ OpenedDatabase openDatabase() {
     if (local->holdsNoRows()) {
         const QString password = administratorPassword();
         if (password.isEmpty()) return {};
-        local->loadDemoData([&] { components::setPasswordForAll(*local, password); });
+        local->loadDemoData([&] { components::setPasswordForAll(*local, password, QStringLiteral("ADMIN")); });
     }
     return {local, QStringLiteral("(local)")};
 }

@@ -4,6 +4,7 @@
 #include "lab/buildfiles/catalogue/frmBuildLabSection.h"
 #include "lab/buildfiles/catalogue/frmBuildTAT.h"
 #include "lab/buildfiles/catalogue/frmItemsExams.h"
+#include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/shell/modShell.h"
 
 namespace app {
@@ -18,6 +19,52 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmBuildLabSection>();
     shell::registerWindow<lab::frmBuildTAT>();
     shell::registerWindow<lab::frmItemsExams>();
+    shell::registerWindow<lab::frmInpatientRequestEntry>();
+}
+
+QStringList namesNotBuiltYet() {
+    return {
+        // windows
+        QStringLiteral("frmAssessmentEntry"),
+        QStringLiteral("frmBackLogEntry"),
+        QStringLiteral("frmBuildAgeValues"),
+        QStringLiteral("frmBuildAntibiotic"),
+        QStringLiteral("frmBuildInstrumentValues"),
+        QStringLiteral("frmBuildLabForms"),
+        QStringLiteral("frmBuildLabProfile"),
+        QStringLiteral("frmBuildMedTech"),
+        QStringLiteral("frmBuildReagentValues"),
+        QStringLiteral("frmBuildReagents"),
+        QStringLiteral("frmBuildSpecimenExam"),
+        QStringLiteral("frmCancellation"),
+        QStringLiteral("frmCashCancellationRequest"),
+        QStringLiteral("frmChangeSpecimen"),
+        QStringLiteral("frmInPatientCensus"),
+        QStringLiteral("frmInpatientRequestEntry"),
+        QStringLiteral("frmListAssessment"),
+        QStringLiteral("frmOutpatientRequestEntry"),
+        QStringLiteral("frmPatientResultInquiry"),
+        QStringLiteral("frmPrintCashComm"),
+        QStringLiteral("frmProcPosted"),
+        QStringLiteral("frmRandomEntry"),
+        QStringLiteral("frmRefund"),
+        QStringLiteral("frmResultVerification"),
+        QStringLiteral("frmSearchRequestForm"),
+        QStringLiteral("frmVerification"),
+        QStringLiteral("frmWalkInUpdate"),
+        // launchers
+        QStringLiteral("ShowNursingPendingIPD"),
+        QStringLiteral("report:AssessReport.rpt"),
+        QStringLiteral("report:DOH_Monthly_Report.RPT"),
+        QStringLiteral("report:DailyReport.RPT"),
+        QStringLiteral("report:DailyStatistical.RPT"),
+        QStringLiteral("report:DoctorsContribution_NoHeading.rpt"),
+        QStringLiteral("report:LabProfileExams.rpt"),
+        QStringLiteral("report:LabReport_InpatientProcessedRequests.rpt"),
+        QStringLiteral("report:Lab_PhilHealthLogbook.rpt"),
+        QStringLiteral("report:Laboratory_Audit.rpt"),
+        QStringLiteral("report:Monthly_Report.RPT"),
+    };
 }
 
 }  // namespace app

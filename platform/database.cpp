@@ -4,6 +4,12 @@
 
 namespace platform {
 
+void Connection::setDefaultDatabase(const QString& name) {
+    if (name.compare(defaultDatabase(), Qt::CaseInsensitive) != 0)
+        throw DatabaseError(QStringLiteral("This connection works in the database %1 only, not %2.")
+                                .arg(defaultDatabase(), name));
+}
+
 DatabaseError::DatabaseError(const QString& description, const QString& command)
     : std::runtime_error(description.toStdString()), m_description(description), m_command(command) {}
 

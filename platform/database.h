@@ -112,6 +112,9 @@ public:
 
     // "LABORATORY" unless set otherwise; seconds a command may run.
     virtual QString defaultDatabase() const = 0;
+    // Makes `name` the database of bare names, as start-up does with "LABORATORY". A connection that
+    // keeps one database only accepts its own name (in any case) and raises DatabaseError otherwise.
+    virtual void setDefaultDatabase(const QString& name);
     virtual int commandTimeout() const = 0;
     virtual void setCommandTimeout(int seconds) = 0;
     // A human-readable description of where the connection points (server and database, or the

@@ -48,6 +48,16 @@ inline QString exportFilter(ExportFormat format) {
     return {};
 }
 
+// The file extension of a format, with its dot (".pdf", ".xlsx", ".rtf").
+inline QString exportExtension(ExportFormat format) {
+    switch (format) {
+    case ExportFormat::Pdf: return QStringLiteral(".pdf");
+    case ExportFormat::Xlsx: return QStringLiteral(".xlsx");
+    case ExportFormat::Rtf: return QStringLiteral(".rtf");
+    }
+    return {};
+}
+
 // The database names a report may be pointed at. Matched without regard to case, as the server
 // compares database names.
 inline const QStringList& reportDatabaseNames() {

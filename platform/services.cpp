@@ -1,6 +1,8 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 
+#include <QDir>
+
 #include <stdexcept>
 #include <utility>
 
@@ -16,6 +18,13 @@ T& require(T* p, const char* what) {
     return *p;
 }
 }  // namespace
+
+QString subfolder(const QString& folder, const QString& name) {
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    return dir.filePath(name);
+}
 
 Dialogs& dialogs() { return require(g_dialogs, "dialogs"); }
 Dialogs* setDialogs(Dialogs* d) { return std::exchange(g_dialogs, d); }
@@ -47,5 +56,24 @@ MsgResult msgBox(const QString& prompt, MsgButtons buttons, MsgIcon icon, const 
 }
 
 int showModal(QWidget* window) { return dialogs().showModal(window); }
+
+}  // namespace platform
+
+#include "platform/entrygrid.h"
+
+namespace platform {
+namespace {
+EntryGridFactory& gridFactory() {
+    static EntryGridFactory factory;
+    return factory;
+}
+}  // namespace
+
+void setEntryGridFactory(EntryGridFactory factory) { gridFactory() = std::move(factory); }
+
+EntryGrid* createEntryGrid(QWidget* parent) {
+    if (!gridFactory()) throw std::logic_error("no entry grid installed");
+    return gridFactory()(parent);
+}
 
 }  // namespace platform

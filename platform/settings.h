@@ -1,6 +1,7 @@
 // Per-user settings, the environment and the program folder.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -29,6 +30,8 @@ public:
     virtual QString takeSecret(const QString& name) { return variable(name); }
     // The program's own folder, holding Reports/, Agents/ and Pictures/.
     virtual QString programFolder() const = 0;
+    // The workstation's clock (the server's is getdate()).
+    virtual QDateTime now() const = 0;
 };
 
 // The rule of one running instance per user and workstation. A crashed instance must not leave the
@@ -40,6 +43,10 @@ public:
     virtual bool tryLock() = 0;
     virtual void unlock() = 0;
 };
+
+// The folder `name` (e.g. "Reports") under `folder` as it is spelt on the disk, whatever its case
+// there; `folder`/`name` when there is none.
+QString subfolder(const QString& folder, const QString& name);
 
 Registry& registry();
 // The setters do not take ownership; each returns the one installed before (nullptr when none was).

@@ -34,13 +34,13 @@ CredentialsDialog::CredentialsDialog(const QString& title, const QString& userCa
     auto* form = new QFormLayout;
     form->addRow(userCaption, txtUserID);
     form->addRow(QStringLiteral("Password:"), txtPassword);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    m_buttons = new QHBoxLayout;
+    m_buttons->addStretch();
+    m_buttons->addWidget(cmdOK);
+    m_buttons->addWidget(cmdCancel);
     m_layout = new QVBoxLayout(this);
     m_layout->addLayout(form);
-    m_layout->addLayout(buttons);
+    m_layout->addLayout(m_buttons);
 
     connect(cmdOK, &QPushButton::clicked, this, &CredentialsDialog::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &CredentialsDialog::cmdCancel_Click);
@@ -49,10 +49,12 @@ CredentialsDialog::CredentialsDialog(const QString& title, const QString& userCa
 
 CredentialsDialog::~CredentialsDialog() { txtPassword->clear(); }
 
-void CredentialsDialog::cmdOK_Click() {
+void CredentialsDialog::cmdOK_Click() { runCheck(m_check); }
+
+void CredentialsDialog::runCheck(const Check& check) {
     QString problem;
     try {
-        problem = m_check(txtUserID->text(), txtPassword->text());
+        problem = check(txtUserID->text(), txtPassword->text());
     } catch (const platform::DatabaseError& e) {
         problem = e.description();
     } catch (const std::exception& e) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QFormLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -39,11 +40,16 @@ protected:
 
     // The outer layout, for a window that adds a line above the fields.
     QVBoxLayout* mainLayout() const { return m_layout; }
+    // The row of buttons, for a window that adds one.
+    QHBoxLayout* buttonRow() const { return m_buttons; }
+    // Runs a check of the typed values as OK does: the window closes when it passes, else says why.
+    void runCheck(const Check& check);
 
 private:
     QString m_title;
     Check m_check;
     QVBoxLayout* m_layout;
+    QHBoxLayout* m_buttons;
 };
 
 }  // namespace components

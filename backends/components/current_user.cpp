@@ -5,6 +5,7 @@
 #include "platform/settings.h"
 
 #include <QDebug>
+#include <QPushButton>
 
 #include <exception>
 
@@ -17,8 +18,17 @@ const QString kLoginTitle = QStringLiteral("Log In");
 // ---------------------------------------------------------------------------------------------
 // frmLogin
 
-frmLogin::frmLogin(Check check, QWidget* parent)
-    : CredentialsDialog(kLoginTitle, QStringLiteral("User ID:"), std::move(check), parent) {}
+frmLogin::frmLogin(Check check, Check changeCheck, QWidget* parent)
+    : CredentialsDialog(kLoginTitle, QStringLiteral("User ID:"), std::move(check), parent),
+      m_changeCheck(std::move(changeCheck)) {
+    cmdChangePassword = new QPushButton(QStringLiteral("Change &Password..."), this);
+    cmdChangePassword->setObjectName(QStringLiteral("cmdChangePassword"));
+    cmdChangePassword->setAutoDefault(false);
+    buttonRow()->insertWidget(1, cmdChangePassword);
+    connect(cmdChangePassword, &QPushButton::clicked, this, &frmLogin::cmdChangePassword_Click);
+}
+
+void frmLogin::cmdChangePassword_Click() { runCheck(m_changeCheck); }
 
 // ---------------------------------------------------------------------------------------------
 // StandInCurrentUser
@@ -51,7 +61,8 @@ void StandInCurrentUser::ShowMain() {
         return;
     }
 
-    frmLogin dialog([this](const QString& userId, const QString& password) { return tryLogin(userId, password); },
+    frmLogin dialog([this](const QString& userId, const QString& password) { return tryLogin(userId, password, false); },
+                    [this](const QString& userId, const QString& password) { return tryLogin(userId, password, true); },
                     m_parent.data());
     platform::showModal(&dialog);
     if (!m_connected || dialog.result() != QDialog::Accepted) {
@@ -62,13 +73,37 @@ void StandInCurrentUser::ShowMain() {
     rememberConnection();
 }
 
-QString StandInCurrentUser::tryLogin(const QString& userId, const QString& password) {
+QString StandInCurrentUser::tryLogin(const QString& userId, const QString& password, bool changeAsked) {
     if (userId.trimmed().isEmpty()) return QStringLiteral("Please enter your user ID.");
-    const QString employee = checkLogin(*m_connection, userId, password);
-    if (employee.isEmpty()) return QStringLiteral("Invalid user ID or password.");
-    loadUser(employee);
+    const LogOnResult result = logOn(*m_connection, userId, password, m_source.audit);
+    if (result.employeeId.isEmpty()) return result.message;
+    if (result.mustChangePassword || changeAsked) {
+        const QString problem = changePassword(result.employeeId, password, result.mustChangePassword);
+        if (!problem.isEmpty()) return problem;
+    }
+    loadUser(result.employeeId);
     m_connected = true;
     return {};
+}
+
+QString StandInCurrentUser::changePassword(const QString& employeeId, const QString& oldPassword, bool required) {
+    const QString notChanged = required ? QStringLiteral("Your password was set by someone else: choose your own before "
+                                                         "you sign in.")
+                                        : QStringLiteral("The password was not changed.");
+    for (;;) {
+        bool ok = false;
+        const QString first = platform::dialogs().inputText(
+            m_parent.data(), QStringLiteral("Change Password"),
+            QStringLiteral("Type your new password (at least %1 characters):").arg(kMinimumPasswordLength), {}, true, &ok);
+        if (!ok) return notChanged;
+        const QString again = platform::dialogs().inputText(m_parent.data(), QStringLiteral("Change Password"),
+                                                            QStringLiteral("Type the new password again:"), {}, true, &ok);
+        if (!ok) return notChanged;
+        QString problem = first == again ? changeOwnPassword(*m_connection, employeeId, oldPassword, first)
+                                         : QStringLiteral("The two passwords differ. Please type them again.");
+        if (problem.isEmpty()) return {};
+        platform::msgBox(problem, platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("Change Password"));
+    }
 }
 
 void StandInCurrentUser::loadUser(const QString& employeeCode) {

@@ -12,12 +12,19 @@
 
 namespace components {
 
-// The log-in window: user id and password, OK and Cancel. OK runs the check it is given; a wrong
-// answer says so and leaves the window open for another try (with the password box emptied).
+// The log-in window: user id and password, OK, Change Password and Cancel. OK runs the check it is
+// given; Change Password runs the other one (the log-in with a new password chosen on the way); a
+// wrong answer says so and leaves the window open for another try (with the password box emptied).
 class frmLogin : public CredentialsDialog {
     Q_OBJECT
 public:
-    explicit frmLogin(Check check, QWidget* parent = nullptr);
+    frmLogin(Check check, Check changeCheck, QWidget* parent = nullptr);
+
+    QPushButton* cmdChangePassword;
+    void cmdChangePassword_Click();
+
+private:
+    Check m_changeCheck;
 };
 
 class StandInCurrentUser : public platform::CurrentUser {
@@ -40,8 +47,11 @@ public:
     bool Have_Rights(const QString& letter) const override;
 
 private:
-    // Empty text when the user signed in; otherwise the message to show.
-    QString tryLogin(const QString& userId, const QString& password);
+    // Empty text when the user signed in; otherwise the message to show. A user whose password
+    // was set by someone else, or who asked to, chooses a new one on the way.
+    QString tryLogin(const QString& userId, const QString& password, bool changeAsked);
+    // Asks the new password twice and stores it; empty text when done.
+    QString changePassword(const QString& employeeId, const QString& oldPassword, bool required);
     void loadUser(const QString& employeeCode);
     void rememberConnection();
 

@@ -2,8 +2,14 @@
 
 #include <sodium.h>
 
+#include "platform/vb.h"
+
 #include <QByteArray>
+#include <QDateTime>
 #include <QVariant>
+
+#include <atomic>
+#include <cmath>
 
 #include <optional>
 #include <stdexcept>
@@ -39,14 +45,52 @@ bool isActive(const QVariant& v) {
     return !(t == QLatin1String("0") || t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
 }
 
+std::atomic<quint64> g_checks{0};
+
+// A hash of a random password of the cost real ones have: an unknown or inactive user's password is
+// checked against it, so that the answer takes as long as for a known user with a wrong password.
+const QString& standInHash() {
+    static const QString hash = [] {
+        unsigned char random[24];
+        randombytes_buf(random, sizeof random);
+        return hashPassword(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(random), sizeof random).toBase64()));
+    }();
+    return hash;
+}
+
+// The one check of a password for one key: against the active employee's hash, or the stand-in's.
 QString checkBy(platform::Connection& connection, const QString& sql, const QString& key, const QString& password) {
     if (key.trimmed().isEmpty() || password.isEmpty()) return {};
+    const QString& standIn = standInHash();
     platform::Recordset rs = connection.query(sql, {key.trimmed()});
+    QString employee, hash = standIn;
     for (; !rs.eof(); rs.moveNext()) {
-        if (!isActive(rs.value(QStringLiteral("Active")))) continue;
-        if (verifyPassword(rs.text(QStringLiteral("PasswordHash")), password)) return rs.text(QStringLiteral("EmployeeID"));
+        if (!isActive(rs.value(QStringLiteral("Active"))) || rs.text(QStringLiteral("PasswordHash")).trimmed().isEmpty())
+            continue;
+        employee = rs.text(QStringLiteral("EmployeeID"));
+        hash = rs.text(QStringLiteral("PasswordHash"));
+        break;
     }
-    return {};
+    const bool matches = verifyPassword(hash, password);
+    return matches && !employee.isEmpty() ? employee : QString();
+}
+
+QDateTime serverNow(platform::Connection& connection) {
+    return vb::CDate(connection.query(QStringLiteral("SELECT getdate() AS Now")).value(0));
+}
+
+void markMustChange(platform::Connection& connection, const QString& employeeId) {
+    connection.execute(QStringLiteral("DELETE FROM Password..tbPasswordMustChange WHERE EmployeeID = ?"), {employeeId});
+    connection.execute(QStringLiteral("INSERT INTO Password..tbPasswordMustChange (EmployeeID) VALUES (?)"), {employeeId});
+}
+
+void writeAudit(const AuditLine& audit, platform::Connection& connection, const QString& userId, const QString& remarks) {
+    if (!audit) return;
+    try {
+        audit(connection, userId.left(20), remarks);
+    } catch (const std::exception&) {
+        // The audit trail never stops a log-on; the failure itself is counted in the table.
+    }
 }
 
 }  // namespace
@@ -71,16 +115,25 @@ bool verifyPassword(const QString& hash, const QString& password) {
     if (h.isEmpty() || h.size() >= crypto_pwhash_STRBYTES || !h.startsWith("$argon2id$")) return false;
     ensureSodium();
     const SecretBytes secret(password);
+    ++g_checks;
     return crypto_pwhash_str_verify(h.constData(), secret.data(), secret.size()) == 0;
 }
 
+quint64 passwordChecks() { return g_checks; }
+
 bool setPassword(platform::Connection& connection, const QString& employeeId, const QString& password) {
     const QString hash = hashPassword(password);
-    return connection.execute(QStringLiteral("UPDATE Password..tbPasswordMaster SET PasswordHash = ? WHERE EmployeeID = ?"),
-                              {hash, employeeId.trimmed()}) > 0;
+    std::optional<platform::Transaction> trans;
+    if (!connection.inTransaction()) trans.emplace(connection);
+    if (connection.execute(QStringLiteral("UPDATE Password..tbPasswordMaster SET PasswordHash = ? WHERE EmployeeID = ?"),
+                           {hash, employeeId.trimmed()}) == 0)
+        return false;
+    markMustChange(connection, employeeId.trimmed());
+    if (trans) trans->commit();
+    return true;
 }
 
-int setPasswordForAll(platform::Connection& connection, const QString& password) {
+int setPasswordForAll(platform::Connection& connection, const QString& password, const QString& chosenBy) {
     if (password.isEmpty()) throw std::invalid_argument("The password must not be empty.");
     platform::Recordset rs = connection.query(QStringLiteral("SELECT EmployeeID FROM Password..tbPasswordMaster"));
     // Inside the caller's transaction when there is one (the first start's).
@@ -88,8 +141,10 @@ int setPasswordForAll(platform::Connection& connection, const QString& password)
     if (!connection.inTransaction()) trans.emplace(connection);
     int n = 0;
     for (; !rs.eof(); rs.moveNext()) {
+        const QString employee = rs.text(QStringLiteral("EmployeeID")).trimmed();
         connection.execute(QStringLiteral("UPDATE Password..tbPasswordMaster SET PasswordHash = ? WHERE EmployeeID = ?"),
-                           {hashPassword(password), rs.value(QStringLiteral("EmployeeID"))});
+                           {hashPassword(password), employee});
+        if (employee.compare(chosenBy.trimmed(), Qt::CaseInsensitive) != 0) markMustChange(connection, employee);
         ++n;
     }
     if (trans) trans->commit();
@@ -106,6 +161,90 @@ QString checkEmployeePassword(platform::Connection& connection, const QString& e
     return checkBy(connection,
                    QStringLiteral("SELECT EmployeeID, PasswordHash, Active FROM Password..tbPasswordMaster WHERE EmployeeID = ?"),
                    employeeId, password);
+}
+
+// ---- The log-on guard
+
+LogOnResult logOn(platform::Connection& connection, const QString& userId, const QString& password,
+                  const AuditLine& audit) {
+    const QString key = userId.trimmed().left(20);
+    LogOnResult result;
+    // Nothing typed is no guess: refused at once, whoever the user, and not counted.
+    if (password.isEmpty()) {
+        result.message = QStringLiteral("Invalid user ID or password.");
+        return result;
+    }
+    const QDateTime now = serverNow(connection);
+    platform::Recordset row = connection.query(
+        QStringLiteral("SELECT Failures, LastFailure, LockedUntil FROM Password..tbPasswordLogOnFailures WHERE UserID = ?"),
+        {key});
+    int failures = row.eof() ? 0 : row.value(0).toInt();
+    const QDateTime lastFailure = row.eof() ? QDateTime() : vb::CDate(row.value(1));
+    const QDateTime lockedUntil = row.eof() ? QDateTime() : vb::CDate(row.value(2));
+    if (lockedUntil.isValid()) {
+        if (now < lockedUntil) {
+            result.message = QStringLiteral("This user ID is locked after %1 failed log-ons. Try again after %2, or ask the "
+                                            "administrator.")
+                                 .arg(kMaxFailures)
+                                 .arg(lockedUntil.toString(QStringLiteral("hh:mm")));
+            return result;
+        }
+        failures = 0;  // the lock-out is over: a new count
+    } else if (failures > 1 && lastFailure.isValid()) {
+        const int wait = std::min(kLongestWait, 1 << std::min(failures - 2, 16));
+        const qint64 left = now.secsTo(lastFailure.addSecs(wait));
+        if (left > 0) {
+            result.message =
+                QStringLiteral("Too many failed log-ons for this user ID. Wait %1 second(s) and try again.").arg(left);
+            return result;
+        }
+    }
+
+    const QString employee = checkLogin(connection, key, password);
+    if (!employee.isEmpty()) {
+        connection.execute(QStringLiteral("DELETE FROM Password..tbPasswordLogOnFailures WHERE UserID = ?"), {key});
+        result.employeeId = employee;
+        result.mustChangePassword = mustChangePassword(connection, employee);
+        return result;
+    }
+
+    ++failures;
+    const bool lockOut = failures >= kMaxFailures;
+    {
+        std::optional<platform::Transaction> trans;
+        if (!connection.inTransaction()) trans.emplace(connection);
+        connection.execute(QStringLiteral("DELETE FROM Password..tbPasswordLogOnFailures WHERE UserID = ?"), {key});
+        connection.execute(QStringLiteral("INSERT INTO Password..tbPasswordLogOnFailures (UserID, Failures, LastFailure, "
+                                          "LockedUntil) VALUES (?, ?, ?, ?)"),
+                           {key, failures, now, lockOut ? QVariant(now.addSecs(kLockOutMinutes * 60)) : QVariant()});
+        if (trans) trans->commit();
+    }
+    writeAudit(audit, connection, key, QStringLiteral("FAILED LOG-ON"));
+    result.message = QStringLiteral("Invalid user ID or password.");
+    if (lockOut) {
+        writeAudit(audit, connection, key, QStringLiteral("LOCKED OUT AFTER %1 FAILED LOG-ONS").arg(failures));
+        result.message += QStringLiteral(" The user ID is now locked for %1 minutes.").arg(kLockOutMinutes);
+    }
+    return result;
+}
+
+bool mustChangePassword(platform::Connection& connection, const QString& employeeId) {
+    return !connection.query(QStringLiteral("SELECT EmployeeID FROM Password..tbPasswordMustChange WHERE EmployeeID = ?"),
+                             {employeeId.trimmed()})
+                .eof();
+}
+
+QString changeOwnPassword(platform::Connection& connection, const QString& employeeId, const QString& oldPassword,
+                          const QString& newPassword) {
+    if (newPassword.size() < kMinimumPasswordLength)
+        return QStringLiteral("The new password must have at least %1 characters.").arg(kMinimumPasswordLength);
+    if (newPassword == oldPassword) return QStringLiteral("The new password must differ from the old one.");
+    platform::Transaction trans(connection);
+    connection.execute(QStringLiteral("UPDATE Password..tbPasswordMaster SET PasswordHash = ? WHERE EmployeeID = ?"),
+                       {hashPassword(newPassword), employeeId.trimmed()});
+    connection.execute(QStringLiteral("DELETE FROM Password..tbPasswordMustChange WHERE EmployeeID = ?"), {employeeId.trimmed()});
+    trans.commit();
+    return {};
 }
 
 }  // namespace components

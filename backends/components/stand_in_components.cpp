@@ -18,7 +18,7 @@ platform::Connection& ConnectionSource::resolve(std::shared_ptr<platform::Connec
 StandInComponents::StandInComponents(ConnectionSource source) : m_source(std::move(source)) {}
 
 StandInComponents::StandInComponents(std::shared_ptr<platform::Connection> connection, const QString& serverName)
-    : m_source{[connection] { return connection; }, serverName} {}
+    : m_source{[connection] { return connection; }, serverName, {}} {}
 
 std::unique_ptr<platform::CurrentUser> StandInComponents::createCurrentUser() {
     return std::make_unique<StandInCurrentUser>(m_source);

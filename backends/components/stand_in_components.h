@@ -4,6 +4,7 @@
 // yet give nullptr.
 #pragma once
 
+#include "backends/components/passwords.h"
 #include "platform/components.h"
 #include "platform/database.h"
 
@@ -24,6 +25,8 @@ struct ConnectionSource {
     // The database server's name as users see it (`servername`); empty: the connection's own
     // description.
     QString serverName;
+    // Writes a line of the user-action log for the log-in (failed log-ons, lock-outs); none: no line.
+    AuditLine audit;
 
     // The connection a component keeps in `held`: the one it was given, else the program's, asked
     // for on first use. Raises DatabaseError(`none`) when there is neither.
@@ -35,6 +38,8 @@ public:
     explicit StandInComponents(ConnectionSource source);
     // The common case: one connection already open.
     explicit StandInComponents(std::shared_ptr<platform::Connection> connection, const QString& serverName = {});
+    // Where the log-in writes its audit lines.
+    void setAudit(AuditLine audit) { m_source.audit = std::move(audit); }
 
     std::unique_ptr<platform::CurrentUser> createCurrentUser() override;
     std::unique_ptr<platform::CodeSearch> createCodeSearch() override;

@@ -26,9 +26,16 @@ QString ProcessEnvironment::programFolder() const {
 
 QString resolveProgramFolder(const QString& configured, const QString& executableFolder) {
     if (!configured.isEmpty()) return QDir::cleanPath(QDir(configured).absolutePath());
-    QDir above(executableFolder);
-    if (above.cdUp() && QFileInfo(above.filePath(QStringLiteral("reports"))).isDir())
-        return QDir::cleanPath(above.absolutePath());
+    const auto holdsReports = [](const QString& folder) {
+        return QFileInfo(platform::subfolder(folder, QStringLiteral("Reports"))).isDir();
+    };
+    // A folder laid out as the laboratory keeps it (the program in bin/ beside Reports/), then the
+    // installed layout: the program in <prefix>/bin, its files in <prefix>/share/laboratory.
+    const QString above = QDir::cleanPath(QDir(executableFolder).absoluteFilePath(QStringLiteral("..")));
+    if (holdsReports(above)) return above;
+    // The same folder as the install rules of the root CMakeLists.txt.
+    const QString shared = QDir(above).filePath(QStringLiteral("share/laboratory"));
+    if (holdsReports(shared)) return shared;
     return QDir::cleanPath(QDir(executableFolder).absolutePath());
 }
 

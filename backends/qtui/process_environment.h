@@ -12,8 +12,10 @@ public:
     QString variable(const QString& name) const override;
     QString takeSecret(const QString& name) override;
     // LAB_PROGRAM_FOLDER when set; else the folder above the executable's folder when it holds
-    // reports/; else the executable's folder.
+    // Reports/ (any case); else the installed program's share/laboratory beside its bin/ when that
+    // holds Reports/; else the executable's folder.
     QString programFolder() const override;
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 
 // The rule of programFolder(), given the variable's value and the executable's folder.

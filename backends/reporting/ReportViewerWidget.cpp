@@ -6,7 +6,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QToolButton>
@@ -97,6 +100,10 @@ ReportViewerWidget::ReportViewerWidget(QWidget* parent) : platform::ReportViewer
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->setWidget(m_canvas);
     m_scroll->viewport()->installEventFilter(this);
+    // Page keys and the wheel reach the scroll area first: they turn pages here (see eventFilter).
+    m_scroll->installEventFilter(this);
+    m_scroll->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_scroll);
 
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->addWidget(m_tree);
@@ -288,8 +295,41 @@ void ReportViewerWidget::printReport() {
     m_report->print();
 }
 
+bool ReportViewerWidget::turnPageByKey(const QKeyEvent& key) {
+    if (key.modifiers() & ~Qt::KeypadModifier) return false;
+    switch (key.key()) {
+    case Qt::Key_PageDown: showNextPage(); return true;
+    case Qt::Key_PageUp: showPreviousPage(); return true;
+    default: return false;
+    }
+}
+
+bool ReportViewerWidget::turnPageByWheel(const QWheelEvent& wheel) {
+    // The wheel scrolls through a page taller than the view; at its end it turns to the next one,
+    // at its top back to the previous one, shown from its end.
+    const int delta = wheel.angleDelta().y();
+    if (delta == 0 || !m_report) return false;
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    if (delta < 0 && bar->value() >= bar->maximum()) {
+        const int before = m_page;
+        showNextPage();
+        return m_page != before || bar->maximum() == 0;
+    }
+    if (delta > 0 && bar->value() <= bar->minimum()) {
+        const int before = m_page;
+        showPreviousPage();
+        if (m_page != before) bar->setValue(bar->maximum());
+        return m_page != before || bar->maximum() == 0;
+    }
+    return false;
+}
+
 bool ReportViewerWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && (m_zoom == 1 || m_zoom == 2)) updateCanvas();
+    if ((watched == m_scroll || watched == m_scroll->viewport()) && m_report) {
+        if (event->type() == QEvent::KeyPress && turnPageByKey(*static_cast<QKeyEvent*>(event))) return true;
+        if (event->type() == QEvent::Wheel && turnPageByWheel(*static_cast<QWheelEvent*>(event))) return true;
+    }
     return platform::ReportViewer::eventFilter(watched, event);
 }
 

@@ -8,6 +8,8 @@
 #include <QTimer>
 
 class QComboBox;
+class QKeyEvent;
+class QWheelEvent;
 class QLabel;
 class QScrollArea;
 class QSplitter;
@@ -57,6 +59,10 @@ private:
     void layoutFailed(const std::exception& e);
     void onZoomChosen(int index);
     void onTreeItem(QTreeWidgetItem* item);
+    // PageDown and PageUp turn pages; true when the key was one of them.
+    bool turnPageByKey(const QKeyEvent& key);
+    // The wheel past the end (or the top) of a page turns to the next (or previous) one.
+    bool turnPageByWheel(const QWheelEvent& wheel);
 
     std::shared_ptr<platform::Report> m_report;
     int m_page = 0;

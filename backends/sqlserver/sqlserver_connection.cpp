@@ -115,7 +115,7 @@ TransactionDialect TransactionDialect::sqlServer() {
     // SQL Server keeps a savepoint until the transaction ends; a second one of the same name is
     // the one a rollback goes back to.
     return {QStringLiteral("SAVE TRANSACTION lab_command"), QStringLiteral("ROLLBACK TRANSACTION lab_command"), QString(),
-            QStringLiteral("SELECT XACT_STATE()")};
+            QStringLiteral("SELECT XACT_STATE()"), QStringLiteral("USE %1")};
 }
 
 // ---------------------------------------------------------------- SqlServerConnection
@@ -351,7 +351,20 @@ void SqlServerConnection::rollbackTrans() {
 }
 
 std::unique_ptr<platform::Connection> SqlServerConnection::openAnother() const {
-    return connect(m_settings, m_otherDriverString, m_dialect);
+    auto another = connect(m_settings, m_otherDriverString, m_dialect);
+    // The connection string names the database of the settings; this one may have moved since.
+    another->setDefaultDatabase(m_settings.database);
+    return another;
+}
+
+void SqlServerConnection::setDefaultDatabase(const QString& name) {
+    // A database name, never other text: it goes into the command as a bracketed identifier.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_@#$]{0,127}$"));
+    const QString database = name.trimmed();
+    if (!plain.match(database).hasMatch()) throw DatabaseError(QStringLiteral("Not a database name: %1").arg(name));
+    requireOpen(QStringLiteral("USE"));
+    if (!m_dialect.use.isEmpty()) runPlain(m_dialect.use.arg(QLatin1Char('[') + database + QLatin1Char(']')));
+    m_settings.database = database;
 }
 
 void SqlServerConnection::setCommandTimeout(int seconds) { m_settings.commandTimeout = qMax(0, seconds); }

@@ -23,6 +23,8 @@ struct TransactionDialect {
     // One row, one integer, as XACT_STATE(): 1 open and committable, -1 open but only to be rolled
     // back, 0 none.
     QString state;
+    // Makes %1 (a bracketed name) the session's database; empty where the stand-in has one only.
+    QString use = {};
 
     static TransactionDialect sqlServer();
 };
@@ -60,6 +62,8 @@ public:
     // The same server and log-on, from the settings held in memory.
     std::unique_ptr<platform::Connection> openAnother() const override;
     QString defaultDatabase() const override { return m_settings.database; }
+    // "USE [name]" on the session; a second connection opened afterwards works there too.
+    void setDefaultDatabase(const QString& name) override;
     int commandTimeout() const override { return m_settings.commandTimeout; }
     void setCommandTimeout(int seconds) override;
     QString describe() const override { return sqlserver::describe(m_settings); }

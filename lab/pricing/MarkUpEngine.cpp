@@ -17,17 +17,44 @@ namespace {
 
 const QString kStat = QStringLiteral("STAT");
 
-// A rate column as text; null, empty and non-numeric text read as 0. `numeric` tells whether the
-// text was a number (an empty text counts as one: the settings window saves an unused rate so).
-Money rateOf(const QString& text, bool* numeric = nullptr) {
+// A rate column as text, kept exactly as written; null, empty and non-numeric text read as 0.
+// `numeric` tells whether the text was a number (an empty text counts as one: the settings window
+// saves an unused rate so).
+ExactNumber rateOf(const QString& text, bool* numeric = nullptr) {
     const QString t = text.trimmed();
     if (t.isEmpty()) {
         if (numeric) *numeric = true;
         return {};
     }
-    const auto m = Money::parse(t);
-    if (numeric) *numeric = m.has_value();
-    return m.value_or(Money());
+    const auto r = ExactNumber::parse(t);
+    if (numeric) *numeric = r.has_value();
+    return r.value_or(ExactNumber());
+}
+
+// The leading number of a cell's text: sign, digits and one ".", blanks inside skipped as Val skips
+// them; empty when the text starts with no digit.
+QString leadingNumber(const QString& text) {
+    QString digits;
+    bool point = false, any = false;
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) digits += text[i++];
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            digits += c;
+            any = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            digits += c;
+            point = true;
+        } else if (c == QLatin1Char(' ')) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    return any ? digits : QString();
 }
 
 QTime timeOf(const QString& text) {
@@ -200,7 +227,7 @@ void MarkUpEngine::InitMarkUps(MarkUpTable& t) {
     const int n = t.Rows();
     for (int r = 1; r < n; ++r) {
         if (vb::Trim(t.TextMatrix(r, col::Code)).isEmpty()) continue;
-        const Money base = cellNumber(t.TextMatrix(r, col::Price)) * cellNumber(t.TextMatrix(r, col::Qty));
+        const ExactNumber base = cellExact(t.TextMatrix(r, col::Price)) * cellExact(t.TextMatrix(r, col::Qty));
         t.setTextMatrix(r, col::Amount, base.toString());
         ClearMarkUps();
 
@@ -219,16 +246,17 @@ void MarkUpEngine::InitMarkUps(MarkUpTable& t) {
 }
 
 void MarkUpEngine::ClearMarkUps() {
-    m_limitAmount = m_brhAmount = m_statAmount = m_erAmount = m_holidayAmount = Money();
+    m_limitAmount = m_brhAmount = m_statAmount = m_erAmount = m_holidayAmount = ExactNumber();
 }
 
-std::optional<Money> MarkUpEngine::amountBy(const QString& op, Money rate, int row, bool itemPrice) const {
+std::optional<ExactNumber> MarkUpEngine::amountBy(const QString& op, const ExactNumber& rate, int row,
+                                                  bool itemPrice) const {
     const MarkUpTable& t = table();
-    const Money qty = cellNumber(t.TextMatrix(row, col::Qty));
+    const ExactNumber qty = cellExact(t.TextMatrix(row, col::Qty));
     if (op == QLatin1String("+")) return rate * qty;
     if (op == QLatin1String("-")) return -(rate * qty);
     if (op == QLatin1String("*") || op == QLatin1String("/")) {
-        const Money price = cellNumber(t.TextMatrix(row, itemPrice ? col::ItemPrice : col::Price));
+        const ExactNumber price = cellExact(t.TextMatrix(row, itemPrice ? col::ItemPrice : col::Price));
         return op == QLatin1String("*") ? price * rate * qty : price / rate * qty;
     }
     platform::msgBox(operatorMessage());
@@ -268,8 +296,8 @@ void MarkUpEngine::ComputeHolidayMarkUp(int row) {
 
 void MarkUpEngine::ComputeAmountMarkup(int row) {
     MarkUpTable& t = table();
-    const Money base = cellNumber(t.TextMatrix(row, col::Amount));
-    Money amount;
+    const ExactNumber base = cellExact(t.TextMatrix(row, col::Amount));
+    ExactNumber amount;
     if (!m_limitAmount.isZero()) {
         // Only the mark-ups of the pass are non-zero, so the exempt amounts are those that are on.
         amount = base + m_limitAmount;
@@ -280,7 +308,8 @@ void MarkUpEngine::ComputeAmountMarkup(int row) {
     } else {
         amount = base + m_brhAmount + m_statAmount + m_erAmount + m_holidayAmount;
     }
-    t.setTextMatrix(row, col::Amount, vb::Format(amount, QStringLiteral("0.00")));
+    // The one rounding of the row: to the two decimals of its format.
+    t.setTextMatrix(row, col::Amount, vb::Format(amount.rounded(2), QStringLiteral("0.00")));
     ClearMarkUps();
 }
 
@@ -295,28 +324,13 @@ void MarkUpEngine::ComputeTotal() {
 // ---- values
 
 Money MarkUpEngine::cellNumber(const QString& text) {
-    QString digits;
-    bool point = false, any = false;
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
-    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) digits += text[i++];
-    for (; i < n; ++i) {
-        const QChar c = text[i];
-        if (c.isDigit() && c.unicode() < 128) {
-            digits += c;
-            any = true;
-        } else if (c == QLatin1Char('.') && !point) {
-            digits += c;
-            point = true;
-        } else if (c == QLatin1Char(' ')) {
-            continue;  // blanks inside a number are skipped, as Val skips them
-        } else {
-            break;
-        }
-    }
-    if (!any) return {};
-    return Money::parse(digits).value_or(Money());
+    const QString digits = leadingNumber(text);
+    return digits.isEmpty() ? Money() : Money::parse(digits).value_or(Money());
+}
+
+ExactNumber MarkUpEngine::cellExact(const QString& text) {
+    const QString digits = leadingNumber(text);
+    return digits.isEmpty() ? ExactNumber() : ExactNumber::parse(digits).value_or(ExactNumber());
 }
 
 QString MarkUpEngine::regionalNumber(Money value) {

@@ -5,7 +5,8 @@
 //
 // One engine serves every entry window. It is widget-free: it reads and writes the host window's
 // exam table, check boxes, total label and per-row surcharge flags through `MarkUpHost`, and all
-// money is exact (`platform::Money`). The differences between the windows (which rows count as
+// money is exact: rates are kept exactly as configured, the mark-up amounts are exact fractions
+// (`ExactNumber`), and a row's Amount is rounded once, to the two decimals it is shown with. The differences between the windows (which rows count as
 // STAT, which price column "*" and "/" use, the format of the total, the request checks) are a
 // `MarkUpVariant` chosen when the host creates its engine.
 //
@@ -17,6 +18,7 @@
 // boxes and total label in through `MarkUpWidgets` (MarkUpWidgets.h).
 #pragma once
 
+#include "lab/pricing/ExactNumber.h"
 #include "platform/money.h"
 
 #include <QString>
@@ -90,17 +92,17 @@ struct MarkUpVariant {
 // (or the limit) off. An exemption flag "1" makes its mark-up an exception from the limit (exempt):
 // it is always added on top; any other text leaves it subject to the limit.
 struct MarkUpOptions {
-    platform::Money MarkUpLimitRate;
+    ExactNumber MarkUpLimitRate;
     QString MarkUpLimitOperator;
-    platform::Money BeyondRegHrsRate;
+    ExactNumber BeyondRegHrsRate;
     QString BeyondRegHrsOperator;
     QString BRHStartTime;
     QString BRHEndTime;
-    platform::Money StatRate;
+    ExactNumber StatRate;
     QString StatOperator;
-    platform::Money ERRate;
+    ExactNumber ERRate;
     QString EROperator;
-    platform::Money HolidayRate;
+    ExactNumber HolidayRate;
     QString HolidayOperator;
     QString ExStat;
     QString ExBeyond;
@@ -138,20 +140,22 @@ public:
     const MarkUpOptions& options() const { return m_options; }
     // For hosts and tests that set the options without the database.
     void setOptions(const MarkUpOptions& options, bool limitIsNumeric = true);
-    platform::Money StatRate() const { return m_options.StatRate; }
+    ExactNumber StatRate() const { return m_options.StatRate; }
     bool IsBeyondRegHrs() const { return m_isBeyondRegHrs; }
     const MarkUpVariant& variant() const { return m_variant; }
 
-    // The per-row amounts of the row in hand (0 between rows).
-    platform::Money MarkUpLimitAmount() const { return m_limitAmount; }
-    platform::Money BeyondRegHrsMarkUpAmount() const { return m_brhAmount; }
-    platform::Money StatMarkUpAmount() const { return m_statAmount; }
-    platform::Money ERMarkUpAmount() const { return m_erAmount; }
-    platform::Money HolidayMarkUpAmount() const { return m_holidayAmount; }
+    // The per-row amounts of the row in hand, exact (0 between rows).
+    ExactNumber MarkUpLimitAmount() const { return m_limitAmount; }
+    ExactNumber BeyondRegHrsMarkUpAmount() const { return m_brhAmount; }
+    ExactNumber StatMarkUpAmount() const { return m_statAmount; }
+    ExactNumber ERMarkUpAmount() const { return m_erAmount; }
+    ExactNumber HolidayMarkUpAmount() const { return m_holidayAmount; }
 
     // Reads a number from a cell leniently: the leading number of the text, "." as the decimal
     // point; empty or non-numeric text reads as 0.
     static platform::Money cellNumber(const QString& text);
+    // The same number, exactly as the cell writes it.
+    static ExactNumber cellExact(const QString& text);
     // "P " and the sum as the variant shows it.
     static QString totalCaption(platform::Money sum, MarkUpVariant::TotalFormat format);
     // The workstation's number format with two decimals (grouping, leading zero, negative sign).
@@ -171,8 +175,7 @@ private:
     bool isExempt(Mark m) const;
     // Works out one amount by `op`; an operator that is not recognised shows the message and
     // answers nothing.
-    std::optional<platform::Money> amountBy(const QString& op, platform::Money rate, int row,
-                                            bool itemPrice) const;
+    std::optional<ExactNumber> amountBy(const QString& op, const ExactNumber& rate, int row, bool itemPrice) const;
     void CheckSunday();
 
     MarkUpHost& m_host;
@@ -182,7 +185,7 @@ private:
     bool m_isBeyondRegHrs = false;
     MarkUpTable* m_passTable = nullptr;  // the table of the pass in progress
 
-    platform::Money m_limitAmount, m_brhAmount, m_statAmount, m_erAmount, m_holidayAmount;
+    ExactNumber m_limitAmount, m_brhAmount, m_statAmount, m_erAmount, m_holidayAmount;
 };
 
 }  // namespace lab

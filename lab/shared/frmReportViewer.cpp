@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -73,13 +75,9 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QMainWindow(parent) {
     lblTips->setFont(modGlobal::ReportFont(QStringLiteral("Arial"), 11.25, true));
     tipsRow->addWidget(tipsIcon);
     tipsRow->addWidget(lblTips, 1);
-    // At least its design size, and wide enough for both tips whatever the font.
-    const QSize tipsNeed = pctTips->sizeHint();
-    pctTips->resize(std::max(TwipsToPixels(4515), tipsNeed.width()), std::max(TwipsToPixels(645), tipsNeed.height()));
 
     cmdMore = new QPushButton(QStringLiteral("More"), client);
     cmdMore->setObjectName(QStringLiteral("cmdMore"));
-    cmdMore->move(TwipsToPixels(900), TwipsToPixels(450));
     connect(cmdMore, &QPushButton::clicked, this, [this] { cmdMore_Click(); });
 
     pctMore = new QWidget(client);
@@ -93,6 +91,12 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QMainWindow(parent) {
                             QStringLiteral("Export Report to Microsoft Excel Document"), &lblExcel);
     imgRTF = viewerOptionButton(pctMore, rows, QStringLiteral("imgRTF"), style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                           QStringLiteral("Export Report to Rich Text Format"), &lblRTF);
+    lblExported = new QLabel(pctMore);
+    lblExported->setObjectName(QStringLiteral("lblExported"));
+    lblExported->setWordWrap(true);
+    lblExported->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblExported->hide();
+    rows->addWidget(lblExported);
     pctMore->hide();
     connect(imgPrint, &QToolButton::clicked, this, [this] { imgPrint_Click(); });
     connect(imgExcel, &QToolButton::clicked, this, [this] { imgExcel_Click(); });
@@ -131,6 +135,8 @@ void frmReportViewer::Form_Load() {
     crViewer1->setReport(report);  // lays out the first page: a failing data command raises here
     crViewer1->setZoom(1);
     crViewer1->setGroupTreeVisible(m_showGroupTree);
+    // The page keys and the wheel turn the pages at once, with no click on the page first.
+    crViewer1->setFocus();
 }
 
 void frmReportViewer::unload() {
@@ -160,12 +166,27 @@ void frmReportViewer::resizeEvent(QResizeEvent* event) {
     arrange();
 }
 
+void frmReportViewer::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The style and fonts are settled once the window shows: the strip is measured again.
+    arrange();
+}
+
 void frmReportViewer::arrange() {
     QWidget* client = centralWidget();
     if (!client) return;
     QWidget* viewer = crViewer1 ? static_cast<QWidget*>(crViewer1) : m_placeholder;
-    viewer->setGeometry(0, 0, client->width(), client->height());
-    pctTips->move(viewer->x() + viewer->width() - pctTips->width(), 0);
+    // A strip above the viewer holds the More button and the key tips: over the viewer they would
+    // cover the group tree and the page. The tips are at least their design size and as wide as
+    // their text needs; the panel of options opens below the button, over the viewer.
+    const QSize tipsNeed = pctTips->sizeHint();
+    const QSize moreNeed = cmdMore->sizeHint();
+    const int strip = std::max(tipsNeed.height(), moreNeed.height() + 4);
+    const int tipsWidth = std::max(TwipsToPixels(4515), tipsNeed.width());
+    cmdMore->setGeometry(QRect(QPoint(4, (strip - moreNeed.height()) / 2), moreNeed));
+    viewer->setGeometry(0, strip, client->width(), std::max(0, client->height() - strip));
+    pctTips->setGeometry(viewer->x() + viewer->width() - tipsWidth, 0, tipsWidth, strip);
+    pctMore->resize(pctMore->width(), std::max(pctMore->height(), pctMore->sizeHint().height()));
     pctMore->move(cmdMore->x(), cmdMore->y() + cmdMore->height());
     pctTips->raise();
     cmdMore->raise();
@@ -201,12 +222,19 @@ void frmReportViewer::imgRTF_Click() { exportReport(platform::ExportFormat::Rtf)
 
 void frmReportViewer::exportReport(platform::ExportFormat format) {
     try {
-        const QString path = platform::dialogs().saveFileName(this, QStringLiteral("Export Report"), QString(),
+        QString path = platform::dialogs().saveFileName(this, QStringLiteral("Export Report"), QString(),
                                                               platform::exportFilter(format));
         if (path.isEmpty()) return;  // the user left the dialog without a name
         const std::shared_ptr<platform::Report> report = G().gobjReport;
         if (!report) throw platform::ReportError(QStringLiteral("There is no report to export."));
+        // A name typed without an extension takes the chosen format's, so that the file opens in
+        // the program of that format.
+        if (QFileInfo(path).suffix().isEmpty()) path += platform::exportExtension(format);
+        lblExported->hide();
         report->exportTo(path, format);
+        lblExported->setText(QStringLiteral("Written to %1").arg(QDir::toNativeSeparators(path)));
+        lblExported->show();
+        arrange();
     } catch (...) {
         platform::msgBox(modGlobal::ReportFailureText(std::current_exception()), platform::MsgButtons::OK,
                          platform::MsgIcon::Exclamation);

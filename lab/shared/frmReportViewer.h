@@ -58,6 +58,7 @@ public:
     QLabel* lblPrint = nullptr;
     QLabel* lblExcel = nullptr;
     QLabel* lblRTF = nullptr;
+    QLabel* lblExported = nullptr;  // in the options panel: where the last export was written
     QAction* mnuPrint = nullptr;
     QAction* mnuExit = nullptr;
 
@@ -65,6 +66,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void unload();

@@ -26,9 +26,10 @@ namespace modGlobal {
 // ---- Current user, shared connection and code search -------------------------------------------
 
 // Makes the current user's connection the shared one (default database "LABORATORY", command
-// timeout 120 seconds). Start-up and every unlock call it after a successful log-in.
+// timeout 120 seconds). Start-up calls it after a successful log-in.
 void UseCurrentUserConnection();
-// A signed-in user's connection, set up as the shared one is.
+// A signed-in user's connection, set up as the shared one is (an unlock reads the new user's rights
+// on it before it becomes the shared one).
 std::shared_ptr<platform::Connection> ConnectionOf(const platform::CurrentUser& user);
 // Initialises the code search component in `gobjCodeSearch`, in the order it expects: server name,
 // classes, hospital name, interactive search mode, the shared connection. Called after it is

@@ -3,6 +3,7 @@
 #include "lab/shared/modGlobal.h"
 
 #include "lab/shared/globals.h"
+#include "platform/settings.h"
 #include "platform/vb.h"
 
 #include <QDebug>
@@ -36,6 +37,8 @@ std::shared_ptr<platform::Connection> ConnectionOf(const platform::CurrentUser& 
     auto connection = user.SQLConnection();
     if (!connection) throw platform::DatabaseError(QStringLiteral("Not connected to the database."));
     connection->setCommandTimeout(120);
+    // The laboratory's own database, whatever database the log-on landed in.
+    connection->setDefaultDatabase(QStringLiteral("LABORATORY"));
     return connection;
 }
 
@@ -90,7 +93,7 @@ QString GetHolidayGreeting() {
 
 QString ComputeAge(const QString& birthDate) {
     // An empty birth date is someone born today; the caller's own text stays empty.
-    const QDate born = birthDate.isEmpty() ? QDate::currentDate() : RequireDate(birthDate);
+    const QDate born = birthDate.isEmpty() ? platform::environment().now().date() : RequireDate(birthDate);
     const QDateTime serverNow = GetServerDate();
     platform::Recordset rs = db().query(QStringLiteral("Select Laboratory.dbo.fn_LabComputeAge (?,?) as Age"),
                                         {born, serverNow});

@@ -33,12 +33,7 @@ void prepareReport(platform::Report& report, const QString& database, const QVar
 
 }  // namespace
 
-QString ReportsFolder() {
-    const QDir program(platform::environment().programFolder());
-    for (const QString& entry : program.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (entry.compare(QLatin1String("Reports"), Qt::CaseInsensitive) == 0) return program.filePath(entry);
-    return program.filePath(QStringLiteral("Reports"));
-}
+QString ReportsFolder() { return platform::subfolder(platform::environment().programFolder(), QStringLiteral("Reports")); }
 
 QString ReportFileName(const QString& reportPath) {
     const int cut = std::max(reportPath.lastIndexOf(QLatin1Char('\\')), reportPath.lastIndexOf(QLatin1Char('/')));

@@ -152,6 +152,9 @@ frmLABMain::frmLABMain() : QMainWindow(nullptr) {
     LinkBack = makeLabel(picMainMenu, "LinkBack");
     LinkBack->setStyleSheet(QStringLiteral("background-color: #1f3f5f;"));
     LinkBack->hide();
+    // The highlight only shows where the mouse is; clicks go to whatever lies beneath it.
+    shpHighlight->setAttribute(Qt::WA_TransparentForMouseEvents);
+    LinkBack->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     const QStringList buttonCaptions = {QStringLiteral("&Data Entry"), QStringLiteral("&File Maintenance"),
                                         QStringLiteral("&Results"), QStringLiteral("Financial Re&ports"),
@@ -379,7 +382,7 @@ void frmLABMain::loadAgents() {
     mobjBonzi = mobjMerlin = nullptr;
     if (!g.gblnAgentOn) return;
     try {
-        const QDir agents(QDir(platform::environment().programFolder()).filePath(QStringLiteral("Agents")));
+        const QDir agents(platform::subfolder(platform::environment().programFolder(), QStringLiteral("Agents")));
         const QString bonzi = agents.filePath(QStringLiteral("Bonzi.acs"));
         const QString merlin = agents.filePath(QStringLiteral("Merlin.acs"));
         if (!QFileInfo::exists(bonzi) && !QFileInfo::exists(merlin)) return;

@@ -94,7 +94,9 @@ public:
     QTimer* tmrNotifyCashCom;
     QTimer* tmrNotice;
 
-    // menu bar
+    // menu bar; each item that opens a window or runs an action of another folder names them in
+    // this property (a QStringList), as the entry table's `needs` do
+    static constexpr const char* kOpensProperty = "opens";
     QMenu* mnuFile;
     QAction* mnuLock;
     QAction* mDER_InPatients;
@@ -161,6 +163,8 @@ public:
     static const SubMenuEntry* FindEntry(int mode, int index);
     static bool EntryAvailable(const SubMenuEntry& entry);
     static bool HasEntryRights(const SubMenuEntry& entry);
+    // The entry as the user sees it: its label on the outlook bar, else its menu-bar item.
+    QString EntryCaption(int mode, int index) const;
     void OpenSectionEntry(int kind);
     void ShowRandomEntry(int kind);
     void OpenResultsVerification();

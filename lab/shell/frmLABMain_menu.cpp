@@ -27,6 +27,10 @@ namespace {
 
 int px(int twips) { return modGlobal::TwipsToPixels(twips); }
 
+// The entry a menu-bar item reaches, kept on the item so that the entry can be named as shown.
+constexpr const char* kEntryMode = "entryMode";
+constexpr const char* kEntryIndex = "entryIndex";
+
 QString report(const char* file) { return QStringLiteral("report:") + QString::fromLatin1(file); }
 
 // Entry 3.6: the price list, opened here rather than by a launcher of its own.
@@ -132,7 +136,11 @@ bool frmLABMain::SelectMainMenu(int index) {
 }
 
 void frmLABMain::ArrangeMainMenu(int p) {
-    shpHighlight->move(shpHighlight->x(), 0);
+    // The highlight belongs to a label of the mode that is going: left where it was it would lie
+    // over a mode button, and the next hover of the same position would not put it back.
+    shpHighlight->hide();
+    LinkBack->hide();
+    mintHighlighted = -1;
     const int width = picMainMenu->width() - 2;
     for (auto* b : cmdMainMenu) b->setFixedSize(width, 32);
     const int h = cmdMainMenu[4]->height();
@@ -345,6 +353,18 @@ bool frmLABMain::EntryAvailable(const SubMenuEntry& entry) {
     return true;
 }
 
+QString frmLABMain::EntryCaption(int mode, int index) const {
+    const QStringList captions = SubMenuCaptions(mode);
+    if (index >= 0 && index < captions.size()) return vb::ProperCase(captions[index]);
+    // Entries that only the menu bar reaches are named by its item.
+    for (const QAction* a : findChildren<QAction*>()) {
+        if (a->property(kEntryMode).toInt() == mode && a->property(kEntryIndex).toInt() == index &&
+            a->property(kEntryMode).isValid() && !a->text().isEmpty())
+            return QString(a->text()).remove(QLatin1Char('&')).trimmed();
+    }
+    return QStringLiteral("%1.%2").arg(mode).arg(index);
+}
+
 bool frmLABMain::HasEntryRights(const SubMenuEntry& entry) {
     platform::CurrentUser& user = lab::currentUser();
     auto has = [&](QChar c) { return user.Have_Rights(QString(c)); };
@@ -385,9 +405,7 @@ void frmLABMain::OpenSubMenuItem(int index) {
     // A Build Files entry runs only for a user who passed the prompt himself, whatever the bar shows.
     if (entry->mode == 4 && !m_buildFilesPassed && !AskBuildFilesRight()) return;
     if (!EntryAvailable(*entry)) {
-        platform::msgBox(shell::NotAvailableText() + QStringLiteral(": ") +
-                             vb::ProperCase(SubMenuCaptions(entry->mode).value(entry->index,
-                                                                              entry->needs.value(0))) +
+        platform::msgBox(shell::NotAvailableText() + QStringLiteral(": ") + EntryCaption(entry->mode, entry->index) +
                              QStringLiteral("."),
                          platform::MsgButtons::OK, platform::MsgIcon::Information);
         return;
@@ -520,7 +538,12 @@ void frmLABMain::buildMenuBar() {
             a->setObjectName(QString::fromLatin1(it.name));
             if (!it.key.isEmpty()) a->setShortcut(it.key);
             const int mode = it.mode, index = it.index;
-            if (mode >= 0) connect(a, &QAction::triggered, this, [this, mode, index] { RunMenuEntry(mode, index); });
+            if (mode >= 0) {
+                a->setProperty(kEntryMode, mode);
+                a->setProperty(kEntryIndex, index);
+                connect(a, &QAction::triggered, this, [this, mode, index] { RunMenuEntry(mode, index); });
+                if (const SubMenuEntry* entry = FindEntry(mode, index)) a->setProperty(kOpensProperty, entry->needs);
+            }
             if (it.hidden) addAction(a);
             else menu->addAction(a);
             made << a;

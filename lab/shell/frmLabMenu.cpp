@@ -86,7 +86,16 @@ void frmLabMenu::grdLabSections_Pick() {
 void frmLabMenu::Form_Escape() {
     close();
     // At start-up the main window does not exist yet: nothing is left open and the program ends.
-    if (!windowExists<frmLABMain>() || !frmLABMain::instance().isVisible()) shell::EndProgram();
+    if (!windowExists<frmLABMain>() || !frmLABMain::instance().isVisible()) {
+        shell::EndProgram();
+        return;
+    }
+    // After an unlock the section stays as it was, but the window is the new user's: its
+    // activation shows his name and reads his values.
+    frmLABMain& main = frmLABMain::instance();
+    main.raise();
+    main.activateWindow();
+    main.ActivateIfDue();
 }
 
 void frmLabMenu::keyPressEvent(QKeyEvent* event) {

@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QLabel>
@@ -143,6 +144,10 @@ bool frmSplash::loadSteps() {
     modGlobal::UseCurrentUserConnection();
     Timer1->start();
     show();
+    // The steps below run one after the other without the event loop: between them the window is
+    // painted and its label blinks, so that a slow step is seen to be under way. Input waits.
+    const auto letBlink = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    letBlink();
 
     platform::Recordset info = lab::db().query(QStringLiteral("select * from Patient_Data..tbHospitalInfo"));
     if (!info.eof()) {
@@ -161,16 +166,23 @@ bool frmSplash::loadSteps() {
     platform::ComponentFactory& factory = *g.components;
     // The admission search is only created here; the windows that need it say so when it is absent.
     g.gobjPatientSearch = factory.createAdmissionSearch();
+    letBlink();
     g.gobjCodeSearch = factory.createCodeSearch();
     if (!g.gobjCodeSearch) throw std::runtime_error("Cannot load the code search.");
+    letBlink();
     g.gobjLabSearch = factory.createLabCodeSearch();
     if (!g.gobjLabSearch) throw std::runtime_error("Cannot load the laboratory code search.");
+    letBlink();
     g.gobjRights = factory.createRightsPrompt();
     if (!g.gobjRights) throw std::runtime_error("Cannot load the rights dialog.");
+    letBlink();
     g.gobjListDrugs = factory.createSuppliesList();
+    letBlink();
     g.gobjDrug = factory.createSupplyRecord();
+    letBlink();
 
     modGlobal::InitCodeSearch();
+    letBlink();
 
     const auto connection = lab::currentUser().SQLConnection();
     if (!g.gobjListDrugs || !g.gobjListDrugs->InitConnection(connection)) {
@@ -181,6 +193,7 @@ bool frmSplash::loadSteps() {
         say(QStringLiteral("Cannot load supplies information."), platform::MsgIcon::Critical);
         return false;
     }
+    letBlink();
 
     modGlobal::InitCodeSearch();
 

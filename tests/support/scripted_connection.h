@@ -30,6 +30,8 @@ public:
     std::function<platform::Recordset(const SentCommand&)> respond;
     // When set, every command raises DatabaseError with this description.
     QString failWith;
+    // The database of bare names.
+    QString database = QStringLiteral("LABORATORY");
 
     // Every command, in order.
     QVector<SentCommand> log;
@@ -53,7 +55,8 @@ public:
     bool isOpen() const override { return m_open; }
     void close() override { m_open = false; }
     std::unique_ptr<platform::Connection> openAnother() const override { return std::make_unique<ScriptedConnection>(); }
-    QString defaultDatabase() const override { return QStringLiteral("LABORATORY"); }
+    QString defaultDatabase() const override { return database; }
+    void setDefaultDatabase(const QString& name) override { database = name; }
     int commandTimeout() const override { return 120; }
     void setCommandTimeout(int) override {}
     QString describe() const override { return QStringLiteral("scripted"); }

@@ -1,5 +1,7 @@
 #include "tests/support/scripted_dialogs.h"
 
+#include "tests/support/localdb_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -174,7 +176,7 @@ bool MemoryRegistry::contains(const QString& application, const QString& section
 
 // ---------------------------------------------------------------- FixedEnvironment
 
-FixedEnvironment::FixedEnvironment() {
+FixedEnvironment::FixedEnvironment() : m_now(fixedNow()) {
     m_programFolder = qEnvironmentVariable("LAB_PROGRAM_FOLDER");
 #ifdef LAB_SOURCE_DIR
     if (m_programFolder.isEmpty()) m_programFolder = QStringLiteral(LAB_SOURCE_DIR);

@@ -157,15 +157,19 @@ public:
     QString variable(const QString& name) const override { return m_variables.value(name); }
     QString takeSecret(const QString& name) override { return m_variables.take(name); }
     QString programFolder() const override { return m_programFolder; }
+    // The workstation's clock stands still at the fixed time of the stand-in's server clock.
+    QDateTime now() const override { return m_now; }
 
     void setUserName(const QString& name) { m_userName = name; }
     void setVariable(const QString& name, const QString& value) { m_variables.insert(name, value); }
     void setProgramFolder(const QString& folder) { m_programFolder = folder; }
+    void setNow(const QDateTime& now) { m_now = now; }
 
 private:
     QString m_userName = QStringLiteral("LABUSER");
     QMap<QString, QString> m_variables;
     QString m_programFolder;
+    QDateTime m_now;
 };
 
 // Installs scripted dialogs, a memory registry and a fixed environment for one test, and puts

@@ -31,3 +31,16 @@ CREATE TABLE IF NOT EXISTS tbPasswordRights (
     RightCode varchar(10) NOT NULL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS ixPasswordRights ON tbPasswordRights(EmployeeID, DeptCode, RightCode);
+
+-- Log-on guard: the failed log-ons of each typed user ID (known or not), which bring a growing wait
+-- before the next try and, past the limit, a lock-out; and the employees who must choose a new
+-- password at their next log-on (their password was set by someone else).
+CREATE TABLE IF NOT EXISTS tbPasswordLogOnFailures (
+    UserID varchar(20) NOT NULL PRIMARY KEY,
+    Failures int NOT NULL DEFAULT 0,
+    LastFailure datetime,
+    LockedUntil datetime
+);
+CREATE TABLE IF NOT EXISTS tbPasswordMustChange (
+    EmployeeID varchar(20) NOT NULL PRIMARY KEY
+);

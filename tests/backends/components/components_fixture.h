@@ -31,7 +31,9 @@ protected:
         for (const char* dept : {"3", "00"})
             for (int code = 1; code <= 12; ++code) addRight("ADMIN", dept, QString::number(code));
         addRight("MT01", "3", "1");
-        ASSERT_EQ(components::setPasswordForAll(*db, kPassword), 4);
+        ASSERT_EQ(components::setPasswordForAll(*db, kPassword, QStringLiteral("ADMIN")), 4);
+        // The staff of these tests have chosen their own passwords since.
+        db->execNative(QStringLiteral("DELETE FROM Password.tbPasswordMustChange"));
         factory = std::make_unique<components::StandInComponents>(db, QStringLiteral("LABSERVER"));
     }
 

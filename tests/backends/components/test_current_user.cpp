@@ -141,7 +141,7 @@ TEST_F(CurrentUserTest, ConnectionValuesGoToTheRegistryButNeverThePassword) {
 TEST_F(CurrentUserTest, ConnectionThatCannotOpenIsReportedAndNobodyConnects) {
     components::StandInComponents broken(components::ConnectionSource{
         []() -> std::shared_ptr<platform::Connection> { throw platform::DatabaseError(QStringLiteral("Server not found.")); },
-        QString()});
+        QString(), {}});
     auto user = broken.createCurrentUser();
     user->ShowMain();
     EXPECT_FALSE(user->Connected());
@@ -156,7 +156,11 @@ TEST(DemoUsers, SignInAfterTheFirstStartWithTheirRights) {
     support::PlatformScope platform;
     auto db = support::demoDatabase();
     EXPECT_TRUE(components::checkLogin(*db, QStringLiteral("ADMIN"), kPassword).isEmpty()) << "no password before the first start";
-    ASSERT_EQ(components::setPasswordForAll(*db, kPassword), 4);
+    ASSERT_EQ(components::setPasswordForAll(*db, kPassword, QStringLiteral("ADMIN")), 4);
+    // Each demo user but the administrator chooses his own password at his first log-on.
+    EXPECT_EQ(db->query(QStringLiteral("SELECT count(*) FROM Password..tbPasswordMustChange")).value(0).toInt(), 3);
+    EXPECT_FALSE(components::mustChangePassword(*db, QStringLiteral("ADMIN")));
+    db->execNative(QStringLiteral("DELETE FROM Password.tbPasswordMustChange"));
     components::StandInComponents factory(db);
     struct Case {
         QString user, station, letters, lacking;
@@ -199,4 +203,114 @@ TEST(DemoUsers, SignInAfterTheFirstStartWithTheirRights) {
             EXPECT_EQ(prompt->Valid(), who == QLatin1String("ADMIN")) << who.toStdString() << " " << dept.toStdString() << "/" << right.toStdString();
         }
     }
+}
+
+// Whether the user exists, is inactive, has no password yet or typed a wrong one, the answer costs
+// one password check: the user names of the hospital cannot be told apart by the time it takes.
+TEST_F(CurrentUserTest, EveryRefusedLogOnCostsExactlyOnePasswordCheck) {
+    db->execNative(QStringLiteral("UPDATE Password.tbPasswordMaster SET Active = 0 WHERE EmployeeID = 'RC01'"));
+    db->execNative(QStringLiteral("UPDATE Password.tbPasswordMaster SET PasswordHash = NULL WHERE EmployeeID = 'ST01'"));
+    for (const char* who : {"MT01", "NOBODY", "RC01", "ST01"}) {
+        const quint64 before = components::passwordChecks();
+        EXPECT_TRUE(components::checkLogin(*db, QString::fromLatin1(who), QStringLiteral("wrong-password")).isEmpty()) << who;
+        EXPECT_EQ(components::passwordChecks() - before, 1u) << who;
+    }
+}
+
+// Failed log-ons per user ID bring a growing wait from the second on and, at the fifth, a lock-out
+// of fifteen minutes,
+// for a user ID that exists as for one that does not; a refused try while waiting checks nothing.
+// Every failure is a line of the audit trail with the typed user ID and the workstation's name.
+TEST_F(CurrentUserTest, GuessingIsSlowedThenLockedOutAndEveryFailureIsAudited) {
+    factory->setAudit([](platform::Connection& c, const QString& user, const QString& remarks) {
+        c.call(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"), {user, QStringLiteral("LB"), remarks});
+    });
+    QDateTime now = support::fixedNow();
+    db->setClock(now);
+    for (const QString& who : {QStringLiteral("MT01"), QStringLiteral("NOBODY")}) {
+        SCOPED_TRACE(who.toStdString());
+        int wait = 1;
+        for (int attempt = 1; attempt <= components::kMaxFailures; ++attempt) {
+            platform.dialogs().clearMessages();
+            EXPECT_FALSE(login(who, QStringLiteral("guess-%1").arg(attempt))->Connected());
+            const QString said = platform.dialogs().lastMessage().prompt;
+            EXPECT_TRUE(said.startsWith(QStringLiteral("Invalid user ID or password."))) << said.toStdString();
+            if (attempt == components::kMaxFailures) break;
+            if (attempt == 1) continue;  // a first mistake may be retyped at once
+            // Too soon: refused without a check, even with the right password.
+            const quint64 checks = components::passwordChecks();
+            EXPECT_FALSE(login(who, kPassword)->Connected());
+            EXPECT_EQ(components::passwordChecks(), checks);
+            EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(QStringLiteral("Too many failed log-ons")));
+            now = now.addSecs(wait);
+            db->setClock(now);
+            wait *= 2;
+        }
+        EXPECT_TRUE(platform.dialogs().lastMessage().prompt.endsWith(QStringLiteral("locked for 15 minutes.")));
+        now = now.addSecs(14 * 60);
+        db->setClock(now);
+        const quint64 checks = components::passwordChecks();
+        EXPECT_FALSE(login(who, kPassword)->Connected());
+        EXPECT_EQ(components::passwordChecks(), checks);
+        EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(QStringLiteral("This user ID is locked after 5 failed")))
+            << platform.dialogs().lastMessage().prompt.toStdString();
+        now = now.addSecs(61);
+        db->setClock(now);
+    }
+    // The lock-out over, the right password signs in and the count starts again.
+    EXPECT_TRUE(login(QStringLiteral("MT01"), kPassword)->Connected());
+    EXPECT_EQ(db->queryNative(QStringLiteral("SELECT count(*) FROM Password.tbPasswordLogOnFailures WHERE UserID = 'MT01'"))
+                  .value(0)
+                  .toInt(),
+              0);
+
+    const platform::Recordset lines = db->queryNative(
+        QStringLiteral("SELECT UserId, Remarks, HostName FROM Build_File.tbBuild_LogUserUpdate ORDER BY LogID"));
+    QStringList seen;
+    for (const auto& row : lines.rows()) {
+        seen << row[0].toString() + QLatin1Char(' ') + row[1].toString();
+        EXPECT_FALSE(row[2].toString().isEmpty());
+    }
+    QStringList expected;
+    for (const QString& who : {QStringLiteral("MT01"), QStringLiteral("NOBODY")}) {
+        for (int i = 0; i < components::kMaxFailures; ++i) expected << who + QStringLiteral(" FAILED LOG-ON");
+        expected << who + QStringLiteral(" LOCKED OUT AFTER 5 FAILED LOG-ONS");
+    }
+    EXPECT_EQ(seen, expected);
+}
+
+// A password set by someone else (the first start's, an administrator's) must be changed at the
+// next log-on, before the user is signed in; anyone may change his own from the log-in window.
+TEST_F(CurrentUserTest, APasswordSetBySomeoneElseIsChangedAtTheNextLogOn) {
+    ASSERT_TRUE(components::setPassword(*db, QStringLiteral("MT01"), QStringLiteral("given-by-admin")));
+    ASSERT_TRUE(components::mustChangePassword(*db, QStringLiteral("MT01")));
+
+    platform.dialogs().cancelInput();
+    EXPECT_FALSE(login(QStringLiteral("MT01"), QStringLiteral("given-by-admin"))->Connected());
+    EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(QStringLiteral("Your password was set by someone else")));
+
+    platform.dialogs().answerInput(QStringLiteral("short"));
+    platform.dialogs().answerInput(QStringLiteral("short"));
+    platform.dialogs().answerInput(QStringLiteral("my-own-choice"));
+    platform.dialogs().answerInput(QStringLiteral("my-own-choice"));
+    auto user = login(QStringLiteral("MT01"), QStringLiteral("given-by-admin"));
+    ASSERT_TRUE(user->Connected());
+    EXPECT_EQ(platform.dialogs().prompts().last(), QStringLiteral("The new password must have at least 8 characters."));
+    for (const auto& input : platform.dialogs().inputs()) EXPECT_TRUE(input.password);
+    EXPECT_FALSE(components::mustChangePassword(*db, QStringLiteral("MT01")));
+    EXPECT_EQ(components::checkLogin(*db, QStringLiteral("MT01"), QStringLiteral("my-own-choice")), QStringLiteral("MT01"));
+    EXPECT_TRUE(components::checkLogin(*db, QStringLiteral("MT01"), QStringLiteral("given-by-admin")).isEmpty());
+
+    // Asked for from the log-in window: the user signs in with the new password chosen on the way.
+    platform.dialogs().answerInput(QStringLiteral("another-choice"));
+    platform.dialogs().answerInput(QStringLiteral("another-choice"));
+    platform.dialogs().onModal(QStringLiteral("components::frmLogin"), [](QWidget* w) {
+        type(w, "txtUserID", QStringLiteral("RC01"));
+        type(w, "txtPassword", kPassword);
+        press(w, "cmdChangePassword");
+    });
+    auto rc = factory->createCurrentUser();
+    rc->ShowMain();
+    ASSERT_TRUE(rc->Connected());
+    EXPECT_EQ(components::checkLogin(*db, QStringLiteral("RC01"), QStringLiteral("another-choice")), QStringLiteral("RC01"));
 }

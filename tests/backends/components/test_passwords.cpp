@@ -1,6 +1,8 @@
 // Password hashes: argon2id strings with their own salt and cost, stored only as hashes.
 #include "components_fixture.h"
 
+#include <functional>
+
 using namespace componentstest;
 
 TEST(Passwords, HashIsSaltedArgon2idAndVerifiesOnlyItsPassword) {
@@ -72,13 +74,48 @@ TEST_F(PasswordStore, SetPasswordChangesOneEmployeeAndTellsAnUnknownOne) {
     EXPECT_FALSE(components::setPassword(*db, QStringLiteral("NOBODY"), kPassword));
 }
 
-TEST_F(PasswordStore, SetPasswordForAllRollsBackWhenAWriteFails) {
-    const QString before = db->query(QStringLiteral("SELECT PasswordHash FROM Password..tbPasswordMaster WHERE EmployeeID = 'ADMIN'")).text(0);
-    // The list, the begin, the first update succeed; the second update fails.
-    db->failCommand(4);
-    EXPECT_THROW(components::setPasswordForAll(*db, QStringLiteral("changed")), platform::DatabaseError);
-    EXPECT_FALSE(db->inTransaction());
-    const platform::Recordset rs = db->query(QStringLiteral("SELECT PasswordHash FROM Password..tbPasswordMaster"));
-    for (const auto& row : rs.rows()) EXPECT_TRUE(components::verifyPassword(row.value(0).toString(), kPassword));
-    EXPECT_EQ(db->query(QStringLiteral("SELECT PasswordHash FROM Password..tbPasswordMaster WHERE EmployeeID = 'ADMIN'")).text(0), before);
+// Each save that writes the password tables, failing at each of its commands in turn: nothing of it
+// stays, and the run that fails nowhere writes everything.
+TEST_F(PasswordStore, PasswordSavesLeaveNothingHalfWrittenWhereverAWriteFails) {
+    const auto state = [&] {
+        QStringList s;
+        for (const char* sql : {"SELECT EmployeeID, PasswordHash FROM Password.tbPasswordMaster ORDER BY EmployeeID",
+                                "SELECT EmployeeID FROM Password.tbPasswordMustChange ORDER BY EmployeeID",
+                                "SELECT UserID, Failures, LastFailure, LockedUntil FROM Password.tbPasswordLogOnFailures"}) {
+            const platform::Recordset rs = db->queryNative(QString::fromLatin1(sql));
+            for (const auto& row : rs.rows())
+                for (const QVariant& v : row) s << v.toString();
+            s << QStringLiteral("|");
+        }
+        return s;
+    };
+    struct Save {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Save saves[] = {
+        {"set for all", [&] { components::setPasswordForAll(*db, QStringLiteral("changed-1"), QStringLiteral("ADMIN")); }},
+        {"set one", [&] { components::setPassword(*db, QStringLiteral("MT01"), QStringLiteral("changed-2")); }},
+        {"own change", [&] { EXPECT_EQ(components::changeOwnPassword(*db, QStringLiteral("RC01"), kPassword,
+                                                                     QStringLiteral("changed-3")), QString()); }},
+        {"failed log-on", [&] { components::logOn(*db, QStringLiteral("ST01"), QStringLiteral("wrong")); }},
+    };
+    for (const Save& save : saves) {
+        SCOPED_TRACE(save.name);
+        for (int n = 1;; ++n) {
+            ASSERT_LT(n, 40) << "the save never ends";
+            const QStringList before = state();
+            db->failCommand(n);
+            try {
+                save.run();
+            } catch (const platform::DatabaseError&) {
+                EXPECT_FALSE(db->inTransaction()) << "at command " << n;
+                EXPECT_EQ(state(), before) << "at command " << n;
+                continue;
+            }
+            db->failCommand(0);
+            EXPECT_NE(state(), before);
+            break;
+        }
+    }
 }

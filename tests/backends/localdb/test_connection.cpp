@@ -405,7 +405,12 @@ TEST_F(LocalDb, GetdateFollowsTheSettableClock) {
     conn->setClock(QDateTime(QDate(2027, 1, 1), QTime(0, 0, 1)));
     EXPECT_EQ(conn->query(QStringLiteral("select getdate() as Time")).text(0), "2027-01-01 00:00:01");
     conn->clearClock();
-    EXPECT_LE(qAbs(conn->now().secsTo(QDateTime::currentDateTime())), 5);
+    // Back on the machine's clock: read between two readings of it, however slow the machine.
+    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime now = conn->now();
+    const QDateTime after = QDateTime::currentDateTime();
+    EXPECT_LE(before, now);
+    EXPECT_LE(now, after);
 }
 
 TEST_F(LocalDb, SecondConnectionSeesTheSameMemoryDatabases) {

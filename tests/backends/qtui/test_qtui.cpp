@@ -221,13 +221,26 @@ TEST(ProcessEnvironment, ProgramFolderRule) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString root = QDir(dir.path()).canonicalPath();
-    QDir(root).mkpath("install/bin");
-    QDir(root).mkpath("install/reports");
-    QDir(root).mkpath("plain/bin");
+    for (const char* folder : {"install/bin", "install/reports", "plain/bin", "laboratory/bin", "laboratory/REPORTS",
+                               "usr/bin", "usr/share/laboratory/Reports"})
+        QDir(root).mkpath(folder);
 
-    EXPECT_EQ(qtui::resolveProgramFolder(root + "/plain", root + "/install/bin"), root + "/plain");
-    EXPECT_EQ(qtui::resolveProgramFolder({}, root + "/install/bin"), root + "/install");
-    EXPECT_EQ(qtui::resolveProgramFolder({}, root + "/plain/bin"), root + "/plain/bin");
+    struct Case {
+        QString configured, executable, expected;
+    };
+    const Case cases[] = {
+        {root + "/plain", root + "/install/bin", root + "/plain"},
+        {{}, root + "/install/bin", root + "/install"},
+        // The laboratory's folder, whatever the case of its Reports folder.
+        {{}, root + "/laboratory/bin", root + "/laboratory"},
+        // Installed: the program in <prefix>/bin finds <prefix>/share/laboratory.
+        {{}, root + "/usr/bin", root + "/usr/share/laboratory"},
+        {{}, root + "/plain/bin", root + "/plain/bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.executable.toStdString());
+        EXPECT_EQ(qtui::resolveProgramFolder(c.configured, c.executable), c.expected);
+    }
 }
 
 // ---------------------------------------------------------------- single instance

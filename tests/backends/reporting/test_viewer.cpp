@@ -3,7 +3,12 @@
 
 #include "backends/reporting/ReportViewerWidget.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -128,4 +133,41 @@ TEST_F(ViewerFixture, LayoutFailingInTheBackgroundClearsThePages) {
     EXPECT_EQ(viewer->currentPage(), 0);
     EXPECT_FALSE(viewer->grab().toImage().isNull());
     EXPECT_EQ(db->log.size(), 1);
+}
+
+// PageDown and PageUp turn pages; the wheel scrolls through a page and, past its end or its top,
+// turns to the next or the previous page (shown from its end).
+TEST_F(ViewerFixture, PageKeysAndTheWheelTurnPages) {
+    auto report = openLogbook(manyRows(400, 100));
+    viewer->show();
+    viewer->setReport(report);
+    QWidget* area = viewer->focusProxy();
+    ASSERT_NE(area, nullptr);
+    auto* scroll = qobject_cast<QScrollArea*>(area);
+    ASSERT_NE(scroll, nullptr);
+
+    struct Key {
+        int key;
+        int page;
+    };
+    for (const Key& k : {Key{Qt::Key_PageDown, 2}, Key{Qt::Key_PageDown, 3}, Key{Qt::Key_PageUp, 2}}) {
+        QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier);
+        QApplication::sendEvent(area, &press);
+        EXPECT_EQ(viewer->currentPage(), k.page);
+    }
+
+    auto wheel = [&](int delta) {
+        QWheelEvent w(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(scroll->viewport(), &w);
+    };
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the page must be taller than the view";
+    int turns = 0;
+    while (viewer->currentPage() == 2 && turns++ < 200) wheel(-120);
+    EXPECT_EQ(viewer->currentPage(), 3);
+    EXPECT_EQ(bar->value(), 0);
+    wheel(120);
+    EXPECT_EQ(viewer->currentPage(), 2);
+    EXPECT_EQ(bar->value(), bar->maximum());
 }

@@ -125,6 +125,24 @@ TEST_F(OdbcStandIn, ServerErrorsKeepTheirTextAndTheCommandButNoValuesOrPassword)
     EXPECT_THROW(c->call("Lab_X; DELETE FROM tbExam", {}), DatabaseError);
 }
 
+// Start-up moves the shared connection to the laboratory's database whatever database the settings
+// named; a second connection follows it, and only a plain database name is taken.
+TEST_F(OdbcStandIn, TheDefaultDatabaseIsSetByNameOnlyAndFollowedByASecondConnection) {
+    settings.database = "Patient_Data";
+    auto elsewhere = SqlServerConnection::openOdbc(settings, odbc, kSqliteDialect);
+    EXPECT_EQ(elsewhere->defaultDatabase(), "Patient_Data");
+    elsewhere->setDefaultDatabase("LABORATORY");
+    EXPECT_EQ(elsewhere->defaultDatabase(), "LABORATORY");
+    EXPECT_TRUE(elsewhere->describe().contains("database LABORATORY")) << elsewhere->describe().toStdString();
+    EXPECT_EQ(elsewhere->openAnother()->defaultDatabase(), "LABORATORY");
+    for (const char* bad : {"", "LABORATORY]; DROP TABLE tbExam --", "[LABORATORY]", "Lab Oratory", "9Lab"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(elsewhere->setDefaultDatabase(bad), DatabaseError);
+        EXPECT_EQ(elsewhere->defaultDatabase(), "LABORATORY");
+    }
+    EXPECT_EQ(sqlserver::TransactionDialect::sqlServer().use.arg("[LABORATORY]"), "USE [LABORATORY]");
+}
+
 TEST_F(OdbcStandIn, AClosedConnectionRefusesCommands) {
     EXPECT_TRUE(c->isOpen());
     EXPECT_EQ(c->defaultDatabase(), "LABORATORY");

@@ -22,6 +22,8 @@ using pricingtest::MemoryHost;
 namespace {
 
 Money m(const char* text) { return Money::parse(QString::fromLatin1(text)).value_or(Money()); }
+// A rate exactly as configured.
+lab::ExactNumber rate(const char* text) { return lab::ExactNumber::parse(QString::fromLatin1(text)).value_or(lab::ExactNumber()); }
 
 class MarkUpEngineTest : public ::testing::Test {
 protected:
@@ -126,6 +128,13 @@ const RowCase kRowCases[] = {
     {.name = "comm_times_item_price", .variant = kComm, .stat = "0.5", .statOp = "*", .statBox = true, .itemPrice = "100.00", .price = "120.00", .amount = "170.00"},
     {.name = "comm_er_divide_item_price", .variant = kComm, .er = "4", .erOp = "/", .erBox = true, .itemPrice = "100.00", .price = "120.00", .amount = "145.00"},
     {.name = "comm_limit_on_item_price", .variant = kComm, .limit = "0.1", .limitOp = "*", .stat = "50", .er = "25", .statBox = true, .erBox = true, .itemPrice = "100.00", .price = "120.00", .amount = "130.00"},
+    // rates as configured, the amount rounded once, to its two decimals
+    {.name = "divide_exact_over_the_quantity", .stat = "3", .statOp = "/", .type = "STAT", .qty = "300", .amount = "40000.00"},
+    {.name = "times_rounded_once", .stat = "0.0995", .statOp = "*", .type = "STAT", .itemPrice = "10.10", .price = "10.10", .amount = "11.10"},
+    {.name = "rate_of_five_decimals", .stat = "0.12345", .statOp = "*", .type = "STAT", .itemPrice = "1000.00", .price = "1000.00", .amount = "1123.45"},
+    {.name = "rate_below_a_ten_thousandth", .stat = "0.00004", .statOp = "*", .type = "STAT", .itemPrice = "100000.00", .price = "100000.00", .amount = "100004.00"},
+    {.name = "limit_of_five_decimals", .limit = "0.12345", .limitOp = "*", .stat = "50", .hol = "20", .holBox = true, .type = "STAT", .itemPrice = "1000.00", .price = "1000.00", .amount = "1123.45"},
+    {.name = "divide_by_three_quantity_one", .er = "3", .erOp = "/", .erBox = true, .amount = "133.33"},
     // cash assessment prices as the standard hosts
     {.name = "cash_type_stat", .variant = kCash, .stat = "50", .type = "STAT", .amount = "150.00"},
     {.name = "cash_times_price", .variant = kCash, .stat = "0.5", .statOp = "*", .type = "STAT", .itemPrice = "100.00", .price = "120.00", .amount = "180.00"},
@@ -154,13 +163,13 @@ TEST_P(RowAmount, MatchesTheHandWorkedAmount) {
     o.ExER = QString::fromLatin1(c.exER);
     o.ExHoliday = QString::fromLatin1(c.exHol);
     o.ExBeyond = QStringLiteral("0");
-    o.MarkUpLimitRate = m(c.limit);
+    o.MarkUpLimitRate = rate(c.limit);
     o.MarkUpLimitOperator = QString::fromLatin1(c.limitOp);
-    o.StatRate = m(c.stat);
+    o.StatRate = rate(c.stat);
     o.StatOperator = QString::fromLatin1(c.statOp);
-    o.ERRate = m(c.er);
+    o.ERRate = rate(c.er);
     o.EROperator = QString::fromLatin1(c.erOp);
-    o.HolidayRate = m(c.hol);
+    o.HolidayRate = rate(c.hol);
     o.HolidayOperator = QString::fromLatin1(c.holOp);
     engine.setOptions(o);
     host.preset(MarkUpBox::Stat, c.statBox);
@@ -207,7 +216,7 @@ TEST_F(MarkUpEngineTest, HalfCentRoundsAwayFromZeroAsTheFormatDoes) {
         MemoryHost host;
         MarkUpEngine engine(host);
         MarkUpOptions o;
-        o.StatRate = m(c.rate);
+        o.StatRate = rate(c.rate);
         o.StatOperator = QString::fromLatin1(c.op);
         engine.setOptions(o);
         const int row = host.grid.add(QStringLiteral("X"), QStringLiteral("STAT"), QStringLiteral("1"),
@@ -381,6 +390,23 @@ TEST_F(MarkUpEngineTest, GetMarkUpsWithoutARowChangesNothing) {
     engine.GetMarkUps();
     EXPECT_EQ(engine.StatRate(), m("50"));
     EXPECT_EQ(engine.options().ExStat, "1");
+    EXPECT_TRUE(host.enabled[0] && host.enabled[1] && host.enabled[2]);
+}
+
+TEST_F(MarkUpEngineTest, GetMarkUpsKeepsEachRateAsWritten) {
+    auto conn = std::make_shared<FakeConnection>();
+    lab::G().gcnnMain = conn;
+    conn->answer("Laboratory..Lab_MarkUpOptions_KQZLH",
+                 optionsRow({{"StatRate", "0.00004"}, {"StatOperator", "*"}, {"ERRate", "0.12345"}, {"EROperator", "*"},
+                             {"HolidayRate", "4e-05"}, {"HolidayOperator", "*"}, {"MarkUpLimitRate", " 2.5 "}}));
+    MemoryHost host;
+    MarkUpEngine engine(host);
+    engine.GetMarkUps();
+    EXPECT_EQ(engine.options().StatRate.toString(), "0.00004");
+    EXPECT_EQ(engine.options().ERRate.toString(), "0.12345");
+    EXPECT_EQ(engine.options().HolidayRate.toString(), "0.00004");
+    EXPECT_EQ(engine.options().MarkUpLimitRate.toString(), "2.5");
+    // No rate is 0, so no box is disabled (0.00004 at four decimals would have switched STAT off).
     EXPECT_TRUE(host.enabled[0] && host.enabled[1] && host.enabled[2]);
 }
 

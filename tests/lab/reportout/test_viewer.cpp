@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 namespace reportout_test {
 namespace {
@@ -30,34 +31,72 @@ protected:
     QTemporaryDir out;
 };
 
+// The file takes the chosen format's extension when the name typed has none, and the panel says
+// where it was written.
 TEST_F(ReportViewerWindowTest, ExportWritesTheChosenFormatUnderAFilterThatNamesIt) {
     struct Case {
         void (lab::frmReportViewer::*click)();
-        QString file, filter;
+        QString typed, written, filter;
         QByteArray magic;
     };
     const QVector<Case> cases = {
-        {&lab::frmReportViewer::imgExcel_Click, QStringLiteral("report.xlsx"), QStringLiteral("Microsoft Excel Workbook (*.xlsx)"),
-         QByteArray("PK")},
-        {&lab::frmReportViewer::imgRTF_Click, QStringLiteral("report.rtf"), QStringLiteral("Rich Text Format (*.rtf)"),
-         QByteArray("{\\rtf")},
+        {&lab::frmReportViewer::imgExcel_Click, QStringLiteral("report.xlsx"), QStringLiteral("report.xlsx"),
+         QStringLiteral("Microsoft Excel Workbook (*.xlsx)"), QByteArray("PK")},
+        {&lab::frmReportViewer::imgRTF_Click, QStringLiteral("report.rtf"), QStringLiteral("report.rtf"),
+         QStringLiteral("Rich Text Format (*.rtf)"), QByteArray("{\\rtf")},
+        {&lab::frmReportViewer::imgExcel_Click, QStringLiteral("monthly"), QStringLiteral("monthly.xlsx"),
+         QStringLiteral("Microsoft Excel Workbook (*.xlsx)"), QByteArray("PK")},
+        {&lab::frmReportViewer::imgRTF_Click, QStringLiteral("monthly"), QStringLiteral("monthly.rtf"),
+         QStringLiteral("Rich Text Format (*.rtf)"), QByteArray("{\\rtf")},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file.toStdString());
-        const QString path = out.filePath(c.file);
-        dialogs().answerSaveFile(path);
+        SCOPED_TRACE(c.written.toStdString());
+        dialogs().answerSaveFile(out.filePath(c.typed));
         bool stillOpen = false;
+        QString said;
         preview([&](lab::frmReportViewer& viewer) {
+            viewer.cmdMore->click();
             (viewer.*c.click)();
             stillOpen = viewer.isVisible();
+            if (viewer.lblExported->isVisibleTo(&viewer)) said = viewer.lblExported->text();
         });
         EXPECT_TRUE(stillOpen);
         ASSERT_FALSE(dialogs().fileDialogs().empty());
         EXPECT_TRUE(dialogs().fileDialogs().back().save);
         EXPECT_EQ(dialogs().fileDialogs().back().filter, c.filter);
-        EXPECT_EQ(head(path, c.magic.size()), c.magic);
+        EXPECT_EQ(head(out.filePath(c.written), c.magic.size()), c.magic);
+        EXPECT_TRUE(said.contains(QDir::toNativeSeparators(out.filePath(c.written)))) << said.toStdString();
     }
+    EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("monthly"))));
     EXPECT_TRUE(dialogs().messages().empty());
+}
+
+// Above the viewer, neither the More button nor the key tips cover the group tree or the page, and
+// the tips are shown whole.
+TEST_F(ReportViewerWindowTest, TheMoreButtonAndTheTipsLeaveTheViewerUncovered) {
+    ASSERT_TRUE(modGlobal::OpenCrystalReport(QStringLiteral("x\\FourFields.RPT"), QStringLiteral("Laboratory"),
+                                             {QStringLiteral("A")}));
+    bool checked = false;
+    dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* w) {
+        auto& viewer = static_cast<lab::frmReportViewer&>(*w);
+        for (QSize size : {QSize(1024, 768), QSize(800, 600)}) {
+            viewer.resize(size);
+            QApplication::processEvents();
+            QWidget* client = viewer.centralWidget();
+            auto* tree = viewer.crViewer1->findChild<QTreeWidget*>(QStringLiteral("groupTree"));
+            ASSERT_NE(tree, nullptr);
+            ASSERT_TRUE(tree->isVisibleTo(&viewer));
+            const QRect viewerRect = viewer.crViewer1->geometry();
+            EXPECT_FALSE(viewerRect.intersects(viewer.cmdMore->geometry()));
+            EXPECT_FALSE(viewerRect.intersects(viewer.pctTips->geometry()));
+            EXPECT_TRUE(client->rect().contains(viewer.pctTips->geometry()));
+            EXPECT_GE(viewer.lblTips->width(), viewer.lblTips->sizeHint().width());
+            EXPECT_EQ(viewer.pctTips->geometry().right(), viewerRect.right());
+        }
+        checked = true;
+    });
+    modGlobal::ShowCrystalReport(true, QStringLiteral("Four Fields"), false);
+    EXPECT_TRUE(checked);
 }
 
 TEST_F(ReportViewerWindowTest, LeavingTheSaveDialogWithoutANameWritesAndSaysNothing) {

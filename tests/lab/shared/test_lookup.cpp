@@ -133,6 +133,15 @@ TEST_F(SharedConnection, TheCurrentUsersConnectionBecomesTheSharedOneWithTheLabo
     EXPECT_EQ(conn->commandTimeout(), 120);
     EXPECT_EQ(lab::db().defaultDatabase(), QStringLiteral("LABORATORY"));
 
+    // A log-on that landed in another database still works in the laboratory's.
+    auto elsewhere = std::make_shared<support::ScriptedConnection>();
+    elsewhere->database = QStringLiteral("Patient_Data");
+    user->connection = elsewhere;
+    UseCurrentUserConnection();
+    EXPECT_EQ(lab::db().defaultDatabase(), QStringLiteral("LABORATORY"));
+    user->connection = conn;
+    UseCurrentUserConnection();
+
     // A user whose log-in gave no connection leaves the shared one as it was and says why.
     user->connection.reset();
     EXPECT_THROW(UseCurrentUserConnection(), platform::DatabaseError);

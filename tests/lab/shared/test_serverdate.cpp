@@ -102,7 +102,11 @@ TEST_F(ServerDate, ComputeAgeWithAnEmptyBirthDateLeavesTheCallersTextAlone) {
     QString birth;
     ComputeAge(birth);
     EXPECT_TRUE(birth.isEmpty());
-    EXPECT_EQ(lastCommand().params[0].toDate(), QDate::currentDate());
+    EXPECT_EQ(lastCommand().params[0].toDate(), platform.environment().now().date());
+    // The workstation's date, not the server's.
+    platform.environment().setNow(QDateTime(QDate(2026, 12, 8), QTime(0, 0, 5)));
+    ComputeAge(birth);
+    EXPECT_EQ(lastCommand().params[0].toDate(), QDate(2026, 12, 8));
 }
 
 TEST_F(ServerDate, ComputeAgeOfATextThatIsNoDateFailsBeforeAskingTheServer) {

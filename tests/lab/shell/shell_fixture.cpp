@@ -91,20 +91,72 @@ void ShellTest::grantFinancialRight(const QString& employee, bool active) {
                         {QStringLiteral("Active"), active ? 1 : 0}});
 }
 
+const QMap<QString, QString>& entryOpens() {
+    static const QMap<QString, QString> opens = {
+        {"0.0", "frmInpatientRequestEntry"},
+        {"0.1", "frmOutpatientRequestEntry"},
+        {"0.2", "frmAssessmentEntry"},
+        {"0.3", "frmPrintCashComm"},
+        {"0.4", "frmSearchRequestForm"},
+        {"0.5", "frmRandomEntry"},
+        {"0.6", "frmRandomEntry"},
+        {"1.0", "frmPatientResultInquiry"},
+        {"1.1", ""},
+        {"1.2", "frmVerification"},
+        {"1.3", "frmItemsExams"},
+        {"1.4", "frmProcPosted"},
+        {"1.5", "frmCancellation"},
+        {"1.6", "frmInPatientCensus"},
+        {"1.7", "frmChangeSpecimen"},
+        {"1.8", "frmWalkInUpdate"},
+        {"1.9", "frmCashCancellationRequest"},
+        {"1.10", "frmRefund"},
+        {"2.0", "frmPatientResultInquiry"},
+        {"2.1", "frmResultVerification"},
+        {"2.2", "ShowNursingPendingIPD"},
+        {"2.3", ""},
+        {"3.0", "report:DailyReport.RPT"},
+        {"3.1", "report:Monthly_Report.RPT"},
+        {"3.2", "report:DailyStatistical.RPT"},
+        {"3.3", "report:DoctorsContribution_NoHeading.rpt"},
+        {"3.4", "report:Laboratory_Audit.rpt"},
+        {"3.5", "report:Lab_PhilHealthLogbook.rpt"},
+        {"3.6", "report-file:ListExamsLab.rpt"},
+        {"3.7", "report:AssessReport.rpt"},
+        {"3.8", "report:Monthly_Report.RPT"},
+        {"3.9", "report:LabProfileExams.rpt"},
+        {"3.10", "frmListAssessment"},
+        {"3.11", "report:LabReport_InpatientProcessedRequests.rpt"},
+        {"3.12", "report:DOH_Monthly_Report.RPT"},
+        {"4.0", "frmBuildLabForms"},
+        {"4.1", "frmBuildLabProfile"},
+        {"4.2", "frmBuildAntibiotic"},
+        {"4.3", "frmBuildSpecimenExam"},
+        {"4.4", "frmBuildLabExams"},
+        {"4.5", "frmBuildReagentValues"},
+        {"4.6", "frmBuildAgeValues"},
+        {"4.7", "frmBuildInstrumentValues"},
+        {"4.8", "frmBuildLabSection"},
+        {"4.9", "frmBuildReagents"},
+        {"4.10", "frmBackLogEntry"},
+        {"4.11", "frmBuildMedTech"},
+        {"4.12", "frmBuildTAT"},
+    };
+    return opens;
+}
+
 void ShellTest::registerEverything() {
-    for (const SubMenuEntry& e : frmLABMain::EntryTable()) {
-        for (const QString& need : e.needs) {
-            if (need.startsWith(QLatin1String("frm"))) {
-                shell::registerWindowFactory(need, [this, need] {
-                    opened << need;
-                    static QMap<QString, QPointer<FakeWindow>> windows;
-                    auto& w = windows[need];
-                    if (!w) w = new FakeWindow;
-                    return static_cast<QWidget*>(w.data());
-                });
-            } else {
-                shell::registerAction(need, [this, need] { opened << need; });
-            }
+    for (const QString& name : entryOpens()) {
+        if (name.startsWith(QLatin1String("frm"))) {
+            shell::registerWindowFactory(name, [this, name] {
+                opened << name;
+                static QMap<QString, QPointer<FakeWindow>> windows;
+                auto& w = windows[name];
+                if (!w) w = new FakeWindow;
+                return static_cast<QWidget*>(w.data());
+            });
+        } else if (!name.isEmpty() && !name.startsWith(QLatin1String("report-file:"))) {
+            shell::registerAction(name, [this, name] { opened << name; });
         }
     }
 }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 
@@ -36,6 +37,7 @@ class FakeUser : public platform::CurrentUser {
 public:
     QString code = QStringLiteral("MT01");
     QString name = QStringLiteral("Teodoro S. Villaran");
+    QString initials = QStringLiteral("TSV");
     QString stationCode = QStringLiteral("3");
     QSet<QString> letters;
     bool connects = true;
@@ -56,7 +58,7 @@ public:
     std::shared_ptr<platform::Connection> SQLConnection() const override { return connection; }
     QString Employeecode() const override { return code; }
     QString EmployeeName() const override { return name; }
-    QString Initial() const override { return QStringLiteral("TSV"); }
+    QString Initial() const override { return initials; }
     QString UserId() const override { return code; }
     QString station() const override { return stationCode; }
     QString servername() const override { return QStringLiteral("LABSERVER"); }
@@ -160,12 +162,17 @@ public:
     bool suppliesOk = true, supplyOk = true;
 
     std::unique_ptr<platform::CurrentUser> createCurrentUser() override;
+    std::function<void()> onCreate;  // runs as each component is created (e.g. a slow one)
     std::unique_ptr<platform::CodeSearch> createCodeSearch() override {
+        if (onCreate) onCreate();
         auto c = std::make_unique<FakeCodeSearch>();
         codeSearch = c.get();
         return c;
     }
-    std::unique_ptr<platform::LabCodeSearch> createLabCodeSearch() override { return std::make_unique<FakeLabSearch>(); }
+    std::unique_ptr<platform::LabCodeSearch> createLabCodeSearch() override {
+        if (onCreate) onCreate();
+        return std::make_unique<FakeLabSearch>();
+    }
     std::unique_ptr<platform::RightsPrompt> createRightsPrompt() override {
         auto r = std::make_unique<FakeRights>();
         rights = r.get();
@@ -225,6 +232,11 @@ class frmRegisteredByType : public QDialog {
     Q_OBJECT
 };
 
+// What each entry of the dispatcher opens, by "mode.index": a window by its class name, an action
+// ("report:" and a report's file name for a report launcher), "report-file:" and a report the
+// dispatcher opens itself, or nothing (empty).
+const QMap<QString, QString>& entryOpens();
+
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -238,7 +250,8 @@ protected:
     QStringList auditRemarks() const;
     QStringList auditEmployees() const;
     void grantFinancialRight(const QString& employee, bool active = true);
-    // Registers every window and action of the entry table as opened-when-asked, recording it.
+    // Registers a double of every window and action that the entries open (entryOpens), recording
+    // each opening in `opened`.
     void registerEverything();
 
     support::PlatformScope platform;

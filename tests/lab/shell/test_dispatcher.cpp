@@ -93,6 +93,38 @@ TEST_F(ShellTest, DispatcherRunsEachEntryOnlyForItsRightLetters) {
     }
 }
 
+// Each entry opens its own window or report, and it is offered as available exactly when that one
+// is there. The doubles are registered under the names of entryOpens, not under the names the
+// entry table gives, so an entry that opens the wrong window is caught.
+TEST_F(ShellTest, EachEntryOpensItsOwnWindowOrReport) {
+    localdb::registerNativeProcedure(QStringLiteral("Laboratory..Lab_ResultEntryDLL_Verification"), 3,
+                                     [](localdb::LocalConnection&, const QVariantList&) {
+                                         return platform::Recordset({QStringLiteral("RequestNum")}, {{QStringLiteral("R1")}});
+                                     });
+    auto user = signIn({"J", "S"});
+    grantFinancialRight(user->code);
+    registerEverything();
+    codeSearch->sections = std::deque<QString>(10, QStringLiteral("HEMA"));
+    rights->answers = std::deque<bool>(20, true);  // the Build Files prompt
+    frmLABMain& w = loadMain(false);
+
+    QStringList listed;
+    for (const SubMenuEntry& e : frmLABMain::EntryTable()) {
+        const QString k = key(e);
+        SCOPED_TRACE(k.toStdString());
+        listed << k;
+        ASSERT_TRUE(entryOpens().contains(k));
+        const QString expected = entryOpens().value(k);
+        EXPECT_EQ(e.needs.join(QLatin1Char(',')).toStdString(), expected.toStdString());
+        if (expected.startsWith(QLatin1String("report-file:"))) continue;  // the price list, below
+        w.mintMenuMode = e.mode;
+        opened.clear();
+        w.OpenSubMenuItem(e.index);
+        EXPECT_EQ(opened.join(QLatin1Char(',')).toStdString(), expected.toStdString());
+    }
+    EXPECT_EQ(listed.size(), entryOpens().size());
+}
+
 TEST_F(ShellTest, DispatcherClearsTheCancelFlagAndSetsWindowProperties) {
     signIn({"J"});
     registerEverything();
@@ -234,6 +266,31 @@ TEST_F(ShellTest, EntriesOfLaterSubsystemsStayVisibleButUnavailable) {
     EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(shell::NotAvailableText()));
     w.RunMenuEntry(0, 3);
     EXPECT_EQ(opened, QStringList{QStringLiteral("frmPrintCashComm")});
+}
+
+// An unavailable entry is named as the user sees it: its label, or the menu-bar item of an entry
+// that has no label.
+TEST_F(ShellTest, UnavailableEntriesAreNamedAsTheMenuShowsThem) {
+    auto user = signIn({"A"});
+    grantFinancialRight(user->code);
+    frmLABMain& w = loadMain(false);
+    struct Case {
+        int mode, index;
+        QString name;
+    };
+    const Case cases[] = {
+        {0, 0, QStringLiteral("Inpatient Request Entry")},
+        {3, 1, QStringLiteral("Monthly Statistical Report")},
+        {3, 12, QStringLiteral("Monthly Report of Laboratory Examinations")},
+        {4, 12, QStringLiteral("Build Turn Around Time")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        rights->answers = {true};
+        w.RunMenuEntry(c.mode, c.index);
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt,
+                  shell::NotAvailableText() + QStringLiteral(": ") + c.name + QStringLiteral("."));
+    }
 }
 
 TEST_F(ShellTest, EntrySwitchesDisableTheFirstThreeDataEntryLabelsOnly) {

@@ -402,6 +402,64 @@ TEST_F(ShellTest, StationBoundUserGetsTheSectionPickerAfterUnlock) {
     EXPECT_EQ(programEnds, 0);
 }
 
+// A station-bound user who unlocks and leaves the section picker with Esc keeps the section, but the
+// window is his: the status bar names him, not whoever locked the workstation.
+TEST_F(ShellTest, EscapeFromThePickerAfterUnlockShowsTheNewUser) {
+    signIn({"A"}, QStringLiteral("LAB1"));
+    frmLABMain& w = loadMain();
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.sBarPanels[0]->text().startsWith(QStringLiteral("TSV")));
+    auto second = std::make_shared<FakeUser>();
+    second->code = QStringLiteral("RC01");
+    second->initials = QStringLiteral("RCL");
+    second->stationCode = QStringLiteral("LAB1");
+    second->connection = conn;
+    factory->users = {second};
+    platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"),
+                               [](QWidget* window) { static_cast<frmStandBy*>(window)->cmdOK_Click(); });
+    w.mnuLock_Click();
+    ASSERT_TRUE(frmLabMenu::instance().isVisible());
+    QApplication::processEvents();
+    // The window system does not hand the activation back to the main window when the picker
+    // goes (as with no window manager): the window must refresh for the new user by itself.
+    struct NoActivation : QObject {
+        bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::ActivationChange; }
+    } noActivation;
+    w.installEventFilter(&noActivation);
+    frmLabMenu::instance().Form_Escape();
+    QApplication::processEvents();
+    w.removeEventFilter(&noActivation);
+    EXPECT_EQ(lab::G().gobjCurrentUser->Employeecode(), QStringLiteral("RC01"));
+    EXPECT_TRUE(w.sBarPanels[0]->text().startsWith(QStringLiteral("RCL"))) << w.sBarPanels[0]->text().toStdString();
+    EXPECT_EQ(programEnds, 0);
+}
+
+// Moving between groups leaves no highlight over a group button: "Data Entry" takes the click, and
+// the label hovered before is highlighted again when the mouse comes back to it.
+TEST_F(ShellTest, HighlightLeavesTheGroupButtonsClickable) {
+    signIn({"A"});
+    registerEverything();
+    frmLABMain& w = loadMain(false);
+    w.resize(1024, 768);
+    w.show();
+    QApplication::processEvents();
+    moveOver(w.lblSubMenus[0]);
+    ASSERT_TRUE(w.shpHighlight->isVisibleTo(w.picMainMenu));
+    w.cmdMainMenu_Click(1);
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        QPushButton* button = w.cmdMainMenu[mode];
+        QWidget* hit = w.picMainMenu->childAt(button->geometry().center());
+        EXPECT_EQ(hit, button) << (hit ? hit->objectName().toStdString() : "nothing");
+    }
+    w.cmdMainMenu[0]->click();
+    EXPECT_EQ(w.mintMenuMode, 0);
+    moveOver(w.lblSubMenus[0]);
+    EXPECT_TRUE(w.shpHighlight->isVisibleTo(w.picMainMenu));
+    EXPECT_EQ(w.shpHighlight->y(), w.lblSubMenus[0]->y());
+}
+
 TEST_F(ShellTest, AutoLockSettingsWindowKeepsItsOwnRegistryValues) {
     frmAutoLock& f = frmAutoLock::instance();
     platform.registry().saveSetting("Talvor Laboratory", "SetIdleTime", "SetIdle", "1");

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTableWidget>
+#include <QThread>
+#include <QTimer>
 
 using namespace shelltest;
 
@@ -65,6 +67,20 @@ TEST_F(StartupTest, GoodLoginOpensTheMainWindowAfterEveryStep) {
     EXPECT_TRUE(frmLABMain::instance().isVisible());
     EXPECT_FALSE(lab::windowExists<frmLabMenu>());
     EXPECT_TRUE(platform.dialogs().messages().empty());
+}
+
+// While slow components are created the start window's label blinks, and it is gone at the end.
+TEST_F(StartupTest, TheLabelBlinksWhileTheComponentsAreCreated) {
+    user();
+    frmSplash splash;
+    splash.Timer1->setInterval(5);
+    int blinks = 0;
+    QObject::connect(splash.Timer1, &QTimer::timeout, [&] { ++blinks; });
+    factory->onCreate = [] { QThread::msleep(30); };
+    ASSERT_TRUE(splash.Start());
+    EXPECT_GE(blinks, 2);
+    EXPECT_FALSE(splash.Timer1->isActive());
+    EXPECT_TRUE(splash.lblInitializing->isHidden());
 }
 
 TEST_F(StartupTest, ClientOtherThanBXGHLeavesTheWalkInSwitchEmpty) {

@@ -1,0 +1,284 @@
+#include "backends/qtui/qt_entry_grid.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+
+namespace qtui {
+namespace {
+
+constexpr int TagRole = Qt::UserRole + 7;
+
+int twipsToPixels(const QWidget* w, int twips) {
+    const double dpi = w->logicalDpiX() > 0 ? w->logicalDpiX() : 96.0;
+    return int(twips * dpi / 1440.0 + 0.5);
+}
+
+}  // namespace
+
+QtEntryGrid::QtEntryGrid(QWidget* parent) : QTableWidget(parent) {
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    verticalHeader()->hide();
+    horizontalHeader()->setHighlightSections(false);
+    setTabKeyNavigation(false);
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
+        if (m_quiet || row < 0 || col < 0) return;
+        if (m_editor) endEdit(true);
+        m_row = row + 1;
+        m_col = col;
+        if (m_events.CellEntered) m_events.CellEntered();
+        // The handler may have moved the cell.
+        m_quiet = true;
+        setCurrentCell(m_row - 1, m_col);
+        m_quiet = false;
+    });
+}
+
+void QtEntryGrid::install() {
+    platform::setEntryGridFactory([](QWidget* parent) -> platform::EntryGrid* { return new QtEntryGrid(parent); });
+}
+
+void QtEntryGrid::setRows(int rows) {
+    if (m_editor) endEdit(false);
+    m_quiet = true;
+    setRowCount(std::max(0, rows - 1));
+    m_quiet = false;
+    if (m_row > rowCount()) m_row = rowCount();
+}
+
+void QtEntryGrid::setCols(int cols) {
+    m_quiet = true;
+    setColumnCount(std::max(0, cols));
+    m_quiet = false;
+}
+
+void QtEntryGrid::setRow(int row) {
+    m_row = row;
+    moveTo(m_row, m_col, false);
+}
+
+void QtEntryGrid::setCol(int col) {
+    m_col = col;
+    moveTo(m_row, m_col, false);
+}
+
+void QtEntryGrid::moveTo(int row, int col, bool raise) {
+    if (m_editor) endEdit(true);
+    m_row = row;
+    m_col = col;
+    m_quiet = true;
+    if (row >= 1 && row <= rowCount() && col >= 0 && col < columnCount()) setCurrentCell(row - 1, col);
+    m_quiet = false;
+    if (raise && m_events.CellEntered) {
+        m_events.CellEntered();
+        m_quiet = true;
+        if (m_row >= 1 && m_row <= rowCount() && m_col >= 0 && m_col < columnCount()) setCurrentCell(m_row - 1, m_col);
+        m_quiet = false;
+    }
+}
+
+QTableWidgetItem* QtEntryGrid::itemAt(int row, int col, bool create) {
+    if (row < 1 || row > rowCount() || col < 0 || col >= columnCount()) {
+        if (create) throw std::out_of_range("Subscript out of range");
+        return nullptr;
+    }
+    QTableWidgetItem* it = item(row - 1, col);
+    if (!it && create) {
+        it = new QTableWidgetItem();
+        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        setItem(row - 1, col, it);
+    }
+    return it;
+}
+
+QString QtEntryGrid::Get_CellText(int row, int col) const {
+    if (row == 0) {
+        const QTableWidgetItem* h = horizontalHeaderItem(col);
+        return h ? h->text() : QString();
+    }
+    const QTableWidgetItem* it = row >= 1 && row <= rowCount() ? item(row - 1, col) : nullptr;
+    return it ? it->text() : QString();
+}
+
+void QtEntryGrid::setCellText(int row, int col, const QString& text) {
+    if (row == 0) {
+        if (col < 0 || col >= columnCount()) throw std::out_of_range("Subscript out of range");
+        setHorizontalHeaderItem(col, new QTableWidgetItem(text));
+        return;
+    }
+    m_quiet = true;
+    itemAt(row, col, true)->setText(text);
+    m_quiet = false;
+    if (col == 1) keepEntryRow();
+}
+
+void QtEntryGrid::keepEntryRow() {
+    if (rowCount() > 0 && !Get_CellText(rowCount(), 1).trimmed().isEmpty()) {
+        m_quiet = true;
+        insertRow(rowCount());
+        m_quiet = false;
+    }
+}
+
+void QtEntryGrid::setColWidths(const QVector<int>& twips) {
+    for (int c = 0; c < twips.size() && c < columnCount(); ++c) {
+        const int px = twipsToPixels(this, twips[c]);
+        setColumnHidden(c, px < 3);
+        setColumnWidth(c, px);
+    }
+}
+
+void QtEntryGrid::setCellEditor(int, int col, Editor kind, const QString& choices) {
+    EditorSpec spec;
+    spec.kind = kind;
+    for (const QString& line : choices.split(QStringLiteral("\r\n")))
+        if (!line.isEmpty()) spec.choices << line;
+    m_editors[col] = spec;
+}
+
+platform::Money QtEntryGrid::ColumnTotal(int col, int firstRow, int lastRow) const {
+    platform::Money sum;
+    for (int r = std::max(1, firstRow); r <= lastRow && r <= rowCount(); ++r)
+        if (auto m = platform::Money::parse(Get_CellText(r, col).trimmed())) sum += *m;
+    return sum;
+}
+
+void QtEntryGrid::setRowTag(int row, const QVariant& tag) {
+    m_quiet = true;
+    itemAt(row, 0, true)->setData(TagRole, tag);
+    m_quiet = false;
+}
+
+QVariant QtEntryGrid::rowTag(int row) const {
+    const QTableWidgetItem* it = row >= 1 && row <= rowCount() ? item(row - 1, 0) : nullptr;
+    return it ? it->data(TagRole) : QVariant();
+}
+
+void QtEntryGrid::DeleteLine() {
+    if (m_editor) endEdit(false);
+    if (m_row < 1 || m_row > rowCount()) return;
+    m_quiet = true;
+    if (rowCount() > 1) removeRow(m_row - 1);
+    else
+        for (int c = 0; c < columnCount(); ++c)
+            if (QTableWidgetItem* it = item(0, c)) it->setText(QString());
+    if (rowCount() == 0 || !Get_CellText(rowCount(), 1).trimmed().isEmpty()) insertRow(rowCount());
+    m_quiet = false;
+    moveTo(std::min(m_row, rowCount()), std::max(1, m_col), false);
+    if (m_events.LineDeleted) m_events.LineDeleted();
+}
+
+void QtEntryGrid::beginEdit(int keyAscii) {
+    if (m_editor || isColumnLocked(m_col) || m_row < 1 || m_row > rowCount()) return;
+    m_textBeforeEdit = Get_CellText(m_row, m_col);
+    const QRect rect = visualRect(model()->index(m_row - 1, m_col));
+    if (editorOf(m_col) == Editor::List) {
+        auto* box = new QComboBox(viewport());
+        box->addItems(choicesOf(m_col));
+        box->setCurrentText(m_textBeforeEdit);
+        connect(box, &QComboBox::activated, this, [this] {
+            if (m_editor) endEdit(true);
+        });
+        m_editor = box;
+    } else {
+        auto* line = new QLineEdit(viewport());
+        line->setText(keyAscii ? QString(QChar(keyAscii)) : m_textBeforeEdit);
+        m_editor = line;
+    }
+    m_editor->setObjectName(QStringLiteral("gridEditor"));
+    m_editor->installEventFilter(this);
+    m_editor->setGeometry(rect);
+    m_editor->show();
+    m_editor->setFocus();
+}
+
+void QtEntryGrid::endEdit(bool keep) {
+    if (!m_editor) return;
+    QWidget* editor = m_editor;
+    m_editor = nullptr;
+    QString text = m_textBeforeEdit;
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) text = line->text();
+    else if (auto* box = qobject_cast<QComboBox*>(editor)) text = box->currentText();
+    editor->removeEventFilter(this);
+    editor->setObjectName(QString());
+    editor->hide();
+    editor->deleteLater();
+    setFocus();
+    if (keep && text != m_textBeforeEdit) {
+        setCellText(m_row, m_col, text);
+        if (m_events.CellChanged) m_events.CellChanged();
+    }
+}
+
+void QtEntryGrid::enterPressed() {
+    if (m_editor) endEdit(true);
+    int key = 13;
+    if (m_events.CellKeyPress) m_events.CellKeyPress(key);
+    if (key != 13) return;
+    // On to the next unlocked column, from where the handler left the cursor.
+    for (int c = m_col + 1; c < columnCount(); ++c)
+        if (!isColumnLocked(c) && !isColumnHidden(c)) return moveTo(m_row, c, true);
+    if (m_row < rowCount()) moveTo(m_row + 1, 1, true);
+}
+
+void QtEntryGrid::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_F3: DeleteLine(); return;
+    case Qt::Key_F2:
+        if (editorOf(m_col) == Editor::Lookup && m_events.LookupRequested) m_events.LookupRequested();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: enterPressed(); return;
+    default: break;
+    }
+    const QString t = event->text();
+    if (t.size() == 1 && t[0].isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (isColumnLocked(m_col)) return;
+        int key = t[0].unicode();
+        if (m_events.CellKeyPress) m_events.CellKeyPress(key);
+        if (key == 0) return;
+        beginEdit(editorOf(m_col) == Editor::List ? 0 : key);
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void QtEntryGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableWidget::mouseDoubleClickEvent(event);
+    if (editorOf(m_col) == Editor::Lookup && m_events.LookupRequested) m_events.LookupRequested();
+    else beginEdit(0);
+}
+
+bool QtEntryGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: enterPressed(); return true;
+        case Qt::Key_Escape: endEdit(false); return true;
+        case Qt::Key_F3: DeleteLine(); return true;
+        case Qt::Key_F2:
+            if (editorOf(m_col) == Editor::Lookup && m_events.LookupRequested) {
+                endEdit(true);
+                m_events.LookupRequested();
+            }
+            return true;
+        default: break;
+        }
+        auto* line = qobject_cast<QLineEdit*>(m_editor);
+        const QString t = key->text();
+        if (line && t.size() == 1 && t[0].isPrint()) {
+            int code = t[0].unicode();
+            if (m_events.CellKeyPress) m_events.CellKeyPress(code);
+            if (code != 0) line->insert(QString(QChar(code)));
+            return true;
+        }
+    }
+    return QTableWidget::eventFilter(watched, event);
+}
+
+}  // namespace qtui

@@ -1,0 +1,121 @@
+// The editable exam grid, driven by keys as a user drives it: typing opens a cell's editor with the
+// key (which the window may change or drop), Enter reports the key and moves on past locked
+// columns, a look-up cell asks for its look-up, F3 removes the line, and the last row stays the
+// empty entry row.
+#include "backends/qtui/qt_entry_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+using platform::EntryGrid;
+
+void press(QWidget* target, int key, const QString& text = {}) {
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &e);
+}
+
+// The widget that takes the keys: the open editor, else the grid.
+QWidget* keysTarget(qtui::QtEntryGrid& g) {
+    if (auto* editor = g.findChild<QWidget*>(QStringLiteral("gridEditor"))) return editor;
+    return &g;
+}
+
+void type(qtui::QtEntryGrid& g, const QString& text) {
+    for (QChar c : text) press(keysTarget(g), c.unicode() < 128 ? int(c.toUpper().unicode()) : 0, QString(c));
+}
+
+class EntryGridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        grid.setCols(6);
+        grid.setRows(2);
+        grid.setCellText(0, 1, "Code");
+        grid.setCellEditor(1, 1, EntryGrid::Editor::Lookup);
+        grid.setCellEditor(1, 3, EntryGrid::Editor::List, "ROUTINE\r\nSTAT\r\n");
+        grid.LockColumn(2);
+        grid.LockColumn(4);
+        EntryGrid::Events e;
+        e.CellEntered = [this] { log << QString("entered %1,%2").arg(grid.Row()).arg(grid.Col()); };
+        e.LookupRequested = [this] { log << QString("lookup %1").arg(grid.Row()); };
+        e.CellChanged = [this] { log << QString("changed %1,%2 %3").arg(grid.Row()).arg(grid.Col()).arg(grid.Text()); };
+        e.CellKeyPress = [this](int& k) {
+            if (k == 13) log << QString("enter %1,%2").arg(grid.Row()).arg(grid.Col());
+            if (k == '\'') k = '`';
+            if (k == '#') k = 0;
+        };
+        e.LineDeleted = [this] { log << QString("deleted"); };
+        grid.setEvents(e);
+        grid.setRow(1);
+        grid.setCol(1);
+        grid.show();
+    }
+
+    qtui::QtEntryGrid grid;
+    QStringList log;
+};
+
+TEST_F(EntryGridTest, TypingEditsTheCellAndEnterMovesPastLockedColumns) {
+    type(grid, "10#0'1");
+    press(keysTarget(grid), Qt::Key_Return);
+    EXPECT_EQ(grid.Get_CellText(1, 1), "100`1");  // the window dropped "#" and changed "'"
+    // A code in the last row brings a new empty entry row.
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(log, (QStringList{"changed 1,1 100`1", "enter 1,1", "entered 1,3"}));
+    EXPECT_EQ(grid.Col(), 3);  // column 2 is locked
+
+    log.clear();
+    type(grid, "x");  // a list cell opens its list
+    auto* list = grid.findChild<QComboBox*>(QStringLiteral("gridEditor"));
+    ASSERT_NE(list, nullptr);
+    list->setCurrentIndex(1);
+    press(list, Qt::Key_Return);
+    EXPECT_EQ(grid.Get_CellText(1, 3), "STAT");
+    EXPECT_EQ(log, (QStringList{"changed 1,3 STAT", "enter 1,3", "entered 1,5"}));
+
+    // Typing in a locked column does nothing; from the row's last column Enter goes to the next row.
+    grid.setCol(4);
+    type(grid, "9");
+    EXPECT_EQ(grid.Get_CellText(1, 4), "");
+    log.clear();
+    grid.setCol(5);
+    press(&grid, Qt::Key_Return);
+    EXPECT_EQ(log, (QStringList{"enter 1,5", "entered 2,1"}));
+}
+
+TEST_F(EntryGridTest, LookupCellsAskForTheirLookupAndF3RemovesTheLine) {
+    press(&grid, Qt::Key_F2);
+    EXPECT_EQ(log, QStringList{"lookup 1"});
+    grid.setCellText(1, 1, "1001");
+    grid.setCellText(2, 1, "2001");
+    grid.setRowTag(2, true);
+    ASSERT_EQ(grid.Rows(), 4);
+    grid.setRow(1);
+    press(&grid, Qt::Key_F3);
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.Get_CellText(1, 1), "2001");
+    EXPECT_TRUE(grid.rowTag(1).toBool());  // the tag moved with its row
+    EXPECT_EQ(grid.Get_CellText(2, 1), "");
+    EXPECT_EQ(log.last(), "deleted");
+    // Removing the last exam leaves the one empty entry row.
+    press(&grid, Qt::Key_F3);
+    press(&grid, Qt::Key_F3);
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.Get_CellText(1, 1), "");
+}
+
+TEST_F(EntryGridTest, ColumnTotalsCountOnlyNumbers) {
+    grid.setRows(5);
+    const QStringList cells = {"350.00", ".50", "abc", ""};
+    for (int r = 1; r <= 4; ++r) grid.setCellText(r, 5, cells[r - 1]);
+    EXPECT_EQ(grid.ColumnTotal(5, 1, 4).toString(), "350.5000");
+    EXPECT_EQ(grid.ColumnTotal(5, 2, 2).toString(), "0.5000");
+    EXPECT_EQ(grid.Get_CellText(0, 1), "Code");
+}
+
+}  // namespace

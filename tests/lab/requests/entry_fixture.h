@@ -1,0 +1,32 @@
+// Request entry with the program's own stand-ins: the demo hospital, the Qt exam grid, the
+// stand-in code searches and admission search, and the report definitions of the source tree.
+#pragma once
+
+#include "backends/components/stand_in_components.h"
+#include "backends/qtui/qt_entry_grid.h"
+#include "backends/reporting/ReportEngine.h"
+#include "lab/shared/reportout.h"
+#include "tests/lab/requests/requests_fixture.h"
+
+namespace requeststest {
+
+class EntryTest : public RequestsTest {
+protected:
+    void SetUp() override {
+        RequestsTest::SetUp();
+        qtui::QtEntryGrid::install();
+        auto& g = lab::G();
+        auto components = std::make_shared<components::StandInComponents>(conn, QStringLiteral("LABSERVER"));
+        g.components = components;
+        g.gobjCodeSearch = std::shared_ptr<platform::CodeSearch>(components->createCodeSearch());
+        g.gobjCodeSearch->setConnection(conn);
+        g.gobjLabSearch = std::shared_ptr<platform::LabCodeSearch>(components->createLabCodeSearch());
+        g.gobjLabSearch->setConnection(conn);
+        g.gstrAddress = QStringLiteral("415 Rizal Avenue, Santa Lucia City");
+        g.gstrCompany = QStringLiteral("SAN ISIDRO MEDICAL CENTER");
+        g.reportEngine = std::make_shared<reporting::DefinitionEngine>(conn, modGlobal::ReportsFolder());
+    }
+    void setClock(int hour, int minute) { conn->setClock(QDateTime(support::fixedNow().date(), QTime(hour, minute))); }
+};
+
+}  // namespace requeststest
