@@ -7,7 +7,6 @@
 #include "backends/components/stand_in_components.h"
 #include "backends/qtui/lock_file_instance.h"
 #include "backends/qtui/process_environment.h"
-#include "backends/qtui/qt_entry_grid.h"
 #include "backends/qtui/qt_dialogs.h"
 #include "backends/qtui/qt_registry.h"
 #include "backends/reporting/ReportEngine.h"
@@ -41,7 +40,6 @@ int main(int argc, char** argv) {
     platform::setRegistry(&registry);
     qtui::ProcessEnvironment environment;
     platform::setEnvironment(&environment);
-    qtui::QtEntryGrid::install();
 
     app::OpenedDatabase opened;
     try {

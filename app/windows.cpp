@@ -1,7 +1,12 @@
 #include "app/windows.h"
 
+#include "backends/qtui/qt_entry_grid.h"
+#include "lab/buildfiles/catalogue/frmBuildInstrumentValues.h"
 #include "lab/buildfiles/catalogue/frmBuildLabExams.h"
+#include "lab/buildfiles/catalogue/frmBuildLabForms.h"
+#include "lab/buildfiles/catalogue/frmBuildLabProfile.h"
 #include "lab/buildfiles/catalogue/frmBuildLabSection.h"
+#include "lab/buildfiles/catalogue/frmBuildSpecimenExam.h"
 #include "lab/buildfiles/catalogue/frmBuildTAT.h"
 #include "lab/buildfiles/catalogue/frmItemsExams.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
@@ -15,8 +20,14 @@ namespace app {
 //     shell::registerAction(QStringLiteral("report:DailyReport.RPT"), [] { shellreports::DailyReport(); });
 // A window or launcher that is not registered stays in the menus, disabled, "Not available yet".
 void registerLaboratoryWindows() {
+    // The entry windows' exam grid is the Qt one.
+    qtui::QtEntryGrid::install();
+    shell::registerWindow<lab::frmBuildInstrumentValues>();
     shell::registerWindow<lab::frmBuildLabExams>();
+    shell::registerWindow<lab::frmBuildLabForms>();
+    shell::registerWindow<lab::frmBuildLabProfile>();
     shell::registerWindow<lab::frmBuildLabSection>();
+    shell::registerWindow<lab::frmBuildSpecimenExam>();
     shell::registerWindow<lab::frmBuildTAT>();
     shell::registerWindow<lab::frmItemsExams>();
     shell::registerWindow<lab::frmInpatientRequestEntry>();
@@ -29,18 +40,13 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmBackLogEntry"),
         QStringLiteral("frmBuildAgeValues"),
         QStringLiteral("frmBuildAntibiotic"),
-        QStringLiteral("frmBuildInstrumentValues"),
-        QStringLiteral("frmBuildLabForms"),
-        QStringLiteral("frmBuildLabProfile"),
         QStringLiteral("frmBuildMedTech"),
         QStringLiteral("frmBuildReagentValues"),
         QStringLiteral("frmBuildReagents"),
-        QStringLiteral("frmBuildSpecimenExam"),
         QStringLiteral("frmCancellation"),
         QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmChangeSpecimen"),
         QStringLiteral("frmInPatientCensus"),
-        QStringLiteral("frmInpatientRequestEntry"),
         QStringLiteral("frmListAssessment"),
         QStringLiteral("frmOutpatientRequestEntry"),
         QStringLiteral("frmPatientResultInquiry"),

@@ -92,9 +92,12 @@ QString StandInCurrentUser::changePassword(const QString& employeeId, const QStr
                                         : QStringLiteral("The password was not changed.");
     for (;;) {
         bool ok = false;
+        const QString why = required ? QStringLiteral("Your password was set by someone else; choose your own.\n")
+                                     : QString();
         const QString first = platform::dialogs().inputText(
             m_parent.data(), QStringLiteral("Change Password"),
-            QStringLiteral("Type your new password (at least %1 characters):").arg(kMinimumPasswordLength), {}, true, &ok);
+            why + QStringLiteral("Type your new password (at least %1 characters):").arg(kMinimumPasswordLength), {}, true,
+            &ok);
         if (!ok) return notChanged;
         const QString again = platform::dialogs().inputText(m_parent.data(), QStringLiteral("Change Password"),
                                                             QStringLiteral("Type the new password again:"), {}, true, &ok);

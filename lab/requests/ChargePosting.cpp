@@ -8,6 +8,7 @@
 #include "platform/vb.h"
 
 #include <QDebug>
+#include <QHash>
 
 #include <stdexcept>
 
@@ -115,15 +116,23 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
     auto endsHere = [&](const SlipRow& r) { return vb::Trim(r.code).isEmpty(); };
 
     // A code that names no exam would be charged with another exam's record: refuse it before a
-    // number is taken.
+    // number is taken. Each row's exam is read once; the posting uses what was read here.
+    struct RowExam {
+        bool profile = false;
+        QString sectionId;
+    };
+    QVector<RowExam> exams(rows.size());
     try {
-        for (const SlipRow& r : rows) {
+        for (int i = 0; i < rows.size(); ++i) {
+            const SlipRow& r = rows[i];
             if (endsHere(r)) {
                 if (v.emptyCode == PostingVariant::EmptyCode::EndsRows) break;
                 continue;
             }
-            gobjLoadExam().LoadExam(r.code);
-            if (!gobjLoadExam().Found()) {
+            clsLoadExam& exam = gobjLoadExam();
+            exam.LoadExam(r.code);
+            exams[i] = {exam.Form() == QLatin1String("C"), exam.SectionID()};
+            if (!exam.Found()) {
                 result.refused = true;
                 result.error = QStringLiteral("The exam code %1 is not in the exam list. Please correct or remove the "
                                               "row (F3) and save again.")
@@ -159,12 +168,17 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
             for (const ArgSpec& a : t.args) params << valueOf(a, ctx);
             c.call(t.procedure, params);
         };
+        QHash<QString, QString> prefixes;  // barcode prefix by section, read once per posting
         auto runSteps = [&](const QVector<Step>& steps, bool member, const std::function<void()>& members) {
             for (Step s : steps) {
                 switch (s) {
-                case Step::Barcode:
-                    ctx.barcode = modGlobal::GetBarcodePrefix(ctx.item.sectionId) + ctx.chargeSlip + ctx.item.specimen;
+                case Step::Barcode: {
+                    auto prefix = prefixes.constFind(ctx.item.sectionId);
+                    if (prefix == prefixes.cend())
+                        prefix = prefixes.insert(ctx.item.sectionId, modGlobal::GetBarcodePrefix(ctx.item.sectionId));
+                    ctx.barcode = *prefix + ctx.chargeSlip + ctx.item.specimen;
                     break;
+                }
                 case Step::ProfileMembers: members(); break;
                 case Step::ReaderFee: {
                     const bool due = v.readerFeeWhen == PostingVariant::ReaderFeeWhen::ReaderCode
@@ -179,24 +193,23 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
         };
 
         platform::Transaction tx(c);
-        for (const SlipRow& r : rows) {
+        for (int i = 0; i < rows.size(); ++i) {
+            const SlipRow& r = rows[i];
             if (endsHere(r)) {
                 if (v.emptyCode == PostingVariant::EmptyCode::EndsRows) break;
                 continue;
             }
             ctx.row = &r;
             ctx.fee = feeOf(r.fee);
-            clsLoadExam& exam = gobjLoadExam();
-            exam.LoadExam(r.code);
             const Item rowItem{r.code,
                                r.description,
                                requireAmount(r.amount),
                                requireQuantity(r.quantity),
                                r.specimen,
                                QString(),
-                               v.sectionFrom == PostingVariant::SectionFrom::ExamRecord ? exam.SectionID() : r.sectionId};
+                               v.sectionFrom == PostingVariant::SectionFrom::ExamRecord ? exams[i].sectionId : r.sectionId};
             ctx.item = rowItem;
-            const bool profile = exam.Form() == QLatin1String("C");
+            const bool profile = exams[i].profile;
             runSteps(profile ? v.profileSteps : v.singleSteps, false, [&] {
                 platform::Recordset members =
                     c.call(QStringLiteral("laboratory..lab_getprofile"), {vb::Trim(r.code)});

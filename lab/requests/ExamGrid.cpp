@@ -111,7 +111,7 @@ QString ExamGrid::totalCaption(bool withFees) const {
 void ExamGrid::CellChanged() {
     const int r = m_grid.Row();
     if (m_grid.Col() == col::Type) {
-        if (m_hooks.statRate && !m_hooks.statRate().isZero()) {
+        if (m_hooks.statRateSet && m_hooks.statRateSet()) {
             if (m_hooks.setStatTicked) m_hooks.setStatTicked(m_grid.Get_CellText(r, col::Type) == QLatin1String("STAT"));
             if (isNumber(m_grid.Get_CellText(r, col::Price)) && m_hooks.initMarkUps) m_hooks.initMarkUps();
         } else if (m_pricing) {
@@ -164,7 +164,7 @@ void ExamGrid::CellKeyPress(int& keyAscii) {
         if (m_hooks.setTotalRequests) m_hooks.setTotalRequests(QString::number(m_grid.Rows() - 1));
         break;
     case col::Type:
-        if (m_hooks.statRate && !m_hooks.statRate().isZero()) {
+        if (m_hooks.statRateSet && m_hooks.statRateSet()) {
             if (isNumber(m_grid.Get_CellText(r, col::Price))) markUps();
         } else if (m_pricing) {
             m_pricing->ChangeExamType();

@@ -56,7 +56,7 @@ struct EntryHooks {
     std::function<bool()> statTicked;                     // chkStat
     std::function<void(bool)> setStatTicked;              // chkStat, which runs its click handling
     std::function<void()> initMarkUps;                    // the window's mark-up engine
-    std::function<platform::Money()> statRate;
+    std::function<bool()> statRateSet;                    // StatRate is not 0: STAT rows by the mark-ups
     // Shows the specimen list with (code, description) rows; the window reports the pick back.
     std::function<void(const QVector<QPair<QString, QString>>&)> showSpecimens;
     // The patient: ID number as typed, room shown, room class of the admission.

@@ -48,7 +48,7 @@ frmInpatientRequestEntry::frmInpatientRequestEntry(QWidget* parent) : QDialog(pa
     hooks.statTicked = [this] { return chkStat->isChecked(); };
     hooks.setStatTicked = [this](bool on) { chkStat->setChecked(on); };
     hooks.initMarkUps = [this] { m_markUps->InitMarkUps(); };
-    hooks.statRate = [this] { return m_markUps->StatRate(); };
+    hooks.statRateSet = [this] { return !m_markUps->StatRate().isZero(); };
     hooks.showSpecimens = [this](const QVector<QPair<QString, QString>>& items) {
         fraTable->setEnabled(false);
         lvwSpecimen->clear();

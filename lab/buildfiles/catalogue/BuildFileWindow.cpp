@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace buildfile {
 
@@ -45,6 +46,34 @@ private:
 void hookKeys(QWidget* box, std::function<bool(QKeyEvent*)> fn) {
     if (box) box->installEventFilter(new KeyHook(box, std::move(fn)));
 }
+
+
+// Leaving the control runs the check; the focus stays there while it fails.
+class LeaveCheck : public QObject {
+public:
+    LeaveCheck(QWidget* watched, QVector<QWidget*> exempt, std::function<bool()> check)
+        : QObject(watched), m_watched(watched), m_exempt(std::move(exempt)), m_check(std::move(check)) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut && !m_busy) {
+            QWidget* to = QApplication::focusWidget();
+            if (to && m_exempt.contains(to)) return false;
+            if (!m_watched->window()->isActiveWindow() && !to) return false;
+            m_busy = true;
+            const bool ok = m_check();
+            m_busy = false;
+            if (!ok) QTimer::singleShot(0, m_watched, [w = m_watched] { w->setFocus(); });
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_watched;
+    QVector<QWidget*> m_exempt;
+    std::function<bool()> m_check;
+    bool m_busy = false;
+};
 
 }  // namespace
 
@@ -187,6 +216,10 @@ QPushButton* Button(QWidget* parent, const QString& name, const QString& caption
 
 void ConnectCodeBox(QLineEdit* code, std::function<void()> onChange) {
     QObject::connect(code, &QLineEdit::textChanged, code, [onChange = std::move(onChange)] { onChange(); });
+}
+
+void ValidateOnLeave(QWidget* control, QVector<QWidget*> exempt, std::function<bool()> check) {
+    new LeaveCheck(control, std::move(exempt), std::move(check));
 }
 
 void SetEnabled(std::initializer_list<std::pair<QWidget*, bool>> states) {

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QString>
 #include <QVariantList>
+#include <QVector>
 
 #include <functional>
 #include <optional>
@@ -97,6 +98,9 @@ QPushButton* Button(QWidget* parent, const QString& name, const QString& caption
 // A code box and its read-only name box: any change of the code (typed or written by the window)
 // runs `onChange`, which clears what the window showed for the previous code.
 void ConnectCodeBox(QLineEdit* code, std::function<void()> onChange);
+// Leaving the control for any other than the exempt ones (a cancel or close button) runs the check;
+// while it answers false the focus goes back to the control.
+void ValidateOnLeave(QWidget* control, QVector<QWidget*> exempt, std::function<bool()> check);
 // Enables the buttons from the values, in one call.
 void SetEnabled(std::initializer_list<std::pair<QWidget*, bool>> states);
 // A read-only grid whose rows are selected whole; grid row r (r >= 1) is table row r - 1.

@@ -43,33 +43,6 @@ qint16 smallWhole(const QString& text) {
     return qint16(v);
 }
 
-// Leaving the combo runs the check; the focus stays there while it fails.
-class LeaveCheck : public QObject {
-public:
-    LeaveCheck(QWidget* watched, QVector<QWidget*> exempt, std::function<bool()> check)
-        : QObject(watched), m_watched(watched), m_exempt(std::move(exempt)), m_check(std::move(check)) {
-        watched->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut && !m_busy) {
-            QWidget* to = QApplication::focusWidget();
-            if (to && m_exempt.contains(to)) return false;
-            if (!m_watched->window()->isActiveWindow() && !to) return false;
-            m_busy = true;
-            const bool ok = m_check();
-            m_busy = false;
-            if (!ok) QTimer::singleShot(0, m_watched, [w = m_watched] { w->setFocus(); });
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_watched;
-    QVector<QWidget*> m_exempt;
-    std::function<bool()> m_check;
-    bool m_busy = false;
-};
-
 }  // namespace
 
 frmBuildLabExams::frmBuildLabExams(QWidget* parent) : BuildFileWindow(parent) {
@@ -261,7 +234,7 @@ frmBuildLabExams::frmBuildLabExams(QWidget* parent) : BuildFileWindow(parent) {
     }
     buildfile::AllowOnly(txtMarkupPercentage, QStringLiteral("0123456789"));
     connect(chkOpenQty, &QCheckBox::toggled, this, [this](bool on) { fraMaxQty->setEnabled(on); });
-    new LeaveCheck(cboMedType, {cmdCancel, cmdExit}, [this] { return cboMedType_Validate(); });
+    buildfile::ValidateOnLeave(cboMedType, {cmdCancel, cmdExit}, [this] { return cboMedType_Validate(); });
     connect(cmdSearchReader, &QPushButton::clicked, this,
             [this] { buildfile::Trap([this] { LookUpReaderDoctor(txtReaderId->text()); }); });
     connect(cmdAdd, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdAdd_Click(); }); });
