@@ -1,5 +1,9 @@
 // The report layer on a 10,000-row grouped logbook: the first page on screen (open, run the data
-// command, lay out and draw page 1) against the whole report written to PDF.
+// command, lay out and draw page 1) against the whole report written to PDF. And the first page of a
+// report over the embedded database with 1,000 and with 1,000,000 rows in range (goal: at most 100 ms
+// and memory that does not grow with the rows), beside the same statement's first rows on bare
+// SQLite.
+#include "backends/localdb/localdb.h"
 #include "backends/reporting/ReportEngine.h"
 #include "tests/support/scripted_connection.h"
 
@@ -9,7 +13,12 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <map>
 
 namespace {
 
@@ -73,6 +82,116 @@ void BM_Logbook10k_WholeReportToPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_Logbook10k_WholeReportToPdf)->Unit(benchmark::kMillisecond);
 
+// ---------------------------------------------------------------------------------------------
+// The first page over a million rows
+
+// A day-by-day logbook: every charged exam in the date range, in the order of the index on the
+// request date, so that its rows stream as the pages need them.
+constexpr const char* kDailyLogbook = R"json({
+  "title": "Daily Logbook",
+  "parameters": ["StartDate", "EndDate"],
+  "database": "Laboratory",
+  "data": {
+    "sql": "select RequestDate, RefNum, HospNum, IDNum, ItemID, Quantity, Amount from {db}..tbLabMaster where RequestDate >= convert(datetime, ?) and RequestDate < dateadd(day, 1, convert(datetime, ?)) order by RequestDate",
+    "args": ["param:StartDate", "param:EndDate"]
+  },
+  "columns": [
+    {"field": "RequestDate", "heading": "Date", "width": 90, "format": "MM/dd/yyyy hh:mm"},
+    {"field": "RefNum", "heading": "Charge Slip", "width": 80},
+    {"field": "HospNum", "heading": "Hospital No.", "width": 80},
+    {"field": "IDNum", "heading": "Admission No.", "width": 80},
+    {"field": "ItemID", "heading": "Exam", "width": 60},
+    {"field": "Quantity", "heading": "Qty", "width": 40, "align": "right", "format": "0"},
+    {"field": "Amount", "heading": "Amount", "width": 80, "align": "right", "format": "#,##0.00"}
+  ],
+  "totals": [{"column": "Amount", "function": "sum"}],
+  "grandTotal": "GRAND TOTAL ({count} exams)"
+})json";
+
+// A data folder with `rows` charged exams, all in December 2026, made once per size.
+struct Hospital {
+    QTemporaryDir data;
+    QTemporaryDir reports;
+    std::shared_ptr<localdb::LocalConnection> conn;
+};
+
+// Dropped before the application object goes (main), with the connections' files.
+std::map<int, std::unique_ptr<Hospital>>& hospitals() {
+    static std::map<int, std::unique_ptr<Hospital>> made;
+    return made;
+}
+
+Hospital& hospital(int rows) {
+    auto& h = hospitals()[rows];
+    if (!h) {
+        h = std::make_unique<Hospital>();
+        h->conn = localdb::LocalConnection::open({h->data.path()});
+        h->conn->execNative(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+            "INSERT INTO Laboratory.tbLabMaster (HospNum, IDNum, ItemID, RefNum, RequestDate, SectionID, Amount) "
+            "SELECT 'H' || (i % 50000), 'A' || i, 'CBC', 'C' || i || 'L', "
+            "datetime('2026-12-01', '+' || (i * 2592000 / ?1) || ' seconds'), 'HEM', 150 FROM n"), {rows});
+        QFile f(h->reports.filePath(QStringLiteral("DailyLogbook.json")));
+        f.open(QIODevice::WriteOnly);
+        f.write(kDailyLogbook);
+    }
+    return *h;
+}
+
+// Resident memory of the process, in MiB.
+double residentMiB() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024 * 1024) : 0;
+}
+
+void BM_ReportFirstPage_StandIn(benchmark::State& state) {
+    Hospital& h = hospital(int(state.range(0)));
+    reporting::DefinitionEngine engine(h.conn, h.reports.path());
+    QImage screen(900, 1165, QImage::Format_RGB32);
+    double grown = 0;
+    for (auto _ : state) {
+        const double before = residentMiB();
+        auto report = engine.open(QStringLiteral("DailyLogbook.rpt"));
+        report->setDocumentText(QStringLiteral("ST. EXAMPLE GENERAL HOSPITAL"));
+        report->setParameter(0, QStringLiteral("12/01/2026"));
+        report->setParameter(1, QStringLiteral("12/31/2026"));
+        report->hasPage(1);
+        QPainter painter(&screen);
+        painter.scale(screen.width() / report->pageSize().width(), screen.width() / report->pageSize().width());
+        report->paintPage(painter, 1);
+        painter.end();
+        grown = std::max(grown, residentMiB() - before);
+    }
+    state.counters["rss_growth_MiB"] = grown;
+}
+BENCHMARK(BM_ReportFirstPage_StandIn)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The same statement on bare SQLite: prepared, bound and stepped for the first 60 rows.
+void BM_ReportFirstRows_BareSqlite(benchmark::State& state) {
+    Hospital& h = hospital(int(state.range(0)));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(h.data.filePath(QStringLiteral("Laboratory.db")).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "select RequestDate, RefNum, HospNum, IDNum, ItemID, Quantity, Amount from tbLabMaster "
+                           "where RequestDate >= ?1 and RequestDate < ?2 order by RequestDate",
+                           -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, "2026-12-01 00:00:00", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, "2027-01-01 00:00:00", -1, SQLITE_STATIC);
+        int n = 0;
+        while (n < 60 && sqlite3_step(st) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
+            ++n;
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_ReportFirstRows_BareSqlite)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,5 +201,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    hospitals().clear();
     return 0;
 }

@@ -56,12 +56,16 @@ QVariant Recordset::value(int index) const {
 }
 QVariant Recordset::value(const QString& name) const { return value(requireField(name)); }
 
-QString Recordset::text(int index) const {
-    const QVariant v = value(index);
+namespace {
+// A field's value as text: NULL reads as empty text, a picture as Latin-1.
+QString textOf(const QVariant& v) {
     if (v.isNull()) return {};
     if (v.typeId() == QMetaType::QByteArray) return QString::fromLatin1(v.toByteArray());
     return v.toString();
 }
+}  // namespace
+
+QString Recordset::text(int index) const { return textOf(value(index)); }
 QString Recordset::text(const QString& name) const { return text(requireField(name)); }
 
 bool Recordset::isNull(int index) const { return value(index).isNull(); }
@@ -90,9 +94,78 @@ void Transaction::rollback() {
     m_connection.rollbackTrans();
 }
 
-Recordset Connection::queryReadOnly(const QString& sql, const QVariantList& params) {
+Cursor::Cursor(QStringList fieldNames) : m_fields(std::move(fieldNames)) {}
+
+int Cursor::fieldIndex(const QString& name) const {
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+bool Cursor::next() {
+    m_current = false;
+    if (m_end) return false;
+    if (!fetch(m_row)) {
+        m_end = true;
+        m_row.clear();
+        return false;
+    }
+    m_current = true;
+    ++m_read;
+    return true;
+}
+
+const QVector<QVariant>& Cursor::row() const {
+    if (!m_current)
+        throw DatabaseError(QStringLiteral("Either BOF or EOF is True, or the current record has been "
+                                           "deleted. Requested operation requires a current record."));
+    return m_row;
+}
+
+QVariant Cursor::value(int index) const {
+    const auto& r = row();
+    if (index < 0 || index >= r.size())
+        throw DatabaseError(QStringLiteral("Item cannot be found in the collection corresponding to the "
+                                           "requested name or ordinal. (%1)").arg(index));
+    return r.at(index);
+}
+
+QVariant Cursor::value(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DatabaseError(QStringLiteral("Item cannot be found in the collection corresponding to the "
+                                           "requested name or ordinal. (%1)").arg(name));
+    return value(i);
+}
+
+QString Cursor::text(int index) const { return textOf(value(index)); }
+QString Cursor::text(const QString& name) const { return textOf(value(name)); }
+
+Recordset Cursor::readAll() {
+    QVector<QVector<QVariant>> rows;
+    while (next()) rows.push_back(m_row);
+    return Recordset(m_fields, std::move(rows));
+}
+
+RecordsetCursor::RecordsetCursor(Recordset rows) : Cursor(rows.fieldNames()), m_rows(std::move(rows)) {}
+
+bool RecordsetCursor::fetch(QVector<QVariant>& row) {
+    if (m_next >= m_rows.recordCount()) return false;
+    row = m_rows.row(m_next++);
+    return true;
+}
+
+std::unique_ptr<Cursor> Connection::openCursor(const QString& sql, const QVariantList& params) {
+    return std::make_unique<RecordsetCursor>(query(sql, params));
+}
+
+std::unique_ptr<Cursor> Connection::openReadOnlyCursor(const QString& sql, const QVariantList& params) {
     requireReadingStatement(sql);
-    return query(sql, params);
+    return openCursor(sql, params);
+}
+
+Recordset Connection::queryReadOnly(const QString& sql, const QVariantList& params) {
+    return openReadOnlyCursor(sql, params)->readAll();
 }
 
 void requireReadingStatement(const QString& sql) {

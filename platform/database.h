@@ -80,6 +80,62 @@ private:
     int m_pos = 0;
 };
 
+// A forward-only cursor over the rows of a command: they are read from the database as they are
+// asked for, one at a time, so that a long result (a report over a year, a long list) holds the
+// memory of one row, and its first rows are there before the last is read. It cannot move back or
+// count its rows; windows that move back and forth keep the materialized Recordset. Field names are
+// matched without regard to case, as in a Recordset.
+class Cursor {
+public:
+    virtual ~Cursor() = default;
+
+    const QStringList& fieldNames() const { return m_fields; }
+    int fieldCount() const { return int(m_fields.size()); }
+    int fieldIndex(const QString& name) const;  // -1 when absent
+
+    // Reads the next row and makes it current (the first call reads the first row); false, with no
+    // current row, once every row has been read. A failure raises DatabaseError.
+    bool next();
+    bool atEnd() const { return m_end; }
+    // The current row, and its fields; DatabaseError when there is none.
+    const QVector<QVariant>& row() const;
+    QVariant value(int index) const;
+    QVariant value(const QString& name) const;
+    QString text(int index) const;  // NULL reads as empty text
+    QString text(const QString& name) const;
+    // How many rows next() has read so far.
+    qint64 rowsRead() const { return m_read; }
+
+    // The rows not read yet, read whole into a recordset.
+    Recordset readAll();
+
+protected:
+    explicit Cursor(QStringList fieldNames = {});
+    void setFieldNames(QStringList names) { m_fields = std::move(names); }
+    // Reads the next row into `row`; false at the end.
+    virtual bool fetch(QVector<QVariant>& row) = 0;
+
+private:
+    QStringList m_fields;
+    QVector<QVariant> m_row;
+    bool m_current = false;
+    bool m_end = false;
+    qint64 m_read = 0;
+};
+
+// A cursor over rows already read (a procedure's result, a backend that cannot stream).
+class RecordsetCursor : public Cursor {
+public:
+    explicit RecordsetCursor(Recordset rows);
+
+protected:
+    bool fetch(QVector<QVariant>& row) override;
+
+private:
+    Recordset m_rows;
+    int m_next = 0;
+};
+
 // One open connection to the hospital's databases.
 class Connection {
 public:
@@ -93,12 +149,18 @@ public:
     virtual Recordset call(const QString& procedure, const QVariantList& params = {}) = 0;
     // A statement that changes data; returns the rows affected.
     virtual int execute(const QString& sql, const QVariantList& params = {}) = 0;
+    // A statement that returns rows, streamed through a forward-only cursor (long lists). This
+    // default reads the rows whole through query(); a backend that can stream does so instead.
+    virtual std::unique_ptr<Cursor> openCursor(const QString& sql, const QVariantList& params = {});
     // A command that text from outside the program supplies (a report definition's data command):
-    // one statement that only reads. Several statements, a change of data or of the schema, or a
-    // call the server may not run for a report raise DatabaseError before anything runs. This
-    // default checks the text (requireReadingStatement) and runs it through query(); a backend
-    // that can ask its engine whether a statement writes does so instead.
-    virtual Recordset queryReadOnly(const QString& sql, const QVariantList& params = {});
+    // one statement that only reads, streamed. Several statements, a change of data or of the
+    // schema, or a call the server may not run for a report raise DatabaseError before anything
+    // runs. Every such read goes through here, streamed or whole (queryReadOnly). This default
+    // checks the text (requireReadingStatement) and opens it through openCursor(); a backend that
+    // can ask its engine whether a statement writes does so instead.
+    virtual std::unique_ptr<Cursor> openReadOnlyCursor(const QString& sql, const QVariantList& params = {});
+    // The same, read whole.
+    Recordset queryReadOnly(const QString& sql, const QVariantList& params = {});
 
     virtual void beginTrans() = 0;
     virtual void commitTrans() = 0;

@@ -93,7 +93,7 @@ bool StandInCodeSearch::SearchListing(const QString& text, long kind) {
         return false;
     }
 
-    frmCodeSearch window(k->title, k->columns, conn.query(k->listQuery(activeFilter(kind))));
+    frmCodeSearch window(k->title, k->columns, conn.openCursor(k->listQuery(activeFilter(kind))));
     window.txtFilter->setText(code);
     const platform::Record chosen = window.choose();
     if (chosen.isEmpty()) {

@@ -107,7 +107,7 @@ platform::Record StandInLabCodeSearch::showSearchForm(long kind, const QString& 
         if (!rows.eof()) return recordOf(rows, 0);
     }
 
-    frmLabCodeSearch window(k->title, k->columns, conn.query(k->listQuery(c.list), c.listParams));
+    frmLabCodeSearch window(k->title, k->columns, conn.openCursor(k->listQuery(c.list), c.listParams));
     window.txtFilter->setText(code);
     if (kind == 10 && !filter.trimmed().isEmpty() && code.isEmpty()) window.selectWhere(QStringLiteral("AgeCode"), filter);
     return window.choose();

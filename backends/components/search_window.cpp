@@ -6,14 +6,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDebug>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QSortFilterProxyModel>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace components {
 
 namespace {
-constexpr int kRowRole = Qt::UserRole + 1;
 
 QString whereOf(const QStringList& conditions) {
     return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
@@ -42,44 +43,91 @@ platform::Record recordOf(const platform::Recordset& rows, int row) {
     return record;
 }
 
+// ---------------------------------------------------------------------------------------------
+
+CursorModel::CursorModel(std::unique_ptr<platform::Cursor> rows, const QVector<SearchColumn>& columns, QObject* parent)
+    : QAbstractTableModel(parent), m_rows(std::move(rows)), m_columns(columns) {
+    for (const SearchColumn& c : m_columns) m_fieldOfColumn << m_rows->fieldIndex(c.field);
+}
+
+int CursorModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_read.size()); }
+int CursorModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
+
+QVariant CursorModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    const int field = m_fieldOfColumn.value(index.column(), -1);
+    return field < 0 ? QString() : m_read.at(index.row()).value(field).toString();
+}
+
+QVariant CursorModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    return m_columns.value(section).heading;
+}
+
+bool CursorModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !m_failed && !m_rows->atEnd(); }
+
+void CursorModel::fetchMore(const QModelIndex& parent) {
+    if (!parent.isValid()) fetch(kBatch);
+}
+
+int CursorModel::fetch(int count) {
+    QVector<QVector<QVariant>> more;
+    try {
+        while (int(more.size()) < count && !m_failed && m_rows->next()) more.push_back(m_rows->row());
+    } catch (const std::exception& e) {
+        // Asked for by the view while the user scrolls: the list ends where the reading failed.
+        m_failed = true;
+        qDebug() << "Search list:" << e.what();
+    }
+    if (more.isEmpty()) return 0;
+    beginInsertRows({}, int(m_read.size()), int(m_read.size() + more.size()) - 1);
+    m_read += more;
+    endInsertRows();
+    return int(more.size());
+}
+
+platform::Record CursorModel::record(int index) const {
+    platform::Record record;
+    const auto& values = m_read.at(index);
+    for (int i = 0; i < m_rows->fieldCount(); ++i) record.set(m_rows->fieldNames().at(i), values.value(i));
+    return record;
+}
+
+// ---------------------------------------------------------------------------------------------
+
 SearchWindow::SearchWindow(const QString& title, const QVector<SearchColumn>& columns, const platform::Recordset& rows,
                            QWidget* parent)
-    : QDialog(parent), m_rows(rows) {
+    : SearchWindow(title, columns, std::make_unique<platform::RecordsetCursor>(rows), parent) {}
+
+SearchWindow::SearchWindow(const QString& title, const QVector<SearchColumn>& columns,
+                           std::unique_ptr<platform::Cursor> rows, QWidget* parent)
+    : QDialog(parent), m_model(new CursorModel(std::move(rows), columns, this)), m_shown(new QSortFilterProxyModel(this)) {
     setWindowTitle(title);
     setModal(true);
     resize(560, 400);
 
     txtFilter = new QLineEdit(this);
     txtFilter->setObjectName(QStringLiteral("txtFilter"));
-    lstResults = new QTreeWidget(this);
+    m_shown->setSourceModel(m_model);
+    m_shown->setFilterKeyColumn(-1);
+    m_shown->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    lstResults = new QTreeView(this);
     lstResults->setObjectName(QStringLiteral("lstResults"));
+    lstResults->setModel(m_shown);
     lstResults->setRootIsDecorated(false);
     lstResults->setUniformRowHeights(true);
     lstResults->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstResults->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstResults->setAllColumnsShowFocus(true);
+    lstResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
-    QStringList headings;
-    QVector<int> fieldIndex;
-    for (const SearchColumn& c : columns) {
-        headings << c.heading;
-        fieldIndex << m_rows.fieldIndex(c.field);
-    }
-    lstResults->setHeaderLabels(headings);
-    QList<QTreeWidgetItem*> items;
-    for (int r = 0; r < m_rows.recordCount(); ++r) {
-        auto* item = new QTreeWidgetItem;
-        for (int c = 0; c < fieldIndex.size(); ++c)
-            if (fieldIndex[c] >= 0) item->setText(c, m_rows.row(r).value(fieldIndex[c]).toString());
-        item->setData(0, kRowRole, r);
-        items << item;
-    }
-    lstResults->addTopLevelItems(items);
-    for (int c = 0; c < headings.size(); ++c) lstResults->resizeColumnToContents(c);
+    m_model->fetch(CursorModel::kBatch);
+    for (int c = 0; c < columns.size(); ++c) lstResults->resizeColumnToContents(c);
 
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(new QLabel(QStringLiteral("Search:"), this));
@@ -95,7 +143,7 @@ SearchWindow::SearchWindow(const QString& title, const QVector<SearchColumn>& co
 
     connect(txtFilter, &QLineEdit::textChanged, this, &SearchWindow::applyFilter);
     connect(txtFilter, &QLineEdit::returnPressed, this, &SearchWindow::cmdOK_Click);
-    connect(lstResults, &QTreeWidget::itemDoubleClicked, this, [this] { cmdOK_Click(); });
+    connect(lstResults, &QTreeView::doubleClicked, this, [this] { cmdOK_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, &SearchWindow::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &SearchWindow::cmdCancel_Click);
     applyFilter(QString());
@@ -103,47 +151,49 @@ SearchWindow::SearchWindow(const QString& title, const QVector<SearchColumn>& co
 }
 
 void SearchWindow::applyFilter(const QString& text) {
-    const QString needle = text.trimmed();
-    QTreeWidgetItem* first = nullptr;
-    for (int i = 0; i < lstResults->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = lstResults->topLevelItem(i);
-        bool match = needle.isEmpty();
-        for (int c = 0; !match && c < lstResults->columnCount(); ++c)
-            match = item->text(c).contains(needle, Qt::CaseInsensitive);
-        item->setHidden(!match);
-        if (match && !first) first = item;
-    }
-    lstResults->setCurrentItem(first);
-    if (first) first->setSelected(true);
+    m_shown->setFilterFixedString(text.trimmed());
+    // Rows not read yet may match: read on until one does or none are left.
+    while (m_shown->rowCount() == 0 && m_model->canFetchMore()) m_model->fetch(CursorModel::kBatch);
+    setCurrentRow(0);
 }
 
 bool SearchWindow::selectWhere(const QString& field, const QString& value) {
-    const int f = m_rows.fieldIndex(field);
+    const int f = m_model->fieldIndex(field);
     if (f < 0) return false;
-    for (int i = 0; i < lstResults->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = lstResults->topLevelItem(i);
-        if (item->isHidden()) continue;
-        const int r = item->data(0, kRowRole).toInt();
-        if (m_rows.row(r).value(f).toString().trimmed().compare(value.trimmed(), Qt::CaseInsensitive) == 0) {
-            lstResults->setCurrentItem(item);
-            item->setSelected(true);
+    for (int i = 0;; ++i) {
+        while (i >= m_shown->rowCount())
+            if (!m_model->canFetchMore() || m_model->fetch(CursorModel::kBatch) == 0) return false;
+        const int r = m_shown->mapToSource(m_shown->index(i, 0)).row();
+        if (m_model->row(r).value(f).toString().trimmed().compare(value.trimmed(), Qt::CaseInsensitive) == 0) {
+            setCurrentRow(i);
             return true;
         }
     }
-    return false;
 }
 
-int SearchWindow::visibleCount() const {
-    int n = 0;
-    for (int i = 0; i < lstResults->topLevelItemCount(); ++i)
-        if (!lstResults->topLevelItem(i)->isHidden()) ++n;
-    return n;
+int SearchWindow::visibleCount() const { return m_shown->rowCount(); }
+
+QStringList SearchWindow::visibleColumn(int column) const {
+    QStringList out;
+    for (int i = 0; i < m_shown->rowCount(); ++i) out << m_shown->index(i, column).data().toString();
+    return out;
+}
+
+void SearchWindow::setCurrentRow(int row) {
+    const QModelIndex index = m_shown->index(row, 0);
+    lstResults->setCurrentIndex(index);  // an invalid index (no such row) leaves none current
+    if (index.isValid()) lstResults->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QString SearchWindow::currentText(int column) const {
+    const QModelIndex current = lstResults->currentIndex();
+    return current.isValid() ? current.siblingAtColumn(column).data().toString() : QString();
 }
 
 void SearchWindow::cmdOK_Click() {
-    QTreeWidgetItem* item = lstResults->currentItem();
-    if (!item || item->isHidden()) return;  // nothing to choose: the window stays open
-    m_chosen = recordOf(m_rows, item->data(0, kRowRole).toInt());
+    const QModelIndex current = lstResults->currentIndex();
+    if (!current.isValid()) return;  // nothing to choose: the window stays open
+    m_chosen = m_model->record(m_shown->mapToSource(current).row());
     accept();
 }
 

@@ -1,18 +1,23 @@
 // The search windows of the code search and the laboratory code look-up: a filter box over a list,
-// OK and Cancel. The list holds every row it is given; typing in the filter box shows the rows that
-// contain the text in any column (without regard to case).
+// OK and Cancel. The list reads its rows from a cursor as it shows them (a batch at a time, more as
+// the user scrolls), so that a long list opens at once; typing in the filter box shows the rows
+// that contain the text in any column (without regard to case), reading on until one matches.
 #pragma once
 
 #include "platform/database.h"
 #include "platform/record.h"
 
+#include <QAbstractTableModel>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class QSortFilterProxyModel;
+class QTreeView;
 
 namespace components {
 
@@ -41,14 +46,46 @@ struct SearchList {
 // The list of that kind, or nullptr.
 const SearchList* findList(const QVector<SearchList>& lists, long kind);
 
+// The rows of a cursor as a list's model: read a batch at a time, when the view asks for more.
+class CursorModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int kBatch = 200;
+    CursorModel(std::unique_ptr<platform::Cursor> rows, const QVector<SearchColumn>& columns, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent = {}) const override;
+    void fetchMore(const QModelIndex& parent = {}) override;
+
+    // Reads up to `count` more rows; the number read. A failing read ends the list where it is.
+    int fetch(int count);
+    int fieldIndex(const QString& name) const { return m_rows->fieldIndex(name); }
+    const QVector<QVariant>& row(int index) const { return m_read.at(index); }
+    // Every field of a row read, by its name.
+    platform::Record record(int index) const;
+
+private:
+    std::unique_ptr<platform::Cursor> m_rows;
+    QVector<SearchColumn> m_columns;
+    QVector<int> m_fieldOfColumn;
+    QVector<QVector<QVariant>> m_read;
+    bool m_failed = false;
+};
+
 class SearchWindow : public QDialog {
     Q_OBJECT
 public:
+    SearchWindow(const QString& title, const QVector<SearchColumn>& columns, std::unique_ptr<platform::Cursor> rows,
+                 QWidget* parent = nullptr);
+    // The same over rows already read.
     SearchWindow(const QString& title, const QVector<SearchColumn>& columns, const platform::Recordset& rows,
                  QWidget* parent = nullptr);
 
     QLineEdit* txtFilter;
-    QTreeWidget* lstResults;
+    QTreeView* lstResults;
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
 
@@ -56,7 +93,13 @@ public:
     void applyFilter(const QString& text);
     // Makes the first visible row whose `field` equals `value` (without regard to case) current.
     bool selectWhere(const QString& field, const QString& value);
+    // How many rows the list shows (of those read so far), and the text of one column of each.
     int visibleCount() const;
+    QStringList visibleColumn(int column) const;
+    // Makes the n-th row shown current.
+    void setCurrentRow(int row);
+    // The text in a column of the current row; empty when there is none.
+    QString currentText(int column) const;
 
     // The row the user chose (after OK), as a record of every field of the rows given; empty when
     // nothing was chosen.
@@ -69,7 +112,8 @@ public:
     void cmdCancel_Click();
 
 private:
-    platform::Recordset m_rows;
+    CursorModel* m_model;
+    QSortFilterProxyModel* m_shown;
     platform::Record m_chosen;
 };
 

@@ -22,6 +22,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <string_view>
+#include <unordered_map>
 #include <optional>
 
 namespace localdb {
@@ -45,14 +47,34 @@ struct Clock {
     std::optional<QDateTime> fixed;
 };
 
-struct StatementList {
-    std::vector<sqlite3_stmt*> stmts;
+// One prepared statement and the names of its columns, read once.
+struct PreparedStatement {
+    sqlite3_stmt* st = nullptr;
+    QStringList fields;
+    int columns = -1;  // of `fields`; a statement that SQLite re-prepared may come back with others
+};
+
+// The statements of one command text, prepared once per connection and kept for its next runs.
+// `busy` while they run or a cursor streams from them: a use meanwhile prepares copies of its own.
+struct Prepared {
+    std::vector<PreparedStatement> stmts;
+    int parameterCount = -1;  // a program's T-SQL text: how many `?` it holds
+    bool busy = false;
+    Prepared() = default;
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+    ~Prepared() { finalize(); }
+    void finalize() {
+        for (PreparedStatement& s : stmts) sqlite3_finalize(s.st);
+        stmts.clear();
+    }
 };
 
 }  // namespace detail
 
 using detail::Clock;
-using detail::StatementList;
+using detail::Prepared;
+using detail::PreparedStatement;
 
 namespace {
 
@@ -176,7 +198,22 @@ struct LocalConnection::Impl {
     int timeout = 120;
     std::shared_ptr<Clock> clock;
     std::function<QDateTime()> clockFn;
-    QHash<QString, StatementList> cache;
+    // Prepared statements by SQLite text, by the program's T-SQL text and by procedure name as
+    // called, so that a command run again costs neither a translation nor a prepare nor a look-up of
+    // its procedure.
+    QHash<QString, std::shared_ptr<Prepared>> cache;
+    QHash<QString, std::shared_ptr<Prepared>> tsqlCache;
+    struct ProcedureEntry {
+        std::optional<detail::NativeEntry> native;
+        const detail::SqlProcedure* sql = nullptr;
+        std::shared_ptr<Prepared> body;
+    };
+    QHash<QString, std::shared_ptr<ProcedureEntry>> procedures;
+    int proceduresGeneration = -1;
+    // Transaction and savepoint statements, prepared once.
+    std::unordered_map<std::string_view, sqlite3_stmt*> controlStatements;
+    // Statements that cursors stream from: finalized with the connection, whoever holds them.
+    std::vector<std::weak_ptr<Prepared>> streaming;
     QVector<CommandLogEntry> log;
     int failCountdown = 0;
     QString failDescription;
@@ -189,14 +226,19 @@ struct LocalConnection::Impl {
     ~Impl() { shutdown(); }
 
     void clearCache() {
-        for (auto& list : cache)
-            for (sqlite3_stmt* st : list.stmts) sqlite3_finalize(st);
         cache.clear();
+        tsqlCache.clear();
+        procedures.clear();
     }
 
     void shutdown() {
         if (!open) return;
         clearCache();
+        for (auto& [sql, st] : controlStatements) sqlite3_finalize(st);
+        controlStatements.clear();
+        for (const auto& weak : streaming)
+            if (const auto prepared = weak.lock()) prepared->finalize();
+        streaming.clear();
         {
             QSqlDatabase db = QSqlDatabase::database(connectionName, false);
             db.close();
@@ -261,76 +303,188 @@ struct LocalConnection::Impl {
         }
     }
 
-    // Runs one step of a statement to its end; returns whether it produced a result set.
-    bool runStatement(sqlite3_stmt* st, const QVariantList& params, QStringList* fields,
-                      QVector<QVector<QVariant>>* rows, int* changes, const QString& command) {
+    // Binds the values of a statement's placeholders (?N takes params[N-1]).
+    void bind(sqlite3_stmt* st, const QVariantList& params, const QString& command) {
         const int count = sqlite3_bind_parameter_count(st);
         if (count > params.size())
             throw DatabaseError(QStringLiteral("The command needs %1 value(s) but %2 were given.").arg(count).arg(params.size()),
                                 command);
         for (int i = 1; i <= count; ++i) detail::bindValue(st, i, params[i - 1]);
+    }
+
+    // The column names of a statement, read once.
+    const QStringList& fieldsOf(PreparedStatement& ps) {
+        const int columns = sqlite3_column_count(ps.st);
+        if (columns != ps.columns) {
+            ps.fields.clear();
+            for (int c = 0; c < columns; ++c) ps.fields << QString::fromUtf8(sqlite3_column_name(ps.st, c));
+            ps.columns = columns;
+        }
+        return ps.fields;
+    }
+
+    // Reads the current row of a stepped statement.
+    static void readRow(sqlite3_stmt* st, int columns, QVector<QVariant>& row) {
+        row.resize(columns);
+        for (int c = 0; c < columns; ++c) row[c] = detail::columnValue(st, c);
+    }
+
+    // A statement that failed to step: its error, with the statement made ready again.
+    DatabaseError stepError(sqlite3_stmt* st, const QString& command) {
+        const QString msg = errorText();
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return DatabaseError(msg, command);
+    }
+
+    // Runs one statement to its end; the rows of one that returns rows replace `fields` and `rows`.
+    void runStatement(PreparedStatement& ps, const QVariantList& params, QStringList* fields,
+                      QVector<QVector<QVariant>>* rows, int* changes, const QString& command) {
+        sqlite3_stmt* st = ps.st;
+        bind(st, params, command);
         const int columns = sqlite3_column_count(st);
         QVector<QVector<QVariant>> got;
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            QVector<QVariant> row(columns);
-            for (int c = 0; c < columns; ++c) row[c] = detail::columnValue(st, c);
-            got.push_back(std::move(row));
+            got.emplace_back();
+            readRow(st, columns, got.back());
         }
-        if (rc != SQLITE_DONE) {
-            const QString msg = errorText();
-            sqlite3_reset(st);
-            sqlite3_clear_bindings(st);
-            throw DatabaseError(msg, command);
-        }
+        if (rc != SQLITE_DONE) throw stepError(st, command);
         if (!sqlite3_stmt_readonly(st)) *changes += sqlite3_changes(handle);
         if (columns > 0) {
-            fields->clear();
-            for (int c = 0; c < columns; ++c) *fields << QString::fromUtf8(sqlite3_column_name(st, c));
+            *fields = fieldsOf(ps);
             *rows = std::move(got);
         }
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
-        return columns > 0;
+    }
+
+    // Prepares the next statement of `p` (up to `end`); nullptr for blanks or a comment.
+    sqlite3_stmt* prepareNext(const char*& p, const char* end, const QString& command) {
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v3(handle, p, int(end - p), SQLITE_PREPARE_PERSISTENT, &st, &tail) != SQLITE_OK)
+            throw DatabaseError(prepareErrorText(), command);
+        p = tail;
+        return st;
     }
 
     // Runs SQLite text (one or more statements); `?N` take params[N-1]. The rows of the last
-    // statement that returns rows are returned.
+    // statement that returns rows are returned. The statements are prepared at their first run,
+    // each just before it runs (an earlier one may create what a later one names), and kept.
     Recordset run(const QString& sql, const QVariantList& params, int* changesOut, const QString& command) {
         requireOpen();
         syncFunctions();
+        const auto it = cache.constFind(sql);
+        if (it != cache.constEnd() && !(*it)->busy) return runPrepared(**it, params, changesOut, command);
+        auto prepared = std::make_shared<Prepared>();
         QStringList fields;
         QVector<QVector<QVariant>> rows;
         int changes = 0;
-        auto it = cache.find(sql);
-        if (it != cache.end()) {
-            for (sqlite3_stmt* st : it->stmts) runStatement(st, params, &fields, &rows, &changes, command);
-        } else {
-            StatementList list;
-            const QByteArray utf8 = sql.toUtf8();
-            const char* p = utf8.constData();
-            const char* end = p + utf8.size();
-            try {
-                while (p < end) {
-                    sqlite3_stmt* st = nullptr;
-                    const char* tail = nullptr;
-                    if (sqlite3_prepare_v3(handle, p, int(end - p), SQLITE_PREPARE_PERSISTENT, &st, &tail) != SQLITE_OK)
-                        throw DatabaseError(prepareErrorText(), command);
-                    p = tail;
-                    if (!st) continue;  // blanks or a comment
-                    list.stmts.push_back(st);
-                    runStatement(st, params, &fields, &rows, &changes, command);
-                }
-            } catch (...) {
-                for (sqlite3_stmt* st : list.stmts) sqlite3_finalize(st);
-                throw;
-            }
+        const QByteArray utf8 = sql.toUtf8();
+        const char* p = utf8.constData();
+        const char* end = p + utf8.size();
+        prepared->busy = true;
+        while (p < end) {
+            sqlite3_stmt* st = prepareNext(p, end, command);
+            if (!st) continue;
+            prepared->stmts.push_back({st, {}, -1});
+            runStatement(prepared->stmts.back(), params, &fields, &rows, &changes, command);
+        }
+        prepared->busy = false;
+        // A copy made while the cached one was busy is not kept.
+        if (it == cache.constEnd()) {
             if (cache.size() > 2000) clearCache();
-            cache.insert(sql, std::move(list));
+            cache.insert(sql, std::move(prepared));
         }
         if (changesOut) *changesOut = changes;
-        return Recordset(fields, rows);
+        return Recordset(std::move(fields), std::move(rows));
     }
+
+    Recordset runPrepared(Prepared& prepared, const QVariantList& params, int* changesOut, const QString& command) {
+        QStringList fields;
+        QVector<QVector<QVariant>> rows;
+        int changes = 0;
+        prepared.busy = true;
+        try {
+            for (PreparedStatement& ps : prepared.stmts) runStatement(ps, params, &fields, &rows, &changes, command);
+        } catch (...) {
+            prepared.busy = false;
+            throw;
+        }
+        prepared.busy = false;
+        if (changesOut) *changesOut = changes;
+        return Recordset(std::move(fields), std::move(rows));
+    }
+
+    // The prepared statements of SQLite text already run once, or nullptr.
+    std::shared_ptr<Prepared> cached(const QString& sql) const { return cache.value(sql); }
+
+    // The statements of a program's T-SQL text: translated and prepared at its first run, then
+    // taken as they are. The values must match its placeholders.
+    Recordset runTsql(const QString& tsql, const QVariantList& params, int* changesOut) {
+        requireOpen();
+        syncFunctions();
+        const auto it = tsqlCache.constFind(tsql);
+        if (it != tsqlCache.constEnd() && !(*it)->busy) {
+            checkParameterCount((*it)->parameterCount, params, tsql);
+            return runPrepared(**it, params, changesOut, tsql);
+        }
+        detail::requireWholeCharacters(tsql);
+        const detail::Translation t = detail::translateTsql(tsql);
+        checkParameterCount(t.parameterCount, params, tsql);
+        Recordset rs = run(t.sql, params, changesOut, tsql);
+        if (auto prepared = cached(t.sql)) {
+            prepared->parameterCount = t.parameterCount;
+            tsqlCache.insert(tsql, std::move(prepared));
+        }
+        return rs;
+    }
+
+    static void checkParameterCount(int placeholders, const QVariantList& params, const QString& tsql) {
+        if (placeholders != params.size())
+            throw DatabaseError(QStringLiteral("The command has %1 placeholder(s) but %2 value(s) were given.")
+                                    .arg(placeholders).arg(params.size()), tsql);
+    }
+
+    // Runs a transaction or savepoint statement, prepared once per connection.
+    void control(std::string_view sql) {
+        sqlite3_stmt*& st = controlStatements[sql];
+        if (!st && sqlite3_prepare_v3(handle, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+            controlStatements.erase(sql);
+            throw DatabaseError(errorText(), QString::fromLatin1(sql.data(), qsizetype(sql.size())));
+        }
+        if (sqlite3_step(st) != SQLITE_DONE) {
+            const QString msg = errorText();
+            sqlite3_reset(st);
+            throw DatabaseError(msg, QString::fromLatin1(sql.data(), qsizetype(sql.size())));
+        }
+        sqlite3_reset(st);
+    }
+
+    // A procedure by the name it is called by: looked up in the catalogues once.
+    std::shared_ptr<ProcedureEntry> procedure(const QString& called) {
+        const int generation = detail::procedureGeneration();
+        if (generation != proceduresGeneration) {
+            procedures.clear();
+            proceduresGeneration = generation;
+        }
+        if (const auto it = procedures.constFind(called); it != procedures.constEnd()) return *it;
+        auto entry = std::make_shared<ProcedureEntry>();
+        const QString key = normalizedName(called);
+        entry->native = detail::findNativeProcedure(key);
+        if (!entry->native) {
+            entry->sql = detail::sqlProcedure(key);
+            if (!entry->sql) throw DatabaseError(QStringLiteral("Could not find stored procedure '%1'.").arg(called), called);
+            if (!entry->sql->error.isEmpty()) throw DatabaseError(entry->sql->error, called);
+        }
+        procedures.insert(called, entry);
+        return entry;
+    }
+
+    // A cursor over the one statement of `prepared`, bound to `params`.
+    std::unique_ptr<platform::Cursor> stream(std::shared_ptr<Prepared> prepared, const QVariantList& params,
+                                             const QString& command);
 
     // Logs a command and fires the fault hook. Commands run from inside a procedure are neither.
     void count(CommandLogEntry::Kind kind, const QString& text, const QVariantList& params) {
@@ -600,56 +754,116 @@ std::unique_ptr<platform::Connection> LocalConnection::openAnother() const {
 
 namespace {
 
-// The SQLite text of a statement that is given one value for each of its placeholders.
-QString translated(const QString& sql, const QVariantList& params) {
-    detail::requireWholeCharacters(sql);
-    const detail::Translation t = detail::translateTsql(sql);
-    if (t.parameterCount != params.size())
-        throw DatabaseError(QStringLiteral("The command has %1 placeholder(s) but %2 value(s) were given.")
-                                .arg(t.parameterCount).arg(params.size()), sql);
-    return t.sql;
-}
+// Streams the rows of one prepared statement, bound and not yet stepped. The statement stays the
+// connection's: the cursor marks it busy while it reads, and hands it back (reset) at its end.
+class StreamingCursor : public platform::Cursor {
+public:
+    StreamingCursor(std::shared_ptr<Prepared> prepared, QStringList fields, QString command)
+        : Cursor(std::move(fields)), m_prepared(std::move(prepared)), m_command(std::move(command)) {}
+    ~StreamingCursor() override { release(); }
+
+protected:
+    bool fetch(QVector<QVariant>& row) override {
+        if (!m_prepared) return false;
+        if (m_prepared->stmts.empty())
+            throw DatabaseError(QStringLiteral("Operation is not allowed when the object is closed."), m_command);
+        sqlite3_stmt* st = m_prepared->stmts.front().st;
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            const int columns = sqlite3_column_count(st);
+            row.resize(columns);
+            for (int c = 0; c < columns; ++c) row[c] = detail::columnValue(st, c);
+            return true;
+        }
+        const QString msg = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st)));
+        release();
+        if (!msg.isEmpty()) throw DatabaseError(msg, m_command);
+        return false;
+    }
+
+private:
+    void release() {
+        if (!m_prepared) return;
+        for (PreparedStatement& ps : m_prepared->stmts) {
+            sqlite3_reset(ps.st);
+            sqlite3_clear_bindings(ps.st);
+        }
+        m_prepared->busy = false;
+        m_prepared.reset();
+    }
+
+    std::shared_ptr<Prepared> m_prepared;
+    QString m_command;
+};
 
 }  // namespace
 
-Recordset LocalConnection::query(const QString& sql, const QVariantList& params) {
-    d->count(CommandLogEntry::Kind::Query, sql, params);
-    return d->run(translated(sql, params), params, nullptr, sql);
+std::unique_ptr<platform::Cursor> LocalConnection::Impl::stream(std::shared_ptr<Prepared> prepared, const QVariantList& params,
+                                                                const QString& command) {
+    PreparedStatement& ps = prepared->stmts.front();
+    bind(ps.st, params, command);
+    QStringList fields = fieldsOf(ps);
+    prepared->busy = true;
+    std::erase_if(streaming, [](const std::weak_ptr<Prepared>& w) { return w.expired(); });
+    streaming.push_back(prepared);
+    return std::make_unique<StreamingCursor>(std::move(prepared), std::move(fields), command);
 }
 
-Recordset LocalConnection::queryReadOnly(const QString& sql, const QVariantList& params) {
+Recordset LocalConnection::query(const QString& sql, const QVariantList& params) {
     d->count(CommandLogEntry::Kind::Query, sql, params);
-    const QString text = translated(sql, params);
-    sqlite3_stmt* st = d->prepareReadOnly(text, sql);
-    struct Finalize {
-        sqlite3_stmt* st;
-        ~Finalize() { sqlite3_finalize(st); }
-    } finalize{st};
-    QStringList fields;
-    QVector<QVector<QVariant>> rows;
-    int changes = 0;
-    d->runStatement(st, params, &fields, &rows, &changes, sql);
-    return Recordset(fields, std::move(rows));
+    return d->runTsql(sql, params, nullptr);
+}
+
+std::unique_ptr<platform::Cursor> LocalConnection::openCursor(const QString& sql, const QVariantList& params) {
+    d->count(CommandLogEntry::Kind::Query, sql, params);
+    d->requireOpen();
+    d->syncFunctions();
+    std::shared_ptr<Prepared> prepared = d->tsqlCache.value(sql);
+    if (!prepared || prepared->busy) {
+        const detail::Translation t = detail::translateTsql(sql);
+        Impl::checkParameterCount(t.parameterCount, params, sql);
+        const bool keep = !prepared;
+        prepared = std::make_shared<Prepared>();
+        prepared->parameterCount = t.parameterCount;
+        const QByteArray utf8 = t.sql.toUtf8();
+        const char* p = utf8.constData();
+        const char* end = p + utf8.size();
+        while (p < end && prepared->stmts.size() < 2) {
+            if (sqlite3_stmt* st = d->prepareNext(p, end, sql)) prepared->stmts.push_back({st, {}, -1});
+        }
+        // Only one statement streams; a text of several runs whole as query() runs it.
+        if (prepared->stmts.size() != 1) {
+            prepared.reset();
+            return std::make_unique<platform::RecordsetCursor>(d->runTsql(sql, params, nullptr));
+        }
+        if (keep) d->tsqlCache.insert(sql, prepared);
+    }
+    Impl::checkParameterCount(prepared->parameterCount, params, sql);
+    return d->stream(std::move(prepared), params, sql);
+}
+
+std::unique_ptr<platform::Cursor> LocalConnection::openReadOnlyCursor(const QString& sql, const QVariantList& params) {
+    d->count(CommandLogEntry::Kind::Query, sql, params);
+    const detail::Translation t = detail::translateTsql(sql);
+    Impl::checkParameterCount(t.parameterCount, params, sql);
+    auto prepared = std::make_shared<Prepared>();
+    prepared->stmts.push_back({d->prepareReadOnly(t.sql, sql), {}, -1});
+    return d->stream(std::move(prepared), params, sql);
 }
 
 int LocalConnection::execute(const QString& sql, const QVariantList& params) {
     d->count(CommandLogEntry::Kind::Execute, sql, params);
     int changes = 0;
-    d->run(translated(sql, params), params, &changes, sql);
+    d->runTsql(sql, params, &changes);
     return changes;
 }
 
 Recordset LocalConnection::call(const QString& procedure, const QVariantList& params) {
     d->count(CommandLogEntry::Kind::Call, procedure, params);
-    const QString key = normalizedName(procedure);
-    const auto native = detail::findNativeProcedure(key);
-    std::optional<detail::SqlProcedure> sqlProc;
-    if (!native) {
-        sqlProc = detail::findSqlProcedure(key);
-        if (!sqlProc) throw DatabaseError(QStringLiteral("Could not find stored procedure '%1'.").arg(procedure), procedure);
-        if (!sqlProc->error.isEmpty()) throw DatabaseError(sqlProc->error, procedure);
-    }
-    const QString name = native ? native->name : sqlProc->name;
+    const std::shared_ptr<Impl::ProcedureEntry> entry = d->procedure(procedure);
+    const auto& native = entry->native;
+    const detail::SqlProcedure* sqlProc = entry->sql;
+    const QString& name = native ? native->name : sqlProc->name;
     const int expected = native ? native->parameterCount : int(sqlProc->parameters.size());
     // Parameters declared with a default may be left out; they take their defaults.
     const int required = expected - (sqlProc ? int(sqlProc->defaults.size()) : 0);
@@ -662,7 +876,7 @@ Recordset LocalConnection::call(const QString& procedure, const QVariantList& pa
     if (params.size() > expected)
         throw DatabaseError(QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(name), procedure);
     QVariantList bound = params;
-    if (sqlProc) bound += sqlProc->defaults.mid(params.size() - required);
+    if (sqlProc && params.size() < expected) bound += sqlProc->defaults.mid(params.size() - required);
 
     // A procedure either does all its work or none of it. Called outside a transaction, its savepoint
     // is the transaction, and releasing it is the commit, which can fail ("database is locked").
@@ -675,11 +889,18 @@ Recordset LocalConnection::call(const QString& procedure, const QVariantList& pa
             sqlite3_exec(d->handle, "RELEASE lab_procedure", nullptr, nullptr, nullptr);
         }
     };
-    d->execSimple("SAVEPOINT lab_procedure");
+    d->control("SAVEPOINT lab_procedure");
     Recordset rs;
     ++d->nesting;
     try {
-        rs = native ? native->fn(*this, bound) : d->run(sqlProc->body, bound, nullptr, procedure);
+        if (native) {
+            rs = native->fn(*this, bound);
+        } else if (entry->body && !entry->body->busy) {
+            rs = d->runPrepared(*entry->body, bound, nullptr, procedure);
+        } else {
+            rs = d->run(sqlProc->body, bound, nullptr, procedure);
+            if (!entry->body) entry->body = d->cached(sqlProc->body);
+        }
     } catch (...) {
         --d->nesting;
         undo(QStringLiteral("the procedure %1 failed").arg(name));
@@ -687,7 +908,7 @@ Recordset LocalConnection::call(const QString& procedure, const QVariantList& pa
     }
     --d->nesting;
     try {
-        d->execSimple("RELEASE lab_procedure");
+        d->control("RELEASE lab_procedure");
     } catch (const DatabaseError& e) {
         undo(e.description());
         throw DatabaseError(e.description(), procedure);
@@ -700,7 +921,7 @@ void LocalConnection::beginTrans() {
     if (d->inTransaction())
         throw DatabaseError(QStringLiteral("A transaction is already open on this connection; commit or roll it back "
                                            "before beginning another."));
-    d->execSimple("BEGIN IMMEDIATE");
+    d->control("BEGIN IMMEDIATE");
 }
 
 // A commit that fails (the fault hook's too) leaves the connection outside a transaction, with none of
@@ -710,7 +931,7 @@ void LocalConnection::commitTrans() {
     try {
         d->count(CommandLogEntry::Kind::Commit, QStringLiteral("COMMIT TRANSACTION"), {});
         if (!d->inTransaction()) throw DatabaseError(QStringLiteral("No transaction is open on this connection."));
-        d->execSimple("COMMIT");
+        d->control("COMMIT");
     } catch (const DatabaseError& e) {
         d->abandonTransaction(e.description());
         throw;
@@ -722,7 +943,7 @@ void LocalConnection::rollbackTrans() {
     try {
         d->count(CommandLogEntry::Kind::Rollback, QStringLiteral("ROLLBACK TRANSACTION"), {});
         if (!d->inTransaction()) throw DatabaseError(QStringLiteral("No transaction is open on this connection."));
-        d->execSimple("ROLLBACK");
+        d->control("ROLLBACK");
     } catch (const DatabaseError& e) {
         d->markBroken(e.description());
         throw;

@@ -48,9 +48,11 @@ public:
     platform::Recordset query(const QString& sql, const QVariantList& params = {}) override;
     platform::Recordset call(const QString& procedure, const QVariantList& params = {}) override;
     int execute(const QString& sql, const QVariantList& params = {}) override;
+    // One statement streams its rows as they are read; a text of several runs whole.
+    std::unique_ptr<platform::Cursor> openCursor(const QString& sql, const QVariantList& params = {}) override;
     // SQLite itself tells: one statement, compiled under an authorizer that allows reading (password
-    // hashes excepted) and the functions translations call, and that does not write.
-    platform::Recordset queryReadOnly(const QString& sql, const QVariantList& params = {}) override;
+    // hashes excepted) and the functions translations call, and that does not write. Streamed.
+    std::unique_ptr<platform::Cursor> openReadOnlyCursor(const QString& sql, const QVariantList& params = {}) override;
     void beginTrans() override;
     void commitTrans() override;
     void rollbackTrans() override;

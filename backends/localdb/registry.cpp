@@ -21,6 +21,7 @@ struct Registry {
     QHash<QString, detail::NativeEntry> natives;
     std::map<QString, detail::ScalarEntry> scalars;
     std::atomic<int> generation{0};
+    std::atomic<int> procedureGeneration{0};
 };
 
 Registry& registry() {
@@ -56,6 +57,7 @@ void registerNativeProcedure(const QString& qualifiedName, int parameterCount, N
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
     r.natives.insert(normalizedName(qualifiedName), {splitName(qualifiedName).second, parameterCount, {}, std::move(fn)});
+    ++r.procedureGeneration;
 }
 
 void registerNativeProcedure(const QString& qualifiedName, const QStringList& parameterNames, NativeProcedure fn) {
@@ -63,6 +65,7 @@ void registerNativeProcedure(const QString& qualifiedName, const QStringList& pa
     QMutexLocker lock(&r.mutex);
     r.natives.insert(normalizedName(qualifiedName),
                      {splitName(qualifiedName).second, int(parameterNames.size()), parameterNames, std::move(fn)});
+    ++r.procedureGeneration;
 }
 
 void registerScalarFunction(const QString& qualifiedName, int argumentCount, ScalarFunction fn) {
@@ -94,6 +97,7 @@ std::vector<ScalarEntry> scalarFunctions() {
 }
 
 int scalarFunctionGeneration() { return registry().generation.load(); }
+int procedureGeneration() { return registry().procedureGeneration.load(); }
 
 QStringList resourceFiles(const QString& folder) {
     static const bool once = (initLocaldbResources(), true);
@@ -166,6 +170,12 @@ std::optional<SqlProcedure> findSqlProcedure(const QString& key) {
     const auto it = catalogue.constFind(key);
     if (it == catalogue.constEnd()) return std::nullopt;
     return it.value();
+}
+
+const SqlProcedure* sqlProcedure(const QString& key) {
+    const auto& catalogue = procedureCatalogue();
+    const auto it = catalogue.constFind(key);
+    return it == catalogue.constEnd() ? nullptr : &it.value();
 }
 
 QStringList sqlProcedureKeys() {

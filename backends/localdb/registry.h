@@ -38,6 +38,10 @@ struct SqlProcedure {
 
 std::optional<NativeEntry> findNativeProcedure(const QString& key);
 std::optional<SqlProcedure> findSqlProcedure(const QString& key);
+// The same without a copy: the catalogue never changes once read.
+const SqlProcedure* sqlProcedure(const QString& key);
+// Grows whenever a C++ procedure is registered, so that open connections look names up again.
+int procedureGeneration();
 // Every procedure file, by catalogue key ("laboratory..lab_x").
 QStringList sqlProcedureKeys();
 std::vector<ScalarEntry> scalarFunctions();

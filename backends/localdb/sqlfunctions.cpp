@@ -475,10 +475,47 @@ void fnLikePrefix(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 }  // namespace
 
+QByteArray isoBytes(const QDate& date, const QTime& time) {
+    // Written digit by digit: a date bound or returned on every command needs neither a format
+    // pattern nor a locale.
+    int y = 0, mo = 0, d = 0;
+    date.getDate(&y, &mo, &d);
+    const int ms = time.isValid() ? time.msecsSinceStartOfDay() : 0;
+    const int h = ms / 3600000, mi = ms / 60000 % 60, sec = ms / 1000 % 60, frac = ms % 1000;
+    char buf[32];
+    char* p = buf;
+    auto put = [&p](int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i) {
+            p[i] = char('0' + value % 10);
+            value /= 10;
+        }
+        p += digits;
+    };
+    if (y < 0 || y > 9999) return isoText(QDateTime(date, time, Qt::UTC)).toLatin1();
+    put(y, 4);
+    *p++ = '-';
+    put(mo, 2);
+    *p++ = '-';
+    put(d, 2);
+    *p++ = ' ';
+    put(h, 2);
+    *p++ = ':';
+    put(mi, 2);
+    *p++ = ':';
+    put(sec, 2);
+    if (frac != 0) {
+        *p++ = '.';
+        put(frac, 3);
+    }
+    return QByteArray(buf, int(p - buf));
+}
+
 QString isoText(const QDateTime& value) {
+    const QDate date = value.date();
     const QTime t = value.time();
-    QString s = value.date().toString(QStringLiteral("yyyy-MM-dd")) + u' ' + two(t.hour()) + u':' + two(t.minute()) +
-                u':' + two(t.second());
+    if (date.year() >= 0 && date.year() <= 9999) return QString::fromLatin1(isoBytes(date, t));
+    QString s = date.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + two(t.hour()) + u':' + two(t.minute()) + u':' +
+                two(t.second());
     if (t.msec() != 0) s += u'.' + three(t.msec());
     return s;
 }
@@ -617,9 +654,6 @@ Stored stored(const QVariant& value) {
         s.type = SQLITE_TEXT;
         s.bytes = t.toUtf8();
     };
-    auto invalidDate = [] {
-        throw platform::DatabaseError(QStringLiteral("A date or time that is not valid cannot be stored."));
-    };
     if (value.userType() == qMetaTypeId<platform::Money>()) {
         s.type = SQLITE_FLOAT;
         s.real = value.value<platform::Money>().toDouble();
@@ -653,19 +687,26 @@ Stored stored(const QVariant& value) {
         s.type = SQLITE_BLOB;
         s.bytes = value.toByteArray();
         break;
-    case QMetaType::QDate:
-        if (!value.toDate().isValid()) invalidDate();
-        text(isoText(utc(value.toDate(), QTime(0, 0))));
+    case QMetaType::QDate: {
+        // A date that is not one (a null date) is no date: NULL.
+        const auto& date = *static_cast<const QDate*>(value.constData());
+        if (!date.isValid()) break;
+        s.type = SQLITE_TEXT;
+        s.bytes = isoBytes(date, QTime(0, 0));
         break;
+    }
     case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        if (!dt.isValid()) invalidDate();
-        text(isoText(utc(dt.date(), dt.time())));
+        // The wall-clock date and time as they stand: no time-zone conversion.
+        const auto& dt = *static_cast<const QDateTime*>(value.constData());
+        if (!dt.isValid()) break;
+        s.type = SQLITE_TEXT;
+        s.bytes = isoBytes(dt.date(), dt.time());
         break;
     }
     case QMetaType::QTime: {
+        // A time that is not one (a null time) is no time: NULL, as a null date is.
         const QTime tm = value.toTime();
-        if (!tm.isValid()) invalidDate();
+        if (!tm.isValid()) break;
         text(two(tm.hour()) + u':' + two(tm.minute()) + u':' + two(tm.second()));
         break;
     }

@@ -19,6 +19,8 @@ namespace localdb::detail {
 
 // Dates are stored as ISO text "yyyy-MM-dd HH:mm:ss" (".zzz" added when the milliseconds are not 0).
 QString isoText(const QDateTime& value);
+// The same as UTF-8 bytes, as SQLite takes a bound value.
+QByteArray isoBytes(const QDate& date, const QTime& time);
 // Reads ISO text ("yyyy-MM-dd[ HH:mm[:ss[.zzz]]]", "T" allowed), US text
 // ("MM/dd/yyyy[ hh:mm[:ss][ AM|PM]]", two-digit years as the server reads them), "yyyyMMdd" and a
 // time alone ("hh:mm[:ss]" on 1900-01-01). Returns nullopt for anything else.

@@ -124,22 +124,23 @@ Band RunSection::columnHeadings() const {
 
 SectionWriter::SectionWriter(const RunSection& section, bool nested) : m_s(section), m_nested(nested) {
     m_groupTotals.resize(section.def->groups.size());
-    resetTotals(m_grand, 0);
+    resetTotals(m_grand, {});
 }
 
-void SectionWriter::resetTotals(Totals& t, int firstRow) const {
+void SectionWriter::resetTotals(Totals& t, const QVector<QVariant>& firstRow) const {
     t.count = 0;
     t.firstRow = firstRow;
     t.sums = QVector<Money>(m_s.def->totals.size());
 }
 
-QString SectionWriter::groupValueText(int level, int row) const {
+QString SectionWriter::groupValueText(int level, const QVector<QVariant>& row) const {
     const GroupDef& g = m_s.def->groups[level];
-    return m_s.formatCell(m_s.data.row(row).value(m_s.groupField[level]), g.format);
+    return m_s.formatCell(row.value(m_s.groupField[level]), g.format);
 }
 
-QString SectionWriter::expandCaption(const QString& text, int level, int row, bool withValue, const Totals* totals) const {
-    const bool haveRow = row < m_s.data.recordCount();
+QString SectionWriter::expandCaption(const QString& text, int level, const QVector<QVariant>& row, bool withValue,
+                                     const Totals* totals) const {
+    const bool haveRow = !row.isEmpty();
     return expandTemplate(text, [&](const QString& k, QString* o) {
         if (k == QLatin1String("value") && withValue && haveRow) {
             *o = groupValueText(level, row);
@@ -150,9 +151,9 @@ QString SectionWriter::expandCaption(const QString& text, int level, int row, bo
             return true;
         }
         if (k.startsWith(QLatin1String("field:")) && haveRow) {
-            const int f = m_s.data.fieldIndex(k.mid(6));
+            const int f = m_s.data ? m_s.data->fieldIndex(k.mid(6)) : -1;
             if (f < 0) return false;
-            *o = m_s.formatCell(m_s.data.row(row).value(f), {});
+            *o = m_s.formatCell(row.value(f), {});
             return true;
         }
         return m_s.lookup(k, o);
@@ -180,18 +181,20 @@ void SectionWriter::pushFooter(int level, const Totals& totals, Kind kind, const
     m_pending.push_back(std::move(b));
 }
 
-void SectionWriter::pushRow(int row) {
+void SectionWriter::pushRow(const QVector<QVariant>& values) {
     const Definition& def = *m_s.def;
-    const QVector<QVariant>& values = m_s.data.row(row);
     const int groups = int(def.groups.size());
+    const bool first = m_rows == 0;
+    ++m_rows;
+    if (first) m_grand.firstRow = values;
 
     // The outermost group whose value changes here: its footer and those inside it close, and
     // their headers open again.
     int changed = groups;
-    if (row == 0) {
+    if (first) {
         changed = 0;
     } else {
-        const QVector<QVariant>& previous = m_s.data.row(row - 1);
+        const QVector<QVariant>& previous = m_previous;
         for (int level = 0; level < groups; ++level) {
             if (values.value(m_s.groupField[level]) != previous.value(m_s.groupField[level])) {
                 changed = level;
@@ -203,10 +206,10 @@ void SectionWriter::pushRow(int row) {
                 pushFooter(level, m_groupTotals[level], Kind::GroupFooter, def.groups[level].footer);
     }
     for (int level = changed; level < groups; ++level) {
-        resetTotals(m_groupTotals[level], row);
+        resetTotals(m_groupTotals[level], values);
         if (def.groups[level].header.isEmpty()) continue;
         Band b = makeBand(Kind::GroupHeader, &m_s, level);
-        b.text = expandCaption(def.groups[level].header, level, row, true, nullptr);
+        b.text = expandCaption(def.groups[level].header, level, values, true, nullptr);
         b.height = bandHeight(b);
         m_pending.push_back(std::move(b));
     }
@@ -230,6 +233,7 @@ void SectionWriter::pushRow(int row) {
     };
     for (Totals& t : m_groupTotals) add(t);
     add(m_grand);
+    m_previous = values;
 }
 
 void SectionWriter::startPhase() {
@@ -250,7 +254,7 @@ void SectionWriter::startPhase() {
         if (!m_nested && !def.columns.isEmpty() && m_s.subreportsFirst()) m_pending.push_back(m_s.columnHeadings());
         break;
     case 3:
-        if (m_s.data.recordCount() > 0) {
+        if (m_rows > 0) {
             for (int level = int(def.groups.size()) - 1; level >= 0; --level)
                 if (!def.groups[level].footer.isEmpty())
                     pushFooter(level, m_groupTotals[level], Kind::GroupFooter, def.groups[level].footer);
@@ -285,8 +289,11 @@ bool SectionWriter::next(Band& out) {
             if (m_active) continue;
             m_child = 0;
         }
-        if (m_phase == 2 && m_row < m_s.data.recordCount()) {
-            pushRow(m_row++);
+        // The rows are read one at a time, as the pages need them.
+        if (m_phase == 2 && m_s.data && m_s.data->next()) {
+            if (m_s.data->fieldCount() == 0)
+                throw ReportError(QStringLiteral("The data of the report %1 has no fields.").arg(m_s.report->fileName()));
+            pushRow(m_s.data->row());
             continue;
         }
         if (m_phase >= 5) return false;
@@ -472,18 +479,20 @@ std::unique_ptr<RunSection> DefinitionReport::run() const {
             }
         }
         if (!m_connection) throw ReportError(QStringLiteral("The report %1 has no database connection.").arg(m_fileName));
-        s->data = def.data.isProcedure ? m_connection->call(text, params) : m_connection->queryReadOnly(text, params);
+        // A statement's rows stream in as the pages are laid out; a procedure's come whole.
+        if (def.data.isProcedure)
+            s->data = std::make_unique<platform::RecordsetCursor>(m_connection->call(text, params));
+        else
+            s->data = m_connection->openReadOnlyCursor(text, params);
     }
     auto field = [&](const QString& name) {
-        const int index = s->data.fieldIndex(name);
-        if (index < 0 && !def.data.isEmpty() && s->data.fieldCount() > 0)
+        const int index = s->data ? s->data->fieldIndex(name) : -1;
+        if (index < 0 && s->data && s->data->fieldCount() > 0)
             throw ReportError(QStringLiteral("The data of the report %1 has no field \"%2\".").arg(m_fileName, name));
         return index;
     };
     for (const ColumnDef& c : def.columns) s->columnField << field(c.field);
     for (const GroupDef& g : def.groups) s->groupField << field(g.field);
-    if (s->data.fieldCount() == 0 && s->data.recordCount() > 0)
-        throw ReportError(QStringLiteral("The data of the report %1 has no fields.").arg(m_fileName));
 
     // Columns side by side from the left margin, narrowed together when wider than the page.
     const double available = pageSize().width() - 2 * kMargin;
@@ -723,9 +732,9 @@ void DefinitionReport::print() {
 }
 
 void DefinitionReport::exportTo(const QString& path, platform::ExportFormat format) {
-    layout();  // the data command runs (and may fail) before the file is touched
     switch (format) {
     case platform::ExportFormat::Pdf: {
+        layout();  // the data command runs (and may fail) before the file is touched
         QPdfWriter writer(path);
         writer.setTitle(title());
         writer.setCreator(platform::programTitle());

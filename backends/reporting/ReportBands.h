@@ -34,11 +34,13 @@ struct Band {
 
 double bandHeight(const Band& band);
 
-// One report or sub-report with its rows fetched, its fields resolved and its columns placed.
+// One report or sub-report with its data command run, its fields resolved and its columns placed.
+// Its rows are read from the cursor as the pages need them, so that the first page is laid out from
+// the first rows and a long report never holds all its rows at once.
 struct RunSection {
     const Definition* def = nullptr;
     const DefinitionReport* report = nullptr;
-    platform::Recordset data;
+    std::unique_ptr<platform::Cursor> data;  // none when the definition has no data command
     QVector<int> columnField;  // field index per column
     QVector<int> groupField;   // field index per group
     QVector<double> colX, colW;  // relative to the left margin
@@ -63,22 +65,24 @@ public:
 private:
     struct Totals {
         int count = 0;
-        int firstRow = 0;
+        QVector<QVariant> firstRow;  // the row that opened the group (its {value} and {field:x})
         QVector<platform::Money> sums;
     };
     void startPhase();
-    void pushRow(int row);
+    void pushRow(const QVector<QVariant>& values);
     void pushFooter(int level, const Totals& totals, platform::RenderedRow::Kind kind, const QString& caption);
-    void resetTotals(Totals& t, int firstRow) const;
-    QString groupValueText(int level, int row) const;
+    void resetTotals(Totals& t, const QVector<QVariant>& firstRow) const;
+    QString groupValueText(int level, const QVector<QVariant>& row) const;
     // A group or total caption: {value} (the group's value on `row`, when `withValue`), {count}
     // (when `totals` are given), {field:<name>} (a field of `row`) and the report's own placeholders.
-    QString expandCaption(const QString& text, int level, int row, bool withValue, const Totals* totals) const;
+    QString expandCaption(const QString& text, int level, const QVector<QVariant>& row, bool withValue,
+                          const Totals* totals) const;
 
     const RunSection& m_s;
     bool m_nested;
     int m_phase = -1;  // next() starts phase 0 (the sub-report's title and headings)
-    int m_row = 0;
+    int m_rows = 0;                  // rows read so far
+    QVector<QVariant> m_previous;    // the row read before, for the group changes
     size_t m_child = 0;
     std::deque<Band> m_pending;
     std::unique_ptr<SectionWriter> m_active;

@@ -161,9 +161,11 @@ QByteArray rtfRow(const RunSection& s, const QStringList& cells, bool bold) {
 
 }  // namespace
 
+// The spreadsheet and the text document read the rows afresh, straight into the file: the pages laid
+// out for the screen have already taken the rows they showed from their own stream.
 void DefinitionReport::exportXlsx(const QString& path) {
-    Layout& l = layout();
-    const RunSection& root = *l.root;
+    const std::unique_ptr<RunSection> fresh = run();
+    const RunSection& root = *fresh;
     Workbook book(path);
     for (int c = 0; c < root.colW.size(); ++c) book.width(c, root.colW[c]);
 
@@ -218,8 +220,8 @@ void DefinitionReport::exportXlsx(const QString& path) {
 }
 
 void DefinitionReport::exportRtf(const QString& path) {
-    Layout& l = layout();
-    const RunSection& root = *l.root;
+    const std::unique_ptr<RunSection> fresh = run();
+    const RunSection& root = *fresh;
     const QSizeF size = pageSize();
     QByteArray doc = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n";
     doc += "\\paperw" + QByteArray::number(qRound(size.width() * 20)) + "\\paperh" +

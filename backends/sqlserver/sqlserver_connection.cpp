@@ -246,6 +246,43 @@ Recordset SqlServerConnection::call(const QString& procedure, const QVariantList
     return runCommand(CommandKind::Procedure, procedureCommand(procedure, int(params.size())), params);
 }
 
+// Reads the rows of one command as they are asked for, on the connection it owns.
+class SqlServerConnection::StreamingCursor : public platform::Cursor {
+public:
+    StreamingCursor(std::unique_ptr<SqlServerConnection> own, const QString& sql, const QVariantList& params)
+        : m_own(std::move(own)), m_query(m_own->m_db), m_sql(sql) {
+        m_own->run(m_query, sql, params);
+        const QSqlRecord rec = m_query.record();
+        QStringList names;
+        for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
+        setFieldNames(names);
+    }
+
+protected:
+    bool fetch(QVector<QVariant>& row) override {
+        if (!m_query.next()) {
+            if (m_query.lastError().isValid()) m_own->fail(m_query.lastError(), m_sql);
+            return false;
+        }
+        row.resize(fieldCount());
+        for (int i = 0; i < row.size(); ++i) row[i] = m_query.value(i);
+        return true;
+    }
+
+private:
+    std::unique_ptr<SqlServerConnection> m_own;
+    QSqlQuery m_query;
+    QString m_sql;
+};
+
+std::unique_ptr<platform::Cursor> SqlServerConnection::openCursor(const QString& sql, const QVariantList& params) {
+    requireOpen(sql);
+    if (m_inTransaction) return Connection::openCursor(sql, params);
+    auto own = connect(m_settings, m_otherDriverString, m_dialect);
+    own->setDefaultDatabase(m_settings.database);
+    return std::make_unique<StreamingCursor>(std::move(own), sql, params);
+}
+
 int SqlServerConnection::execute(const QString& sql, const QVariantList& params) {
     int affected = 0;
     runCommand(CommandKind::Change, sql, params, &affected);

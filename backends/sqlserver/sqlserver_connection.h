@@ -47,6 +47,10 @@ public:
     platform::Recordset query(const QString& sql, const QVariantList& params = {}) override;
     platform::Recordset call(const QString& procedure, const QVariantList& params = {}) override;
     int execute(const QString& sql, const QVariantList& params = {}) override;
+    // Streams on a connection of its own (the server sends one result at a time per connection, and
+    // the program goes on with its commands while a report is read); inside a transaction, whose
+    // changes only this connection sees, the rows are read whole here instead.
+    std::unique_ptr<platform::Cursor> openCursor(const QString& sql, const QVariantList& params = {}) override;
     // Inside a transaction every procedure call and statement runs under a savepoint: one that fails
     // leaves nothing of its work behind, and the transaction goes on. Should the failure have ended
     // the transaction on the server (or left it only to be rolled back), the rest is rolled back,
@@ -69,6 +73,7 @@ public:
     QString describe() const override { return sqlserver::describe(m_settings); }
 
 private:
+    class StreamingCursor;
     SqlServerConnection(const SqlServerSettings& settings, const QString& otherDriverString,
                         const TransactionDialect& dialect, const QString& name);
     static std::unique_ptr<SqlServerConnection> connect(const SqlServerSettings& settings,

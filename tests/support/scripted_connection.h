@@ -38,8 +38,17 @@ public:
     const QVector<SentCommand>& sent() const { return log; }
     void clearSent() { log.clear(); }
 
+    // When set, cursors hand out the scripted rows one at a time, as a server streams them, and
+    // rowsFetched counts the rows they handed out.
+    bool streams = false;
+    qint64 rowsFetched = 0;
+
     platform::Recordset query(const QString& sql, const QVariantList& params = {}) override {
         return run({false, sql, params});
+    }
+    std::unique_ptr<platform::Cursor> openCursor(const QString& sql, const QVariantList& params = {}) override {
+        if (!streams) return Connection::openCursor(sql, params);
+        return std::make_unique<CountingCursor>(run({false, sql, params}), rowsFetched);
     }
     platform::Recordset call(const QString& procedure, const QVariantList& params = {}) override {
         return run({true, procedure, params});
@@ -62,6 +71,25 @@ public:
     QString describe() const override { return QStringLiteral("scripted"); }
 
 private:
+    class CountingCursor : public platform::Cursor {
+    public:
+        CountingCursor(platform::Recordset rows, qint64& fetched)
+            : Cursor(rows.fieldNames()), m_rows(std::move(rows)), m_fetched(fetched) {}
+
+    protected:
+        bool fetch(QVector<QVariant>& row) override {
+            if (m_next >= m_rows.recordCount()) return false;
+            row = m_rows.row(m_next++);
+            ++m_fetched;
+            return true;
+        }
+
+    private:
+        platform::Recordset m_rows;
+        qint64& m_fetched;
+        int m_next = 0;
+    };
+
     platform::Recordset run(const SentCommand& c) {
         log << c;
         if (!failWith.isEmpty()) throw platform::DatabaseError(failWith, c.text);

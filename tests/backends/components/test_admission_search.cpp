@@ -5,7 +5,7 @@
 #include "backends/components/admission_search.h"
 
 #include <QHeaderView>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace componentstest;
 
@@ -14,17 +14,14 @@ namespace {
 const QString kWindow = QStringLiteral("components::frmAdmissionSearch");
 
 QStringList visibleColumn(QWidget* w, int column) {
-    auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lstResults"));
-    QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (!list->topLevelItem(i)->isHidden()) out << list->topLevelItem(i)->text(column);
-    return out;
+    return static_cast<components::SearchWindow*>(w)->visibleColumn(column);
 }
 
 void chooseRow(QWidget* w, const QString& admissionNumber) {
-    auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lstResults"));
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(0) == admissionNumber) list->setCurrentItem(list->topLevelItem(i));
+    auto* window = static_cast<components::SearchWindow*>(w);
+    const QStringList numbers = window->visibleColumn(0);
+    for (int i = 0; i < numbers.size(); ++i)
+        if (numbers[i] == admissionNumber) window->setCurrentRow(i);
 }
 
 }  // namespace
@@ -138,8 +135,8 @@ TEST_F(AdmissionSearchTest, LastNameOpensTheWindowOverCurrentAdmissions) {
     platform.dialogs().onModal(kWindow, [&](QWidget* w) {
         title = w->windowTitle();
         filter = boxText(w, "txtFilter");
-        auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lstResults"));
-        for (int c = 0; c < list->columnCount(); ++c) headings << list->headerItem()->text(c);
+        auto* list = w->findChild<QTreeView*>(QStringLiteral("lstResults"));
+        for (int c = 0; c < list->model()->columnCount(); ++c) headings << list->model()->headerData(c, Qt::Horizontal).toString();
         shown = visibleColumn(w, 0);
         type(w, "txtFilter", QString());
         allCurrent = visibleColumn(w, 0);
@@ -161,8 +158,7 @@ TEST_F(AdmissionSearchTest, LastNameOpensTheWindowOverCurrentAdmissions) {
 TEST_F(AdmissionSearchTest, WindowRowShowsNameRoomAndDate) {
     QStringList row;
     platform.dialogs().onModal(kWindow, [&](QWidget* w) {
-        auto* item = w->findChild<QTreeWidget*>(QStringLiteral("lstResults"))->currentItem();
-        for (int c = 0; c < 5; ++c) row << item->text(c);
+        for (int c = 0; c < 5; ++c) row << static_cast<components::SearchWindow*>(w)->currentText(c);
         press(w, "cmdOK");
     });
     ASSERT_TRUE(search->ValidateAdmission(QStringLiteral("de leon")));

@@ -5,7 +5,7 @@
 #include "backends/components/search_window.h"
 
 #include <QRegularExpression>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace componentstest;
 
@@ -82,9 +82,7 @@ TEST_F(CodeSearchTest, PartialTextOpensTheWindowFilteredWithIt) {
     QString filter;
     platform.dialogs().onModal(QString::fromLatin1(kCodeWindow), [&](QWidget* w) {
         filter = boxText(w, "txtFilter");
-        auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lstResults"));
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            if (!list->topLevelItem(i)->isHidden()) shown << list->topLevelItem(i)->text(0);
+        shown = static_cast<components::SearchWindow*>(w)->visibleColumn(0);
         // The user narrows the list and picks the first row.
         type(w, "txtFilter", QStringLiteral("smith"));
         press(w, "cmdOK");
@@ -100,8 +98,7 @@ TEST_F(CodeSearchTest, EmptyTextListsEverySectionStillInUse) {
     int rows = -1;
     platform.dialogs().onModal(QString::fromLatin1(kCodeWindow), [&](QWidget* w) {
         rows = static_cast<components::SearchWindow*>(w)->visibleCount();
-        auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lstResults"));
-        list->setCurrentItem(list->topLevelItem(1));
+        static_cast<components::SearchWindow*>(w)->setCurrentRow(1);
         press(w, "cmdOK");
     });
     ASSERT_TRUE(search->SearchListing(QString(), 19));

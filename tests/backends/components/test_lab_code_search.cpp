@@ -4,20 +4,14 @@
 
 #include "backends/components/search_window.h"
 
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace componentstest;
 
 namespace {
 const char* kLabWindow = "components::frmLabCodeSearch";
 
-QStringList visibleCodes(QWidget* w) {
-    QStringList codes;
-    auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lstResults"));
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (!list->topLevelItem(i)->isHidden()) codes << list->topLevelItem(i)->text(0);
-    return codes;
-}
+QStringList visibleCodes(QWidget* w) { return static_cast<components::SearchWindow*>(w)->visibleColumn(0); }
 }  // namespace
 
 class LabCodeSearchTest : public ComponentsTest {
@@ -131,7 +125,7 @@ TEST_F(LabCodeSearchTest, ChargingFilterDoesNotTakeTheCodeOfAnInactiveExam) {
 TEST_F(LabCodeSearchTest, AgeGroupWindowStartsOnTheGivenGroup) {
     QString current;
     platform.dialogs().onModal(QString::fromLatin1(kLabWindow), [&](QWidget* w) {
-        current = w->findChild<QTreeWidget*>(QStringLiteral("lstResults"))->currentItem()->text(0);
+        current = static_cast<components::SearchWindow*>(w)->currentText(0);
         press(w, "cmdOK");
     });
     const platform::Record r = look->showSearchForm(10, QString(), QStringLiteral("A3"));

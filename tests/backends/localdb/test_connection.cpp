@@ -32,6 +32,8 @@ const QVariantList& samples() {
     return values;
 }
 
+int rowsComputed = 0;
+
 // A tiny table of our own, so that these tests do not depend on the hospital's tables.
 void makeScratch(LocalConnection& c) {
     c.execNative(QStringLiteral("CREATE TABLE Laboratory.tbScratch (Code varchar(20) COLLATE NOCASE, Name varchar(50) "
@@ -54,6 +56,9 @@ const bool registered = [] {
                                      });
     localdb::registerScalarFunction(QStringLiteral("Laboratory.dbo.fn_TestTwice"), 1,
                                     [](LocalConnection&, const QVariantList& a) { return QVariant(a[0].toLongLong() * 2); });
+    // Counts the rows SQLite computes.
+    localdb::registerScalarFunction(QStringLiteral("Laboratory.dbo.fn_TestCountRow"), 1,
+                                    [](LocalConnection&, const QVariantList& a) { ++rowsComputed; return a[0]; });
     localdb::registerScalarFunction(QStringLiteral("Laboratory.dbo.fn_TestSample"), 1,
                                     [](LocalConnection&, const QVariantList& a) { return samples().value(a[0].toInt()); });
     return true;
@@ -125,7 +130,7 @@ TEST_F(LocalDb, DateColumnsRefuseWhatIsNotADateWhenWritten) {
         EXPECT_NO_THROW(conn->execute(insert, {v, "taken"})) << v.toString().toStdString();
     const QVariantList refused = {QStringLiteral("0000-00-00"), QStringLiteral("2026-02-30"), QStringLiteral("tomorrow"),
                                   QStringLiteral("1752-12-31"), QStringLiteral("10000-01-01"), QStringLiteral("12/32/2026"),
-                                  QDate(), QDateTime(), QByteArray("\x01", 1)};
+                                  QByteArray("\x01", 1)};
     for (const QVariant& v : refused) {
         EXPECT_THROW(conn->execute(insert, {v, "refused"}), DatabaseError) << v.toString().toStdString();
         EXPECT_THROW(conn->execute(QStringLiteral("UPDATE Build_File..tbCoHolidays SET HolidayDate = ?"), {v}), DatabaseError)
@@ -140,8 +145,9 @@ TEST_F(LocalDb, DateColumnsRefuseWhatIsNotADateWhenWritten) {
     }
     EXPECT_EQ(support::rowCount(conn, QStringLiteral("Build_File.tbCoHolidays")), taken.size());
     EXPECT_EQ(support::rowCount(conn, QStringLiteral("Build_File.tbCoHolidays"), QStringLiteral("HolidayName = 'refused'")), 0);
-    // A time that is not valid is refused too, instead of being stored as "-1:-1:-1".
-    EXPECT_THROW(conn->query(QStringLiteral("SELECT ? AS T"), {QTime()}), DatabaseError);
+    // A null date or time is no date: NULL, never " 00:00:00" or "-1:-1:-1".
+    for (const QVariant& none : {QVariant(QDate()), QVariant(QDateTime()), QVariant(QTime())})
+        EXPECT_TRUE(conn->query(QStringLiteral("SELECT ? AS T"), {none}).isNull(0)) << none.typeName();
 }
 
 // Text with half a surrogate pair has no UTF-8 form: it is refused, not stored with a '?' in its place.
@@ -358,6 +364,45 @@ TEST_F(LocalDb, LogKeepsTheProgramsTextAndValues) {
     EXPECT_EQ(log[3].text, "Laboratory..Lab_GetDatePart");
     EXPECT_EQ(log[3].params, QVariantList{1});
     EXPECT_EQ(log[4].kind, CommandLogEntry::Kind::Commit);
+}
+
+// A cursor computes only the rows it is asked for; the same statement meanwhile runs on copies of its
+// own, and what the cursor has not read yet comes whole from readAll.
+TEST_F(LocalDb, ACursorReadsOnlyTheRowsAskedFor) {
+    QVector<QVariantList> rows;
+    for (int i = 0; i < 500; ++i) rows.push_back({QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0'))});
+    support::insertRows(conn, QStringLiteral("Laboratory.tbScratch"), {"Code"}, rows);
+    const QString sql = QStringLiteral("SELECT Code, Laboratory.dbo.fn_TestCountRow(Code) AS Counted FROM tbScratch "
+                                       "WHERE Code >= ?");
+    rowsComputed = 0;
+    auto cursor = conn->openCursor(sql, {"K"});
+    EXPECT_EQ(cursor->fieldNames(), (QStringList{"Code", "Counted"}));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(cursor->next());
+    EXPECT_EQ(cursor->text("code"), "K002");
+    EXPECT_EQ(rowsComputed, 3);
+
+    EXPECT_EQ(conn->query(sql, {"K4"}).recordCount(), 100);
+    auto second = conn->openCursor(sql, {"K49"});
+    EXPECT_EQ(second->readAll().recordCount(), 10);
+    ASSERT_TRUE(cursor->next());
+    EXPECT_EQ(cursor->text(0), "K003");
+    const platform::Recordset rest = cursor->readAll();
+    EXPECT_EQ(rest.recordCount(), 496);
+    EXPECT_EQ(rest.row(0).value(0).toString(), "K004");
+    EXPECT_FALSE(cursor->next());
+    EXPECT_TRUE(cursor->atEnd());
+    EXPECT_THROW(cursor->value(0), DatabaseError);
+    EXPECT_EQ(cursor->rowsRead(), 500);
+    EXPECT_EQ(conn->query(sql, {"K"}).recordCount(), 500);  // the statement is free again
+}
+
+// A cursor left open when its connection closes says so instead of reading a dead statement.
+TEST_F(LocalDb, ACursorOfAClosedConnectionSaysSo) {
+    support::insertRows(conn, QStringLiteral("Laboratory.tbScratch"), {"Code"}, {{"A"}, {"B"}});
+    auto cursor = conn->openCursor(QStringLiteral("SELECT Code FROM tbScratch"));
+    ASSERT_TRUE(cursor->next());
+    conn->close();
+    EXPECT_THROW(cursor->next(), DatabaseError);
 }
 
 // The program's connection keeps no log; a test's keeps one, but only the latest commands, however

@@ -143,6 +143,25 @@ TEST_F(OdbcStandIn, TheDefaultDatabaseIsSetByNameOnlyAndFollowedByASecondConnect
     EXPECT_EQ(sqlserver::TransactionDialect::sqlServer().use.arg("[LABORATORY]"), "USE [LABORATORY]");
 }
 
+// A cursor streams on a connection of its own, so the program's connection goes on answering while it
+// is open; inside a transaction the rows are read whole on the program's connection, which alone
+// sees the transaction's rows.
+TEST_F(OdbcStandIn, ACursorStreamsBesideTheProgramsCommands) {
+    for (int i = 0; i < 50; ++i) c->execute("INSERT INTO tbExam (ExamID, Rate) VALUES (?, ?)", {QStringLiteral("E%1").arg(i), i});
+    auto cursor = c->openCursor("SELECT ExamID, Rate FROM tbExam WHERE Rate >= ? ORDER BY Rate", {10});
+    ASSERT_TRUE(cursor->next());
+    EXPECT_EQ(cursor->text("ExamID"), "E10");
+    EXPECT_EQ(count(), 50);
+    EXPECT_EQ(cursor->readAll().recordCount(), 39);
+    EXPECT_FALSE(cursor->next());
+
+    c->beginTrans();
+    c->execute("INSERT INTO tbExam (ExamID, Rate) VALUES (?, ?)", {"NEW", 99});
+    EXPECT_EQ(c->openCursor("SELECT ExamID FROM tbExam WHERE Rate = ?", {99})->readAll().recordCount(), 1);
+    c->rollbackTrans();
+    EXPECT_THROW(c->openCursor("SELECT nothing FROM nowhere"), DatabaseError);
+}
+
 TEST_F(OdbcStandIn, AClosedConnectionRefusesCommands) {
     EXPECT_TRUE(c->isOpen());
     EXPECT_EQ(c->defaultDatabase(), "LABORATORY");
