@@ -9,6 +9,10 @@
 #include "lab/buildfiles/catalogue/frmBuildSpecimenExam.h"
 #include "lab/buildfiles/catalogue/frmBuildTAT.h"
 #include "lab/buildfiles/catalogue/frmItemsExams.h"
+#include "lab/patients/frmInPatientCensus.h"
+#include "lab/patients/frmPatientInfo.h"
+#include "lab/patients/frmProcPosted.h"
+#include "lab/patients/frmWalkInUpdate.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/shell/modShell.h"
 
@@ -31,6 +35,10 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmBuildTAT>();
     shell::registerWindow<lab::frmItemsExams>();
     shell::registerWindow<lab::frmInpatientRequestEntry>();
+    shell::registerWindow<lab::frmInPatientCensus>();
+    shell::registerWindow<lab::frmPatientInfo>();
+    shell::registerWindow<lab::frmProcPosted>();
+    shell::registerWindow<lab::frmWalkInUpdate>();
 }
 
 QStringList namesNotBuiltYet() {
@@ -46,18 +54,15 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmCancellation"),
         QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmChangeSpecimen"),
-        QStringLiteral("frmInPatientCensus"),
         QStringLiteral("frmListAssessment"),
         QStringLiteral("frmOutpatientRequestEntry"),
         QStringLiteral("frmPatientResultInquiry"),
         QStringLiteral("frmPrintCashComm"),
-        QStringLiteral("frmProcPosted"),
         QStringLiteral("frmRandomEntry"),
         QStringLiteral("frmRefund"),
         QStringLiteral("frmResultVerification"),
         QStringLiteral("frmSearchRequestForm"),
         QStringLiteral("frmVerification"),
-        QStringLiteral("frmWalkInUpdate"),
         // launchers
         QStringLiteral("ShowNursingPendingIPD"),
         QStringLiteral("report:AssessReport.rpt"),

@@ -2,6 +2,8 @@
 
 #include "platform/vb.h"
 
+#include <QSet>
+
 #include <stdexcept>
 
 namespace components {
@@ -136,30 +138,52 @@ platform::Connection& StandInAdmissionSearch::connection() {
     return m_source.resolve(m_connection, QStringLiteral("The admission search has no database connection."));
 }
 
+platform::Recordset StandInAdmissionSearch::CurrentAdmissions(const QString& searchText) {
+    const QString text = searchText.trimmed().toUpper();
+    // The end of a range of texts that begin with a prefix: above every character a name holds.
+    const QString past = QString(QChar(0xFFFD));
+    const QString select = QStringLiteral(
+        "SELECT TOP 500 p.IDNum, p.HospNum, m.LastName, m.FirstName, m.MiddleName, p.RoomID, p.AdmDate"
+        " FROM Patient_Data..tbPatient p JOIN Patient_Data..tbMaster m ON m.HospNum = p.HospNum"
+        " WHERE p.DcrDate IS NULL");
+    const QString order = QStringLiteral(" ORDER BY m.LastName, m.FirstName, p.IDNum");
+    QVector<platform::Recordset> parts;
+    if (text.isEmpty()) {
+        parts << connection().query(select + order);
+    } else {
+        const QString last = text.section(QLatin1Char(','), 0, 0).trimmed();
+        const QString first = text.section(QLatin1Char(','), 1, 1).trimmed();
+        parts << connection().query(select + QStringLiteral(" AND m.LastName >= ? AND m.LastName < ?"
+                                                            " AND m.FirstName >= ? AND m.FirstName < ?") + order,
+                                    {last, last + past, first, first + past});
+        parts << connection().query(select + QStringLiteral(" AND p.IDNum >= ? AND p.IDNum < ?") + order,
+                                    {text, text + past});
+    }
+    QVector<QVector<QVariant>> rows;
+    QSet<QString> seen;
+    for (const platform::Recordset& rs : parts) {
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            const QVector<QVariant>& v = rs.row(r);
+            const QString id = v.value(0).toString().trimmed();
+            if (seen.contains(id)) continue;
+            seen.insert(id);
+            const QDateTime admitted = v.value(6).isNull() ? QDateTime() : vb::CDate(v.value(6));
+            rows.push_back({id, v.value(1).toString().trimmed(),
+                            fullName(v.value(2).toString(), v.value(3).toString(), v.value(4).toString()),
+                            v.value(5).toString().trimmed(),
+                            admitted.isValid() ? admitted.toString(QStringLiteral("MM/dd/yyyy")) : QString()});
+        }
+    }
+    return platform::Recordset({QStringLiteral("IDNum"), QStringLiteral("HospNum"), QStringLiteral("PatientName"),
+                                QStringLiteral("RoomID"), QStringLiteral("AdmDate")},
+                               rows);
+}
+
 bool StandInAdmissionSearch::ValidateAdmission(const QString& searchText) {
     const QString text = searchText.trimmed();
     if (!text.isEmpty() && m_admission.openadmission(text)) return true;
 
-    // The browse list: admissions still in the hospital, by name.
-    const platform::Recordset rs = connection().query(QStringLiteral(
-        "SELECT p.IDNum, p.HospNum, m.LastName, m.FirstName, m.MiddleName, p.RoomID, p.AdmDate"
-        " FROM Patient_Data..tbPatient p LEFT JOIN Patient_Data..tbMaster m ON m.HospNum = p.HospNum"
-        " WHERE p.DcrDate IS NULL ORDER BY m.LastName, m.FirstName, p.IDNum"));
-    QVector<QVector<QVariant>> rows;
-    rows.reserve(rs.recordCount());
-    for (int r = 0; r < rs.recordCount(); ++r) {
-        const QVector<QVariant>& v = rs.row(r);
-        const QDateTime admitted = v.value(6).isNull() ? QDateTime() : vb::CDate(v.value(6));
-        rows.push_back({v.value(0).toString().trimmed(), v.value(1).toString().trimmed(),
-                        fullName(v.value(2).toString(), v.value(3).toString(), v.value(4).toString()),
-                        v.value(5).toString().trimmed(),
-                        admitted.isValid() ? admitted.toString(QStringLiteral("MM/dd/yyyy")) : QString()});
-    }
-    const platform::Recordset list(
-        {QStringLiteral("IDNum"), QStringLiteral("HospNum"), QStringLiteral("PatientName"), QStringLiteral("RoomID"),
-         QStringLiteral("AdmDate")},
-        rows);
-
+    const platform::Recordset list = CurrentAdmissions(text);
     frmAdmissionSearch window(QStringLiteral("Search Admission"),
                               {{QStringLiteral("IDNum"), QStringLiteral("Admission #")},
                                {QStringLiteral("HospNum"), QStringLiteral("Hospital #")},

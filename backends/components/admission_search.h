@@ -3,7 +3,7 @@
 //
 // ValidateAdmission answers an exact admission number at once, without a window (any admission,
 // discharged or not); anything else (an empty text, a last name, part of a number) opens the search
-// window over the admissions still in the hospital, pre-filtered with the text. openadmission and
+// window over the admissions still in the hospital that the text names. openadmission and
 // LoadPatient never show a window. A look-up that finds nothing changes nothing.
 #pragma once
 
@@ -54,6 +54,11 @@ public:
     bool ValidateAdmission(const QString& searchText) override;
     platform::AdmissionRecord& Admission() override { return m_admission; }
     platform::PatientMasterRecord& PatientMaster() override { return m_patientMaster; }
+
+    // The search window's rows: the admissions still in the hospital, at most 500, by name. A text
+    // narrows them to admission numbers beginning with it or to the name typed "LAST, FIRST" (each
+    // a beginning, on the name columns through their index); an empty text lists them all.
+    platform::Recordset CurrentAdmissions(const QString& searchText);
 
 private:
     platform::Connection& connection();

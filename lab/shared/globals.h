@@ -70,6 +70,10 @@ struct Globals {
     bool gblnCancelRequest = false;
     bool gblnDisplayForLedger = false;
     bool gblnSearchFound = false;
+    // The patient windows: a row was chosen in the displayer or a walk-in registered (read by the
+    // out-patient entry), the displayer reacts to its search box, a cash assessment runs its
+    // registered-visit look-up.
+    bool gblnDisplaySelected = false, gblnDisplayEventsOn = false, gblnCashSearch = false;
     QString gstrRefNumResult;
 
     // The result of the format-code look-up, opened, read and released by it alone.

@@ -573,6 +573,14 @@ void frmLABMain::buildMenuBar() {
         mnuLock_Click();
     });
     mnuFile->addAction(mnuLock);
+    // F3: the in-patient information inquiry and its slip; no rights letter guards it.
+    auto* patientInfo = new QAction(QStringLiteral("Print Patient's Information"), this);
+    patientInfo->setObjectName(QStringLiteral("mnuPatientInfo"));
+    patientInfo->setShortcut(QKeySequence(Qt::Key_F3));
+    patientInfo->setProperty(kOpensProperty, QStringList{QStringLiteral("frmPatientInfo")});
+    connect(patientInfo, &QAction::triggered, this,
+            [this] { shell::Guarded([this] { showWindow(QStringLiteral("frmPatientInfo")); }); });
+    mnuFile->addAction(patientInfo);
 
     QMenu* dataEntry = menu(bar, "mnuDataEntry", QStringLiteral("Data &Entry"));
     QMenu* requestEntry = sub(dataEntry, "mnuRequestEntry", QStringLiteral("&Request Entry"));

@@ -111,3 +111,33 @@ CREATE TABLE IF NOT EXISTS tbLastWalkInNum (
 
 -- The admissions still in the hospital (no discharge date yet).
 CREATE INDEX IF NOT EXISTS ixPatientDcrDate ON tbPatient(DcrDate);
+
+-- Patient look-ups -------------------------------------------------------------------------------
+
+-- The look-ups list today's out-patient registrations (the admissions still in the hospital
+-- through ixPatientDcrDate above); the walk-in numbering and the person look-ups find a person by name through the name indexes
+-- above (last name and first name, each as a range).
+CREATE INDEX IF NOT EXISTS ixOutPatientAdmDate ON tbOutPatient(AdmDate);
+
+-- In-patient census ----------------------------------------------------------------------------------
+
+-- The census of one day as the census procedures prepare it for the census reports: every admission
+-- in the hospital on that day, with its station, room, doctor and account.
+CREATE TABLE IF NOT EXISTS tbAdmCensus (
+    CensusDate   varchar(10)  NOT NULL,     -- 'yyyy/mm/dd', as the reports are given it
+    IDNum        varchar(20)  NOT NULL,
+    HospNum      varchar(20)  NOT NULL,
+    PatientName  varchar(160) NOT NULL,
+    Sex          char(1),
+    Age          varchar(10),
+    StationID    varchar(10),
+    Station      varchar(100),
+    RoomID       varchar(10),
+    AdmDate      datetime,
+    DcrDate      datetime,
+    Doctor       varchar(160),
+    Company      varchar(100),
+    PRIMARY KEY (CensusDate, IDNum)
+);
+CREATE INDEX IF NOT EXISTS ixAdmCensusStation ON tbAdmCensus(CensusDate, StationID, PatientName);
+CREATE INDEX IF NOT EXISTS ixAdmCensusName ON tbAdmCensus(CensusDate, PatientName);

@@ -149,7 +149,8 @@ TEST_F(AdmissionSearchTest, LastNameOpensTheWindowOverCurrentAdmissions) {
     EXPECT_EQ(filter, QStringLiteral("GARCIA"));
     EXPECT_EQ(headings, (QStringList{"Admission #", "Hospital #", "Patient Name", "Room", "Admission Date"}));
     EXPECT_EQ(shown, (QStringList{"2612004", "2612012"}));
-    EXPECT_EQ(allCurrent, (QStringList{"2612015", "2612004", "2612012"})) << "by name; the discharged admission is not offered";
+    EXPECT_EQ(allCurrent, (QStringList{"2612004", "2612012"}))
+        << "the window holds the current admissions the name names (by name): not DE LEON, nor the discharged one";
     EXPECT_EQ(search->Admission().Idnumber, QStringLiteral("2612012"));
     EXPECT_EQ(search->Admission().Patient.FirstName, QStringLiteral("MARIBEL"));
     EXPECT_FALSE(search->Admission().OkeyLab);
@@ -245,7 +246,8 @@ TEST_F(AdmissionSearchTest, InitConnectionPointsTheInstanceAtThatDatabase) {
 
 TEST(AdmissionSearchDemo, TheDemoHospitalOffersItsCurrentAdmissions) {
     support::PlatformScope platform;
-    components::StandInComponents factory(support::demoDatabase());
+    const auto demo = support::demoDatabase();
+    components::StandInComponents factory(demo);
     auto search = factory.createAdmissionSearch();
     int offered = -1;
     platform.dialogs().onModal(kWindow, [&](QWidget* w) {
@@ -254,7 +256,8 @@ TEST(AdmissionSearchDemo, TheDemoHospitalOffersItsCurrentAdmissions) {
         window->cmdOK->click();
     });
     ASSERT_TRUE(search->ValidateAdmission(QString()));
-    EXPECT_EQ(offered, 5) << "two of the seven demo admissions are discharged";
+    EXPECT_EQ(offered, support::rowCount(demo, "Patient_Data.tbPatient", "DcrDate IS NULL"))
+        << "an empty text offers every admission still in the hospital, and only those";
     ASSERT_TRUE(search->ValidateAdmission(QStringLiteral("2612004")));
     EXPECT_EQ(search->Admission().Account.Company, QStringLiteral("HEALTHWAY CARE PLANS, INC."));
     EXPECT_EQ(search->Admission().Room.RoomClassID, QStringLiteral("C"));

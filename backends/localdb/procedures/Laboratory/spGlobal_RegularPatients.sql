@@ -1,0 +1,25 @@
+-- params: @CurrentOnly, @SearchKind, @SearchText
+-- The hospital's registered persons (the patient master). Search kind '1': hospital numbers
+-- beginning with the text; '0': the name, typed "LAST, FIRST" (each a beginning), matched on the
+-- name columns through their index. The
+-- first argument is not used. The hospital number comes first (the pick list hands it back). At
+-- most 500 patients.
+WITH a(t) AS (SELECT upper(trim(coalesce(?3, '')))),
+     b(ln, r) AS (SELECT CASE WHEN instr(t, ',') > 0 THEN trim(substr(t, 1, instr(t, ',') - 1)) ELSE t END,
+                         CASE WHEN instr(t, ',') > 0 THEN trim(substr(t, instr(t, ',') + 1)) ELSE '' END FROM a),
+     q(ln, fn) AS (SELECT ln, CASE WHEN instr(r, ',') > 0 THEN trim(substr(r, 1, instr(r, ',') - 1)) ELSE r END FROM b),
+     k AS (
+       SELECT HospNum FROM Patient_Data.tbMaster
+        WHERE ?2 = '1' AND HospNum >= (SELECT t FROM a) AND HospNum < (SELECT t FROM a) || char(1114111)
+       UNION ALL
+       SELECT HospNum FROM Patient_Data.tbMaster
+        WHERE ?2 <> '1'
+          AND LastName >= (SELECT ln FROM q) AND LastName < (SELECT ln FROM q) || char(1114111)
+          AND FirstName >= (SELECT fn FROM q) AND FirstName < (SELECT fn FROM q) || char(1114111))
+SELECT c.HospNum, c.LastName, c.FirstName, c.MiddleName, c.Sex, c.BirthDate,
+       coalesce(laboratory_fn_labcomputeage(c.BirthDate, getdate()), c.Age) AS Age,
+       c.HouseStreet, c.Barangay, ad.Town, ad.Province, c.CivilStatus
+FROM k JOIN Patient_Data.tbMaster c ON c.HospNum = k.HospNum
+LEFT JOIN Build_File.tbCoAddress ad ON ad.ZipCode = c.ZipCode
+ORDER BY c.LastName, c.FirstName, c.HospNum
+LIMIT 500;

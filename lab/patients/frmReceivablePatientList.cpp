@@ -1,0 +1,197 @@
+#include "lab/patients/frmReceivablePatientList.h"
+
+#include "lab/patients/clsAssessInfo.h"
+#include "lab/patients/patients.h"
+#include "lab/shared/formhelpers.h"
+#include "lab/shared/globals.h"
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace lab {
+
+frmReceivablePatientList& frmReceivablePatientList::instance() {
+    return runWindow<frmReceivablePatientList>([] { return new frmReceivablePatientList(); });
+}
+
+frmReceivablePatientList::frmReceivablePatientList() {
+    setObjectName(QStringLiteral("frmReceivablePatientList"));
+    setWindowTitle(QStringLiteral("Patient Listing"));
+    auto* root = new QVBoxLayout(this);
+    auto* search = new QGroupBox(QStringLiteral("&1. Type first few letters of first name."), this);
+    search->setObjectName(QStringLiteral("fraSearch(0)"));
+    auto* searchLine = new QHBoxLayout(search);
+    txtSearch = new QLineEdit(search);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->setMaxLength(20);
+    modGlobal::InstallUpperCaseTyping(txtSearch);
+    modGlobal::InstallSelectAllOnFocus(txtSearch);
+    txtSearch->installEventFilter(this);
+    searchLine->addWidget(txtSearch, 1);
+    cmdSearch = new QPushButton(search);
+    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
+    cmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    cmdSearch->setToolTip(QStringLiteral("Find Name"));
+    cmdSearch->setAutoDefault(false);
+    searchLine->addWidget(cmdSearch);
+    root->addWidget(search);
+
+    auto* list = new QGroupBox(QStringLiteral("&2. Select patient then click OK button."), this);
+    list->setObjectName(QStringLiteral("fraSearch(1)"));
+    auto* listLayout = new QVBoxLayout(list);
+    flexMSHList = new QTableWidget(list);
+    flexMSHList->setObjectName(QStringLiteral("flexMSHList"));
+    flexMSHList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    flexMSHList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    flexMSHList->setSelectionMode(QAbstractItemView::SingleSelection);
+    flexMSHList->verticalHeader()->hide();
+    flexMSHList->setMinimumSize(modGlobal::TwipsToPixels(9000), modGlobal::TwipsToPixels(3500));
+    flexMSHList->installEventFilter(this);
+    listLayout->addWidget(flexMSHList);
+    root->addWidget(list);
+
+    auto* buttons = new QHBoxLayout;
+    chkAuto = new QCheckBox(QStringLiteral("&Auto search"), this);
+    chkAuto->setObjectName(QStringLiteral("chkAuto"));
+    cmdAddWalkIn = new QPushButton(QStringLiteral("Add Walkin"), this);
+    cmdAddWalkIn->setObjectName(QStringLiteral("cmdAddWalkIn"));
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setToolTip(QStringLiteral("Ok"));
+    cmdCancel = new QPushButton(QStringLiteral("E&xit"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setToolTip(QStringLiteral("Close Window"));
+    buttons->addWidget(chkAuto);
+    buttons->addWidget(cmdAddWalkIn);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    for (QPushButton* b : {cmdAddWalkIn, cmdOK, cmdCancel}) b->setAutoDefault(false);
+    root->addLayout(buttons);
+
+    connect(cmdSearch, &QPushButton::clicked, this, [this] { PatientList(txtSearch->text(), ListOption); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdAddWalkIn, &QPushButton::clicked, this, [this] { cmdAddWalkIn_Click(); });
+    connect(chkAuto, &QCheckBox::toggled, this, [this] { chkAuto_Click(); });
+    connect(flexMSHList, &QTableWidget::cellDoubleClicked, this, [this] { cmdOK_Click(); });
+    connect(txtSearch, &QLineEdit::textChanged, this, [this] {
+        if (chkAuto->isChecked() && isVisible()) PatientList(txtSearch->text(), ListOption);
+    });
+}
+
+int frmReceivablePatientList::Show() {
+    Form_Load();
+    return platform::showModal(this);
+}
+
+void frmReceivablePatientList::Form_Load() {
+    chkAuto->setChecked(true);
+    chkAuto_Click();
+    m_drugID.clear();
+    m_upCounter = 0;
+    {
+        const QSignalBlocker quiet(txtSearch);
+        txtSearch->setText(SearchString);
+    }
+    PatientList(txtSearch->text(), ListOption);
+    cmdAddWalkIn->setEnabled(ListOption == 1);
+}
+
+void frmReceivablePatientList::PatientList(const QString& strSearch, short intOption) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    try {
+        flexMSHList->setUpdatesEnabled(false);
+        const auto rs = gobjAssessInfo().PatientList(intOption, 1, strSearch);
+        flexMSHList->clear();
+        const int columns = rs ? std::max(7, rs->fieldCount()) : 7;
+        flexMSHList->setColumnCount(columns);
+        flexMSHList->setHorizontalHeaderLabels({QStringLiteral("Admission No. "), QStringLiteral("Hospital No. "),
+                                                QStringLiteral("Last Name"), QStringLiteral("First Name "),
+                                                QStringLiteral("Middle Name")});
+        flexMSHList->setRowCount(rs ? rs->recordCount() : 0);
+        for (int r = 0; rs && r < rs->recordCount(); ++r)
+            for (int c = 0; c < rs->fieldCount(); ++c)
+                flexMSHList->setItem(r, c, new QTableWidgetItem(patients::CellText(*rs, r, c)));
+        const int w = modGlobal::TwipsToPixels(9000) / 6;
+        const int widths[7] = {w, w, w + 100 / 15, w + 100 / 15, w + 100 / 15, w, w + 1000 / 15};
+        for (int c = 0; c < 7; ++c) flexMSHList->setColumnWidth(c, widths[c]);
+        if (flexMSHList->rowCount() > 0) flexMSHList->setCurrentCell(0, 0);
+        flexMSHList->setUpdatesEnabled(true);
+    } catch (const std::exception& e) {
+        flexMSHList->setUpdatesEnabled(true);
+        platform::showError(QString::fromStdString(e.what()));
+    }
+}
+
+void frmReceivablePatientList::cmdOK_Click() {
+    const int row = flexMSHList->currentRow();
+    // With no patient listed there is nothing to hand back: the window stays open.
+    if (row < 0 || row >= flexMSHList->rowCount()) return;
+    auto cell = [&](int c) { return flexMSHList->item(row, c) ? flexMSHList->item(row, c)->text() : QString(); };
+    isCancel = false;
+    HospNumber = cell(1);
+    Idnumber = cell(0) == QLatin1String("CASH") ? cell(1) : cell(0);
+    accept();
+}
+
+void frmReceivablePatientList::cmdCancel_Click() {
+    isCancel = true;
+    m_drugID.clear();
+    QDialog::reject();
+}
+
+void frmReceivablePatientList::cmdAddWalkIn_Click() {
+    isCancel = true;
+    QDialog::reject();
+}
+
+void frmReceivablePatientList::chkAuto_Click() { cmdSearch->setEnabled(!chkAuto->isChecked()); }
+
+bool frmReceivablePatientList::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (watched == txtSearch && enter) {
+            PatientList(txtSearch->text(), ListOption);
+            return true;
+        }
+        if (watched == txtSearch && key->key() == Qt::Key_Down) {
+            if (flexMSHList->isEnabled()) {
+                flexMSHList->setFocus();
+                m_upCounter = 1;
+            }
+            return true;
+        }
+        if (watched == flexMSHList && enter) {
+            cmdOK_Click();
+            return true;
+        }
+        if (watched == flexMSHList && (key->key() == Qt::Key_Up || key->key() == Qt::Key_PageUp) &&
+            flexMSHList->currentRow() <= 0) {
+            if (m_upCounter >= 1) {
+                m_upCounter = 0;
+                txtSearch->setFocus();
+            } else {
+                ++m_upCounter;
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace lab

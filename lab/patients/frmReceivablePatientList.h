@@ -1,0 +1,60 @@
+// "Patient Listing": the ledger's pick list of out-patients and walk-ins. It lists, as the user
+// types, the patients that the ledger's patient record finds, and hands back the chosen patient's
+// hospital number and ID number (a walk-in's ID number is its hospital number). Leaving it without
+// a choice sets `isCancel` and leaves the last choice's numbers as they were.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace lab {
+
+class frmReceivablePatientList : public QDialog {
+    Q_OBJECT
+public:
+    static frmReceivablePatientList& instance();
+
+    QString SearchString;
+    short ListOption = 0;  // 4 out-patients of the current visit, 5 previous ones too; 1 allows "Add Walkin"
+    QString HospNumber;
+    QString Idnumber;
+    bool isCancel = false;
+    QString DrugID() const { return m_drugID; }
+
+    // Loads the window and shows it modally.
+    int Show();
+    void PatientList(const QString& strSearch, short intOption);
+
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void cmdAddWalkIn_Click();
+    void chkAuto_Click();
+
+    QLineEdit* txtSearch = nullptr;
+    QPushButton* cmdSearch = nullptr;
+    QTableWidget* flexMSHList = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QCheckBox* chkAuto = nullptr;
+    QPushButton* cmdAddWalkIn = nullptr;
+
+    void reject() override { cmdCancel_Click(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    frmReceivablePatientList();
+    void Form_Load();
+
+    QString m_drugID;
+    int m_upCounter = 0;
+};
+
+}  // namespace lab

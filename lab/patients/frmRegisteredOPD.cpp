@@ -1,0 +1,99 @@
+#include "lab/patients/frmRegisteredOPD.h"
+
+#include "lab/patients/clsOutpatientSearch.h"
+#include "lab/patients/patients.h"
+#include "lab/shared/globals.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace lab {
+
+frmRegisteredOPD& frmRegisteredOPD::instance() {
+    return runWindow<frmRegisteredOPD>([] { return new frmRegisteredOPD(); });
+}
+
+frmRegisteredOPD::frmRegisteredOPD()
+    : PatientPickList(QStringLiteral("frmRegisteredOPD"), {QStringLiteral("Last Name"), QStringLiteral("Admission #")}, 2) {
+    setWindowTitle(QStringLiteral("Registered Outpatients"));
+    setBanner(QStringLiteral("Registered Outpatients    "));
+    chkCurrent = new QCheckBox(QStringLiteral("Current &Registration Only"), fraList);
+    chkCurrent->setObjectName(QStringLiteral("chkCurrent"));
+    chkCurrent->setChecked(true);
+    chkER = new QCheckBox(QStringLiteral("&ER Patients Only"), fraList);
+    chkER->setObjectName(QStringLiteral("chkER"));
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(chkCurrent);
+    boxes->addWidget(chkER);
+    boxes->addStretch(1);
+    listLayout->addLayout(boxes);
+    connect(chkCurrent, &QCheckBox::clicked, this, [this] { chkCurrent_Click(); });
+    connect(chkER, &QCheckBox::clicked, this, [this] { chkER_Click(); });
+
+    auto* legendPicture = new QLabel(this);
+    legendPicture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    lblERLegend = new QLabel(QStringLiteral("ER Patients"), this);
+    lblERLegend->setObjectName(QStringLiteral("lblERLegend"));
+    buttonsLayout->insertWidget(0, legendPicture);
+    buttonsLayout->insertWidget(1, lblERLegend);
+}
+
+void frmRegisteredOPD::Form_Load() {
+    cmbSearch->setCurrentIndex(0);
+    txtSearch->setText(m_patientRecord);
+    LoadRegisteredOutpatients();
+}
+
+QString frmRegisteredOPD::currentArgument() const {
+    return chkCurrent->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void frmRegisteredOPD::LoadRegisteredOutpatients() {
+    list(clsOutpatientSearch::spOutpatient(currentArgument(), QString::number(cmbSearch->currentIndex()),
+                                           txtSearch->text().trimmed()));
+}
+
+void frmRegisteredOPD::LoadERPatients() {
+    list(clsOutpatientSearch::spERpatient(currentArgument(), QString::number(cmbSearch->currentIndex()),
+                                          txtSearch->text().trimmed()));
+}
+
+void frmRegisteredOPD::list(const platform::Recordset& rs) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    patients::RowsToShow shown{{500, 0, 1000, 2000, 2000, 2000, 1500},
+                               {QString(), QString(), QStringLiteral("Adm #"), QStringLiteral("Last Name"),
+                                QStringLiteral("First Name"), QStringLiteral("Middle Name"), QStringLiteral("Adm. Date")},
+                               {}};
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        QStringList row{QString()};
+        for (int c = 0; c < 6 && c < rs.fieldCount(); ++c) row << patients::CellText(rs, r, c);
+        shown.rows << row;
+    }
+    showRows(shown);
+    // The ER picture beside each ER visit.
+    for (int r = 0; r < shown.rows.size(); ++r)
+        if (shown.rows[r].value(1) == QLatin1String("*"))
+            grdTable->item(r, 0)->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    QApplication::restoreOverrideCursor();
+}
+
+void frmRegisteredOPD::chkCurrent_Click() {
+    if (chkER->isChecked()) LoadERPatients();
+    else LoadRegisteredOutpatients();
+}
+
+void frmRegisteredOPD::chkER_Click() { chkCurrent_Click(); }
+
+void frmRegisteredOPD::cmdClose_Click() {
+    G().gblnCashSearch = false;
+    PatientPickList::cmdClose_Click();
+}
+
+}  // namespace lab

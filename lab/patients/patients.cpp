@@ -1,0 +1,91 @@
+#include "lab/patients/patients.h"
+
+#include "lab/patients/clsAssessInfo.h"
+#include "lab/patients/clsGetPatientInfo.h"
+#include "lab/patients/clsOutpatientSearch.h"
+#include "lab/shared/globals.h"
+#include "platform/components.h"
+#include "platform/dialogs.h"
+#include "platform/vb.h"
+
+#include <memory>
+#include <stdexcept>
+
+namespace lab {
+namespace {
+
+struct Instances {
+    std::unique_ptr<clsOutpatientSearch> outpatientSearch;
+    std::unique_ptr<clsGetPatientInfo> patientInfo;
+    std::unique_ptr<clsAssessInfo> assessInfo;
+};
+
+Instances& instances() {
+    static Instances* i = [] {
+        auto* p = new Instances();
+        onGlobalsReset([p] { *p = Instances(); });
+        return p;
+    }();
+    return *i;
+}
+
+template <class T>
+T& created(std::unique_ptr<T>& slot) {
+    if (!slot) slot = std::make_unique<T>();
+    return *slot;
+}
+
+}  // namespace
+
+clsOutpatientSearch& gobjOutpatientSearch() { return created(instances().outpatientSearch); }
+void releaseOutpatientSearch() { instances().outpatientSearch.reset(); }
+clsGetPatientInfo& gobjPatientInfo() { return created(instances().patientInfo); }
+clsAssessInfo& gobjAssessInfo() { return created(instances().assessInfo); }
+
+namespace patients {
+
+QStringList CivilStatusWords() {
+    return {QStringLiteral("Child"), QStringLiteral("Single"), QStringLiteral("Married"), QStringLiteral("Widow"),
+            QStringLiteral("Separated"), QStringLiteral("Divorced")};
+}
+
+QString CivilStatusWord(const QString& code) {
+    const QString c = code.isEmpty() ? QStringLiteral("1") : code;
+    static const QStringList codes = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                      QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")};
+    const int i = int(codes.indexOf(c));
+    return i < 0 ? code : CivilStatusWords().at(i);
+}
+
+bool ConfirmExit() {
+    return platform::msgBox(QStringLiteral("Are you sure you want to exit?"), platform::MsgButtons::YesNo,
+                            platform::MsgIcon::Question, QStringLiteral("Message"), 2) == platform::MsgResult::Yes;
+}
+
+platform::Connection& userConnection() {
+    auto& g = G();
+    if (g.gobjCurrentUser) {
+        if (auto c = g.gobjCurrentUser->SQLConnection()) return *c;
+    }
+    return db();
+}
+
+QString RequiredText(const platform::Recordset& rs, const QString& field) {
+    if (rs.isNull(field)) throw std::runtime_error(QStringLiteral("Invalid use of Null (%1)").arg(field).toStdString());
+    return rs.value(field).toString();
+}
+
+QString CellText(const platform::Recordset& rs, int row, int column) {
+    const QVariant v = rs.row(row).value(column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+QDateTime DateOf(const QVariant& value) { return value.isNull() ? QDateTime() : vb::CDate(value); }
+
+QString DateText(const QVariant& value) {
+    const QDateTime d = DateOf(value);
+    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+}
+
+}  // namespace patients
+}  // namespace lab

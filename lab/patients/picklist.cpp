@@ -1,0 +1,148 @@
+#include "lab/patients/picklist.h"
+
+#include "lab/shared/formhelpers.h"
+#include "platform/dialogs.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace lab::patients {
+
+PatientPickList::PatientPickList(const QString& objectName, const QStringList& searchItems, int selectColumn)
+    : m_selectColumn(selectColumn) {
+    setObjectName(objectName);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* root = new QVBoxLayout(this);
+
+    lblBanner = new QLabel(this);
+    lblBanner->setObjectName(QStringLiteral("lblLabel(0)"));
+    lblBanner->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblBanner->setFont(modGlobal::ReportFont(QStringLiteral("Tahoma"), 14, true));
+    lblBanner->setStyleSheet(QStringLiteral("QLabel { background: #000080; color: white; font-style: italic; padding: 6px; }"));
+    root->addWidget(lblBanner);
+
+    fraSearch = new QGroupBox(this);
+    fraSearch->setObjectName(QStringLiteral("fraSearch"));
+    searchLayout = new QVBoxLayout(fraSearch);
+    auto* line = new QHBoxLayout;
+    line->addWidget(new QLabel(QStringLiteral("Search"), fraSearch));
+    cmbSearch = new QComboBox(fraSearch);
+    cmbSearch->setObjectName(QStringLiteral("cmbSearch"));
+    cmbSearch->addItems(searchItems);
+    line->addWidget(cmbSearch);
+    txtSearch = new QLineEdit(fraSearch);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    modGlobal::InstallUpperCaseTyping(txtSearch);
+    txtSearch->installEventFilter(this);
+    line->addWidget(txtSearch, 1);
+    searchLayout->addLayout(line);
+    root->addWidget(fraSearch);
+
+    fraList = new QGroupBox(QStringLiteral("Patient List"), this);
+    fraList->setObjectName(QStringLiteral("fraList"));
+    listLayout = new QVBoxLayout(fraList);
+    grdTable = new QTableWidget(fraList);
+    grdTable->setObjectName(QStringLiteral("grdTable"));
+    grdTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdTable->verticalHeader()->hide();
+    grdTable->setMinimumSize(modGlobal::TwipsToPixels(9000), modGlobal::TwipsToPixels(3500));
+    grdTable->installEventFilter(this);
+    connect(grdTable, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (cmdSelect->isEnabled()) cmdSelect_Click();
+    });
+    listLayout->addWidget(grdTable);
+    root->addWidget(fraList);
+
+    buttonsLayout = new QHBoxLayout;
+    buttonsLayout->addStretch(1);
+    cmdSelect = new QPushButton(QStringLiteral("&Select"), this);
+    cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
+    cmdSelect->setAutoDefault(false);
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setAutoDefault(false);
+    buttonsLayout->addWidget(cmdSelect);
+    buttonsLayout->addWidget(cmdClose);
+    root->addLayout(buttonsLayout);
+    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+}
+
+int PatientPickList::Show() {
+    m_resultCode.clear();
+    m_valid = false;
+    Form_Load();
+    txtSearch->setFocus();
+    return platform::showModal(this);
+}
+
+void PatientPickList::setBanner(const QString& text) { lblBanner->setText(text); }
+
+void PatientPickList::showRows(const RowsToShow& rows) {
+    grdTable->setUpdatesEnabled(false);
+    grdTable->clear();
+    grdTable->setColumnCount(int(rows.widths.size()));
+    grdTable->setHorizontalHeaderLabels(rows.headings);
+    grdTable->setRowCount(rows.rows.isEmpty() ? 1 : int(rows.rows.size()));
+    for (int r = 0; r < rows.rows.size(); ++r)
+        for (int c = 0; c < rows.rows[r].size() && c < rows.widths.size(); ++c)
+            grdTable->setItem(r, c, new QTableWidgetItem(rows.rows[r][c]));
+    for (int c = 0; c < rows.widths.size(); ++c) {
+        grdTable->setColumnWidth(c, modGlobal::TwipsToPixels(rows.widths[c]));
+        grdTable->setColumnHidden(c, rows.widths[c] == 0);
+    }
+    if (!rows.rows.isEmpty()) grdTable->setCurrentCell(0, std::min(1, int(rows.widths.size()) - 1));
+    grdTable->setUpdatesEnabled(true);
+    cmdSelect->setEnabled(!rows.rows.isEmpty());
+}
+
+void PatientPickList::cmdSelect_Click() {
+    const int row = grdTable->currentRow();
+    const QTableWidgetItem* item = row < 0 ? nullptr : grdTable->item(row, m_selectColumn);
+    if (!cmdSelect->isEnabled() || !item) return;  // an empty list has nothing to choose
+    m_valid = true;
+    m_resultCode = item->text();
+    accept();
+}
+
+void PatientPickList::cmdClose_Click() {
+    m_valid = false;
+    QDialog::reject();
+}
+
+void PatientPickList::reject() { cmdClose_Click(); }
+
+bool PatientPickList::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (watched == txtSearch && enter) {
+            searchEntered();
+            return true;
+        }
+        if (watched == txtSearch && key->key() == Qt::Key_Down) {
+            if (cmdSelect->isEnabled()) {
+                grdTable->setCurrentCell(0, grdTable->currentColumn() < 0 ? 1 : grdTable->currentColumn());
+                grdTable->setFocus();
+            }
+            return true;
+        }
+        if (watched == grdTable && enter) {
+            if (cmdSelect->isEnabled()) cmdSelect_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace lab::patients

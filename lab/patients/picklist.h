@@ -1,0 +1,82 @@
+// The shape and keys the patient pick lists share: a banner, a search frame with a search-by list
+// and an upper-case search box, the frame "Patient List" with the grid, and Select and Close at the
+// bottom. Down arrow in the search box goes to the grid; a double click or Enter in the grid
+// selects while Select is enabled; Escape and the close box close without a choice.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QVBoxLayout;
+
+namespace lab::patients {
+
+// What a listing shows: the grid's column count, widths in twips (column 0 first) and headings, and
+// the rows (texts by grid column, column 0 included).
+struct RowsToShow {
+    QVector<int> widths;
+    QStringList headings;
+    QVector<QStringList> rows;
+};
+
+class PatientPickList : public QDialog {
+    Q_OBJECT
+public:
+    // The hospital or admission number of the chosen row; empty until a row is chosen.
+    QString ResultCode() const { return m_resultCode; }
+    // True when the user chose a row with Select.
+    bool Valid() const { return m_valid; }
+    void setPatientRecord(const QString& text) { m_patientRecord = text; }
+
+    // Loads the window (the subclass's Form_Load) and shows it modally.
+    int Show();
+
+    virtual void cmdSelect_Click();
+    virtual void cmdClose_Click();
+    void reject() override;
+
+    QLabel* lblBanner = nullptr;
+    QGroupBox* fraSearch = nullptr;
+    QComboBox* cmbSearch = nullptr;
+    QLineEdit* txtSearch = nullptr;
+    QGroupBox* fraList = nullptr;
+    QTableWidget* grdTable = nullptr;
+    QPushButton* cmdSelect = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+protected:
+    // `searchItems`: the search-by entries; `selectColumn`: the grid column Select hands back.
+    PatientPickList(const QString& objectName, const QStringList& searchItems, int selectColumn);
+    virtual void Form_Load() = 0;
+    // Enter in the search box.
+    virtual void searchEntered() = 0;
+
+    // Fills the grid from the listing, shape applied by `format`; Select follows whether rows came.
+    void showRows(const RowsToShow& rows);
+    void setBanner(const QString& text);
+
+    QVBoxLayout* listLayout = nullptr;     // inside fraList, below the grid
+    QHBoxLayout* buttonsLayout = nullptr;  // the bottom row, Select and Close already at its right
+    QVBoxLayout* searchLayout = nullptr;   // inside fraSearch, below the search line
+
+    QString m_patientRecord;
+    QString m_resultCode;
+    bool m_valid = false;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int m_selectColumn;
+};
+
+}  // namespace lab::patients

@@ -1,0 +1,61 @@
+// The in-patient census: the day's census prepared on the server's date and previewed by station or
+// by name, each under its own title.
+#include "backends/reporting/ReportEngine.h"
+#include "lab/patients/frmInPatientCensus.h"
+#include "lab/shared/reportout.h"
+#include "platform/reporting.h"
+#include "tests/lab/patients/patients_fixture.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace patientstest;
+
+class Census : public PatientsTest {
+protected:
+    void SetUp() override {
+        PatientsTest::SetUp();
+        lab::G().reportEngine = std::make_shared<reporting::DefinitionEngine>(conn, modGlobal::ReportsFolder());
+    }
+};
+
+TEST_F(Census, EachKindPreparesTheServersDayAndPreviewsItsReportUnderItsOwnTitle) {
+    struct Case {
+        bool byStation;
+        const char* procedure;
+        const char* title;
+    };
+    const Case cases[] = {{true, "Patient_Data..sp_adm_censusbystation", "Census By Station"},
+                          {false, "Patient_Data..sp_adm_censusallpatient", "Grand Census (Sorted By Name)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        conn->clearCommandLog();
+        lab::frmInPatientCensus& w = lab::frmInPatientCensus::instance();
+        (c.byStation ? w.optByStation : w.optByName)->setChecked(true);
+        QString caption, page;
+        platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* viewer) {
+            caption = viewer->windowTitle();
+            page = lab::G().gobjReport->renderedText(1);
+        });
+        platform.dialogs().answer(platform::MsgResult::Yes);
+        w.cmdDate[0]->click();
+        EXPECT_EQ(caption, QString::fromLatin1(c.title));
+        EXPECT_EQ(support::loggedCalls(conn, c.procedure).value(0).params, (QVariantList{"2026/12/07", ""}));
+        // In the hospital that day: the ward patient, not the one discharged two days before.
+        EXPECT_TRUE(page.contains("DE LEON, RICARDO MANALO")) << page.toStdString();
+        EXPECT_FALSE(page.contains("GARCIANO")) << page.toStdString();
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Are you sure you want to exit?");
+    }
+}
+
+TEST_F(Census, AMissingReportShowsNothingElseAndNoKeepsTheWindow) {
+    lab::G().reportEngine = std::make_shared<reporting::DefinitionEngine>(conn, QStringLiteral("/nonexistent"));
+    lab::frmInPatientCensus& w = lab::frmInPatientCensus::instance();
+    w.cmdDate[0]->click();
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
+    EXPECT_TRUE(platform.dialogs().lastMessage().prompt.contains("is missing or has been deleted"));
+    platform.dialogs().answer(platform::MsgResult::No);
+    w.show();
+    w.cmdDate[1]->click();
+    EXPECT_TRUE(w.isVisible());
+}

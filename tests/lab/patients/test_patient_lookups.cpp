@@ -1,0 +1,202 @@
+// The cash and regular patient look-ups with their pick list, the walk-in registration, and the
+// ledger's out-patient and cash patient record.
+#include "lab/patients/clsAssessInfo.h"
+#include "lab/patients/clsPatientSearch.h"
+#include "lab/patients/frmPatientList.h"
+#include "lab/patients/frmRegisterOPD.h"
+#include "lab/patients/patients.h"
+#include "tests/lab/patients/patients_fixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace patientstest;
+using lab::frmPatientList;
+
+namespace {
+
+const QString kCashList = QStringLiteral("lab::frmPatientList");
+const QString kRegister = QStringLiteral("lab::frmRegisterOPD");
+
+}  // namespace
+
+class PatientLookups : public PatientsTest {
+protected:
+    QVector<QVariantList> calls(const QString& procedure) {
+        QVector<QVariantList> out;
+        for (const auto& c : support::loggedCalls(conn, procedure)) out << c.params;
+        return out;
+    }
+};
+
+TEST_F(PatientLookups, OneHospitalNumberIsTakenAtOnceForBothLookUps) {
+    lab::clsCashPatientSearch cash;
+    ASSERT_TRUE(cash.ValidatePatient(QStringLiteral("W1001"), true));
+    EXPECT_EQ(cash.Idnumber(), "W1001");
+    EXPECT_EQ(cash.HospitalNumber(), "W1001");
+    EXPECT_EQ(cash.LastName(), "MORALES");
+    EXPECT_EQ(cash.Town(), "LUCENA CITY");
+    EXPECT_EQ(cash.Age(), "47");
+    EXPECT_EQ(calls("Lab_SearchCashPatients"), (QVector<QVariantList>{{"", "1", "W1001"}}));
+
+    lab::clsRegularPatientSearch regular;
+    ASSERT_TRUE(regular.ValidatePatient(QStringLiteral("1"), QStringLiteral("0010002"), true));
+    EXPECT_EQ(regular.Idnumber(), "T0010002C");
+    EXPECT_EQ(regular.AdmNumber(), "");
+    EXPECT_EQ(calls("spGlobal_RegularPatients"), (QVector<QVariantList>{{"", "1", "0010002"}}));
+    EXPECT_EQ(platform.dialogs().modalCount(kCashList), 0);
+}
+
+TEST_F(PatientLookups, CivilStatusCodesReadAsWords) {
+    const QPair<QString, QString> cases[] = {{"", "Single"}, {"0", "Child"}, {"4", "Separated"},
+                                             {"5", "Divorced"}, {"9", "9"}};
+    for (const auto& [code, word] : cases) EXPECT_EQ(lab::patients::CivilStatusWord(code), word) << code.toStdString();
+    lab::clsCashPatientSearch cash;
+    ASSERT_TRUE(cash.ValidatePatient(QStringLiteral("W1003"), true));
+    EXPECT_EQ(cash.CivilStatus(), "9");
+}
+
+TEST_F(PatientLookups, NameOpensTheWalkInListSearchedByNameAndTheChoiceIsFetched) {
+    QStringList listed;
+    platform.dialogs().onModal(kCashList, [&](QWidget* w) {
+        auto* l = qobject_cast<frmPatientList*>(w);
+        EXPECT_EQ(l->windowTitle(), "Walk In Patients");
+        EXPECT_EQ(l->txtSearch->text(), "MORALES");
+        EXPECT_TRUE(l->cmdAddWalkIn->isVisibleTo(l));
+        listed = column(l->grdTable, 1);
+        EXPECT_EQ(l->spPatientList("1", "0", "MORALES"), "Lab_SearchCashPatients '1','0','MORALES'");
+        pick(l->grdTable, 1, QStringLiteral("W1002"));
+        pressKey(l->grdTable, Qt::Key_Return);
+    });
+    lab::clsCashPatientSearch cash;
+    ASSERT_TRUE(cash.ValidatePatient(QStringLiteral("MORALES"), true));
+    EXPECT_EQ(listed, (QStringList{"W1002", "W1001"}));
+    EXPECT_EQ(cash.FirstName(), "ANNA");
+    EXPECT_EQ(cash.CivilStatus(), "Single");
+    EXPECT_EQ(calls("Lab_SearchCashPatients"),
+              (QVector<QVariantList>{{"", "1", "MORALES"}, {"1", "0", "MORALES"}, {"0", "1", "W1002"}}));
+}
+
+TEST_F(PatientLookups, LeavingTheListWithoutAChoiceTakesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(frmPatientList*)> leave;
+    };
+    const Case cases[] = {
+        {"Close", [](frmPatientList* l) { l->cmdClose->click(); }},
+        {"Escape", [](frmPatientList* l) { l->reject(); }},
+        {"close box", [](frmPatientList* l) { l->close(); }},
+        {"Enter in an empty list", [](frmPatientList* l) {
+             l->txtSearch->setText(QStringLiteral("NOBODY"));
+             pressKey(l->txtSearch, Qt::Key_Return);
+             EXPECT_FALSE(l->cmdSelect->isEnabled());
+             pressKey(l->grdTable, Qt::Key_Return);
+             l->cmdSelect->click();
+             EXPECT_TRUE(l->isVisible());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.dialogs().onModal(kCashList, [&](QWidget* w) { c.leave(qobject_cast<frmPatientList*>(w)); });
+        lab::clsRegularPatientSearch regular;
+        EXPECT_FALSE(regular.ValidatePatient(QStringLiteral("1"), QStringLiteral("GARCIA"), true));
+        EXPECT_EQ(regular.HospitalNumber(), "");
+        EXPECT_FALSE(frmPatientList::instance().Valid());
+    }
+    // The regular list offers no walk-in registration; without ViewList no list at all.
+    EXPECT_FALSE(frmPatientList::instance().cmdAddWalkIn->isVisibleTo(&frmPatientList::instance()));
+    const int shown = platform.dialogs().modalCount(kCashList);
+    lab::clsCashPatientSearch cash;
+    EXPECT_FALSE(cash.ValidatePatient(QStringLiteral("MORALES"), false));
+    EXPECT_EQ(platform.dialogs().modalCount(kCashList), shown);
+}
+
+TEST_F(PatientLookups, WalkInRegisteredFromTheListShowsThereUnderTheNextNumber) {
+    platform.dialogs().onModal(kRegister, [&](QWidget* w) {
+        auto* r = qobject_cast<lab::frmRegisterOPD*>(w);
+        EXPECT_EQ(r->cboSex->currentText(), "Male");
+        EXPECT_EQ(r->cboCivilStatus->currentText(), "Child");
+        r->txtOPD[0]->setText(QStringLiteral("MORALES"));
+        r->txtOPD[1]->setText(QStringLiteral("PEDRO"));
+        r->txtBirth->setText(QStringLiteral("01/01/2003"));
+        pressKey(r->txtBirth, Qt::Key_Return);
+        EXPECT_EQ(r->txtOPD[6]->text(), "23");
+        r->cboCivilStatus->setCurrentIndex(1);
+        r->cmdOPD[0]->click();
+    });
+    QStringList listed;
+    platform.dialogs().onModal(kCashList, [&](QWidget* w) {
+        auto* l = qobject_cast<frmPatientList*>(w);
+        l->cmdAddWalkIn->click();
+        listed = column(l->grdTable, 1);
+        l->cmdClose->click();
+    });
+    lab::clsCashPatientSearch cash;
+    EXPECT_FALSE(cash.ValidatePatient(QStringLiteral("MORALES"), true));
+    EXPECT_TRUE(lab::G().gblnDisplaySelected);
+    EXPECT_EQ(listed, (QStringList{"W1002", "W1001", "W1004"}));
+    // No town was chosen in the window: no zip code is stored, whatever the code search last held.
+    const platform::Recordset row =
+        conn->queryNative("SELECT LastName, FirstName, ZipCode, BirthDate, Age, Sex, CivilStatus FROM "
+                          "Patient_Data.tbCashPatient WHERE HospNum = 'W1004'");
+    ASSERT_FALSE(row.eof());
+    EXPECT_EQ(row.text("ZipCode"), "");
+    EXPECT_EQ(row.text("BirthDate"), "2003-01-01 00:00:00");
+    EXPECT_EQ(row.text("Sex"), "M");
+    EXPECT_EQ(row.text("CivilStatus"), "1");
+    EXPECT_EQ(conn->queryNative("SELECT lastopd FROM Patient_Data.tbLastWalkInNum").text(0), "W1004");
+}
+
+TEST_F(PatientLookups, RegistrationExitAsksOnceAndAFailedSaveSaysSoAndConsumesNoNumber) {
+    lab::frmRegisterOPD& r = lab::frmRegisterOPD::instance();
+    platform.dialogs().onModal(kRegister, [&](QWidget*) {
+        platform.dialogs().answer(platform::MsgResult::No);
+        r.cmdOPD[1]->click();
+        EXPECT_TRUE(r.isVisible());
+        r.cmdOPD[1]->click();  // the second exit asks nothing
+        EXPECT_FALSE(r.isVisible());
+    });
+    r.Show();
+    EXPECT_EQ(platform.dialogs().messages().size(), 1u);
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Are you sure you want to exit without saving?");
+    EXPECT_FALSE(lab::G().gblnDisplaySelected);
+
+    platform.dialogs().onModal(kRegister, [&](QWidget*) {
+        r.txtOPD[0]->setText(QStringLiteral("SANTOS"));
+        conn->failCommand(1, QStringLiteral("Disk full"));
+        r.cmdOPD[0]->click();
+    });
+    r.Show();
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "An Error Occurred while Saving Data! Err:Disk full");
+    EXPECT_EQ(platform.dialogs().lastMessage().icon, platform::MsgIcon::Critical);
+    EXPECT_FALSE(lab::G().gblnDisplaySelected);
+    EXPECT_EQ(support::rowCount(conn, "Patient_Data.tbCashPatient"), 3);
+    EXPECT_EQ(conn->queryNative("SELECT lastopd FROM Patient_Data.tbLastWalkInNum").text(0), "W1003");
+}
+
+// ---- the ledger's patient record -------------------------------------------------------------------
+
+TEST_F(PatientLookups, AssessmentRecordListsAndFindsOutPatientsAndWalkIns) {
+    lab::clsAssessInfo& info = lab::gobjAssessInfo();
+    const auto list = info.PatientList(4, 1, QStringLiteral("MORALES"));
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(list->recordCount(), 2);
+    EXPECT_EQ(list->text(0), "CASH");
+    EXPECT_GE(list->fieldCount(), 7);
+    EXPECT_FALSE(info.PatientList(4, 1, QStringLiteral("NOBODY")).has_value());
+    EXPECT_EQ(calls("RADIOLOGY..Radio_CashAssessmentInfo").value(0), (QVariantList{"4", "1", "MORALES"}));
+
+    ASSERT_TRUE(info.PatientInformationFound(4, 2, QStringLiteral("2612031B")));
+    EXPECT_EQ(info.HospNumber, "0010001");
+    EXPECT_EQ(info.BirthDate, "03/14/1958");
+    EXPECT_EQ(info.CivilStatus, "2");
+    // Option 4 knows only today's visits; 5 finds the earlier ones too.
+    EXPECT_FALSE(info.PatientInformationFound(4, 2, QStringLiteral("2611020B")));
+    EXPECT_EQ(info.Idnumber, "2612031B");
+    ASSERT_TRUE(info.PatientInformationFound(5, 2, QStringLiteral("2611020B")));
+    EXPECT_EQ(info.LastName, "GARCIA");
+    ASSERT_TRUE(info.PatientInformationFound(4, 2, QStringLiteral("W1003")));
+    EXPECT_EQ(info.Idnumber, "CASH");
+    EXPECT_EQ(info.HospNumber, "W1003");
+}
