@@ -22,8 +22,9 @@ QString lastName(int i) { return QStringLiteral("LN%1").arg(i % 997, 3, 10, QLat
 QString firstName(int i) { return QStringLiteral("FN%1").arg(i / 997, 4, 10, QLatin1Char('0')); }
 
 std::shared_ptr<localdb::LocalConnection> filled(int patients) {
-    static std::map<int, std::shared_ptr<localdb::LocalConnection>> made;
-    auto& conn = made[patients];
+    // Filled once per size and kept to the end of the process.
+    static auto* made = new std::map<int, std::shared_ptr<localdb::LocalConnection>>();
+    auto& conn = (*made)[patients];
     if (conn) return conn;
     conn = localdb::LocalConnection::open();
     conn->setClock(QDateTime(QDate(2026, 12, 7), QTime(9, 30)));
@@ -142,5 +143,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    lab::resetGlobals();
     return 0;
 }

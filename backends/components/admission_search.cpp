@@ -153,9 +153,14 @@ platform::Recordset StandInAdmissionSearch::CurrentAdmissions(const QString& sea
     } else {
         const QString last = text.section(QLatin1Char(','), 0, 0).trimmed();
         const QString first = text.section(QLatin1Char(','), 1, 1).trimmed();
-        parts << connection().query(select + QStringLiteral(" AND m.LastName >= ? AND m.LastName < ?"
-                                                            " AND m.FirstName >= ? AND m.FirstName < ?") + order,
-                                    {last, last + past, first, first + past});
+        // "LAST, FIRST": the last name is whole once a comma follows it, so the index seeks on both.
+        if (text.contains(QLatin1Char(',')))
+            parts << connection().query(select + QStringLiteral(" AND m.LastName = ? AND m.FirstName >= ? AND m.FirstName < ?") +
+                                            order,
+                                        {last, first, first + past});
+        else
+            parts << connection().query(select + QStringLiteral(" AND m.LastName >= ? AND m.LastName < ?") + order,
+                                        {last, last + past});
         parts << connection().query(select + QStringLiteral(" AND p.IDNum >= ? AND p.IDNum < ?") + order,
                                     {text, text + past});
     }

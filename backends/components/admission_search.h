@@ -56,8 +56,9 @@ public:
     platform::PatientMasterRecord& PatientMaster() override { return m_patientMaster; }
 
     // The search window's rows: the admissions still in the hospital, at most 500, by name. A text
-    // narrows them to admission numbers beginning with it or to the name typed "LAST, FIRST" (each
-    // a beginning, on the name columns through their index); an empty text lists them all.
+    // narrows them to admission numbers beginning with it or to the name "LAST, FIRST" (the last name
+    // whole once a comma follows it, the first name a beginning; without a comma a beginning of the
+    // last name), through the name index; an empty text lists them all.
     platform::Recordset CurrentAdmissions(const QString& searchText);
 
 private:

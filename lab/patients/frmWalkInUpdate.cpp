@@ -26,8 +26,6 @@
 namespace lab {
 namespace {
 
-const QDate kEmptyDate(1900, 1, 1);  // the picker's "no date"
-
 // Completed years from the birth date to the day (a birthday later in the year not yet counted).
 int completedYears(const QDate& born, const QDate& at) {
     int years = at.year() - born.year();
@@ -112,12 +110,7 @@ frmWalkInUpdate::frmWalkInUpdate() {
     p1->addWidget(nameFrame);
     auto* personal = new QGroupBox(QStringLiteral("Personal Information"), page1);
     auto* personalForm = new QFormLayout(personal);
-    dtpBirthDate = new QDateEdit(personal);
-    dtpBirthDate->setObjectName(QStringLiteral("dtpBirthDate"));
-    dtpBirthDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    dtpBirthDate->setMinimumDate(kEmptyDate);
-    dtpBirthDate->setSpecialValueText(QStringLiteral(" "));
-    dtpBirthDate->setCalendarPopup(true);
+    dtpBirthDate = patients::OptionalDatePicker(personal, QStringLiteral("dtpBirthDate"));
     dtpBirthDate->installEventFilter(this);
     personalForm->addRow(QStringLiteral("Birth Date:"), dtpBirthDate);
     txtAge = new QLineEdit(personal);
@@ -214,10 +207,10 @@ void frmWalkInUpdate::showEvent(QShowEvent* event) {
 }
 
 QDate frmWalkInUpdate::BirthDate() const {
-    return dtpBirthDate->date() == kEmptyDate ? QDate() : dtpBirthDate->date();
+    return patients::PickedDate(dtpBirthDate);
 }
 
-void frmWalkInUpdate::setBirthDate(const QDate& date) { dtpBirthDate->setDate(date.isValid() ? date : kEmptyDate); }
+void frmWalkInUpdate::setBirthDate(const QDate& date) { patients::SetPickedDate(dtpBirthDate, date); }
 
 void frmWalkInUpdate::Search() {
     const platform::Recordset rs = db().call(QStringLiteral("Patient_Data..spGlobal_ListWalkIn"),

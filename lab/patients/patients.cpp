@@ -8,6 +8,8 @@
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 
+#include <QDateEdit>
+
 #include <memory>
 #include <stdexcept>
 
@@ -56,6 +58,25 @@ QString CivilStatusWord(const QString& code) {
     const int i = int(codes.indexOf(c));
     return i < 0 ? code : CivilStatusWords().at(i);
 }
+
+namespace {
+const QDate kEmptyDate(1900, 1, 1);  // the picker's "no date"
+}  // namespace
+
+QDateEdit* OptionalDatePicker(QWidget* parent, const QString& objectName) {
+    auto* picker = new QDateEdit(parent);
+    picker->setObjectName(objectName);
+    picker->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    picker->setMinimumDate(kEmptyDate);
+    picker->setSpecialValueText(QStringLiteral(" "));
+    picker->setCalendarPopup(true);
+    picker->setDate(kEmptyDate);
+    return picker;
+}
+
+QDate PickedDate(const QDateEdit* picker) { return picker->date() == kEmptyDate ? QDate() : picker->date(); }
+
+void SetPickedDate(QDateEdit* picker, const QDate& date) { picker->setDate(date.isValid() ? date : kEmptyDate); }
 
 bool ConfirmExit() {
     return platform::msgBox(QStringLiteral("Are you sure you want to exit?"), platform::MsgButtons::YesNo,

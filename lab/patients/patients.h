@@ -8,8 +8,12 @@
 
 #include "platform/database.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
+
+class QDateEdit;
+class QWidget;
 
 namespace lab {
 
@@ -23,6 +27,12 @@ clsGetPatientInfo& gobjPatientInfo();
 clsAssessInfo& gobjAssessInfo();
 
 namespace patients {
+
+// A date picker that may be empty ("MM/dd/yyyy", blank while empty), and its date: a null date
+// while it is empty.
+QDateEdit* OptionalDatePicker(QWidget* parent, const QString& objectName);
+QDate PickedDate(const QDateEdit* picker);
+void SetPickedDate(QDateEdit* picker, const QDate& date);
 
 // The civil status word of a code: "" and "1" "Single", "0" "Child", "2" "Married", "3" "Widow",
 // "4" "Separated", "5" "Divorced"; any other code stays as it came.

@@ -1,22 +1,27 @@
 -- params: @CurrentOnly, @SearchKind, @SearchText
 -- Registered out-patient and ER visits, newest registration first within a name. Search kind '1':
--- admission numbers beginning with the text; '0' (and '5', the cash assessment's search): the name,
--- typed "LAST, FIRST" (each a beginning), matched on the name columns through their index.
--- Current only ('1'): visits registered today. The first six columns are the pick list's (ER
--- marker, admission number, names, admission date); the rest are the visit look-up's. At most 500
--- visits.
+-- admission numbers beginning with the text; '0' (and '5', the cash assessment's search): the
+-- name, "LAST, FIRST" (the last name whole once a comma follows it and the first name a beginning;
+-- without a comma a beginning of the last name), through the name index. Current only ('1'):
+-- visits registered today. The first six columns are the pick list's (ER marker, admission number,
+-- names, admission date); the rest are the visit look-up's. At most 500 visits.
 WITH a(t) AS (SELECT upper(trim(coalesce(?3, '')))),
      b(ln, r) AS (SELECT CASE WHEN instr(t, ',') > 0 THEN trim(substr(t, 1, instr(t, ',') - 1)) ELSE t END,
                          CASE WHEN instr(t, ',') > 0 THEN trim(substr(t, instr(t, ',') + 1)) ELSE '' END FROM a),
-     q(ln, fn) AS (SELECT ln, CASE WHEN instr(r, ',') > 0 THEN trim(substr(r, 1, instr(r, ',') - 1)) ELSE r END FROM b),
+     q(ln, fn, c) AS (SELECT ln, CASE WHEN instr(r, ',') > 0 THEN trim(substr(r, 1, instr(r, ',') - 1)) ELSE r END,
+                        (SELECT instr(t, ',') > 0 FROM a) FROM b),
      v AS (
        SELECT o.* FROM Patient_Data.tbOutPatient o
         WHERE ?2 = '1' AND o.IDNum >= (SELECT t FROM a) AND o.IDNum < (SELECT t FROM a) || char(1114111)
        UNION ALL
        SELECT o.* FROM Patient_Data.tbMaster mm JOIN Patient_Data.tbOutPatient o ON o.HospNum = mm.HospNum
-        WHERE ?2 <> '1'
-          AND mm.LastName >= (SELECT ln FROM q) AND mm.LastName < (SELECT ln FROM q) || char(1114111)
-          AND mm.FirstName >= (SELECT fn FROM q) AND mm.FirstName < (SELECT fn FROM q) || char(1114111))
+        WHERE ?2 <> '1' AND (SELECT c FROM q) = 1
+          AND mm.LastName = (SELECT ln FROM q)
+          AND mm.FirstName >= (SELECT fn FROM q) AND mm.FirstName < (SELECT fn FROM q) || char(1114111)
+       UNION ALL
+       SELECT o.* FROM Patient_Data.tbMaster mm JOIN Patient_Data.tbOutPatient o ON o.HospNum = mm.HospNum
+        WHERE ?2 <> '1' AND (SELECT c FROM q) = 0
+          AND mm.LastName >= (SELECT ln FROM q) AND mm.LastName < (SELECT ln FROM q) || char(1114111))
 SELECT CASE WHEN coalesce(v.ERNum, '') <> '' THEN '*' ELSE '' END AS ER,
        v.IDNum AS IdNum, m.LastName, m.FirstName, m.MiddleName, v.AdmDate,
        v.HospNum, coalesce(v.AccountNum, '') AS AccountNum, c.Company, NULL AS DcrDate, v.BillingDate,

@@ -2,14 +2,15 @@
 -- Out-patients and walk-in (cash) patients for the cash assessments and the ledger. Option 1: 4 the
 -- out-patient visits registered today, 5 every visit (previous consultations too); walk-ins either
 -- way, under the ID number 'CASH'. Option 2: 1 the patients that match the text (admission or
--- hospital numbers beginning with it, or the name typed "LAST, FIRST", each a beginning, through
--- the name indexes; at most 500); 2 the one patient the text names (a visit's admission number or
--- a walk-in's hospital number). Columns 0 to 4: ID number, hospital number, last, first and middle
--- name.
+-- hospital numbers beginning with it, or the name "LAST, FIRST", the last name whole once a comma
+-- follows it, through the name indexes; at most 500); 2 the one patient the text names (a visit's
+-- admission number or a walk-in's hospital number). Columns 0 to 4: ID number, hospital number,
+-- last, first and middle name.
 WITH a(t) AS (SELECT upper(trim(coalesce(?3, '')))),
      b(ln, r) AS (SELECT CASE WHEN instr(t, ',') > 0 THEN trim(substr(t, 1, instr(t, ',') - 1)) ELSE t END,
                          CASE WHEN instr(t, ',') > 0 THEN trim(substr(t, instr(t, ',') + 1)) ELSE '' END FROM a),
-     q(ln, fn) AS (SELECT ln, CASE WHEN instr(r, ',') > 0 THEN trim(substr(r, 1, instr(r, ',') - 1)) ELSE r END FROM b),
+     q(ln, fn, c) AS (SELECT ln, CASE WHEN instr(r, ',') > 0 THEN trim(substr(r, 1, instr(r, ',') - 1)) ELSE r END,
+                        (SELECT instr(t, ',') > 0 FROM a) FROM b),
      visits AS (
        SELECT o.IDNum, o.HospNum, o.AdmDate FROM Patient_Data.tbOutPatient o
         WHERE ?2 = '2' AND o.IDNum = (SELECT t FROM a)
@@ -19,9 +20,14 @@ WITH a(t) AS (SELECT upper(trim(coalesce(?3, '')))),
        UNION
        SELECT o.IDNum, o.HospNum, o.AdmDate FROM Patient_Data.tbMaster mm
          JOIN Patient_Data.tbOutPatient o ON o.HospNum = mm.HospNum
-        WHERE ?2 <> '2'
-          AND mm.LastName >= (SELECT ln FROM q) AND mm.LastName < (SELECT ln FROM q) || char(1114111)
-          AND mm.FirstName >= (SELECT fn FROM q) AND mm.FirstName < (SELECT fn FROM q) || char(1114111)),
+        WHERE ?2 <> '2' AND (SELECT c FROM q) = 1
+          AND mm.LastName = (SELECT ln FROM q)
+          AND mm.FirstName >= (SELECT fn FROM q) AND mm.FirstName < (SELECT fn FROM q) || char(1114111)
+       UNION
+       SELECT o.IDNum, o.HospNum, o.AdmDate FROM Patient_Data.tbMaster mm
+         JOIN Patient_Data.tbOutPatient o ON o.HospNum = mm.HospNum
+        WHERE ?2 <> '2' AND (SELECT c FROM q) = 0
+          AND mm.LastName >= (SELECT ln FROM q) AND mm.LastName < (SELECT ln FROM q) || char(1114111)),
      walkins AS (
        SELECT HospNum FROM Patient_Data.tbCashPatient
         WHERE ?2 = '2' AND HospNum = (SELECT t FROM a)
@@ -30,9 +36,13 @@ WITH a(t) AS (SELECT upper(trim(coalesce(?3, '')))),
         WHERE ?2 <> '2' AND HospNum >= (SELECT t FROM a) AND HospNum < (SELECT t FROM a) || char(1114111)
        UNION
        SELECT HospNum FROM Patient_Data.tbCashPatient
-        WHERE ?2 <> '2'
-          AND LastName >= (SELECT ln FROM q) AND LastName < (SELECT ln FROM q) || char(1114111)
-          AND FirstName >= (SELECT fn FROM q) AND FirstName < (SELECT fn FROM q) || char(1114111))
+        WHERE ?2 <> '2' AND (SELECT c FROM q) = 1
+          AND LastName = (SELECT ln FROM q)
+          AND FirstName >= (SELECT fn FROM q) AND FirstName < (SELECT fn FROM q) || char(1114111)
+       UNION
+       SELECT HospNum FROM Patient_Data.tbCashPatient
+        WHERE ?2 <> '2' AND (SELECT c FROM q) = 0
+          AND LastName >= (SELECT ln FROM q) AND LastName < (SELECT ln FROM q) || char(1114111))
 SELECT * FROM (
   SELECT v.IDNum AS IdNum, v.HospNum, m.LastName, m.FirstName, m.MiddleName, v.AdmDate, c.Company,
          m.CivilStatus AS CivilStatusId, m.BirthDate,
