@@ -5,6 +5,7 @@
 #include "backends/localdb/sqlfunctions.h"
 #include "backends/localdb/translator.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
