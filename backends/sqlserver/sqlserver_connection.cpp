@@ -2,7 +2,9 @@
 
 #include "platform/money.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -160,7 +162,26 @@ std::unique_ptr<SqlServerConnection> SqlServerConnection::connect(const SqlServe
     c->m_db.setDatabaseName(connectionText);
     connectionText.fill(QLatin1Char(' '));
     c->m_db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(qMax(1, settings.loginTimeout)));
-    const bool opened = c->m_db.open();
+    bool opened = false;
+    if (otherDriverString.isEmpty() && !settings.caFile.isEmpty()) {
+        // What the connection string cannot carry (the CA) goes in a configuration of the driver's
+        // own, private to this user, read while the connection opens.
+        QTemporaryDir folder;
+        QFile conf(folder.filePath(QStringLiteral("freetds.conf")));
+        if (!folder.isValid() || !conf.open(QIODevice::WriteOnly) ||
+            !conf.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+            conf.write(freeTdsConfiguration(settings).toUtf8()) < 0 || !conf.flush())
+            throw cannot(QStringLiteral("the driver's configuration could not be written (%1)").arg(conf.errorString()));
+        conf.close();
+        const QByteArray before = qgetenv("FREETDSCONF");
+        const bool had = qEnvironmentVariableIsSet("FREETDSCONF");
+        qputenv("FREETDSCONF", QFile::encodeName(conf.fileName()));
+        opened = c->m_db.open();
+        if (had) qputenv("FREETDSCONF", before);
+        else qunsetenv("FREETDSCONF");
+    } else {
+        opened = c->m_db.open();
+    }
     // The connection string (with the password) is not kept, opened or not: another connection
     // builds its own from the settings.
     c->m_db.setDatabaseName(QString());

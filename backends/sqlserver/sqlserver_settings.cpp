@@ -68,6 +68,10 @@ SqlServerSettings SqlServerSettings::load(const QString& file, const platform::E
         if (!database.isEmpty()) s.database = database;
         s.user = ini.value(QStringLiteral("user")).toString().trimmed();
         s.encryption = parseEncryption(ini.value(QStringLiteral("encryption")).toString(), file);
+        s.caFile = ini.value(QStringLiteral("ca_file")).toString().trimmed();
+        if (!s.caFile.isEmpty() && (hasControlCharacter(s.caFile) || !QFileInfo(s.caFile).isReadable() ||
+                                    !QFileInfo(s.caFile).isFile()))
+            throw SettingsError(QStringLiteral("The CA file \"%1\" named in %2 cannot be read.").arg(s.caFile, file));
     }
 
     const auto env = [&](const char* name) { return environment.variable(QString::fromLatin1(name)); };
@@ -138,9 +142,23 @@ void checkConnectionValues(const SqlServerSettings& s) {
                                            "driver cannot pass on; give the database user another password."));
 }
 
+QString freeTdsConfiguration(const SqlServerSettings& s) {
+    if (s.caFile.isEmpty()) return {};
+    checkConnectionValues(s);
+    if (hasControlCharacter(s.caFile)) throw SettingsError(QStringLiteral("The CA file's name holds a control character."));
+    return QStringLiteral("[%1]\n\thost = %2\n\tport = %3\n\ttds version = 7.4\n\tencryption = %4\n\tca file = %5\n"
+                          "\tcheck certificate hostname = yes\n")
+        .arg(QString::fromLatin1(kFreeTdsSection), s.server, QString::number(s.port),
+             s.encryption == SqlServerSettings::Encryption::Required ? QStringLiteral("require") : QStringLiteral("request"),
+             s.caFile);
+}
+
 QString connectionString(const SqlServerSettings& s) {
     checkConnectionValues(s);
-    QString cs = QStringLiteral("DRIVER={FreeTDS};SERVER=%1;PORT=%2;DATABASE=%3;").arg(s.server, QString::number(s.port), s.database);
+    QString cs = s.caFile.isEmpty()
+                     ? QStringLiteral("DRIVER={FreeTDS};SERVER=%1;PORT=%2;").arg(s.server, QString::number(s.port))
+                     : QStringLiteral("DRIVER={FreeTDS};Servername=%1;").arg(QString::fromLatin1(kFreeTdsSection));
+    cs += QStringLiteral("DATABASE=%1;").arg(s.database);
     cs += QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;Encryption=%1;")
               .arg(s.encryption == SqlServerSettings::Encryption::Required ? QStringLiteral("require")
                                                                            : QStringLiteral("request"));

@@ -39,6 +39,9 @@ struct SqlServerSettings {
     int loginTimeout = 5;      // seconds to reach the server and log on
     int commandTimeout = 120;  // seconds a command may run
     Encryption encryption = Encryption::Required;
+    // The CA file (PEM) that signed the server's certificate: when set, the certificate and the
+    // server's name in it are checked against it, and a server that fails is refused.
+    QString caFile;
 
     // True when a server is named: the program then uses SQL Server instead of its embedded stand-in.
     bool configured() const { return !server.isEmpty(); }
@@ -49,7 +52,8 @@ struct SqlServerSettings {
     // lets the environment override it: LAB_SQLSERVER_SERVER, LAB_SQLSERVER_PORT,
     // LAB_SQLSERVER_DATABASE, LAB_SQLSERVER_USER; the password from LAB_SQLSERVER_PASSWORD, else
     // from the file named by LAB_SQLSERVER_CREDENTIALS. The encryption only from the file's
-    // `encryption` (require or request). Throws SettingsError on a bad port or encryption value, a
+    // `encryption` (require or request) and `ca_file`. Throws SettingsError on a bad port or
+    // encryption value, a CA file that cannot be read, a
     // password in the settings file, a credentials file others can read or write, a user without
     // password, or a value the connection string cannot carry (see checkConnectionValues).
     static SqlServerSettings load(const QString& file, const platform::Environment& environment);
@@ -67,8 +71,14 @@ QString readCredentialsFile(const QString& path);
 void checkConnectionValues(const SqlServerSettings& settings);
 
 // The ODBC connection string for the FreeTDS driver (checked by checkConnectionValues first). It
-// holds the password: build it only to open a connection, never keep, log or show it.
+// holds the password: build it only to open a connection, never keep, log or show it. With a CA
+// file it names the section kFreeTdsSection of the driver's configuration instead of the server.
 QString connectionString(const SqlServerSettings& settings);
+// With a CA file, the driver's own configuration gives what its connection string cannot carry: a
+// section with the server, port, protocol, encryption and the CA that checks the server's
+// certificate and name. Empty without a CA file.
+inline constexpr const char* kFreeTdsSection = "lab_sqlserver";
+QString freeTdsConfiguration(const SqlServerSettings& settings);
 // Where the settings point, for messages and the status line; never the password.
 QString describe(const SqlServerSettings& settings);
 // The server as messages name it: "host", or "host:port" for a port other than 1433.

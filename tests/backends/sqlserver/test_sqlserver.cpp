@@ -206,6 +206,7 @@ TEST_F(SettingsSources, BadValuesAreRefusedWithAClearMessage) {
     const Case cases[] = {
         {"[sqlserver]\nserver=h\nport=abc\n", nullptr, nullptr, "not a port number"},
         {"[sqlserver]\nserver=h\nencryption=off\n", nullptr, nullptr, "write require (the default) or request"},
+        {"[sqlserver]\nserver=h\nca_file=/no/such/ca.pem\n", nullptr, nullptr, "cannot be read"},
         {"[sqlserver]\nserver=h\ndatabase=LAB};WSID=x;X={\n", nullptr, nullptr, "not allowed there"},
         {"[sqlserver]\nserver=h\n", "LAB_SQLSERVER_PORT", "70000", "LAB_SQLSERVER_PORT is not a port number"},
         {"[sqlserver]\nserver=h\nuser=u\npassword=p\n", "LAB_SQLSERVER_PASSWORD", "p", "must not hold the password"},

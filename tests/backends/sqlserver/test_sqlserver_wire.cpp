@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSqlDatabase>
+#include <QTemporaryDir>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -244,6 +246,38 @@ TEST_F(Wire, ConnectionValuesCannotInjectAttributesAndThePasswordArrivesIntact) 
         EXPECT_EQ(seen[i].database, QStringLiteral("LABORATORY"));
     }
     EXPECT_EQ(other.connections(), 0);
+}
+
+// With a CA named, the driver reads the server, port, encryption and the CA from a configuration of
+// its own, written for the open only: the log-on still reaches that server and port, and still not
+// in the clear.
+TEST_F(Wire, WithACaFileTheServerComesFromThePrivateConfigurationAndStillEncrypts) {
+    FakeServer server(kEncryptionNotSupported);
+    ASSERT_GT(server.port(), 0);
+    QTemporaryDir dir;
+    QFile ca(dir.filePath(QStringLiteral("ca.pem")));
+    ASSERT_TRUE(ca.open(QIODevice::WriteOnly));
+    ca.write("-----BEGIN CERTIFICATE-----\n-----END CERTIFICATE-----\n");
+    ca.close();
+    SqlServerSettings s = settingsFor(server);
+    s.caFile = ca.fileName();
+    const QString conf = sqlserver::freeTdsConfiguration(s);
+    EXPECT_TRUE(conf.contains(QStringLiteral("ca file = ") + ca.fileName())) << conf.toStdString();
+    EXPECT_TRUE(conf.contains(QStringLiteral("check certificate hostname = yes")));
+    EXPECT_FALSE(conf.contains(s.password));
+    EXPECT_FALSE(sqlserver::connectionString(s).contains(QStringLiteral("SERVER=")));
+
+    qunsetenv("FREETDSCONF");
+    refusal(s);
+    EXPECT_GE(server.connections(), 1);
+    EXPECT_TRUE(server.logOns().empty());
+    EXPECT_FALSE(qEnvironmentVariableIsSet("FREETDSCONF"));
+
+    s.encryption = SqlServerSettings::Encryption::Requested;
+    refusal(s);
+    ASSERT_EQ(server.logOns().size(), 1u);
+    EXPECT_EQ(server.logOns()[0].password, s.password);
+    EXPECT_EQ(server.logOns()[0].database, QStringLiteral("LABORATORY"));
 }
 
 // The driver's reason is shown as it worded it: a short password is not masked out of its words.
