@@ -5,6 +5,7 @@
 #include "backends/localdb/sqlfunctions.h"
 #include "backends/localdb/translator.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
