@@ -57,7 +57,6 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmChangeSpecimen"),
         QStringLiteral("frmListAssessment"),
-        QStringLiteral("frmOutpatientRequestEntry"),
         QStringLiteral("frmPatientResultInquiry"),
         QStringLiteral("frmPrintCashComm"),
         QStringLiteral("frmRandomEntry"),
