@@ -257,3 +257,27 @@ CREATE TABLE IF NOT EXISTS tbLabInstrumentValues (
 
 -- The logbook and the other reports over a range of request dates.
 CREATE INDEX IF NOT EXISTS ixLabMasterRequestDate ON tbLabMaster(RequestDate);
+
+-- Request forms ---------------------------------------------------------------------------------
+
+-- The request rows staged for one user's request form (Lab_SaveRequestForm); the report reads the
+-- rows of the employee it is given, and the user's next print clears them first.
+CREATE TABLE IF NOT EXISTS tbLabRequestForm (
+    StagedID      integer PRIMARY KEY,
+    EmployeeID    varchar(20)  NOT NULL,
+    DeptCode      varchar(5),
+    ItemID        varchar(10),
+    SpecimenID    varchar(10),
+    RequestDate   datetime,
+    DoctorID      varchar(10),
+    RequestType   varchar(10),
+    SectionID     varchar(10),
+    ChargedBy     varchar(20),
+    ChargeSlip    varchar(20)
+);
+CREATE INDEX IF NOT EXISTS ixLabRequestFormEmployee ON tbLabRequestForm(EmployeeID);
+
+-- The charge slips whose request form has been printed at least once.
+CREATE TABLE IF NOT EXISTS tbLabRequestFormPrinted (
+    ChargeSlip    varchar(20)  NOT NULL PRIMARY KEY
+);

@@ -1,0 +1,76 @@
+// "Request Form": the laboratory request form of one charge slip. Lists the visit's charge slips,
+// shows the request rows of the chosen one, and on print stages those rows for the current user in
+// one transaction and opens the form's report with them.
+//
+// A caller sets `Idnumber` and `CSNumber`, writes the patient boxes, sets the two dates and shows
+// the window modally.
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace platform {
+class Recordset;
+}
+
+namespace lab {
+
+class frmRequestForm : public QDialog {
+    Q_OBJECT
+public:
+    static frmRequestForm& instance();
+
+    void setIdnumber(const QString& v) { m_idNumber = v; }
+    void setCSNumber(const QString& v) { m_csNumber = v; }
+    void setBirthDate(const QDate& v) { m_birthDate = v; }
+    void setAdmDate(const QDate& v) { m_admDate = v; }
+
+    // The patient type text of an ID number, as the form prints it.
+    static QString PatientTypeText(const QString& idNumber);
+
+    void LoadRequestDetails();
+    void grdExams_DblClick(int row);
+    void cmdPrint_Click();
+    // Stages the request rows and prints; false when the staging failed (nothing staged).
+    bool StageRequestForm();
+    // The report's 22 parameters for the given request type and request date.
+    QVariantList ReportParameters(const QString& requestType, const QString& requestDate) const;
+
+    QLineEdit *txtAdmNum = nullptr, *txtHospNum = nullptr, *txtPatientName = nullptr, *txtAge = nullptr,
+              *txtSex = nullptr, *txtRoomNum = nullptr, *txtRoomClass = nullptr, *txtCSNum = nullptr,
+              *txtRefNum = nullptr, *txtPhysician = nullptr, *txtCivilStatus = nullptr, *txtHouse = nullptr,
+              *txtBarangay = nullptr, *txtTown = nullptr, *txtZipCode = nullptr;
+    QComboBox* cboDialysis = nullptr;
+    QComboBox* cboTransplant = nullptr;
+    QTabWidget* tabMain = nullptr;
+    QTableWidget* grdExams = nullptr;
+    QTableWidget* grdRequests = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+    // Closing forgets the caller's dates, so that a caller that sets none prints none of another
+    // patient's.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    frmRequestForm();
+    void Form_Load();
+    void PrintRequestForm(const QString& requestType, const QString& requestDate);
+    void FormatRequestGrid();
+    bool duplicate() const;
+    QString cell(int row, int col) const;
+
+    QString m_idNumber, m_csNumber, m_diagnosis;
+    QDate m_birthDate, m_admDate;
+};
+
+}  // namespace lab
