@@ -200,6 +200,12 @@ protected:
 private:
     frmLABMain();
     void buildMenuBar();
+    // "User Settings", "Module Settings", "User Logs" and the key that opens the user rights.
+    void addAdministrationItems();
+    // Shows an administration window modally once the rights dialog has passed; refused: "Access
+    // denied!" with the icon and title given.
+    void openAdministration(const QString& deptCode, const QString& rightCode, const QString& title, QWidget* window,
+                            bool exclamationOnRefusal);
     void showWindow(const QString& className, const QVector<QPair<const char*, QVariant>>& properties = {},
                     const QString& caption = {}, bool modeless = false);
     bool PickSection(bool stopOnCancel);
