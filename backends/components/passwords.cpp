@@ -22,7 +22,7 @@ void ensureSodium() {
     if (!ready) throw std::runtime_error("The password library could not be initialised.");
 }
 
-bool fastHashing() { return qEnvironmentVariable("LAB_FAST_HASH") == QLatin1String("1"); }
+HashCost g_hashCost = HashCost::Interactive;
 
 // Wipes the bytes of a password copy when it goes out of scope.
 class SecretBytes {
@@ -95,11 +95,13 @@ void writeAudit(const AuditLine& audit, platform::Connection& connection, const 
 
 }  // namespace
 
+void setHashCost(HashCost cost) { g_hashCost = cost; }
+
 QString hashPassword(const QString& password) {
     if (password.isEmpty()) throw std::invalid_argument("The password must not be empty.");
     ensureSodium();
     const SecretBytes secret(password);
-    const bool fast = fastHashing();
+    const bool fast = g_hashCost == HashCost::Minimum;
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str_alg(out, secret.data(), secret.size(),
                               fast ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,

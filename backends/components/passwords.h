@@ -11,8 +11,12 @@
 
 namespace components {
 
-// A fresh argon2id hash of the password (a new random salt each time). The cost is libsodium's
-// interactive limits, or its minimum when the environment variable LAB_FAST_HASH is "1" (tests).
+// The cost of the hashes made from now on: libsodium's interactive limits, which the program always
+// uses; the minimum only where the test support asks for it. A hash of either cost verifies.
+enum class HashCost { Interactive, Minimum };
+void setHashCost(HashCost cost);
+
+// A fresh argon2id hash of the password (a new random salt each time), at the cost set above.
 // An empty password raises std::invalid_argument; a failure of the hashing std::runtime_error.
 QString hashPassword(const QString& password);
 

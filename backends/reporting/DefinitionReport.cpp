@@ -4,12 +4,15 @@
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 
+#include <cups/cups.h>
+
+#include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QPrinterInfo>
 
 namespace reporting {
@@ -713,22 +716,23 @@ void DefinitionReport::writeDocument(QPagedPaintDevice& device, QPainter& painte
 void DefinitionReport::print() {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) throw ReportError(QStringLiteral("No default printer is set up on this workstation."));
+    printTo(info.printerName());
+}
+
+void DefinitionReport::printTo(const QString& queue) {
     layout();  // a data failure is reported before anything reaches the printer
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(title());
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayout());
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw ReportError(QStringLiteral("The printer %1 did not accept the report.").arg(info.printerName()));
-    try {
-        writeDocument(printer, painter);
-    } catch (...) {
-        printer.abort();
-        painter.end();
-        throw;
-    }
-    if (!painter.end()) throw ReportError(QStringLiteral("The printer %1 did not accept the report.").arg(info.printerName()));
+    // The queue gets the report as a PDF document and answers the submission: a queue that refuses
+    // the job (stopped, not accepting, gone) is said, never taken for a printed report.
+    QTemporaryFile document(QDir::temp().filePath(QStringLiteral("laboratory-print-XXXXXX.pdf")));
+    if (!document.open())
+        throw ReportError(QStringLiteral("The report cannot be prepared for printing: %1").arg(document.errorString()));
+    document.close();
+    exportTo(document.fileName(), platform::ExportFormat::Pdf);
+    const int job = cupsPrintFile(queue.toUtf8().constData(), QFile::encodeName(document.fileName()).constData(),
+                                  title().toUtf8().constData(), 0, nullptr);
+    if (job <= 0)
+        throw ReportError(QStringLiteral("The printer %1 did not accept the report: %2")
+                              .arg(queue, QString::fromUtf8(cupsLastErrorString())));
 }
 
 void DefinitionReport::exportTo(const QString& path, platform::ExportFormat format) {

@@ -48,7 +48,11 @@ public:
     void setOption(const QString& name, bool on) override;
     bool option(const QString& name) const override;
 
+    // Prints to the workstation's default printer (see printTo).
     void print() override;
+    // Sends the report to the print queue `queue`; a queue that refuses it raises ReportError with
+    // the print server's reason.
+    void printTo(const QString& queue);
     void exportTo(const QString& path, platform::ExportFormat format) override;
 
     int pageCount() override;

@@ -5,6 +5,7 @@
 
 #include "backends/components/passwords.h"
 #include "backends/localdb/localdb.h"
+#include "tests/support/cheap_hashing.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ const QString kAdminPassword = QStringLiteral("Adm1n-password");
 class StartupDatabase : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        qputenv("LAB_FAST_HASH", "1");
+        support::useCheapPasswordHashes();
         // No settings file of the machine's user may point the test at a server.
         QStandardPaths::setTestModeEnabled(true);
     }

@@ -5,6 +5,7 @@
 #include "backends/components/passwords.h"
 #include "backends/components/stand_in_components.h"
 #include "backends/localdb/localdb.h"
+#include "tests/support/cheap_hashing.h"
 #include "tests/support/localdb_fixture.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -20,7 +21,7 @@ inline const QString kPassword = QStringLiteral("S3cret-pass!");
 
 class ComponentsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { qputenv("LAB_FAST_HASH", "1"); }
+    static void SetUpTestSuite() { support::useCheapPasswordHashes(); }
 
     void SetUp() override {
         db = support::freshDatabase();

@@ -1,6 +1,7 @@
 // The log-in window: a good log-in fills the user, a wrong password says so and lets the user try
 // again, Cancel leaves nobody connected; no password reaches the registry, a message or the
 // database.
+#include "tests/support/cheap_hashing.h"
 #include "components_fixture.h"
 
 #include "backends/components/current_user.h"
@@ -152,7 +153,7 @@ TEST_F(CurrentUserTest, ConnectionThatCannotOpenIsReportedAndNobodyConnects) {
 
 // The demo users that the first start gives the administrator's password.
 TEST(DemoUsers, SignInAfterTheFirstStartWithTheirRights) {
-    qputenv("LAB_FAST_HASH", "1");
+    support::useCheapPasswordHashes();
     support::PlatformScope platform;
     auto db = support::demoDatabase();
     EXPECT_TRUE(components::checkLogin(*db, QStringLiteral("ADMIN"), kPassword).isEmpty()) << "no password before the first start";

@@ -6,7 +6,7 @@
 using namespace componentstest;
 
 TEST(Passwords, HashIsSaltedArgon2idAndVerifiesOnlyItsPassword) {
-    qputenv("LAB_FAST_HASH", "1");
+    support::useCheapPasswordHashes();
     const QString a = components::hashPassword(kPassword);
     const QString b = components::hashPassword(kPassword);
     EXPECT_TRUE(a.startsWith(QStringLiteral("$argon2id$"))) << a.toStdString();
@@ -19,10 +19,15 @@ TEST(Passwords, HashIsSaltedArgon2idAndVerifiesOnlyItsPassword) {
 }
 
 TEST(Passwords, HashOfEitherCostVerifies) {
-    // The first start may hash with the full cost and a test with the minimum: both must verify.
-    qunsetenv("LAB_FAST_HASH");
-    const QString full = components::hashPassword(kPassword);
+    // The first start hashes with the full cost and a test with the minimum: both must verify. No
+    // variable of the environment lowers the program's cost.
     qputenv("LAB_FAST_HASH", "1");
+    components::setHashCost(components::HashCost::Interactive);
+    const QString full = components::hashPassword(kPassword);
+    qunsetenv("LAB_FAST_HASH");
+    // libsodium's interactive limits: 64 MiB (m is in KiB) and two passes.
+    EXPECT_TRUE(full.contains(QStringLiteral("$m=65536,t=2,"))) << full.toStdString();
+    support::useCheapPasswordHashes();
     const QString fast = components::hashPassword(kPassword);
     EXPECT_NE(full.section(QLatin1Char('$'), 3, 3), fast.section(QLatin1Char('$'), 3, 3)) << "the costs differ";
     EXPECT_TRUE(components::verifyPassword(full, kPassword));
@@ -30,7 +35,7 @@ TEST(Passwords, HashOfEitherCostVerifies) {
 }
 
 TEST(Passwords, NothingMatchesAnEmptyOrMalformedHashOrAnEmptyPassword) {
-    qputenv("LAB_FAST_HASH", "1");
+    support::useCheapPasswordHashes();
     const QString good = components::hashPassword(kPassword);
     struct Case {
         QString hash;

@@ -4,6 +4,9 @@
 #include "lab/shared/frmReportViewer.h"
 #include "reportout_fixture.h"
 
+#include <QPrinterInfo>
+#include <QToolButton>
+
 namespace reportout_test {
 namespace {
 
@@ -101,6 +104,25 @@ TEST_F(ReportPrintTest, ThePanelsPrintKeepsTheWindowOpenAndF5ClosesIt) {
     EXPECT_EQ(engine->last->prints, 2);
     EXPECT_FALSE(lab::G().gobjReport);
     EXPECT_TRUE(dialogs().messages().empty());
+}
+
+// A direct print to a queue that refuses the job (CI's print server has one, "LabRefusing"): the
+// user is told which printer refused it and why; nothing pretends it was printed.
+TEST_F(ReportOutTest, ADirectPrintThatTheQueueRefusesIsSaid) {
+    if (qEnvironmentVariable("LAB_TEST_PRINT_FOLDER").isEmpty() ||
+        QPrinterInfo::printerInfo(QStringLiteral("LabRefusing")).isNull())
+        GTEST_SKIP() << "no print server of the tests with a refusing queue (CI starts one with scripts/ci-printer)";
+    // The print server's clients take LPDEST as the default queue.
+    const QByteArray before = qgetenv("LPDEST");
+    qputenv("LPDEST", "LabRefusing");
+    ASSERT_EQ(QPrinterInfo::defaultPrinter().printerName(), QStringLiteral("LabRefusing"));
+    ASSERT_TRUE(modGlobal::OpenCrystalReport(QStringLiteral("x\\FourFields.RPT"), QStringLiteral("Laboratory"), {}));
+    modGlobal::ShowCrystalReport(false, QStringLiteral("Four Fields"), true);
+    before.isNull() ? qunsetenv("LPDEST") : qputenv("LPDEST", before);
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    const QString said = dialogs().lastMessage().prompt;
+    EXPECT_TRUE(said.contains(QStringLiteral("LabRefusing"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("not accepting"), Qt::CaseInsensitive)) << said.toStdString();
 }
 
 }  // namespace

@@ -1,0 +1,1 @@
+DELETE FROM Password..tbPasswordLogOnFailures WHERE UserID = ?

@@ -1,0 +1,1 @@
+SELECT DoctorID AS ResultCode, LastName, FirstName, MiddleName

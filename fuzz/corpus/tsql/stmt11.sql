@@ -1,0 +1,1 @@
+SELECT EmployeeID FROM Password..tbPasswordMaster

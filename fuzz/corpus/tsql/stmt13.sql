@@ -1,0 +1,1 @@
+SELECT EmployeeID FROM Password..tbPasswordRights WHERE EmployeeID = ? AND DeptCode = ? AND RightCode = ?

@@ -1,0 +1,1 @@
+SELECT EmployeeID, PasswordHash, Active FROM Password..tbPasswordMaster WHERE UserID = ?

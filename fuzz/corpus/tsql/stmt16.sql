@@ -1,0 +1,1 @@
+SELECT Failures, LastFailure, LockedUntil FROM Password..tbPasswordLogOnFailures WHERE UserID = ?

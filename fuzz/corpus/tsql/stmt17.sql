@@ -1,0 +1,1 @@
+SELECT LabExamID AS ResultCode, LabExam, RateA, RateB, RateC, RateD, RateE, RateF, Form

@@ -1,0 +1,1 @@
+SELECT LabExamID, LabExam, SectionID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH

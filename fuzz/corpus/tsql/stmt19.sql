@@ -1,0 +1,1 @@
+SELECT LabSectionID AS ResultCode, LabSection

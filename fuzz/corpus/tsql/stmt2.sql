@@ -1,0 +1,1 @@
+DELETE FROM Password..tbPasswordMustChange WHERE EmployeeID = ?

@@ -1,0 +1,1 @@
+SELECT MSSClassification FROM Patient_Data..tbMaster WHERE HospNum = ?

@@ -1,0 +1,1 @@
+SELECT ReagentCode AS reagentcode, Reagent AS reagent

@@ -1,0 +1,1 @@
+SELECT RightLetter FROM Password..tbPasswordRightLetters WHERE EmployeeID = ?

@@ -1,0 +1,1 @@
+SELECT ZipCode AS ResultCode, Town, Province

@@ -1,0 +1,1 @@
+SELECT getdate() AS Now

@@ -1,0 +1,1 @@
+SELECT Code, Description, Classification

@@ -1,0 +1,1 @@
+SELECT Code, ValueType, FormType, Description

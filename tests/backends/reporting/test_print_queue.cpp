@@ -1,0 +1,84 @@
+// Printing through a real print queue: CI's own print server (scripts/ci-printer) has a PDF queue as
+// the default and a queue that refuses every job. A report printed directly comes out of the default
+// queue as a PDF holding its text; a refusing queue is said. Without that server these tests skip.
+#include "report_fixture.h"
+
+#include "backends/reporting/DefinitionReport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+using namespace reporting_test;
+
+namespace {
+
+// Why the print server of the tests is not there, or empty text when it is.
+QString printServerMissing() {
+    if (qEnvironmentVariable("LAB_TEST_PRINT_FOLDER").isEmpty())
+        return QStringLiteral("no print server of the tests (CI starts one with scripts/ci-printer and sets "
+                              "LAB_TEST_PRINT_FOLDER)");
+    if (QPrinterInfo::defaultPrinter().isNull()) return QStringLiteral("the print server has no default queue");
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        return QStringLiteral("pdftotext (poppler-utils) is not installed");
+    return {};
+}
+
+QStringList pdfFiles(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+}
+
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST_F(ReportFixture, ADirectPrintComesOutOfTheDefaultQueueWithTheReportsText) {
+    if (const QString why = printServerMissing(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString folder = qEnvironmentVariable("LAB_TEST_PRINT_FOLDER");
+    // A new print server numbers its jobs from 1 again: a file of this print is one written since.
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
+    auto report = openLogbook(manyRows(45, 20));
+    report->print();
+
+    // The queue works on its own time: its file is read once it is there and no longer grows.
+    QString printed;
+    qint64 lastSize = -1;
+    const QDateTime giveUp = QDateTime::currentDateTime().addSecs(90);
+    while (QDateTime::currentDateTime() < giveUp) {
+        for (const QString& f : pdfFiles(folder))
+            if (QFileInfo(QDir(folder).filePath(f)).lastModified() >= since) printed = QDir(folder).filePath(f);
+        if (!printed.isEmpty()) {
+            const qint64 size = QFileInfo(printed).size();
+            if (size > 0 && size == lastSize) break;
+            lastSize = size;
+        }
+        QThread::msleep(500);
+    }
+    ASSERT_FALSE(printed.isEmpty()) << "the queue wrote no PDF into " << folder.toStdString();
+    const QString text = pdfText(printed);
+    for (const char* expected : {"Laboratory Logbook", "St. Example General Hospital", "Section: S002", "GRAND"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << " not in:\n" << text.toStdString();
+}
+
+TEST_F(ReportFixture, AQueueThatRefusesTheJobIsSaidWithTheServersReason) {
+    if (const QString why = printServerMissing(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    if (QPrinterInfo::printerInfo(QStringLiteral("LabRefusing")).isNull())
+        GTEST_SKIP() << "the print server has no refusing queue";
+    auto report = openLogbook(manyRows(5, 5));
+    try {
+        static_cast<reporting::DefinitionReport&>(*report).printTo(QStringLiteral("LabRefusing"));
+        FAIL() << "a refused job was taken for a print";
+    } catch (const platform::ReportError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("LabRefusing"))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("not accepting"), Qt::CaseInsensitive))
+            << e.description().toStdString();
+    }
+}
