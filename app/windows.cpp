@@ -14,6 +14,9 @@
 #include "lab/patients/frmProcPosted.h"
 #include "lab/patients/frmWalkInUpdate.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
+#include "lab/shell/admin/frmAddLabUser.h"
+#include "lab/shell/admin/frmSetup.h"
+#include "lab/shell/admin/frmUserLogs.h"
 #include "lab/shell/modShell.h"
 
 namespace app {
@@ -39,6 +42,9 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmPatientInfo>();
     shell::registerWindow<lab::frmProcPosted>();
     shell::registerWindow<lab::frmWalkInUpdate>();
+    shell::registerWindow<lab::frmAddLabUser>();
+    shell::registerWindow<lab::frmSetup>();
+    shell::registerWindow<lab::frmUserLogs>();
 }
 
 QStringList namesNotBuiltYet() {
