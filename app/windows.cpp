@@ -13,6 +13,7 @@
 #include "lab/patients/frmPatientInfo.h"
 #include "lab/patients/frmProcPosted.h"
 #include "lab/patients/frmWalkInUpdate.h"
+#include "lab/requests/frmChargeSlipVerification.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/shell/admin/frmAddLabUser.h"
 #include "lab/shell/admin/frmSetup.h"
@@ -42,6 +43,7 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmPatientInfo>();
     shell::registerWindow<lab::frmProcPosted>();
     shell::registerWindow<lab::frmWalkInUpdate>();
+    shell::registerWindow<lab::frmChargeSlipVerification>();
     shell::registerWindow<lab::frmAddLabUser>();
     shell::registerWindow<lab::frmSetup>();
     shell::registerWindow<lab::frmUserLogs>();

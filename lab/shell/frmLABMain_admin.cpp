@@ -42,6 +42,11 @@ void frmLABMain::addAdministrationItems() {
         openAdministration(QStringLiteral("00"), QStringLiteral("7"), QStringLiteral("Add Laboratory Rights"),
                            &frmAddLabUser::instance(), false);
     };
+    // F1: the user's own charge-slip series; the next-number display enables it.
+    fChargeslip = item("fChargeslip", QStringLiteral("&Change Charge Slip"), "frmChargeSlipVerification",
+                       [this] { shell::Guarded([this] { fChargeslip_Click(); }); });
+    fChargeslip->setShortcut(QKeySequence(Qt::Key_F1));
+    addAction(fChargeslip);
     mnuFile->addAction(item("mnuUserSettings", QStringLiteral("User Settings"), "frmAddLabUser", rights));
     mnuFile->addAction(item("mnuModuleSettings", QStringLiteral("Module Settings"), "frmSetup", [this] {
         openAdministration(QStringLiteral("00"), QStringLiteral("8"), QStringLiteral("Laboratory Set-up"),

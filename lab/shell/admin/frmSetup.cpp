@@ -346,9 +346,10 @@ bool frmSetup::cmdSave_Click() {
     g.gstrExBeyond = flag(chkExBeyond);
     g.gstrExER = flag(chkExER);
     g.gstrExHoliday = flag(chkExHoliday);
-    g.gblnIPDRequest = chkIPDRequestEntry->isChecked();
-    g.gblnOPDRequest = chkOPDRequestEntry->isChecked();
-    g.gblnCashAssessment = chkCashAssessment->isChecked();
+    shell::WorkstationSettings& station = shell::workstation();
+    station.gblnIPDRequest = chkIPDRequestEntry->isChecked();
+    station.gblnOPDRequest = chkOPDRequestEntry->isChecked();
+    station.gblnCashAssessment = chkCashAssessment->isChecked();
     platform::Registry& reg = platform::registry();
     for (const Switch& s : kSwitches)
         reg.saveSetting(QString::fromLatin1(shell::kSettingsApp), QString::fromLatin1(shell::kSettingsSection),
