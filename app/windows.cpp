@@ -15,6 +15,7 @@
 #include "lab/patients/frmWalkInUpdate.h"
 #include "lab/requests/frmChargeSlipVerification.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
+#include "lab/requests/frmOutpatientRequestEntry.h"
 #include "lab/shell/admin/frmAddLabUser.h"
 #include "lab/shell/admin/frmSetup.h"
 #include "lab/shell/admin/frmUserLogs.h"
@@ -39,6 +40,7 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmBuildTAT>();
     shell::registerWindow<lab::frmItemsExams>();
     shell::registerWindow<lab::frmInpatientRequestEntry>();
+    shell::registerWindow<lab::frmOutpatientRequestEntry>();
     shell::registerWindow<lab::frmInPatientCensus>();
     shell::registerWindow<lab::frmPatientInfo>();
     shell::registerWindow<lab::frmProcPosted>();
@@ -63,7 +65,6 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmChangeSpecimen"),
         QStringLiteral("frmListAssessment"),
-        QStringLiteral("frmOutpatientRequestEntry"),
         QStringLiteral("frmPatientResultInquiry"),
         QStringLiteral("frmPrintCashComm"),
         QStringLiteral("frmRandomEntry"),
