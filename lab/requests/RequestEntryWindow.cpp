@@ -2,6 +2,7 @@
 
 #include "lab/pricing/pricing.h"
 #include "lab/requests/ChargeSlipNumbers.h"
+#include "lab/requests/frmCdfViewing.h"
 #include "lab/requests/frmChargeSlipVerification.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
@@ -75,6 +76,7 @@ RequestEntryWindow::RequestEntryWindow(EntryWindowVariant variant, QWidget* pare
     connect(chkStat, &QCheckBox::toggled, this, [this](bool on) { act([this, on] { m_pricing->StatClicked(on); }); });
     connect(chkHoliday, &QCheckBox::toggled, this, [this] { act([this] { m_markUps->InitMarkUps(); }); });
     connect(chkERPatient, &QCheckBox::toggled, this, [this] { act([this] { m_markUps->InitMarkUps(); }); });
+    connect(cmdCDF, &QPushButton::clicked, this, [] { platform::showModal(&frmCdfViewing::instance()); });
     connect(cmdMarkUpOption, &QPushButton::clicked, this, [this] { fraMarkups->setVisible(!fraMarkups->isVisible()); });
     connect(cmdSaveNext, &QPushButton::clicked, this, [this] { cmdSaveNext_Click(); });
     connect(cmdSaveExit, &QPushButton::clicked, this, [this] { cmdSaveExit_Click(); });
@@ -240,6 +242,8 @@ void RequestEntryWindow::buildControls() {
         buttons->addWidget(b);
     };
     button(cmdMarkUpOption, "Markup Options", "cmdMarkUpOption");
+    button(cmdCDF, "&View Patient's CDF", "cmdCDF");
+    cmdCDF->hide();
     buttons->addStretch();
     button(cmdSaveNext, "Save/&Next", "cmdSaveNext");
     button(cmdSaveExit, "Sa&ve/Exit", "cmdSaveExit");

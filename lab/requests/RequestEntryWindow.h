@@ -127,6 +127,7 @@ public:
     QPushButton* cmdBrowse = nullptr;
     QPushButton* cmdBrowseDoctor = nullptr;
     QPushButton* cmdMarkUpOption = nullptr;
+    QPushButton* cmdCDF = nullptr;  // hidden: "&View Patient's CDF"
 
 public slots:
     void reject() override;
