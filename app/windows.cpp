@@ -16,6 +16,7 @@
 #include "lab/requests/frmChargeSlipVerification.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
+#include "lab/requests/frmSearchRequestForm.h"
 #include "lab/shell/admin/frmAddLabUser.h"
 #include "lab/shell/admin/frmSetup.h"
 #include "lab/shell/admin/frmUserLogs.h"
@@ -41,6 +42,7 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmItemsExams>();
     shell::registerWindow<lab::frmInpatientRequestEntry>();
     shell::registerWindow<lab::frmOutpatientRequestEntry>();
+    shell::registerWindow<lab::frmSearchRequestForm>();
     shell::registerWindow<lab::frmInPatientCensus>();
     shell::registerWindow<lab::frmPatientInfo>();
     shell::registerWindow<lab::frmProcPosted>();
@@ -70,7 +72,6 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmRandomEntry"),
         QStringLiteral("frmRefund"),
         QStringLiteral("frmResultVerification"),
-        QStringLiteral("frmSearchRequestForm"),
         QStringLiteral("frmVerification"),
         // launchers
         QStringLiteral("ShowNursingPendingIPD"),

@@ -288,3 +288,5 @@ CREATE INDEX IF NOT EXISTS ixLabRequestFormEmployee ON tbLabRequestForm(Employee
 CREATE TABLE IF NOT EXISTS tbLabRequestFormPrinted (
     ChargeSlip    varchar(20)  NOT NULL PRIMARY KEY
 );
+-- The request form search by official-receipt number.
+CREATE INDEX IF NOT EXISTS ixLabMasterORNumber ON tbLabMaster(ORNumber);

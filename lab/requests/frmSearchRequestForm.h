@@ -1,0 +1,33 @@
+// "REQUEST FORM PRINT-OUT": finds the request form of a charge slip by its number, the patient's
+// last name or the official-receipt number, and opens it. Other windows drive it without showing
+// it: they write into its boxes and press Search, so that only the request form shows.
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace lab {
+
+class frmSearchRequestForm : public QDialog {
+    Q_OBJECT
+public:
+    static frmSearchRequestForm& instance();
+
+    void cmdSearch_Click();
+    void txtCSNum_Enter();
+
+    QLineEdit* txtCSNum = nullptr;
+    QLineEdit* txtORNum = nullptr;
+    QPushButton* cmdSearch = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    frmSearchRequestForm();
+    void focusFirstBox();
+};
+
+}  // namespace lab
