@@ -21,8 +21,8 @@ using lab::DisplayerTarget;
 using lab::frmDisplayOutPatient;
 
 namespace {
-
 const QString kDisplayer = QStringLiteral("lab::frmDisplayOutPatient");
+}  // namespace
 
 // The boxes of the out-patient entry window that the displayer writes into.
 class EntryHost : public QDialog, public lab::DisplayerHost {
@@ -57,8 +57,6 @@ public:
     qtui::QtEntryGrid* grid;
     QLineEdit* doctor;
 };
-
-}  // namespace
 
 class Displayer : public PatientWindowsTest {
 protected:
@@ -95,13 +93,8 @@ protected:
         platform.dialogs().onModal(kDisplayer, [act](QWidget* w) { act(*qobject_cast<frmDisplayOutPatient*>(w)); });
         d.Show();
     }
-    int listings() {
-        int n = 0;
-        for (const auto& e : log())
-            if (e.sql.contains(QLatin1String("sp_Search_"), Qt::CaseInsensitive) && !e.sql.contains(QLatin1String("Full")))
-                ++n;
-        return n;
-    }
+    // The registered-visit listings sent so far.
+    int listings() { return int(support::loggedCalls(conn, "laboratory..sp_Search_SubRegisteredOPD").size()); }
     EntryHost host;
 };
 
