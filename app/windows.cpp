@@ -18,6 +18,7 @@
 #include "lab/requests/frmOutpatientRequestEntry.h"
 #include "lab/requests/frmSearchRequestForm.h"
 #include "lab/shell/admin/frmAddLabUser.h"
+#include "lab/shell/admin/frmSelectMachine.h"
 #include "lab/shell/admin/frmSetup.h"
 #include "lab/shell/admin/frmUserLogs.h"
 #include "lab/shell/modShell.h"
@@ -49,6 +50,7 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmWalkInUpdate>();
     shell::registerWindow<lab::frmChargeSlipVerification>();
     shell::registerWindow<lab::frmAddLabUser>();
+    shell::registerWindow<lab::frmSelectMachine>();
     shell::registerWindow<lab::frmSetup>();
     shell::registerWindow<lab::frmUserLogs>();
 }
