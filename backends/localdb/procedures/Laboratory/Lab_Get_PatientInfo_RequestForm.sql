@@ -12,11 +12,13 @@ SELECT s.IDNum AS IdNum, s.RefNum, coalesce(s.ORNumber, '') AS ORNum, s.HospNum,
        m.CivilStatus
 FROM (SELECT IDNum, RefNum, HospNum, max(ORNumber) AS ORNumber, max(DoctorID) AS DoctorID, max(DoctorName) AS DoctorName,
              max(LabMasterID) AS LastRow
-      FROM Laboratory.tbLabMaster
+      FROM (SELECT * FROM Laboratory.tbLabMaster WHERE trim(?1) <> '' AND RefNum = trim(?1)
+            UNION
+            SELECT * FROM Laboratory.tbLabMaster
+            WHERE trim(?1) <> '' AND HospNum IN (SELECT HospNum FROM Patient_Data.tbMaster WHERE LastName = trim(?1))
+            UNION
+            SELECT * FROM Laboratory.tbLabMaster WHERE trim(?2) <> '' AND ORNumber = trim(?2))
       WHERE Cancelled = 0
-        AND ((trim(?1) <> '' AND (RefNum = trim(?1)
-                                  OR HospNum IN (SELECT HospNum FROM Patient_Data.tbMaster WHERE LastName = trim(?1))))
-             OR (trim(?2) <> '' AND ORNumber = trim(?2)))
       GROUP BY IDNum, RefNum, HospNum) s
 JOIN Patient_Data.tbMaster m ON m.HospNum = s.HospNum
 LEFT JOIN Patient_Data.tbPatient p ON p.IDNum = s.IDNum
