@@ -1,5 +1,7 @@
 #include "platform/money.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

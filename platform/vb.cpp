@@ -1,6 +1,7 @@
 #include "platform/vb.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 
 #include <array>

@@ -2,6 +2,7 @@
 
 #include "platform/vb.h"
 
+#include <QLineEdit>
 #include <QSet>
 
 #include <stdexcept>

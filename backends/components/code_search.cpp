@@ -2,6 +2,8 @@
 
 #include "backends/components/search_window.h"
 
+#include <QLineEdit>
+
 namespace components {
 
 namespace {

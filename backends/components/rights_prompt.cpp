@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace components {
 

@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QDebug>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTreeView>
@@ -45,63 +44,19 @@ platform::Record recordOf(const platform::Recordset& rows, int row) {
 
 // ---------------------------------------------------------------------------------------------
 
-CursorModel::CursorModel(std::unique_ptr<platform::Cursor> rows, const QVector<SearchColumn>& columns, QObject* parent)
-    : QAbstractTableModel(parent), m_rows(std::move(rows)), m_columns(columns) {
-    for (const SearchColumn& c : m_columns) m_fieldOfColumn << m_rows->fieldIndex(c.field);
-}
-
-int CursorModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_read.size()); }
-int CursorModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
-
-QVariant CursorModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid()) return {};
-    const int field = m_fieldOfColumn.value(index.column(), -1);
-    return field < 0 ? QString() : m_read.at(index.row()).value(field).toString();
-}
-
-QVariant CursorModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    return m_columns.value(section).heading;
-}
-
-bool CursorModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !m_failed && !m_rows->atEnd(); }
-
-void CursorModel::fetchMore(const QModelIndex& parent) {
-    if (!parent.isValid()) fetch(kBatch);
-}
-
-int CursorModel::fetch(int count) {
-    QVector<QVector<QVariant>> more;
-    try {
-        while (int(more.size()) < count && !m_failed && m_rows->next()) more.push_back(m_rows->row());
-    } catch (const std::exception& e) {
-        // Asked for by the view while the user scrolls: the list ends where the reading failed.
-        m_failed = true;
-        qDebug() << "Search list:" << e.what();
-    }
-    if (more.isEmpty()) return 0;
-    beginInsertRows({}, int(m_read.size()), int(m_read.size() + more.size()) - 1);
-    m_read += more;
-    endInsertRows();
-    return int(more.size());
-}
-
-platform::Record CursorModel::record(int index) const {
-    platform::Record record;
-    const auto& values = m_read.at(index);
-    for (int i = 0; i < m_rows->fieldCount(); ++i) record.set(m_rows->fieldNames().at(i), values.value(i));
-    return record;
-}
-
-// ---------------------------------------------------------------------------------------------
-
 SearchWindow::SearchWindow(const QString& title, const QVector<SearchColumn>& columns, const platform::Recordset& rows,
                            QWidget* parent)
     : SearchWindow(title, columns, std::make_unique<platform::RecordsetCursor>(rows), parent) {}
 
 SearchWindow::SearchWindow(const QString& title, const QVector<SearchColumn>& columns,
                            std::unique_ptr<platform::Cursor> rows, QWidget* parent)
-    : QDialog(parent), m_model(new CursorModel(std::move(rows), columns, this)), m_shown(new QSortFilterProxyModel(this)) {
+    : QDialog(parent), m_shown(new QSortFilterProxyModel(this)) {
+    QStringList fields, headings;
+    for (const SearchColumn& c : columns) {
+        fields << c.field;
+        headings << c.heading;
+    }
+    m_model = new platform::CursorModel(std::move(rows), fields, headings, this);
     setWindowTitle(title);
     setModal(true);
     resize(560, 400);
@@ -126,7 +81,7 @@ SearchWindow::SearchWindow(const QString& title, const QVector<SearchColumn>& co
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
-    m_model->fetch(CursorModel::kBatch);
+    m_model->fetch(platform::CursorModel::kBatch);
     for (int c = 0; c < columns.size(); ++c) lstResults->resizeColumnToContents(c);
 
     auto* filterRow = new QHBoxLayout;
@@ -153,7 +108,7 @@ SearchWindow::SearchWindow(const QString& title, const QVector<SearchColumn>& co
 void SearchWindow::applyFilter(const QString& text) {
     m_shown->setFilterFixedString(text.trimmed());
     // Rows not read yet may match: read on until one does or none are left.
-    while (m_shown->rowCount() == 0 && m_model->canFetchMore()) m_model->fetch(CursorModel::kBatch);
+    while (m_shown->rowCount() == 0 && m_model->canFetchMore()) m_model->fetch(platform::CursorModel::kBatch);
     setCurrentRow(0);
 }
 
@@ -162,7 +117,7 @@ bool SearchWindow::selectWhere(const QString& field, const QString& value) {
     if (f < 0) return false;
     for (int i = 0;; ++i) {
         while (i >= m_shown->rowCount())
-            if (!m_model->canFetchMore() || m_model->fetch(CursorModel::kBatch) == 0) return false;
+            if (!m_model->canFetchMore() || m_model->fetch(platform::CursorModel::kBatch) == 0) return false;
         const int r = m_shown->mapToSource(m_shown->index(i, 0)).row();
         if (m_model->row(r).value(f).toString().trimmed().compare(value.trimmed(), Qt::CaseInsensitive) == 0) {
             setCurrentRow(i);

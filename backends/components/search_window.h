@@ -4,10 +4,10 @@
 // that contain the text in any column (without regard to case), reading on until one matches.
 #pragma once
 
+#include "platform/cursor_model.h"
 #include "platform/database.h"
 #include "platform/record.h"
 
-#include <QAbstractTableModel>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -46,35 +46,6 @@ struct SearchList {
 // The list of that kind, or nullptr.
 const SearchList* findList(const QVector<SearchList>& lists, long kind);
 
-// The rows of a cursor as a list's model: read a batch at a time, when the view asks for more.
-class CursorModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    static constexpr int kBatch = 200;
-    CursorModel(std::unique_ptr<platform::Cursor> rows, const QVector<SearchColumn>& columns, QObject* parent = nullptr);
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    bool canFetchMore(const QModelIndex& parent = {}) const override;
-    void fetchMore(const QModelIndex& parent = {}) override;
-
-    // Reads up to `count` more rows; the number read. A failing read ends the list where it is.
-    int fetch(int count);
-    int fieldIndex(const QString& name) const { return m_rows->fieldIndex(name); }
-    const QVector<QVariant>& row(int index) const { return m_read.at(index); }
-    // Every field of a row read, by its name.
-    platform::Record record(int index) const;
-
-private:
-    std::unique_ptr<platform::Cursor> m_rows;
-    QVector<SearchColumn> m_columns;
-    QVector<int> m_fieldOfColumn;
-    QVector<QVector<QVariant>> m_read;
-    bool m_failed = false;
-};
-
 class SearchWindow : public QDialog {
     Q_OBJECT
 public:
@@ -112,7 +83,7 @@ public:
     void cmdCancel_Click();
 
 private:
-    CursorModel* m_model;
+    platform::CursorModel* m_model;
     QSortFilterProxyModel* m_shown;
     platform::Record m_chosen;
 };

@@ -5,6 +5,7 @@
 #include "backends/localdb/sqlfunctions.h"
 #include "backends/localdb/translator.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -747,6 +748,9 @@ std::unique_ptr<platform::Cursor> LocalConnection::openCursor(const QString& sql
     d->requireOpen();
     d->syncFunctions();
     std::shared_ptr<Prepared> prepared = d->tsqlCache.value(sql);
+    // Only one statement streams; a text of several runs whole as query() runs it.
+    if (prepared && !prepared->busy && prepared->stmts.size() != 1)
+        return std::make_unique<platform::RecordsetCursor>(d->runTsql(sql, params, nullptr));
     if (!prepared || prepared->busy) {
         const detail::Translation t = detail::translateTsql(sql);
         Impl::checkParameterCount(t.parameterCount, params, sql);
@@ -759,7 +763,6 @@ std::unique_ptr<platform::Cursor> LocalConnection::openCursor(const QString& sql
         while (p < end && prepared->stmts.size() < 2) {
             if (sqlite3_stmt* st = d->prepareNext(p, end, sql)) prepared->stmts.push_back({st, {}, -1});
         }
-        // Only one statement streams; a text of several runs whole as query() runs it.
         if (prepared->stmts.size() != 1) {
             prepared.reset();
             return std::make_unique<platform::RecordsetCursor>(d->runTsql(sql, params, nullptr));

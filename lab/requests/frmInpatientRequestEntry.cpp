@@ -453,6 +453,10 @@ void frmInpatientRequestEntry::txtRequestEntry_Enter(int index) {
     }
     QApplication::processEvents();
     if (!LoadAdmission(txtRequestEntry[0]->text())) return;
+    AdmissionAccepted();
+}
+
+void frmInpatientRequestEntry::AdmissionAccepted() {
     const QString id = txtRequestEntry[0]->text();
     isVIP(id);
     // The visit's package: the patient under a package is charged only when the user says so.
@@ -460,6 +464,7 @@ void frmInpatientRequestEntry::txtRequestEntry_Enter(int index) {
         QStringLiteral("select isnull(Package,'') as Package from PATIENT_DATA..tbPatient2 where IDNum = ?"), {vb::Trim(id)});
     const QString package = pkg.eof() ? QString() : pkg.text(QStringLiteral("Package"));
     lblPackage->setText(package);
+    lblPackage->hide();
     if (!package.isEmpty()) {
         const auto answer = platform::msgBox(lblRequestEntry[5]->text() + QStringLiteral(" is under ") + package +
                                                  QStringLiteral(".\r\nDo you want to continue?"),
@@ -478,9 +483,8 @@ void frmInpatientRequestEntry::txtRequestEntry_Enter(int index) {
 
 void frmInpatientRequestEntry::cmdBrowse_Click() {
     act([this] {
-        if (!LoadAdmission(QString())) return;
-        // The same checks as Enter in the admission box.
-        isVIP(txtRequestEntry[0]->text());
+        // An admission accepted here goes through the same checks as one typed and entered.
+        if (LoadAdmission(QString())) AdmissionAccepted();
     });
 }
 

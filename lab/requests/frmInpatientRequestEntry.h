@@ -62,6 +62,8 @@ public:
     void Form_Load();
     bool LoadAdmission(const QString& admissionNumber);
     void txtRequestEntry_Enter(int index);
+    // After an accepted admission: the VIP mark, the package question, the entry enabled.
+    void AdmissionAccepted();
     void cmdBrowse_Click();
     void SearchDoctor(const QString& text);
     void cmdSaveNext_Click();

@@ -11,6 +11,7 @@
 #include "platform/settings.h"
 
 #include <QDir>
+#include <QLabel>
 
 #include <memory>
 

@@ -65,7 +65,7 @@ frmBuildInstrumentValues::frmBuildInstrumentValues(QWidget* parent) : BuildFileW
     buttons->addWidget(cmdExit);
     root->addLayout(buttons);
     setCancelButton(cmdDeleteExam);
-    resize(modGlobal::TwipsToPixels(14000), modGlobal::TwipsToPixels(7890));
+    resize(modGlobal::TwipsToPixels(14000), modGlobal::TwipsToPixels(10500));
 
     connect(grdFormats, &QTableWidget::cellClicked, this, [this] { buildfile::Trap([this] { grdFormats_Click(); }); });
     buildfile::OnKey(grdFormats, [this](QKeyEvent*) {

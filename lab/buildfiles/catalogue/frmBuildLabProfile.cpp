@@ -108,7 +108,7 @@ frmBuildLabProfile::frmBuildLabProfile(QWidget* parent) : BuildFileWindow(parent
     cmdDelete->setVisible(false);  // no action of its own: the strip does not offer it
     cmdDelete2->setVisible(false);
     setCancelButton(cmdDeleteExam);
-    resize(modGlobal::TwipsToPixels(14000), modGlobal::TwipsToPixels(7890));
+    resize(modGlobal::TwipsToPixels(14000), modGlobal::TwipsToPixels(10500));
 
     SetUpGrids();
     connect(grdFormats, &QTableWidget::cellClicked, this, [this] { buildfile::Trap([this] { grdFormats_Click(); }); });

@@ -81,7 +81,7 @@ frmBuildLabSection::frmBuildLabSection(QWidget* parent) : BuildFileWindow(parent
     cmdCancelFormat = button(QStringLiteral("cmdCancelFormat"), QStringLiteral("&Cancel"));
     root->addLayout(buttons);
     setCancelButton(cmdCancelFormat);
-    resize(modGlobal::TwipsToPixels(7620), modGlobal::TwipsToPixels(6990));
+    resize(modGlobal::TwipsToPixels(9600), modGlobal::TwipsToPixels(6990));
 
     InitSectionControls();
     connect(grdFormats, &QTableWidget::currentCellChanged, this, [this] { grdFormats_Click(); });
@@ -115,7 +115,9 @@ void frmBuildLabSection::Form_Load() {
 
 void frmBuildLabSection::LoadSections() {
     if (buildfile::BindGrid(grdFormats, lab::db().call(QStringLiteral("Lab_BF_SearchLabSection")))) {
-        grdFormats->setColumnWidth(0, modGlobal::TwipsToPixels(500));
+        // The codes of the list are up to four characters long; the name and head take the room.
+        const int widths[3] = {900, 4000, 4000};
+        for (int c = 0; c < 3; ++c) grdFormats->setColumnWidth(c, modGlobal::TwipsToPixels(widths[c]));
     }
 }
 

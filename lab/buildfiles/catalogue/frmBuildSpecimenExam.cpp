@@ -407,8 +407,9 @@ void frmBuildSpecimenExam::cmdSave_Click() {
                          platform::MsgIcon::Question, QStringLiteral("Message"), 2) != platform::MsgResult::Yes)
         return;
     const bool tab0 = tabMain->currentIndex() == 0;
-    // Each tab saves only with the code it sends.
+    // Each tab saves only with the code it sends, and a link only to an exam that was looked up.
     if ((tab0 ? txtSpecimenID : txtExamSpecimenID)->text().trimmed().isEmpty()) return;
+    if (!tab0 && txtLabExam->text().trimmed().isEmpty()) return;
     grdSpecimen->setEnabled(true);
     ShowStatus(QStringLiteral("Saving ") + txtSpecimen->text() + QStringLiteral("..."));
     SaveSpecimenOrExamLink();

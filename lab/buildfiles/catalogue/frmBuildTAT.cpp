@@ -163,6 +163,7 @@ void frmBuildTAT::Form_Load() {
     dtResultCutOff->setTime(QTime(0, 0));
     showCutOff(false);
     showResultCutOff(false);
+    txtExamID->setFocus();
 }
 
 void frmBuildTAT::ClearTimes() {

@@ -19,7 +19,7 @@ TEST(SearchWindowList, ReadsABatchAndReadsOnOnlyAsFarAsItHasTo) {
     components::SearchWindow window(QStringLiteral("Search"), {{"Code", "Code"}, {"Name", "Name"}},
                                     conn.openCursor(QStringLiteral("SELECT Code, Name FROM tbList ORDER BY Code")));
     // What the list shows is what it read: whole batches, far from every row.
-    const int batch = components::CursorModel::kBatch;
+    const int batch = platform::CursorModel::kBatch;
     const qint64 opened = conn.rowsFetched;
     EXPECT_GE(opened, batch);
     EXPECT_LE(opened, 2 * batch);

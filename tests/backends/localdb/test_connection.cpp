@@ -348,6 +348,15 @@ TEST_F(LocalDb, ACursorReadsOnlyTheRowsAskedFor) {
     EXPECT_THROW(cursor->value(0), DatabaseError);
     EXPECT_EQ(cursor->rowsRead(), 500);
     EXPECT_EQ(conn->query(sql, {"K"}).recordCount(), 500);  // the statement is free again
+
+    // A text of several statements gives the rows of its last, whether it ran before or not.
+    const QString two = QStringLiteral("SELECT 1 AS n; SELECT Code FROM tbScratch WHERE Code = ?");
+    for (const char* code : {"K007", "K008"}) {
+        auto rows = conn->openCursor(two, {code});
+        ASSERT_TRUE(rows->next());
+        EXPECT_EQ(rows->text(0), code);
+        conn->query(two, {code});
+    }
 }
 
 // A cursor left open when its connection closes says so instead of reading a dead statement.

@@ -5,6 +5,7 @@
 #include "lab/shared/frmGridSelection.h"
 #include "reportout_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>

@@ -5,6 +5,7 @@
 #include "reportout_fixture.h"
 
 #include <QPrinterInfo>
+#include <QToolButton>
 
 namespace reportout_test {
 namespace {

@@ -4,6 +4,7 @@
 #include "lab/shared/frmRefNumSearch.h"
 #include "reportout_fixture.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>

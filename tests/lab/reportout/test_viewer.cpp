@@ -4,6 +4,9 @@
 #include "lab/shared/frmViewReport.h"
 #include "reportout_fixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>

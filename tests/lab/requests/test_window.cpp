@@ -1,6 +1,7 @@
 // The in-patient entry window driven as a receptionist drives it: an admission, exam codes typed
 // into the grid, Save/Print, and the charge slip shown with its parameters and rows.
 #include "lab/requests/frmInpatientRequestEntry.h"
+#include "backends/components/search_window.h"
 #include "lab/shared/frmReportViewer.h"
 #include "tests/lab/requests/entry_fixture.h"
 
@@ -125,6 +126,36 @@ TEST_F(InpatientWindowTest, DecliningAPackagePatientClosesWithoutTheExitQuestion
     EXPECT_EQ(platform.dialogs().prompts(),
               QStringList{"SANTIAGO, MARIBEL FLORES is under NORMAL DELIVERY PACKAGE.\r\nDo you want to continue?"});
     EXPECT_FALSE(w().isVisible());
+}
+
+}  // namespace
+}  // namespace requeststest
+
+namespace requeststest {
+namespace {
+
+TEST_F(InpatientWindowTest, AnotherAdmissionChosenByBrowsingClearsTheRowsAndAsksAboutItsPackage) {
+    // The browse list picks the package patient: the rows priced for the first patient go, and the
+    // package question is asked as it is for a typed admission.
+    platform.dialogs().onModal(QStringLiteral("components::frmAdmissionSearch"), [](QWidget* w) {
+        auto& list = static_cast<components::SearchWindow&>(*w);
+        list.selectWhere(QStringLiteral("IDNum"), QStringLiteral("2612012"));
+        list.cmdOK_Click();
+    });
+    platform.dialogs().answer({MsgResult::OK, MsgResult::Yes, MsgResult::Yes});
+    run([&] {
+        admit("2612015");
+        addCode("1001");
+        w().cmdBrowse_Click();
+        EXPECT_EQ(w().txtRequestEntry[0]->text(), "2612012");
+        EXPECT_EQ(w().grdInput->Get_CellText(1, 1), "");
+        EXPECT_EQ(w().grdInput->Rows(), 2);
+        EXPECT_TRUE(w().lblPackage->isVisibleTo(&w()));
+        w().cmdExit_Click();
+    });
+    EXPECT_EQ(platform.dialogs().prompts().value(0),
+              "The exams entered for the previous patient were cleared. Please enter the exams of this patient.");
+    EXPECT_TRUE(platform.dialogs().prompts().value(1).endsWith("is under NORMAL DELIVERY PACKAGE.\r\nDo you want to continue?"));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 WITH a(t) AS (SELECT upper(trim(coalesce(?3, '')))),
      b(ln, r) AS (SELECT CASE WHEN instr(t, ',') > 0 THEN trim(substr(t, 1, instr(t, ',') - 1)) ELSE t END,
                          CASE WHEN instr(t, ',') > 0 THEN trim(substr(t, instr(t, ',') + 1)) ELSE '' END FROM a),
+     -- c: a comma follows the last name, which is then whole (the first branch below); else the
+     -- last name is a beginning (the second). The other branch's bound is null and reads nothing.
      q(ln, fn, c) AS (SELECT ln, CASE WHEN instr(r, ',') > 0 THEN trim(substr(r, 1, instr(r, ',') - 1)) ELSE r END,
                         (SELECT instr(t, ',') > 0 FROM a) FROM b),
      v AS (
@@ -14,13 +16,13 @@ WITH a(t) AS (SELECT upper(trim(coalesce(?3, '')))),
         WHERE ?2 = '1' AND o.IDNum >= (SELECT t FROM a) AND o.IDNum < (SELECT t FROM a) || char(1114111)
        UNION ALL
        SELECT o.* FROM Patient_Data.tbMaster mm JOIN Patient_Data.tbOutPatient o ON o.HospNum = mm.HospNum
-        WHERE ?2 <> '1' AND (SELECT c FROM q) = 1
-          AND mm.LastName = (SELECT ln FROM q)
+        WHERE ?2 <> '1'
+          AND mm.LastName = (SELECT CASE WHEN c THEN ln END FROM q)
           AND mm.FirstName >= (SELECT fn FROM q) AND mm.FirstName < (SELECT fn FROM q) || char(1114111)
        UNION ALL
        SELECT o.* FROM Patient_Data.tbMaster mm JOIN Patient_Data.tbOutPatient o ON o.HospNum = mm.HospNum
-        WHERE ?2 <> '1' AND (SELECT c FROM q) = 0
-          AND mm.LastName >= (SELECT ln FROM q) AND mm.LastName < (SELECT ln FROM q) || char(1114111))
+        WHERE ?2 <> '1'
+          AND mm.LastName >= (SELECT CASE WHEN c THEN NULL ELSE ln END FROM q) AND mm.LastName < (SELECT CASE WHEN c THEN NULL ELSE ln END FROM q) || char(1114111))
 SELECT CASE WHEN coalesce(v.ERNum, '') <> '' THEN '*' ELSE '' END AS ER,
        v.IDNum AS IdNum, m.LastName, m.FirstName, m.MiddleName, v.AdmDate,
        v.HospNum, coalesce(v.AccountNum, '') AS AccountNum, c.Company, NULL AS DcrDate, v.BillingDate,

@@ -1,0 +1,54 @@
+#include "platform/cursor_model.h"
+
+#include <QDebug>
+
+namespace platform {
+
+CursorModel::CursorModel(std::unique_ptr<Cursor> rows, QStringList fields, QStringList headings, QObject* parent)
+    : QAbstractTableModel(parent), m_rows(std::move(rows)), m_headings(std::move(headings)) {
+    for (const QString& field : fields) m_fieldOfColumn << m_rows->fieldIndex(field);
+}
+
+int CursorModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_read.size()); }
+int CursorModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_fieldOfColumn.size()); }
+
+QVariant CursorModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    const int field = m_fieldOfColumn.value(index.column(), -1);
+    return field < 0 ? QString() : m_read.at(index.row()).value(field).toString();
+}
+
+QVariant CursorModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    return m_headings.value(section);
+}
+
+bool CursorModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !m_failed && !m_rows->atEnd(); }
+
+void CursorModel::fetchMore(const QModelIndex& parent) {
+    if (!parent.isValid()) fetch(kBatch);
+}
+
+int CursorModel::fetch(int count) {
+    QVector<QVector<QVariant>> more;
+    try {
+        while (int(more.size()) < count && !m_failed && m_rows->next()) more.push_back(m_rows->row());
+    } catch (const std::exception& e) {
+        m_failed = true;
+        qDebug() << "List:" << e.what();
+    }
+    if (more.isEmpty()) return 0;
+    beginInsertRows({}, int(m_read.size()), int(m_read.size() + more.size()) - 1);
+    m_read += more;
+    endInsertRows();
+    return int(more.size());
+}
+
+Record CursorModel::record(int index) const {
+    Record record;
+    const auto& values = m_read.at(index);
+    for (int i = 0; i < m_rows->fieldCount(); ++i) record.set(m_rows->fieldNames().at(i), values.value(i));
+    return record;
+}
+
+}  // namespace platform

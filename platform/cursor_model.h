@@ -1,0 +1,45 @@
+// A list's model over a forward-only cursor: rows are read a batch at a time, when the view asks for
+// more (as the user scrolls) or the window does (to find a row), so that a long list opens at once
+// and never reads more than it was asked to show.
+#pragma once
+
+#include "platform/database.h"
+#include "platform/record.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <memory>
+
+namespace platform {
+
+class CursorModel : public QAbstractTableModel {
+public:
+    static constexpr int kBatch = 200;
+    // One column per field named in `fields` (a name the cursor lacks shows empty), under `headings`.
+    CursorModel(std::unique_ptr<Cursor> rows, QStringList fields, QStringList headings, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent = {}) const override;
+    void fetchMore(const QModelIndex& parent = {}) override;
+
+    // Reads up to `count` more rows; the number read. A failing read ends the list where it is (the
+    // view asks while the user scrolls, where no error may escape).
+    int fetch(int count);
+    int fieldIndex(const QString& name) const { return m_rows->fieldIndex(name); }
+    const QVector<QVariant>& row(int index) const { return m_read.at(index); }
+    // Every field of a row read, by its name.
+    Record record(int index) const;
+
+private:
+    std::unique_ptr<Cursor> m_rows;
+    QStringList m_headings;
+    QVector<int> m_fieldOfColumn;
+    QVector<QVector<QVariant>> m_read;
+    bool m_failed = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+// The charge-slip series window: a free number is stored as the series, a used one moves on to the
+// first free number (also for an employee who has no series yet), another employee's series needs
+// the right to change it, and every change is written to the audit trail.
+#include "lab/requests/frmChargeSlipVerification.h"
+#include "lab/shared/modGlobal.h"
+#include "tests/lab/requests/requests_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace requeststest {
+namespace {
+
+using lab::frmChargeSlipVerification;
+
+class SeriesWindowTest : public RequestsTest {
+protected:
+    frmChargeSlipVerification& w() { return frmChargeSlipVerification::instance(); }
+    QStringList audit() {
+        QStringList out;
+        for (const auto& call : support::loggedCalls(conn, QString::fromLatin1(modGlobal::kAuditProcedure))) out << call.params.value(2).toString();
+        return out;
+    }
+};
+
+TEST_F(SeriesWindowTest, SavingStoresTheFirstFreeNumberOfTheSeries) {
+    w().Form_Activate();
+    EXPECT_EQ(w().txtChargeSlip->text(), "3002");  // RC01's last number is 3001
+    EXPECT_EQ(w().txtEmployeeID->text(), "RC01");
+
+    struct Case {
+        QString employee, typed;
+        int stored;          // the employee's last used number afterwards
+        QString available;   // the number the message names
+    };
+    const QVector<Case> cases = {
+        {"RC01", "4500", 4499, "4500"},
+        {"ADMIN", "1001", 1003, "1004"},  // C1001L to C1003L are used
+        {"NEW2", "1002", 1003, "1004"},   // no series yet: created, without testing one number for ever
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.employee.toStdString());
+        platform.dialogs().clearMessages();
+        w().txtEmployeeID->setText(c.employee);
+        w().txtChargeSlip->setText(c.typed);
+        EXPECT_TRUE(w().SaveSeries());
+        EXPECT_EQ(counter(c.employee), c.stored);
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Available Charge Slip Number : " + c.available);
+    }
+    EXPECT_EQ(audit(), (QStringList{"CHANGED CHARGE SLIP SERIES OF RC01 TO 4500", "CHANGED CHARGE SLIP SERIES OF ADMIN TO 1004",
+                                    "CHANGED CHARGE SLIP SERIES OF NEW2 TO 1004"}));
+}
+
+TEST_F(SeriesWindowTest, RefusedNumbersAndRights) {
+    // A user without right A or J changes only the user's own series.
+    user->employeeCode = QStringLiteral("RC01");
+    struct NoRights : sharedtest::FakeCurrentUser {
+        bool Have_Rights(const QString&) const override { return false; }
+    };
+    auto clerk = std::make_shared<NoRights>();
+    clerk->connection = conn;
+    clerk->employeeCode = QStringLiteral("RC01");
+    lab::G().gobjCurrentUser = clerk;
+    w().txtEmployeeID->setText("ADMIN");
+    w().txtChargeSlip->setText("9000");
+    EXPECT_FALSE(w().SaveSeries());
+    EXPECT_EQ(counter("ADMIN"), 1003);
+    // Texts that are no whole number, and an empty box.
+    w().txtEmployeeID->setText("RC01");
+    for (const QString& typed : {QStringLiteral("12.5"), QStringLiteral("3/4")}) {
+        w().txtChargeSlip->setText(typed);
+        EXPECT_FALSE(w().SaveSeries());
+    }
+    w().txtChargeSlip->clear();
+    EXPECT_EQ(w().txtChargeSlip_KeyPress(13), 0);
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Invalid Chargeslip Number!");
+    EXPECT_EQ(w().txtChargeSlip_KeyPress('7'), '7');
+    EXPECT_EQ(counter("RC01"), 3001);
+    EXPECT_TRUE(audit().isEmpty());
+}
+
+}  // namespace
+}  // namespace requeststest
