@@ -161,6 +161,10 @@ QString windowName(const QMetaObject& meta) {
 }
 
 void registerWindowFactory(const QString& className, WindowFactory factory) {
+    // Two windows under one name (two classes of one name in different folders, or one line twice)
+    // would leave one of them unreachable without a word.
+    if (windows().contains(className))
+        throw std::logic_error(QStringLiteral("a window named %1 is registered already").arg(className).toStdString());
     windows().insert(className, std::move(factory));
 }
 bool isWindowAvailable(const QString& className) { return windows().contains(className); }
@@ -172,7 +176,11 @@ QWidget* windowInstance(const QString& className) {
 QStringList registeredWindows() { return windows().keys(); }
 void clearWindowRegistry() { windows().clear(); }
 
-void registerAction(const QString& name, Action action) { actions().insert(name, std::move(action)); }
+void registerAction(const QString& name, Action action) {
+    if (actions().contains(name))
+        throw std::logic_error(QStringLiteral("an action named %1 is registered already").arg(name).toStdString());
+    actions().insert(name, std::move(action));
+}
 bool isActionAvailable(const QString& name) { return actions().contains(name); }
 bool runAction(const QString& name) {
     auto it = actions().constFind(name);

@@ -110,7 +110,8 @@ QStringList registeredWindows();
 void clearWindowRegistry();
 
 // Registers a factory under a name of its own: for test doubles that stand in for the windows of
-// other folders. The program registers its windows by class (above).
+// other folders. The program registers its windows by class (above). A name registered already
+// raises std::logic_error, for windows and actions alike.
 void registerWindowFactory(const QString& className, WindowFactory factory);
 
 template <class W>

@@ -3,6 +3,7 @@
 #include "shell_fixture.h"
 
 #include "lab/shared/modGlobal.h"
+#include "tests/support/scripted_connection.h"
 
 #include <QAction>
 #include <QApplication>
@@ -341,6 +342,47 @@ TEST_F(ShellTest, AFailedUnlockShowsTheServersDescriptionAndStaysLocked) {
         EXPECT_FALSE(standBy->isVisible());
     });
     w.mnuLock_Click();
+}
+
+// An unlock that fails after the log-in (here reading the new user's rights) changes nothing: the
+// user who locked stays signed in on his connection with his rights, and no log-on line is written
+// until an unlock succeeds.
+TEST_F(ShellTest, AnUnlockThatFailsAfterTheLogInKeepsTheUserWhoLocked) {
+    auto first = signIn({"F"});
+    frmLABMain& w = loadMain();
+    auto failing = std::make_shared<support::ScriptedConnection>();
+    failing->failWith = QStringLiteral("Connection failure");
+    auto broken = std::make_shared<FakeUser>();
+    broken->code = QStringLiteral("RC01");
+    broken->connection = failing;
+    auto second = std::make_shared<FakeUser>();
+    second->code = QStringLiteral("RC02");
+    second->connection = conn;
+    factory->users = {broken, second};
+    conn->clearCommandLog();
+
+    bool shown = false;
+    platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"), [&](QWidget* window) {
+        shown = true;
+        auto* standBy = static_cast<frmStandBy*>(window);
+        standBy->cmdOK_Click();
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt, QStringLiteral("Connection failure"));
+        EXPECT_TRUE(standBy->isVisible());
+        EXPECT_EQ(lab::G().gobjCurrentUser, first);
+        EXPECT_EQ(lab::G().gcnnMain, conn);
+        EXPECT_TRUE(lab::G().gblnClerk);
+        EXPECT_EQ(auditRemarks(), (QStringList{QStringLiteral("LOCKED LAB MODULE"), QStringLiteral("FAILED UNLOCK OF LAB MODULE")}));
+        for (const auto& c : failing->sent()) EXPECT_FALSE(c.procedure) << c.text.toStdString();
+        standBy->cmdOK_Click();
+        EXPECT_FALSE(standBy->isVisible());
+    });
+    w.mnuLock_Click();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(lab::G().gobjCurrentUser->Employeecode(), second->code);
+    EXPECT_FALSE(lab::G().gblnClerk);
+    EXPECT_EQ(auditRemarks(), (QStringList{QStringLiteral("LOCKED LAB MODULE"), QStringLiteral("FAILED UNLOCK OF LAB MODULE"),
+                                           QStringLiteral("LOGGED OFF LAB MODULE"), QStringLiteral("LOGGED ON LAB MODULE")}));
+    EXPECT_EQ(auditEmployees(), (QStringList{first->code, first->code, first->code, QStringLiteral("RC02")}));
 }
 
 TEST_F(ShellTest, StationBoundUserGetsTheSectionPickerAfterUnlock) {
