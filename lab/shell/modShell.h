@@ -64,13 +64,22 @@ bool IsWholeLaboratoryStation(const QString& station);
 inline constexpr const char* kSettingsApp = "LABORATORY";
 inline constexpr const char* kSettingsSection = "Settings";
 
+// The workstation switches and auto-lock settings, which only the shell reads: filled by the three
+// readers below, put back to their start values with the shared state (lab::resetGlobals).
+struct WorkstationSettings {
+    bool gblnAgentOn = false, gblnNotifyRequest = false, gblnNotifyCashCom = false;
+    bool gblnIPDRequest = false, gblnOPDRequest = false, gblnCashAssessment = false;
+    bool gblnAutoLock = false;
+    QString gstrAutoLockTime;
+};
+WorkstationSettings& workstation();
+
 // `Agent`, `NotifyRequest`, `NotifyCashCom`: on when the text converts to the number 1 (so "01" is
 // on); `IPDRequest`, `OPDRequest`, `CashAssessment`: on when the text is exactly "1".
 bool SwitchConvertsToOne(const QString& text);
-// Reads the three notice switches (Agent 0, NotifyCashCom 0, NotifyRequest 1 by default) into the
-// shared state.
+// Reads the three notice switches (Agent 0, NotifyCashCom 0, NotifyRequest 1 by default).
 void ReadNoticeSwitches();
-// Reads the three entry switches (each "1" by default) into the shared state.
+// Reads the three entry switches (each "1" by default).
 void ReadEntrySwitches();
 
 // gblnAutoLock and gstrAutoLockTime from LABORATORY..TBLABSETUP; off and "0" without a row or on

@@ -105,7 +105,7 @@ TEST_F(ShellTest, WorkstationSwitchesHaveTheirDefaultsAndOnRules) {
             reg.saveSetting("LABORATORY", "Settings", key, c.value);
         shell::ReadNoticeSwitches();
         shell::ReadEntrySwitches();
-        auto& g = lab::G();
+        const auto& g = shell::workstation();
         EXPECT_EQ(g.gblnAgentOn, c.notifyOn);
         EXPECT_EQ(g.gblnNotifyRequest, c.notifyOn);
         EXPECT_EQ(g.gblnNotifyCashCom, c.notifyOn);
@@ -117,11 +117,14 @@ TEST_F(ShellTest, WorkstationSwitchesHaveTheirDefaultsAndOnRules) {
     reg.clear();
     shell::ReadNoticeSwitches();
     shell::ReadEntrySwitches();
-    auto& g = lab::G();
+    const auto& g = shell::workstation();
     EXPECT_FALSE(g.gblnAgentOn);
     EXPECT_TRUE(g.gblnNotifyRequest);
     EXPECT_FALSE(g.gblnNotifyCashCom);
     EXPECT_TRUE(g.gblnIPDRequest && g.gblnOPDRequest && g.gblnCashAssessment);
+    // They live in the shell, and a reset of the shared state puts them back too.
+    lab::resetGlobals();
+    EXPECT_FALSE(g.gblnNotifyRequest || g.gblnIPDRequest || g.gblnOPDRequest || g.gblnCashAssessment);
 }
 
 TEST_F(ShellTest, LoadSwitchesThePollsAndTheEntryItems) {
@@ -276,8 +279,8 @@ TEST_F(ShellTest, InputAnywhereHoldsTheIdleLockOffAndAnotherWindowInFrontDoesNot
     // Without a set-up row there is no idle lock at all.
     conn->execNative(QStringLiteral("DELETE FROM Laboratory.tbLabSetUp"));
     w.Form_Activate();
-    EXPECT_FALSE(lab::G().gblnAutoLock);
-    EXPECT_EQ(lab::G().gstrAutoLockTime, QStringLiteral("0"));
+    EXPECT_FALSE(shell::workstation().gblnAutoLock);
+    EXPECT_EQ(shell::workstation().gstrAutoLockTime, QStringLiteral("0"));
     EXPECT_FALSE(w.tmrIdle->isActive());
 }
 
