@@ -13,7 +13,12 @@
 #include "lab/patients/frmPatientInfo.h"
 #include "lab/patients/frmProcPosted.h"
 #include "lab/patients/frmWalkInUpdate.h"
+#include "lab/requests/frmChargeSlipVerification.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
+#include "lab/requests/frmOutpatientRequestEntry.h"
+#include "lab/shell/admin/frmAddLabUser.h"
+#include "lab/shell/admin/frmSetup.h"
+#include "lab/shell/admin/frmUserLogs.h"
 #include "lab/shell/modShell.h"
 
 namespace app {
@@ -35,10 +40,15 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmBuildTAT>();
     shell::registerWindow<lab::frmItemsExams>();
     shell::registerWindow<lab::frmInpatientRequestEntry>();
+    shell::registerWindow<lab::frmOutpatientRequestEntry>();
     shell::registerWindow<lab::frmInPatientCensus>();
     shell::registerWindow<lab::frmPatientInfo>();
     shell::registerWindow<lab::frmProcPosted>();
     shell::registerWindow<lab::frmWalkInUpdate>();
+    shell::registerWindow<lab::frmChargeSlipVerification>();
+    shell::registerWindow<lab::frmAddLabUser>();
+    shell::registerWindow<lab::frmSetup>();
+    shell::registerWindow<lab::frmUserLogs>();
 }
 
 QStringList namesNotBuiltYet() {
@@ -55,7 +65,6 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmChangeSpecimen"),
         QStringLiteral("frmListAssessment"),
-        QStringLiteral("frmOutpatientRequestEntry"),
         QStringLiteral("frmPatientResultInquiry"),
         QStringLiteral("frmPrintCashComm"),
         QStringLiteral("frmRandomEntry"),
