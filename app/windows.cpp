@@ -17,6 +17,7 @@
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
 #include "lab/shell/admin/frmAddLabUser.h"
+#include "lab/shell/admin/frmSelectMachine.h"
 #include "lab/shell/admin/frmSetup.h"
 #include "lab/shell/admin/frmUserLogs.h"
 #include "lab/shell/modShell.h"
@@ -47,6 +48,7 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmWalkInUpdate>();
     shell::registerWindow<lab::frmChargeSlipVerification>();
     shell::registerWindow<lab::frmAddLabUser>();
+    shell::registerWindow<lab::frmSelectMachine>();
     shell::registerWindow<lab::frmSetup>();
     shell::registerWindow<lab::frmUserLogs>();
 }
