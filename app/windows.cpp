@@ -15,6 +15,7 @@
 #include "lab/patients/frmWalkInUpdate.h"
 #include "lab/requests/frmChargeSlipVerification.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
+#include "lab/requests/OutpatientDisplayerHost.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
 #include "lab/shell/admin/frmAddLabUser.h"
 #include "lab/shell/admin/frmSelectMachine.h"
@@ -42,6 +43,7 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmItemsExams>();
     shell::registerWindow<lab::frmInpatientRequestEntry>();
     shell::registerWindow<lab::frmOutpatientRequestEntry>();
+    lab::requests::registerOutpatientDisplayerHost();  // the patient displayer writes into it
     shell::registerWindow<lab::frmInPatientCensus>();
     shell::registerWindow<lab::frmPatientInfo>();
     shell::registerWindow<lab::frmProcPosted>();
