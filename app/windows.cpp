@@ -21,6 +21,7 @@
 #include "lab/shell/admin/frmSelectMachine.h"
 #include "lab/shell/admin/frmSetup.h"
 #include "lab/shell/admin/frmUserLogs.h"
+#include "lab/shell/frmLABMain.h"
 #include "lab/shell/modShell.h"
 
 namespace app {
@@ -53,6 +54,8 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmSelectMachine>();
     shell::registerWindow<lab::frmSetup>();
     shell::registerWindow<lab::frmUserLogs>();
+    // The nursing communication list of the Results menu is the main window's own launcher.
+    shell::registerAction(QStringLiteral("ShowNursingPendingIPD"), [] { lab::frmLABMain::instance().ShowNursingPendingIPD(); });
 }
 
 QStringList namesNotBuiltYet() {
@@ -79,7 +82,6 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmSearchRequestForm"),
         QStringLiteral("frmVerification"),
         // launchers
-        QStringLiteral("ShowNursingPendingIPD"),
         QStringLiteral("report:AssessReport.rpt"),
         QStringLiteral("report:DOH_Monthly_Report.RPT"),
         QStringLiteral("report:DailyReport.RPT"),
