@@ -15,12 +15,14 @@
 #include "lab/patients/frmWalkInUpdate.h"
 #include "lab/requests/frmChargeSlipVerification.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
+#include "lab/requests/OutpatientDisplayerHost.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
 #include "lab/requests/frmSearchRequestForm.h"
 #include "lab/shell/admin/frmAddLabUser.h"
 #include "lab/shell/admin/frmSelectMachine.h"
 #include "lab/shell/admin/frmSetup.h"
 #include "lab/shell/admin/frmUserLogs.h"
+#include "lab/shell/frmLABMain.h"
 #include "lab/shell/modShell.h"
 
 namespace app {
@@ -44,6 +46,7 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmInpatientRequestEntry>();
     shell::registerWindow<lab::frmOutpatientRequestEntry>();
     shell::registerWindow<lab::frmSearchRequestForm>();
+    lab::requests::registerOutpatientDisplayerHost();  // the patient displayer writes into it
     shell::registerWindow<lab::frmInPatientCensus>();
     shell::registerWindow<lab::frmPatientInfo>();
     shell::registerWindow<lab::frmProcPosted>();
@@ -53,6 +56,8 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmSelectMachine>();
     shell::registerWindow<lab::frmSetup>();
     shell::registerWindow<lab::frmUserLogs>();
+    // The nursing communication list of the Results menu is the main window's own launcher.
+    shell::registerAction(QStringLiteral("ShowNursingPendingIPD"), [] { lab::frmLABMain::instance().ShowNursingPendingIPD(); });
 }
 
 QStringList namesNotBuiltYet() {
@@ -68,15 +73,16 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmCancellation"),
         QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmChangeSpecimen"),
+        QStringLiteral("frmDischargeNotice"),
         QStringLiteral("frmListAssessment"),
         QStringLiteral("frmPatientResultInquiry"),
         QStringLiteral("frmPrintCashComm"),
         QStringLiteral("frmRandomEntry"),
         QStringLiteral("frmRefund"),
+        QStringLiteral("frmRequestNumEntry"),
         QStringLiteral("frmResultVerification"),
         QStringLiteral("frmVerification"),
         // launchers
-        QStringLiteral("ShowNursingPendingIPD"),
         QStringLiteral("report:AssessReport.rpt"),
         QStringLiteral("report:DOH_Monthly_Report.RPT"),
         QStringLiteral("report:DailyReport.RPT"),
