@@ -62,6 +62,7 @@ frmPatientInfo::frmPatientInfo() {
         txtInfo[i] = new QLineEdit(this);
         txtInfo[i]->setObjectName(QStringLiteral("txtInfo(%1)").arg(i));
         txtInfo[i]->setReadOnly(true);
+        txtInfo[i]->setMinimumWidth(modGlobal::TwipsToPixels(2800));
     }
     auto frame = [&](const QString& caption, std::initializer_list<int> boxes) {
         auto* box = new QGroupBox(caption, this);

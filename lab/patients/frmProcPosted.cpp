@@ -130,6 +130,8 @@ void frmProcPosted::Form_Load() {
 void frmProcPosted::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     Form_Load();
+    // Typed right after opening, a number goes to the admission box and is searched as an in-patient.
+    txtRequestEntry->setFocus();
 }
 
 void frmProcPosted::hideEvent(QHideEvent* event) {

@@ -5,18 +5,19 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace lab {
 
 frmItemsExams::frmItemsExams(QWidget* parent) : BuildFileWindow(parent) {
     setObjectName(QStringLiteral("frmItemsExams"));
     setWindowTitle(QStringLiteral("Laboratory Examinations"));
-    auto* g = new QGridLayout(this);
-    g->addWidget(new QLabel(QStringLiteral("Show Items with:"), this), 0, 0, 1, 2);
+    auto* g = new QVBoxLayout(this);
+    g->addWidget(new QLabel(QStringLiteral("Show Items with:"), this));
     const QString captions[2] = {QStringLiteral("Active Status Only"), QStringLiteral("View All")};
     for (int i = 0; i < 2; ++i) {
         optItem[i] = new QRadioButton(this);
@@ -24,18 +25,22 @@ frmItemsExams::frmItemsExams(QWidget* parent) : BuildFileWindow(parent) {
         lblLabExams[i] = new QLabel(captions[i], this);
         lblLabExams[i]->setObjectName(QStringLiteral("lblLabExams(%1)").arg(i));
         lblLabExams[i]->setBuddy(optItem[i]);
-        g->addWidget(optItem[i], i + 1, 0);
-        g->addWidget(lblLabExams[i], i + 1, 1);
+        auto* row = new QHBoxLayout;
+        row->addWidget(optItem[i]);
+        row->addWidget(lblLabExams[i], 1);
+        g->addLayout(row);
         connect(optItem[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) optItem_Click(i);
         });
     }
+    auto* buttonRow = new QHBoxLayout;
+    g->addLayout(buttonRow);
     const QString buttons[2] = {QStringLiteral("Show"), QStringLiteral("Cancel")};
     for (int i = 0; i < 2; ++i) {
         cmdLabExams[i] = new QPushButton(buttons[i], this);
         cmdLabExams[i]->setObjectName(QStringLiteral("cmdLabExams(%1)").arg(i));
         cmdLabExams[i]->setAutoDefault(false);
-        g->addWidget(cmdLabExams[i], 3, i);
+        buttonRow->addWidget(cmdLabExams[i]);
         connect(cmdLabExams[i], &QPushButton::clicked, this, [this, i] { cmdLabExams_Click(i); });
     }
     setFixedSize(sizeHint().expandedTo(QSize(320, 160)));
