@@ -299,16 +299,17 @@ TEST_F(LocalDb, FailingSqlProcedureLeavesNothingOfItself) {
     EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbScratch")), 10);
 }
 
-// Text binds as it was typed, in any script, and an empty text stays apart from no value.
+// Text binds as it was typed, in any script; a text, even a null one, is text (empty), and only a
+// value that holds nothing binds as NULL.
 TEST_F(LocalDb, TextOfAnyScriptBindsAsTyped) {
     const QVariantList names = {QStringLiteral("Peña, José"), QStringLiteral("plain"), QStringLiteral(""), QVariant(QString()),
-                                QStringLiteral("名前")};
+                                QStringLiteral("名前"), QVariant()};
     int n = 0;
     for (const QVariant& name : names) {
         const QString code = QStringLiteral("U%1").arg(++n);
         conn->execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code, Name) VALUES (?, ?)"), {code, name});
         const platform::Recordset rs = conn->query(QStringLiteral("SELECT Name FROM Laboratory..tbScratch WHERE Code = ?"), {code});
-        EXPECT_EQ(rs.isNull("Name"), name.toString().isNull()) << n;
+        EXPECT_EQ(rs.isNull("Name"), !name.isValid()) << n;
         EXPECT_EQ(rs.text("Name"), name.toString()) << n;
     }
 }
