@@ -13,8 +13,13 @@
 #include "lab/patients/frmPatientInfo.h"
 #include "lab/patients/frmProcPosted.h"
 #include "lab/patients/frmWalkInUpdate.h"
+#include "lab/requests/frmChargeSlipVerification.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
+#include "lab/shell/admin/frmAddLabUser.h"
+#include "lab/shell/admin/frmSelectMachine.h"
+#include "lab/shell/admin/frmSetup.h"
+#include "lab/shell/admin/frmUserLogs.h"
 #include "lab/shell/modShell.h"
 
 namespace app {
@@ -41,6 +46,11 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmPatientInfo>();
     shell::registerWindow<lab::frmProcPosted>();
     shell::registerWindow<lab::frmWalkInUpdate>();
+    shell::registerWindow<lab::frmChargeSlipVerification>();
+    shell::registerWindow<lab::frmAddLabUser>();
+    shell::registerWindow<lab::frmSelectMachine>();
+    shell::registerWindow<lab::frmSetup>();
+    shell::registerWindow<lab::frmUserLogs>();
 }
 
 QStringList namesNotBuiltYet() {
@@ -56,11 +66,13 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmCancellation"),
         QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmChangeSpecimen"),
+        QStringLiteral("frmDischargeNotice"),
         QStringLiteral("frmListAssessment"),
         QStringLiteral("frmPatientResultInquiry"),
         QStringLiteral("frmPrintCashComm"),
         QStringLiteral("frmRandomEntry"),
         QStringLiteral("frmRefund"),
+        QStringLiteral("frmRequestNumEntry"),
         QStringLiteral("frmResultVerification"),
         QStringLiteral("frmSearchRequestForm"),
         QStringLiteral("frmVerification"),

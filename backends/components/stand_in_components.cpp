@@ -3,9 +3,11 @@
 #include "backends/components/admission_search.h"
 #include "backends/components/code_search.h"
 #include "backends/components/current_user.h"
+#include "backends/components/desktop_agent.h"
 #include "backends/components/lab_code_search.h"
 #include "backends/components/rights_prompt.h"
 #include "backends/components/supplies.h"
+#include "backends/components/worklist.h"
 
 namespace components {
 
@@ -38,14 +40,18 @@ std::unique_ptr<platform::AdmissionSearch> StandInComponents::createAdmissionSea
 std::unique_ptr<platform::ResultEntry> StandInComponents::createResultEntry() { return nullptr; }
 std::unique_ptr<platform::LISResultEntry> StandInComponents::createLISResultEntry() { return nullptr; }
 std::unique_ptr<platform::ResultViewer> StandInComponents::createResultViewer() { return nullptr; }
-std::unique_ptr<platform::Worklist> StandInComponents::createWorklist() { return nullptr; }
+std::unique_ptr<platform::Worklist> StandInComponents::createWorklist() {
+    return std::make_unique<StandInWorklist>(m_source);
+}
 std::unique_ptr<platform::SuppliesList> StandInComponents::createSuppliesList() {
     return std::make_unique<StandInSuppliesList>();
 }
 std::unique_ptr<platform::SupplyRecord> StandInComponents::createSupplyRecord() {
     return std::make_unique<StandInSupplyRecord>();
 }
-std::unique_ptr<platform::DesktopAgent> StandInComponents::createDesktopAgent() { return nullptr; }
+std::unique_ptr<platform::DesktopAgent> StandInComponents::createDesktopAgent() {
+    return std::make_unique<BalloonAgent>();
+}
 std::unique_ptr<platform::ScreenDesign> StandInComponents::createScreenDesign() { return nullptr; }
 
 }  // namespace components
