@@ -257,3 +257,8 @@ CREATE TABLE IF NOT EXISTS tbLabInstrumentValues (
 
 -- The logbook and the other reports over a range of request dates.
 CREATE INDEX IF NOT EXISTS ixLabMasterRequestDate ON tbLabMaster(RequestDate);
+
+-- Interpretations build file ------------------------------------------------------------------------
+
+-- The interpretations of one exam, listed by the build file.
+CREATE INDEX IF NOT EXISTS ixLabBuildInterpretationsExam ON tbLab_BuildInterpretations(ExamID, Code);
