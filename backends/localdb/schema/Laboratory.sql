@@ -131,7 +131,9 @@ CREATE TABLE IF NOT EXISTS tbTempUserLogs (
     Remarks     varchar(255),
     HostName    varchar(50),
     TransDate   varchar(30),
-    UserName    varchar(100)
+    UserName    varchar(100),
+    Workstation varchar(50)  NOT NULL DEFAULT '',  -- each workstation prints its own staged rows
+    LineNo      int          NOT NULL DEFAULT 0    -- the order listed, newest first
 );
 
 -- Charge slips and requests ---------------------------------------------------------------------
@@ -257,6 +259,11 @@ CREATE TABLE IF NOT EXISTS tbLabInstrumentValues (
 
 -- The logbook and the other reports over a range of request dates.
 CREATE INDEX IF NOT EXISTS ixLabMasterRequestDate ON tbLabMaster(RequestDate);
+
+-- Main window: administration and polling ---------------------------------------------------------
+
+-- The user-action log's print staging, read per workstation.
+CREATE INDEX IF NOT EXISTS ixTempUserLogsWorkstation ON tbTempUserLogs(Workstation);
 
 -- Interpretations build file ------------------------------------------------------------------------
 
