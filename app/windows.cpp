@@ -19,6 +19,7 @@
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
 #include "lab/shell/admin/frmAddLabUser.h"
+#include "lab/shell/admin/frmSelectMachine.h"
 #include "lab/shell/admin/frmSetup.h"
 #include "lab/shell/admin/frmUserLogs.h"
 #include "lab/shell/modShell.h"
@@ -52,6 +53,7 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmWalkInUpdate>();
     shell::registerWindow<lab::frmChargeSlipVerification>();
     shell::registerWindow<lab::frmAddLabUser>();
+    shell::registerWindow<lab::frmSelectMachine>();
     shell::registerWindow<lab::frmSetup>();
     shell::registerWindow<lab::frmUserLogs>();
 }
