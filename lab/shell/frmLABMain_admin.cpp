@@ -78,6 +78,43 @@ void frmLABMain::addAdministrationItems() {
         openAdministration(QStringLiteral("3"), QStringLiteral("8"), QStringLiteral("View User Logs"),
                            &frmUserLogs::instance(), true);
     }));
+    // The deletion of a wrong result: Alt+Backspace asks right code 5, Ctrl+Alt+Shift+F2 right code 1.
+    auto resultDeletion = [this, &item](const char* name, const QKeySequence& keys, const char* rightCode) {
+        QAction* a = item(name, QString(), "frmRequestNumEntry", [this, rightCode] {
+            shell::Guarded([this, rightCode] {
+                if (!shell::AskRights(QStringLiteral("00"), QString::fromLatin1(rightCode),
+                                      QStringLiteral("Administrator Rights Only"))) {
+                    platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK,
+                                     platform::MsgIcon::Information, QStringLiteral("Unauthorized user"));
+                    return;
+                }
+                showWindow(QStringLiteral("frmRequestNumEntry"));
+            });
+        });
+        a->setShortcut(keys);
+        addAction(a);
+    };
+    resultDeletion("mnuDeleteResult", QKeySequence(Qt::ALT | Qt::Key_Backspace), "5");
+    resultDeletion("mnuKeyDeleteResult", QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F2), "1");
+    // Ctrl+Alt+F12 (Shift or not): the discharge notices, then the clearance of the patient chosen there.
+    QAction* notices = item("mnuKeyDischargeNotices", QString(), "frmDischargeNotice", [this] {
+        shell::Guarded([this] {
+            tmrNotice->stop();
+            QWidget* list = shell::windowInstance(QStringLiteral("frmDischargeNotice"));
+            if (!list) {
+                platform::msgBox(shell::NotAvailableText() + QStringLiteral("."), platform::MsgButtons::OK,
+                                 platform::MsgIcon::Information);
+                return;
+            }
+            const int activations = m_activations;
+            platform::showModal(list);
+            reactivateAfterModal(activations);
+            if (list->property("Valid").toBool()) showWindow(QStringLiteral("frmClearPatient"));
+        });
+    });
+    notices->setShortcuts({QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F12), QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F12)});
+    addAction(notices);
+
     // Ctrl+Alt+F3 (Shift or not): the user rights, as "User Settings".
     QAction* key = item("mnuKeyUserRights", QString(), "frmAddLabUser", rights);
     key->setShortcuts({QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F3), QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F3)});
