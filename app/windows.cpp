@@ -17,11 +17,13 @@
 #include "lab/patients/frmWalkInUpdate.h"
 #include "lab/requests/frmChargeSlipVerification.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
+#include "lab/requests/OutpatientDisplayerHost.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
 #include "lab/shell/admin/frmAddLabUser.h"
 #include "lab/shell/admin/frmSelectMachine.h"
 #include "lab/shell/admin/frmSetup.h"
 #include "lab/shell/admin/frmUserLogs.h"
+#include "lab/shell/frmLABMain.h"
 #include "lab/shell/modShell.h"
 
 namespace app {
@@ -47,6 +49,7 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmBuildInterpretation>();
     shell::registerWindow<lab::frmInpatientRequestEntry>();
     shell::registerWindow<lab::frmOutpatientRequestEntry>();
+    lab::requests::registerOutpatientDisplayerHost();  // the patient displayer writes into it
     shell::registerWindow<lab::frmInPatientCensus>();
     shell::registerWindow<lab::frmPatientInfo>();
     shell::registerWindow<lab::frmProcPosted>();
@@ -56,6 +59,8 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmSelectMachine>();
     shell::registerWindow<lab::frmSetup>();
     shell::registerWindow<lab::frmUserLogs>();
+    // The nursing communication list of the Results menu is the main window's own launcher.
+    shell::registerAction(QStringLiteral("ShowNursingPendingIPD"), [] { lab::frmLABMain::instance().ShowNursingPendingIPD(); });
 }
 
 QStringList namesNotBuiltYet() {
@@ -81,7 +86,6 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmSearchRequestForm"),
         QStringLiteral("frmVerification"),
         // launchers
-        QStringLiteral("ShowNursingPendingIPD"),
         QStringLiteral("report:AssessReport.rpt"),
         QStringLiteral("report:DOH_Monthly_Report.RPT"),
         QStringLiteral("report:DailyReport.RPT"),
