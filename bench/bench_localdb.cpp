@@ -254,6 +254,32 @@ void BM_OpenFreshDatabase(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenFreshDatabase);
 
+// Translating a statement of nested calls, beside its baseline: a flat statement of the same length.
+// The time of both grows with the text alone. A comment numbered per run keeps the translation cache
+// out of the measure.
+QString nestedCalls(int depth) {
+    return QStringLiteral("select ") + QStringLiteral("abs(").repeated(depth) + QStringLiteral("a") +
+           QStringLiteral(")").repeated(depth) + QStringLiteral(" from tbX");
+}
+
+void translateEach(benchmark::State& state, const QString& sql) {
+    long n = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(localdb::LocalConnection::translate(sql + QStringLiteral(" -- %1").arg(++n)));
+    state.SetBytesProcessed(state.iterations() * sql.size());
+}
+
+void BM_TranslateNestedCalls(benchmark::State& state) { translateEach(state, nestedCalls(int(state.range(0)))); }
+BENCHMARK(BM_TranslateNestedCalls)->Arg(8)->Arg(16)->Arg(32);
+
+void BM_TranslateFlatBaseline(benchmark::State& state) {
+    const int length = int(nestedCalls(int(state.range(0))).size());
+    QString sql = QStringLiteral("select a");
+    while (sql.size() + 9 < length) sql += QStringLiteral(", a");
+    translateEach(state, sql + QStringLiteral(" from tbX"));
+}
+BENCHMARK(BM_TranslateFlatBaseline)->Arg(8)->Arg(16)->Arg(32);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -37,11 +37,17 @@ std::int64_t divRound(__int128 n, __int128 d, Money::Rounding rule) {
 
 }  // namespace
 
-std::optional<Money> Money::parse(const QString& text) {
+namespace {
+
+enum class Parsed { Ok, Malformed, Overflow };
+
+// The digits of a decimal text as units. Decimals past the thirtieth only tell whether the value lies
+// above the digits before them, which is all the rounding to four decimals needs of them.
+Parsed parseUnits(const QString& text, std::int64_t* out) {
     QString t = text.trimmed();
     t.remove(QLatin1Char(','));
     t.remove(QLatin1Char(' '));
-    if (t.isEmpty()) return std::nullopt;
+    if (t.isEmpty()) return Parsed::Malformed;
     bool negative = false;
     int i = 0;
     if (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')) {
@@ -51,30 +57,48 @@ std::optional<Money> Money::parse(const QString& text) {
     __int128 whole = 0;
     __int128 frac = 0;
     __int128 fracScale = 1;
-    bool digits = false, point = false;
+    bool digits = false, point = false, overflow = false, beyond = false;
+    int decimals = 0;
     for (; i < t.size(); ++i) {
         const QChar c = t[i];
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
             digits = true;
-            if (point) {
+            if (point && decimals < 30) {
                 frac = frac * 10 + c.digitValue();
                 fracScale *= 10;
-                if (fracScale > __int128(1) << 100) return std::nullopt;
+                ++decimals;
+            } else if (point) {
+                beyond = beyond || c != QLatin1Char('0');
+            } else if (whole > __int128(1) << 80) {
+                overflow = true;
             } else {
                 whole = whole * 10 + c.digitValue();
-                if (whole > __int128(1) << 80) return std::nullopt;
             }
         } else if (c == QLatin1Char('.') && !point) {
             point = true;
         } else {
-            return std::nullopt;
+            return Parsed::Malformed;
         }
     }
-    if (!digits) return std::nullopt;
-    __int128 units = whole * Scale + divRound(frac * Scale, fracScale, Rounding::HalfEven);
+    if (!digits) return Parsed::Malformed;
+    if (overflow) return Parsed::Overflow;
+    if (beyond) {  // a digit more, standing for everything past the thirtieth decimal
+        frac = frac * 10 + 1;
+        fracScale *= 10;
+    }
+    __int128 units = whole * Money::Scale + divRound(frac * Money::Scale, fracScale, Money::Rounding::HalfEven);
     if (negative) units = -units;
-    if (units > INT64_MAX || units < INT64_MIN) return std::nullopt;
-    return Money(std::int64_t(units));
+    if (units > INT64_MAX || units < INT64_MIN) return Parsed::Overflow;
+    *out = std::int64_t(units);
+    return Parsed::Ok;
+}
+
+}  // namespace
+
+std::optional<Money> Money::parse(const QString& text) {
+    std::int64_t units = 0;
+    if (parseUnits(text, &units) != Parsed::Ok) return std::nullopt;
+    return Money(units);
 }
 
 Money Money::fromDouble(double value) {
@@ -102,8 +126,15 @@ Money Money::fromVariant(const QVariant& value) {
     case QMetaType::Double:
     case QMetaType::Float:
         return fromDouble(value.toDouble());
-    default:
-        return parse(value.toString()).value_or(Money());
+    default: {
+        std::int64_t units = 0;
+        switch (parseUnits(value.toString(), &units)) {
+        case Parsed::Ok: return Money(units);
+        case Parsed::Overflow: throw std::overflow_error("Overflow");
+        case Parsed::Malformed: return Money();
+        }
+        return Money();
+    }
     }
 }
 

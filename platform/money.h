@@ -26,10 +26,11 @@ public:
     static constexpr Money fromUnits(std::int64_t units) { return Money(units); }
     static constexpr Money fromWhole(std::int64_t whole) { return Money(checkedMul(whole, Scale)); }
     // Parses "1234.5", "-0.25", "1,234.50", " 12 " (blanks and thousands separators are ignored,
-    // more than four decimals are rounded half-even). Empty or malformed text: nullopt.
+    // more than four decimals are rounded half-even). Empty or malformed text, or an amount beyond the
+    // range: nullopt.
     static std::optional<Money> parse(const QString& text);
     // Converts a number or numeric text; anything else reads as zero (the forgiving reading of grid
-    // cells). Doubles are rounded half-even to four decimals. A value beyond the range throws
+    // cells), but numeric text beyond the range is an overflow, not zero. Doubles are rounded half-even to four decimals. A value beyond the range throws
     // std::overflow_error ("Overflow"), as every operation here does rather than wrap around.
     static Money fromVariant(const QVariant& value);
     static Money fromDouble(double value);

@@ -968,7 +968,15 @@ qint64 CLng(const QVariant& value) {
             throw std::overflow_error("Overflow");
         return qint64(r);
     }
-    if (isMoney(value)) return value.value<Money>().rounded(0, Money::Rounding::HalfEven).units() / Money::Scale;
+    if (isMoney(value)) {
+        // Rounded in whole units, not back to an amount: the largest amounts round to a whole number
+        // that fits here but not in an amount.
+        const std::int64_t units = value.value<Money>().units();
+        std::int64_t whole = units / Money::Scale;
+        const std::int64_t twice = 2 * std::abs(units % Money::Scale);
+        if (twice > Money::Scale || (twice == Money::Scale && whole % 2 != 0)) whole += units < 0 ? -1 : 1;
+        return whole;
+    }
     const auto d = variantToDecimal(value);
     if (!d) typeMismatch();
     const QByteArray digits = roundedDigits(*d, 0, true);

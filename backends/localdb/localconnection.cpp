@@ -6,6 +6,7 @@
 #include "backends/localdb/translator.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -142,6 +143,49 @@ bool fileIsWritable(const QString& path) {
     return !f.exists() || f.open(QIODevice::ReadWrite);
 }
 
+// A quick look through the pages of an existing database file (PRAGMA quick_check), within a time
+// budget shared by the files of one start so that a large database does not hold the program up: a
+// file damaged in the middle is named when the program opens it, before anything is written to it or
+// beside it. Returns what is wrong, or nothing.
+QString damageOf(const QString& path, const QDeadlineTimer& budget) {
+    sqlite3* db = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    QString problem;
+    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        problem = QString::fromUtf8(sqlite3_errmsg(db));
+    } else {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_progress_handler(db, 1000, [](void* deadline) { return static_cast<QDeadlineTimer*>(deadline)->hasExpired() ? 1 : 0; },
+                                 const_cast<QDeadlineTimer*>(&budget));
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            const QString result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            if (result != QLatin1String("ok")) problem = result;
+        } else if (rc != SQLITE_DONE && sqlite3_errcode(db) != SQLITE_INTERRUPT && sqlite3_errcode(db) != SQLITE_BUSY) {
+            problem = QString::fromUtf8(sqlite3_errmsg(db));  // out of time or held by another program: not judged
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return problem;
+}
+
+// The database files of a folder that did not exist before it was opened: removed again when the
+// opening fails (the disk filled up while the databases were being made), so that the folder is left
+// as it was.
+struct CreatedFiles {
+    QString folder;  // set when the folder itself was made
+    QStringList files;
+
+    void remove() const {
+        for (const QString& f : files)
+            for (const QString& suffix : {QString(), QStringLiteral("-journal")}) QFile::remove(f + suffix);
+        if (!folder.isEmpty()) QDir().rmdir(folder);
+    }
+};
+
 }  // namespace
 
 struct LocalConnection::Impl {
@@ -205,7 +249,14 @@ struct LocalConnection::Impl {
         open = false;
     }
 
-    QString errorText() const { return QString::fromUtf8(sqlite3_errmsg(handle)); }
+    QString errorText() const {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(handle));
+        if (sqlite3_errcode(handle) != SQLITE_FULL || options.dataFolder.isEmpty()) return msg;
+        // SQLite's own words name neither the disk nor what to do.
+        return QStringLiteral("%1. The disk that holds the data folder \"%2\" has no room left: free some space on it "
+                              "(or move the data folder to a larger disk), then try again.")
+            .arg(msg, QDir::toNativeSeparators(QDir(options.dataFolder).absolutePath()));
+    }
 
     // A user function nobody registered reads as the server says it.
     QString prepareErrorText() const {
@@ -380,6 +431,7 @@ struct LocalConnection::Impl {
             checkParameterCount((*it)->parameterCount, params, tsql);
             return runPrepared(**it, params, changesOut, tsql);
         }
+        detail::requireWholeCharacters(tsql);
         const detail::Translation t = detail::translateTsql(tsql);
         checkParameterCount(t.parameterCount, params, tsql);
         Recordset rs = run(t.sql, params, changesOut, tsql);
@@ -453,12 +505,8 @@ struct LocalConnection::Impl {
     }
 
     void execSimple(const char* sql) {
-        char* err = nullptr;
-        if (sqlite3_exec(handle, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-            const QString msg = QString::fromUtf8(err ? err : "unknown error");
-            sqlite3_free(err);
-            throw DatabaseError(msg, QString::fromLatin1(sql));
-        }
+        if (sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw DatabaseError(errorText(), QString::fromLatin1(sql));
     }
 
     bool inTransaction() const { return open && sqlite3_get_autocommit(handle) == 0; }
@@ -542,7 +590,7 @@ LocalConnection::~LocalConnection() = default;
 namespace {
 
 std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QString& memoryPrefix,
-                                                std::shared_ptr<Clock> clock, bool fromTemplate) {
+                                                std::shared_ptr<Clock> clock, bool fromTemplate, bool checkFiles) {
     auto d = std::make_unique<LocalConnection::Impl>();
     d->options = options;
     d->memoryPrefix = memoryPrefix;
@@ -556,9 +604,11 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
     // transaction that spans several attached files atomically only when the main database is a
     // file (the commit's super-journal is written beside it).
     QString mainFile = QStringLiteral(":memory:");
+    CreatedFiles created;
     if (!memory) {
         QDir dir(options.dataFolder);
         if (!dir.exists()) {
+            created.folder = dir.absolutePath();
             if (!QDir().mkpath(options.dataFolder))
                 throw DatabaseError(QStringLiteral("The data folder \"%1\" does not exist and cannot be created. Check "
                                                    "the folder's name and your rights to it, or choose another data folder.")
@@ -573,6 +623,8 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
         mainFile = dir.absoluteFilePath(QStringLiteral("Main.db"));
         QStringList toCheck = databaseNames();
         toCheck << QStringLiteral("Main");
+        // Every file is checked before any is made or written.
+        const QDeadlineTimer budget(std::chrono::seconds(3));
         for (const QString& name : toCheck) {
             const QString path = dir.absoluteFilePath(name + QStringLiteral(".db"));
             QString problem;
@@ -584,6 +636,12 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
                 throw DatabaseError(QStringLiteral("The database file \"%1\" is read-only. Check your rights to it, or "
                                                    "choose another data folder.")
                                         .arg(QDir::toNativeSeparators(path)));
+            if (checkFiles && QFileInfo(path).size() > 0) problem = damageOf(path, budget);
+            if (!problem.isEmpty())
+                throw DatabaseError(QStringLiteral("The database file \"%1\" is damaged (%2). Restore it from a backup, "
+                                                   "or move it out of the data folder so that a new, empty one is created.")
+                                        .arg(QDir::toNativeSeparators(path), problem));
+            if (!QFileInfo::exists(path)) created.files << path;
             if (name != QLatin1String("Main")) files << path;
         }
         for (const QString& name : toCheck) keepPrivate(dir.absoluteFilePath(name + QStringLiteral(".db")));
@@ -591,6 +649,18 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
         for (const QString& name : databaseNames())
             files << QStringLiteral("file:%1_%2?mode=memory&cache=shared").arg(memoryPrefix, name);
     }
+
+    // Until the databases are ready, a failure takes away the files this opening made.
+    struct Undo {
+        LocalConnection::Impl* d;
+        const CreatedFiles& created;
+        bool armed = true;
+        ~Undo() {
+            if (!armed) return;
+            d->shutdown();
+            created.remove();
+        }
+    } undo{d.get(), created};
 
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connectionName);
@@ -658,6 +728,7 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
         d->shutdown();
         throw;
     }
+    undo.armed = false;
     return d;
 }
 
@@ -670,13 +741,14 @@ QString newMemoryPrefix() {
 
 std::shared_ptr<LocalConnection> LocalConnection::open(const Options& options) {
     const bool memory = options.dataFolder.isEmpty();
-    auto impl = openImpl(options, memory ? newMemoryPrefix() : QString(), nullptr, memory);
+    auto impl = openImpl(options, memory ? newMemoryPrefix() : QString(), nullptr, memory, true);
     return std::shared_ptr<LocalConnection>(new LocalConnection(std::move(impl)));
 }
 
 std::unique_ptr<platform::Connection> LocalConnection::openAnother() const {
     d->requireOpen();
-    auto impl = openImpl(d->options, d->memoryPrefix, d->clock, false);
+    // The files were checked when the program opened them.
+    auto impl = openImpl(d->options, d->memoryPrefix, d->clock, false, false);
     impl->timeout = d->timeout;
     return std::unique_ptr<platform::Connection>(new LocalConnection(std::move(impl)));
 }

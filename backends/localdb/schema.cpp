@@ -61,6 +61,33 @@ bool isTextType(const QString& type) {
     return text.contains(type.toLower());
 }
 
+bool isDateType(const QString& type) {
+    static const QSet<QString> date = {QStringLiteral("datetime"), QStringLiteral("smalldatetime"), QStringLiteral("date")};
+    return date.contains(type.toLower());
+}
+
+// Triggers that refuse a value a date column cannot hold when it is written (SQLite stores any text
+// in any column), as the server refuses it.
+QStringList dateChecks(const QString& db, const QString& table, const QStringList& columns) {
+    if (columns.isEmpty()) return {};
+    QStringList checks, quotedColumns;
+    for (const QString& c : columns) {
+        QString label = table + u'.' + c;
+        label.replace(u'\'', QLatin1String("''"));
+        checks << QStringLiteral("tsql_check_datetime(NEW.%1, '%2')").arg(quoted(c), label);
+        quotedColumns << quoted(c);
+    }
+    // Made anew at each upgrade: a column added since needs its check too.
+    const QString body = QStringLiteral("BEGIN SELECT %1; END").arg(checks.join(QStringLiteral(", ")));
+    const QString inserted = db + u'.' + quoted(table + QStringLiteral("_dates_inserted"));
+    const QString updated = db + u'.' + quoted(table + QStringLiteral("_dates_updated"));
+    return {QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(inserted),
+            QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 %3").arg(inserted, quoted(table), body),
+            QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(updated),
+            QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 %4")
+                .arg(updated, quotedColumns.join(QStringLiteral(", ")), quoted(table), body)};
+}
+
 void exec(sqlite3* db, const QString& sql, const QString& what) {
     char* err = nullptr;
     if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
@@ -97,7 +124,11 @@ QString currentVersion(sqlite3* db, const QString& database) {
 DatabaseSchema parseSchema(const QString& database, const QString& text) {
     DatabaseSchema out;
     out.database = database;
-    out.version = QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
+    // The text and what is made of it beyond the text (the date checks), so that a data folder made
+    // before they were gets them.
+    out.version = QString::fromLatin1(
+        QCryptographicHash::hash(text.toUtf8() + QByteArrayLiteral("\ndate checks"), QCryptographicHash::Sha1).toHex());
+    QStringList triggers;
     static const QRegularExpression table(
         QStringLiteral("^CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\S+?)\\s*\\((.*)\\)\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
@@ -116,11 +147,12 @@ DatabaseSchema parseSchema(const QString& database, const QString& text) {
             t.name = unquote(m.captured(1));
             if (t.name.contains(u'.'))
                 throw DatabaseError(QStringLiteral("%1: table names are written without their database (%2).").arg(file, t.name));
-            QStringList items;
+            QStringList items, dates;
             for (QString item : splitTopLevel(m.captured(2))) {
                 if (!constraintStart.match(item).hasMatch()) {
                     const auto c = columnHead.match(item);
                     const QString col = unquote(c.captured(1));
+                    if (isDateType(c.captured(2))) dates << col;
                     if (isTextType(c.captured(2)) && !item.contains(QLatin1String("collate"), Qt::CaseInsensitive))
                         item += QStringLiteral(" COLLATE NOCASE");
                     t.columnNames << col.toLower();
@@ -130,6 +162,7 @@ DatabaseSchema parseSchema(const QString& database, const QString& text) {
             }
             out.statements << QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (%3)").arg(db, quoted(t.name), items.join(QStringLiteral(", ")));
             out.tables << t;
+            triggers << dateChecks(db, t.name, dates);
         } else if (auto m = index.match(stmt); m.hasMatch()) {
             out.statements << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2.%3 ON %4 (%5)")
                                   .arg(m.captured(1).isEmpty() ? QString() : QStringLiteral("UNIQUE "), db,
@@ -139,6 +172,7 @@ DatabaseSchema parseSchema(const QString& database, const QString& text) {
                                     .arg(file, stmt.left(80)));
         }
     }
+    out.statements << triggers;
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "backends/localdb/sqlfunctions.h"
 
+#include "platform/database.h"
 #include "platform/money.h"
 
 #include <QHash>
@@ -43,6 +44,33 @@ void resultError(sqlite3_context* ctx, const QString& s) {
     sqlite3_result_error(ctx, u.constData(), int(u.size()));
 }
 
+// The server's own overflow messages.
+QString overflowConverting(const char* type) {
+    return QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(QLatin1String(type));
+}
+const char* const kDatetimeOverflow = "Adding a value to a 'datetime' column caused an overflow.";
+const char* const kDateOutOfRange =
+    "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.";
+const char* const kNotADate = "Conversion failed when converting date and/or time from character string.";
+
+// The years a datetime holds on the server.
+bool inDatetimeRange(const QDateTime& dt) { return dt.isValid() && dt.date().year() >= 1753 && dt.date().year() <= 9999; }
+
+// A whole number the server reads as int (dateadd's count): the fraction is dropped; beyond the
+// range of int it is the server's overflow error (nullopt, with the error set).
+std::optional<qint64> intArg(sqlite3_context* ctx, sqlite3_value* v) {
+    double d = 0;
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        const qint64 n = sqlite3_value_int64(v);
+        if (n >= INT32_MIN && n <= INT32_MAX) return n;
+    } else {
+        d = std::trunc(sqlite3_value_double(v));
+        if (std::isfinite(d) && d >= INT32_MIN && d <= INT32_MAX) return qint64(d);
+    }
+    resultError(ctx, overflowConverting("int"));
+    return std::nullopt;
+}
+
 // A date argument: ISO or US text. NULL -> nullopt with *isNull set.
 std::optional<QDateTime> dateArg(sqlite3_context* ctx, sqlite3_value* v, bool* isNull) {
     *isNull = sqlite3_value_type(v) == SQLITE_NULL;
@@ -77,10 +105,11 @@ std::optional<qint64> datePart(const QString& part, const QDateTime& dt) {
     return std::nullopt;
 }
 
+// `n` is within int; a step that leaves the datetime years is nullopt.
 std::optional<QDateTime> dateAdd(const QString& part, qint64 n, const QDateTime& dt) {
-    if (part == u"year") return dt.addYears(int(n));
-    if (part == u"quarter") return dt.addMonths(int(n * 3));
-    if (part == u"month") return dt.addMonths(int(n));
+    const qint64 months = part == u"year" ? n * 12 : part == u"quarter" ? n * 3 : part == u"month" ? n : 0;
+    if (months < -12 * 10000 || months > 12 * 10000) return std::nullopt;
+    if (part == u"year" || part == u"quarter" || part == u"month") return dt.addMonths(int(months));
     if (part == u"day" || part == u"dayofyear" || part == u"weekday") return dt.addDays(n);
     if (part == u"week") return dt.addDays(n * 7);
     if (part == u"hour") return dt.addSecs(n * 3600);
@@ -138,8 +167,11 @@ void fnDateadd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const auto d = dateArg(ctx, argv[2], &isNull);
     if (isNull || sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_null(ctx);
     if (!d) return;
-    const qint64 n = qint64(std::trunc(sqlite3_value_double(argv[1])));
-    resultText(ctx, isoText(*dateAdd(part, n, *d)));
+    const auto n = intArg(ctx, argv[1]);
+    if (!n) return;
+    const auto sum = dateAdd(part, *n, *d);
+    if (!sum || !inDatetimeRange(*sum)) return resultError(ctx, QString::fromLatin1(kDatetimeOverflow));
+    resultText(ctx, isoText(*sum));
 }
 
 void fnDatediff(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -151,7 +183,12 @@ void fnDatediff(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const auto b = dateArg(ctx, argv[2], &nullB);
     if (nullA || nullB) return sqlite3_result_null(ctx);
     if (!b) return;
-    sqlite3_result_int64(ctx, *dateDiff(part, *a, *b));
+    const qint64 n = *dateDiff(part, *a, *b);
+    if (n < INT32_MIN || n > INT32_MAX)
+        return resultError(ctx, QStringLiteral("The datediff function resulted in an overflow. The number of dateparts "
+                                               "separating two date/time instances is too large. Try to use datediff "
+                                               "with a less precise datepart."));
+    sqlite3_result_int64(ctx, n);
 }
 
 void fnIsnumeric(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -197,22 +234,57 @@ void fnConvertText(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultText(ctx, out);
 }
 
-void fnConvertInt(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    switch (sqlite3_value_type(argv[0])) {
+// convert(int, x) and its kin: the value's whole part, within the type's range, or the server's
+// overflow error for that type.
+struct IntegerType {
+    const char* name;
+    qint64 min, max;
+};
+
+void convertInteger(sqlite3_context* ctx, sqlite3_value* v, const IntegerType& type) {
+    const auto fits = [&](qint64 n) { return n >= type.min && n <= type.max; };
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL: return sqlite3_result_null(ctx);
-    case SQLITE_INTEGER: return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
-    case SQLITE_FLOAT: return sqlite3_result_int64(ctx, qint64(std::trunc(sqlite3_value_double(argv[0]))));
+    case SQLITE_INTEGER: {
+        const qint64 n = sqlite3_value_int64(v);
+        if (!fits(n)) return resultError(ctx, overflowConverting(type.name));
+        return sqlite3_result_int64(ctx, n);
+    }
+    case SQLITE_FLOAT: {
+        // 2^63 is the first double past the 64-bit range; below it the conversion is exact.
+        const double d = std::trunc(sqlite3_value_double(v));
+        if (!std::isfinite(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0 || !fits(qint64(d)))
+            return resultError(ctx, QStringLiteral("Arithmetic overflow error converting float to data type %1.")
+                                        .arg(QLatin1String(type.name)));
+        return sqlite3_result_int64(ctx, qint64(d));
+    }
     default: {
-        const QString text = textArg(argv[0]).trimmed();
+        const QString text = textArg(v).trimmed();
         if (text.isEmpty()) return sqlite3_result_int64(ctx, 0);
+        static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?\\d+$"));
         bool ok = false;
         const qint64 n = text.toLongLong(&ok);
+        if (wholeNumber.match(text).hasMatch() && (!ok || !fits(n)))
+            return resultError(ctx, QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column.")
+                                        .arg(text, QLatin1String(type.name)));
         if (!ok)
-            return resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(text));
+            return resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.")
+                                        .arg(text, QLatin1String(type.name)));
         sqlite3_result_int64(ctx, n);
     }
     }
 }
+
+void fnConvertInt(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    convertInteger(ctx, argv[0], {"int", INT32_MIN, INT32_MAX});
+}
+void fnConvertBigint(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    convertInteger(ctx, argv[0], {"bigint", INT64_MIN, INT64_MAX});
+}
+void fnConvertSmallint(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    convertInteger(ctx, argv[0], {"smallint", INT16_MIN, INT16_MAX});
+}
+void fnConvertTinyint(sqlite3_context* ctx, int, sqlite3_value** argv) { convertInteger(ctx, argv[0], {"tinyint", 0, 255}); }
 
 void fnConvertReal(sqlite3_context* ctx, int, sqlite3_value** argv) {
     switch (sqlite3_value_type(argv[0])) {
@@ -277,7 +349,8 @@ void fnLeftRight(sqlite3_context* ctx, sqlite3_value** argv, bool left) {
     if (n < 0)
         return resultError(ctx, QStringLiteral("Invalid length parameter passed to the %1 function.").arg(left ? "left" : "right"));
     const QString text = numberText(argv[0]);
-    resultText(ctx, left ? text.left(int(n)) : text.right(int(n)));
+    const int count = int(std::min<qint64>(n, text.size()));
+    resultText(ctx, left ? text.left(count) : text.right(count));
 }
 void fnLeft(sqlite3_context* ctx, int, sqlite3_value** argv) { fnLeftRight(ctx, argv, true); }
 void fnRight(sqlite3_context* ctx, int, sqlite3_value** argv) { fnLeftRight(ctx, argv, false); }
@@ -289,7 +362,7 @@ void fnCharindex(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const QString hay = numberText(argv[1]);
     qint64 start = argc > 2 ? sqlite3_value_int64(argv[2]) : 1;
     if (start < 1) start = 1;
-    if (needle.isEmpty()) return sqlite3_result_int(ctx, 0);
+    if (needle.isEmpty() || start > hay.size()) return sqlite3_result_int(ctx, 0);
     const int at = hay.indexOf(needle, int(start - 1), Qt::CaseInsensitive);
     sqlite3_result_int64(ctx, at < 0 ? 0 : at + 1);
 }
@@ -306,7 +379,7 @@ void fnReplace(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
     const double value = sqlite3_value_double(argv[0]);
-    const int length = argc > 1 ? sqlite3_value_int(argv[1]) : 10;
+    const int length = argc > 1 ? int(std::clamp<qint64>(sqlite3_value_int64(argv[1]), 0, 8000)) : 10;
     const int decimals = argc > 2 ? std::clamp(sqlite3_value_int(argv[2]), 0, 16) : 0;
     if (length <= 0) return sqlite3_result_null(ctx);
     QString s = QString::number(value, 'f', decimals);
@@ -339,8 +412,12 @@ void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
         }
         return text.toDouble(ok);
     };
-    if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER)
-        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) + sqlite3_value_int64(argv[1]));
+    qint64 sum = 0;
+    if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER) {
+        if (__builtin_add_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &sum))
+            return resultError(ctx, overflowConverting("bigint"));
+        return sqlite3_result_int64(ctx, sum);
+    }
     bool okA = false, okB = false;
     const double a = number(argv[0], &okA);
     const double b = number(argv[1], &okB);
@@ -349,8 +426,29 @@ void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
                                     .arg(textArg(okA ? argv[1] : argv[0])));
     const bool whole = (ta == SQLITE_INTEGER || tb == SQLITE_INTEGER) && a == std::trunc(a) && b == std::trunc(b) &&
                        ta != SQLITE_FLOAT && tb != SQLITE_FLOAT;
-    if (whole) return sqlite3_result_int64(ctx, qint64(a) + qint64(b));
+    if (whole) {
+        const auto fits = [](double x) { return x >= -9223372036854775808.0 && x < 9223372036854775808.0; };
+        if (!fits(a) || !fits(b) || __builtin_add_overflow(qint64(a), qint64(b), &sum))
+            return resultError(ctx, overflowConverting("bigint"));
+        return sqlite3_result_int64(ctx, sum);
+    }
+    if (!std::isfinite(a + b)) return resultError(ctx, overflowConverting("float"));
     sqlite3_result_double(ctx, a + b);
+}
+
+// What a date column takes: NULL, a number (the server counts days from 1900), empty text (the
+// server's 1900-01-01) or a date and time it can read, within its years. Anything else is refused
+// when it is written, as the server refuses it, instead of failing when it is read.
+void fnCheckDatetime(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL || type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_result_null(ctx);
+    const QString column = textArg(argv[1]);
+    const QString text = type == SQLITE_TEXT ? textArg(argv[0]).trimmed() : QStringLiteral("?");
+    if (type == SQLITE_TEXT && text.isEmpty()) return sqlite3_result_null(ctx);
+    const auto d = parseDateTime(text);
+    if (!d) return resultError(ctx, QStringLiteral("%1 (%2)").arg(QLatin1String(kNotADate), column));
+    if (!inDatetimeRange(*d)) return resultError(ctx, QStringLiteral("%1 (%2)").arg(QLatin1String(kDateOutOfRange), column));
+    sqlite3_result_null(ctx);
 }
 
 void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -532,6 +630,12 @@ bool tsqlIsNumeric(const QString& text) {
     return true;
 }
 
+void requireWholeCharacters(const QString& text) {
+    if (!QStringView(text).isValidUtf16())
+        throw platform::DatabaseError(QStringLiteral("The text holds a character that is not valid (half of a surrogate "
+                                                     "pair) and cannot be stored. Type or paste it again."));
+}
+
 namespace {
 
 // A value in one of SQLite's storage classes, as a bound parameter and a function result take it.
@@ -546,6 +650,7 @@ Stored stored(const QVariant& value) {
     Stored s;
     if (!value.isValid() || value.isNull()) return s;
     auto text = [&s](const QString& t) {
+        requireWholeCharacters(t);
         s.type = SQLITE_TEXT;
         s.bytes = t.toUtf8();
     };
@@ -599,7 +704,9 @@ Stored stored(const QVariant& value) {
         break;
     }
     case QMetaType::QTime: {
+        // A time that is not one (a null time) is no time: NULL, as a null date is.
         const QTime tm = value.toTime();
+        if (!tm.isValid()) break;
         text(two(tm.hour()) + u':' + two(tm.minute()) + u':' + two(tm.second()));
         break;
     }
@@ -675,6 +782,10 @@ std::span<const Fn> builtinFunctions() {
         {"isnumeric", 1, fnIsnumeric, true},
         {"tsql_convert_text", 3, fnConvertText, true},
         {"tsql_convert_int", 1, fnConvertInt, true},
+        {"tsql_convert_bigint", 1, fnConvertBigint, true},
+        {"tsql_convert_smallint", 1, fnConvertSmallint, true},
+        {"tsql_convert_tinyint", 1, fnConvertTinyint, true},
+        {"tsql_check_datetime", 2, fnCheckDatetime, true},
         {"tsql_convert_real", 1, fnConvertReal, true},
         {"tsql_convert_bit", 1, fnConvertBit, true},
         {"tsql_convert_datetime", 2, fnConvertDatetime, true},

@@ -34,7 +34,12 @@ std::optional<QString> formatDateStyle(const QDateTime& value, int style);
 // The server's ISNUMERIC.
 bool tsqlIsNumeric(const QString& text);
 
-// The value a bound parameter or a function result takes in SQLite.
+// Raises DatabaseError when `text` holds half of a surrogate pair: UTF-8 has no form for it, so it
+// would be stored with a '?' in its place.
+void requireWholeCharacters(const QString& text);
+
+// The value a bound parameter or a function result takes in SQLite. Text with half a surrogate pair
+// and a date or time that is not valid raise DatabaseError.
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
 void resultValue(sqlite3_context* ctx, const QVariant& value);
 QVariant fromSqliteValue(sqlite3_value* value);

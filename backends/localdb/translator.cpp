@@ -15,6 +15,7 @@
 #include <QMutex>
 #include <QSet>
 
+#include <functional>
 #include <vector>
 
 namespace localdb::detail {
@@ -46,14 +47,22 @@ bool isOp(const Node& n, const char* op) { return n.kind == Tk::Op && n.text == 
 
 // ---------------------------------------------------------------- tokens and nesting
 
+// Parentheses nested deeper than this are refused, as the server refuses subqueries nested deeper:
+// the program's statements nest a few levels, and every step below (rewriting, rendering, SQLite's
+// own parser) recurses once per level.
+constexpr int kMaxNesting = 32;
+
 struct Parser {
     const QString& s;
     int pos = 0;
     int params = 0;
+    int depth = 0;
 
     explicit Parser(const QString& text) : s(text) {}
 
     List parseList(bool inGroup) {
+        if (depth > kMaxNesting)
+            unsupported(s.left(80), QStringLiteral("parentheses nested more than %1 levels deep").arg(kMaxNesting));
         List out;
         while (true) {
             skipBlanks();
@@ -66,7 +75,9 @@ struct Parser {
                 ++pos;
                 Node g;
                 g.kind = Tk::Group;
+                ++depth;
                 g.kids = parseList(true);
+                --depth;
                 out.push_back(std::move(g));
             } else if (c == u')') {
                 if (!inGroup) unsupported(s, QStringLiteral("unbalanced parentheses"));
@@ -242,22 +253,26 @@ Node comma() {
     n.kind = Tk::Comma;
     return n;
 }
-std::vector<List> splitArgs(const List& kids) {
+// Arguments are moved, never copied: a copy at each level of a nested call would make translating
+// take time in the square of the text's length.
+std::vector<List> splitArgs(List&& kids) {
     std::vector<List> args;
     if (kids.empty()) return args;
     args.emplace_back();
-    for (const Node& n : kids) {
+    for (Node& n : kids) {
         if (n.kind == Tk::Comma) args.emplace_back();
-        else args.back().push_back(n);
+        else args.back().push_back(std::move(n));
     }
+    kids.clear();
     return args;
 }
+std::vector<List> splitArgs(const List& kids) { return splitArgs(List(kids)); }
 
-List joinArgs(const std::vector<List>& args) {
+List joinArgs(std::vector<List>&& args) {
     List out;
     for (size_t i = 0; i < args.size(); ++i) {
         if (i) out.push_back(comma());
-        out.insert(out.end(), args[i].begin(), args[i].end());
+        out.insert(out.end(), std::make_move_iterator(args[i].begin()), std::make_move_iterator(args[i].end()));
     }
     return out;
 }
@@ -276,7 +291,7 @@ bool isName(const Node& n) { return n.kind == Tk::Word || n.kind == Tk::QIdent; 
 void collapseQualifiedNames(List& list) {
     List out;
     for (size_t i = 0; i < list.size(); ++i) {
-        const Node& n = list[i];
+        Node& n = list[i];  // moved to `out` below; only later nodes are read after that
         auto at = [&](size_t k) -> const Node* { return k < list.size() ? &list[k] : nullptr; };
         QString db;
         size_t nameAt = 0;
@@ -305,7 +320,7 @@ void collapseQualifiedNames(List& list) {
         if (qualified) {
             const QString canon = canonicalDatabase(db);
             if (canon.isEmpty()) unsupported(db + QStringLiteral(".."), QStringLiteral("unknown database"));
-            const Node& target = list[nameAt];
+            Node& target = list[nameAt];
             // Only a function's name is followed by its arguments; a table's may be followed by the
             // column list of an INSERT.
             const bool isCall = nameAt + 1 < list.size() && list[nameAt + 1].kind == Tk::Group &&
@@ -319,7 +334,7 @@ void collapseQualifiedNames(List& list) {
                 Node dot;
                 dot.kind = Tk::Dot;
                 out.push_back(dot);
-                out.push_back(target);
+                out.push_back(std::move(target));
             }
             i = nameAt;
             continue;
@@ -331,7 +346,7 @@ void collapseQualifiedNames(List& list) {
             out.push_back(f);
             continue;
         }
-        out.push_back(n);
+        out.push_back(std::move(n));
     }
     list = std::move(out);
 }
@@ -433,9 +448,10 @@ bool deferPlus(List& list, size_t i) {
     name.call = true;
     Node args;
     args.kind = Tk::Group;
-    args.kids.assign(list.begin() + long(s), list.begin() + long(i));
+    args.kids.assign(std::make_move_iterator(list.begin() + long(s)), std::make_move_iterator(list.begin() + long(i)));
     args.kids.push_back(comma());
-    args.kids.insert(args.kids.end(), list.begin() + long(i) + 1, list.begin() + long(e) + 1);
+    args.kids.insert(args.kids.end(), std::make_move_iterator(list.begin() + long(i) + 1),
+                     std::make_move_iterator(list.begin() + long(e) + 1));
     list.erase(list.begin() + long(s), list.begin() + long(e) + 1);
     list.insert(list.begin() + long(s), {name, args});
     return true;
@@ -490,11 +506,14 @@ void refuseDateMinus(const List& list) {
 
 // ---------------------------------------------------------------- functions
 
-Node datePartArg(const List& arg, const QString& call) {
+// The call as written, for messages: rendered only when one is raised.
+using CallText = std::function<QString()>;
+
+Node datePartArg(const List& arg, const CallText& call) {
     if (arg.size() != 1 || (arg[0].kind != Tk::Word && arg[0].kind != Tk::Str))
-        unsupported(call, QStringLiteral("date part must be a name"));
+        unsupported(call(), QStringLiteral("date part must be a name"));
     const QString part = canonicalDatePart(arg[0].text);
-    if (part.isEmpty()) unsupported(call, QStringLiteral("unknown date part '%1'").arg(arg[0].text));
+    if (part.isEmpty()) unsupported(call(), QStringLiteral("unknown date part '%1'").arg(arg[0].text));
     return strLit(part);
 }
 
@@ -502,58 +521,98 @@ enum class TargetType { Text, Integer, Real, Bit, DateTime };
 
 struct Target {
     TargetType type;
-    int length;  // text: maximum length (30 when not given)
+    int length;  // text: maximum length (30 when not given, 0 for max)
+    const char* function = nullptr;  // integer: the conversion that checks its range
 };
 
-Target parseType(const List& t, const QString& call) {
-    if (t.empty() || t[0].kind != Tk::Word) unsupported(call, QStringLiteral("missing type"));
+// A type as convert() and cast() name it. A length, precision or scale is a plain number within the
+// server's limits; anything else (a placeholder, a name, a sign, a second length where one is meant)
+// is refused rather than read as some length.
+Target parseType(const List& t, const CallText& call) {
+    if (t.empty() || t[0].kind != Tk::Word) unsupported(call(), QStringLiteral("missing type"));
+    if (t.size() > 2 || (t.size() == 2 && t[1].kind != Tk::Group)) unsupported(call(), QStringLiteral("unknown type"));
     const QString name = t[0].text.toLower();
-    int length = 30;
-    if (t.size() == 2 && t[1].kind == Tk::Group) {
-        const auto args = splitArgs(t[1].kids);
-        if (!args.empty() && args[0].size() == 1 && args[0][0].kind == Tk::Num) length = args[0][0].text.toInt();
-        else if (!args.empty() && args[0].size() == 1 && isWord(args[0][0], "max")) length = 0;
-    } else if (t.size() != 1) {
-        unsupported(call, QStringLiteral("unknown type"));
+    const std::vector<List> args = t.size() == 2 ? splitArgs(t[1].kids) : std::vector<List>{};
+    auto number = [&](const List& arg, int lo, int hi) {
+        bool ok = arg.size() == 1 && arg[0].kind == Tk::Num;
+        for (QChar c : ok ? arg[0].text : QString()) ok = ok && c.isDigit();
+        const int value = ok ? arg[0].text.toInt(&ok) : 0;
+        if (!ok || value < lo || value > hi)
+            unsupported(call(), QStringLiteral("the size of %1 must be a number from %2 to %3").arg(t[0].text).arg(lo).arg(hi));
+        return value;
+    };
+    auto sizes = [&](size_t most) {
+        if (t.size() == 2 && (args.empty() || args.size() > most))
+            unsupported(call(), QStringLiteral("%1 takes at most %2 size(s)").arg(t[0].text).arg(most));
+    };
+    const bool national = name.startsWith(u'n');
+    if (name == QLatin1String("varchar") || name == QLatin1String("nvarchar") || name == QLatin1String("char") ||
+        name == QLatin1String("nchar")) {
+        sizes(1);
+        if (args.empty()) return {TargetType::Text, 30};
+        if (name.endsWith(QLatin1String("varchar")) && args[0].size() == 1 && isWord(args[0][0], "max"))
+            return {TargetType::Text, 0};
+        return {TargetType::Text, number(args[0], 1, national ? 4000 : 8000)};
     }
-    if (name == QLatin1String("varchar") || name == QLatin1String("char") || name == QLatin1String("nvarchar") ||
-        name == QLatin1String("nchar"))
-        return {TargetType::Text, length};
+    if (name == QLatin1String("numeric") || name == QLatin1String("decimal")) {
+        sizes(2);
+        const int precision = args.empty() ? 18 : number(args[0], 1, 38);
+        if (args.size() == 2) number(args[1], 0, precision);
+        return {TargetType::Real, 0};
+    }
+    if (name == QLatin1String("float")) {
+        sizes(1);
+        if (!args.empty()) number(args[0], 1, 53);
+        return {TargetType::Real, 0};
+    }
+    sizes(0);
     if (name == QLatin1String("text") || name == QLatin1String("ntext")) return {TargetType::Text, 0};
-    if (name == QLatin1String("int") || name == QLatin1String("integer") || name == QLatin1String("smallint") ||
-        name == QLatin1String("tinyint") || name == QLatin1String("bigint"))
-        return {TargetType::Integer, 0};
-    if (name == QLatin1String("money") || name == QLatin1String("smallmoney") || name == QLatin1String("numeric") ||
-        name == QLatin1String("decimal") || name == QLatin1String("float") || name == QLatin1String("real"))
+    if (name == QLatin1String("int") || name == QLatin1String("integer")) return {TargetType::Integer, 0, "tsql_convert_int"};
+    if (name == QLatin1String("bigint")) return {TargetType::Integer, 0, "tsql_convert_bigint"};
+    if (name == QLatin1String("smallint")) return {TargetType::Integer, 0, "tsql_convert_smallint"};
+    if (name == QLatin1String("tinyint")) return {TargetType::Integer, 0, "tsql_convert_tinyint"};
+    if (name == QLatin1String("money") || name == QLatin1String("smallmoney") || name == QLatin1String("real"))
         return {TargetType::Real, 0};
     if (name == QLatin1String("bit")) return {TargetType::Bit, 0};
     if (name == QLatin1String("datetime") || name == QLatin1String("smalldatetime") || name == QLatin1String("date"))
         return {TargetType::DateTime, 0};
-    unsupported(call, QStringLiteral("unknown type '%1'").arg(t[0].text));
+    unsupported(call(), QStringLiteral("unknown type '%1'").arg(t[0].text));
+}
+
+template <typename... Lists>
+std::vector<List> argList(Lists&&... lists) {
+    std::vector<List> v;
+    v.reserve(sizeof...(lists));
+    (v.push_back(std::forward<Lists>(lists)), ...);
+    return v;
 }
 
 // Rewrites name(args) at list[i] (the name) and list[i+1] (the group).
 void rewriteCall(List& list, size_t i) {
     Node& name = list[i];
     Node& args = list[i + 1];
+    if (name.call) return;  // a user function already resolved by its qualified name
     const QString fn = name.text.toLower();
-    auto a = splitArgs(args.kids);
-    const QString call = name.text + u'(' + render(args.kids) + u')';
-    auto need = [&](size_t lo, size_t hi) {
-        if (a.size() < lo || a.size() > hi) unsupported(call, QStringLiteral("wrong number of arguments"));
+    auto a = splitArgs(std::move(args.kids));
+    const CallText call = [&] {
+        QStringList parts;
+        for (const List& arg : a) parts << render(arg);
+        return name.text + u'(' + parts.join(QStringLiteral(", ")) + u')';
     };
-    auto set = [&](const QString& newName, std::vector<List> newArgs, Cls cls) {
+    auto need = [&](size_t lo, size_t hi) {
+        if (a.size() < lo || a.size() > hi) unsupported(call(), QStringLiteral("wrong number of arguments"));
+    };
+    auto set = [&](const QString& newName, std::vector<List>&& newArgs, Cls cls) {
         name.text = newName;
         name.call = true;
         name.cls = cls;
-        args.kids = joinArgs(newArgs);
+        args.kids = joinArgs(std::move(newArgs));
     };
     auto anyArg = [&](Cls c) {
         for (const List& arg : a)
             if (classifyGroup(arg) == c) return true;
         return false;
     };
-    if (name.call) return;  // a user function already resolved by its qualified name
 
     if (fn == QLatin1String("getdate") || fn == QLatin1String("current_timestamp")) {
         need(0, 0);
@@ -561,99 +620,102 @@ void rewriteCall(List& list, size_t i) {
     } else if (fn == QLatin1String("isnull") || fn == QLatin1String("coalesce")) {
         if (fn == QLatin1String("isnull")) need(2, 2);
         const Cls c = anyArg(Cls::Text) ? Cls::Text : anyArg(Cls::Date) ? Cls::Date : anyArg(Cls::Number) ? Cls::Number : Cls::Unknown;
-        set(fn == QLatin1String("isnull") ? QStringLiteral("ifnull") : QStringLiteral("coalesce"), a, c);
+        set(fn == QLatin1String("isnull") ? QStringLiteral("ifnull") : QStringLiteral("coalesce"), std::move(a), c);
     } else if (fn == QLatin1String("convert") || fn == QLatin1String("cast")) {
         List typeTokens, value;
         Node style = word(QStringLiteral("NULL"));
         if (fn == QLatin1String("convert")) {
             need(2, 3);
-            typeTokens = a[0];
-            value = a[1];
             if (a.size() == 3) {
-                if (a[2].size() != 1 || a[2][0].kind != Tk::Num) unsupported(call, QStringLiteral("style must be a number"));
+                if (a[2].size() != 1 || a[2][0].kind != Tk::Num) unsupported(call(), QStringLiteral("style must be a number"));
                 style = a[2][0];
             }
+            typeTokens = a[0];
+            value = std::move(a[1]);
         } else {
             need(1, 1);
-            const List& whole = a[0];
+            List& whole = a[0];
             size_t asAt = whole.size();
             for (size_t k = 0; k < whole.size(); ++k)
                 if (isWord(whole[k], "as")) asAt = k;
-            if (asAt == whole.size()) unsupported(call, QStringLiteral("cast without AS"));
-            value.assign(whole.begin(), whole.begin() + long(asAt));
+            if (asAt == whole.size()) unsupported(call(), QStringLiteral("cast without AS"));
             typeTokens.assign(whole.begin() + long(asAt) + 1, whole.end());
+            value.assign(std::make_move_iterator(whole.begin()), std::make_move_iterator(whole.begin() + long(asAt)));
         }
-        const Target t = parseType(typeTokens, call);
+        const Target t = parseType(typeTokens, [&] { return name.text + u'(' + render(typeTokens) + QStringLiteral(", …)"); });
         switch (t.type) {
         case TargetType::Text: {
             Node len;
             len.kind = Tk::Num;
             len.text = QString::number(t.length);
-            set(QStringLiteral("tsql_convert_text"), {value, {style}, {len}}, Cls::Text);
+            set(QStringLiteral("tsql_convert_text"), argList(std::move(value), List{style}, List{len}), Cls::Text);
             break;
         }
-        case TargetType::Integer: set(QStringLiteral("tsql_convert_int"), {value}, Cls::Number); break;
-        case TargetType::Real: set(QStringLiteral("tsql_convert_real"), {value}, Cls::Number); break;
-        case TargetType::Bit: set(QStringLiteral("tsql_convert_bit"), {value}, Cls::Number); break;
-        case TargetType::DateTime: set(QStringLiteral("tsql_convert_datetime"), {value, {style}}, Cls::Date); break;
+        case TargetType::Integer: set(QLatin1String(t.function), argList(std::move(value)), Cls::Number); break;
+        case TargetType::Real: set(QStringLiteral("tsql_convert_real"), argList(std::move(value)), Cls::Number); break;
+        case TargetType::Bit: set(QStringLiteral("tsql_convert_bit"), argList(std::move(value)), Cls::Number); break;
+        case TargetType::DateTime:
+            set(QStringLiteral("tsql_convert_datetime"), argList(std::move(value), List{style}), Cls::Date);
+            break;
         }
     } else if (fn == QLatin1String("datepart")) {
         need(2, 2);
-        set(QStringLiteral("datepart"), {{datePartArg(a[0], call)}, a[1]}, Cls::Number);
+        set(QStringLiteral("datepart"), argList(List{datePartArg(a[0], call)}, std::move(a[1])), Cls::Number);
     } else if (fn == QLatin1String("dateadd")) {
         need(3, 3);
-        set(QStringLiteral("dateadd"), {{datePartArg(a[0], call)}, a[1], a[2]}, Cls::Date);
+        set(QStringLiteral("dateadd"), argList(List{datePartArg(a[0], call)}, std::move(a[1]), std::move(a[2])), Cls::Date);
     } else if (fn == QLatin1String("datediff")) {
         need(3, 3);
-        set(QStringLiteral("datediff"), {{datePartArg(a[0], call)}, a[1], a[2]}, Cls::Number);
+        set(QStringLiteral("datediff"), argList(List{datePartArg(a[0], call)}, std::move(a[1]), std::move(a[2])), Cls::Number);
     } else if (fn == QLatin1String("year") || fn == QLatin1String("month") || fn == QLatin1String("day")) {
         need(1, 1);
-        set(QStringLiteral("datepart"), {{strLit(fn)}, a[0]}, Cls::Number);
+        set(QStringLiteral("datepart"), argList(List{strLit(fn)}, std::move(a[0])), Cls::Number);
     } else if (fn == QLatin1String("len")) {
         need(1, 1);
-        set(QStringLiteral("tsql_len"), a, Cls::Number);
+        set(QStringLiteral("tsql_len"), std::move(a), Cls::Number);
     } else if (fn == QLatin1String("ltrim") || fn == QLatin1String("rtrim") || fn == QLatin1String("upper") ||
                fn == QLatin1String("lower")) {
         need(1, 1);
-        set(fn, a, Cls::Text);
+        set(fn, std::move(a), Cls::Text);
     } else if (fn == QLatin1String("substring")) {
         need(3, 3);
-        set(QStringLiteral("substr"), a, Cls::Text);
+        set(QStringLiteral("substr"), std::move(a), Cls::Text);
     } else if (fn == QLatin1String("left")) {
         need(2, 2);
-        set(QStringLiteral("tsql_left"), a, Cls::Text);
+        set(QStringLiteral("tsql_left"), std::move(a), Cls::Text);
     } else if (fn == QLatin1String("right")) {
         need(2, 2);
-        set(QStringLiteral("tsql_right"), a, Cls::Text);
+        set(QStringLiteral("tsql_right"), std::move(a), Cls::Text);
     } else if (fn == QLatin1String("charindex")) {
         need(2, 3);
-        set(QStringLiteral("tsql_charindex"), a, Cls::Number);
+        set(QStringLiteral("tsql_charindex"), std::move(a), Cls::Number);
     } else if (fn == QLatin1String("replace")) {
         need(3, 3);
-        set(QStringLiteral("tsql_replace"), a, Cls::Text);
+        set(QStringLiteral("tsql_replace"), std::move(a), Cls::Text);
     } else if (fn == QLatin1String("str")) {
         need(1, 3);
-        set(QStringLiteral("tsql_str"), a, Cls::Text);
+        set(QStringLiteral("tsql_str"), std::move(a), Cls::Text);
     } else if (fn == QLatin1String("space")) {
         need(1, 1);
-        set(QStringLiteral("tsql_space"), a, Cls::Text);
+        set(QStringLiteral("tsql_space"), std::move(a), Cls::Text);
     } else if (fn == QLatin1String("char") || fn == QLatin1String("nchar")) {
         need(1, 1);
-        set(QStringLiteral("char"), a, Cls::Text);
+        set(QStringLiteral("char"), std::move(a), Cls::Text);
     } else if (fn == QLatin1String("host_name")) {
         need(0, 0);
         set(QStringLiteral("host_name"), {}, Cls::Text);
     } else if (fn == QLatin1String("isnumeric")) {
         need(1, 1);
-        set(QStringLiteral("isnumeric"), a, Cls::Number);
+        set(QStringLiteral("isnumeric"), std::move(a), Cls::Number);
     } else if (fn == QLatin1String("count") || fn == QLatin1String("sum") || fn == QLatin1String("avg") ||
                fn == QLatin1String("abs") || fn == QLatin1String("round")) {
-        set(fn, a, Cls::Number);
+        set(fn, std::move(a), Cls::Number);
     } else if (fn == QLatin1String("min") || fn == QLatin1String("max")) {
         need(1, 1);
-        set(fn, a, classifyGroup(a[0]) == Cls::Text ? Cls::Text : Cls::Unknown);
+        const Cls c = classifyGroup(a[0]) == Cls::Text ? Cls::Text : Cls::Unknown;
+        set(fn, std::move(a), c);
     } else {
-        unsupported(call, QStringLiteral("unknown function '%1'").arg(name.text));
+        unsupported(call(), QStringLiteral("unknown function '%1'").arg(name.text));
     }
 }
 
@@ -676,6 +738,20 @@ bool isKeywordBeforeGroup(const QString& w) {
 }
 
 // ---------------------------------------------------------------- one level
+
+// A LIKE pattern written in the statement with [ ] (a character set on the server) would match only
+// a literal bracket in SQLite, which has none: it is refused.
+void refuseLikeCharacterSets(const List& list) {
+    for (size_t i = 0; i + 1 < list.size(); ++i) {
+        if (!isWord(list[i], "like")) continue;
+        for (size_t k = i + 1; k < list.size(); k += 2) {
+            if (list[k].kind == Tk::Str && list[k].text.contains(u'['))
+                unsupported(QStringLiteral("LIKE '%1'").arg(list[k].text),
+                            QStringLiteral("character sets [ ] in LIKE patterns are not supported"));
+            if (k + 1 >= list.size() || !isOp(list[k + 1], "+")) break;
+        }
+    }
+}
 
 void rewriteLevel(List& list);
 
@@ -721,24 +797,31 @@ void rewriteSelectAliases(List& list) {
         for (const char* w : stops) stop = stop || isWord(list[end], w);
         if (stop) break;
     }
-    List out(list.begin(), list.begin() + long(start));
+    const auto moved = [&](size_t from, size_t to) {
+        return std::pair(std::make_move_iterator(list.begin() + long(from)), std::make_move_iterator(list.begin() + long(to)));
+    };
+    auto [headFirst, headLast] = moved(0, start);
+    List out(headFirst, headLast);
     size_t a = start;
     while (a < end) {
         size_t b = a;
         while (b < end && list[b].kind != Tk::Comma) ++b;
         if (b - a >= 3 && (isName(list[a]) || list[a].kind == Tk::Str) && isOp(list[a + 1], "=")) {
-            out.insert(out.end(), list.begin() + long(a) + 2, list.begin() + long(b));
-            out.push_back(word(QStringLiteral("AS")));
             Node alias = list[a];
             alias.kind = Tk::QIdent;
-            out.push_back(alias);
+            const auto [first, last] = moved(a + 2, b);
+            out.insert(out.end(), first, last);
+            out.push_back(word(QStringLiteral("AS")));
+            out.push_back(std::move(alias));
         } else {
-            out.insert(out.end(), list.begin() + long(a), list.begin() + long(b));
+            const auto [first, last] = moved(a, b);
+            out.insert(out.end(), first, last);
         }
-        if (b < end) out.push_back(list[b]);
+        if (b < end) out.push_back(std::move(list[b]));
         a = b + 1;
     }
-    out.insert(out.end(), list.begin() + long(end), list.end());
+    const auto [tailFirst, tailLast] = moved(end, list.size());
+    out.insert(out.end(), tailFirst, tailLast);
     list = std::move(out);
 }
 
@@ -751,15 +834,23 @@ void rewriteLevel(List& list) {
     for (Node& n : list)
         if (n.kind == Tk::Group) rewriteLevel(n.kids);
 
-    // Table hints: WITH (NOLOCK) and the like change nothing here.
+    // Table hints: WITH (NOLOCK) and the like change nothing here. A hint group holds hint names
+    // and commas only; anything else in it (a placeholder, an index) is refused, not dropped with it.
+    const auto isHint = [](const Node& n) {
+        return isWord(n, "nolock") || isWord(n, "rowlock") || isWord(n, "updlock") || isWord(n, "readuncommitted");
+    };
     for (size_t i = 0; i + 1 < list.size(); ++i) {
         if (isWord(list[i], "with") && list[i + 1].kind == Tk::Group && !list[i + 1].kids.empty() &&
-            (isWord(list[i + 1].kids[0], "nolock") || isWord(list[i + 1].kids[0], "rowlock") ||
-             isWord(list[i + 1].kids[0], "updlock") || isWord(list[i + 1].kids[0], "readuncommitted"))) {
+            isHint(list[i + 1].kids[0])) {
+            const List& hints = list[i + 1].kids;
+            for (size_t k = 0; k < hints.size(); ++k)
+                if (k % 2 == 0 ? !isHint(hints[k]) : hints[k].kind != Tk::Comma || k + 1 == hints.size())
+                    unsupported(QStringLiteral("WITH (%1)").arg(render(hints)), QStringLiteral("unknown table hint"));
             list.erase(list.begin() + long(i), list.begin() + long(i) + 2);
             --i;
         }
     }
+    refuseLikeCharacterSets(list);
 
     rewriteTop(list);
     for (const Node& n : list)

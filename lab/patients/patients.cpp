@@ -10,39 +10,15 @@
 
 #include <QDateEdit>
 
-#include <memory>
 #include <stdexcept>
 
 namespace lab {
-namespace {
 
-struct Instances {
-    std::unique_ptr<clsOutpatientSearch> outpatientSearch;
-    std::unique_ptr<clsGetPatientInfo> patientInfo;
-    std::unique_ptr<clsAssessInfo> assessInfo;
-};
-
-Instances& instances() {
-    static Instances* i = [] {
-        auto* p = new Instances();
-        onGlobalsReset([p] { *p = Instances(); });
-        return p;
-    }();
-    return *i;
-}
-
-template <class T>
-T& created(std::unique_ptr<T>& slot) {
-    if (!slot) slot = std::make_unique<T>();
-    return *slot;
-}
-
-}  // namespace
-
-clsOutpatientSearch& gobjOutpatientSearch() { return created(instances().outpatientSearch); }
-void releaseOutpatientSearch() { instances().outpatientSearch.reset(); }
-clsGetPatientInfo& gobjPatientInfo() { return created(instances().patientInfo); }
-clsAssessInfo& gobjAssessInfo() { return created(instances().assessInfo); }
+// The records live in run slots as the windows do: made on first use, deleted by a reset.
+clsOutpatientSearch& gobjOutpatientSearch() { return runWindow<clsOutpatientSearch>(); }
+void releaseOutpatientSearch() { releaseWindow<clsOutpatientSearch>(); }
+clsGetPatientInfo& gobjPatientInfo() { return runWindow<clsGetPatientInfo>(); }
+clsAssessInfo& gobjAssessInfo() { return runWindow<clsAssessInfo>(); }
 
 namespace patients {
 

@@ -53,12 +53,6 @@ struct Globals {
     QString gstrWindowsUser, gstrDeptCode, gstrUserStation, gstrUserSectionID;
     bool gblnAllowWalkIn = false, gblnClerk = false, gblnCanVerify = false;
 
-    // Workstation switches and auto-lock settings.
-    bool gblnAgentOn = false, gblnNotifyRequest = false, gblnNotifyCashCom = false;
-    bool gblnIPDRequest = false, gblnOPDRequest = false, gblnCashAssessment = false;
-    bool gblnAutoLock = false;
-    QString gstrAutoLockTime;
-
     // Pricing switches.
     bool gblnHoliday = false, gblnStatOnSurcharge = false, gblnSurchargeApplied = false;
 

@@ -8,6 +8,7 @@
 // reaches the caller, whose own error handling shows or ignores it.
 #pragma once
 
+#include "platform/components.h"
 #include "platform/money.h"
 #include "platform/record.h"
 
@@ -18,14 +19,18 @@
 #include <QVariantList>
 
 #include <array>
+#include <memory>
 
 namespace modGlobal {
 
 // ---- Current user, shared connection and code search -------------------------------------------
 
 // Makes the current user's connection the shared one (default database "LABORATORY", command
-// timeout 120 seconds). Start-up and every unlock call it after a successful log-in.
+// timeout 120 seconds). Start-up calls it after a successful log-in.
 void UseCurrentUserConnection();
+// A signed-in user's connection, set up as the shared one is (an unlock reads the new user's rights
+// on it before it becomes the shared one).
+std::shared_ptr<platform::Connection> ConnectionOf(const platform::CurrentUser& user);
 // Initialises the code search component in `gobjCodeSearch`, in the order it expects: server name,
 // classes, hospital name, interactive search mode, the shared connection. Called after it is
 // created and again after the supplies components have connected.
@@ -90,6 +95,8 @@ bool IsChargeSlipUsed(const QString& chargeSlipNumber);
 QString GetClientName();
 // Sets gblnCanVerify: the employee holds right code 11.
 void LoadCanVerifyRight(const QString& employeeCode);
+// The employee holds an active right code 11, read on `connection`.
+bool CanVerify(platform::Connection& connection, const QString& employeeCode);
 // The last two characters of the trimmed text read as a number (an in-patient admission number).
 bool HasNumericSuffix(const QString& text);
 // The barcode prefix of a laboratory section; empty when none.

@@ -133,12 +133,15 @@ QString GetClientName() {
     }
 }
 
-void LoadCanVerifyRight(const QString& employeeCode) {
-    platform::Recordset rs = db().query(
-        QStringLiteral("Select 1 From Laboratory..tbLabPasswordMain Where EmployeeID = ? and RightCode = 11 and Active = '1'"),
-        {employeeCode});
-    G().gblnCanVerify = !rs.eof();
+bool CanVerify(platform::Connection& connection, const QString& employeeCode) {
+    return !connection
+                .query(QStringLiteral(
+                           "Select 1 From Laboratory..tbLabPasswordMain Where EmployeeID = ? and RightCode = 11 and Active = '1'"),
+                       {employeeCode})
+                .eof();
 }
+
+void LoadCanVerifyRight(const QString& employeeCode) { G().gblnCanVerify = CanVerify(db(), employeeCode); }
 
 bool HasNumericSuffix(const QString& text) {
     const QString trimmed = vb::Trim(text);

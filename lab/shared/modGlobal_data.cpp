@@ -33,15 +33,16 @@ QDate RequireDate(const QVariant& value) {
     return dt.date();
 }
 
-void UseCurrentUserConnection() {
-    auto& g = G();
-    auto connection = lab::currentUser().SQLConnection();
+std::shared_ptr<platform::Connection> ConnectionOf(const platform::CurrentUser& user) {
+    auto connection = user.SQLConnection();
     if (!connection) throw platform::DatabaseError(QStringLiteral("Not connected to the database."));
     connection->setCommandTimeout(120);
     // The laboratory's own database, whatever database the log-on landed in.
     connection->setDefaultDatabase(QStringLiteral("LABORATORY"));
-    g.gcnnMain = std::move(connection);
+    return connection;
 }
+
+void UseCurrentUserConnection() { G().gcnnMain = ConnectionOf(lab::currentUser()); }
 
 void InitCodeSearch() {
     auto& g = G();

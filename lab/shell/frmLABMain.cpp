@@ -345,12 +345,12 @@ void frmLABMain::Form_Load() {
     if (g.gstrClientName == QLatin1String("BXGH")) imgMenuBack->hide();
 
     for (QTimer* t : {tmrComm, tmrCommER, tmrCommOPD, tmrCommPackage}) {
-        if (g.gblnNotifyRequest) t->start();
+        if (shell::workstation().gblnNotifyRequest) t->start();
         else t->stop();
     }
     tmrText->stop();
     tmrNotice->start();
-    if (g.gblnNotifyCashCom) tmrNotifyCashCom->start();
+    if (shell::workstation().gblnNotifyCashCom) tmrNotifyCashCom->start();
     else tmrNotifyCashCom->stop();
     tmrPrepaid->start();
     tmrMarquee->start();
@@ -358,10 +358,10 @@ void frmLABMain::Form_Load() {
     g.gblnStatOnSurcharge = modGlobal::IsStatOnSurcharge();
 
     shell::ReadEntrySwitches();
-    mDER_InPatients->setEnabled(g.gblnIPDRequest);
-    mDER_Package->setEnabled(g.gblnIPDRequest);
-    mDER_Charge->setEnabled(g.gblnOPDRequest);
-    mDer_Cash->setEnabled(g.gblnCashAssessment);
+    mDER_InPatients->setEnabled(shell::workstation().gblnIPDRequest);
+    mDER_Package->setEnabled(shell::workstation().gblnIPDRequest);
+    mDER_Charge->setEnabled(shell::workstation().gblnOPDRequest);
+    mDer_Cash->setEnabled(shell::workstation().gblnCashAssessment);
     // The Data Entry labels were laid out before the switches were read; lay them out again so that
     // a workstation with the entries switched on does not start with them disabled.
     LoadSubMenus();
@@ -380,7 +380,7 @@ void frmLABMain::loadAgents() {
     auto& g = lab::G();
     mblnBonziLoaded = mblnMerlinLoaded = false;
     mobjBonzi = mobjMerlin = nullptr;
-    if (!g.gblnAgentOn) return;
+    if (!shell::workstation().gblnAgentOn) return;
     try {
         const QDir agents(platform::subfolder(platform::environment().programFolder(), QStringLiteral("Agents")));
         const QString bonzi = agents.filePath(QStringLiteral("Bonzi.acs"));
@@ -475,7 +475,7 @@ void frmLABMain::Form_Activate() {
         sBarPanels[3]->setText(lab::currentUser().servername());
 
         shell::LoadAutoLockSettings();
-        if (g.gblnAutoLock) tmrIdle->start();
+        if (shell::workstation().gblnAutoLock) tmrIdle->start();
         else tmrIdle->stop();
 
         modGlobal::GetHolidayGreeting();
@@ -716,7 +716,7 @@ void frmLABMain::tmrIdle_Timer() {
         if (!mobjElapseTimer) mobjElapseTimer = std::make_unique<shell::ElapseTimer>();
         const QString elapsed = mobjElapseTimer->Elapsed(mdteLastActivity, 2);
         const double minutes = elapsed.isEmpty() ? 0 : vb::Val(elapsed);
-        const QString limit = lab::G().gstrAutoLockTime;
+        const QString limit = shell::workstation().gstrAutoLockTime;
         // A limit that is no number never locks (a mistyped setting must not lock every half minute).
         if (!vb::IsNumeric(limit)) return;
         if (minutes < vb::Val(limit)) return;

@@ -166,7 +166,7 @@ void frmLABMain::LoadSubMenus() {
 }
 
 void frmLABMain::ShowSubMenuCaptions(const QStringList& captions) {
-    const auto& g = lab::G();
+    const shell::WorkstationSettings& station = shell::workstation();
     const int start = cmdMainMenu[std::clamp(mintMenuMode, 0, 4)]->y() + px(600);
     const int left = 12, width = picMainMenu->width() - 2 * left;
     QFont font(QStringLiteral("Arial"));
@@ -181,9 +181,9 @@ void frmLABMain::ShowSubMenuCaptions(const QStringList& captions) {
             l->raise();
             l->setVisible(true);
             bool enabled = true;
-            if (mintMenuMode == 0 && k == 0) enabled = g.gblnIPDRequest;
-            if (mintMenuMode == 0 && k == 1) enabled = g.gblnOPDRequest;
-            if (mintMenuMode == 0 && k == 2) enabled = g.gblnCashAssessment;
+            if (mintMenuMode == 0 && k == 0) enabled = station.gblnIPDRequest;
+            if (mintMenuMode == 0 && k == 1) enabled = station.gblnOPDRequest;
+            if (mintMenuMode == 0 && k == 2) enabled = station.gblnCashAssessment;
             const SubMenuEntry* entry = FindEntry(mintMenuMode, k);
             const bool available = entry && EntryAvailable(*entry);
             l->setProperty("Available", available);

@@ -88,8 +88,20 @@ void frmStandBy::cmdOK_Click() {
         // workstation locked with everything behind it as it was.
         const QString locked = g.gobjCurrentUser ? g.gobjCurrentUser->Employeecode() : QString();
         std::shared_ptr<platform::CurrentUser> user;
+        std::shared_ptr<platform::Connection> connection;
+        QString employee;
+        bool canVerify = false, clerk = false;
         try {
             user = shell::LogInCurrentUser(nullptr);
+            if (user) {
+                // Everything that can fail is read first: until the unlock succeeds, the user who
+                // locked the workstation stays the current user, with his connection and rights, and
+                // neither his log-off nor the new user's log-on is written.
+                connection = modGlobal::ConnectionOf(*user);
+                employee = user->Employeecode();
+                canVerify = modGlobal::CanVerify(*connection, employee);
+                clerk = user->Have_Rights(QStringLiteral("F")) || user->Have_Rights(QStringLiteral("J"));
+            }
         } catch (...) {
             modGlobal::LogUserAction(locked, QStringLiteral("FAILED UNLOCK OF LAB MODULE"));
             throw;
@@ -101,17 +113,15 @@ void frmStandBy::cmdOK_Click() {
         // The session of whoever locked ends here, beside the new log-on.
         modGlobal::LogUserAction(locked, QStringLiteral("LOGGED OFF LAB MODULE"));
         g.gobjCurrentUser = user;
-        modGlobal::UseCurrentUserConnection();
+        g.gcnnMain = connection;
         // The components that work on the shared connection follow it to the new one.
         if (g.gobjCodeSearch) g.gobjCodeSearch->setConnection(g.gcnnMain);
         if (g.gobjLabSearch) g.gobjLabSearch->setConnection(g.gcnnMain);
         if (g.gobjRights) g.gobjRights->setConnection(g.gcnnMain);
-        const QString employee = g.gobjCurrentUser->Employeecode();
-        modGlobal::LogUserAction(employee, QStringLiteral("LOGGED ON LAB MODULE"));
         // The rights of the new user, not those of whoever locked the workstation.
-        modGlobal::LoadCanVerifyRight(employee);
-        g.gblnClerk = g.gobjCurrentUser->Have_Rights(QStringLiteral("F")) ||
-                      g.gobjCurrentUser->Have_Rights(QStringLiteral("J"));
+        g.gblnCanVerify = canVerify;
+        g.gblnClerk = clerk;
+        modGlobal::LogUserAction(employee, QStringLiteral("LOGGED ON LAB MODULE"));
         m_unlocked = true;
         accept();
     } catch (const std::exception& e) {

@@ -32,6 +32,15 @@ QMap<QString, Action>& actions() {
 }
 }  // namespace
 
+WorkstationSettings& workstation() {
+    static WorkstationSettings* settings = [] {
+        auto* w = new WorkstationSettings();
+        lab::onGlobalsReset([w] { *w = WorkstationSettings(); });
+        return w;
+    }();
+    return *settings;
+}
+
 void ShowErrorDescription(const std::exception& e) {
     auto* db = dynamic_cast<const platform::DatabaseError*>(&e);
     platform::showError(db ? db->description() : QString::fromUtf8(e.what()));
@@ -93,41 +102,41 @@ bool SwitchConvertsToOne(const QString& text) {
 }
 
 void ReadNoticeSwitches() {
-    auto& g = lab::G();
+    WorkstationSettings& w = workstation();
     platform::Registry& reg = platform::registry();
     const QString app = QString::fromLatin1(kSettingsApp), section = QString::fromLatin1(kSettingsSection);
-    g.gblnAgentOn = SwitchConvertsToOne(reg.getSetting(app, section, QStringLiteral("Agent"), QStringLiteral("0")));
-    g.gblnNotifyCashCom =
+    w.gblnAgentOn = SwitchConvertsToOne(reg.getSetting(app, section, QStringLiteral("Agent"), QStringLiteral("0")));
+    w.gblnNotifyCashCom =
         SwitchConvertsToOne(reg.getSetting(app, section, QStringLiteral("NotifyCashCom"), QStringLiteral("0")));
-    g.gblnNotifyRequest =
+    w.gblnNotifyRequest =
         SwitchConvertsToOne(reg.getSetting(app, section, QStringLiteral("NotifyRequest"), QStringLiteral("1")));
 }
 
 void ReadEntrySwitches() {
-    auto& g = lab::G();
+    WorkstationSettings& w = workstation();
     platform::Registry& reg = platform::registry();
     const QString app = QString::fromLatin1(kSettingsApp), section = QString::fromLatin1(kSettingsSection);
     const QString one = QStringLiteral("1");
-    g.gblnIPDRequest = reg.getSetting(app, section, QStringLiteral("IPDRequest"), one) == one;
-    g.gblnOPDRequest = reg.getSetting(app, section, QStringLiteral("OPDRequest"), one) == one;
-    g.gblnCashAssessment = reg.getSetting(app, section, QStringLiteral("CashAssessment"), one) == one;
+    w.gblnIPDRequest = reg.getSetting(app, section, QStringLiteral("IPDRequest"), one) == one;
+    w.gblnOPDRequest = reg.getSetting(app, section, QStringLiteral("OPDRequest"), one) == one;
+    w.gblnCashAssessment = reg.getSetting(app, section, QStringLiteral("CashAssessment"), one) == one;
 }
 
 void LoadAutoLockSettings() {
-    auto& g = lab::G();
+    WorkstationSettings& w = workstation();
     try {
         platform::Recordset rs = lab::db().query(QStringLiteral("SELECT * FROM LABORATORY..TBLABSETUP"));
         if (rs.eof()) {
-            g.gblnAutoLock = false;
-            g.gstrAutoLockTime = QStringLiteral("0");
+            w.gblnAutoLock = false;
+            w.gstrAutoLockTime = QStringLiteral("0");
         } else {
-            g.gblnAutoLock = vb::CBool(rs.value(QStringLiteral("AutoLock")));
-            g.gstrAutoLockTime = rs.text(QStringLiteral("AutoLockTime"));
+            w.gblnAutoLock = vb::CBool(rs.value(QStringLiteral("AutoLock")));
+            w.gstrAutoLockTime = rs.text(QStringLiteral("AutoLockTime"));
         }
     } catch (const std::exception& e) {
         qDebug() << "auto-lock settings could not be read:" << e.what();
-        g.gblnAutoLock = false;
-        g.gstrAutoLockTime = QStringLiteral("0");
+        w.gblnAutoLock = false;
+        w.gstrAutoLockTime = QStringLiteral("0");
     }
 }
 
@@ -161,6 +170,10 @@ QString windowName(const QMetaObject& meta) {
 }
 
 void registerWindowFactory(const QString& className, WindowFactory factory) {
+    // Two windows under one name (two classes of one name in different folders, or one line twice)
+    // would leave one of them unreachable without a word.
+    if (windows().contains(className))
+        throw std::logic_error(QStringLiteral("a window named %1 is registered already").arg(className).toStdString());
     windows().insert(className, std::move(factory));
 }
 bool isWindowAvailable(const QString& className) { return windows().contains(className); }
@@ -172,7 +185,11 @@ QWidget* windowInstance(const QString& className) {
 QStringList registeredWindows() { return windows().keys(); }
 void clearWindowRegistry() { windows().clear(); }
 
-void registerAction(const QString& name, Action action) { actions().insert(name, std::move(action)); }
+void registerAction(const QString& name, Action action) {
+    if (actions().contains(name))
+        throw std::logic_error(QStringLiteral("an action named %1 is registered already").arg(name).toStdString());
+    actions().insert(name, std::move(action));
+}
 bool isActionAvailable(const QString& name) { return actions().contains(name); }
 bool runAction(const QString& name) {
     auto it = actions().constFind(name);

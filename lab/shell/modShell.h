@@ -64,13 +64,22 @@ bool IsWholeLaboratoryStation(const QString& station);
 inline constexpr const char* kSettingsApp = "LABORATORY";
 inline constexpr const char* kSettingsSection = "Settings";
 
+// The workstation switches and auto-lock settings, which only the shell reads: filled by the three
+// readers below, put back to their start values with the shared state (lab::resetGlobals).
+struct WorkstationSettings {
+    bool gblnAgentOn = false, gblnNotifyRequest = false, gblnNotifyCashCom = false;
+    bool gblnIPDRequest = false, gblnOPDRequest = false, gblnCashAssessment = false;
+    bool gblnAutoLock = false;
+    QString gstrAutoLockTime;
+};
+WorkstationSettings& workstation();
+
 // `Agent`, `NotifyRequest`, `NotifyCashCom`: on when the text converts to the number 1 (so "01" is
 // on); `IPDRequest`, `OPDRequest`, `CashAssessment`: on when the text is exactly "1".
 bool SwitchConvertsToOne(const QString& text);
-// Reads the three notice switches (Agent 0, NotifyCashCom 0, NotifyRequest 1 by default) into the
-// shared state.
+// Reads the three notice switches (Agent 0, NotifyCashCom 0, NotifyRequest 1 by default).
 void ReadNoticeSwitches();
-// Reads the three entry switches (each "1" by default) into the shared state.
+// Reads the three entry switches (each "1" by default).
 void ReadEntrySwitches();
 
 // gblnAutoLock and gstrAutoLockTime from LABORATORY..TBLABSETUP; off and "0" without a row or on
@@ -110,7 +119,8 @@ QStringList registeredWindows();
 void clearWindowRegistry();
 
 // Registers a factory under a name of its own: for test doubles that stand in for the windows of
-// other folders. The program registers its windows by class (above).
+// other folders. The program registers its windows by class (above). A name registered already
+// raises std::logic_error, for windows and actions alike.
 void registerWindowFactory(const QString& className, WindowFactory factory);
 
 template <class W>

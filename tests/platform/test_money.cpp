@@ -40,6 +40,11 @@ TEST(Money, ParsesDecimalTextExactly) {
         {"0.00025", 2},
         {"0.000251", 3},
         {"-0.00015", -2},
+        // decimals past the thirtieth still count: they lift a half above it
+        {"1.000050000000000000000000000000000", 10000},
+        {"1.000050000000000000000000000000001", 10001},
+        {"-1.000050000000000000000000000000000000000000007", -10001},
+        {"0.123456789012345678901234567890123456789", 1235},
         // the range of the type, to the unit
         {"922337203685477.5807", kMax},
         {"-922337203685477.5808", kMin},
@@ -229,6 +234,10 @@ TEST(Money, ReadsVariantsForgivingly) {
     EXPECT_EQ(Money::fromVariant(QVariant(QMetaType::fromType<double>())).units(), 0);  // a database Null
     EXPECT_EQ(Money::fromVariant(QVariant::fromValue(units(77))).units(), 77);
     EXPECT_THROW(Money::fromVariant(QVariant(qulonglong(1) << 63)), std::overflow_error);
+    // Numeric text beyond the range is an overflow, not zero; text with many decimals is rounded.
+    for (const char* beyond : {"99999999999999999999", "-922337203685477.5809", "1" "000000000000000000000000000000"})
+        EXPECT_THROW(Money::fromVariant(QVariant(beyond)), std::overflow_error) << beyond;
+    EXPECT_EQ(Money::fromVariant(QVariant("2.50005000000000000000000000000000000001")).units(), 25001);
 }
 
 TEST(Money, ComparesByValue) {

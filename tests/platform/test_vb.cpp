@@ -278,6 +278,10 @@ TEST(VbConversions, CDblAndCLng) {
         {"1,000", 1000}, {7, 7},        {QVariant::fromValue(Money::fromUnits(25000)), 2},
         {QVariant::fromValue(Money::fromUnits(35000)), 4}, {QVariant::fromValue(Money::fromUnits(-25001)), -3},
         {"9223372036854775807", std::numeric_limits<qint64>::max()},
+        // the largest amounts round to whole numbers that fit, though not as amounts
+        {QVariant::fromValue(Money::fromUnits(std::numeric_limits<qint64>::max())), 922337203685478},
+        {QVariant::fromValue(Money::fromUnits(std::numeric_limits<qint64>::min())), -922337203685478},
+        {QVariant::fromValue(Money::fromUnits(-35000)), -4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.toString().toStdString());

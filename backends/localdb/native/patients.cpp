@@ -2,6 +2,7 @@
 // laboratory may still post to a visit, and the registration of a walk-in under the next number of
 // the walk-in counter.
 #include "backends/localdb/localdb.h"
+#include "backends/localdb/registry.h"
 
 #include "platform/vb.h"
 
@@ -84,7 +85,34 @@ platform::Recordset prepareCensus(localdb::LocalConnection& c, const QVariantLis
     return platform::Recordset();
 }
 
+// The one statement of a procedure file, run with `params` and with `from` replaced by `to` in its
+// text: two procedures that differ only in a value or a table share one text.
+platform::Recordset runFileWith(localdb::LocalConnection& c, const QString& key, const QVariantList& params,
+                                const QString& from = {}, const QString& to = {}) {
+    const auto file = localdb::detail::findSqlProcedure(key);
+    if (!file) throw platform::DatabaseError(QStringLiteral("Could not find stored procedure '%1'.").arg(key));
+    QString body = file->body;
+    if (!from.isEmpty()) body.replace(from, to);
+    return c.queryNative(body, params);
+}
+
+// The registered ER visits: the registered-visit search with its ER-only value.
+platform::Recordset registeredER(localdb::LocalConnection& c, const QVariantList& a) {
+    return runFileWith(c, QStringLiteral("laboratory..spglobal_registeredopd"),
+                       {a.value(0), a.value(1), a.value(2), QStringLiteral("1")});
+}
+
+// The regular patients: the walk-in search over the patient master, which has the same columns and
+// the same name index.
+platform::Recordset regularPatients(localdb::LocalConnection& c, const QVariantList& a) {
+    return runFileWith(c, QStringLiteral("laboratory..lab_searchcashpatients"), a,
+                       QStringLiteral("Patient_Data.tbCashPatient"), QStringLiteral("Patient_Data.tbMaster"));
+}
+
 const bool registered = [] {
+    const QStringList search = {QStringLiteral("@CurrentOnly"), QStringLiteral("@SearchKind"), QStringLiteral("@SearchText")};
+    localdb::registerNativeProcedure(QStringLiteral("Laboratory..spGlobal_RegisteredER"), search, registeredER);
+    localdb::registerNativeProcedure(QStringLiteral("Laboratory..spGlobal_RegularPatients"), search, regularPatients);
     for (const char* name : {"Patient_Data..sp_adm_censusbystation", "Patient_Data..sp_adm_censusallpatient"})
         localdb::registerNativeProcedure(QString::fromLatin1(name), {QStringLiteral("@Date"), QStringLiteral("@Station")},
                                          prepareCensus);

@@ -119,6 +119,52 @@ TEST_F(LocalDb, AFunctionResultTakesTheFormOfABoundValue) {
     }
 }
 
+// A date column takes what the server's date columns take and refuses the rest when it is written,
+// whether the value is bound, written in the statement or set by an update, instead of storing it
+// and failing when it is read.
+TEST_F(LocalDb, DateColumnsRefuseWhatIsNotADateWhenWritten) {
+    const QString insert = QStringLiteral("INSERT INTO Build_File..tbCoHolidays (HolidayDate, HolidayName) VALUES (?, ?)");
+    const QVariantList taken = {QDate(2026, 2, 3), QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)), QStringLiteral("2026-02-28"),
+                                QStringLiteral("12/07/2026 2:05 PM"), QStringLiteral("1753-01-01"), QStringLiteral("")};
+    for (const QVariant& v : taken)
+        EXPECT_NO_THROW(conn->execute(insert, {v, "taken"})) << v.toString().toStdString();
+    const QVariantList refused = {QStringLiteral("0000-00-00"), QStringLiteral("2026-02-30"), QStringLiteral("tomorrow"),
+                                  QStringLiteral("1752-12-31"), QStringLiteral("10000-01-01"), QStringLiteral("12/32/2026"),
+                                  QByteArray("\x01", 1)};
+    for (const QVariant& v : refused) {
+        EXPECT_THROW(conn->execute(insert, {v, "refused"}), DatabaseError) << v.toString().toStdString();
+        EXPECT_THROW(conn->execute(QStringLiteral("UPDATE Build_File..tbCoHolidays SET HolidayDate = ?"), {v}), DatabaseError)
+            << v.toString().toStdString();
+    }
+    try {
+        conn->execute(QStringLiteral("INSERT INTO Build_File..tbCoHolidays (HolidayDate, HolidayName) VALUES ('tomorrow', 'x')"));
+        ADD_FAILURE() << "'tomorrow' was stored";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.description(), "Conversion failed when converting date and/or time from character string. "
+                                   "(tbCoHolidays.HolidayDate)");
+    }
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Build_File.tbCoHolidays")), taken.size());
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Build_File.tbCoHolidays"), QStringLiteral("HolidayName = 'refused'")), 0);
+    // A null date or time is no date: NULL, never " 00:00:00" or "-1:-1:-1".
+    for (const QVariant& none : {QVariant(QDate()), QVariant(QDateTime()), QVariant(QTime())})
+        EXPECT_TRUE(conn->query(QStringLiteral("SELECT ? AS T"), {none}).isNull(0)) << none.typeName();
+}
+
+// Text with half a surrogate pair has no UTF-8 form: it is refused, not stored with a '?' in its place.
+TEST_F(LocalDb, TextWithALoneSurrogateIsRefusedNotChanged) {
+    const QString whole = QStringLiteral("Jos\u00e9 \U0001F600");
+    conn->execute(QStringLiteral("INSERT INTO tbScratch (Code, Name) VALUES (?, ?)"), {"W", whole});
+    EXPECT_EQ(conn->query(QStringLiteral("SELECT Name FROM tbScratch WHERE Code = 'W'")).text(0), whole);
+    for (const QChar half : {QChar(0xD83D), QChar(0xDE00)}) {
+        const QString broken = QStringLiteral("Jos") + half + QStringLiteral("e");
+        EXPECT_THROW(conn->execute(QStringLiteral("INSERT INTO tbScratch (Code, Name) VALUES (?, ?)"), {"B", broken}), DatabaseError);
+        EXPECT_THROW(conn->call(QStringLiteral("Lab_TestStoreScratch"), {"B", broken}), DatabaseError);
+        EXPECT_THROW(conn->execute(QStringLiteral("INSERT INTO tbScratch (Code, Name) VALUES ('B', '%1')").arg(broken)),
+                     DatabaseError);
+    }
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbScratch")), 1);
+}
+
 TEST_F(LocalDb, TextComparesWithoutRegardToCase) {
     support::insertRow(conn, QStringLiteral("Laboratory.tbLabSetUp"), {{"AutoLock", 1}, {"AutoLockTime", "5"}, {"CashBasis", "a"}});
     EXPECT_EQ(conn->query(QStringLiteral("SELECT * FROM LABORATORY..TBLABSETUP WHERE CashBasis = 'A'")).recordCount(), 1);

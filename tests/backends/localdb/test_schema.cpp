@@ -11,7 +11,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/mount.h>
 #include <unistd.h>
+
+#include <functional>
 
 using localdb::LocalConnection;
 using platform::DatabaseError;
@@ -146,6 +149,95 @@ TEST_F(DataFolder, ADamagedFileIsNamedAndNothingIsWritten) {
         EXPECT_TRUE(e.description().contains(QStringLiteral("backup"))) << e.description().toStdString();
     }
     EXPECT_FALSE(QFile::exists(options().dataFolder + QStringLiteral("/Laboratory.db")));
+}
+
+// A file damaged in the middle (a header that reads well) is found when the program opens the
+// folder, before anything is made or written: a first start that meets a truncated file makes no
+// other file, and a folder in use with a page of garbage is left as it was.
+TEST_F(DataFolder, ADamagedFileIsFoundBeforeAnythingIsMade) {
+    QTemporaryDir source;
+    {
+        auto conn = LocalConnection::open({source.path()});
+        conn->execNative(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                                        "INSERT INTO Laboratory.tbLabSetUp (AutoLock, AutoLockTime) "
+                                        "SELECT 1, 'a fairly long set-up row value' FROM n"));
+    }
+    const auto truncated = [&](const QString& folder) {
+        QFile in(source.filePath(QStringLiteral("Password.db")));
+        QFile out(folder + QStringLiteral("/Password.db"));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+        out.write(in.read(in.size() / 2));
+    };
+    const auto garbagePage = [&](const QString& folder) {
+        for (const QString& f : QDir(source.path()).entryList({QStringLiteral("*.db")}, QDir::Files))
+            QFile::copy(source.filePath(f), folder + u'/' + f);
+        QFile file(folder + QStringLiteral("/Laboratory.db"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), 8 * 4096);
+        file.seek(file.size() - 4 * 4096);
+        file.write(QByteArray(4096, '\xAB'));
+    };
+    const std::pair<const char*, std::function<void(const QString&)>> cases[] = {
+        {"Password.db", truncated},
+        {"Laboratory.db", garbagePage},
+    };
+    for (const auto& [damaged, damage] : cases) {
+        SCOPED_TRACE(damaged);
+        QTemporaryDir folder;
+        damage(folder.path());
+        const QStringList before = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        try {
+            LocalConnection::open({folder.path()});
+            ADD_FAILURE() << "opened a damaged folder";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.description().contains(QLatin1String(damaged))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("damaged"))) << e.description().toStdString();
+        }
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), before);
+    }
+}
+
+// A disk that fills up is named with the data folder and what to do, not in SQLite's words alone.
+TEST_F(DataFolder, AFullDiskNamesTheFolder) {
+    auto conn = LocalConnection::open(options());
+    const int pages = conn->queryNative(QStringLiteral("PRAGMA Laboratory.page_count")).value(0).toInt();
+    conn->execNative(QStringLiteral("PRAGMA Laboratory.max_page_count = %1").arg(pages + 2));
+    try {
+        platform::Transaction t(*conn);
+        for (int i = 0; i < 100; ++i)
+            conn->execute(QStringLiteral("INSERT INTO Laboratory..tbLabSetUp (AutoLock, AutoLockTime) VALUES (?, ?)"),
+                          {1, QString(1000, u'x')});
+        t.commit();
+        ADD_FAILURE() << "the disk never filled";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("database or disk is full"))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QDir(options().dataFolder).absolutePath())) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("free some space"))) << e.description().toStdString();
+    }
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbLabSetUp")), 0);
+}
+
+// A first start on a disk too small for the databases leaves the folder as it was: no empty files
+// that a later start would take for a folder in use. It needs a small file system of its own, which
+// only a machine that lets the tests mount one provides.
+TEST_F(DataFolder, AFirstStartThatRunsOutOfDiskLeavesNothing) {
+    const QString tiny = dir.path() + QStringLiteral("/tiny");
+    ASSERT_TRUE(QDir().mkpath(tiny));
+    if (::mount("tmpfs", QFile::encodeName(tiny).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here";
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(tiny)};
+    try {
+        LocalConnection::open({tiny + QStringLiteral("/data")});
+        ADD_FAILURE() << "the databases fit in 64 KB";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("full"))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(tiny)) << e.description().toStdString();
+    }
+    EXPECT_EQ(QDir(tiny).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST_F(DataFolder, AFolderThatCannotBeCreatedIsNamed) {

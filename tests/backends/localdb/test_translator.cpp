@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using localdb::LocalConnection;
 using platform::DatabaseError;
 
@@ -209,6 +211,7 @@ const Case kForms[] = {
     {"insert into Laboratory..tbX select isnull(b, 0) from tbY", "insert into Laboratory.tbX select ifnull(b, 0) from tbY"},
     {"insert into Laboratory..tbX(a) values(isnull(?, ''))", "insert into Laboratory.tbX (a) values (ifnull(?1, ''))"},
     {"select * from tbX with (nolock) where a = 1", "select * from tbX where a = 1"},
+    {"select * from tbX with (NOLOCK, rowlock) where a = ?", "select * from tbX where a = ?1"},
     {"update tbX set a = 1; update tbY set b = ?", "update tbX set a = 1; update tbY set b = ?1"},
     // functions
     {"select isnull(a, 0), coalesce(a, b, '')", "select ifnull(a, 0), coalesce(a, b, '')"},
@@ -219,6 +222,9 @@ const Case kForms[] = {
     {"select convert(datetime, ?), cast(? as datetime), convert(datetime, ?, 103)",
      "select tsql_convert_datetime(?1, NULL), tsql_convert_datetime(?2, NULL), tsql_convert_datetime(?3, 103)"},
     {"select cast(a as varchar(20))", "select tsql_convert_text(a, NULL, 20)"},
+    {"select convert(varchar(max), a), convert(nvarchar(4000), a), cast(a as varchar(8000)), convert(decimal(38), a)",
+     "select tsql_convert_text(a, NULL, 0), tsql_convert_text(a, NULL, 4000), tsql_convert_text(a, NULL, 8000), "
+     "tsql_convert_real(a)"},
     {"select datepart(dw, d), datepart(yy, d), datepart(mi, d)", "select datepart('weekday', d), datepart('year', d), datepart('minute', d)"},
     {"select dateadd(dd, -1, getdate()), dateadd(month, ?, d)", "select dateadd('day', - 1, getdate()), dateadd('month', ?1, d)"},
     {"select datediff(day, a, b), datediff(hh, a, b)", "select datediff('day', a, b), datediff('hour', a, b)"},
@@ -290,6 +296,28 @@ TEST(Translator, RefusesWhatItDoesNotKnow) {
         "select * from tbX where (a = 1",
         "select 'unterminated",
         "select a from tbX where b *= c",
+        // a hint group holding more than hints
+        "select * from tbX with (nolock, ?) where a = 1",
+        "select * from tbX with (nolock index(ixA))",
+        "select * from tbX with (nolock,)",
+        // lengths, precisions and scales that are not plain numbers within the server's limits
+        "select convert(varchar(?), a) from tbX",
+        "select convert(varchar(abc), a) from tbX",
+        "select convert(varchar(-5), a) from tbX",
+        "select convert(varchar(10,20), a) from tbX",
+        "select convert(varchar(0), a) from tbX",
+        "select convert(varchar(8001), a) from tbX",
+        "select convert(nvarchar(4001), a) from tbX",
+        "select convert(varchar(1.5), a) from tbX",
+        "select convert(varchar(), a) from tbX",
+        "select cast(a as char(max)) from tbX",
+        "select convert(int(4), a)",
+        "select cast(a as money(2))",
+        "select cast(a as numeric(10, 20))",
+        "select cast(a as numeric(39))",
+        // character sets: SQLite's LIKE has none
+        "select * from tbX where a like '[a-c]%'",
+        "select * from tbX where a not like 'x' + '[^0-9]%'",
         // a quoted name before a parenthesis is a call, checked as a bare one
         "select [fts3_tokenizer]('simple')",
         "select [hex]([randomblob](8))",
@@ -303,6 +331,28 @@ TEST(Translator, RefusesWhatItDoesNotKnow) {
             ADD_FAILURE() << sql << " was translated to " << out.toStdString();
         } catch (const DatabaseError& e) {
             EXPECT_TRUE(e.description().startsWith(QLatin1String("unsupported T-SQL: "))) << e.description().toStdString();
+        }
+    }
+}
+
+// Parentheses nest up to a bound and are refused beyond it with the translator's own error, without
+// exhausting the stack however deep the text goes.
+TEST(Translator, NestingIsBounded) {
+    auto conn = support::freshDatabase();
+    const auto nested = [](const QString& open, int depth) {
+        return QStringLiteral("select ") + open.repeated(depth) + QStringLiteral("1") + QStringLiteral(")").repeated(depth);
+    };
+    EXPECT_EQ(conn->query(nested(QStringLiteral("abs("), 20)).value(0).toInt(), 1);
+    EXPECT_EQ(conn->query(nested(QStringLiteral("("), 32)).value(0).toInt(), 1);
+    for (const QString& sql : {nested(QStringLiteral("("), 33), nested(QStringLiteral("("), 8190),
+                               nested(QStringLiteral("abs("), 4000), nested(QStringLiteral("("), 200000)}) {
+        try {
+            LocalConnection::translate(sql);
+            ADD_FAILURE() << sql.size() << " characters were translated";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.description().startsWith("unsupported T-SQL: ")) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains("nested more than 32 levels")) << e.description().toStdString();
+            EXPECT_LT(e.description().size(), 300);
         }
     }
 }
@@ -395,6 +445,16 @@ TEST(Translator, FunctionsGiveTheServersValues) {
         {"isnull(?, 'MD')", {QVariant()}, "MD"},
         {"'C' + convert(varchar, ?) + 'L'", {15}, "C15L"},
         {"isnull(max(?), '0') + 1", {QVariant()}, 1},
+        // the ends of the ranges still fit
+        {"? + ?", {Q_INT64_C(9223372036854775806), 1}, Q_INT64_C(9223372036854775807)},
+        {"convert(int, ?)", {2147483647.9}, 2147483647},
+        {"convert(int, ?)", {"-2147483648"}, Q_INT64_C(-2147483648)},
+        {"convert(bigint, ?)", {3e9}, Q_INT64_C(3000000000)},
+        {"convert(tinyint, ?)", {255}, 255},
+        {"dateadd(day, 1, ?)", {"9999-12-30"}, "9999-12-31 00:00:00"},
+        {"dateadd(year, -273, ?)", {"2026-01-01"}, "1753-01-01 00:00:00"},
+        {"left(?, ?)", {"abc", Q_INT64_C(5000000000)}, "abc"},
+        {"charindex('c', ?, ?)", {"abc", Q_INT64_C(5000000000)}, 0},
     };
     for (const ValueCase& c : cases) {
         const QString sql = QStringLiteral("select %1 as v").arg(QString::fromUtf8(c.expression));
@@ -421,6 +481,54 @@ TEST(Translator, BadValuesFailAsTheServerDoes) {
         QVariantList params;
         for (int i = 0; i < sql.count(u'?'); ++i) params << (i == 0 ? QVariant("abc") : QVariant(1));
         EXPECT_THROW(conn->query(sql, params), DatabaseError) << e;
+    }
+}
+
+// Values beyond what a result can hold give the server's overflow error, never a wrapped or
+// undefined number.
+TEST(Translator, OverflowsGiveTheServersErrors) {
+    auto conn = support::freshDatabase();
+    const QString intOverflow = QStringLiteral("Arithmetic overflow error converting expression to data type int.");
+    const QString bigintOverflow = QStringLiteral("Arithmetic overflow error converting expression to data type bigint.");
+    const QString datetimeOverflow = QStringLiteral("Adding a value to a 'datetime' column caused an overflow.");
+    const struct {
+        const char* expression;
+        QVariantList params;
+        QString error;
+    } cases[] = {
+        {"? + ?", {std::numeric_limits<qint64>::max(), 1}, bigintOverflow},
+        {"? + ?", {std::numeric_limits<qint64>::min(), -1}, bigintOverflow},
+        {"? + ?", {"1e300", 1}, bigintOverflow},
+        {"? + ?", {"9.3e18", 1}, bigintOverflow},
+        {"? + ?", {1.7e308, "1.7e308"}, QStringLiteral("Arithmetic overflow error converting expression to data type float.")},
+        {"convert(int, ?)", {1e300}, QStringLiteral("Arithmetic overflow error converting float to data type int.")},
+        {"convert(int, ?)", {3e9}, QStringLiteral("Arithmetic overflow error converting float to data type int.")},
+        {"convert(int, ?)", {Q_INT64_C(3000000000)}, intOverflow},
+        {"convert(int, ?)", {"3000000000"}, QStringLiteral("The conversion of the varchar value '3000000000' overflowed an int column.")},
+        {"convert(bigint, ?)", {"99999999999999999999"},
+         QStringLiteral("The conversion of the varchar value '99999999999999999999' overflowed an bigint column.")},
+        {"convert(bigint, ?)", {9.3e18}, QStringLiteral("Arithmetic overflow error converting float to data type bigint.")},
+        {"convert(smallint, ?)", {40000}, QStringLiteral("Arithmetic overflow error converting expression to data type smallint.")},
+        {"convert(tinyint, ?)", {-1}, QStringLiteral("Arithmetic overflow error converting expression to data type tinyint.")},
+        {"dateadd(day, ?, getdate())", {1e300}, intOverflow},
+        {"dateadd(week, ?, getdate())", {4.6e18}, intOverflow},
+        {"dateadd(day, ?, getdate())", {Q_INT64_C(3000000000)}, intOverflow},
+        {"dateadd(day, 1, ?)", {"9999-12-31"}, datetimeOverflow},
+        {"dateadd(year, ?, getdate())", {2147483647}, datetimeOverflow},
+        {"dateadd(quarter, ?, getdate())", {-2147483647}, datetimeOverflow},
+        {"dateadd(week, ?, getdate())", {2147483647}, datetimeOverflow},
+        {"dateadd(year, -274, ?)", {"2026-01-01"}, datetimeOverflow},
+        {"datediff(millisecond, ?, ?)", {"1900-01-01", "2026-01-01"},
+         QStringLiteral("The datediff function resulted in an overflow. The number of dateparts separating two date/time "
+                        "instances is too large. Try to use datediff with a less precise datepart.")},
+    };
+    for (const auto& c : cases) {
+        try {
+            const QVariant got = conn->query(QStringLiteral("select %1").arg(QString::fromUtf8(c.expression)), c.params).value(0);
+            ADD_FAILURE() << c.expression << " gave " << got.toString().toStdString();
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.description(), c.error) << c.expression;
+        }
     }
 }
 

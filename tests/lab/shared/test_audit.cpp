@@ -3,6 +3,7 @@
 #include "lab/shared/modGlobal.h"
 
 #include <QSysInfo>
+#include <QTemporaryDir>
 
 using namespace modGlobal;
 using namespace sharedtest;
@@ -104,6 +105,38 @@ TEST_F(Audit, ALineBelongsToTheCallersTransaction) {
     LogUserAction(QStringLiteral("MT01"), QStringLiteral("CHARGED OPD C13L"));
     conn->commitTrans();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Build_File.tbBuild_LogUserUpdate")), 1);
+}
+
+// A line written on its own commits at once; when that commit fails (another connection holds a lock
+// on the data folder), the line is lost without a word, and the connection is left outside a
+// transaction: the next save commits and stays.
+TEST_F(Audit, ALineWhoseCommitFailsLeavesTheNextSaveIntact) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto files = localdb::LocalConnection::open({dir.path()});
+    files->setCommandTimeout(0);
+    lab::G().gcnnMain = files;
+    {
+        auto reader = localdb::LocalConnection::open({dir.path()});
+        reader->execNative(QStringLiteral("BEGIN"));
+        reader->queryNative(QStringLiteral("SELECT count(*) FROM Build_File.tbBuild_LogUserUpdate"));
+        EXPECT_NO_THROW(LogUserAction(QStringLiteral("MT01"), QStringLiteral("LOCKED LAB MODULE")));
+        EXPECT_FALSE(files->inTransaction());
+    }
+    {
+        platform::Transaction save(*files);
+        files->execute(QStringLiteral("INSERT INTO Laboratory..tbChargeslip (EmployeeID, ChargeSlip) VALUES (?, ?)"),
+                       {QStringLiteral("NEW5"), 50});
+        LogUserAction(QStringLiteral("MT01"), QStringLiteral("CHARGED OPD C50L"));
+        save.commit();
+    }
+    lab::G().gcnnMain.reset();
+    files.reset();
+    auto reopened = localdb::LocalConnection::open({dir.path()});
+    EXPECT_EQ(reopened->queryNative(QStringLiteral("SELECT count(*) FROM Laboratory.tbChargeslip")).value(0).toInt(), 1);
+    EXPECT_EQ(reopened->queryNative(QStringLiteral("SELECT group_concat(Remarks) FROM Build_File.tbBuild_LogUserUpdate")).text(0),
+              QStringLiteral("CHARGED OPD C50L"));
+    EXPECT_TRUE(platform.dialogs().messages().empty());
 }
 
 // A connection whose server ends the open transaction when the audit line fails, as a server does

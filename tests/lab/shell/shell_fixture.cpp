@@ -146,7 +146,8 @@ const QMap<QString, QString>& entryOpens() {
 }
 
 void ShellTest::registerEverything() {
-    for (const QString& name : entryOpens()) {
+    const QStringList all = entryOpens().values();
+    for (const QString& name : QSet<QString>(all.begin(), all.end())) {
         if (name.startsWith(QLatin1String("frm"))) {
             shell::registerWindowFactory(name, [this, name] {
                 opened << name;

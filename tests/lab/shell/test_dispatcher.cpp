@@ -491,6 +491,10 @@ TEST_F(ShellTest, AWindowRegisteredByClassTakesItsNameFromTheClassAndAResetDelet
     QWidget* second = shell::windowInstance(QStringLiteral("frmRegisteredByType"));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(lab::runSlot<frmRegisteredByType>().data(), second);
+    // One name, one window: a second registration under the name is refused, for actions too.
+    EXPECT_THROW(shell::registerWindow<frmRegisteredByType>(), std::logic_error);
+    shell::registerAction(QStringLiteral("report:X.rpt"), [] {});
+    EXPECT_THROW(shell::registerAction(QStringLiteral("report:X.rpt"), [] {}), std::logic_error);
 }
 
 // A user who passed the Build Files prompt locks; another one, who holds the entries' letters but

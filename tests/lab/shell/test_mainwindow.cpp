@@ -3,6 +3,7 @@
 #include "shell_fixture.h"
 
 #include "lab/shared/modGlobal.h"
+#include "tests/support/scripted_connection.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,7 +105,7 @@ TEST_F(ShellTest, WorkstationSwitchesHaveTheirDefaultsAndOnRules) {
             reg.saveSetting("LABORATORY", "Settings", key, c.value);
         shell::ReadNoticeSwitches();
         shell::ReadEntrySwitches();
-        auto& g = lab::G();
+        const auto& g = shell::workstation();
         EXPECT_EQ(g.gblnAgentOn, c.notifyOn);
         EXPECT_EQ(g.gblnNotifyRequest, c.notifyOn);
         EXPECT_EQ(g.gblnNotifyCashCom, c.notifyOn);
@@ -116,11 +117,14 @@ TEST_F(ShellTest, WorkstationSwitchesHaveTheirDefaultsAndOnRules) {
     reg.clear();
     shell::ReadNoticeSwitches();
     shell::ReadEntrySwitches();
-    auto& g = lab::G();
+    const auto& g = shell::workstation();
     EXPECT_FALSE(g.gblnAgentOn);
     EXPECT_TRUE(g.gblnNotifyRequest);
     EXPECT_FALSE(g.gblnNotifyCashCom);
     EXPECT_TRUE(g.gblnIPDRequest && g.gblnOPDRequest && g.gblnCashAssessment);
+    // They live in the shell, and a reset of the shared state puts them back too.
+    lab::resetGlobals();
+    EXPECT_FALSE(g.gblnNotifyRequest || g.gblnIPDRequest || g.gblnOPDRequest || g.gblnCashAssessment);
 }
 
 TEST_F(ShellTest, LoadSwitchesThePollsAndTheEntryItems) {
@@ -275,8 +279,8 @@ TEST_F(ShellTest, InputAnywhereHoldsTheIdleLockOffAndAnotherWindowInFrontDoesNot
     // Without a set-up row there is no idle lock at all.
     conn->execNative(QStringLiteral("DELETE FROM Laboratory.tbLabSetUp"));
     w.Form_Activate();
-    EXPECT_FALSE(lab::G().gblnAutoLock);
-    EXPECT_EQ(lab::G().gstrAutoLockTime, QStringLiteral("0"));
+    EXPECT_FALSE(shell::workstation().gblnAutoLock);
+    EXPECT_EQ(shell::workstation().gstrAutoLockTime, QStringLiteral("0"));
     EXPECT_FALSE(w.tmrIdle->isActive());
 }
 
@@ -341,6 +345,47 @@ TEST_F(ShellTest, AFailedUnlockShowsTheServersDescriptionAndStaysLocked) {
         EXPECT_FALSE(standBy->isVisible());
     });
     w.mnuLock_Click();
+}
+
+// An unlock that fails after the log-in (here reading the new user's rights) changes nothing: the
+// user who locked stays signed in on his connection with his rights, and no log-on line is written
+// until an unlock succeeds.
+TEST_F(ShellTest, AnUnlockThatFailsAfterTheLogInKeepsTheUserWhoLocked) {
+    auto first = signIn({"F"});
+    frmLABMain& w = loadMain();
+    auto failing = std::make_shared<support::ScriptedConnection>();
+    failing->failWith = QStringLiteral("Connection failure");
+    auto broken = std::make_shared<FakeUser>();
+    broken->code = QStringLiteral("RC01");
+    broken->connection = failing;
+    auto second = std::make_shared<FakeUser>();
+    second->code = QStringLiteral("RC02");
+    second->connection = conn;
+    factory->users = {broken, second};
+    conn->clearCommandLog();
+
+    bool shown = false;
+    platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"), [&](QWidget* window) {
+        shown = true;
+        auto* standBy = static_cast<frmStandBy*>(window);
+        standBy->cmdOK_Click();
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt, QStringLiteral("Connection failure"));
+        EXPECT_TRUE(standBy->isVisible());
+        EXPECT_EQ(lab::G().gobjCurrentUser, first);
+        EXPECT_EQ(lab::G().gcnnMain, conn);
+        EXPECT_TRUE(lab::G().gblnClerk);
+        EXPECT_EQ(auditRemarks(), (QStringList{QStringLiteral("LOCKED LAB MODULE"), QStringLiteral("FAILED UNLOCK OF LAB MODULE")}));
+        for (const auto& c : failing->sent()) EXPECT_FALSE(c.procedure) << c.text.toStdString();
+        standBy->cmdOK_Click();
+        EXPECT_FALSE(standBy->isVisible());
+    });
+    w.mnuLock_Click();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(lab::G().gobjCurrentUser->Employeecode(), second->code);
+    EXPECT_FALSE(lab::G().gblnClerk);
+    EXPECT_EQ(auditRemarks(), (QStringList{QStringLiteral("LOCKED LAB MODULE"), QStringLiteral("FAILED UNLOCK OF LAB MODULE"),
+                                           QStringLiteral("LOGGED OFF LAB MODULE"), QStringLiteral("LOGGED ON LAB MODULE")}));
+    EXPECT_EQ(auditEmployees(), (QStringList{first->code, first->code, first->code, QStringLiteral("RC02")}));
 }
 
 TEST_F(ShellTest, StationBoundUserGetsTheSectionPickerAfterUnlock) {

@@ -1,10 +1,11 @@
--- params: @CurrentOnly, @SearchKind, @SearchText
+-- params: @CurrentOnly, @SearchKind, @SearchText, @EROnly = '0'
 -- Registered out-patient and ER visits, newest registration first within a name. Search kind '1':
 -- admission numbers beginning with the text; '0' (and '5', the cash assessment's search): the
 -- name, "LAST, FIRST" (the last name whole once a comma follows it and the first name a beginning;
 -- without a comma a beginning of the last name), through the name index. Current only ('1'):
 -- visits registered today. The first six columns are the pick list's (ER marker, admission number,
--- names, admission date); the rest are the visit look-up's. At most 500 visits.
+-- names, admission date); the rest are the visit look-up's. At most 500 visits. ER only ('1'):
+-- the emergency-room visits alone, as spGlobal_RegisteredER lists them.
 WITH a(t) AS (SELECT upper(trim(coalesce(?3, '')))),
      b(ln, r) AS (SELECT CASE WHEN instr(t, ',') > 0 THEN trim(substr(t, 1, instr(t, ',') - 1)) ELSE t END,
                          CASE WHEN instr(t, ',') > 0 THEN trim(substr(t, instr(t, ',') + 1)) ELSE '' END FROM a),
@@ -35,6 +36,6 @@ FROM v
 JOIN Patient_Data.tbMaster m ON m.HospNum = v.HospNum
 LEFT JOIN Build_File.tbCoCompany c ON c.AccountNum = v.AccountNum
 LEFT JOIN Build_File.tbCoAddress ad ON ad.ZipCode = m.ZipCode
-WHERE ?1 <> '1' OR v.AdmDate >= date(getdate())
+WHERE (?4 <> '1' OR coalesce(v.ERNum, '') <> '') AND (?1 <> '1' OR v.AdmDate >= date(getdate()))
 ORDER BY m.LastName, m.FirstName, v.AdmDate DESC
 LIMIT 500;

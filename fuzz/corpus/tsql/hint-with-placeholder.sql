@@ -1,0 +1,1 @@
+select * from tbX with (nolock, ?) where a = ?

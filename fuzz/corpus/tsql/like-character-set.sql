@@ -1,0 +1,1 @@
+select * from tbX where a like '[a-c]%' or b not like 'x' + '[^0-9]'

@@ -1,0 +1,1 @@
+select ? + ?, '1e300' + 1, convert(int, 1e300), dateadd(day, 1e300, getdate()), dateadd(week, 4.6e18, getdate()), dateadd(day, 1, '9999-12-31')

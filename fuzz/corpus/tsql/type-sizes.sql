@@ -1,0 +1,1 @@
+select convert(varchar(?), a), convert(varchar(abc), a), convert(varchar(-5), a), convert(varchar(10,20), a), convert(varchar(0), a) from tbX
