@@ -5,10 +5,12 @@
 #include "backends/qtui/qt_grid_entry.h"
 #include "lab/buildfiles/catalogue/ResultLayouts.h"
 #include "lab/buildfiles/catalogue/frmBuildLabForms.h"
+#include "lab/buildfiles/catalogue/frmBuildLabForms_View.h"
 #include "lab/buildfiles/catalogue/modPrintOut_Sample.h"
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -291,6 +293,27 @@ TEST_F(AssignTest, ViewSampleFormatSaysWhenTheFormatHasNoPrintOut) {
     w->cmdShowFormat->click();
     EXPECT_EQ(dialogs().lastMessage().prompt, "No printout available for this result.");
     EXPECT_EQ(dialogs().lastMessage().title, "No Print-Out");
+}
+
+TEST(ResultFormatView, ShowsTheHeadingAndTheStoredPictureOfItsNumber) {
+    support::PlatformScope platform;
+    const struct {
+        qint16 code;
+        QSize size;  // 0 x 0: no picture
+    } cases[] = {{0, {0, 0}}, {5, {700, 460}}, {12, {720, 500}}, {25, {620, 480}}, {32, {775, 500}}, {45, {700, 460}}, {7, {0, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        lab::frmBuildLabForms_View view;
+        view.setTitle(QStringLiteral("Result format %1").arg(c.code));
+        view.setCode(c.code);
+        view.show();
+        EXPECT_EQ(view.lblHeader->text(), QStringLiteral("Result format %1").arg(c.code));
+        EXPECT_EQ(view.imgFormat->pixmap().size(), c.size);
+        view.close();
+    }
+    lab::frmBuildLabForms_View untitled;
+    untitled.show();
+    EXPECT_EQ(untitled.lblHeader->text(), "");
 }
 
 }  // namespace resultlayouttest
