@@ -14,6 +14,7 @@
 #include "lab/patients/frmProcPosted.h"
 #include "lab/patients/frmWalkInUpdate.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
+#include "lab/requests/frmOutpatientRequestEntry.h"
 #include "lab/shell/modShell.h"
 
 namespace app {
@@ -35,6 +36,7 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmBuildTAT>();
     shell::registerWindow<lab::frmItemsExams>();
     shell::registerWindow<lab::frmInpatientRequestEntry>();
+    shell::registerWindow<lab::frmOutpatientRequestEntry>();
     shell::registerWindow<lab::frmInPatientCensus>();
     shell::registerWindow<lab::frmPatientInfo>();
     shell::registerWindow<lab::frmProcPosted>();
@@ -55,7 +57,6 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmChangeSpecimen"),
         QStringLiteral("frmListAssessment"),
-        QStringLiteral("frmOutpatientRequestEntry"),
         QStringLiteral("frmPatientResultInquiry"),
         QStringLiteral("frmPrintCashComm"),
         QStringLiteral("frmRandomEntry"),

@@ -1,0 +1,557 @@
+#include "lab/requests/RequestEntryWindow.h"
+
+#include "lab/pricing/pricing.h"
+#include "lab/requests/ChargeSlipNumbers.h"
+#include "lab/requests/frmCdfViewing.h"
+#include "lab/requests/frmChargeSlipVerification.h"
+#include "lab/shared/formhelpers.h"
+#include "lab/shared/globals.h"
+#include "lab/shared/modGlobal.h"
+#include "lab/shared/reportout.h"
+#include "platform/components.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+#include "platform/vb.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace lab {
+
+using requests::col::Code;
+
+RequestEntryWindow::RequestEntryWindow(EntryWindowVariant variant, QWidget* parent) : QDialog(parent), m_variant(std::move(variant)) {
+    setWindowTitle(m_variant.caption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    buildControls();
+
+    requests::EntryHooks hooks;
+    hooks.setToday = [this](const QString& t) { lblToday->setText(t); };
+    hooks.setBatchTotal = [this](const QString& t) { lblBatchTotal->setText(t); };
+    hooks.setTotalRequests = [this](const QString& t) { lblTotalRequests->setText(t); };
+    hooks.statTicked = [this] { return chkStat->isChecked(); };
+    hooks.setStatTicked = [this](bool on) { chkStat->setChecked(on); };
+    hooks.initMarkUps = [this] { m_markUps->InitMarkUps(); };
+    hooks.statRateSet = [this] { return !m_markUps->StatRate().isZero(); };
+    hooks.showSpecimens = [this](const QVector<QPair<QString, QString>>& items) {
+        fraTable->setEnabled(false);
+        lvwSpecimen->clear();
+        lvwSpecimen->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
+        for (const auto& [code, description] : items) lvwSpecimen->addTopLevelItem(new QTreeWidgetItem({code, description}));
+        fraSpecimen->setVisible(true);
+        lvwSpecimen->setEnabled(true);
+        lvwSpecimen->setCurrentItem(lvwSpecimen->topLevelItem(0));
+        lvwSpecimen->setFocus();
+    };
+    hooks.idNumber = [this] { return txtRequestEntry[0]->text(); };
+    hooks.room = [this] { return patientRoom(); };
+    hooks.roomClass = [this] { return patientRoomClass(); };
+    m_grid = std::make_unique<requests::ExamGrid>(*grdInput, m_variant.rules, hooks);
+    m_pricing = std::make_unique<requests::RowPricing>(*m_grid, hooks);
+    m_table = std::make_unique<GridMarkUpTable>(*grdInput);
+    m_markUpHost = std::make_unique<MarkUpWidgets>(MarkUpWidgets::Controls{chkStat, chkERPatient, chkHoliday, lblBatchTotal},
+                                                   [this]() -> MarkUpTable& { return *m_table; });
+    m_markUps = std::make_unique<MarkUpEngine>(*m_markUpHost, MarkUpVariant::standard());
+
+    platform::EntryGrid::Events events;
+    events.CellEntered = [this] { act([this] { m_grid->CellEntered(); }); };
+    events.LookupRequested = [this] { act([this] { m_grid->LookupRequested(); }); };
+    events.CellChanged = [this] { act([this] { m_grid->CellChanged(); }); };
+    events.CellKeyPress = [this](int& key) { act([this, &key] { m_grid->CellKeyPress(key); }); };
+    events.LineDeleted = [this] { act([this] { m_grid->LineDeleted(); }); };
+    grdInput->setEvents(events);
+
+    connect(chkStat, &QCheckBox::toggled, this, [this](bool on) { act([this, on] { m_pricing->StatClicked(on); }); });
+    connect(chkHoliday, &QCheckBox::toggled, this, [this] { act([this] { m_markUps->InitMarkUps(); }); });
+    connect(chkERPatient, &QCheckBox::toggled, this, [this] { act([this] { m_markUps->InitMarkUps(); }); });
+    connect(cmdCDF, &QPushButton::clicked, this, [] { platform::showModal(&frmCdfViewing::instance()); });
+    connect(cmdMarkUpOption, &QPushButton::clicked, this, [this] { fraMarkups->setVisible(!fraMarkups->isVisible()); });
+    connect(cmdSaveNext, &QPushButton::clicked, this, [this] { cmdSaveNext_Click(); });
+    connect(cmdSaveExit, &QPushButton::clicked, this, [this] { cmdSaveExit_Click(); });
+    connect(cmdSavePrint, &QPushButton::clicked, this, [this] { cmdSavePrint_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
+    connect(cmdBrowseDoctor, &QPushButton::clicked, this, [this] { act([this] { cmdBrowseDoctor_Click(); }); });
+}
+
+RequestEntryWindow::~RequestEntryWindow() = default;
+
+void RequestEntryWindow::buildControls() {
+    auto* root = new QVBoxLayout(this);
+    auto* heading = new QLabel(m_variant.heading, this);
+    heading->setObjectName(QStringLiteral("lblHeader(0)"));
+    QFont big = heading->font();
+    big.setPointSize(16);
+    big.setBold(true);
+    heading->setFont(big);
+    root->addWidget(heading);
+
+    auto* patient = new QGroupBox(this);
+    auto* pg = new QGridLayout(patient);
+    auto named = [this](QWidget* w, const QString& name) {
+        w->setObjectName(name);
+        return w;
+    };
+    for (int i = 0; i < 2; ++i) {
+        txtRequestEntry[i] = new QLineEdit(this);
+        named(txtRequestEntry[i], QStringLiteral("txtRequestEntry(%1)").arg(i));
+        txtRequestEntry[i]->installEventFilter(this);
+    }
+    for (int i = 0; i < 8; ++i) {
+        lblRequestEntry[i] = new QLabel(this);
+        named(lblRequestEntry[i], QStringLiteral("lblRequestEntry(%1)").arg(i));
+        lblRequestEntry[i]->setFrameShape(QFrame::StyledPanel);
+        lblRequestEntry[i]->setMinimumWidth(80);
+    }
+    txtAccountName = new QLineEdit(this);
+    named(txtAccountName, QStringLiteral("txtAccountName"));
+    txtAccountName->setReadOnly(true);
+    txtPhilhealth = new QLineEdit(this);
+    named(txtPhilhealth, QStringLiteral("txtPhilhealth"));
+    txtPhilhealth->setReadOnly(true);
+    txtDoctorID = new QLineEdit(this);
+    named(txtDoctorID, QStringLiteral("txtDoctorID"));
+    txtDoctorID->setEnabled(false);
+    txtDoctorID->installEventFilter(this);
+    txtRequestEntry[1]->setEnabled(false);
+    txtRequestEntry[1]->setReadOnly(true);
+    txtRemarks = new QLineEdit(this);
+    named(txtRemarks, QStringLiteral("txtRemarks"));
+    modGlobal::InstallApostropheToBacktick(txtRemarks);
+    cmdBrowse = new QPushButton(QStringLiteral("..."), this);
+    named(cmdBrowse, QStringLiteral("cmdBrowse"));
+    cmdBrowseDoctor = new QPushButton(QStringLiteral("..."), this);
+    named(cmdBrowseDoctor, QStringLiteral("cmdBrowseDoctor"));
+    lblisVIP = new QLabel(QStringLiteral("VIP"), this);
+    named(lblisVIP, QStringLiteral("lblisVIP(1)"));
+    lblisVIP->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    lblisVIP->hide();
+    lblPackage = new QLabel(this);
+    named(lblPackage, QStringLiteral("lblPackage"));
+    lblPackage->setStyleSheet(QStringLiteral("color: darkblue; font-weight: bold"));
+    lblPackage->hide();
+
+    auto caption = [this](const char* text) { return new QLabel(QString::fromLatin1(text), this); };
+    m_variant.layoutPatient(*this, *pg, caption);
+    root->addWidget(patient);
+
+    // The research study, the lists and the rush choice exist hidden; they reach the posting with
+    // their defaults.
+    fraStudy = new QGroupBox(QStringLiteral("Laboratory Research Study"), this);
+    named(fraStudy, QStringLiteral("fraStudy"));
+    txtStudyId = new QLineEdit(fraStudy);
+    named(txtStudyId, QStringLiteral("txtStudyId"));
+    txtStudyName = new QLineEdit(fraStudy);
+    named(txtStudyName, QStringLiteral("txtStudyName"));
+    fraStudy->hide();
+    fraStudy->setEnabled(false);
+    cboTransplant = new QComboBox(this);
+    named(cboTransplant, QStringLiteral("cboTransplant"));
+    cboDialysis = new QComboBox(this);
+    named(cboDialysis, QStringLiteral("cboDialysis"));
+    cmbRush = new QComboBox(this);
+    named(cmbRush, QStringLiteral("cmbRush"));
+    cmbRush->addItems({QStringLiteral("R-Rush"), QStringLiteral("N-Not Rush")});
+    for (QComboBox* c : {cboTransplant, cboDialysis, cmbRush}) {
+        c->hide();
+        c->setEnabled(false);
+    }
+
+    fraTable = new QGroupBox(QStringLiteral("Examination Table"), this);
+    named(fraTable, QStringLiteral("fraTable"));
+    fraTable->setEnabled(false);
+    auto* tl = new QVBoxLayout(fraTable);
+    grdInput = platform::createEntryGrid(fraTable);
+    named(grdInput->widget(), QStringLiteral("grdInput"));
+    grdInput->widget()->setMinimumHeight(220);
+    tl->addWidget(grdInput->widget());
+    lblHelp = new QLabel(QStringLiteral("F3 - Delete Line"), fraTable);
+    named(lblHelp, QStringLiteral("lblHelp"));
+    fraMarkups = new QGroupBox(QStringLiteral("Markups"), fraTable);
+    named(fraMarkups, QStringLiteral("fraMarkups"));
+    auto* ml = new QHBoxLayout(fraMarkups);
+    chkHoliday = new QCheckBox(QStringLiteral("Holiday/Sundays"), fraMarkups);
+    named(chkHoliday, QStringLiteral("chkHoliday"));
+    chkStat = new QCheckBox(QStringLiteral("Stat"), fraMarkups);
+    named(chkStat, QStringLiteral("chkStat"));
+    chkERPatient = new QCheckBox(QStringLiteral("ER Patient"), fraMarkups);
+    named(chkERPatient, QStringLiteral("chkERPatient"));
+    ml->addWidget(chkHoliday);
+    ml->addWidget(chkStat);
+    ml->addWidget(chkERPatient);
+    fraMarkups->hide();
+    fraMarkups->installEventFilter(this);
+    auto* below = new QHBoxLayout;
+    below->addWidget(lblHelp);
+    below->addWidget(fraMarkups);
+    below->addStretch();
+    tl->addLayout(below);
+    root->addWidget(fraTable, 1);
+
+    fraSpecimen = new QGroupBox(QStringLiteral("List of Specimen"), this);
+    named(fraSpecimen, QStringLiteral("fraSpecimen"));
+    auto* sl = new QVBoxLayout(fraSpecimen);
+    lvwSpecimen = new QTreeWidget(fraSpecimen);
+    named(lvwSpecimen, QStringLiteral("lvwSpecimen"));
+    lvwSpecimen->setRootIsDecorated(false);
+    lvwSpecimen->setColumnCount(2);
+    lvwSpecimen->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
+    lvwSpecimen->setColumnWidth(0, modGlobal::TwipsToPixels(1000));
+    lvwSpecimen->setColumnWidth(1, modGlobal::TwipsToPixels(4000));
+    lvwSpecimen->installEventFilter(this);
+    sl->addWidget(lvwSpecimen);
+    fraSpecimen->hide();
+    root->addWidget(fraSpecimen);
+
+    auto* totals = new QHBoxLayout;
+    lblToday = new QLabel(this);
+    named(lblToday, QStringLiteral("lblToday"));
+    lblTotalRequests = new QLabel(QStringLiteral("Number of Requests"), this);
+    named(lblTotalRequests, QStringLiteral("lblTotalRequests"));
+    lblTotalRequests->hide();
+    lblBatchTotal = new QLabel(QStringLiteral("0.00"), this);
+    named(lblBatchTotal, QStringLiteral("lblBatchTotal"));
+    QFont bold = lblBatchTotal->font();
+    bold.setBold(true);
+    bold.setPointSize(12);
+    lblBatchTotal->setFont(bold);
+    totals->addWidget(lblToday);
+    totals->addStretch();
+    totals->addWidget(caption("Total Charges"));
+    totals->addWidget(lblBatchTotal);
+    root->addLayout(totals);
+
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](QPushButton*& b, const char* text, const char* name) {
+        b = new QPushButton(QString::fromLatin1(text), this);
+        named(b, QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    };
+    button(cmdMarkUpOption, "Markup Options", "cmdMarkUpOption");
+    button(cmdCDF, "&View Patient's CDF", "cmdCDF");
+    cmdCDF->hide();
+    buttons->addStretch();
+    button(cmdSaveNext, "Save/&Next", "cmdSaveNext");
+    button(cmdSaveExit, "Sa&ve/Exit", "cmdSaveExit");
+    button(cmdSavePrint, "Save/&Print", "cmdSavePrint");
+    button(cmdCancel, "&Cancel", "cmdCancel");
+    button(cmdExit, "E&xit", "cmdExit");
+    root->addLayout(buttons);
+    setSaveButtons(false);
+    resize(1000, 720);
+}
+
+void RequestEntryWindow::act(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const platform::DatabaseError& e) {
+        platform::showError(e.description());
+    } catch (const std::exception& e) {
+        platform::showError(QString::fromUtf8(e.what()));
+    }
+}
+
+void RequestEntryWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) act([this] { Form_Load(); });
+}
+
+void RequestEntryWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Activated();
+}
+
+void RequestEntryWindow::Activated() {
+    if (m_variant.clearSavedOnActivate) m_saved = false;
+}
+
+void RequestEntryWindow::Form_Load() {
+    m_closing = false;
+    BeforeLoad();
+    LoadChargeSlipSetup();
+    // The out-patient window keeps its print flag and rejected-code flag from the last showing.
+    if (!m_variant.listsAtEveryGridSetUp) m_print = false;
+    m_saved = false;
+    m_grid->state().donor = false;
+    if (!m_variant.listsAtEveryGridSetUp) m_grid->state().codeRejected = false;
+    m_grid->state().examAccepted = false;
+    if (!m_variant.listsAtEveryGridSetUp) FillHiddenLists();
+    Initialize_TableInput();
+    m_markUps->GetMarkUps();
+    chkHoliday->setChecked(G().gblnHoliday);
+    ClearEntry();
+}
+
+void RequestEntryWindow::FillHiddenLists() {
+    cboTransplant->clear();
+    cboTransplant->addItems({QStringLiteral("Non-Transplant"), QStringLiteral("Transplant")});
+    cboTransplant->setCurrentIndex(0);
+    cboDialysis->clear();
+    cboDialysis->addItems({QStringLiteral("None"), QStringLiteral("Pre-Dialysis"), QStringLiteral("Post-Dialysis")});
+    cboDialysis->setCurrentIndex(0);
+}
+
+void RequestEntryWindow::Initialize_TableInput() {
+    m_grid->Initialize_TableInput();
+    if (m_variant.listsAtEveryGridSetUp) FillHiddenLists();
+}
+
+void RequestEntryWindow::LoadChargeSlipSetup() {
+    m_setting = chargeslip::LoadSetting();
+    if (!chargeslip::SettingIsPerUser(m_setting)) return;
+    platform::CurrentUser& user = currentUser();
+    const chargeslip::SeriesWindowHook hook{[&user](bool prefill) {
+        frmChargeSlipVerification& w = frmChargeSlipVerification::instance();
+        if (prefill) {
+            w.txtEmployeeID->setText(user.Employeecode());
+            w.lblEmployeeName1->setText(user.EmployeeName());
+        }
+        platform::showModal(&w);
+    }};
+    const QString next = chargeslip::CheckUserChargeSlip(user.Employeecode(), hook);
+    if (!next.isEmpty()) m_chargeSlip = next;
+}
+
+void RequestEntryWindow::setSaveButtons(bool enabled) {
+    for (QPushButton* b : {cmdSaveNext, cmdSaveExit, cmdSavePrint}) b->setEnabled(enabled);
+}
+
+void RequestEntryWindow::EnableEntry() {
+    if (m_variant.doctorInEnableStep) {
+        cmdBrowseDoctor->setEnabled(true);
+        txtDoctorID->setEnabled(true);
+    }
+    fraTable->setEnabled(true);
+    grdInput->widget()->setVisible(true);
+    setSaveButtons(true);
+    fraStudy->setEnabled(true);
+    grdInput->setRow(1);
+    grdInput->setCol(Code);
+    grdInput->SetFocus();
+}
+
+void RequestEntryWindow::ClearEntry() {
+    fraTable->setEnabled(false);
+    grdInput->widget()->setVisible(false);
+    setSaveButtons(false);
+    for (QLabel* l : lblRequestEntry) l->clear();
+    txtRequestEntry[1]->clear();
+    lblTotalRequests->clear();
+    lblBatchTotal->setText(QStringLiteral("0.00"));
+    txtRequestEntry[1]->setEnabled(true);
+    cmbRush->setEnabled(false);
+    cboTransplant->setEnabled(false);
+    cboDialysis->setEnabled(false);
+    txtRequestEntry[0]->clear();
+    txtRequestEntry[0]->setEnabled(true);
+    txtRequestEntry[0]->setFocus();
+    txtStudyId->clear();
+    txtStudyName->clear();
+    fraStudy->setEnabled(false);
+    lblPackage->hide();
+    txtRemarks->clear();
+    AfterClearEntry();
+}
+
+QString RequestEntryWindow::GetPhilHealthMembership(const QString& admissionNumber) {
+    platform::Recordset rs = db().call(QStringLiteral("RADIOLOGY..spRadio_GetPHMembership"), {vb::Trim(admissionNumber)});
+    return rs.eof() ? QString() : rs.text(QStringLiteral("PHICDescription"));
+}
+
+void RequestEntryWindow::ShowClosedBill() {
+    platform::msgBox(QStringLiteral("Cannot post charges because the patient's account has already been "
+                                    "closed. \r\nPlease contact BILLING DEPARTMENT for further instructions."),
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("Closed Bill"));
+}
+
+bool RequestEntryWindow::PackageAccepted(const QString& package, bool underPackage, const QString& patientName) {
+    lblPackage->setText(package);
+    lblPackage->hide();
+    if (!underPackage) return true;
+    const auto answer = platform::msgBox(patientName + QStringLiteral(" is under ") + package +
+                                             QStringLiteral(".\r\nDo you want to continue?"),
+                                         platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+                                         QStringLiteral("Package"), 2);
+    if (answer != platform::MsgResult::Yes) {
+        m_saved = true;
+        close();
+        return false;
+    }
+    lblPackage->show();
+    return true;
+}
+
+bool RequestEntryWindow::HasEntries() const {
+    return !vb::Trim(grdInput->Get_CellText(1, Code)).isEmpty() || !vb::Trim(grdInput->Get_CellText(1, requests::col::Amount)).isEmpty();
+}
+
+bool RequestEntryWindow::ConfirmResearchStudy() {
+    if (txtStudyId->text().isEmpty()) return true;
+    return platform::msgBox(QStringLiteral("The following charges are under ") + txtStudyName->text() +
+                                QStringLiteral(".  \r\nPlease double check the entries and make sure all entries are "
+                                               "under this study.\r\nClick `Yes` to Confirm and `No` to Cancel."),
+                            platform::MsgButtons::YesNo, platform::MsgIcon::Information,
+                            QStringLiteral("Laboratory Research Study Entry"), 2) != platform::MsgResult::No;
+}
+
+RequestEntryWindow::SaveStep RequestEntryWindow::beginSave() {
+    if (m_variant.entriesCheck && !HasEntries()) {
+        platform::msgBox(QStringLiteral("No Entries"), platform::MsgButtons::OK, platform::MsgIcon::Information,
+                         QStringLiteral("NOTIFICATION"));
+        return SaveStep::Stopped;
+    }
+    setSaveButtons(false);
+    if (!ConfirmResearchStudy()) {
+        setSaveButtons(true);
+        return SaveStep::Stopped;
+    }
+    if (!m_grid->ValidateExamCodes()) {
+        grdInput->SetFocus();
+        return SaveStep::CheckFailed;
+    }
+    SaveRequests();
+    return SaveStep::Posted;
+}
+
+void RequestEntryWindow::SaveRequests() {
+    posting::SlipHeader h = PatientHeader();
+    h.idNumber = txtRequestEntry[0]->text();
+    h.specimenHandOver = m_getSpecimenID;
+    h.studyId = txtStudyId->text();
+    h.remarks = txtRemarks->text();
+    h.transplant = std::max(0, cboTransplant->currentIndex());
+    h.dialysis = std::max(0, cboDialysis->currentIndex());
+    m_print = true;
+    const posting::PostingResult r =
+        posting::ChargePosting(m_variant.posting).SaveRequests(h, m_grid->slipRows(), [this] {
+            LoadChargeSlipSetup();
+            return chargeslip::AllocateChargeSlip(chargeslip::SettingIsPerUser(m_setting), currentUser().Employeecode());
+        });
+    if (!r.chargeSlip.isEmpty()) m_chargeSlip = r.chargeSlip;
+    if (r.requestDate.isValid()) m_requestDate = r.requestDate;
+    m_print = r.posted;
+    if (r.posted) m_saved = true;
+}
+
+void RequestEntryWindow::PrintChargeSlip() {
+    const QVariantList params = {G().gstrAddress, QStringLiteral("Original Copy"), vb::Trim(txtRequestEntry[0]->text()),
+                                 vb::Trim(m_chargeSlip)};
+    if (modGlobal::OpenCrystalReport(platform::environment().programFolder() + QStringLiteral("\\LabChargeslip_NewFormat.rpt"),
+                                     QStringLiteral("Laboratory"), params))
+        modGlobal::ShowCrystalReport(false, m_variant.printCaption, false);
+}
+
+void RequestEntryWindow::cmdSaveNext_Click() {
+    act([this] {
+        if (beginSave() != SaveStep::Posted) return;
+        // Posted or not, the window waits for the next admission with the same series.
+        Initialize_TableInput();
+        ClearEntry();
+        cmdSaveNext->setEnabled(false);
+    });
+}
+
+void RequestEntryWindow::cmdSaveExit_Click() {
+    act([this] {
+        if (beginSave() == SaveStep::Stopped) return;
+        cmdSaveExit->setEnabled(false);
+        close();
+    });
+}
+
+void RequestEntryWindow::cmdSavePrint_Click() {
+    act([this] {
+        const SaveStep step = beginSave();
+        if (step == SaveStep::Stopped) return;
+        if (step == SaveStep::Posted && m_print) PrintChargeSlip();
+        cmdSavePrint->setEnabled(false);
+        close();
+    });
+}
+
+void RequestEntryWindow::cmdCancel_Click() {
+    act([this] {
+        Initialize_TableInput();
+        ClearEntry();
+    });
+}
+
+void RequestEntryWindow::cmdExit_Click() { close(); }
+
+void RequestEntryWindow::reject() { close(); }
+
+void RequestEntryWindow::closeEvent(QCloseEvent* event) {
+    if (!m_saved) {
+        const auto answer = platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
+                                             platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+                                             QStringLiteral("Message"), 2);
+        if (answer != platform::MsgResult::Yes) {
+            event->ignore();
+            return;
+        }
+        releaseLoadExam();
+        ExitConfirmed();
+        m_saved = true;
+    }
+    AfterClose();
+    fraSpecimen->hide();
+    event->accept();
+    QDialog::done(QDialog::Accepted);
+}
+
+void RequestEntryWindow::lvwSpecimen_KeyPress(int keyAscii) {
+    fraSpecimen->hide();
+    fraTable->setEnabled(true);
+    if (grdInput->widget()->isVisible()) grdInput->SetFocus();
+    const QTreeWidgetItem* item = lvwSpecimen->currentItem();
+    act([&] {
+        m_grid->SpecimenKey(keyAscii, item ? item->text(0) : QString(), item ? item->text(1) : QString());
+    });
+}
+
+bool RequestEntryWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (PatientKey(watched, *key)) return true;
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        for (int i = 0; i < 2; ++i) {
+            if (watched != txtRequestEntry[i]) continue;
+            if (enter) {
+                act([this, i] { txtRequestEntry_Enter(i); });
+                return true;
+            }
+            const QString t = key->text();
+            if (t.size() == 1 && t[0].isPrint()) {
+                const QChar c = t[0] == u'\'' ? QChar(u'`') : t[0].toUpper();
+                txtRequestEntry[i]->insert(QString(c));
+                return true;
+            }
+        }
+        if (watched == txtDoctorID && enter) {
+            act([this] { txtDoctorID_Enter(); });
+            return true;
+        }
+        if (watched == lvwSpecimen && !key->text().isEmpty()) {
+            lvwSpecimen_KeyPress(enter ? 13 : key->text()[0].unicode());
+            return true;
+        }
+    }
+    if (watched == fraMarkups && event->type() == QEvent::MouseButtonDblClick) fraMarkups->hide();
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace lab

@@ -1,0 +1,193 @@
+// What the in-patient and out-patient request entry windows share: the user finds a patient, puts
+// exams on the rows of the exam grid (each priced by the patient's rate, STAT and mark-up rules,
+// with its specimen and reader) and charges them to the patient's bill under one charge-slip number;
+// the charge slip is then shown for printing. Where the two windows differ in behaviour without
+// differing in steps, the difference is data of `EntryWindowVariant`; the patient look-up and the
+// doctor entry are each window's own.
+#pragma once
+
+#include "lab/pricing/MarkUpEngine.h"
+#include "lab/pricing/MarkUpWidgets.h"
+#include "lab/requests/ChargePosting.h"
+#include "lab/requests/ExamGrid.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QCheckBox;
+class QGridLayout;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace lab {
+
+// The exam grid as the mark-up engine sees it; a row's surcharge flag is the grid's row tag.
+class GridMarkUpTable : public MarkUpTable {
+public:
+    explicit GridMarkUpTable(platform::EntryGrid& grid) : m_grid(grid) {}
+    int Rows() const override { return m_grid.Rows(); }
+    QString TextMatrix(int row, int col) const override { return m_grid.Get_CellText(row, col); }
+    void setTextMatrix(int row, int col, const QString& text) override { m_grid.setCellText(row, col, text); }
+    bool RowSurcharged(int row) const override { return m_grid.rowTag(row).toBool(); }
+
+private:
+    platform::EntryGrid& m_grid;
+};
+
+class RequestEntryWindow;
+
+struct EntryWindowVariant {
+    QString caption, heading;
+    requests::EntryRules rules;
+    posting::PostingVariant posting;
+    QString printCaption;              // the charge slip viewer's caption
+    bool entriesCheck = true;          // "No Entries" when the first row is empty
+    bool clearSavedOnActivate = false; // every activation re-arms the exit question
+    bool doctorInEnableStep = true;    // the enable step enables the doctor code and button
+    bool listsAtEveryGridSetUp = false;  // the hidden lists are filled by each grid set-up, not at the opening
+    // Places the patient part's controls, built by the base, in the patient frame's grid.
+    void (*layoutPatient)(RequestEntryWindow&, QGridLayout&, const std::function<QLabel*(const char*)>&) = nullptr;
+};
+
+class RequestEntryWindow : public QDialog {
+    Q_OBJECT
+public:
+    ~RequestEntryWindow() override;
+
+    void setGetSpecimen(const QString& v) { m_getSpecimen = v; }
+    void setGetSpecimenID(const QString& v) { m_getSpecimenID = v; }
+    void setCancelled(bool v) { m_cancelled = v; }
+    void setWithDonor(bool v) { m_grid->state().donor = v; }
+    void setDiscounted(double v) { m_discounted = v; }
+    void setDonorName(const QString& v) { m_donorName = v; }
+    void Initialize_TableInput();
+
+    // The window's steps, public for the tests that drive it as a user would.
+    void Form_Load();
+    // Enter in the patient box (0) or the doctor name box (1).
+    virtual void txtRequestEntry_Enter(int index) = 0;
+    virtual void cmdBrowse_Click() = 0;
+    virtual void txtDoctorID_Enter() = 0;
+    virtual void cmdBrowseDoctor_Click() = 0;
+    void cmdSaveNext_Click();
+    void cmdSaveExit_Click();
+    void cmdSavePrint_Click();
+    void cmdCancel_Click();
+    void cmdExit_Click();
+    void SaveRequests();
+    void PrintChargeSlip();
+    void LoadChargeSlipSetup();
+    void lvwSpecimen_KeyPress(int keyAscii);
+
+    bool printFlag() const { return m_print; }
+    bool savedFlag() const { return m_saved; }
+    QString chargeSlip() const { return m_chargeSlip; }
+    requests::ExamGrid& examGrid() { return *m_grid; }
+    requests::RowPricing& pricing() { return *m_pricing; }
+    MarkUpEngine& markUps() { return *m_markUps; }
+    const EntryWindowVariant& variant() const { return m_variant; }
+
+    // Controls, by the laboratory's names.
+    QLineEdit* txtRequestEntry[2] = {};
+    QLabel* lblRequestEntry[8] = {};
+    QLineEdit* txtAccountName = nullptr;
+    QLineEdit* txtPhilhealth = nullptr;
+    QLineEdit* txtDoctorID = nullptr;
+    QLineEdit* txtRemarks = nullptr;
+    QLineEdit* txtStudyId = nullptr;
+    QLineEdit* txtStudyName = nullptr;
+    QLabel* lblisVIP = nullptr;  // lblisVIP(1); in-patient only
+    QLabel* lblPackage = nullptr;
+    QLabel* lblBatchTotal = nullptr;
+    QLabel* lblTotalRequests = nullptr;
+    QLabel* lblToday = nullptr;
+    QLabel* lblHelp = nullptr;
+    QGroupBox* fraTable = nullptr;
+    QGroupBox* fraMarkups = nullptr;
+    QGroupBox* fraSpecimen = nullptr;
+    QGroupBox* fraStudy = nullptr;
+    QTreeWidget* lvwSpecimen = nullptr;
+    platform::EntryGrid* grdInput = nullptr;
+    QCheckBox* chkHoliday = nullptr;
+    QCheckBox* chkStat = nullptr;
+    QCheckBox* chkERPatient = nullptr;
+    QComboBox* cboTransplant = nullptr;
+    QComboBox* cboDialysis = nullptr;
+    QComboBox* cmbRush = nullptr;
+    QPushButton* cmdSaveNext = nullptr;
+    QPushButton* cmdSaveExit = nullptr;
+    QPushButton* cmdSavePrint = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QPushButton* cmdBrowse = nullptr;
+    QPushButton* cmdBrowseDoctor = nullptr;
+    QPushButton* cmdMarkUpOption = nullptr;
+    QPushButton* cmdCDF = nullptr;  // hidden: "&View Patient's CDF"
+
+public slots:
+    void reject() override;
+
+protected:
+    explicit RequestEntryWindow(EntryWindowVariant variant, QWidget* parent = nullptr);
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Each window's own part of the shared steps.
+    virtual void BeforeLoad() {}
+    virtual void AfterClearEntry() {}
+    virtual void ExitConfirmed() {}  // Yes to the exit question
+    virtual void AfterClose() {}
+    virtual bool PatientKey(QObject*, QKeyEvent&) { return false; }  // true: the key was taken
+    // The posting's patient values: hospital number, room, doctor code and name, forward flag.
+    virtual posting::SlipHeader PatientHeader() const = 0;
+    virtual QString patientRoom() const { return {}; }
+    virtual QString patientRoomClass() const { return {}; }
+    void Activated();
+
+    void EnableEntry();
+    void ClearEntry();
+    void FillHiddenLists();
+    static void ShowClosedBill();
+    // The package question for a patient under a package: true to go on; No sets the saved flag
+    // and closes the window.
+    bool PackageAccepted(const QString& package, bool underPackage, const QString& patientName);
+    bool HasEntries() const;
+    bool ConfirmResearchStudy();
+    QString GetPhilHealthMembership(const QString& admissionNumber);
+    // The save buttons' common first steps: stopped (no entries, study not confirmed), the row
+    // check failed, or the posting ran (its outcome is the print flag).
+    enum class SaveStep { Stopped, CheckFailed, Posted };
+    SaveStep beginSave();
+    void setSaveButtons(bool enabled);
+    // Runs a user action, showing its error.
+    void act(const std::function<void()>& action);
+
+    QString m_doctorCode;
+    bool m_print = false;
+    bool m_saved = false;
+
+private:
+    void buildControls();
+
+    EntryWindowVariant m_variant;
+    std::unique_ptr<requests::ExamGrid> m_grid;
+    std::unique_ptr<requests::RowPricing> m_pricing;
+    std::unique_ptr<GridMarkUpTable> m_table;
+    std::unique_ptr<MarkUpWidgets> m_markUpHost;
+    std::unique_ptr<MarkUpEngine> m_markUps;
+    QString m_chargeSlip, m_setting;
+    QString m_getSpecimen, m_getSpecimenID, m_donorName;
+    QDateTime m_requestDate;
+    double m_discounted = 0;
+    bool m_cancelled = false;
+    bool m_closing = false;
+};
+
+}  // namespace lab

@@ -1,0 +1,247 @@
+#include "lab/requests/frmOutpatientRequestEntry.h"
+
+#include "lab/patients/clsGetPatientInfo.h"
+#include "lab/patients/clsOutpatientSearch.h"
+#include "lab/patients/frmRegisterOPD.h"
+#include "lab/patients/patients.h"
+#include "lab/shared/formhelpers.h"
+#include "lab/shared/globals.h"
+#include "lab/shared/modGlobal.h"
+#include "platform/components.h"
+#include "platform/dialogs.h"
+#include "platform/vb.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace lab {
+
+namespace {
+
+void layoutVisit(RequestEntryWindow& w, QGridLayout& pg, const std::function<QLabel*(const char*)>& caption) {
+    auto* visit = new QHBoxLayout;
+    visit->addWidget(w.txtRequestEntry[0]);
+    visit->addWidget(w.cmdBrowse);
+    pg.addWidget(caption("Admission No."), 0, 0);
+    pg.addLayout(visit, 0, 1);
+    pg.addWidget(caption("Account No."), 0, 2);
+    pg.addWidget(w.lblRequestEntry[0], 0, 3);
+    pg.addWidget(caption("Name"), 1, 0);
+    pg.addWidget(w.lblRequestEntry[3], 1, 1, 1, 3);
+    pg.addWidget(w.lblPackage, 1, 4);
+    pg.addWidget(caption("Hospital No."), 2, 0);
+    pg.addWidget(w.lblRequestEntry[4], 2, 1);
+    pg.addWidget(caption("Sex"), 3, 0);
+    pg.addWidget(w.lblRequestEntry[1], 3, 1);
+    pg.addWidget(caption("Age"), 3, 2);
+    pg.addWidget(w.lblRequestEntry[2], 3, 3);
+    pg.addWidget(caption("Account Name "), 4, 0);
+    pg.addWidget(w.txtAccountName, 4, 1, 1, 3);
+    pg.addWidget(caption("Philhealth Membership"), 5, 0);
+    pg.addWidget(w.txtPhilhealth, 5, 1, 1, 3);
+    auto* doctor = new QHBoxLayout;
+    doctor->addWidget(w.txtDoctorID, 1);
+    doctor->addWidget(w.cmdBrowseDoctor);
+    doctor->addWidget(w.txtRequestEntry[1], 4);
+    pg.addWidget(caption("Doctor"), 6, 0);
+    pg.addLayout(doctor, 6, 1, 1, 3);
+    pg.addWidget(caption("Remarks"), 7, 0);
+    pg.addWidget(w.txtRemarks, 7, 1, 1, 3);
+    for (int i = 5; i < 8; ++i) w.lblRequestEntry[i]->hide();
+}
+
+}  // namespace
+
+EntryWindowVariant frmOutpatientRequestEntry::variantOfWindow() {
+    EntryWindowVariant v;
+    v.caption = QStringLiteral("Outpatient Request Entry");
+    v.heading = QStringLiteral("Out-Patient Request Entry");
+    v.rules = requests::EntryRules::outpatient();
+    v.posting = posting::PostingVariant::outpatient();
+    v.printCaption = QStringLiteral("Outpatient Chargeslip");
+    v.entriesCheck = false;
+    v.clearSavedOnActivate = true;
+    v.doctorInEnableStep = false;
+    v.listsAtEveryGridSetUp = true;
+    v.layoutPatient = &layoutVisit;
+    return v;
+}
+
+frmOutpatientRequestEntry& frmOutpatientRequestEntry::instance() {
+    return runWindow<frmOutpatientRequestEntry>([] { return new frmOutpatientRequestEntry(); });
+}
+
+frmOutpatientRequestEntry::frmOutpatientRequestEntry() : RequestEntryWindow(variantOfWindow()) {
+    setObjectName(QStringLiteral("frmOutpatientRequestEntry"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    txtDoctorName = txtRequestEntry[1];
+    txtDoctorName->setObjectName(QStringLiteral("txtDoctorName"));
+    txtDoctorName->setReadOnly(false);
+    txtDoctorName->installEventFilter(this);
+    lblisVIP->hide();
+    lblPatientType = new QLabel(QStringLiteral("Pay Patient"), this);
+    lblPatientType->setObjectName(QStringLiteral("lblPatientType"));
+    lblPatientType->hide();
+    chkService = new QCheckBox(QStringLiteral("Forward Result to OP-SERVICE"), this);
+    chkService->setObjectName(QStringLiteral("chkService"));
+    chkService->hide();
+    connect(txtDoctorID, &QLineEdit::textChanged, this, [this] { txtDoctorID_Change(); });
+}
+
+frmOutpatientRequestEntry::~frmOutpatientRequestEntry() = default;
+
+void frmOutpatientRequestEntry::setMode(int) { G().gblnCashSearch = false; }
+
+void frmOutpatientRequestEntry::BeforeLoad() {
+    G().gblnCashSearch = false;
+    txtDoctorID->setEnabled(false);
+    cmdBrowseDoctor->setEnabled(false);
+}
+
+void frmOutpatientRequestEntry::ExitConfirmed() { releaseOutpatientSearch(); }
+
+posting::SlipHeader frmOutpatientRequestEntry::PatientHeader() const {
+    posting::SlipHeader h;
+    h.hospitalNumber = lblRequestEntry[4]->text();
+    h.doctorCode = txtDoctorID->text();
+    h.doctorName = txtDoctorName->text();
+    h.forwardService = chkService->isChecked() ? 1 : 0;
+    return h;
+}
+
+bool frmOutpatientRequestEntry::Search_RegisteredOPD() {
+    G().gblnDisplayEventsOn = false;
+    clsOutpatientSearch& visit = gobjOutpatientSearch();
+    if (!visit.ValidatePatient(txtRequestEntry[0]->text())) return false;
+    // The clearance is that of the visit accepted, which the pick list may have chosen for a name.
+    if (modGlobal::IsPatientCleared(visit.Idnumber())) {
+        ShowClosedBill();
+        return false;
+    }
+    const QString today = QDate::fromString(modGlobal::GetServerDateText().left(10), QStringLiteral("MM/dd/yyyy"))
+                              .toString(QStringLiteral("MM/dd/yyyy"));
+    if (!visit.BillingDate().isEmpty() && visit.BillingDate() == today) {
+        ShowClosedBill();
+        return false;
+    }
+    txtRequestEntry[0]->setText(visit.Idnumber());
+    lblRequestEntry[0]->setText(visit.AccountNum());
+    lblRequestEntry[1]->setText(visit.Sex());
+    lblRequestEntry[2]->setText(visit.Age());
+    lblRequestEntry[3]->setText(visit.LastName() + QStringLiteral(", ") + visit.FirstName() + u' ' + visit.MiddleName());
+    lblRequestEntry[4]->setText(visit.HospitalNumber());
+    txtAccountName->setText(visit.Company());
+    txtPhilhealth->setText(GetPhilHealthMembership(txtRequestEntry[0]->text()));
+    modGlobal::ShowOldAccountBalance(vb::Trim(visit.HospitalNumber()));
+    txtRequestEntry[0]->setEnabled(false);
+    txtDoctorName->setEnabled(true);
+    lblPatientType->setText(visit.PatientType() == QLatin1String("P") ? QStringLiteral("PAY  PATIENT")
+                                                                       : QStringLiteral("SERVICE PATIENT"));
+    return true;
+}
+
+void frmOutpatientRequestEntry::txtRequestEntry_Enter(int index) {
+    if (index == 1) {
+        EnableEntry();
+        return;
+    }
+    if (Search_RegisteredOPD()) {
+        QApplication::processEvents();
+        cboTransplant->setEnabled(true);
+        cboDialysis->setEnabled(true);
+        cmdBrowseDoctor->setEnabled(true);
+        txtDoctorID->setEnabled(true);
+        clsGetPatientInfo& info = gobjPatientInfo();
+        info.GetPatientInfo(txtRequestEntry[0]->text());
+        if (!PackageAccepted(info.Package(), !info.PackageID().isEmpty(), lblRequestEntry[3]->text())) return;
+        QApplication::processEvents();
+    }
+    if (txtDoctorID->isEnabled()) txtDoctorID->setFocus();
+}
+
+void frmOutpatientRequestEntry::cmdBrowse_Click() {
+    act([this] {
+        if (!Search_RegisteredOPD()) return;
+        cboTransplant->setEnabled(true);
+        cboDialysis->setEnabled(true);
+        cmdBrowseDoctor->setEnabled(true);
+        txtDoctorID->setEnabled(true);
+        txtDoctorID->setFocus();
+    });
+}
+
+void frmOutpatientRequestEntry::txtDoctorID_Change() {
+    if (txtDoctorID->text() == QLatin1String("0")) {
+        txtDoctorName->clear();
+        txtDoctorName->setEnabled(true);
+        if (txtDoctorName->isVisible()) txtDoctorName->setFocus();
+    } else {
+        txtDoctorName->setEnabled(false);
+    }
+}
+
+void frmOutpatientRequestEntry::SearchDoctor() {
+    auto& search = G().gobjCodeSearch;
+    if (!search) throw std::runtime_error("Object variable or With block variable not set");
+    search->setSearchMode(true);
+    if (search->SearchListing(txtDoctorID->text(), platform::CodeSearch::Doctor)) {
+        const platform::Record& d = search->DoctorRecord();
+        m_doctorCode = d.text(QStringLiteral("ResultCode")) + u' ';
+        txtDoctorID->setText(m_doctorCode);
+        txtDoctorName->setText(QStringLiteral("DR. ") + d.text(QStringLiteral("FirstName")) + u' ' +
+                               d.text(QStringLiteral("LastName")));
+    }
+}
+
+void frmOutpatientRequestEntry::txtDoctorID_Enter() {
+    if (txtDoctorID->text() == QLatin1String("0")) {
+        m_doctorCode = QStringLiteral("0");
+        txtDoctorName->setFocus();
+        return;
+    }
+    SearchDoctor();
+    EnableEntry();
+}
+
+void frmOutpatientRequestEntry::cmdBrowseDoctor_Click() {
+    if (txtDoctorID->text() == QLatin1String("0")) {
+        m_doctorCode = QStringLiteral("0");
+        txtDoctorName->clear();
+        txtDoctorName->setEnabled(true);
+        txtDoctorName->setFocus();
+        return;
+    }
+    SearchDoctor();
+    EnableEntry();
+}
+
+bool frmOutpatientRequestEntry::DoctorNameMissing() {
+    if (!txtDoctorName->text().isEmpty()) return false;
+    platform::msgBox(QStringLiteral("You have to fill-up doctor name first."), platform::MsgButtons::OK,
+                     platform::MsgIcon::Information, QStringLiteral("Incomplete data"));
+    txtDoctorName->setFocus();
+    return true;
+}
+
+void frmOutpatientRequestEntry::txtRequestEntry_F1() { frmRegisterOPD::instance().Show(); }
+
+bool frmOutpatientRequestEntry::PatientKey(QObject* watched, QKeyEvent& key) {
+    if (watched == txtRequestEntry[0] && key.key() == Qt::Key_F1) {
+        act([this] { txtRequestEntry_F1(); });
+        return true;
+    }
+    // Leaving the doctor name box empty by Tab keeps the focus there.
+    if (watched == txtDoctorName && (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && txtDoctorName->isEnabled()) {
+        return DoctorNameMissing();
+    }
+    return false;
+}
+
+}  // namespace lab
