@@ -127,6 +127,7 @@ void frmBuildLabForms::Form_Load() {
         panel->setVisible(false);
     tabForms->setCurrentIndex(1);
     tabForms->setTabEnabled(0, false);
+    txtExamID->setFocus();
 }
 
 bool frmBuildLabForms::Form_KeyDown(QKeyEvent* event) {

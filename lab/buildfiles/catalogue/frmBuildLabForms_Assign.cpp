@@ -108,6 +108,8 @@ void frmBuildLabForms::BuildAssignTab() {
     mc->addWidget(optWhole);
     mc->addWidget(optHalf);
     root->addWidget(fmeMyCode);
+    // Keeps the look-up boxes at the top while no panel shows.
+    root->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
     cmdSave = buildfile::Button(tabAssign, QStringLiteral("cmdSave"), QStringLiteral("&Save / Assign Form Format"));
