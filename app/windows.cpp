@@ -13,8 +13,12 @@
 #include "lab/patients/frmPatientInfo.h"
 #include "lab/patients/frmProcPosted.h"
 #include "lab/patients/frmWalkInUpdate.h"
+#include "lab/requests/frmChargeSlipVerification.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
+#include "lab/shell/admin/frmAddLabUser.h"
+#include "lab/shell/admin/frmSetup.h"
+#include "lab/shell/admin/frmUserLogs.h"
 #include "lab/shell/modShell.h"
 
 namespace app {
@@ -41,6 +45,10 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmPatientInfo>();
     shell::registerWindow<lab::frmProcPosted>();
     shell::registerWindow<lab::frmWalkInUpdate>();
+    shell::registerWindow<lab::frmChargeSlipVerification>();
+    shell::registerWindow<lab::frmAddLabUser>();
+    shell::registerWindow<lab::frmSetup>();
+    shell::registerWindow<lab::frmUserLogs>();
 }
 
 QStringList namesNotBuiltYet() {

@@ -3,6 +3,7 @@
 #include "backends/components/admission_search.h"
 #include "backends/components/code_search.h"
 #include "backends/components/current_user.h"
+#include "backends/components/desktop_agent.h"
 #include "backends/components/lab_code_search.h"
 #include "backends/components/rights_prompt.h"
 #include "backends/components/supplies.h"
@@ -45,7 +46,9 @@ std::unique_ptr<platform::SuppliesList> StandInComponents::createSuppliesList() 
 std::unique_ptr<platform::SupplyRecord> StandInComponents::createSupplyRecord() {
     return std::make_unique<StandInSupplyRecord>();
 }
-std::unique_ptr<platform::DesktopAgent> StandInComponents::createDesktopAgent() { return nullptr; }
+std::unique_ptr<platform::DesktopAgent> StandInComponents::createDesktopAgent() {
+    return std::make_unique<BalloonAgent>();
+}
 std::unique_ptr<platform::ScreenDesign> StandInComponents::createScreenDesign() { return nullptr; }
 
 }  // namespace components

@@ -114,6 +114,16 @@ frmLABMain::frmLABMain() : QMainWindow(nullptr) {
     connect(tmrText, &QTimer::timeout, this, [this] { tmrText_Timer(); });
     connect(tmrIdle, &QTimer::timeout, this, [this] { tmrIdle_Timer(); });
     connect(tmrPrepaid, &QTimer::timeout, this, [this] { tmrPrepaid_Timer(); });
+    tmrButton = makeTimer(this, "tmrButton", 100);
+    tmrNoticeBtn = makeTimer(this, "tmrNoticeBtn", 100);
+    connect(tmrComm, &QTimer::timeout, this, [this] { tmrComm_Timer(); });
+    connect(tmrCommER, &QTimer::timeout, this, [this] { tmrCommER_Timer(); });
+    connect(tmrCommOPD, &QTimer::timeout, this, [this] { tmrCommOPD_Timer(); });
+    connect(tmrCommPackage, &QTimer::timeout, this, [this] { tmrCommPackage_Timer(); });
+    connect(tmrNotifyCashCom, &QTimer::timeout, this, [this] { tmrNotifyCashCom_Timer(); });
+    connect(tmrNotice, &QTimer::timeout, this, [this] { tmrNotice_Timer(); });
+    connect(tmrButton, &QTimer::timeout, this, [this] { tmrButton_Timer(); });
+    connect(tmrNoticeBtn, &QTimer::timeout, this, [this] { tmrNoticeBtn_Timer(); });
 
     // ---- tool bar and status bar
     Toolbar1 = new QToolBar(this);
@@ -224,6 +234,7 @@ frmLABMain::frmLABMain() : QMainWindow(nullptr) {
     lblVerse->hide();
     body->addWidget(lblSaying);
     body->addWidget(lblVerse);
+    buildPollingControls(body);
     body->addStretch(1);
 
     // The fixed key panel (its caption is the laboratory's, spelling included).
@@ -354,6 +365,8 @@ void frmLABMain::Form_Load() {
     else tmrNotifyCashCom->stop();
     tmrPrepaid->start();
     tmrMarquee->start();
+    tmrButton->start();
+    tmrNoticeBtn->start();
 
     g.gblnStatOnSurcharge = modGlobal::IsStatOnSurcharge();
 
@@ -388,6 +401,10 @@ void frmLABMain::loadAgents() {
         if (!QFileInfo::exists(bonzi) && !QFileInfo::exists(merlin)) return;
         if (!Agent1 && g.components) Agent1 = g.components->createDesktopAgent();
         if (!Agent1) return;  // the agent is optional: absent means skipped
+        // Double-clicking the request character opens the in-patient requests, as their button does.
+        Agent1->setDblClickHandler([this](const QString& id, int, int, int, int) {
+            if (id == QLatin1String("Bonzi")) shell::Guarded([this] { cmdCommunication_Click(); });
+        });
         if (QFileInfo::exists(bonzi)) {
             try {
                 Agent1->Load(QStringLiteral("Bonzi"), bonzi);
@@ -699,12 +716,15 @@ void frmLABMain::tmrPrepaid_Timer() {
     // request polling; the financial-reports right is refreshed here.
     tmrPrepaid->stop();
     try {
+        Load_CSNumber();
         CheckFinancialReportsRight();
-        shell::runAction(QStringLiteral("PrepaidPoll"));
+        platform::Recordset prepaid = lab::currentUser().SQLConnection()->call(
+            QStringLiteral("Laboratory..Lab_Prepaid_CheckRequest"), {QStringLiteral("LB")});
+        cmdPrepaidAction->setVisible(!prepaid.eof());
+        txtPrepaidAction->setVisible(!prepaid.eof());
     } catch (const std::exception& e) {
-        // A failing tick leaves its timer off for the rest of the run; activation runs it again.
-        qDebug() << "prepaid poll failed:" << e.what();
-        return;
+        // A failing tick does not stop the watching: the timer tries again.
+        pollFailed(QStringLiteral("prepaid requests"), e);
     }
     tmrPrepaid->start();
 }

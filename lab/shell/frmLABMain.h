@@ -8,7 +8,9 @@
 #include "lab/shell/modShell.h"
 
 #include <QDateTime>
+#include <QColor>
 #include <QLabel>
+#include <QMap>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -93,6 +95,36 @@ public:
     QTimer* tmrCommPackage;
     QTimer* tmrNotifyCashCom;
     QTimer* tmrNotice;
+    QTimer* tmrButton;     // flashing of the request buttons
+    QTimer* tmrNoticeBtn;  // flashing of the notice button
+
+    // ---- request buttons and labels, in their order on the desk
+    QPushButton* cmdCommunication;
+    QLabel* txtComm;
+    QPushButton* cmdHMOCommunication;
+    QLabel* lblHMOComm;
+    QPushButton* cmdERCommunication;
+    QLabel* lblERComm;
+    QPushButton* cmdCommPackage;
+    QLabel* lblCommPackage;
+    QPushButton* cmdCashCommunication;
+    QLabel* lblCashComm;
+    QPushButton* btnNotice;
+    QLabel* lblDischarge;
+    QLabel* lblNotice;
+    // tool bar
+    QPushButton* cmdPrepaid;
+    QLabel* txtPrepaid;
+    QAction* cmdPrepaidAction;  // a tool-bar widget shows and hides through its action
+    QAction* txtPrepaidAction;
+    QPushButton* cmdRequestStatus;
+    // the user's next charge-slip number, and F1 to change the series
+    QLabel* Label2;
+    QLabel* lblCSNum;
+    QLabel* Label3;
+    QAction* fChargeslip;
+    int mintButtonStep = 0;
+    int mintNoticeStep = 0;
 
     // menu bar; each item that opens a window or runs an action of another folder names them in
     // this property (a QStringList), as the entry table's `needs` do
@@ -141,6 +173,39 @@ public:
     void tmrText_Timer();
     void tmrIdle_Timer();
     void tmrPrepaid_Timer();
+    // The request polls: each switches its timer off while it runs and on again afterwards, also
+    // when its tick failed (the failure goes to the debug log, and when it repeats, to the status bar).
+    void tmrComm_Timer();
+    void tmrCommER_Timer();
+    void tmrCommOPD_Timer();
+    void tmrCommPackage_Timer();
+    void tmrNotifyCashCom_Timer();
+    void tmrNotice_Timer();
+    void tmrButton_Timer();
+    void tmrNoticeBtn_Timer();
+    void Load_CSNumber();
+    // The colours of the flashing, by step (0 to 11): the five request buttons, and the notice button.
+    static std::array<QColor, 5> RequestButtonColours(int step);
+    static QColor NoticeButtonColour(int step);
+
+    // ---- request buttons and lists
+    void cmdCommunication_Click();
+    void cmdHMOCommunication_Click();
+    void cmdERCommunication_Click();
+    void cmdCommPackage_Click();
+    void cmdCashCommunication_Click();
+    void cmdPrepaid_Click();
+    void cmdRequestStatus_Click();
+    void btnNotice_Click();
+    void fChargeslip_Click();
+    // The pending lists; true when the list was shown.
+    bool ShowPendingIPD();
+    bool ShowPendingOPD();
+    bool ShowPendingER();
+    void ShowNursingPendingIPD();
+    void ShowNursingPendingOPD();
+    void AnnounceByAgent(const QString& text);
+    void AnnounceNoticeByAgent(const QString& text);
     void pctAnnouncements_MouseMove();
 
     // ---- menu
@@ -200,6 +265,23 @@ protected:
 private:
     frmLABMain();
     void buildMenuBar();
+    // The request buttons, their labels, the notice button, the charge-slip number and the tool-bar
+    // buttons of the polls, placed on the desk.
+    void buildPollingControls(class QBoxLayout* desk);
+    struct RequestPoll;
+    void runRequestPoll(const RequestPoll& poll);
+    bool showPendingList(const QString& procedure, const QString& bloodBankMode, const QString& mode,
+                         const QString& commType, int retrieveOpd, const QString& noneTitle);
+    void pollFailed(const QString& what, const std::exception& e);
+    // Runs a launcher of another folder's list; one that is not part of the program yet says so.
+    void runListAction(const QString& name);
+    QMap<QString, int> m_pollFailures;
+    // "User Settings", "Module Settings", "User Logs" and the key that opens the user rights.
+    void addAdministrationItems();
+    // Shows an administration window modally once the rights dialog has passed; refused: "Access
+    // denied!" with the icon and title given.
+    void openAdministration(const QString& deptCode, const QString& rightCode, const QString& title, QWidget* window,
+                            bool exclamationOnRefusal);
     void showWindow(const QString& className, const QVector<QPair<const char*, QVariant>>& properties = {},
                     const QString& caption = {}, bool modeless = false);
     bool PickSection(bool stopOnCancel);

@@ -573,6 +573,7 @@ void frmLABMain::buildMenuBar() {
         mnuLock_Click();
     });
     mnuFile->addAction(mnuLock);
+    addAdministrationItems();
     // F3: the in-patient information inquiry and its slip; no rights letter guards it.
     auto* patientInfo = new QAction(QStringLiteral("Print Patient's Information"), this);
     patientInfo->setObjectName(QStringLiteral("mnuPatientInfo"));

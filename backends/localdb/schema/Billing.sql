@@ -122,3 +122,8 @@ CREATE INDEX IF NOT EXISTS ixCashAssessmentHospNum ON tbCashAssessment(HospNum);
 
 -- The search of paid cash assessments by the beginning of the patient's name.
 CREATE INDEX IF NOT EXISTS ixCashAssessmentPatientName ON tbCashAssessment(PatientName);
+
+-- Main window polling ---------------------------------------------------------------------------
+
+-- The paid walk-in assessments not yet printed, which the main window counts every few seconds.
+CREATE INDEX IF NOT EXISTS ixCashAssessmentUnprinted ON tbCashAssessment(RevenueID, PRINTED, PaidDate);

@@ -131,7 +131,9 @@ CREATE TABLE IF NOT EXISTS tbTempUserLogs (
     Remarks     varchar(255),
     HostName    varchar(50),
     TransDate   varchar(30),
-    UserName    varchar(100)
+    UserName    varchar(100),
+    Workstation varchar(50)  NOT NULL DEFAULT '',  -- each workstation prints its own staged rows
+    LineNo      int          NOT NULL DEFAULT 0    -- the order listed, newest first
 );
 
 -- Charge slips and requests ---------------------------------------------------------------------
@@ -301,3 +303,8 @@ CREATE TABLE IF NOT EXISTS tbLab_SampleFormLines (
     Unit       varchar(20)   NOT NULL DEFAULT '',
     PRIMARY KEY (Report, LineNo)
 );
+
+-- Main window: administration and polling ---------------------------------------------------------
+
+-- The user-action log's print staging, read per workstation.
+CREATE INDEX IF NOT EXISTS ixTempUserLogsWorkstation ON tbTempUserLogs(Workstation);

@@ -92,3 +92,8 @@ CREATE INDEX IF NOT EXISTS ixNurseDischargeNotice ON tbNurseDischargeNotice(Reve
 
 -- A ward request by its request number (the mark-up engine reads it for every request it prices).
 CREATE INDEX IF NOT EXISTS ixNurseCommRequestNum ON tbNurseCommunicationFile(RequestNum);
+
+-- Main window polling ---------------------------------------------------------------------------
+
+-- The package and prepaid lines not yet printed, which the main window counts every few seconds.
+CREATE INDEX IF NOT EXISTS ixNurseLogbookUnprinted ON tbNurseLogbook(RevenueID, RequestPrintDate);

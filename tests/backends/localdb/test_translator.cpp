@@ -24,8 +24,10 @@ const Case kProgramStatements[] = {
     {"DELETE Laboratory..tblabpasswordmain where Employeeid = ?", "DELETE FROM Laboratory.tblabpasswordmain where Employeeid = ?1"},
     {"DELETE from laboratory..tbLabChargeSlip where userid = ?", "DELETE from Laboratory.tbLabChargeSlip where userid = ?1"},
     {"delete from laboratory..tbLabChargeSlip where UserId = ?", "delete from Laboratory.tbLabChargeSlip where UserId = ?1"},
-    {"INSERT INTO Laboratory..tbTempUserLogs VALUES( ?, 'LB', ?, ?, ?, ?)",
-     "INSERT INTO Laboratory.tbTempUserLogs VALUES (?1, 'LB', ?2, ?3, ?4, ?5)"},
+    {"INSERT INTO Laboratory..tbTempUserLogs (UserId, Department, Remarks, HostName, TransDate, UserName, Workstation, "
+     "LineNo) VALUES (?, 'LB', ?, ?, ?, ?, host_name(), ?)",
+     "INSERT INTO Laboratory.tbTempUserLogs (UserId, Department, Remarks, HostName, TransDate, UserName, Workstation, "
+     "LineNo) VALUES (?1, 'LB', ?2, ?3, ?4, ?5, host_name(), ?6)"},
     {"SELECT * FROM LABORATORY..TBLABSETUP", "SELECT * FROM Laboratory.TBLABSETUP"},
     {"SELECT * FROM PASSWORD..tbPAsswordMaster WHERE EMPLOYEEID = ?", "SELECT * FROM Password.tbPAsswordMaster WHERE EMPLOYEEID = ?1"},
     {"SELECT * FROM Patient_Data..tbCashPatient WHERE hospnum=?", "SELECT * FROM Patient_Data.tbCashPatient WHERE hospnum = ?1"},

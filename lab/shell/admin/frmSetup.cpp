@@ -1,0 +1,362 @@
+#include "lab/shell/admin/frmSetup.h"
+
+#include "lab/shared/globals.h"
+#include "lab/shared/modGlobal.h"
+#include "lab/shell/modShell.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace lab {
+
+namespace {
+
+const QString kTimeFormat = QStringLiteral("hh:mm:ss AP");
+
+QLineEdit* rateBox(QWidget* parent, const char* name) {
+    auto* box = new QLineEdit(QStringLiteral("0"), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAlignment(Qt::AlignCenter);
+    box->setMaxLength(4);
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), box));
+    return box;
+}
+
+QLineEdit* operatorBox(QWidget* parent, const char* name, int maxLength) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAlignment(Qt::AlignCenter);
+    if (maxLength > 0) box->setMaxLength(maxLength);
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+/*]*")), box));
+    return box;
+}
+
+QString flag(const QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// "1" ticks; so does a number that reads as 1 ("01").
+bool ticks(const QVariant& value) { return value.toString().trimmed().toInt() == 1 || value.toString() == QLatin1String("true"); }
+
+struct Switch {
+    const char* key;
+    QCheckBox* frmSetup::*box;
+    const char* fallback;
+};
+const Switch kSwitches[] = {
+    {"Agent", &frmSetup::chkBonzi, "0"},
+    {"NotifyCashCom", &frmSetup::chkCashCom, "0"},
+    {"NotifyRequest", &frmSetup::chkNotification, "1"},
+    {"IPDRequest", &frmSetup::chkIPDRequestEntry, "1"},
+    {"OPDRequest", &frmSetup::chkOPDRequestEntry, "1"},
+    {"CashAssessment", &frmSetup::chkCashAssessment, "1"},
+};
+
+}  // namespace
+
+frmSetup& frmSetup::instance() {
+    return runWindow<frmSetup>([] { return new frmSetup(); });
+}
+
+frmSetup::frmSetup() {
+    setObjectName(QStringLiteral("frmSetup"));
+    setWindowTitle(QStringLiteral("  "));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* root = new QVBoxLayout(this);
+    auto* heading = new QLabel(QStringLiteral("Module Settings"), this);
+    heading->setObjectName(QStringLiteral("lblHeader(0)"));
+    heading->setStyleSheet(QStringLiteral("QLabel { background: #000080; color: white; font-weight: bold; font-size: 14pt; padding: 6px; }"));
+    root->addWidget(heading);
+
+    auto frame = [this](const char* caption) { return new QGroupBox(QString::fromLatin1(caption), this); };
+    auto check = [](QWidget* parent, const char* name, const char* caption) {
+        auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
+        box->setObjectName(QString::fromLatin1(name));
+        return box;
+    };
+    auto radio = [](QWidget* parent, const char* name, const char* caption) {
+        auto* r = new QRadioButton(QString::fromLatin1(caption), parent);
+        r->setObjectName(QString::fromLatin1(name));
+        return r;
+    };
+
+    auto* top = new QHBoxLayout;
+    QGroupBox* cash = frame("Cash Basis Set-up");
+    auto* cashLayout = new QVBoxLayout(cash);
+    cashLayout->addWidget(rbtnCashRate = radio(cash, "rbtnCashRate", "Cash Rate"));
+    cashLayout->addWidget(rbtnOPDRate = radio(cash, "rbtnOPDRate", "OPD Rate"));
+    cashLayout->addWidget(rbtnSocRate = radio(cash, "rbtnSocRate", "Socialized Rate"));
+    QGroupBox* slip = frame("Chargeslip Set-up");
+    auto* slipLayout = new QVBoxLayout(slip);
+    slipLayout->addWidget(rbtnEnabled = radio(slip, "rbtnEnabled", "Enabled"));
+    slipLayout->addWidget(rbtnDisabled = radio(slip, "rbtnDisabled", "Disabled"));
+    QGroupBox* notify = frame("Notifications");
+    auto* notifyLayout = new QVBoxLayout(notify);
+    notifyLayout->addWidget(chkBonzi = check(notify, "chkBonzi", "Show Agent"));
+    notifyLayout->addWidget(chkNotification = check(notify, "chkNotification", "Enable Request Notifications"));
+    notifyLayout->addWidget(chkCashCom = check(notify, "chkCashCom", "Cash Com. Notification"));
+    top->addWidget(cash);
+    top->addWidget(slip);
+    top->addWidget(notify);
+    root->addLayout(top);
+
+    auto* middle = new QHBoxLayout;
+    auto markUp = [&](const char* caption, QLineEdit*& rate, const char* rateName, QLineEdit*& op, const char* opName,
+                      int opLength, QCheckBox** exception, const char* exName) {
+        QGroupBox* box = frame(caption);
+        auto* form = new QFormLayout(box);
+        form->addRow(QStringLiteral("Rate"), rate = rateBox(box, rateName));
+        form->addRow(QStringLiteral("Operator"), op = operatorBox(box, opName, opLength));
+        if (exception) form->addRow(*exception = check(box, exName, "Exception from MU Limit"));
+        middle->addWidget(box);
+        return form;
+    };
+    markUp("STAT Mark-up", txtStat, "txtStat", txtStatOperator, "txtStatOperator", 0, &chkExStat, "chkExStat");
+    QFormLayout* beyond = markUp("Beyond Regular Hours Mark-up", txtBRegHrsRate, "txtBRegHrsRate", txtBRegHrsOperator,
+                                 "txtBRegHrsOperator", 0, &chkExBeyond, "chkExBeyond");
+    chkExBeyond->setText(QStringLiteral("Exception from Mark-up Limit"));
+    dtRegFrom = new QTimeEdit(this);
+    dtRegFrom->setObjectName(QStringLiteral("dtRegFrom"));
+    dtRegTo = new QTimeEdit(this);
+    dtRegTo->setObjectName(QStringLiteral("dtRegTo"));
+    for (QTimeEdit* t : {dtRegFrom, dtRegTo}) t->setDisplayFormat(QStringLiteral("hh:mm AP"));
+    beyond->addRow(QStringLiteral("From"), dtRegFrom);
+    beyond->addRow(QStringLiteral("To"), dtRegTo);
+    markUp("ER Mark-up", txtERPatient, "txtERPatient", txtEROperator, "txtEROperator", 1, &chkExER, "chkExER");
+    markUp("Holiday Mark-up", txtHoliday, "txtHoliday", txtHolidayOperator, "txtHolidayOperator", 1, &chkExHoliday,
+           "chkExHoliday");
+    markUp("Mark-up Limit", txtMarkUpLimit, "txtMarkUpLimit", txtMarkUpLimitOperator, "txtMarkUpLimitOperator", 0, nullptr, "");
+    root->addLayout(middle);
+
+    auto* lower = new QHBoxLayout;
+    QGroupBox* security = frame("Security");
+    auto* securityLayout = new QHBoxLayout(security);
+    securityLayout->addWidget(chkAutoLock = check(security, "chkAutoLock", "Execute Auto-Lock in"));
+    txtAutoLock = new QLineEdit(security);
+    txtAutoLock->setObjectName(QStringLiteral("txtAutoLock"));
+    txtAutoLock->setMaximumWidth(50);
+    txtAutoLock->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtAutoLock));
+    txtAutoLock->setEnabled(false);
+    securityLayout->addWidget(txtAutoLock);
+    securityLayout->addWidget(new QLabel(QStringLiteral("mins."), security));
+    QGroupBox* surcharge = frame("Surcharge");
+    auto* surchargeLayout = new QVBoxLayout(surcharge);
+    surchargeLayout->addWidget(chkStatOnSurcharge = check(surcharge, "chkStatOnSurcharge", "Set Request on STAT by default"));
+    lower->addWidget(security);
+    lower->addWidget(surcharge);
+    root->addLayout(lower);
+    QGroupBox* entry = frame("Data Entry");
+    auto* entryLayout = new QHBoxLayout(entry);
+    entryLayout->addWidget(chkIPDRequestEntry = check(entry, "chkIPDRequestEntry", "Inpatient Request Entry"));
+    entryLayout->addWidget(chkOPDRequestEntry = check(entry, "chkOPDRequestEntry", "Outpatient Request Entry"));
+    entryLayout->addWidget(chkCashAssessment = check(entry, "chkCashAssessment", "Cash Assessment"));
+    root->addWidget(entry);
+
+    fraMarkUps = frame("Mark-ups");
+    fraMarkUps->setObjectName(QStringLiteral("fraMarkUps"));
+    auto* rows = new QGridLayout(fraMarkUps);
+    for (int i = 0; i < 5; ++i) {
+        chkMUEnable[i] = check(fraMarkUps, "", "");
+        chkMUEnable[i]->setObjectName(QStringLiteral("chkMUEnable(%1)").arg(i));
+        chkMUEnable[i]->setEnabled(i == 0);
+        txtMarkUp[i] = new QLineEdit(fraMarkUps);
+        txtMUValue[i] = new QLineEdit(fraMarkUps);
+        txtMUOperator[i] = new QLineEdit(fraMarkUps);
+        txtMUOperator[i]->setMaxLength(1);
+        for (QLineEdit* box : {txtMarkUp[i], txtMUValue[i], txtMUOperator[i]}) box->setEnabled(false);
+        rows->addWidget(chkMUEnable[i], i, 0);
+        rows->addWidget(txtMarkUp[i], i, 1);
+        rows->addWidget(txtMUValue[i], i, 2);
+        rows->addWidget(txtMUOperator[i], i, 3);
+    }
+    fraMarkUps->hide();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    cmdSave = new QPushButton(QStringLiteral("Save Settings"), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdReset = new QPushButton(QStringLiteral("Reset"), this);
+    cmdReset->setObjectName(QStringLiteral("cmdReset"));
+    cmdExit = new QPushButton(QStringLiteral("Exit"), this);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    for (QPushButton* b : {cmdSave, cmdReset, cmdExit}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    root->addLayout(buttons);
+
+    connect(chkAutoLock, &QCheckBox::toggled, txtAutoLock, &QWidget::setEnabled);
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    // Reset puts back what is stored.
+    connect(cmdReset, &QPushButton::clicked, this, [this] { shell::Guarded([this] { Form_Load(); }); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void frmSetup::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    shell::Guarded([this] { Form_Load(); });
+}
+
+void frmSetup::Form_Load() {
+    platform::Connection& c = db();
+    platform::Recordset setup = c.call(QStringLiteral("Laboratory..Sp_LabSetup"), {QStringLiteral("1")});
+    rbtnCashRate->setAutoExclusive(false);
+    rbtnOPDRate->setAutoExclusive(false);
+    rbtnSocRate->setAutoExclusive(false);
+    if (setup.eof()) {
+        rbtnDisabled->setChecked(true);
+        rbtnCashRate->setChecked(false);
+        rbtnOPDRate->setChecked(true);
+        rbtnSocRate->setChecked(false);
+        chkAutoLock->setChecked(false);
+        txtAutoLock->clear();
+    } else {
+        (ticks(setup.value(QStringLiteral("ChargeSlipSetup"))) ? rbtnEnabled : rbtnDisabled)->setChecked(true);
+        const QString basis = setup.text(QStringLiteral("CashBasis")).trimmed();
+        rbtnCashRate->setChecked(basis == QLatin1String("1"));
+        rbtnOPDRate->setChecked(basis == QLatin1String("2"));
+        rbtnSocRate->setChecked(basis == QLatin1String("3"));
+        chkAutoLock->setChecked(ticks(setup.value(QStringLiteral("AutoLock"))));
+        txtAutoLock->setText(setup.text(QStringLiteral("AutoLockTime")));
+    }
+    txtAutoLock->setEnabled(chkAutoLock->isChecked());
+    for (QRadioButton* r : {rbtnCashRate, rbtnOPDRate, rbtnSocRate}) r->setAutoExclusive(true);
+
+    platform::Recordset rows = c.call(QStringLiteral("Laboratory..Lab_MarkUps"), {QStringLiteral("0")});
+    for (int i = 0; !rows.eof(); rows.moveNext(), ++i) {
+        if (i >= 5) throw std::runtime_error("More than five mark-up rows are stored; only five can be shown.");
+        chkMUEnable[i]->setEnabled(true);
+        chkMUEnable[i]->setChecked(true);
+        if (i < 4) chkMUEnable[i + 1]->setEnabled(true);
+        txtMarkUp[i]->setText(rows.text(QStringLiteral("MarkUpName")));
+        txtMUValue[i]->setText(rows.text(QStringLiteral("Rate")));
+        txtMUOperator[i]->setText(rows.text(QStringLiteral("Operator")));
+        for (QLineEdit* box : {txtMarkUp[i], txtMUValue[i], txtMUOperator[i]}) box->setEnabled(true);
+    }
+
+    platform::Recordset options = c.call(QStringLiteral("Laboratory..Lab_MarkUpOptions_KQZLH"), {QStringLiteral("0")});
+    if (!options.eof()) {
+        const std::pair<const char*, QLineEdit*> boxes[] = {
+            {"HolidayRate", txtHoliday},         {"HolidayOperator", txtHolidayOperator},
+            {"StatRate", txtStat},               {"StatOperator", txtStatOperator},
+            {"ERRate", txtERPatient},            {"EROperator", txtEROperator},
+            {"MarkUpLimitRate", txtMarkUpLimit}, {"MarkUpLimitOperator", txtMarkUpLimitOperator},
+            {"BeyondRegHrsRate", txtBRegHrsRate}, {"BeyondRegHrsOperator", txtBRegHrsOperator}};
+        for (const auto& [column, box] : boxes) box->setText(options.text(QString::fromLatin1(column)));
+        dtRegFrom->setTime(QTime::fromString(options.text(QStringLiteral("BRHStartTime")), kTimeFormat));
+        dtRegTo->setTime(QTime::fromString(options.text(QStringLiteral("BRHEndTime")), kTimeFormat));
+        chkExStat->setChecked(ticks(options.value(QStringLiteral("ExStat"))));
+        chkExBeyond->setChecked(ticks(options.value(QStringLiteral("ExBeyond"))));
+        chkExER->setChecked(ticks(options.value(QStringLiteral("ExER"))));
+        chkExHoliday->setChecked(ticks(options.value(QStringLiteral("ExHoliday"))));
+    }
+
+    platform::Registry& reg = platform::registry();
+    for (const Switch& s : kSwitches)
+        (this->*s.box)->setChecked(reg.getSetting(QString::fromLatin1(shell::kSettingsApp), QString::fromLatin1(shell::kSettingsSection),
+                                                  QString::fromLatin1(s.key), QString::fromLatin1(s.fallback))
+                                       .trimmed()
+                                       .toInt() == 1);
+
+    platform::Recordset row = c.query(QStringLiteral("Select * from Laboratory..tbLabSetUp"));
+    if (!row.eof()) chkStatOnSurcharge->setChecked(ticks(row.value(QStringLiteral("StatOnSurcharge"))));
+}
+
+QString frmSetup::Validate() const {
+    const std::pair<const char*, const QLineEdit*> rates[] = {{"Holiday", txtHoliday},
+                                                             {"STAT", txtStat},
+                                                             {"ER", txtERPatient},
+                                                             {"Mark-up Limit", txtMarkUpLimit},
+                                                             {"Beyond Regular Hours", txtBRegHrsRate}};
+    for (const auto& [frameName, box] : rates) {
+        bool ok = true;
+        if (!box->text().isEmpty()) box->text().toDouble(&ok);
+        if (!ok)
+            return QStringLiteral("The rate of the %1 mark-up is not a number. Type a number such as 10 or 2.5.")
+                .arg(QString::fromLatin1(frameName));
+    }
+    if (chkAutoLock->isChecked() && txtAutoLock->text().trimmed().toInt() <= 0)
+        return QStringLiteral("Type the idle minutes before the auto-lock (a whole number above 0), or clear the auto-lock.");
+    return {};
+}
+
+bool frmSetup::cmdSave_Click() {
+    const QString fault = Validate();
+    if (!fault.isEmpty()) {
+        platform::msgBox(fault, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        return false;
+    }
+    const QString basis = rbtnCashRate->isChecked()   ? QStringLiteral("1")
+                          : rbtnOPDRate->isChecked()  ? QStringLiteral("2")
+                          : rbtnSocRate->isChecked()  ? QStringLiteral("3")
+                                                      : QStringLiteral("2");
+    const std::pair<QLineEdit*, QLineEdit*> pairs[] = {{txtHoliday, txtHolidayOperator},
+                                                       {txtStat, txtStatOperator},
+                                                       {txtERPatient, txtEROperator},
+                                                       {txtMarkUpLimit, txtMarkUpLimitOperator},
+                                                       {txtBRegHrsRate, txtBRegHrsOperator}};
+    for (const auto& [rate, op] : pairs) {
+        if (!rate->text().isEmpty()) continue;
+        rate->setText(QStringLiteral("0"));
+        op->clear();
+        if (rate == txtBRegHrsRate) {
+            dtRegFrom->setTime(QTime(0, 0));
+            dtRegTo->setTime(QTime(0, 0));
+        }
+    }
+    platform::Connection& c = db();
+    try {
+        platform::Transaction tx(c);
+        c.call(QStringLiteral("Laboratory..Lab_MarkUpOptions_KQZLH"), {QStringLiteral("2")});
+        c.call(QStringLiteral("Laboratory..Lab_MarkUpOptions_KQZLH"),
+               {QStringLiteral("1"), txtHoliday->text(), txtHolidayOperator->text(), txtStat->text(), txtStatOperator->text(),
+                txtERPatient->text(), txtEROperator->text(), txtMarkUpLimit->text(), txtMarkUpLimitOperator->text(),
+                txtBRegHrsRate->text(), txtBRegHrsOperator->text(), dtRegFrom->time().toString(kTimeFormat),
+                dtRegTo->time().toString(kTimeFormat), flag(chkExStat), flag(chkExBeyond), flag(chkExER),
+                flag(chkExHoliday)});
+        // The charge-slip choice is stored with the rest of the row; a laboratory without a
+        // settings row gets one.
+        const QVariantList values{flag(chkAutoLock), txtAutoLock->text(), basis, flag(chkStatOnSurcharge),
+                                  rbtnEnabled->isChecked() ? QStringLiteral("1") : QStringLiteral("0")};
+        const int updated = c.execute(QStringLiteral("UPDATE Laboratory..tbLabSetUp SET AutoLock = ?, AutoLockTime = ?, "
+                                                     "CashBasis = ?, StatOnSurcharge = ?, ChargeSlipSetup = ?"),
+                                      values);
+        if (updated == 0)
+            c.execute(QStringLiteral("INSERT INTO Laboratory..tbLabSetUp (AutoLock, AutoLockTime, CashBasis, "
+                                     "StatOnSurcharge, ChargeSlipSetup) VALUES (?, ?, ?, ?, ?)"),
+                      values);
+        modGlobal::LogUserAction(currentUser().Employeecode(), QStringLiteral("SAVED MODULE SETTINGS"));
+        tx.commit();
+    } catch (const std::exception& e) {
+        platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        return false;
+    }
+    auto& g = G();
+    g.gstrExStat = flag(chkExStat);
+    g.gstrExBeyond = flag(chkExBeyond);
+    g.gstrExER = flag(chkExER);
+    g.gstrExHoliday = flag(chkExHoliday);
+    shell::WorkstationSettings& station = shell::workstation();
+    station.gblnIPDRequest = chkIPDRequestEntry->isChecked();
+    station.gblnOPDRequest = chkOPDRequestEntry->isChecked();
+    station.gblnCashAssessment = chkCashAssessment->isChecked();
+    platform::Registry& reg = platform::registry();
+    for (const Switch& s : kSwitches)
+        reg.saveSetting(QString::fromLatin1(shell::kSettingsApp), QString::fromLatin1(shell::kSettingsSection),
+                        QString::fromLatin1(s.key), flag(this->*s.box));
+    platform::msgBox(QStringLiteral("Settings have been successfully saved. \nRestart the program in order for changes to take effect."),
+                     platform::MsgButtons::OK, platform::MsgIcon::None);
+    return true;
+}
+
+}  // namespace lab

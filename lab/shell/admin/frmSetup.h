@@ -1,0 +1,80 @@
+// "Module Settings": the workstation's switches (registry), the laboratory-wide settings row and the
+// surcharge mark-up options. A save checks every value first, then writes the database in one
+// transaction, and the registry only once that transaction has committed.
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimeEdit;
+
+namespace lab {
+
+class frmSetup : public QDialog {
+    Q_OBJECT
+public:
+    static frmSetup& instance();
+
+    // Cash basis, charge-slip set-up, notifications
+    QRadioButton* rbtnCashRate;
+    QRadioButton* rbtnOPDRate;
+    QRadioButton* rbtnSocRate;
+    QRadioButton* rbtnEnabled;
+    QRadioButton* rbtnDisabled;
+    QCheckBox* chkBonzi;
+    QCheckBox* chkNotification;
+    QCheckBox* chkCashCom;
+    // Mark-up options
+    QLineEdit* txtStat;
+    QLineEdit* txtStatOperator;
+    QCheckBox* chkExStat;
+    QLineEdit* txtBRegHrsRate;
+    QLineEdit* txtBRegHrsOperator;
+    QTimeEdit* dtRegFrom;
+    QTimeEdit* dtRegTo;
+    QCheckBox* chkExBeyond;
+    QLineEdit* txtERPatient;
+    QLineEdit* txtEROperator;
+    QCheckBox* chkExER;
+    QLineEdit* txtHoliday;
+    QLineEdit* txtHolidayOperator;
+    QCheckBox* chkExHoliday;
+    QLineEdit* txtMarkUpLimit;
+    QLineEdit* txtMarkUpLimitOperator;
+    // Security, surcharge, data entry
+    QCheckBox* chkAutoLock;
+    QLineEdit* txtAutoLock;
+    QCheckBox* chkStatOnSurcharge;
+    QCheckBox* chkIPDRequestEntry;
+    QCheckBox* chkOPDRequestEntry;
+    QCheckBox* chkCashAssessment;
+    // The named mark-up rows, kept below the visible area: shown, never saved.
+    QGroupBox* fraMarkUps;
+    std::array<QCheckBox*, 5> chkMUEnable{};
+    std::array<QLineEdit*, 5> txtMarkUp{};
+    std::array<QLineEdit*, 5> txtMUValue{};
+    std::array<QLineEdit*, 5> txtMUOperator{};
+    QPushButton* cmdSave;
+    QPushButton* cmdReset;
+    QPushButton* cmdExit;
+
+    void Form_Load();
+    // The first fault in the values, as a message that says what to correct; empty when none.
+    QString Validate() const;
+    // True when the settings were saved.
+    bool cmdSave_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    frmSetup();
+};
+
+}  // namespace lab

@@ -1,0 +1,189 @@
+#include "lab/shell/admin/frmUserLogs.h"
+
+#include "lab/shared/globals.h"
+#include "lab/shared/modGlobal.h"
+#include "lab/shared/reportout.h"
+#include "lab/shell/modShell.h"
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace lab {
+
+frmUserLogs& frmUserLogs::instance() {
+    return runWindow<frmUserLogs>([] { return new frmUserLogs(); });
+}
+
+frmUserLogs::frmUserLogs() {
+    setObjectName(QStringLiteral("frmUserLogs"));
+    setWindowTitle(QStringLiteral(" "));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* root = new QVBoxLayout(this);
+    auto* heading = new QLabel(QStringLiteral("Logged User Actions"), this);
+    heading->setObjectName(QStringLiteral("lblHeader(0)"));
+    heading->setStyleSheet(QStringLiteral("QLabel { background: #000080; color: white; font-weight: bold; font-size: 14pt; padding: 6px; }"));
+    root->addWidget(heading);
+
+    auto* refine = new QGroupBox(QStringLiteral("Refine your search..."), this);
+    auto* grid = new QGridLayout(refine);
+    txtSearch = new QLineEdit(refine);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    QFont big = txtSearch->font();
+    big.setBold(true);
+    big.setPointSize(12);
+    txtSearch->setFont(big);
+    txtUserId = new QLineEdit(refine);
+    txtUserId->setObjectName(QStringLiteral("txtUserId"));
+    dtStartDate = new QDateEdit(refine);
+    dtStartDate->setObjectName(QStringLiteral("dtStartDate"));
+    DTEndDate = new QDateEdit(refine);
+    DTEndDate->setObjectName(QStringLiteral("DTEndDate"));
+    for (QDateEdit* d : {dtStartDate, DTEndDate}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    }
+    cmdSearch = new QPushButton(QStringLiteral("Search"), refine);
+    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
+    grid->addWidget(new QLabel(QStringLiteral("Search criteria"), refine), 0, 0);
+    grid->addWidget(txtSearch, 0, 1, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("User Id"), refine), 1, 0);
+    grid->addWidget(txtUserId, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Show all logs from..."), refine), 2, 0);
+    grid->addWidget(dtStartDate, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("to"), refine), 2, 2);
+    grid->addWidget(DTEndDate, 2, 3);
+    grid->addWidget(cmdSearch, 2, 4);
+    root->addWidget(refine);
+
+    lvwLogs = new QTreeWidget(this);
+    lvwLogs->setObjectName(QStringLiteral("lvwLogs"));
+    lvwLogs->setRootIsDecorated(false);
+    lvwLogs->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("User Id"), QStringLiteral("Remarks"),
+                              QStringLiteral("Host Name"), QStringLiteral("User Name")});
+    lvwLogs->setColumnWidth(0, 140);
+    lvwLogs->setColumnWidth(2, 300);
+    lvwLogs->setMinimumSize(760, 300);
+    root->addWidget(lvwLogs, 1);
+    cmdStopSearch = new QPushButton(QStringLiteral("Stop Search"), lvwLogs);
+    cmdStopSearch->setObjectName(QStringLiteral("cmdStopSearch"));
+    cmdStopSearch->setGeometry(300, 130, 160, 48);
+    cmdStopSearch->hide();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdCancel = new QPushButton(QStringLiteral("E&xit"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    for (QPushButton* b : {cmdSearch, cmdPrint, cmdCancel, cmdStopSearch}) b->setAutoDefault(false);
+    buttons->addWidget(cmdPrint);
+    buttons->addWidget(cmdCancel);
+    root->addLayout(buttons);
+
+    txtSearch->installEventFilter(this);
+    txtUserId->installEventFilter(this);
+    connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
+    connect(cmdStopSearch, &QPushButton::clicked, this, [this] { cmdStopSearch_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void frmUserLogs::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    shell::Guarded([this] { Form_Load(); });
+}
+
+bool frmUserLogs::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == txtSearch || watched == txtUserId) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            cmdSearch_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmUserLogs::Form_Load() {
+    const QDate today = modGlobal::GetServerDate().date();
+    dtStartDate->setDate(today);
+    DTEndDate->setDate(today);
+    modGlobal::LogUserAction(currentUser().Employeecode(), QStringLiteral("VIEWED USER LOGS"));
+}
+
+void frmUserLogs::cmdSearch_Click() {
+    mblnStop = false;
+    cmdStopSearch->show();
+    cmdStopSearch->raise();
+    try {
+        // Every value is bound: an apostrophe in the search text or the user id is searched as typed.
+        QString sql = QStringLiteral(
+            "SELECT *, Laboratory.dbo.fn_LabGetMedTech(userid) as [User] FROM BUILD_FILE..tbBuild_LogUserUpdate "
+            "WHERE Department = 'LB'  AND transdate BETWEEN ? and ?  AND Remarks LIKE ?");
+        QVariantList params{dtStartDate->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"),
+                            DTEndDate->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"),
+                            QStringLiteral("%") + txtSearch->text() + QStringLiteral("%")};
+        if (!txtUserId->text().trimmed().isEmpty()) {
+            sql += QStringLiteral(" AND Userid = ?");
+            params << txtUserId->text();
+        }
+        sql += QStringLiteral(" ORDER BY transdate ASC");
+        lvwLogs->clear();
+        platform::Recordset rs = db().query(sql, params);
+        while (!rs.eof() && !mblnStop) {
+            QApplication::processEvents();
+            if (mblnStop) break;
+            auto* item = new QTreeWidgetItem;
+            QString when = rs.text(QStringLiteral("TransDate"));
+            const QDateTime at = QDateTime::fromString(when.left(19).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODate);
+            item->setText(0, at.isValid() ? at.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) : when);
+            item->setText(1, rs.text(QStringLiteral("UserId")));
+            item->setText(2, rs.text(QStringLiteral("Remarks")));
+            item->setText(3, rs.text(QStringLiteral("HostName")));
+            item->setText(4, rs.text(QStringLiteral("User")).remove(QStringLiteral("(SGD.)")));
+            lvwLogs->insertTopLevelItem(0, item);
+            rs.moveNext();
+        }
+        cmdStopSearch->hide();
+    } catch (const std::exception& e) {
+        platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    }
+}
+
+bool frmUserLogs::cmdPrint_Click() {
+    platform::Connection& c = db();
+    try {
+        platform::Transaction tx(c);
+        // Each workstation stages its own rows: two workstations printing at once keep theirs apart.
+        c.execute(QStringLiteral("DELETE FROM Laboratory..tbTempUserLogs WHERE Workstation = host_name()"));
+        for (int i = 0; i < lvwLogs->topLevelItemCount(); ++i) {
+            QApplication::processEvents();
+            const QTreeWidgetItem* row = lvwLogs->topLevelItem(i);
+            c.execute(QStringLiteral("INSERT INTO Laboratory..tbTempUserLogs (UserId, Department, Remarks, HostName, "
+                                     "TransDate, UserName, Workstation, LineNo) VALUES (?, 'LB', ?, ?, ?, ?, host_name(), ?)"),
+                      {row->text(1), row->text(2), row->text(3), row->text(0), row->text(4), i + 1});
+        }
+        tx.commit();
+    } catch (const std::exception& e) {
+        platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::None);
+        return false;
+    }
+    const auto& g = G();
+    if (!modGlobal::OpenCrystalReport(QStringLiteral("LabReport_UserLogs.rpt"), QStringLiteral("Laboratory"),
+                                      {g.gstrCompany, g.gstrAddress}))
+        return false;
+    modGlobal::ShowCrystalReport(false, QStringLiteral("Logged User Actions"), false);
+    return true;
+}
+
+}  // namespace lab

@@ -1,0 +1,46 @@
+// "Logged User Actions": the laboratory's lines of the user-action log over a date range, refined by
+// a text of the remarks and optionally one user, printed as a report of this workstation's own.
+#pragma once
+
+#include <QDialog>
+
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace lab {
+
+class frmUserLogs : public QDialog {
+    Q_OBJECT
+public:
+    static frmUserLogs& instance();
+
+    QLineEdit* txtSearch;
+    QLineEdit* txtUserId;
+    QDateEdit* dtStartDate;
+    QDateEdit* DTEndDate;
+    QPushButton* cmdSearch;
+    QTreeWidget* lvwLogs;
+    QPushButton* cmdPrint;
+    QPushButton* cmdCancel;
+    QPushButton* cmdStopSearch;
+
+    bool mblnStop = false;
+
+    void Form_Load();
+    void cmdSearch_Click();
+    void cmdStopSearch_Click() { mblnStop = true; }
+    // Stages the listed lines for this workstation in one transaction, then previews the report;
+    // false when nothing was printed.
+    bool cmdPrint_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    frmUserLogs();
+};
+
+}  // namespace lab

@@ -1,0 +1,402 @@
+// The administration windows against the demo hospital: user rights, module settings and the
+// user-action log, each save also with a failure at every one of its commands.
+#include "shell_fixture.h"
+
+#include "backends/reporting/ReportEngine.h"
+#include "lab/shared/modGlobal.h"
+#include "lab/shared/reportout.h"
+#include "lab/shell/admin/frmAddLabUser.h"
+#include "lab/shell/admin/frmSetup.h"
+#include "lab/shell/admin/frmUserLogs.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace shelltest {
+namespace {
+
+using lab::frmAddLabUser;
+using lab::frmSetup;
+using lab::frmUserLogs;
+using platform::MsgResult;
+
+class AdminTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        conn = support::demoDatabase();
+        signIn({QStringLiteral("A")});
+        lab::G().gstrCompany = QStringLiteral("DEMO GENERAL HOSPITAL");
+        lab::G().gstrAddress = QStringLiteral("12 Main Street");
+        lab::G().reportEngine = std::make_shared<reporting::DefinitionEngine>(conn, modGlobal::ReportsFolder());
+    }
+
+    QStringList grants(const QString& employee) {
+        QStringList codes;
+        platform::Recordset rs = conn->queryNative(
+            QStringLiteral("SELECT RightCode FROM Laboratory.tbLabPasswordMain WHERE EmployeeID = ? AND Active = 1 ORDER BY RightCode"),
+            {employee});
+        for (; !rs.eof(); rs.moveNext()) codes << rs.text(0);
+        return codes;
+    }
+
+    // Runs `save` once cleanly to count its commands, then once per command with that one failing,
+    // after `restore` put the stored state back; `check` gets whether the save reported success.
+    void failEachCommand(const std::function<void()>& restore, const std::function<bool()>& save,
+                         const std::function<void(int, bool)>& check) {
+        restore();
+        conn->clearCommandLog();
+        ASSERT_TRUE(save()) << platform.dialogs().prompts().join("|").toStdString();
+        const int commands = int(conn->commandLog().size());
+        ASSERT_GT(commands, 2);
+        for (int n = 1; n <= commands; ++n) {
+            restore();
+            conn->failCommand(n);
+            const bool saved = save();
+            check(n, saved);
+        }
+    }
+
+    static QTreeWidgetItem* rightRow(frmAddLabUser& w, const QString& code) {
+        for (int i = 0; i < w.lvRights->topLevelItemCount(); ++i)
+            if (w.lvRights->topLevelItem(i)->text(0) == code) return w.lvRights->topLevelItem(i);
+        return nullptr;
+    }
+};
+
+TEST_F(AdminTest, UserRightsTickActiveGrantsAndReplaceThemWithTheTickedOnes) {
+    support::insertRow(conn, QStringLiteral("Laboratory.tbLabPasswordMain"),
+                       {{QStringLiteral("EmployeeID"), QStringLiteral("MT01")},
+                        {QStringLiteral("RightCode"), 5},
+                        {QStringLiteral("Active"), 0}});
+    frmAddLabUser& w = frmAddLabUser::instance();
+    w.Form_Load();
+    ASSERT_EQ(w.lvRights->topLevelItemCount(), 12);
+    EXPECT_FALSE(w.cmdSave->isEnabled());
+
+    // An unknown code changes nothing and says nothing.
+    w.txtEmployeeCode->setText(QStringLiteral("NOBODY"));
+    w.txtEmployeeCode_Enter();
+    EXPECT_FALSE(w.cmdSave->isEnabled());
+    EXPECT_TRUE(platform.dialogs().messages().empty());
+
+    w.txtEmployeeCode->setText(QStringLiteral("MT01"));
+    w.txtEmployeeCode_Enter();
+    EXPECT_EQ(w.txtEmployeeName->text(), QStringLiteral("Villaran, Teodoro Santos"));
+    QStringList ticked;
+    for (int i = 0; i < w.lvRights->topLevelItemCount(); ++i)
+        if (w.lvRights->topLevelItem(i)->checkState(0) == Qt::Checked) ticked << w.lvRights->topLevelItem(i)->text(0);
+    EXPECT_EQ(ticked, (QStringList{"2", "4", "10", "11"}));  // the inactive grant of 5 is not ticked
+    EXPECT_TRUE(w.cmdSave->isEnabled());
+
+    // Editing the code after a look-up disables Save until the next look-up.
+    w.txtEmployeeCode->setText(QStringLiteral("MT0"));
+    EXPECT_FALSE(w.cmdSave->isEnabled());
+    w.txtEmployeeCode->setText(QStringLiteral("MT01"));
+    w.txtEmployeeCode_Enter();
+
+    rightRow(w, "2")->setCheckState(0, Qt::Unchecked);
+    rightRow(w, "12")->setCheckState(0, Qt::Checked);
+    conn->clearCommandLog();
+    ASSERT_TRUE(w.cmdSave_Click());
+    EXPECT_EQ(grants(QStringLiteral("MT01")), (QStringList{"4", "10", "11", "12"}));
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbLabPasswordMain"), QStringLiteral("EmployeeID = 'MT01'")), 4);
+    EXPECT_EQ(auditRemarks(), QStringList{QStringLiteral("USER RIGHTS MT01 (4,10,11,12,)")});
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, QStringLiteral("Rights have been successfully saved."));
+    EXPECT_TRUE(w.txtEmployeeCode->text().isEmpty());
+    EXPECT_FALSE(w.cmdSave->isEnabled());
+
+    // A code typed with an apostrophe is looked up as typed, and finds nobody.
+    w.txtEmployeeCode->setText(QStringLiteral("MT01' OR '1'='1"));
+    w.txtEmployeeCode_Enter();
+    EXPECT_FALSE(w.cmdSave->isEnabled());
+}
+
+TEST_F(AdminTest, UserRightsSaveKeepsTheEarlierGrantsWhenAnyCommandFails) {
+    frmAddLabUser& w = frmAddLabUser::instance();
+    w.Form_Load();
+    const QStringList before{"2", "4", "10"}, after{"1", "4", "10", "12"};
+    auto restore = [&] {
+        conn->execNative(QStringLiteral("DELETE FROM Laboratory.tbLabPasswordMain WHERE EmployeeID = 'MT01'"));
+        for (const QString& code : before)
+            support::insertRow(conn, QStringLiteral("Laboratory.tbLabPasswordMain"),
+                               {{QStringLiteral("EmployeeID"), QStringLiteral("MT01")}, {QStringLiteral("RightCode"), code.toInt()}});
+        w.txtEmployeeCode->setText(QStringLiteral("MT01"));
+        w.txtEmployeeCode_Enter();
+        rightRow(w, "2")->setCheckState(0, Qt::Unchecked);
+        rightRow(w, "1")->setCheckState(0, Qt::Checked);
+        rightRow(w, "12")->setCheckState(0, Qt::Checked);
+        conn->clearCommandLog();
+    };
+    failEachCommand(restore, [&] { return w.cmdSave_Click(); }, [&](int n, bool saved) {
+        const QStringList now = grants(QStringLiteral("MT01"));
+        // Only a lost audit line lets the save through; the grants are whole either way.
+        EXPECT_EQ(now, saved ? after : before) << "failing command " << n;
+        if (!saved) {
+            EXPECT_EQ(platform.dialogs().lastMessage().prompt, QStringLiteral("Simulated failure")) << n;
+        }
+    });
+}
+
+TEST_F(AdminTest, ModuleSettingsLoadAndSaveEverySource) {
+    frmSetup& w = frmSetup::instance();
+    w.Form_Load();
+    // The demo row: one series per user, OPD rate, auto-lock after 30 minutes.
+    EXPECT_TRUE(w.rbtnEnabled->isChecked());
+    EXPECT_TRUE(w.rbtnOPDRate->isChecked());
+    EXPECT_TRUE(w.chkAutoLock->isChecked());
+    EXPECT_EQ(w.txtAutoLock->text(), QStringLiteral("30"));
+    // No registry values: the defaults.
+    EXPECT_FALSE(w.chkBonzi->isChecked());
+    EXPECT_FALSE(w.chkCashCom->isChecked());
+    EXPECT_TRUE(w.chkNotification->isChecked());
+    EXPECT_TRUE(w.chkIPDRequestEntry->isChecked());
+
+    w.rbtnSocRate->setChecked(true);
+    w.rbtnDisabled->setChecked(true);
+    w.txtAutoLock->setText(QStringLiteral("15"));
+    w.txtStat->setText(QStringLiteral("30"));
+    w.txtStatOperator->setText(QStringLiteral("+*"));
+    w.txtBRegHrsRate->clear();
+    w.txtBRegHrsOperator->setText(QStringLiteral("*"));
+    w.chkExER->setChecked(true);
+    w.chkBonzi->setChecked(true);
+    w.chkCashAssessment->setChecked(false);
+    conn->clearCommandLog();
+    ASSERT_TRUE(w.cmdSave_Click());
+
+    platform::Recordset row = conn->queryNative(
+        QStringLiteral("SELECT AutoLock, AutoLockTime, CashBasis, ChargeSlipSetup FROM Laboratory.tbLabSetUp"));
+    EXPECT_EQ(row.recordCount(), 1);
+    EXPECT_EQ(row.text(0), "1");
+    EXPECT_EQ(row.text(1), "15");
+    EXPECT_EQ(row.text(2), "3");
+    EXPECT_EQ(row.text(3), "0");  // the charge-slip choice is stored, not dropped
+    platform::Recordset options = conn->queryNative(QStringLiteral(
+        "SELECT StatRate, StatOperator, BeyondRegHrsRate, BeyondRegHrsOperator, BRHStartTime, ExER FROM Laboratory.tbLabMarkUpOptions"));
+    ASSERT_EQ(options.recordCount(), 1);
+    EXPECT_EQ(options.text(0), "30");
+    EXPECT_EQ(options.text(1), "+*");
+    EXPECT_EQ(options.text(2), "0");  // an empty rate is saved as 0 with no operator and midnight times
+    EXPECT_EQ(options.text(3), "");
+    EXPECT_EQ(options.text(4), "12:00:00 AM");
+    EXPECT_EQ(options.text(5), "1");
+    auto& reg = platform.registry();
+    EXPECT_EQ(reg.getSetting("LABORATORY", "Settings", "Agent"), "1");
+    EXPECT_EQ(reg.getSetting("LABORATORY", "Settings", "CashAssessment"), "0");
+    EXPECT_EQ(reg.getSetting("LABORATORY", "Settings", "NotifyRequest"), "1");
+    EXPECT_EQ(lab::G().gstrExER, "1");
+    EXPECT_FALSE(shell::workstation().gblnCashAssessment);
+    EXPECT_EQ(auditRemarks(), QStringList{QStringLiteral("SAVED MODULE SETTINGS")});
+    EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(QStringLiteral("Settings have been successfully saved.")));
+
+    // Without a settings row, saving stores one.
+    conn->execNative(QStringLiteral("DELETE FROM Laboratory.tbLabSetUp"));
+    ASSERT_TRUE(w.cmdSave_Click());
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbLabSetUp"), QStringLiteral("CashBasis = '3'")), 1);
+}
+
+TEST_F(AdminTest, ModuleSettingsRefuseFaultyValuesBeforeWritingAnything) {
+    frmSetup& w = frmSetup::instance();
+    w.Form_Load();
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"rate", [&] { w.txtHoliday->setText(QStringLiteral("1.2.")); }},
+        {"minutes", [&] {
+             w.chkAutoLock->setChecked(true);
+             w.txtAutoLock->clear();
+         }},
+    };
+    for (const Case& c : cases) {
+        w.Form_Load();
+        c.spoil();
+        conn->clearCommandLog();
+        platform.registry().clear();
+        EXPECT_FALSE(w.cmdSave_Click()) << c.what;
+        EXPECT_TRUE(conn->commandLog().isEmpty()) << c.what;
+        EXPECT_EQ(platform.registry().size(), 0) << c.what;
+        EXPECT_EQ(platform.dialogs().lastMessage().icon, platform::MsgIcon::Exclamation) << c.what;
+    }
+}
+
+TEST_F(AdminTest, ModuleSettingsSaveWritesNothingWhenAnyCommandFails) {
+    frmSetup& w = frmSetup::instance();
+    auto stored = [&] {
+        platform::Recordset rs = conn->queryNative(QStringLiteral(
+            "SELECT (SELECT group_concat(AutoLockTime || CashBasis) FROM Laboratory.tbLabSetUp) || '/' || "
+            "(SELECT group_concat(StatRate || StatOperator) FROM Laboratory.tbLabMarkUpOptions)"));
+        return rs.text(0);
+    };
+    auto restore = [&] {
+        conn->execNative(QStringLiteral("UPDATE Laboratory.tbLabSetUp SET AutoLockTime = '30', CashBasis = '2'"));
+        conn->execNative(QStringLiteral("UPDATE Laboratory.tbLabMarkUpOptions SET StatRate = '0.5', StatOperator = '*'"));
+        w.Form_Load();
+        platform.registry().clear();
+        w.txtAutoLock->setText(QStringLiteral("45"));
+        w.rbtnCashRate->setChecked(true);
+        w.txtStat->setText(QStringLiteral("25"));
+        conn->clearCommandLog();
+    };
+    restore();
+    const QString before = stored();
+    QString after;
+    failEachCommand(restore, [&] {
+        const bool saved = w.cmdSave_Click();
+        if (saved && after.isEmpty()) after = stored();
+        return saved;
+    }, [&](int n, bool saved) {
+        EXPECT_EQ(stored(), saved ? after : before) << "failing command " << n;
+        EXPECT_EQ(platform.registry().size(), saved ? 6 : 0) << "failing command " << n;
+    });
+    EXPECT_NE(before, after);
+}
+
+class UserLogsTest : public AdminTest {
+protected:
+    void SetUp() override {
+        AdminTest::SetUp();
+        const QDate today = QDate::currentDate();
+        w = &frmUserLogs::instance();
+        w->dtStartDate->setDate(today.addDays(-5));
+        w->DTEndDate->setDate(today);
+    }
+    QStringList listed(int column) const {
+        QStringList texts;
+        for (int i = 0; i < w->lvwLogs->topLevelItemCount(); ++i) texts << w->lvwLogs->topLevelItem(i)->text(column);
+        return texts;
+    }
+    frmUserLogs* w = nullptr;
+};
+
+TEST_F(UserLogsTest, SearchListsTheRangeNewestFirstUnderItsFilters) {
+    w->Form_Load();
+    EXPECT_EQ(auditRemarks(), QStringList{QStringLiteral("VIEWED USER LOGS")});
+    EXPECT_EQ(w->dtStartDate->date(), support::fixedNow().date());
+    const QDate today = QDate::currentDate();
+    w->dtStartDate->setDate(today.addDays(-5));
+    w->DTEndDate->setDate(today);
+
+    struct Case {
+        const char* search;
+        const char* user;
+        int atLeast;
+        const char* everyRemark;
+        const char* everyUser;
+    } cases[] = {
+        {"", "", 5, "", ""},
+        {"LOGGED ON", "", 2, "LOGGED ON", ""},
+        {"", "RC01", 1, "", "RC01"},
+        {"", "   ", 5, "", ""},
+        {"it's", "", 0, "", ""},  // an apostrophe is searched as typed, not an error
+    };
+    for (const Case& c : cases) {
+        w->txtSearch->setText(QString::fromUtf8(c.search));
+        w->txtUserId->setText(QString::fromUtf8(c.user));
+        platform.dialogs().clearMessages();
+        w->cmdSearch_Click();
+        EXPECT_TRUE(platform.dialogs().messages().empty()) << c.search << c.user;
+        EXPECT_FALSE(w->cmdStopSearch->isVisible());
+        const QStringList remarks = listed(2), users = listed(1);
+        EXPECT_GE(remarks.size(), c.atLeast) << c.search << "/" << c.user;
+        for (const QString& r : remarks) EXPECT_TRUE(r.contains(QString::fromUtf8(c.everyRemark))) << r.toStdString();
+        if (*c.everyUser) {
+            for (const QString& u : users) EXPECT_EQ(u, QString::fromUtf8(c.everyUser));
+        }
+        const QStringList dates = listed(0);
+        for (int i = 1; i < dates.size(); ++i)
+            EXPECT_GE(QDateTime::fromString(dates[i - 1], "MM/dd/yyyy hh:mm:ss AP"),
+                      QDateTime::fromString(dates[i], "MM/dd/yyyy hh:mm:ss AP"));
+    }
+    w->txtSearch->clear();
+    w->txtUserId->clear();
+    w->cmdSearch_Click();
+    EXPECT_TRUE(listed(4).contains(QStringLiteral("TEODORO VILLARAN")));
+}
+
+TEST_F(UserLogsTest, PrintStagesThisWorkstationsRowsAndPreviewsThem) {
+    support::insertRow(conn, QStringLiteral("Laboratory.tbTempUserLogs"),
+                       {{QStringLiteral("UserId"), QStringLiteral("XX")},
+                        {QStringLiteral("Remarks"), QStringLiteral("ANOTHER DESK")},
+                        {QStringLiteral("Workstation"), QStringLiteral("OTHER-PC")}});
+    support::insertRow(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"),
+                       {{QStringLiteral("TransDate"), QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss")},
+                        {QStringLiteral("UserId"), QStringLiteral("MT01")},
+                        {QStringLiteral("Department"), QStringLiteral("LB")},
+                        {QStringLiteral("Remarks"), QStringLiteral("REPRINTED O'BRIEN'S SLIP")}});
+    w->cmdSearch_Click();
+    const int rows = w->lvwLogs->topLevelItemCount();
+    ASSERT_GE(rows, 5);
+    QString text;
+    platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget*) {
+        EXPECT_EQ(lab::G().gobjReport->parameter(0), QVariant("DEMO GENERAL HOSPITAL"));
+        text = lab::G().gobjReport->renderedText(1);
+    });
+    ASSERT_TRUE(w->cmdPrint_Click()) << platform.dialogs().prompts().join("|").toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("REPRINTED O'BRIEN'S SLIP"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("LOGGED ON LAB MODULE")));
+    EXPECT_FALSE(text.contains(QStringLiteral("ANOTHER DESK")));
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs"), QStringLiteral("Workstation = 'OTHER-PC'")), 1);
+
+    // A failure at any command keeps the rows staged before and opens no report.
+    const int staged = support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs"));
+    w->lvwLogs->takeTopLevelItem(0);
+    for (int n = 1; n <= rows + 2; ++n) {
+        conn->clearCommandLog();
+        conn->failCommand(n);
+        const int viewers = platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer"));
+        EXPECT_FALSE(w->cmdPrint_Click()) << n;
+        EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), viewers);
+        EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs")), staged) << n;
+    }
+}
+
+TEST_F(AdminTest, FileMenuOpensEachAdministrationWindowBehindItsPrompt) {
+    frmLABMain& main = loadMain();
+    struct Case {
+        const char* action;
+        const char* dept;
+        const char* right;
+        const char* title;
+        const char* window;
+        platform::MsgIcon refusedIcon;
+        const char* refusedTitle;
+    } cases[] = {
+        {"mnuUserSettings", "00", "7", "Add Laboratory Rights", "lab::frmAddLabUser", platform::MsgIcon::Information, "Unauthorized user"},
+        {"mnuKeyUserRights", "00", "7", "Add Laboratory Rights", "lab::frmAddLabUser", platform::MsgIcon::Information, "Unauthorized user"},
+        {"mnuModuleSettings", "00", "8", "Laboratory Set-up", "lab::frmSetup", platform::MsgIcon::Information, "Unauthorized user"},
+        {"mnuUserLogs", "3", "8", "View User Logs", "lab::frmUserLogs", platform::MsgIcon::Exclamation, "Laboratory"},
+    };
+    for (const Case& c : cases) {
+        auto* action = main.findChild<QAction*>(QString::fromLatin1(c.action));
+        ASSERT_TRUE(action) << c.action;
+        for (bool pass : {false, true}) {
+            rights->answers = {pass};
+            rights->asked.clear();
+            platform.dialogs().clearMessages();
+            const int before = platform.dialogs().modalCount(QString::fromLatin1(c.window));
+            action->trigger();
+            ASSERT_EQ(rights->asked.size(), 1u) << c.action;
+            EXPECT_EQ(rights->asked[0].dept, c.dept);
+            EXPECT_EQ(rights->asked[0].right, c.right);
+            EXPECT_EQ(rights->asked[0].title, c.title);
+            EXPECT_EQ(platform.dialogs().modalCount(QString::fromLatin1(c.window)), before + (pass ? 1 : 0)) << c.action;
+            if (!pass) {
+                const auto m = platform.dialogs().lastMessage();
+                EXPECT_EQ(m.prompt, "Access denied!");
+                EXPECT_EQ(m.icon, c.refusedIcon) << c.action;
+                EXPECT_EQ(m.title, c.refusedTitle) << c.action;
+            }
+        }
+    }
+    EXPECT_EQ(main.findChild<QAction*>("mnuKeyUserRights")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F3));
+}
+
+}  // namespace
+}  // namespace shelltest

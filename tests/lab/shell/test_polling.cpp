@@ -1,0 +1,272 @@
+// The main window's polls against the demo hospital: each request kind, the blood bank's forms, a
+// failing tick, the notice poll, the agent's announcements, the pending-list buttons and the next
+// charge-slip number.
+#include "shell_fixture.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace shelltest {
+
+// The pending list of the ward communications, with the properties the main window hands it.
+class FakePendingList : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString CommType MEMBER CommType)
+    Q_PROPERTY(bool RetrieveOPD MEMBER RetrieveOPD)
+    Q_PROPERTY(bool BBKPending MEMBER BBKPending)
+    Q_PROPERTY(platform::Recordset rstPending READ pending WRITE setPending)
+public:
+    QString CommType;
+    bool RetrieveOPD = false, BBKPending = false;
+    platform::Recordset rstPending;
+    platform::Recordset pending() const { return rstPending; }
+    void setPending(const platform::Recordset& rows) { rstPending = rows; }
+};
+
+namespace {
+
+using platform::MsgIcon;
+
+// A character that records what it was asked to do.
+class FakeCharacter : public platform::AgentCharacter {
+public:
+    QStringList calls;
+    void Show() override { calls << QStringLiteral("Show"); }
+    void Hide() override { calls << QStringLiteral("Hide"); }
+    void setLeft(int x) override { calls << QStringLiteral("Left %1").arg(x); }
+    void setSoundEffectsOn(bool) override {}
+    void Play(const QString& a) override { calls << QStringLiteral("Play ") + a; }
+    void Speak(const QString& t) override { calls << QStringLiteral("Speak ") + t; }
+    void MoveTo(int, int) override {}
+    void setIdleOn(bool) override {}
+};
+
+class PollingTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        conn = support::demoDatabase();
+        user = signIn({QStringLiteral("A")});
+        platform.registry().saveSetting("LABORATORY", "Settings", "NotifyCashCom", "1");
+    }
+    std::shared_ptr<FakeUser> user;
+    struct Poll {
+        const char* name;
+        void (frmLABMain::*tick)();
+        QTimer* frmLABMain::*timer;
+        QPushButton* frmLABMain::*button;
+        QLabel* frmLABMain::*label;
+        const char* procedure;
+        bool flashes;
+        const char* clearWork;  // SQLite that takes the kind's work away
+    };
+    static const std::vector<Poll>& polls() {
+        static const std::vector<Poll> list = {
+            {"in-patient", &frmLABMain::tmrComm_Timer, &frmLABMain::tmrComm, &frmLABMain::cmdCommunication,
+             &frmLABMain::txtComm, "Lab_CheckCommRequestsIPD", true,
+             "UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'P' WHERE PatientType = 'I'"},
+            {"ER", &frmLABMain::tmrCommER_Timer, &frmLABMain::tmrCommER, &frmLABMain::cmdERCommunication,
+             &frmLABMain::lblERComm, "Lab_CheckCommRequestsER", true,
+             "UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'P' WHERE StationID = 'ER'"},
+            {"out-patient", &frmLABMain::tmrCommOPD_Timer, &frmLABMain::tmrCommOPD, &frmLABMain::cmdHMOCommunication,
+             &frmLABMain::lblHMOComm, "Lab_CheckCommRequestsOPD", true,
+             "UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'P' WHERE PatientType = 'O' AND StationID <> 'ER'"},
+            {"package", &frmLABMain::tmrCommPackage_Timer, &frmLABMain::tmrCommPackage, &frmLABMain::cmdCommPackage,
+             &frmLABMain::lblCommPackage, "Lab_CheckCommPackages", true,
+             "UPDATE Station.tbNurseLogbook SET RequestPrintDate = '2026-12-07' WHERE Package IS NOT NULL"},
+            {"cash", &frmLABMain::tmrNotifyCashCom_Timer, &frmLABMain::tmrNotifyCashCom, &frmLABMain::cmdCashCommunication,
+             &frmLABMain::lblCashComm, "Lab_CashCommunication", false,
+             "UPDATE Billing.tbCashAssessment SET PRINTED = 'Y'"},
+        };
+        return list;
+    }
+};
+
+TEST_F(PollingTest, EachPollShowsItsKindWhileWorkWaitsAndRearmsItsTimer) {
+    frmLABMain& w = loadMain();
+    for (const Poll& p : polls()) {
+        SCOPED_TRACE(p.name);
+        w.tmrButton->stop();
+        (w.*p.tick)();
+        EXPECT_FALSE((w.*p.button)->isHidden());
+        EXPECT_FALSE((w.*p.label)->isHidden());
+        EXPECT_EQ(w.tmrButton->isActive(), p.flashes);
+        EXPECT_TRUE((w.*p.timer)->isActive());
+    }
+    for (const Poll& p : polls()) {
+        SCOPED_TRACE(p.name);
+        conn->execNative(QString::fromLatin1(p.clearWork));
+        w.tmrButton->start();
+        (w.*p.tick)();
+        EXPECT_TRUE((w.*p.button)->isHidden());
+        EXPECT_TRUE((w.*p.label)->isHidden());
+        EXPECT_EQ(w.tmrButton->isActive(), !p.flashes);
+        EXPECT_TRUE((w.*p.timer)->isActive());
+    }
+}
+
+TEST_F(PollingTest, TheWardCountsTakeTheBloodBanksFormAndTheErUserStaysLocal) {
+    frmLABMain& w = loadMain();
+    const QString windowsUser = lab::G().gstrWindowsUser;
+    for (bool bloodBank : {false, true}) {
+        w.mblnBloodBank = bloodBank;
+        conn->clearCommandLog();
+        w.tmrCommER_Timer();
+        w.tmrComm_Timer();
+        w.tmrCommOPD_Timer();
+        const auto er = support::loggedCalls(conn, "Lab_CheckCommRequestsER");
+        const auto ipd = support::loggedCalls(conn, "Lab_CheckCommRequestsIPD");
+        const auto opd = support::loggedCalls(conn, "Lab_CheckCommRequestsOPD");
+        ASSERT_EQ(er.size(), 1);
+        ASSERT_EQ(ipd.size(), 1);
+        ASSERT_EQ(opd.size(), 1);
+        if (bloodBank) {
+            EXPECT_EQ(er[0].params, (QVariantList{"BBK", ""}));
+            EXPECT_EQ(ipd[0].params, (QVariantList{"BBK", ""}));
+            EXPECT_EQ(opd[0].params, (QVariantList{"BBK", ""}));
+        } else {
+            EXPECT_EQ(er[0].params, (QVariantList{"LB", "", "Administrator"}));
+            EXPECT_EQ(ipd[0].params, (QVariantList{"LB", "", windowsUser}));
+            EXPECT_EQ(opd[0].params, (QVariantList{"LB", "", windowsUser}));
+        }
+        EXPECT_EQ(lab::G().gstrWindowsUser, windowsUser);
+        // The blood bank waits for its own ward requests too.
+        EXPECT_FALSE(w.cmdCommunication->isHidden()) << bloodBank;
+    }
+}
+
+TEST_F(PollingTest, AFailingTickKeepsTheDisplayRearmsAndSaysSoWhenItRepeats) {
+    frmLABMain& w = loadMain();
+    w.tmrCommOPD_Timer();
+    ASSERT_FALSE(w.cmdHMOCommunication->isHidden());
+    for (int i = 1; i <= 3; ++i) {
+        conn->failCommand(1, QStringLiteral("The server went away"));
+        w.tmrCommOPD_Timer();
+        EXPECT_TRUE(w.tmrCommOPD->isActive()) << i;
+        EXPECT_FALSE(w.cmdHMOCommunication->isHidden()) << i;
+        EXPECT_EQ(w.sBarLabMain->currentMessage().contains("The server went away"), i == 3) << i;
+    }
+    // The other polls went on meanwhile; a good tick clears the message.
+    w.tmrCommOPD_Timer();
+    EXPECT_TRUE(w.sBarLabMain->currentMessage().isEmpty());
+    conn->failCommand(1);
+    w.tmrNotice_Timer();
+    EXPECT_TRUE(w.tmrNotice->isActive());
+}
+
+TEST_F(PollingTest, PrepaidTickShowsPrepaidRequestsAndTheNextChargeSlipNumber) {
+    frmLABMain& w = loadMain();  // the activation ran a prepaid tick
+    EXPECT_TRUE(w.cmdPrepaidAction->isVisible());
+    EXPECT_EQ(w.lblCSNum->text(), "2003");  // MT01's series stands at 2002
+    EXPECT_TRUE(w.fChargeslip->isEnabled());
+    EXPECT_TRUE(w.tmrPrepaid->isActive());
+
+    conn->execNative("UPDATE Station.tbNurseLogbook SET RequestPrintDate = '2026-12-07' WHERE IsPrepaid = 1");
+    conn->execNative("UPDATE Laboratory.tbLabSetUp SET ChargeSlipSetup = 0");
+    w.tmrPrepaid_Timer();
+    EXPECT_FALSE(w.cmdPrepaidAction->isVisible());
+    EXPECT_TRUE(w.lblCSNum->isHidden());
+    EXPECT_TRUE(w.Label3->isHidden());
+    EXPECT_FALSE(w.fChargeslip->isEnabled());
+
+    conn->failCommand(1);
+    w.tmrPrepaid_Timer();
+    EXPECT_TRUE(w.tmrPrepaid->isActive());
+}
+
+TEST_F(PollingTest, NoticePollShowsTheFlashingNoticeAndTheAgentsAnnounce) {
+    FakeCharacter bonzi, merlin;
+    frmLABMain& w = loadMain();
+    w.mobjBonzi = &bonzi;
+    w.mobjMerlin = &merlin;
+    w.mblnBonziLoaded = w.mblnMerlinLoaded = true;
+
+    w.tmrNotice_Timer();
+    EXPECT_FALSE(w.btnNotice->isHidden());
+    EXPECT_FALSE(w.lblNotice->isHidden());
+    EXPECT_TRUE(w.lblTitle->isHidden());
+    EXPECT_TRUE(w.tmrNoticeBtn->isActive());
+    EXPECT_EQ(merlin.calls.count("Speak You have discharge notice!"), 3);
+    EXPECT_TRUE(merlin.calls.contains("Left 200"));
+
+    w.tmrComm_Timer();
+    EXPECT_EQ(bonzi.calls.count("Speak You have pending inpatient requests!"), 3);
+    EXPECT_EQ(bonzi.calls.mid(0, 5), (QStringList{"Show", "Left 600", "Play Greet", "Play Announce",
+                                                   "Speak You have pending inpatient requests!"}));
+
+    conn->execNative("UPDATE Station.tbNurseDischargeNotice SET ClearDate = '2026-12-07'");
+    conn->execNative("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'P'");
+    merlin.calls.clear();
+    bonzi.calls.clear();
+    w.tmrNotice_Timer();
+    w.tmrComm_Timer();
+    EXPECT_TRUE(w.btnNotice->isHidden());
+    EXPECT_FALSE(w.lblTitle->isHidden());
+    EXPECT_FALSE(w.tmrNoticeBtn->isActive());
+    EXPECT_EQ(merlin.calls, QStringList{"Hide"});
+    EXPECT_EQ(bonzi.calls, QStringList{"Hide"});
+}
+
+TEST_F(PollingTest, FlashingRunsThroughItsColoursAndBack) {
+    struct Case {
+        int step;
+        QColor inpatient, cash, notice;
+    } cases[] = {
+        {0, QColor(255, 255, 192), QColor(0, 0, 0), QColor(255, 192, 192)},
+        {4, QColor(128, 128, 0), QColor(0, 255, 0), QColor(128, 0, 0)},
+        {6, QColor(64, 64, 0), QColor(0, 192, 0), QColor(255, 192, 192)},
+        {11, QColor(255, 255, 192), QColor(0, 0, 0), QColor(64, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(frmLABMain::RequestButtonColours(c.step)[0], c.inpatient) << c.step;
+        EXPECT_EQ(frmLABMain::RequestButtonColours(c.step)[4], c.cash) << c.step;
+        EXPECT_EQ(frmLABMain::NoticeButtonColour(c.step), c.notice) << c.step;
+    }
+    frmLABMain& w = loadMain();
+    for (int i = 0; i < 12; ++i) w.tmrButton_Timer();
+    EXPECT_EQ(w.mintButtonStep, 0);
+}
+
+TEST_F(PollingTest, PendingListButtonsOpenTheListOrTakeTheButtonAway) {
+    QPointer<FakePendingList> list = new FakePendingList;
+    shell::registerWindowFactory(QStringLiteral("frmPendingList"), [&] { return static_cast<QWidget*>(list.data()); });
+    frmLABMain& w = loadMain();
+    w.tmrComm_Timer();
+    w.tmrCommER_Timer();
+    ASSERT_FALSE(w.cmdCommunication->isHidden());
+
+    platform.dialogs().onModal(QString::fromLatin1(FakePendingList::staticMetaObject.className()), [&](QWidget*) {
+        EXPECT_EQ(list->CommType, "In-Patient");
+        EXPECT_FALSE(list->BBKPending);
+        EXPECT_GE(list->rstPending.recordCount(), 3);
+    });
+    lab::G().gstrWindowsUser = QStringLiteral("Administrator");
+    w.cmdCommunication_Click();
+    EXPECT_EQ(platform.dialogs().modalCount(QString::fromLatin1(list->metaObject()->className())), 1);
+    EXPECT_FALSE(w.cmdCommunication->isHidden());
+    EXPECT_EQ(lab::G().gstrWindowsUser, QStringLiteral("labuser"));  // the list reads the Windows user again
+
+    // Nothing pending: said, and the button goes.
+    conn->execNative("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'P' WHERE StationID = 'ER'");
+    w.cmdERCommunication_Click();
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "No Pending Request!");
+    EXPECT_EQ(platform.dialogs().lastMessage().title, "Nursing Communication");
+    EXPECT_EQ(platform.dialogs().lastMessage().icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(w.cmdERCommunication->isHidden());
+    EXPECT_TRUE(w.lblERComm->isHidden());
+
+    // A user without A, E, F or C: no message, the button goes.
+    user->letters = {QStringLiteral("B")};
+    platform.dialogs().clearMessages();
+    w.cmdCommunication_Click();
+    EXPECT_TRUE(platform.dialogs().messages().empty());
+    EXPECT_TRUE(w.cmdCommunication->isHidden());
+    delete list.data();
+}
+
+}  // namespace
+}  // namespace shelltest
+
+#include "test_polling.moc"
