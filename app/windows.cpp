@@ -15,10 +15,13 @@
 #include "lab/patients/frmWalkInUpdate.h"
 #include "lab/requests/frmChargeSlipVerification.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
+#include "lab/requests/OutpatientDisplayerHost.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
 #include "lab/shell/admin/frmAddLabUser.h"
+#include "lab/shell/admin/frmSelectMachine.h"
 #include "lab/shell/admin/frmSetup.h"
 #include "lab/shell/admin/frmUserLogs.h"
+#include "lab/shell/frmLABMain.h"
 #include "lab/shell/modShell.h"
 
 namespace app {
@@ -41,14 +44,18 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmItemsExams>();
     shell::registerWindow<lab::frmInpatientRequestEntry>();
     shell::registerWindow<lab::frmOutpatientRequestEntry>();
+    lab::requests::registerOutpatientDisplayerHost();  // the patient displayer writes into it
     shell::registerWindow<lab::frmInPatientCensus>();
     shell::registerWindow<lab::frmPatientInfo>();
     shell::registerWindow<lab::frmProcPosted>();
     shell::registerWindow<lab::frmWalkInUpdate>();
     shell::registerWindow<lab::frmChargeSlipVerification>();
     shell::registerWindow<lab::frmAddLabUser>();
+    shell::registerWindow<lab::frmSelectMachine>();
     shell::registerWindow<lab::frmSetup>();
     shell::registerWindow<lab::frmUserLogs>();
+    // The nursing communication list of the Results menu is the main window's own launcher.
+    shell::registerAction(QStringLiteral("ShowNursingPendingIPD"), [] { lab::frmLABMain::instance().ShowNursingPendingIPD(); });
 }
 
 QStringList namesNotBuiltYet() {
@@ -64,16 +71,17 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmCancellation"),
         QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmChangeSpecimen"),
+        QStringLiteral("frmDischargeNotice"),
         QStringLiteral("frmListAssessment"),
         QStringLiteral("frmPatientResultInquiry"),
         QStringLiteral("frmPrintCashComm"),
         QStringLiteral("frmRandomEntry"),
         QStringLiteral("frmRefund"),
+        QStringLiteral("frmRequestNumEntry"),
         QStringLiteral("frmResultVerification"),
         QStringLiteral("frmSearchRequestForm"),
         QStringLiteral("frmVerification"),
         // launchers
-        QStringLiteral("ShowNursingPendingIPD"),
         QStringLiteral("report:AssessReport.rpt"),
         QStringLiteral("report:DOH_Monthly_Report.RPT"),
         QStringLiteral("report:DailyReport.RPT"),

@@ -7,6 +7,7 @@
 #include "backends/components/lab_code_search.h"
 #include "backends/components/rights_prompt.h"
 #include "backends/components/supplies.h"
+#include "backends/components/worklist.h"
 
 namespace components {
 
@@ -39,7 +40,9 @@ std::unique_ptr<platform::AdmissionSearch> StandInComponents::createAdmissionSea
 std::unique_ptr<platform::ResultEntry> StandInComponents::createResultEntry() { return nullptr; }
 std::unique_ptr<platform::LISResultEntry> StandInComponents::createLISResultEntry() { return nullptr; }
 std::unique_ptr<platform::ResultViewer> StandInComponents::createResultViewer() { return nullptr; }
-std::unique_ptr<platform::Worklist> StandInComponents::createWorklist() { return nullptr; }
+std::unique_ptr<platform::Worklist> StandInComponents::createWorklist() {
+    return std::make_unique<StandInWorklist>(m_source);
+}
 std::unique_ptr<platform::SuppliesList> StandInComponents::createSuppliesList() {
     return std::make_unique<StandInSuppliesList>();
 }

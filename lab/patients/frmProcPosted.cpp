@@ -196,6 +196,51 @@ void frmProcPosted::findOutpatient() {
     findOutpatient();
 }
 
+bool frmProcPosted::Search_RegisteredOPD() {
+    const platform::Recordset check =
+        db().call(QStringLiteral("laboratory..sp_Search_SubRegisteredOPD"), {txtRequestEntry->text()});
+    if (check.eof()) return false;
+    modGlobal::SetUpDisplayerWindow(0, 0, 4, 2, 0, 1, QStringLiteral("  FullName       |  BillingDate  |  AdmDate |  Admission#  "),
+                                    QStringLiteral("Up,Down,PgUp & PgDown Keys to Scroll"), QStringLiteral("3500,1000,1000,1000"),
+                                    QStringLiteral("600,,,"), QStringLiteral("Registered OPD List"));
+    frmDisplayOutPatient& displayer = frmDisplayOutPatient::instance();
+    displayer.setMode(4);
+    displayer.setPrintMode(false);
+    displayer.txtSearchStr->setText(txtRequestEntry->text());
+    displayer.Show();
+    return true;
+}
+
+void frmProcPosted::SearchOutpatient() {
+    clsAssessInfo& record = gobjAssessInfo();
+    if (record.PatientInformationFound(5, 2, txtRequestEntry->text().trimmed())) {
+        lblRequestEntry[2]->setText(record.LastName + QStringLiteral(", ") + record.FirstName + QLatin1Char(' ') +
+                                    record.MiddleName);
+        lblRequestEntry[0]->setText(record.HospNumber);
+        lblRequestEntry[1]->setText(QStringLiteral("OPD"));
+        lblRequestEntry[3]->setText(QStringLiteral("OPD"));
+        txtRequestEntry->setText(record.Idnumber == QLatin1String("CASH") ? record.HospNumber : record.Idnumber);
+        cmdView->setEnabled(true);
+        return;
+    }
+    frmPatientListNew& list = frmPatientListNew::instance();
+    list.ListOption = 5;
+    list.SearchString = txtRequestEntry->text();
+    list.setWindowTitle(QStringLiteral("Out Patient"));
+    list.Show();
+    if (list.isCancel) {
+        // Nothing was chosen: the ledger keeps what it showed, unless a search was asked for anew.
+        if (SearchNow) {
+            SearchNow = false;
+            SearchOutpatient();
+        }
+        return;
+    }
+    lblRequestEntry[0]->setText(list.HospNumber);
+    txtRequestEntry->setText(list.Idnumber);
+    SearchOutpatient();
+}
+
 void frmProcPosted::cmdView_Click() {
     if (!cmdView->isEnabled()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

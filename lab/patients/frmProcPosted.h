@@ -4,6 +4,7 @@
 // the ledger's patient record and its pick list. "&View" works only while a patient is fully loaded.
 #pragma once
 
+#include "lab/patients/frmDisplayOutPatient.h"
 #include "platform/components.h"
 
 #include <QDialog>
@@ -18,7 +19,7 @@ class QPushButton;
 
 namespace lab {
 
-class frmProcPosted : public QDialog {
+class frmProcPosted : public QDialog, public DisplayerHost {
     Q_OBJECT
     Q_PROPERTY(bool ChargeSlipMode READ chargeSlipMode WRITE setChargeSlipMode)
 public:
@@ -33,6 +34,16 @@ public:
     void cmdView_Click();
     void cmdIgnore_Click();
     void cmdExit_Click();
+
+    // The registered-visit search: lists the visits matching the admission box in the displayer
+    // window, which writes the chosen one back here; False when none matches.
+    bool Search_RegisteredOPD();
+    // The out-patient look-up that includes previous consultations and shows the whole name, with
+    // the twin pick list when the record finds nobody.
+    void SearchOutpatient();
+
+    QLineEdit* displayerIdBox() override { return txtRequestEntry; }
+    QLabel* displayerLabel(int index) override { return index >= 0 && index < 5 ? lblRequestEntry[index] : nullptr; }
 
     QLabel* lblRequestTitle[2] = {};
     QComboBox* cboPatientType = nullptr;

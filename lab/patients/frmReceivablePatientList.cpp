@@ -21,12 +21,22 @@
 namespace lab {
 
 frmReceivablePatientList& frmReceivablePatientList::instance() {
-    return runWindow<frmReceivablePatientList>([] { return new frmReceivablePatientList(); });
+    return runWindow<frmReceivablePatientList>([] {
+        return new frmReceivablePatientList({QStringLiteral("frmReceivablePatientList"), QStringLiteral("Patient Listing"),
+                                             true, false});
+    });
 }
 
-frmReceivablePatientList::frmReceivablePatientList() {
-    setObjectName(QStringLiteral("frmReceivablePatientList"));
-    setWindowTitle(QStringLiteral("Patient Listing"));
+frmPatientListNew& frmPatientListNew::instance() {
+    return runWindow<frmPatientListNew>([] { return new frmPatientListNew(); });
+}
+
+frmPatientListNew::frmPatientListNew()
+    : frmReceivablePatientList({QStringLiteral("frmPatientListNew"), QStringLiteral("Form2"), false, true}) {}
+
+frmReceivablePatientList::frmReceivablePatientList(const Variant& variant) : m_variant(variant) {
+    setObjectName(variant.objectName);
+    setWindowTitle(variant.caption);
     auto* root = new QVBoxLayout(this);
     auto* search = new QGroupBox(QStringLiteral("&1. Type first few letters of first name."), this);
     search->setObjectName(QStringLiteral("fraSearch(0)"));
@@ -63,8 +73,10 @@ frmReceivablePatientList::frmReceivablePatientList() {
     auto* buttons = new QHBoxLayout;
     chkAuto = new QCheckBox(QStringLiteral("&Auto search"), this);
     chkAuto->setObjectName(QStringLiteral("chkAuto"));
-    cmdAddWalkIn = new QPushButton(QStringLiteral("Add Walkin"), this);
-    cmdAddWalkIn->setObjectName(QStringLiteral("cmdAddWalkIn"));
+    if (variant.addWalkIn) {
+        cmdAddWalkIn = new QPushButton(QStringLiteral("Add Walkin"), this);
+        cmdAddWalkIn->setObjectName(QStringLiteral("cmdAddWalkIn"));
+    }
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setToolTip(QStringLiteral("Ok"));
@@ -72,17 +84,18 @@ frmReceivablePatientList::frmReceivablePatientList() {
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setToolTip(QStringLiteral("Close Window"));
     buttons->addWidget(chkAuto);
-    buttons->addWidget(cmdAddWalkIn);
+    if (cmdAddWalkIn) buttons->addWidget(cmdAddWalkIn);
     buttons->addStretch(1);
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
-    for (QPushButton* b : {cmdAddWalkIn, cmdOK, cmdCancel}) b->setAutoDefault(false);
+    for (QPushButton* b : {cmdAddWalkIn, cmdOK, cmdCancel})
+        if (b) b->setAutoDefault(false);
     root->addLayout(buttons);
 
     connect(cmdSearch, &QPushButton::clicked, this, [this] { PatientList(txtSearch->text(), ListOption); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdAddWalkIn, &QPushButton::clicked, this, [this] { cmdAddWalkIn_Click(); });
+    if (cmdAddWalkIn) connect(cmdAddWalkIn, &QPushButton::clicked, this, [this] { cmdAddWalkIn_Click(); });
     connect(chkAuto, &QCheckBox::toggled, this, [this] { chkAuto_Click(); });
     connect(flexMSHList, &QTableWidget::cellDoubleClicked, this, [this] { cmdOK_Click(); });
     connect(txtSearch, &QLineEdit::textChanged, this, [this] {
@@ -92,6 +105,12 @@ frmReceivablePatientList::frmReceivablePatientList() {
 
 int frmReceivablePatientList::Show() {
     Form_Load();
+    if (m_variant.centreOnOwner) {
+        if (QWidget* owner = QApplication::activeWindow(); owner && owner != this) {
+            adjustSize();
+            move(owner->frameGeometry().center() - rect().center());
+        }
+    }
     return platform::showModal(this);
 }
 
@@ -105,7 +124,7 @@ void frmReceivablePatientList::Form_Load() {
         txtSearch->setText(SearchString);
     }
     PatientList(txtSearch->text(), ListOption);
-    cmdAddWalkIn->setEnabled(ListOption == 1);
+    if (cmdAddWalkIn) cmdAddWalkIn->setEnabled(ListOption == 1);
 }
 
 void frmReceivablePatientList::PatientList(const QString& strSearch, short intOption) {

@@ -2,6 +2,10 @@
 // types, the patients that the ledger's patient record finds, and hands back the chosen patient's
 // hospital number and ID number (a walk-in's ID number is its hospital number). Leaving it without
 // a choice sets `isCancel` and leaves the last choice's numbers as they were.
+//
+// `frmPatientListNew` is its twin for the ledger's second out-patient look-up: the same window
+// without "Add Walkin", captioned "Form2" until its caller titles it, opening centred on the
+// window in front.
 #pragma once
 
 #include <QDialog>
@@ -47,14 +51,32 @@ public:
     void reject() override { cmdCancel_Click(); }
 
 protected:
+    // What tells the twins apart.
+    struct Variant {
+        QString objectName;
+        QString caption;
+        bool addWalkIn;      // has the "Add Walkin" button
+        bool centreOnOwner;  // opens centred on the window in front
+    };
+    explicit frmReceivablePatientList(const Variant& variant);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    frmReceivablePatientList();
     void Form_Load();
+
+    Variant m_variant;
 
     QString m_drugID;
     int m_upCounter = 0;
+};
+
+class frmPatientListNew : public frmReceivablePatientList {
+    Q_OBJECT
+public:
+    static frmPatientListNew& instance();
+
+private:
+    frmPatientListNew();
 };
 
 }  // namespace lab

@@ -205,6 +205,9 @@ public:
     void ShowNursingPendingIPD();
     void ShowNursingPendingOPD();
     void AnnounceByAgent(const QString& text);
+    // The instrument worklist of the chosen instrument; the supervisor it is given is the person who
+    // passed the last rights prompt, and nobody when that prompt was refused.
+    void ShowWorklist();
     void AnnounceNoticeByAgent(const QString& text);
     void pctAnnouncements_MouseMove();
 

@@ -308,3 +308,6 @@ CREATE TABLE IF NOT EXISTS tbLab_SampleFormLines (
 
 -- The user-action log's print staging, read per workstation.
 CREATE INDEX IF NOT EXISTS ixTempUserLogsWorkstation ON tbTempUserLogs(Workstation);
+-- The instruments of a section, and a section's exams still waiting for their results (the worklist).
+CREATE INDEX IF NOT EXISTS ixLabInstrumentSection ON tbLabInstrumentname(SectionID);
+CREATE INDEX IF NOT EXISTS ixLabMasterSectionPending ON tbLabMaster(SectionID, ResultStatus);
