@@ -179,8 +179,9 @@ TEST_F(RefNumSearchTest, ANameThatFindsNothingSaysSoAndAnswersTheValue) {
 }
 
 TEST_F(RefNumSearchTest, ANumberTypedInsideTheWindowIsCheckedAndClosesIt) {
-    for (const auto& [typed, answer] : {std::pair{QStringLiteral("C1003L"), QStringLiteral("1")},
-                                        std::pair{QStringLiteral("C7777L"), QStringLiteral("0")}}) {
+    for (const auto& [number, answer] : {std::pair{QStringLiteral("C1003L"), QStringLiteral("1")},
+                                         std::pair{QStringLiteral("C7777L"), QStringLiteral("0")}}) {
+        const QString typed = number;  // a structured binding cannot be captured by every compiler
         dialogs().onModal(kWindow, [typed](QWidget* w) {
             auto& win = static_cast<frmRefNumSearch&>(*w);
             win.txtName->setText(typed);
