@@ -311,3 +311,8 @@ CREATE INDEX IF NOT EXISTS ixTempUserLogsWorkstation ON tbTempUserLogs(Workstati
 -- The instruments of a section, and a section's exams still waiting for their results (the worklist).
 CREATE INDEX IF NOT EXISTS ixLabInstrumentSection ON tbLabInstrumentname(SectionID);
 CREATE INDEX IF NOT EXISTS ixLabMasterSectionPending ON tbLabMaster(SectionID, ResultStatus);
+
+-- Interpretations build file ------------------------------------------------------------------------
+
+-- The interpretations of one exam, listed by the build file.
+CREATE INDEX IF NOT EXISTS ixLabBuildInterpretationsExam ON tbLab_BuildInterpretations(ExamID, Code);
