@@ -9,6 +9,8 @@
 #include "lab/buildfiles/catalogue/frmBuildSpecimenExam.h"
 #include "lab/buildfiles/catalogue/frmBuildTAT.h"
 #include "lab/buildfiles/catalogue/frmItemsExams.h"
+#include "lab/buildfiles/reference/frmBuildAntibiotic.h"
+#include "lab/buildfiles/reference/frmBuildInterpretation.h"
 #include "lab/patients/frmInPatientCensus.h"
 #include "lab/patients/frmPatientInfo.h"
 #include "lab/patients/frmProcPosted.h"
@@ -42,6 +44,9 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmBuildSpecimenExam>();
     shell::registerWindow<lab::frmBuildTAT>();
     shell::registerWindow<lab::frmItemsExams>();
+    shell::registerWindow<lab::frmBuildAntibiotic>();
+    shell::registerWindow<lab::frmBuildBacteria>();
+    shell::registerWindow<lab::frmBuildInterpretation>();
     shell::registerWindow<lab::frmInpatientRequestEntry>();
     shell::registerWindow<lab::frmOutpatientRequestEntry>();
     lab::requests::registerOutpatientDisplayerHost();  // the patient displayer writes into it
@@ -64,7 +69,6 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmAssessmentEntry"),
         QStringLiteral("frmBackLogEntry"),
         QStringLiteral("frmBuildAgeValues"),
-        QStringLiteral("frmBuildAntibiotic"),
         QStringLiteral("frmBuildMedTech"),
         QStringLiteral("frmBuildReagentValues"),
         QStringLiteral("frmBuildReagents"),

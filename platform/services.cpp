@@ -77,3 +77,22 @@ EntryGrid* createEntryGrid(QWidget* parent) {
 }
 
 }  // namespace platform
+
+#include "platform/gridentry.h"
+
+namespace platform {
+namespace {
+GridEntryFactory& gridEntryFactory() {
+    static GridEntryFactory factory;
+    return factory;
+}
+}  // namespace
+
+void setGridEntryFactory(GridEntryFactory factory) { gridEntryFactory() = std::move(factory); }
+
+GridEntry* createGridEntry(QWidget* parent) {
+    if (!gridEntryFactory()) throw std::logic_error("no grid-entry editor installed");
+    return gridEntryFactory()(parent);
+}
+
+}  // namespace platform

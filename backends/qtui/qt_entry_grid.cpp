@@ -1,5 +1,7 @@
 #include "backends/qtui/qt_entry_grid.h"
 
+#include "backends/qtui/qt_grid_entry.h"
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,7 +20,9 @@ int twipsToPixels(const QWidget* w, int twips) {
 
 }  // namespace
 
-QtEntryGrid::QtEntryGrid(QWidget* parent) : QTableWidget(parent) {
+QtEntryGrid::QtEntryGrid(QWidget* parent) : QtEntryGrid(parent, Shape{}) {}
+
+QtEntryGrid::QtEntryGrid(QWidget* parent, Shape shape) : QTableWidget(parent), m_shape(shape) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -40,6 +44,7 @@ QtEntryGrid::QtEntryGrid(QWidget* parent) : QTableWidget(parent) {
 
 void QtEntryGrid::install() {
     platform::setEntryGridFactory([](QWidget* parent) -> platform::EntryGrid* { return new QtEntryGrid(parent); });
+    QtGridEntry::install();
 }
 
 void QtEntryGrid::setRows(int rows) {
@@ -113,7 +118,7 @@ void QtEntryGrid::setCellText(int row, int col, const QString& text) {
     m_quiet = true;
     itemAt(row, col, true)->setText(text);
     m_quiet = false;
-    if (col == 1) keepEntryRow();
+    if (col == 1 && m_shape.keepsEntryRow) keepEntryRow();
 }
 
 void QtEntryGrid::keepEntryRow() {
@@ -125,11 +130,13 @@ void QtEntryGrid::keepEntryRow() {
 }
 
 void QtEntryGrid::setColWidths(const QVector<int>& twips) {
-    for (int c = 0; c < twips.size() && c < columnCount(); ++c) {
-        const int px = twipsToPixels(this, twips[c]);
-        setColumnHidden(c, px < 3);
-        setColumnWidth(c, px);
-    }
+    for (int c = 0; c < twips.size() && c < columnCount(); ++c) setColumnTwips(c, twips[c]);
+}
+
+void QtEntryGrid::setColumnTwips(int col, int twips) {
+    const int px = twipsToPixels(this, twips);
+    setColumnHidden(col, px < 3);
+    setColumnWidth(col, px);
 }
 
 void QtEntryGrid::setCellEditor(int, int col, Editor kind, const QString& choices) {
@@ -222,14 +229,16 @@ void QtEntryGrid::enterPressed() {
     // On to the next unlocked column, from where the handler left the cursor.
     for (int c = m_col + 1; c < columnCount(); ++c)
         if (!isColumnLocked(c) && !isColumnHidden(c)) return moveTo(m_row, c, true);
-    if (m_row < rowCount()) moveTo(m_row + 1, 1, true);
+    if (m_row < rowCount()) moveTo(m_row + 1, m_shape.fixedCols, true);
 }
 
 void QtEntryGrid::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_F3: DeleteLine(); return;
+    case Qt::Key_F3:
+        if (m_shape.lineKeys) DeleteLine();
+        return;
     case Qt::Key_F2:
-        if (editorOf(m_col) == Editor::Lookup && m_events.LookupRequested) m_events.LookupRequested();
+        if (m_shape.lineKeys && editorOf(m_col) == Editor::Lookup && m_events.LookupRequested) m_events.LookupRequested();
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter: enterPressed(); return;
@@ -260,9 +269,11 @@ bool QtEntryGrid::eventFilter(QObject* watched, QEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter: enterPressed(); return true;
         case Qt::Key_Escape: endEdit(false); return true;
-        case Qt::Key_F3: DeleteLine(); return true;
+        case Qt::Key_F3:
+            if (m_shape.lineKeys) DeleteLine();
+            return true;
         case Qt::Key_F2:
-            if (editorOf(m_col) == Editor::Lookup && m_events.LookupRequested) {
+            if (m_shape.lineKeys && editorOf(m_col) == Editor::Lookup && m_events.LookupRequested) {
                 endEdit(true);
                 m_events.LookupRequested();
             }

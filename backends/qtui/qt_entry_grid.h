@@ -38,7 +38,7 @@ public:
     void setCellEditor(int row, int col, Editor kind, const QString& choices = {}) override;
     void LockColumn(int col) override { m_locked.insert(col); }
     void UnlockColumn(int col) override { m_locked.remove(col); }
-    bool isColumnLocked(int col) const override { return col <= 0 || m_locked.contains(col); }
+    bool isColumnLocked(int col) const override { return col < m_shape.fixedCols || m_locked.contains(col); }
     platform::Money ColumnTotal(int col, int firstRow, int lastRow) const override;
     void setRowTag(int row, const QVariant& tag) override;
     QVariant rowTag(int row) const override;
@@ -56,6 +56,17 @@ public:
     bool editing() const { return m_editor != nullptr; }
 
 protected:
+    // The shape of a grid built on this one: how many leading columns are fixed, whether writing a
+    // code keeps an empty entry row below it, whether F2 and F3 ask for a look-up and remove lines.
+    struct Shape {
+        int fixedCols = 1;
+        bool keepsEntryRow = true;
+        bool lineKeys = true;
+    };
+    QtEntryGrid(QWidget* parent, Shape shape);
+    // Width in twips; a width too narrow to show hides the column.
+    void setColumnTwips(int col, int twips);
+
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +81,7 @@ private:
     void keepEntryRow();
     QTableWidgetItem* itemAt(int row, int col, bool create);
 
+    Shape m_shape;
     Events m_events;
     QMap<int, EditorSpec> m_editors;
     QSet<int> m_locked;

@@ -630,6 +630,24 @@ void frmLABMain::buildMenuBar() {
                      {"mBF_Backlog", QStringLiteral("Manual Backlog Entry"), {}, 4, 10, false},
                      {"mBF_MedTech", QStringLiteral("Build List of Medtech"), {}, 4, 11, false},
                      {"mBF_TAT", QStringLiteral("Build Turn Around Time"), {}, 4, 12, false}});
+    // Entries of the menu bar only, behind the build-file rights dialog each time.
+    auto guardedBuildFile = [this, build](const char* name, const QString& caption, const QString& cls) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setProperty(kOpensProperty, QStringList{cls});
+        connect(a, &QAction::triggered, this, [this, cls] {
+            shell::Guarded([this, cls] {
+                if (!shell::AskRights(QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("Build File Access Check"))) {
+                    platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+                    return;
+                }
+                showWindow(cls);
+            });
+        });
+        build->addAction(a);
+    };
+    guardedBuildFile("mb_BuildInterpretation", QStringLiteral("Build Interpretation"), QStringLiteral("frmBuildInterpretation"));
+    guardedBuildFile("mnuBuildBacteria", QStringLiteral("Build Bacteria File"), QStringLiteral("frmBuildBacteria"));
 
     QMenu* reports = menu(bar, "mnuReports", QStringLiteral("Repor&ts"));
     QMenu* labReports = sub(reports, "mnuLabReports", QStringLiteral("Laboratory Reports"));

@@ -18,7 +18,7 @@ const QStringList& tablesThatDoNotGrow() {
         QStringLiteral("tbCoLabSpecimen"), QStringLiteral("tbCoLabReagents"), QStringLiteral("tbCoDoctor"),
         QStringLiteral("tbCoAddress"), QStringLiteral("tbCoCompany"), QStringLiteral("tbCoRoom"),
         QStringLiteral("tbCoStation"), QStringLiteral("tbLab_BuildFormFormats"), QStringLiteral("tbLabAgeGroup"),
-        QStringLiteral("tbLabInstrumentname"),
+        QStringLiteral("tbLabInstrumentname"), QStringLiteral("tbCoAntibiotic"), QStringLiteral("tbCoBacteria"),
     };
     return tables;
 }

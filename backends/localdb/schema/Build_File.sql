@@ -245,3 +245,29 @@ CREATE INDEX IF NOT EXISTS ixCoLabSpecimenClass ON tbCoLabSpecimen(Class, Specim
 
 -- The exam search by the beginning of the exam's name.
 CREATE INDEX IF NOT EXISTS ixCoLabExamName ON tbCoLabExam(LabExam);
+
+-- Microbiology build files -------------------------------------------------------------------------
+
+-- Antibiotics of culture and sensitivity work; Status 'A' or 'I', the gram flags '1' or '0'.
+CREATE TABLE IF NOT EXISTS tbCoAntibiotic (
+    Code          int          NOT NULL PRIMARY KEY,
+    Description   varchar(100) NOT NULL DEFAULT '',
+    DiskPotency   varchar(30)  NOT NULL DEFAULT '',
+    Status        char(1)      NOT NULL DEFAULT 'A',
+    UserID        varchar(20)  NOT NULL DEFAULT '',
+    GramPositive  char(1)      NOT NULL DEFAULT '0',
+    GramNegative  char(1)      NOT NULL DEFAULT '0'
+);
+-- The duplicate check of a new antibiotic, by name.
+CREATE INDEX IF NOT EXISTS ixCoAntibioticDescription ON tbCoAntibiotic(Description);
+
+-- Bacteria of culture results.
+CREATE TABLE IF NOT EXISTS tbCoBacteria (
+    Code          int          NOT NULL PRIMARY KEY,
+    Description   varchar(100) NOT NULL DEFAULT '',
+    Status        char(1)      NOT NULL DEFAULT 'A',
+    UserID        varchar(20)  NOT NULL DEFAULT '',
+    GramPositive  char(1)      NOT NULL DEFAULT '0',
+    GramNegative  char(1)      NOT NULL DEFAULT '0'
+);
+CREATE INDEX IF NOT EXISTS ixCoBacteriaDescription ON tbCoBacteria(Description);

@@ -260,6 +260,50 @@ CREATE TABLE IF NOT EXISTS tbLabInstrumentValues (
 -- The logbook and the other reports over a range of request dates.
 CREATE INDEX IF NOT EXISTS ixLabMasterRequestDate ON tbLabMaster(RequestDate);
 
+-- Result layouts of the exams and their sample print-outs -------------------------------------
+
+-- The cut-off values a threshold refers to, by a two-character code.
+CREATE TABLE IF NOT EXISTS tbLab_BuildCutOffValues (
+    Code         varchar(2)   NOT NULL PRIMARY KEY,
+    CutOffValue  varchar(50)  NOT NULL DEFAULT ''
+);
+
+-- The threshold of an exam of the threshold layout (Code: the exam's LabExamID), with the form
+-- type it was saved under and the cut-off code it refers to; Lab_SaveTValue keeps one row per exam.
+CREATE TABLE IF NOT EXISTS TBLAB_BUILDTVALUES (
+    Code        varchar(10)  NOT NULL PRIMARY KEY,
+    MinValue    varchar(50)  NOT NULL DEFAULT '',
+    MaxValue    varchar(50)  NOT NULL DEFAULT '',
+    Unit        varchar(20)  NOT NULL DEFAULT '',
+    Remarks     varchar(100) NOT NULL DEFAULT '',
+    Reference   varchar(100) NOT NULL DEFAULT '',
+    FormType    varchar(10)  NOT NULL DEFAULT '',
+    TValue      varchar(50),
+    CutOffCode  varchar(2)   NOT NULL DEFAULT '',
+    UserID      varchar(20),
+    DateUpdated datetime
+);
+
+-- Coded result formats of an exam (tag text, half sheet 'Y').
+CREATE TABLE IF NOT EXISTS tbLab_BuildMyFormat (
+    ResultCode    varchar(10)   NOT NULL PRIMARY KEY,
+    Resultformat  varchar(4000) NOT NULL DEFAULT '',
+    Halfsheet     char(1)       NOT NULL DEFAULT 'N'
+);
+
+-- The lines of the sample result forms that the sample print-outs show: one form per Report
+-- ("URINALYSIS"), its lines in LineNo order, grouped by Part (a heading such as "PHYSICAL").
+CREATE TABLE IF NOT EXISTS tbLab_SampleFormLines (
+    Report     varchar(30)   NOT NULL,
+    LineNo     int           NOT NULL,
+    Part       varchar(50)   NOT NULL DEFAULT '',
+    Item       varchar(60)   NOT NULL,
+    Result     varchar(60)   NOT NULL DEFAULT '',
+    Reference  varchar(60)   NOT NULL DEFAULT '',
+    Unit       varchar(20)   NOT NULL DEFAULT '',
+    PRIMARY KEY (Report, LineNo)
+);
+
 -- Main window: administration and polling ---------------------------------------------------------
 
 -- The user-action log's print staging, read per workstation.
@@ -267,3 +311,8 @@ CREATE INDEX IF NOT EXISTS ixTempUserLogsWorkstation ON tbTempUserLogs(Workstati
 -- The instruments of a section, and a section's exams still waiting for their results (the worklist).
 CREATE INDEX IF NOT EXISTS ixLabInstrumentSection ON tbLabInstrumentname(SectionID);
 CREATE INDEX IF NOT EXISTS ixLabMasterSectionPending ON tbLabMaster(SectionID, ResultStatus);
+
+-- Interpretations build file ------------------------------------------------------------------------
+
+-- The interpretations of one exam, listed by the build file.
+CREATE INDEX IF NOT EXISTS ixLabBuildInterpretationsExam ON tbLab_BuildInterpretations(ExamID, Code);

@@ -264,6 +264,7 @@ std::optional<platform::Record> lookUp(long kind, const QString& text, const QSt
 
 std::optional<platform::Record> LookUpExam(const QString& text) { return lookUp(1, text, QStringLiteral("C")); }
 std::optional<platform::Record> LookUpSpecimen(const QString& text) { return lookUp(2, text, QStringLiteral("A")); }
+std::optional<platform::Record> LookUpFormFormat(const QString& text) { return lookUp(7, text, QString()); }
 
 DoctorPick LookUpDoctor(const QString& text) {
     DoctorPick pick;

@@ -117,6 +117,8 @@ bool BindGrid(QTableWidget* grid, const platform::Recordset& rows);
 std::optional<platform::Record> LookUpExam(const QString& text);
 // A specimen look-up (kind 2, filter "A").
 std::optional<platform::Record> LookUpSpecimen(const QString& text);
+// A result form format look-up (kind 7, no filter).
+std::optional<platform::Record> LookUpFormFormat(const QString& text);
 
 // A doctor chosen through the code search component.
 struct DoctorPick {

@@ -3,6 +3,7 @@
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "platform/dialogs.h"
+#include "platform/gridentry.h"
 #include "platform/vb.h"
 
 #include <QCheckBox>
@@ -66,6 +67,7 @@ frmBuildLabForms::frmBuildLabForms(QWidget* parent) : BuildFileWindow(parent) {
     tabAssign = new QWidget(tabForms);
     tabAssign->setObjectName(QStringLiteral("tabAssign"));
     tabForms->addTab(tabAssign, QStringLiteral("Assign &Form Format For Each Laboratory Exams"));
+    BuildAssignTab();
 
     cmdExit = buildfile::Button(this, QStringLiteral("cmdExit"), QStringLiteral("E&xit Window"));
     root->addWidget(cmdExit, 0, Qt::AlignRight);
@@ -119,8 +121,13 @@ void frmBuildLabForms::Form_Load() {
     cmdEditFormat->setEnabled(true);
     LoadFormatList(false, QString());
     CopySelectedFormat();
+    grdEntry->widget()->setVisible(false);
+    for (QWidget* panel : {static_cast<QWidget*>(fraSpecificFormat), static_cast<QWidget*>(fraWithCutOff),
+                           static_cast<QWidget*>(fmeThreshold), static_cast<QWidget*>(fmeMyCode)})
+        panel->setVisible(false);
     tabForms->setCurrentIndex(1);
     tabForms->setTabEnabled(0, false);
+    txtExamID->setFocus();
 }
 
 bool frmBuildLabForms::Form_KeyDown(QKeyEvent* event) {

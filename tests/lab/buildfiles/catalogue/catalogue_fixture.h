@@ -3,6 +3,7 @@
 // dialogs.
 #pragma once
 
+#include "backends/qtui/qt_entry_grid.h"
 #include "lab/shared/globals.h"
 #include "tests/lab/shared/doubles.h"
 #include "tests/support/localdb_fixture.h"
@@ -69,6 +70,7 @@ class CatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override {
         lab::resetGlobals();
+        qtui::QtEntryGrid::install();  // the windows' grids, as the program installs them
         conn = support::freshDatabase();
         auto& g = lab::G();
         g.gcnnMain = conn;
