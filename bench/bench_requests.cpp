@@ -38,6 +38,12 @@ void removeSlips(localdb::LocalConnection& c) {
     c.clearCommandLog();
 }
 
+// One posting; a function of its own, as writeBareSlip below.
+[[gnu::noinline]] lab::posting::PostingResult postSlip(lab::posting::ChargePosting& posting, const lab::posting::SlipHeader& h,
+                                                        const QVector<lab::posting::SlipRow>& rows, const QString& slip) {
+    return posting.SaveRequests(h, rows, [&] { return slip; });
+}
+
 void BM_PostTwentyRowSlip(benchmark::State& state) {
     auto conn = openDemo();
     lab::posting::SlipHeader h;
@@ -53,7 +59,7 @@ void BM_PostTwentyRowSlip(benchmark::State& state) {
     lab::posting::ChargePosting posting(lab::posting::PostingVariant::inpatient());
     int n = 0;
     for (auto _ : state) {
-        const auto r = posting.SaveRequests(h, rows, [&] { return QStringLiteral("CB%1L").arg(++n); });
+        const auto r = postSlip(posting, h, rows, QStringLiteral("CB%1L").arg(++n));
         if (!r.posted) state.SkipWithError(r.error.toStdString().c_str());
         state.PauseTiming();
         removeSlips(*conn);
@@ -63,42 +69,46 @@ void BM_PostTwentyRowSlip(benchmark::State& state) {
 BENCHMARK(BM_PostTwentyRowSlip)->Unit(benchmark::kMillisecond);
 
 // The same rows written by one bare SQLite transaction, without translation, procedures or checks.
+// A function of its own, so that an instruction count (callgrind) can take it beside SaveRequests.
+[[gnu::noinline]] void writeBareSlip(localdb::LocalConnection& conn, const QString& slip) {
+    conn.execNative(QStringLiteral("BEGIN IMMEDIATE"));
+    for (const QString& code : kExams) {
+        const QString barcode = QStringLiteral("C") + slip + QStringLiteral("02");
+        conn.execNative(QStringLiteral("INSERT INTO Laboratory.tbLabMaster (HospNum, IDNum, ItemID, Amount, UserID, "
+                                       "PatientType, RoomID, DoctorID, Stat, RefNum, Quantity, RequestDate, "
+                                       "SpecimenID, SectionID) VALUES ('0010001', '2612015', ?1, 350, 'RC01', 'I', "
+                                       "'MED101', 'D201', 'N', ?2, 1, '2026-12-07 09:30:00', '02', 'CHEM')"),
+                        {code, slip});
+        conn.execNative(QStringLiteral("INSERT INTO Laboratory.tbLabBarcode (Barcode, ChargeSlip, SpecimenID, "
+                                       "SectionID, DateCreated) SELECT ?1, ?2, '02', 'CHEM', '2026-12-07 09:30:00' "
+                                       "WHERE NOT EXISTS (SELECT 1 FROM Laboratory.tbLabBarcode WHERE Barcode = ?1 "
+                                       "AND ChargeSlip = ?2)"),
+                        {barcode, slip});
+        conn.execNative(QStringLiteral("UPDATE Laboratory.tbLabMaster SET Barcode = ?1 WHERE RefNum = ?2 AND "
+                                       "ItemID = ?3"),
+                        {barcode, slip, code});
+        conn.execNative(QStringLiteral("INSERT INTO Billing.tbBillDailyBill (HospNum, IDNum, TransDate, RevenueID, "
+                                       "ItemID, Quantity, RefNum, Amount, UserID, RoomID, PatientType, DoctorID, "
+                                       "BillingFlag) VALUES ('0010001', '2612015', '2026-12-07 09:30:00', 'LB', ?1, "
+                                       "1, ?2, 350, 'RC01', 'MED101', 'I', 'D201', 'False')"),
+                        {code, slip});
+        conn.execNative(QStringLiteral("INSERT INTO Station.tbNurseLogbook (HospNum, IDNum, ItemID, Amount, Quantity, "
+                                       "RequestDate, RevenueID, UserID, ReferenceNum, Description, PatientType) "
+                                       "VALUES ('0010001', '2612015', ?1, 350, 1, '2026-12-07 09:30:00', 'LB', "
+                                       "'RC01', ?2, 'EXAM', 'I')"),
+                        {code, slip});
+    }
+    conn.execNative(QStringLiteral("INSERT INTO Build_File.tbBuild_LogUserUpdate (TransDate, UserId, Department, "
+                                   "Remarks) VALUES ('2026-12-07 09:30:00', 'RC01', 'LB', ?1)"),
+                    {QStringLiteral("CHARGED IPD ") + slip});
+    conn.execNative(QStringLiteral("COMMIT"));
+}
+
 void BM_BareTransactionSameRows(benchmark::State& state) {
     auto conn = openDemo();
     int n = 0;
     for (auto _ : state) {
-        const QString slip = QStringLiteral("CB%1L").arg(++n);
-        conn->execNative(QStringLiteral("BEGIN IMMEDIATE"));
-        for (const QString& code : kExams) {
-            const QString barcode = QStringLiteral("C") + slip + QStringLiteral("02");
-            conn->execNative(QStringLiteral("INSERT INTO Laboratory.tbLabMaster (HospNum, IDNum, ItemID, Amount, UserID, "
-                                            "PatientType, RoomID, DoctorID, Stat, RefNum, Quantity, RequestDate, "
-                                            "SpecimenID, SectionID) VALUES ('0010001', '2612015', ?1, 350, 'RC01', 'I', "
-                                            "'MED101', 'D201', 'N', ?2, 1, '2026-12-07 09:30:00', '02', 'CHEM')"),
-                             {code, slip});
-            conn->execNative(QStringLiteral("INSERT INTO Laboratory.tbLabBarcode (Barcode, ChargeSlip, SpecimenID, "
-                                            "SectionID, DateCreated) SELECT ?1, ?2, '02', 'CHEM', '2026-12-07 09:30:00' "
-                                            "WHERE NOT EXISTS (SELECT 1 FROM Laboratory.tbLabBarcode WHERE Barcode = ?1 "
-                                            "AND ChargeSlip = ?2)"),
-                             {barcode, slip});
-            conn->execNative(QStringLiteral("UPDATE Laboratory.tbLabMaster SET Barcode = ?1 WHERE RefNum = ?2 AND "
-                                            "ItemID = ?3"),
-                             {barcode, slip, code});
-            conn->execNative(QStringLiteral("INSERT INTO Billing.tbBillDailyBill (HospNum, IDNum, TransDate, RevenueID, "
-                                            "ItemID, Quantity, RefNum, Amount, UserID, RoomID, PatientType, DoctorID, "
-                                            "BillingFlag) VALUES ('0010001', '2612015', '2026-12-07 09:30:00', 'LB', ?1, "
-                                            "1, ?2, 350, 'RC01', 'MED101', 'I', 'D201', 'False')"),
-                             {code, slip});
-            conn->execNative(QStringLiteral("INSERT INTO Station.tbNurseLogbook (HospNum, IDNum, ItemID, Amount, Quantity, "
-                                            "RequestDate, RevenueID, UserID, ReferenceNum, Description, PatientType) "
-                                            "VALUES ('0010001', '2612015', ?1, 350, 1, '2026-12-07 09:30:00', 'LB', "
-                                            "'RC01', ?2, 'EXAM', 'I')"),
-                             {code, slip});
-        }
-        conn->execNative(QStringLiteral("INSERT INTO Build_File.tbBuild_LogUserUpdate (TransDate, UserId, Department, "
-                                        "Remarks) VALUES ('2026-12-07 09:30:00', 'RC01', 'LB', ?1)"),
-                         {QStringLiteral("CHARGED IPD ") + slip});
-        conn->execNative(QStringLiteral("COMMIT"));
+        writeBareSlip(*conn, QStringLiteral("CB%1L").arg(++n));
         state.PauseTiming();
         removeSlips(*conn);
         state.ResumeTiming();

@@ -13,8 +13,61 @@ void Connection::setDefaultDatabase(const QString& name) {
 DatabaseError::DatabaseError(const QString& description, const QString& command)
     : std::runtime_error(description.toStdString()), m_description(description), m_command(command) {}
 
+namespace {
+
+// A character as names are matched: letters without regard to case, as the server matches them.
+inline char16_t folded(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+    return c.toCaseFolded().unicode();
+}
+
+// Field names are short and differ mostly at their ends ("RateA", "RateB"): the length and the two
+// characters at each end tell them apart well enough, at a fraction of hashing every character.
+size_t foldedHash(QStringView name) {
+    const qsizetype n = name.size();
+    size_t h = size_t(n) * 0x9E3779B97F4A7C15ull;
+    if (n == 0) return h;
+    const char16_t ends[4] = {folded(name[0]), folded(name[n > 1 ? 1 : 0]), folded(name[n - 1]),
+                              folded(name[n > 1 ? n - 2 : 0])};
+    for (char16_t c : ends) h = (h ^ c) * 1099511628211ull;
+    return h ^ (h >> 29);
+}
+
+bool sameFolded(QStringView a, QStringView b) {
+    if (a.size() != b.size()) return false;
+    if (a == b) return true;  // the usual case: the name as the command spelled it
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (folded(a[i]) != folded(b[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+FieldIndex::FieldIndex(QStringList names) : m_names(std::move(names)) {
+    size_t size = 8;
+    while (size < size_t(m_names.size()) * 2) size *= 2;
+    m_slots.assign(size, -1);
+    for (int i = 0; i < m_names.size(); ++i) {
+        if (find(m_names[i]) >= 0) continue;  // a second field of the same name is never found
+        size_t slot = foldedHash(m_names[i]) & (size - 1);
+        while (m_slots[slot] >= 0) slot = (slot + 1) & (size - 1);
+        m_slots[slot] = i;
+    }
+}
+
+int FieldIndex::find(QStringView name) const {
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = foldedHash(name) & mask; m_slots[slot] >= 0; slot = (slot + 1) & mask)
+        if (sameFolded(m_names[m_slots[slot]], name)) return m_slots[slot];
+    return -1;
+}
+
 Recordset::Recordset(QStringList fieldNames, QVector<QVector<QVariant>> rows)
     : m_fields(std::move(fieldNames)), m_rows(std::move(rows)) {}
+
+Recordset::Recordset(std::shared_ptr<const FieldIndex> fields, QVector<QVector<QVariant>> rows)
+    : m_fields(fields ? fields->names() : QStringList()), m_index(std::move(fields)), m_rows(std::move(rows)) {}
 
 void Recordset::moveNext() {
     if (m_pos < m_rows.size()) ++m_pos;
@@ -27,6 +80,7 @@ void Recordset::moveLast() { m_pos = m_rows.isEmpty() ? 0 : int(m_rows.size()) -
 void Recordset::setPosition(int row) { m_pos = std::clamp(row, -1, int(m_rows.size())); }
 
 int Recordset::fieldIndex(const QString& name) const {
+    if (m_index) return m_index->find(name);
     for (int i = 0; i < m_fields.size(); ++i)
         if (m_fields[i].compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;

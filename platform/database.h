@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace platform {
 
@@ -30,6 +31,21 @@ private:
     QString m_command;
 };
 
+// The field names of a result with their positions, found without regard to case by a hash rather
+// than a search through the names: a backend builds one per statement and shares it with every
+// result the statement returns, so that a window reading a record of sixty fields by name does not
+// compare names sixty times sixty times. The first of two fields of the same name is the one found.
+class FieldIndex {
+public:
+    explicit FieldIndex(QStringList names);
+    const QStringList& names() const { return m_names; }
+    int find(QStringView name) const;  // -1 when absent
+
+private:
+    QStringList m_names;
+    std::vector<int> m_slots;  // positions by hash (open addressing, a power of two long); -1 free
+};
+
 // A materialized result set (a client-side cursor): every row is read when the command runs, so the
 // cursor can move in both directions and be counted, and nothing stays open on the connection.
 // Field names are matched without regard to case, as the server does.
@@ -37,6 +53,8 @@ class Recordset {
 public:
     Recordset() = default;
     Recordset(QStringList fieldNames, QVector<QVector<QVariant>> rows);
+    // The same with the fields' shared index (names found by hash).
+    Recordset(std::shared_ptr<const FieldIndex> fields, QVector<QVector<QVariant>> rows);
 
     // Navigation, as the laboratory's code always used it.
     bool eof() const { return m_rows.isEmpty() || m_pos >= m_rows.size(); }
@@ -76,6 +94,7 @@ private:
     int requireField(const QString& name) const;
 
     QStringList m_fields;
+    std::shared_ptr<const FieldIndex> m_index;  // null: names are searched
     QVector<QVector<QVariant>> m_rows;
     int m_pos = 0;
 };

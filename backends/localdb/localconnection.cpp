@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -48,10 +49,10 @@ struct Clock {
     std::optional<QDateTime> fixed;
 };
 
-// One prepared statement and the names of its columns, read once.
+// One prepared statement and the names of its columns, read once and shared by its results.
 struct PreparedStatement {
     sqlite3_stmt* st = nullptr;
-    QStringList fields;
+    std::shared_ptr<const platform::FieldIndex> fields;
     int columns = -1;  // of `fields`; a statement that SQLite re-prepared may come back with others
 };
 
@@ -208,6 +209,8 @@ struct LocalConnection::Impl {
         std::optional<detail::NativeEntry> native;
         const detail::SqlProcedure* sql = nullptr;
         std::shared_ptr<Prepared> body;
+        // The body is one statement that SQLite runs whole or not at all: it needs no savepoint.
+        bool atomic = false;
     };
     QHash<QString, std::shared_ptr<ProcedureEntry>> procedures;
     int proceduresGeneration = -1;
@@ -220,6 +223,7 @@ struct LocalConnection::Impl {
     QString failDescription;
     int nesting = 0;  // inside a procedure: its own commands are not logged or counted
     int functionsGeneration = -1;
+    int triggersMayFail = -1;  // a trigger asks to keep what a failing statement did: 1; unknown: -1
     // Set when a transaction could neither be committed nor rolled back: what the connection holds
     // is unknown from then on, so every later command is refused with this text.
     QString broken;
@@ -314,11 +318,12 @@ struct LocalConnection::Impl {
     }
 
     // The column names of a statement, read once.
-    const QStringList& fieldsOf(PreparedStatement& ps) {
+    const std::shared_ptr<const platform::FieldIndex>& fieldsOf(PreparedStatement& ps) {
         const int columns = sqlite3_column_count(ps.st);
-        if (columns != ps.columns) {
-            ps.fields.clear();
-            for (int c = 0; c < columns; ++c) ps.fields << QString::fromUtf8(sqlite3_column_name(ps.st, c));
+        if (columns != ps.columns || !ps.fields) {
+            QStringList names;
+            for (int c = 0; c < columns; ++c) names << QString::fromUtf8(sqlite3_column_name(ps.st, c));
+            ps.fields = std::make_shared<const platform::FieldIndex>(std::move(names));
             ps.columns = columns;
         }
         return ps.fields;
@@ -339,7 +344,7 @@ struct LocalConnection::Impl {
     }
 
     // Runs one statement to its end; the rows of one that returns rows replace `fields` and `rows`.
-    void runStatement(PreparedStatement& ps, const QVariantList& params, QStringList* fields,
+    void runStatement(PreparedStatement& ps, const QVariantList& params, std::shared_ptr<const platform::FieldIndex>* fields,
                       QVector<QVector<QVariant>>* rows, int* changes, const QString& command) {
         sqlite3_stmt* st = ps.st;
         bind(st, params, command);
@@ -379,7 +384,7 @@ struct LocalConnection::Impl {
         const auto it = cache.constFind(sql);
         if (it != cache.constEnd() && !(*it)->busy) return runPrepared(**it, params, changesOut, command);
         auto prepared = std::make_shared<Prepared>();
-        QStringList fields;
+        std::shared_ptr<const platform::FieldIndex> fields;
         QVector<QVector<QVariant>> rows;
         int changes = 0;
         const QByteArray utf8 = sql.toUtf8();
@@ -403,7 +408,7 @@ struct LocalConnection::Impl {
     }
 
     Recordset runPrepared(Prepared& prepared, const QVariantList& params, int* changesOut, const QString& command) {
-        QStringList fields;
+        std::shared_ptr<const platform::FieldIndex> fields;
         QVector<QVector<QVariant>> rows;
         int changes = 0;
         prepared.busy = true;
@@ -461,6 +466,23 @@ struct LocalConnection::Impl {
             throw DatabaseError(msg, QString::fromLatin1(sql.data(), qsizetype(sql.size())));
         }
         sqlite3_reset(st);
+    }
+
+    // True when `prepared` is one statement that SQLite undoes whole when it fails: any but one that
+    // asks to keep what it did before the failure (the FAIL conflict resolution, in its text or a
+    // trigger's).
+    bool runsWhole(const Prepared& prepared) {
+        if (prepared.stmts.size() != 1) return false;
+        static const QRegularExpression fail(QStringLiteral("\\bFAIL\\b"), QRegularExpression::CaseInsensitiveOption);
+        if (QString::fromUtf8(sqlite3_sql(prepared.stmts.front().st)).contains(fail)) return false;
+        if (triggersMayFail < 0) {
+            QStringList schemas;
+            for (const QString& db : databaseNames())
+                schemas << QStringLiteral("SELECT sql FROM \"%1\".sqlite_master WHERE type = 'trigger'").arg(db);
+            const QString sql = QStringLiteral("SELECT 1 FROM (%1) WHERE sql LIKE '%FAIL%'").arg(schemas.join(QStringLiteral(" UNION ALL ")));
+            triggersMayFail = run(sql, {}, nullptr, sql).isEmpty() ? 0 : 1;
+        }
+        return triggersMayFail == 0;
     }
 
     // A procedure by the name it is called by: looked up in the catalogues once.
@@ -589,8 +611,16 @@ LocalConnection::~LocalConnection() = default;
 
 namespace {
 
+// SQLite keeps statistics of its memory under a global lock taken at every allocation; nothing here
+// reads them. Only possible before SQLite's first use in the process (later it is refused, harmlessly).
+void skipMemoryStatistics() {
+    static const bool once = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+    Q_UNUSED(once);
+}
+
 std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QString& memoryPrefix,
                                                 std::shared_ptr<Clock> clock, bool fromTemplate, bool checkFiles) {
+    skipMemoryStatistics();
     auto d = std::make_unique<LocalConnection::Impl>();
     d->options = options;
     d->memoryPrefix = memoryPrefix;
@@ -803,7 +833,7 @@ std::unique_ptr<platform::Cursor> LocalConnection::Impl::stream(std::shared_ptr<
                                                                 const QString& command) {
     PreparedStatement& ps = prepared->stmts.front();
     bind(ps.st, params, command);
-    QStringList fields = fieldsOf(ps);
+    QStringList fields = fieldsOf(ps)->names();
     prepared->busy = true;
     std::erase_if(streaming, [](const std::weak_ptr<Prepared>& w) { return w.expired(); });
     streaming.push_back(prepared);
@@ -882,7 +912,21 @@ Recordset LocalConnection::call(const QString& procedure, const QVariantList& pa
     if (sqlProc && params.size() < expected) bound += sqlProc->defaults.mid(params.size() - required);
 
     // A procedure either does all its work or none of it. Called outside a transaction, its savepoint
-    // is the transaction, and releasing it is the commit, which can fail ("database is locked").
+    // is the transaction, and releasing it is the commit, which can fail ("database is locked"). A
+    // body of one statement has that from SQLite itself (a statement that fails leaves nothing of
+    // itself), so it runs without the savepoint's two extra steps.
+    const bool usable = entry->body && !entry->body->busy;
+    if (usable && entry->atomic) {
+        ++d->nesting;
+        try {
+            Recordset rs = d->runPrepared(*entry->body, bound, nullptr, procedure);
+            --d->nesting;
+            return rs;
+        } catch (...) {
+            --d->nesting;
+            throw;
+        }
+    }
     const bool ownTransaction = !d->inTransaction();
     auto undo = [&](const QString& why) {
         if (ownTransaction) {
@@ -898,11 +942,14 @@ Recordset LocalConnection::call(const QString& procedure, const QVariantList& pa
     try {
         if (native) {
             rs = native->fn(*this, bound);
-        } else if (entry->body && !entry->body->busy) {
+        } else if (usable) {
             rs = d->runPrepared(*entry->body, bound, nullptr, procedure);
         } else {
             rs = d->run(sqlProc->body, bound, nullptr, procedure);
-            if (!entry->body) entry->body = d->cached(sqlProc->body);
+            if (!entry->body) {
+                entry->body = d->cached(sqlProc->body);
+                entry->atomic = entry->body && d->runsWhole(*entry->body);
+            }
         }
     } catch (...) {
         --d->nesting;

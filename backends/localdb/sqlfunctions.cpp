@@ -718,6 +718,23 @@ Stored stored(const QVariant& value) {
 }  // namespace
 
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
+    // Text that is plain ASCII (codes, numbers, most names) is written once, straight into memory
+    // that SQLite takes over, rather than encoded into a buffer of ours and copied again by SQLite.
+    if (value.typeId() == QMetaType::QString) {
+        const QString& t = *static_cast<const QString*>(value.constData());  // a null text binds as empty text
+        const char16_t* u = reinterpret_cast<const char16_t*>(t.constData());
+        const qsizetype n = t.size();
+        if (auto* buffer = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(n) + 1))) {
+            qsizetype i = 0;
+            for (; i < n && u && u[i] < 0x80; ++i) buffer[i] = char(u[i]);
+            if (i == n) {
+                buffer[n] = 0;
+                sqlite3_bind_text64(stmt, index, buffer, sqlite3_uint64(n), sqlite3_free, SQLITE_UTF8);
+                return;
+            }
+            sqlite3_free(buffer);
+        }
+    }
     const Stored v = stored(value);
     switch (v.type) {
     case SQLITE_INTEGER: sqlite3_bind_int64(stmt, index, v.integer); break;

@@ -25,6 +25,36 @@ TEST(Recordset, NavigatesBothWaysAndReadsFieldsWithoutCase) {
     EXPECT_THROW(rs.value("NoSuchField"), DatabaseError);
 }
 
+// A result that carries its fields' shared index finds them as a searched one does: without regard
+// to case, the first of two of the same name, and an unknown name refused with the server's text.
+TEST(Recordset, SharedFieldIndexFindsWhatTheSearchFinds) {
+    const QStringList names = {"ExamID", "RateA", "RateB", "MaleMinValue", "MaleMaxValue", "Código", "rateb", "", "X"};
+    const QVector<QVector<QVariant>> rows = {{1, 2, 3, 4, 5, 6, 7, 8, 9}};
+    const Recordset searched(names, rows);
+    const Recordset indexed(std::make_shared<const platform::FieldIndex>(names), rows);
+    EXPECT_EQ(indexed.fieldNames(), names);
+    const QStringList asked = {"examid", "EXAMID", "RateA", "ratea", "RATEB", "rateb", "malemaxvalue", "MaleMinValue",
+                               "CÓDIGO", "código", "", "x", "Rate", "RateC", "ExamIDs", "MaleMidValue"};
+    for (const QString& name : asked) {
+        EXPECT_EQ(indexed.fieldIndex(name), searched.fieldIndex(name)) << name.toStdString();
+        if (searched.fieldIndex(name) >= 0) {
+            EXPECT_EQ(indexed.value(name), searched.value(name)) << name.toStdString();
+        }
+    }
+    EXPECT_EQ(indexed.fieldIndex("rateb"), 2);
+    try {
+        indexed.value("RateC");
+        ADD_FAILURE() << "an unknown field was read";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.description().startsWith("Item cannot be found in the collection")) << e.description().toStdString();
+    }
+    // A wide result, as an exam's record is: every field found at its place.
+    QStringList wide;
+    for (int i = 0; i < 70; ++i) wide << QStringLiteral("Column%1").arg(i);
+    const platform::FieldIndex index(wide);
+    for (int i = 0; i < wide.size(); ++i) EXPECT_EQ(index.find(wide[i].toUpper()), i);
+}
+
 TEST(Recordset, EmptyIsBothEofAndBof) {
     Recordset rs({"a"}, {});
     EXPECT_TRUE(rs.eof());

@@ -261,6 +261,59 @@ TEST_F(LocalDb, FailingProcedureLeavesNothingHalfWritten) {
     EXPECT_FALSE(conn->inTransaction());
 }
 
+// A procedure of SQL that fails part-way leaves nothing of itself, whether it is one statement (which
+// runs without a savepoint of its own once prepared) or several, called alone or inside a caller's
+// transaction, whose earlier work stays. Each call runs twice: its first run prepares the body.
+TEST_F(LocalDb, FailingSqlProcedureLeavesNothingOfItself) {
+    conn->execNative(QStringLiteral("CREATE UNIQUE INDEX Laboratory.uxScratchCode ON tbScratch (Code)"));
+    for (const char* code : {"A", "B", "C", "B1"})
+        support::insertRow(conn, QStringLiteral("Laboratory.tbScratch"), {{"Code", code}, {"Name", "copy"}});
+    struct Case {
+        const char* procedure;
+        QVariantList args;
+    };
+    const Case cases[] = {{"Laboratory..Lab_TestCopyScratchSql", {"A", "1"}},     // fails at its second row
+                          {"Laboratory..Lab_TestTwoWritesSql", {"N", "B"}}};      // fails at its second statement
+    for (const Case& c : cases) {
+        for (const bool insideCaller : {false, true}) {
+            for (int run = 1; run <= 2; ++run) {
+                SCOPED_TRACE(::testing::Message() << c.procedure << (insideCaller ? " inside" : " alone") << " run " << run);
+                if (insideCaller) {
+                    conn->beginTrans();
+                    conn->execute(QStringLiteral("INSERT INTO tbScratch (Code, Name) VALUES (?, 'caller')"), {"K"});
+                }
+                EXPECT_THROW(conn->call(QString::fromLatin1(c.procedure), c.args), DatabaseError);
+                EXPECT_EQ(conn->inTransaction(), insideCaller);
+                if (insideCaller) {
+                    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbScratch"), QStringLiteral("Name = 'caller'")), 1);
+                    conn->rollbackTrans();
+                }
+                EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbScratch")), 4);
+            }
+        }
+    }
+    // Once nothing stands in the way, the same calls write all they should.
+    conn->call(QStringLiteral("Laboratory..Lab_TestCopyScratchSql"), {"A", "2"});
+    conn->call(QStringLiteral("Laboratory..Lab_TestTwoWritesSql"), {"N", "Z"});
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbScratch"), QStringLiteral("Name = 'copied'")), 4);
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbScratch")), 10);
+}
+
+// Text binds as it was typed, in any script; a text, even a null one, is text (empty), and only a
+// value that holds nothing binds as NULL.
+TEST_F(LocalDb, TextOfAnyScriptBindsAsTyped) {
+    const QVariantList names = {QStringLiteral("Peña, José"), QStringLiteral("plain"), QStringLiteral(""), QVariant(QString()),
+                                QStringLiteral("名前"), QVariant()};
+    int n = 0;
+    for (const QVariant& name : names) {
+        const QString code = QStringLiteral("U%1").arg(++n);
+        conn->execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code, Name) VALUES (?, ?)"), {code, name});
+        const platform::Recordset rs = conn->query(QStringLiteral("SELECT Name FROM Laboratory..tbScratch WHERE Code = ?"), {code});
+        EXPECT_EQ(rs.isNull("Name"), !name.isValid()) << n;
+        EXPECT_EQ(rs.text("Name"), name.toString()) << n;
+    }
+}
+
 TEST_F(LocalDb, UserFunctionsAreCalledByQualifiedName) {
     for (const QString& sql : {QStringLiteral("SELECT Laboratory.dbo.fn_TestTwice(?) as V"),
                                QStringLiteral("SELECT LABORATORY..FN_TESTTWICE(?) as V"), QStringLiteral("SELECT fn_TestTwice(?) as V")})
