@@ -55,8 +55,6 @@ struct Globals {
 
     // Pricing switches.
     bool gblnHoliday = false, gblnStatOnSurcharge = false, gblnSurchargeApplied = false;
-    // The four exceptions from the mark-up limit as the module settings last saved them ("1" or "0").
-    QString gstrExStat, gstrExBeyond, gstrExER, gstrExHoliday;
 
     // Report parameter answers.
     QString gstrStartDate, gstrEndDate, gstrReportYear, gstrDivision, gstrSemester;

@@ -206,9 +206,7 @@ frmBuildLabExams::frmBuildLabExams(QWidget* parent) : BuildFileWindow(parent) {
 
     auto* buttons = new QHBoxLayout;
     auto button = [&](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
+        auto* b = buildfile::Button(this, name, caption);
         buttons->addWidget(b);
         return b;
     };

@@ -69,9 +69,7 @@ frmBuildLabSection::frmBuildLabSection(QWidget* parent) : BuildFileWindow(parent
 
     auto* buttons = new QHBoxLayout;
     auto button = [&](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
+        auto* b = buildfile::Button(this, name, caption);
         buttons->addWidget(b);
         return b;
     };

@@ -341,11 +341,6 @@ bool frmSetup::cmdSave_Click() {
         platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
         return false;
     }
-    auto& g = G();
-    g.gstrExStat = flag(chkExStat);
-    g.gstrExBeyond = flag(chkExBeyond);
-    g.gstrExER = flag(chkExER);
-    g.gstrExHoliday = flag(chkExHoliday);
     shell::WorkstationSettings& station = shell::workstation();
     station.gblnIPDRequest = chkIPDRequestEntry->isChecked();
     station.gblnOPDRequest = chkOPDRequestEntry->isChecked();

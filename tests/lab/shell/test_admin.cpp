@@ -190,7 +190,6 @@ TEST_F(AdminTest, ModuleSettingsLoadAndSaveEverySource) {
     EXPECT_EQ(reg.getSetting("LABORATORY", "Settings", "Agent"), "1");
     EXPECT_EQ(reg.getSetting("LABORATORY", "Settings", "CashAssessment"), "0");
     EXPECT_EQ(reg.getSetting("LABORATORY", "Settings", "NotifyRequest"), "1");
-    EXPECT_EQ(lab::G().gstrExER, "1");
     EXPECT_FALSE(shell::workstation().gblnCashAssessment);
     EXPECT_EQ(auditRemarks(), QStringList{QStringLiteral("SAVED MODULE SETTINGS")});
     EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(QStringLiteral("Settings have been successfully saved.")));
