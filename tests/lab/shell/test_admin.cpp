@@ -345,7 +345,7 @@ TEST_F(UserLogsTest, PrintStagesThisWorkstationsRowsAndPreviewsThem) {
 
     // A failure at any command keeps the rows staged before and opens no report.
     const int staged = support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs"));
-    w->lvwLogs->takeTopLevelItem(0);
+    delete w->lvwLogs->takeTopLevelItem(0);
     for (int n = 1; n <= rows + 2; ++n) {
         conn->clearCommandLog();
         conn->failCommand(n);
