@@ -140,11 +140,11 @@ void QtEntryGrid::setColumnTwips(int col, int twips) {
 }
 
 void QtEntryGrid::setCellEditor(int, int col, Editor kind, const QString& choices) {
-    EditorSpec spec;
-    spec.kind = kind;
+    CellEditor editor;
+    editor.kind = kind;
     for (const QString& line : choices.split(QStringLiteral("\r\n")))
-        if (!line.isEmpty()) spec.choices << line;
-    m_editors[col] = spec;
+        if (!line.isEmpty()) editor.choices << line;
+    m_editors[col] = editor;
 }
 
 platform::Money QtEntryGrid::ColumnTotal(int col, int firstRow, int lastRow) const {

@@ -72,7 +72,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct EditorSpec {
+    struct CellEditor {
         Editor kind = Editor::Text;
         QStringList choices;
     };
@@ -83,7 +83,7 @@ private:
 
     Shape m_shape;
     Events m_events;
-    QMap<int, EditorSpec> m_editors;
+    QMap<int, CellEditor> m_editors;
     QSet<int> m_locked;
     int m_row = 0;
     int m_col = 0;

@@ -60,11 +60,11 @@ Money feeOf(const QString& text) {
     return requireAmount(t).rounded(2);
 }
 
-QVariant valueOf(const ArgSpec& spec, const Context& c) {
-    auto text = [&](const QString& s) -> QVariant { return spec.trimmed ? vb::Trim(s) : s; };
-    switch (spec.arg) {
+QVariant valueOf(const ArgSource& source, const Context& c) {
+    auto text = [&](const QString& s) -> QVariant { return source.trimmed ? vb::Trim(s) : s; };
+    switch (source.arg) {
     case Arg::Empty: return QString();
-    case Arg::Const: return spec.constant;
+    case Arg::Const: return source.constant;
     case Arg::HospitalNumber: return text(c.header.hospitalNumber);
     case Arg::IdNumber: return text(c.header.idNumber);
     case Arg::Room: return text(c.header.room);
@@ -165,7 +165,7 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
             const CommandTemplate& t = table[step];
             QVariantList params;
             params.reserve(t.args.size());
-            for (const ArgSpec& a : t.args) params << valueOf(a, ctx);
+            for (const ArgSource& a : t.args) params << valueOf(a, ctx);
             c.call(t.procedure, params);
         };
         QHash<QString, QString> prefixes;  // barcode prefix by section, read once per posting
@@ -251,8 +251,8 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
 
 namespace {
 
-ArgSpec a(Arg arg, bool trimmed = false) { return {arg, trimmed, {}}; }
-ArgSpec k(const QVariant& constant) { return {Arg::Const, false, constant}; }
+ArgSource a(Arg arg, bool trimmed = false) { return {arg, trimmed, {}}; }
+ArgSource k(const QVariant& constant) { return {Arg::Const, false, constant}; }
 constexpr bool T = true;
 
 const QString kMaster = QStringLiteral("laboratory..lab_appendlabmaster");
@@ -271,15 +271,15 @@ CommandTemplate barcodeSave() {
 
 // The billing charge of a row and of its reader's fee; `trim` trims the patient's numbers, the exam
 // code and the slip (in-patient), `room` and `type` are the patient's.
-QPair<CommandTemplate, CommandTemplate> billing(bool trim, ArgSpec room, const QString& type, bool trimDoctor) {
-    const QVector<ArgSpec> head = {a(Arg::HospitalNumber, trim), a(Arg::IdNumber, trim), a(Arg::RequestDate)};
-    const QVector<ArgSpec> tail = {a(Arg::ChargeSlip, trim)};
-    const QVector<ArgSpec> who = {a(Arg::User), room, k(type), a(Arg::DoctorCode, trimDoctor), a(Arg::BillingFlag),
+QPair<CommandTemplate, CommandTemplate> billing(bool trim, ArgSource room, const QString& type, bool trimDoctor) {
+    const QVector<ArgSource> head = {a(Arg::HospitalNumber, trim), a(Arg::IdNumber, trim), a(Arg::RequestDate)};
+    const QVector<ArgSource> tail = {a(Arg::ChargeSlip, trim)};
+    const QVector<ArgSource> who = {a(Arg::User), room, k(type), a(Arg::DoctorCode, trimDoctor), a(Arg::BillingFlag),
                                   a(Arg::StudyId, T)};
-    CommandTemplate row{kBilling, head + QVector<ArgSpec>{k(QStringLiteral("LB")), a(Arg::ExamCode, trim), a(Arg::Quantity)} +
-                                      tail + QVector<ArgSpec>{a(Arg::Amount)} + who};
-    CommandTemplate fee{kBilling, head + QVector<ArgSpec>{a(Arg::ReaderRevenue), a(Arg::ReaderCode, T), k(qint64(1))} +
-                                      tail + QVector<ArgSpec>{a(Arg::Fee)} + who};
+    CommandTemplate row{kBilling, head + QVector<ArgSource>{k(QStringLiteral("LB")), a(Arg::ExamCode, trim), a(Arg::Quantity)} +
+                                      tail + QVector<ArgSource>{a(Arg::Amount)} + who};
+    CommandTemplate fee{kBilling, head + QVector<ArgSource>{a(Arg::ReaderRevenue), a(Arg::ReaderCode, T), k(qint64(1))} +
+                                      tail + QVector<ArgSource>{a(Arg::Fee)} + who};
     return {row, fee};
 }
 

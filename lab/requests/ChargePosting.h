@@ -62,14 +62,14 @@ enum class Arg {
     ProfileCode, ReaderCode, Fee, ReaderRevenue, ForwardService, Remarks, StudyId, Barcode, SectionId,
     BillingFlag,
 };
-struct ArgSpec {
+struct ArgSource {
     Arg arg = Arg::Empty;
     bool trimmed = false;
     QVariant constant;  // for Arg::Const
 };
 struct CommandTemplate {
     QString procedure;
-    QVector<ArgSpec> args;
+    QVector<ArgSource> args;
 };
 
 // What the engine does for a row or a member, in order.
