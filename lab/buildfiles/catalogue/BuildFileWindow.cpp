@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QFrame>
 #include <QHeaderView>
@@ -225,6 +226,16 @@ void ValidateOnLeave(QWidget* control, QVector<QWidget*> exempt, std::function<b
 void SetEnabled(std::initializer_list<std::pair<QWidget*, bool>> states) {
     for (const auto& [w, on] : states)
         if (w) w->setEnabled(on);
+}
+
+QGroupBox* ListFrame(QWidget* parent, const QString& frameName, const QString& caption, const QString& gridName,
+                     QTableWidget*& grid) {
+    auto* frame = new QGroupBox(caption, parent);
+    if (!frameName.isEmpty()) frame->setObjectName(frameName);
+    auto* layout = new QVBoxLayout(frame);
+    grid = MakeListGrid(frame, gridName);
+    layout->addWidget(grid);
+    return frame;
 }
 
 QTableWidget* MakeListGrid(QWidget* parent, const QString& name) {

@@ -23,6 +23,7 @@ class QBoxLayout;
 class QCheckBox;
 class QPushButton;
 class QFrame;
+class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -105,6 +106,10 @@ void ValidateOnLeave(QWidget* control, QVector<QWidget*> exempt, std::function<b
 void SetEnabled(std::initializer_list<std::pair<QWidget*, bool>> states);
 // A read-only grid whose rows are selected whole; grid row r (r >= 1) is table row r - 1.
 QTableWidget* MakeListGrid(QWidget* parent, const QString& name);
+// A frame (named `frameName` when given, titled `caption`) holding one such list grid, which it
+// gives back in `grid`.
+QGroupBox* ListFrame(QWidget* parent, const QString& frameName, const QString& caption, const QString& gridName,
+                     QTableWidget*& grid);
 // The text of a cell of the grid's current row (empty when there is no current row).
 QString CurrentCell(const QTableWidget* grid, int column);
 // Binds a list grid to rows (headings from the field names) when there are rows; true when bound.

@@ -30,11 +30,8 @@ frmBuildLabProfile::frmBuildLabProfile(QWidget* parent) : BuildFileWindow(parent
     auto* body = new QHBoxLayout;
     root->addLayout(body, 1);
 
-    fraProfileList = new QGroupBox(QStringLiteral("Profile List"), this);
-    fraProfileList->setObjectName(QStringLiteral("fraProfileList"));
-    auto* pl = new QVBoxLayout(fraProfileList);
-    grdFormats = buildfile::MakeListGrid(fraProfileList, QStringLiteral("grdFormats"));
-    pl->addWidget(grdFormats);
+    fraProfileList = buildfile::ListFrame(this, QStringLiteral("fraProfileList"), QStringLiteral("Profile List"),
+                                          QStringLiteral("grdFormats"), grdFormats);
     body->addWidget(fraProfileList, 2);
 
     auto* right = new QVBoxLayout;

@@ -23,10 +23,7 @@ frmBuildLabSection::frmBuildLabSection(QWidget* parent) : BuildFileWindow(parent
     setWindowTitle(QStringLiteral("Laboratory Sections"));
     auto* root = new QVBoxLayout(this);
     addHeaderBand(root, QStringLiteral("Build Laboratory Sections"), true);
-    auto* listFrame = new QGroupBox(this);
-    auto* ll = new QVBoxLayout(listFrame);
-    grdFormats = buildfile::MakeListGrid(listFrame, QStringLiteral("grdFormats"));
-    ll->addWidget(grdFormats);
+    auto* listFrame = buildfile::ListFrame(this, {}, {}, QStringLiteral("grdFormats"), grdFormats);
     root->addWidget(listFrame, 1);
 
     fraFormat = new QGroupBox(QStringLiteral("Section Information"), this);
