@@ -93,6 +93,9 @@ frmProcPosted::frmProcPosted() {
         cmdRequestEntry[i]->setObjectName(QStringLiteral("cmdRequestEntry(%1)").arg(i));
         cmdRequestEntry[i]->setAutoDefault(false);
         cmdRequestEntry[i]->setFixedSize(1, 1);
+        // Nothing of them shows: a sliver of their captions looked like a stray mark under the boxes.
+        cmdRequestEntry[i]->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; background: transparent; color: transparent; }"));
         hidden->addWidget(cmdRequestEntry[i]);
     }
     root->addLayout(hidden);
