@@ -293,7 +293,19 @@ void RequestEntryWindow::Form_Load() {
     Initialize_TableInput();
     m_markUps->GetMarkUps();
     chkHoliday->setChecked(G().gblnHoliday);
+    OpeningState();
+}
+
+void RequestEntryWindow::OpeningState() {
+    // The window lives on between openings: nothing of an earlier patient may stay. Unlike the
+    // clear step, an opening shows the grid inside the disabled exam table and keeps the doctor
+    // code box closed until a patient is accepted.
     ClearEntry();
+    grdInput->widget()->setVisible(true);
+    txtDoctorID->clear();
+    txtDoctorID->setEnabled(false);
+    m_doctorCode.clear();
+    AfterOpening();
 }
 
 void RequestEntryWindow::FillHiddenLists() {
@@ -346,16 +358,11 @@ void RequestEntryWindow::EnableEntry() {
 
 void RequestEntryWindow::ClearEntry() {
     fraTable->setEnabled(false);
-    grdInput->widget()->setVisible(false);
     setSaveButtons(false);
     for (QLabel* l : lblRequestEntry) l->clear();
     txtRequestEntry[1]->clear();
-    lblTotalRequests->clear();
     lblBatchTotal->setText(QStringLiteral("0.00"));
     txtRequestEntry[1]->setEnabled(true);
-    cmbRush->setEnabled(false);
-    cboTransplant->setEnabled(false);
-    cboDialysis->setEnabled(false);
     txtRequestEntry[0]->clear();
     txtRequestEntry[0]->setEnabled(true);
     txtRequestEntry[0]->setFocus();

@@ -142,6 +142,7 @@ protected:
     // Each window's own part of the shared steps.
     virtual void BeforeLoad() {}
     virtual void AfterClearEntry() {}
+    virtual void AfterOpening() {}
     virtual void ExitConfirmed() {}  // Yes to the exit question
     virtual void AfterClose() {}
     virtual bool PatientKey(QObject*, QKeyEvent&) { return false; }  // true: the key was taken
@@ -153,6 +154,8 @@ protected:
 
     void EnableEntry();
     void ClearEntry();
+    // The controls as an opening shows them (the clear step, then what differs at an opening).
+    void OpeningState();
     void FillHiddenLists();
     static void ShowClosedBill();
     // The package question for a patient under a package: true to go on; No sets the saved flag

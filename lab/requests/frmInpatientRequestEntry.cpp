@@ -8,6 +8,7 @@
 #include "platform/vb.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -98,6 +99,12 @@ void frmInpatientRequestEntry::BeforeLoad() {
         m_search = std::shared_ptr<platform::AdmissionSearch>(G().components->createAdmissionSearch());
         if (m_search) m_search->InitConnection(G().gcnnMain, G().gstrMtsServerName);
     }
+}
+
+void frmInpatientRequestEntry::AfterClearEntry() {
+    grdInput->widget()->setVisible(false);
+    lblTotalRequests->clear();
+    for (QComboBox* c : {cmbRush, cboTransplant, cboDialysis}) c->setEnabled(false);
 }
 
 void frmInpatientRequestEntry::ExitConfirmed() {

@@ -34,6 +34,7 @@ public:
 
 protected:
     void BeforeLoad() override;
+    void AfterClearEntry() override;
     void ExitConfirmed() override;
     void AfterClose() override;
     posting::SlipHeader PatientHeader() const override;

@@ -99,10 +99,23 @@ frmOutpatientRequestEntry::~frmOutpatientRequestEntry() = default;
 
 void frmOutpatientRequestEntry::setMode(int) { G().gblnCashSearch = false; }
 
-void frmOutpatientRequestEntry::BeforeLoad() {
-    G().gblnCashSearch = false;
-    txtDoctorID->setEnabled(false);
+void frmOutpatientRequestEntry::BeforeLoad() { G().gblnCashSearch = false; }
+
+void frmOutpatientRequestEntry::AfterClearEntry() {
+    // The doctor code box and its button stay as they were (enabled once a visit was accepted),
+    // emptied for the next visit.
+    txtDoctorID->clear();
+    m_doctorCode.clear();
+    txtAccountName->clear();
+    txtPhilhealth->clear();
+}
+
+void frmOutpatientRequestEntry::AfterOpening() {
+    // The doctor step opens with an accepted visit.
     cmdBrowseDoctor->setEnabled(false);
+    txtDoctorName->setEnabled(false);
+    cboTransplant->setEnabled(false);
+    cboDialysis->setEnabled(false);
 }
 
 void frmOutpatientRequestEntry::ExitConfirmed() { releaseOutpatientSearch(); }

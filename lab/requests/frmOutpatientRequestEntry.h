@@ -38,6 +38,8 @@ public:
 
 protected:
     void BeforeLoad() override;
+    void AfterClearEntry() override;
+    void AfterOpening() override;
     void ExitConfirmed() override;
     bool PatientKey(QObject* watched, QKeyEvent& key) override;
     posting::SlipHeader PatientHeader() const override;

@@ -97,3 +97,8 @@ CREATE INDEX IF NOT EXISTS ixNurseCommRequestNum ON tbNurseCommunicationFile(Req
 
 -- The package and prepaid lines not yet printed, which the main window counts every few seconds.
 CREATE INDEX IF NOT EXISTS ixNurseLogbookUnprinted ON tbNurseLogbook(RevenueID, RequestPrintDate);
+
+-- Request entry ---------------------------------------------------------------------------------
+
+-- The clearance check before charging reads the patient's own discharge notices.
+CREATE INDEX IF NOT EXISTS ixNurseDischargeNoticeIDNum ON tbNurseDischargeNotice(IDNum, RevenueID);

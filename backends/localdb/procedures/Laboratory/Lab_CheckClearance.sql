@@ -1,6 +1,9 @@
 -- params: @IDNum, @DeptCode
--- A row when the visit's bill is already closed (its billing date is set), so that nothing more
--- may be charged to it or cancelled from it.
+-- A row when nothing more may be charged to the patient or cancelled from it: the admission's or
+-- visit's bill is closed (its billing date is set), or the laboratory has cleared the patient for
+-- discharge (its discharge notice to the laboratory carries a clearing date).
 SELECT IDNum, BillingDate FROM Patient_Data.tbPatient WHERE IDNum = ?1 AND BillingDate IS NOT NULL
 UNION ALL
-SELECT IDNum, BillingDate FROM Patient_Data.tbOutPatient WHERE IDNum = ?1 AND BillingDate IS NOT NULL;
+SELECT IDNum, BillingDate FROM Patient_Data.tbOutPatient WHERE IDNum = ?1 AND BillingDate IS NOT NULL
+UNION ALL
+SELECT IDNum, ClearDate FROM Station.tbNurseDischargeNotice WHERE IDNum = ?1 AND RevenueID = 'LB' AND ClearDate IS NOT NULL;
