@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSysInfo>
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
@@ -200,6 +201,8 @@ struct LocalConnection::Impl {
     int timeout = 120;
     std::shared_ptr<Clock> clock;
     std::function<QDateTime()> clockFn;
+    // The workstation the commands come from, as host_name() tells the procedures.
+    QString hostName = QSysInfo::machineHostName();
     // Prepared statements by SQLite text, by the program's T-SQL text and by procedure name as
     // called, so that a command run again costs neither a translation nor a prepare nor a look-up of
     // its procedure.
@@ -706,7 +709,7 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
         d->handle = *static_cast<sqlite3* const*>(h.constData());
         d->open = true;
     }
-    detail::registerBuiltinFunctions(d->handle, &d->clockFn);
+    detail::registerBuiltinFunctions(d->handle, &d->clockFn, &d->hostName);
     sqlite3_busy_timeout(d->handle, d->timeout * 1000);
 
     for (int i = 0; i < databaseNames().size(); ++i) {
@@ -780,6 +783,7 @@ std::unique_ptr<platform::Connection> LocalConnection::openAnother() const {
     // The files were checked when the program opened them.
     auto impl = openImpl(d->options, d->memoryPrefix, d->clock, false, false);
     impl->timeout = d->timeout;
+    impl->hostName = d->hostName;
     return std::unique_ptr<platform::Connection>(new LocalConnection(std::move(impl)));
 }
 
@@ -1062,6 +1066,8 @@ void LocalConnection::loadDemoData(const std::function<void()>& alsoInside) {
 QDateTime LocalConnection::now() const { return d->clockFn(); }
 void LocalConnection::setClock(const QDateTime& fixed) { d->clock->fixed = fixed; }
 void LocalConnection::clearClock() { d->clock->fixed.reset(); }
+QString LocalConnection::hostName() const { return d->hostName; }
+void LocalConnection::setHostName(const QString& name) { d->hostName = name; }
 
 const QVector<CommandLogEntry>& LocalConnection::commandLog() const { return d->log; }
 void LocalConnection::clearCommandLog() { d->log.clear(); }

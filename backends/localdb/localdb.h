@@ -79,6 +79,10 @@ public:
     QDateTime now() const;
     void setClock(const QDateTime& fixed);
     void clearClock();
+    // The workstation's name behind host_name(): the machine's unless set (tests: a second
+    // workstation on the same databases). Another connection opened from this one keeps it.
+    QString hostName() const;
+    void setHostName(const QString& name);
 
     // Every command since open (or the last clear), in order, when the log was asked for (see
     // Options::logCommands and setCommandLogging); empty otherwise. Even then it keeps only the

@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QRegularExpression>
-#include <QSysInfo>
 
 #include <sqlite3.h>
 
@@ -141,8 +140,10 @@ const std::function<QDateTime()>* clockOf(sqlite3_context* ctx) {
 
 void fnGetdate(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, isoText((*clockOf(ctx))())); }
 
-// The server's HOST_NAME(): the name of the workstation the command comes from.
-void fnHostName(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, QSysInfo::machineHostName()); }
+// The server's HOST_NAME(): the name of the workstation the command comes from (the connection's).
+void fnHostName(sqlite3_context* ctx, int, sqlite3_value**) {
+    resultText(ctx, *static_cast<const QString*>(sqlite3_user_data(ctx)));
+}
 
 QString partArg(sqlite3_context* ctx, sqlite3_value* v) {
     const QString p = canonicalDatePart(textArg(v));
@@ -819,7 +820,6 @@ std::span<const Fn> builtinFunctions() {
         {"tsql_add", 2, fnAdd, true},
         {"like_prefix", 1, fnLikePrefix, true},
         {"like_prefix", 2, fnLikePrefix, true},
-        {"host_name", 0, fnHostName, false},
     };
     return fns;
 }
@@ -828,17 +828,20 @@ std::span<const Fn> builtinFunctions() {
 
 bool isBuiltinFunction(const QString& name) {
     if (name.compare(QLatin1String("getdate"), Qt::CaseInsensitive) == 0) return true;
+    if (name.compare(QLatin1String("host_name"), Qt::CaseInsensitive) == 0) return true;
     for (const Fn& f : builtinFunctions())
         if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0) return true;
     return false;
 }
 
-void registerBuiltinFunctions(sqlite3* db, const std::function<QDateTime()>* clock) {
+void registerBuiltinFunctions(sqlite3* db, const std::function<QDateTime()>* clock, const QString* hostName) {
     for (const Fn& f : builtinFunctions())
         sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0),
                                    nullptr, f.fn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "getdate", 0, SQLITE_UTF8, const_cast<std::function<QDateTime()>*>(clock), fnGetdate,
                                nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "host_name", 0, SQLITE_UTF8, const_cast<QString*>(hostName), fnHostName, nullptr,
+                               nullptr, nullptr);
 }
 
 }  // namespace localdb::detail

@@ -46,8 +46,8 @@ QVariant fromSqliteValue(sqlite3_value* value);
 QVariant columnValue(sqlite3_stmt* stmt, int column);
 
 // Registers the built-in stand-ins on one SQLite connection. `clock` gives the server time for
-// getdate(); it must outlive the connection.
-void registerBuiltinFunctions(sqlite3* db, const std::function<QDateTime()>* clock);
+// getdate() and `hostName` the workstation's name for host_name(); both must outlive the connection.
+void registerBuiltinFunctions(sqlite3* db, const std::function<QDateTime()>* clock, const QString* hostName);
 // True for the SQLite name of one of those stand-ins ("tsql_len", "getdate", ...).
 bool isBuiltinFunction(const QString& name);
 

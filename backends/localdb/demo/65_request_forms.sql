@@ -10,8 +10,8 @@ VALUES
     ('0010007', '2612031B', '3001', 120.00, 'RC01', 'O', 'OPD', 'D206', 'Y', 'C2101L', 1,
      datetime('now', 'localtime', 'start of day', '+9 hours'), '04', NULL, 'CMIC', 'MC2101L04', 'LB', '');
 
-INSERT INTO Laboratory.tbLabRequestForm (EmployeeID, DeptCode, ItemID, SpecimenID, RequestDate, DoctorID, RequestType,
-                                         SectionID, ChargedBy, ChargeSlip)
-SELECT 'ADMIN', 'LB', ItemID, SpecimenID, RequestDate, DoctorID, CASE Stat WHEN 'Y' THEN 'STAT' ELSE 'ROUTINE' END,
+INSERT INTO Laboratory.tbLabRequestForm (Workstation, EmployeeID, DeptCode, ItemID, SpecimenID, RequestDate, DoctorID,
+                                         RequestType, SectionID, ChargedBy, ChargeSlip)
+SELECT host_name(), 'ADMIN', 'LB', ItemID, SpecimenID, RequestDate, DoctorID, CASE Stat WHEN 'Y' THEN 'STAT' ELSE 'ROUTINE' END,
        SectionID, UserID, RefNum
 FROM Laboratory.tbLabMaster WHERE RefNum = 'C2101L';

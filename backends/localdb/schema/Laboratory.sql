@@ -318,10 +318,12 @@ CREATE INDEX IF NOT EXISTS ixLabMasterSectionPending ON tbLabMaster(SectionID, R
 CREATE INDEX IF NOT EXISTS ixLabBuildInterpretationsExam ON tbLab_BuildInterpretations(ExamID, Code);
 -- Request forms ---------------------------------------------------------------------------------
 
--- The request rows staged for one user's request form (Lab_SaveRequestForm); the report reads the
--- rows of the employee it is given, and the user's next print clears them first.
+-- The request rows staged for one user's request form on one workstation (Lab_SaveRequestForm);
+-- the report reads the rows of the employee it is given on its own workstation, and the user's next
+-- print there clears them first, so that one user printing on two workstations mixes no rows.
 CREATE TABLE IF NOT EXISTS tbLabRequestForm (
     StagedID      integer PRIMARY KEY,
+    Workstation   varchar(50)  NOT NULL DEFAULT '',
     EmployeeID    varchar(20)  NOT NULL,
     DeptCode      varchar(5),
     ItemID        varchar(10),
@@ -333,7 +335,7 @@ CREATE TABLE IF NOT EXISTS tbLabRequestForm (
     ChargedBy     varchar(20),
     ChargeSlip    varchar(20)
 );
-CREATE INDEX IF NOT EXISTS ixLabRequestFormEmployee ON tbLabRequestForm(EmployeeID);
+CREATE INDEX IF NOT EXISTS ixLabRequestFormWorkstation ON tbLabRequestForm(Workstation, EmployeeID);
 
 -- The charge slips whose request form has been printed at least once.
 CREATE TABLE IF NOT EXISTS tbLabRequestFormPrinted (

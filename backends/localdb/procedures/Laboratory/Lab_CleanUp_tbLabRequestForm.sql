@@ -1,3 +1,4 @@
 -- params: @EmployeeID
--- Clears the request-form rows staged by one user.
-DELETE FROM Laboratory.tbLabRequestForm WHERE EmployeeID = ?1;
+-- Clears the request-form rows that one user staged on this workstation; what the user staged on
+-- another workstation stays for that workstation's form.
+DELETE FROM Laboratory.tbLabRequestForm WHERE Workstation = host_name() AND EmployeeID = ?1;
