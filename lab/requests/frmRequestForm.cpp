@@ -8,6 +8,7 @@
 #include "platform/settings.h"
 #include "platform/vb.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -158,6 +160,30 @@ void frmRequestForm::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;
     try {
         Form_Load();
+    } catch (const platform::DatabaseError& e) {
+        platform::showError(e.description());
+    }
+    // The first activation runs here: where the window system does not make the new window active
+    // (no window manager), it would not run at all.
+    Form_Activate();
+}
+
+void frmRequestForm::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isVisible()) return;
+    if (isActiveWindow()) {
+        if (m_awaitingActivation) Form_Activate();
+        return;
+    }
+    // A message box is no window of its own: coming back from one reads nothing again (and an
+    // error shown by the read itself does not start it over).
+    QWidget* now = QApplication::activeWindow();
+    if (now && now != this && !qobject_cast<QMessageBox*>(now)) m_awaitingActivation = true;
+}
+
+void frmRequestForm::Form_Activate() {
+    m_awaitingActivation = false;
+    try {
         LoadRequestDetails();
     } catch (const platform::DatabaseError& e) {
         platform::showError(e.description());

@@ -60,6 +60,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Each time the user comes back to the window from another window of the program (not from a
+    // message box, nor from another program), the request rows are read again.
+    void changeEvent(QEvent* event) override;
 
 private:
     frmRequestForm();
@@ -69,8 +72,12 @@ private:
     bool duplicate() const;
     QString cell(int row, int col) const;
 
+    void Form_Activate();
+
     QString m_idNumber, m_csNumber, m_diagnosis;
     QDate m_birthDate, m_admDate;
+    // Another window of the program has been active since the last activation read.
+    bool m_awaitingActivation = false;
 };
 
 }  // namespace lab

@@ -2,9 +2,12 @@
 // the form's parameters; a failure anywhere stages nothing.
 #include "lab/requests/frmRequestForm.h"
 #include "lab/shared/frmReportViewer.h"
+#include "platform/database.h"
 #include "tests/lab/requests/entry_fixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -27,7 +30,37 @@ protected:
         platform.dialogs().onModal(QStringLiteral("lab::frmRequestForm"), [drive](QWidget*) { drive(); });
         platform::showModal(&w());
     }
-    int staged() { return support::rowCount(conn, "Laboratory.tbLabRequestForm", "EmployeeID = 'RC01'"); }
+    // The rows the user has staged on a workstation (this one by default).
+    int staged(const QString& workstation = {}) {
+        return support::rowCount(conn, "Laboratory.tbLabRequestForm", "EmployeeID = 'RC01' AND Workstation = ?1",
+                                 {workstation.isEmpty() ? conn->hostName() : workstation});
+    }
+    // The same user on a second workstation over the same databases, staging the rows of another
+    // slip of the demo patient as the request form does: the clean-up, then one transaction.
+    std::shared_ptr<localdb::LocalConnection> otherWorkstation() {
+        std::shared_ptr<localdb::LocalConnection> other(static_cast<localdb::LocalConnection*>(conn->openAnother().release()));
+        other->setHostName(QStringLiteral("LAB-WS2"));
+        return other;
+    }
+    static void stageOn(localdb::LocalConnection& c, const QString& slip, const QStringList& items) {
+        c.call(QStringLiteral("Lab_CleanUp_tbLabRequestForm"), {QStringLiteral("RC01")});
+        platform::Transaction tx(c);
+        for (const QString& item : items)
+            c.call(QStringLiteral("Lab_SaveRequestForm"), {"LB", item, "01", "RC01", "2026-12-07 09:00:00", "D206", "ROUTINE",
+                                                           "HEMA", "RC01", "", "", "", slip});
+        tx.commit();
+    }
+    // The exam codes a rendering of the request form lists, for the user on `c`'s workstation.
+    static QStringList formItems(const std::shared_ptr<localdb::LocalConnection>& c) {
+        reporting::DefinitionEngine engine(c, modGlobal::ReportsFolder());
+        auto report = engine.open(QStringLiteral("LabRequestForm.rpt"));
+        for (int i = 0; i < report->parameterCount(); ++i) report->setParameter(i, i == 19 ? QVariant("RC01") : QVariant());
+        QStringList items;
+        for (int p = 1; p <= report->pageCount(); ++p)
+            for (const auto& row : report->renderedPage(p).rows)
+                if (row.kind == platform::RenderedRow::Kind::Detail) items << row.cells.value(0);
+        return items;
+    }
 };
 
 TEST_F(RequestFormTest, PrintStagesTheSlipsRowsForTheUserAndOpensTheFormWithItsParameters) {
@@ -68,19 +101,81 @@ TEST_F(RequestFormTest, PrintStagesTheSlipsRowsForTheUserAndOpensTheFormWithItsP
 }
 
 TEST_F(RequestFormTest, AFailureAtAnyCommandOfTheStagingStagesNothing) {
-    // The clean-up, the transaction's begin, the two rows and the commit.
+    // The clean-up, the transaction's begin, the two rows and the commit; the user's form staged on
+    // another workstation stays whole whatever fails here.
     for (int failing = 1; failing <= 5; ++failing) {
         SCOPED_TRACE(failing);
         SetUp();
+        stageOn(*otherWorkstation(), "C2102L", {"1001", "2001"});
         open([&] {
             conn->failCommand(failing);
             w().cmdPrint_Click();
         });
         EXPECT_EQ(staged(), 0);
+        EXPECT_EQ(staged("LAB-WS2"), 2);
         EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabRequestFormPrinted", "ChargeSlip = 'C2101L'"), 0);
         EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
         TearDown();
     }
+}
+
+// One user prints on two workstations at once: each workstation's clean-up leaves the other's rows,
+// and each form lists only the rows staged on its own workstation.
+TEST_F(RequestFormTest, OneUserOnTwoWorkstationsPrintsTwoFormsWithoutMixingRows) {
+    auto other = otherWorkstation();
+    stageOn(*other, "C2102L", {"2001"});
+    QStringList printed;
+    platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* v) {
+        auto report = static_cast<lab::frmReportViewer&>(*v).crViewer1->report();
+        for (int p = 1; p <= report->pageCount(); ++p)
+            for (const auto& row : report->renderedPage(p).rows)
+                if (row.kind == platform::RenderedRow::Kind::Detail) printed << row.cells.value(0);
+        // The second workstation prints again while this one's form is on the screen.
+        stageOn(*other, "C2103L", {"2001", "3001"});
+    });
+    open([&] { w().cmdPrint_Click(); });
+    EXPECT_EQ(printed, (QStringList{"1001", "3001"}));
+    EXPECT_EQ(formItems(conn), (QStringList{"1001", "3001"}));
+    EXPECT_EQ(formItems(other), (QStringList{"2001", "3001"}));
+    EXPECT_EQ(staged(), 2);
+    EXPECT_EQ(staged("LAB-WS2"), 2);
+}
+
+// The request rows are read again whenever the user comes back to the form from another window of
+// the program; a message box or another program in between reads nothing.
+TEST_F(RequestFormTest, ComingBackFromAnotherWindowReadsTheSlipsRowsAgain) {
+    conn->execNative("INSERT INTO Laboratory.tbLabMaster (HospNum, IDNum, ItemID, UserID, RefNum, RequestDate) "
+                     "VALUES ('0010007', '2612031B', '2001', 'RC01', 'C2102L', datetime('now'))");
+    QMessageBox box;
+    QDialog other;
+    struct Case {
+        const char* away;
+        QWidget* window;
+        const char *slip, *firstItem;
+    };
+    open([&] {
+        QApplication::setActiveWindow(&w());
+        QApplication::processEvents();
+        ASSERT_EQ(w().grdRequests->rowCount(), 2);
+        // The user looks at the other slip; meanwhile the first exam of the slip the form was opened
+        // with gets its result, so the form no longer lists it.
+        w().grdExams_DblClick(1);
+        conn->execNative("UPDATE Laboratory.tbLabMaster SET ResultStatus = 'V' WHERE RefNum = 'C2101L' AND ItemID = '1001'");
+        for (const Case& c : {Case{"a message box", &box, "C2102L", "2001"}, Case{"another program", nullptr, "C2102L", "2001"},
+                              Case{"another window of the program", &other, "C2101L", "3001"}}) {
+            SCOPED_TRACE(c.away);
+            if (c.window) c.window->show();
+            QApplication::setActiveWindow(c.window);
+            QApplication::processEvents();
+            if (c.window) c.window->hide();
+            QApplication::setActiveWindow(&w());
+            QApplication::processEvents();
+            EXPECT_EQ(w().txtCSNum->text(), c.slip);
+            ASSERT_EQ(w().grdRequests->rowCount(), 1);
+            EXPECT_EQ(w().grdRequests->item(0, 2)->text(), c.firstItem);
+        }
+        EXPECT_TRUE(w().cmdPrint->isEnabled());
+    });
 }
 
 TEST_F(RequestFormTest, ASlipWithoutRowsPickedInTheListKeepsNoRowsOfTheSlipBefore) {
