@@ -1,9 +1,13 @@
 // The request form search: its messages, and the hand-over of the found slip to the request form.
 #include "lab/requests/frmRequestForm.h"
 #include "lab/requests/frmSearchRequestForm.h"
+#include "lab/shared/frmRefNumSearch.h"
 #include "tests/lab/requests/entry_fixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 namespace requeststest {
@@ -47,6 +51,81 @@ TEST_F(RequestFormSearchTest, AFoundSlipOpensItsRequestFormEvenWithoutABirthDate
     });
     search("C2101L", "");
     EXPECT_EQ(seen, (QStringList{"2612031B", "C2101L", "0010007", "AGUILAR, FERNANDO DIZON", "2"}));
+}
+
+// Enter in the first box: a last name lists the patient's charge slips, and the one chosen replaces
+// the name with the focus waiting on "&Search"; cancelling leaves the name. A typed number opens
+// its form at once when it exists, and says so when it does not.
+TEST_F(RequestFormSearchTest, EnterLooksTheChargeSlipUpByNumberOrByLastName) {
+    struct Case {
+        const char* typed;
+        bool pick;       // the user picks a slip in the list (else cancels it)
+        const char* box; // the first box afterwards
+        int lists, forms;
+        bool focusOnSearch;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"aguilar", true, "C2101L", 1, 0, true, ""},
+        {"AGUILAR", false, "AGUILAR", 1, 0, false, ""},
+        {"C2101L", false, "C2101L", 0, 1, false, ""},
+        {"C9999L", false, "C9999L", 0, 0, false, "No Record Found!"},
+    };
+    QStringList listed;
+    QString formSlip;
+    platform.dialogs().onModal(QStringLiteral("lab::frmRequestForm"),
+                               [&](QWidget*) { formSlip = frmRequestForm::instance().txtCSNum->text(); });
+    w().show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        platform.dialogs().clearMessages();
+        const int lists = platform.dialogs().modalCount(QStringLiteral("lab::frmRefNumSearch"));
+        const int forms = platform.dialogs().modalCount(QStringLiteral("lab::frmRequestForm"));
+        platform.dialogs().onModal(QStringLiteral("lab::frmRefNumSearch"), [&](QWidget* window) {
+            auto* list = static_cast<lab::frmRefNumSearch*>(window);
+            listed.clear();
+            for (int r = 0; r < list->grdRefNum->rowCount(); ++r) listed << list->grdRefNum->item(r, 0)->text();
+            if (!c.pick) return list->cmdCancel_Click();
+            list->grdRefNum->setCurrentCell(int(listed.indexOf("C2101L")), 0);
+            list->cmdSelect_Click();
+        });
+        QApplication::setActiveWindow(&w());
+        w().txtORNum->clear();
+        w().txtCSNum->setFocus();
+        w().txtCSNum->setText(QString::fromLatin1(c.typed).toUpper());
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(w().txtCSNum, &enter);
+        EXPECT_EQ(w().txtCSNum->text(), c.box);
+        EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmRefNumSearch")) - lists, c.lists);
+        EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmRequestForm")) - forms, c.forms);
+        EXPECT_EQ(w().cmdSearch->hasFocus(), c.focusOnSearch);
+        if (c.lists) {
+            EXPECT_TRUE(listed.contains("C2101L")) << listed.join(',').toStdString();
+        }
+        if (c.forms) {
+            EXPECT_EQ(formSlip, "C2101L");
+        }
+        EXPECT_EQ(platform.dialogs().prompts().join('\n'), c.message);
+    }
+    w().hide();
+}
+
+// "&Search" with a last name in the first box, or an OR number in the second, finds the patient's
+// latest slip and hands it to the form.
+TEST_F(RequestFormSearchTest, ALastNameOrAnOrNumberFindsTheLatestSlip) {
+    conn->execNative("UPDATE Laboratory.tbLabMaster SET ORNumber = 'OR-55120' WHERE RefNum = 'C2101L'");
+    QStringList seen;
+    platform.dialogs().onModal(QStringLiteral("lab::frmRequestForm"), [&](QWidget*) {
+        frmRequestForm& f = frmRequestForm::instance();
+        seen << f.txtCSNum->text() + u'/' + f.txtRefNum->text() + u'/' + f.txtPatientName->text();
+    });
+    search("AGUILAR", "");
+    search("", " OR-55120");
+    EXPECT_EQ(seen, (QStringList{"C2101L/OR-55120/AGUILAR, FERNANDO DIZON", "C2101L/OR-55120/AGUILAR, FERNANDO DIZON"}));
+    const auto calls = support::loggedCalls(conn, "Lab_Get_PatientInfo_RequestForm");
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[0].params, (QVariantList{"AGUILAR", ""}));
+    EXPECT_EQ(calls[1].params, (QVariantList{"", "OR-55120"}));
 }
 
 }  // namespace
