@@ -11,6 +11,7 @@
 #include "lab/buildfiles/catalogue/frmItemsExams.h"
 #include "lab/buildfiles/reference/frmBuildAntibiotic.h"
 #include "lab/buildfiles/reference/frmBuildInterpretation.h"
+#include "lab/buildfiles/reference/frmBuildReagents.h"
 #include "lab/patients/frmInPatientCensus.h"
 #include "lab/patients/frmPatientInfo.h"
 #include "lab/patients/frmProcPosted.h"
@@ -48,6 +49,7 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmBuildAntibiotic>();
     shell::registerWindow<lab::frmBuildBacteria>();
     shell::registerWindow<lab::frmBuildInterpretation>();
+    shell::registerWindow<lab::frmBuildReagents>();
     shell::registerWindow<lab::frmInpatientRequestEntry>();
     shell::registerWindow<lab::frmOutpatientRequestEntry>();
     shell::registerWindow<lab::frmSearchRequestForm>();
@@ -73,7 +75,6 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmBuildAgeValues"),
         QStringLiteral("frmBuildMedTech"),
         QStringLiteral("frmBuildReagentValues"),
-        QStringLiteral("frmBuildReagents"),
         QStringLiteral("frmCancellation"),
         QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmChangeSpecimen"),
