@@ -101,6 +101,13 @@ TEST(QueryPlans, ListedStatementsUseAnIndexOnGrowingTables) {
         "LEFT JOIN Inventory..tbInvSupplier s ON s.SupplierID = i.SupplierID "
         "WHERE i.ItemType = ? AND i.Active = 1 ORDER BY i.ItemName",
         "SELECT ItemName FROM Inventory..tbInvItem WHERE ItemID = ?",
+        // the laboratory code lists: next code and delete
+        "select max(cast(ovaid as integer)) as lastnumber from Build_File..tbCoova",
+        "select max(cast(code as integer)) as lastnumber from Build_File..tbCoantibiotic",
+        "select max(cast(amoebaid as integer)) as lastnumber from Build_File..tbCoamoeba",
+        "delete from Build_File..tbCoova where ovaid = ? ",
+        "delete from Build_File..tbCoantibiotic where code = ? ",
+        "delete from Build_File..tbCoamoeba where amoebaid = ? ",
     };
     for (const char* tsql : statements) {
         const auto scans = support::growingTableScansOfStatement(*conn, QString::fromLatin1(tsql));
