@@ -92,6 +92,9 @@ TEST(QueryPlans, ListedStatementsUseAnIndexOnGrowingTables) {
         " LEFT JOIN Build_File..tbCoDoctor d ON d.DoctorID = p.AttendingDr1"
         " WHERE p.IDNum = ?",
         "SELECT m.LastName, m.FirstName FROM Patient_Data..tbMaster m WHERE m.HospNum = ?",
+        // the normal values build files: the next code
+        "Select IsNull(max(AgeCode),'0')+1 as Code From tbLab_BuildAgeNValues",
+        "Select IsNull(max(Code),'0')+1 as Code From BUILD_FILE..tbCoLabReagentValues",
     };
     for (const char* tsql : statements) {
         const auto scans = support::growingTableScansOfStatement(*conn, QString::fromLatin1(tsql));
