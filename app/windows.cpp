@@ -9,9 +9,11 @@
 #include "lab/buildfiles/catalogue/frmBuildSpecimenExam.h"
 #include "lab/buildfiles/catalogue/frmBuildTAT.h"
 #include "lab/buildfiles/catalogue/frmItemsExams.h"
+#include "lab/buildfiles/reference/frmBuildAgeValues.h"
 #include "lab/buildfiles/reference/frmBuildAntibiotic.h"
 #include "lab/buildfiles/reference/frmBuildInterpretation.h"
 #include "lab/buildfiles/reference/frmBuildReagents.h"
+#include "lab/buildfiles/reference/frmBuildReagentValues.h"
 #include "lab/patients/frmInPatientCensus.h"
 #include "lab/patients/frmPatientInfo.h"
 #include "lab/patients/frmProcPosted.h"
@@ -50,6 +52,8 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmBuildBacteria>();
     shell::registerWindow<lab::frmBuildInterpretation>();
     shell::registerWindow<lab::frmBuildReagents>();
+    shell::registerWindow<lab::frmBuildAgeValues>();
+    shell::registerWindow<lab::frmBuildReagentValues>();
     shell::registerWindow<lab::frmInpatientRequestEntry>();
     shell::registerWindow<lab::frmOutpatientRequestEntry>();
     shell::registerWindow<lab::frmSearchRequestForm>();
@@ -72,9 +76,7 @@ QStringList namesNotBuiltYet() {
         // windows
         QStringLiteral("frmAssessmentEntry"),
         QStringLiteral("frmBackLogEntry"),
-        QStringLiteral("frmBuildAgeValues"),
         QStringLiteral("frmBuildMedTech"),
-        QStringLiteral("frmBuildReagentValues"),
         QStringLiteral("frmCancellation"),
         QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmChangeSpecimen"),

@@ -101,6 +101,9 @@ TEST(QueryPlans, ListedStatementsUseAnIndexOnGrowingTables) {
         "LEFT JOIN Inventory..tbInvSupplier s ON s.SupplierID = i.SupplierID "
         "WHERE i.ItemType = ? AND i.Active = 1 ORDER BY i.ItemName",
         "SELECT ItemName FROM Inventory..tbInvItem WHERE ItemID = ?",
+        // the normal values build files: the next code
+        "Select IsNull(max(AgeCode),'0')+1 as Code From tbLab_BuildAgeNValues",
+        "Select IsNull(max(Code),'0')+1 as Code From BUILD_FILE..tbCoLabReagentValues",
         // the laboratory code lists: next code and delete
         "select max(cast(ovaid as integer)) as lastnumber from Build_File..tbCoova",
         "select max(cast(code as integer)) as lastnumber from Build_File..tbCoantibiotic",
