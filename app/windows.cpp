@@ -11,6 +11,8 @@
 #include "lab/buildfiles/catalogue/frmItemsExams.h"
 #include "lab/buildfiles/reference/frmBuildAntibiotic.h"
 #include "lab/buildfiles/reference/frmBuildInterpretation.h"
+#include "lab/buildfiles/reference/frmBuildMedTech.h"
+#include "lab/buildfiles/reference/frmDefaultPatho.h"
 #include "lab/patients/frmInPatientCensus.h"
 #include "lab/patients/frmPatientInfo.h"
 #include "lab/patients/frmProcPosted.h"
@@ -48,6 +50,8 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmBuildAntibiotic>();
     shell::registerWindow<lab::frmBuildBacteria>();
     shell::registerWindow<lab::frmBuildInterpretation>();
+    shell::registerWindow<lab::frmBuildMedTech>();
+    shell::registerWindow<lab::frmDefaultPatho>();
     shell::registerWindow<lab::frmInpatientRequestEntry>();
     shell::registerWindow<lab::frmOutpatientRequestEntry>();
     shell::registerWindow<lab::frmSearchRequestForm>();
@@ -71,7 +75,6 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmAssessmentEntry"),
         QStringLiteral("frmBackLogEntry"),
         QStringLiteral("frmBuildAgeValues"),
-        QStringLiteral("frmBuildMedTech"),
         QStringLiteral("frmBuildReagentValues"),
         QStringLiteral("frmBuildReagents"),
         QStringLiteral("frmCancellation"),

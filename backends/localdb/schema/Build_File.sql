@@ -172,7 +172,8 @@ CREATE TABLE IF NOT EXISTS tbCoMedTech (
     MiddleName   varchar(50)  NOT NULL DEFAULT '',
     LicenseNum   varchar(20)  NOT NULL DEFAULT '',
     Initial      varchar(10)  NOT NULL DEFAULT '',
-    Signature    image
+    Signature    image,
+    Active       bit          NOT NULL DEFAULT 1   -- 0: deactivated; the row and signature stay for old results
 );
 
 -- Doctors, rooms and stations -------------------------------------------------------------------
@@ -271,3 +272,8 @@ CREATE TABLE IF NOT EXISTS tbCoBacteria (
     GramNegative  char(1)      NOT NULL DEFAULT '0'
 );
 CREATE INDEX IF NOT EXISTS ixCoBacteriaDescription ON tbCoBacteria(Description);
+
+-- Medical technologists and default pathologists ----------------------------------------------------
+
+-- The LIS initials check of the technologists' build file.
+CREATE INDEX IF NOT EXISTS ixCoMedTechInitial ON tbCoMedTech(Initial);

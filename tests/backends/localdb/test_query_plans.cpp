@@ -92,6 +92,13 @@ TEST(QueryPlans, ListedStatementsUseAnIndexOnGrowingTables) {
         " LEFT JOIN Build_File..tbCoDoctor d ON d.DoctorID = p.AttendingDr1"
         " WHERE p.IDNum = ?",
         "SELECT m.LastName, m.FirstName FROM Patient_Data..tbMaster m WHERE m.HospNum = ?",
+        // the medical technologists' build file
+        "SELECT FirstName, LastName, MiddleName FROM PASSWORD..tbPAsswordMaster WHERE EMPLOYEEID = ?",
+        "SELECT MedTechID FROM BUILD_FILE..tbCoMedTech WHERE MedTechID = ? AND Active = 1",
+        "SELECT MedTechID, LastName, FirstName, MiddleName FROM BUILD_FILE..TBCOMEDTECH WHERE  Initial = ?",
+        "select Signature FROM BUILD_FILE..tbCoMedTech  where medtechid = ?",
+        "UPDATE BUILD_FILE..tbCoMedTech SET Signature = ? WHERE MedTechID = ?",
+        "UPDATE BUILD_FILE..tbCoMedTech SET Active = 0 WHERE MedTechId = ?",
     };
     for (const char* tsql : statements) {
         const auto scans = support::growingTableScansOfStatement(*conn, QString::fromLatin1(tsql));
