@@ -9,9 +9,11 @@
 #include "lab/buildfiles/catalogue/frmBuildSpecimenExam.h"
 #include "lab/buildfiles/catalogue/frmBuildTAT.h"
 #include "lab/buildfiles/catalogue/frmItemsExams.h"
+#include "lab/buildfiles/reference/frmBuildAgeValues.h"
 #include "lab/buildfiles/reference/frmBuildAntibiotic.h"
 #include "lab/buildfiles/reference/frmBuildInterpretation.h"
 #include "lab/buildfiles/reference/frmBuildMedTech.h"
+#include "lab/buildfiles/reference/frmBuildReagentValues.h"
 #include "lab/buildfiles/reference/frmDefaultPatho.h"
 #include "lab/patients/frmInPatientCensus.h"
 #include "lab/patients/frmPatientInfo.h"
@@ -50,7 +52,9 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmBuildAntibiotic>();
     shell::registerWindow<lab::frmBuildBacteria>();
     shell::registerWindow<lab::frmBuildInterpretation>();
+    shell::registerWindow<lab::frmBuildAgeValues>();
     shell::registerWindow<lab::frmBuildMedTech>();
+    shell::registerWindow<lab::frmBuildReagentValues>();
     shell::registerWindow<lab::frmDefaultPatho>();
     shell::registerWindow<lab::frmInpatientRequestEntry>();
     shell::registerWindow<lab::frmOutpatientRequestEntry>();
@@ -74,8 +78,6 @@ QStringList namesNotBuiltYet() {
         // windows
         QStringLiteral("frmAssessmentEntry"),
         QStringLiteral("frmBackLogEntry"),
-        QStringLiteral("frmBuildAgeValues"),
-        QStringLiteral("frmBuildReagentValues"),
         QStringLiteral("frmBuildReagents"),
         QStringLiteral("frmCancellation"),
         QStringLiteral("frmCashCancellationRequest"),
