@@ -12,8 +12,10 @@
 #include "lab/buildfiles/reference/frmBuildAgeValues.h"
 #include "lab/buildfiles/reference/frmBuildAntibiotic.h"
 #include "lab/buildfiles/reference/frmBuildInterpretation.h"
+#include "lab/buildfiles/reference/frmBuildMedTech.h"
 #include "lab/buildfiles/reference/frmBuildReagents.h"
 #include "lab/buildfiles/reference/frmBuildReagentValues.h"
+#include "lab/buildfiles/reference/frmDefaultPatho.h"
 #include "lab/patients/frmInPatientCensus.h"
 #include "lab/patients/frmPatientInfo.h"
 #include "lab/patients/frmProcPosted.h"
@@ -53,7 +55,9 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmBuildInterpretation>();
     shell::registerWindow<lab::frmBuildReagents>();
     shell::registerWindow<lab::frmBuildAgeValues>();
+    shell::registerWindow<lab::frmBuildMedTech>();
     shell::registerWindow<lab::frmBuildReagentValues>();
+    shell::registerWindow<lab::frmDefaultPatho>();
     shell::registerWindow<lab::frmInpatientRequestEntry>();
     shell::registerWindow<lab::frmOutpatientRequestEntry>();
     shell::registerWindow<lab::frmSearchRequestForm>();
@@ -76,7 +80,6 @@ QStringList namesNotBuiltYet() {
         // windows
         QStringLiteral("frmAssessmentEntry"),
         QStringLiteral("frmBackLogEntry"),
-        QStringLiteral("frmBuildMedTech"),
         QStringLiteral("frmCancellation"),
         QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmChangeSpecimen"),
