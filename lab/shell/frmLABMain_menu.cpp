@@ -753,7 +753,7 @@ void frmLABMain::buildMenuBar() {
     guardedBuildFile("mnuBuildBacteria", QStringLiteral("Build Bacteria File"), QStringLiteral("frmBuildBacteria"));
     guardedBuildFile("mb_BuildInterpretation", QStringLiteral("Build Interpretation"), QStringLiteral("frmBuildInterpretation"));
     build->addSeparator();
-    menuItem(build, "mBF_DefaultPatho", QStringLiteral("Default Pathologist"), {}, Shown, {QStringLiteral("frmDefaultPatho")},
+    menuItem(build, "mb_BuildDefaultPatho", QStringLiteral("Default Pathologist"), {}, Shown, {QStringLiteral("frmDefaultPatho")},
              [this] {
                  shell::Guarded([this] {
                      platform::CurrentUser& user = lab::currentUser();

@@ -296,9 +296,9 @@ TEST_F(MenuBarTest, ItemsOfTheMenuBarOnly) {
         {"mFM_ReceivableEntry", "J", -1, "", ""},
         {"mFM_ReceivableEntry", "A", 0, "", "Unauthorized user"},
         {"mFM_ReceivableEntry", "A", 1, "frmReceivableEntry", ""},
-        {"mBF_DefaultPatho", "E", -1, "", ""},
-        {"mBF_DefaultPatho", "J", -1, "frmDefaultPatho", ""},
-        {"mBF_DefaultPatho", "A", -1, "frmDefaultPatho", ""},
+        {"mb_BuildDefaultPatho", "E", -1, "", ""},
+        {"mb_BuildDefaultPatho", "J", -1, "frmDefaultPatho", ""},
+        {"mb_BuildDefaultPatho", "A", -1, "frmDefaultPatho", ""},
         {"mRes_Urinalysis", "A", -1, "", ""},
         {"mnuAbout", "A", -1, "", ""},
     };
