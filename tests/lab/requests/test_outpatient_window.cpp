@@ -109,7 +109,7 @@ TEST_F(OutpatientWindowTest, DoctorStepTakesAFoundCodeWithItsBlankAndKeepsAnUnkn
         }
         w().cmdExit_Click();
     });
-    EXPECT_FALSE(platform.dialogs().shown("Invalid Doctor!"));
+    EXPECT_FALSE(platform.dialogs().shown("Invalid Doctor!")) << platform.dialogs().prompts().join('\n').toStdString();
 }
 
 TEST_F(OutpatientWindowTest, ARefusedVisitLeavesTheDoctorStepClosed) {
