@@ -2,8 +2,12 @@
 // command, lay out and draw page 1) against the whole report written to PDF. And the first page of a
 // report over the embedded database with 1,000 and with 1,000,000 rows in range (goal: at most 100 ms
 // and memory that does not grow with the rows), beside the same statement's first rows on bare
-// SQLite.
+// SQLite. And the whole report written to PDF over 10,000 and 100,000 rows of the embedded database,
+// with the most laid-out pages alive at once and the growth of resident memory (both flat: pages are
+// laid out, drawn and dropped one at a time), beside a bare baseline that steps the same statement on
+// bare SQLite and draws its rows straight onto PDF pages.
 #include "backends/localdb/localdb.h"
+#include "backends/reporting/ReportBands.h"
 #include "backends/reporting/ReportEngine.h"
 #include "tests/support/scripted_connection.h"
 
@@ -13,6 +17,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -76,7 +81,9 @@ void BM_Logbook10k_WholeReportToPdf(benchmark::State& state) {
     for (auto _ : state) {
         auto report = openLogbook(engine());
         report->exportTo(dir.filePath(QStringLiteral("logbook.pdf")), platform::ExportFormat::Pdf);
-        pages = report->pageCountSoFar();
+        state.PauseTiming();
+        pages = report->pageCount();
+        state.ResumeTiming();
     }
     state.counters["pages"] = pages;
 }
@@ -191,6 +198,93 @@ void BM_ReportFirstRows_BareSqlite(benchmark::State& state) {
     sqlite3_close(db);
 }
 BENCHMARK(BM_ReportFirstRows_BareSqlite)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------------------------
+// The whole report to PDF
+
+// Resident memory now and at its peak since the peak was last reset, in MiB.
+double statusMiB(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// Lets the peak of resident memory start again from what is resident now.
+void resetPeakResident() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+void BM_WholeReportToPdf_StandIn(benchmark::State& state) {
+    Hospital& h = hospital(int(state.range(0)));
+    reporting::DefinitionEngine engine(h.conn, h.reports.path());
+    QTemporaryDir out;
+    double grown = 0;
+    int held = 0;
+    for (auto _ : state) {
+        resetPeakResident();
+        const double before = statusMiB("VmRSS:");
+        const int alive = reporting::Page::alive();
+        reporting::Page::resetPeak();
+        auto report = engine.open(QStringLiteral("DailyLogbook.rpt"));
+        report->setDocumentText(QStringLiteral("ST. EXAMPLE GENERAL HOSPITAL"));
+        report->setParameter(0, QStringLiteral("12/01/2026"));
+        report->setParameter(1, QStringLiteral("12/31/2026"));
+        report->exportTo(out.filePath(QStringLiteral("logbook.pdf")), platform::ExportFormat::Pdf);
+        held = std::max(held, reporting::Page::peak() - alive);
+        grown = std::max(grown, statusMiB("VmHWM:") - before);
+    }
+    state.counters["peak_pages_held"] = held;
+    state.counters["peak_rss_growth_MiB"] = grown;
+    state.counters["pdf_MiB"] = QFileInfo(out.filePath(QStringLiteral("logbook.pdf"))).size() / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_WholeReportToPdf_StandIn)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The baseline: the same rows stepped on bare SQLite and drawn as plain lines, 55 to a page.
+void BM_WholeReportToPdf_BareBaseline(benchmark::State& state) {
+    Hospital& h = hospital(int(state.range(0)));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(h.data.filePath(QStringLiteral("Laboratory.db")).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    QTemporaryDir out;
+    double grown = 0;
+    for (auto _ : state) {
+        resetPeakResident();
+        const double before = statusMiB("VmRSS:");
+        QPdfWriter writer(out.filePath(QStringLiteral("bare.pdf")));
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        QPainter painter(&writer);
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(9);
+        painter.scale(writer.width() / 612.0, writer.width() / 612.0);
+        painter.setFont(font);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "select RequestDate, RefNum, HospNum, IDNum, ItemID, Quantity, Amount from tbLabMaster "
+                           "where RequestDate >= ?1 and RequestDate < ?2 order by RequestDate",
+                           -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, "2026-12-01 00:00:00", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, "2027-01-01 00:00:00", -1, SQLITE_STATIC);
+        int line = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            if (line == 55) {
+                writer.newPage();
+                line = 0;
+            }
+            QString text;
+            for (int c = 0; c < 7; ++c)
+                text += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))) + QLatin1Char(' ');
+            painter.drawText(QPointF(36, 60 + 12 * line++), text);
+        }
+        sqlite3_finalize(st);
+        painter.end();
+        grown = std::max(grown, statusMiB("VmHWM:") - before);
+    }
+    sqlite3_close(db);
+    state.counters["peak_rss_growth_MiB"] = grown;
+}
+BENCHMARK(BM_WholeReportToPdf_BareBaseline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

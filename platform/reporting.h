@@ -14,6 +14,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -34,6 +35,19 @@ public:
 private:
     QString m_description;
 };
+
+// Long work stopped by its user (see ReportProgress): nothing reached the printer and no file was
+// written. The description says which.
+class ReportCancelled : public ReportError {
+public:
+    using ReportError::ReportError;
+};
+
+// Long work on a report (printing, an export) tells its progress as it goes: `done` pages (or, for
+// an export without pages, lines) so far, and `total` when it is known, else 0. Returning false
+// stops the work: nothing reaches the printer, the file is left as it was, and the call raises
+// ReportCancelled.
+using ReportProgress = std::function<bool(int done, int total)>;
 
 enum class ExportFormat { Pdf, Xlsx, Rtf };
 
@@ -67,10 +81,11 @@ inline const QStringList& reportDatabaseNames() {
     return names;
 }
 
-// The Boolean options of a report (setOption). Our engine never prompts for anything and shows no
-// progress window; the options are accepted and remembered so that the callers that switch them
-// off before a direct print or right after opening keep working unchanged. Both are on when a
-// report is opened.
+// The Boolean options of a report (setOption). Our engine never prompts for anything; the option is
+// accepted and remembered so that the callers that switch it off before a direct print keep working
+// unchanged. While ProgressDialog is on, printing and exports tell their progress to the report's
+// progress handler (the viewer showing the report shows it and offers to cancel); off, they run
+// without telling. Both are on when a report is opened.
 namespace ReportOptions {
 inline const QString ParameterPrompting = QStringLiteral("ParameterPrompting");
 inline const QString ProgressDialog = QStringLiteral("ProgressDialog");
@@ -108,8 +123,11 @@ struct GroupMark {
 
 // One opened report (or one of its sub-reports: the same operations). Pages are laid out lazily:
 // asking for page n lays out pages up to n only, so the first page of a long report is ready
-// without waiting for the rest. Changing the database, a parameter or the document text drops the
-// pages laid out so far; the data command runs again when a page is next asked for.
+// without waiting for the rest. A report holds only a few laid-out pages, those near the page last
+// asked for: a page dropped is laid out again (its rows read again) when it is asked for anew.
+// Printing and export lay out, draw and drop one page at a time. Changing the database, a parameter
+// or the document text drops the pages laid out so far; the data command runs again when a page is
+// next asked for.
 class Report {
 public:
     virtual ~Report() = default;
@@ -148,11 +166,22 @@ public:
     // Prints every page on the default printer without any dialog; raises ReportError when there
     // is no default printer or the printer refuses the job.
     virtual void print() = 0;
+    // Prints pages `fromPage` to `toPage` (1-based, both included; `toPage` 0: to the last page) on
+    // the default printer. The rows after `toPage` are not read. ReportError when the report has no
+    // page `fromPage` or the range is empty.
+    virtual void printPages(int fromPage, int toPage) {
+        if (fromPage > 1 || toPage != 0) throw ReportError(QStringLiteral("This report cannot print a range of pages."));
+        print();
+    }
+    // Where print, printPages and exportTo tell their progress (see ReportProgress); an empty
+    // handler: nowhere.
+    virtual void setProgressHandler(ReportProgress handler) { (void)handler; }
     // Writes the whole report to `path` without prompting; raises ReportError when the file cannot
     // be written.
     virtual void exportTo(const QString& path, ExportFormat format) = 0;
 
-    // Paging. pageCount() lays out every page; pageCountSoFar() only tells how many are ready.
+    // Paging. pageCount() lays out every page (keeping only the last few); pageCountSoFar() only
+    // tells how many have been laid out so far.
     virtual int pageCount() = 0;
     virtual int pageCountSoFar() const = 0;
     virtual bool layoutComplete() const = 0;

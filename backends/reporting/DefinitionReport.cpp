@@ -14,6 +14,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinterInfo>
+#include <QSaveFile>
+
+#include <atomic>
 
 namespace reporting {
 
@@ -308,7 +311,27 @@ bool SectionWriter::next(Band& out) {
 // ---------------------------------------------------------------------------------------------
 // Pages
 
-bool Layout::layoutPage() {
+namespace {
+std::atomic<int> pagesAlive{0};
+std::atomic<int> pagesPeak{0};
+
+void countPage() {
+    const int now = ++pagesAlive;
+    int peak = pagesPeak.load();
+    while (now > peak && !pagesPeak.compare_exchange_weak(peak, now)) {
+    }
+}
+}  // namespace
+
+Page::Page() { countPage(); }
+Page::Page(const Page& other) : number(other.number), bands(other.bands) { countPage(); }
+Page::Page(Page&& other) noexcept : number(other.number), bands(std::move(other.bands)) { countPage(); }
+Page::~Page() { --pagesAlive; }
+int Page::alive() { return pagesAlive.load(); }
+int Page::peak() { return pagesPeak.load(); }
+void Page::resetPeak() { pagesPeak = pagesAlive.load(); }
+
+bool Layout::layoutPage(Page& page, QVector<platform::GroupMark>& marks) {
     if (complete) return false;
     Band band;
     bool have = false;
@@ -320,8 +343,9 @@ bool Layout::layoutPage() {
         have = writer->next(band);
     }
 
-    Page page;
-    const int number = int(pages.size()) + 1;
+    page.bands.clear();
+    const int number = laidOut + 1;
+    page.number = number;
     double y = kMargin;
     for (Band& h : root->headerBands()) {
         page.bands.push_back({h, y});
@@ -364,7 +388,7 @@ bool Layout::layoutPage() {
     footer.text = QStringLiteral("Page %1").arg(number);
     footer.height = bandHeight(footer);
     page.bands.push_back({footer, pageSize.height() - kMargin - kPageFooterHeight});
-    pages.push_back(std::move(page));
+    laidOut = number;
     return true;
 }
 
@@ -386,9 +410,21 @@ DefinitionReport::DefinitionReport(std::shared_ptr<const Definition> definition,
 DefinitionReport::~DefinitionReport() = default;
 
 void DefinitionReport::invalidate() {
-    m_layout.reset();
+    m_frontier.reset();
+    m_revisit.reset();
+    m_pages.clear();
+    m_known = 0;
+    m_complete = false;
+    m_marks.clear();
     m_layoutFailure = nullptr;
     if (m_parent) m_parent->invalidate();
+}
+
+void DefinitionReport::setProgressHandler(platform::ReportProgress handler) { m_progress = std::move(handler); }
+
+void DefinitionReport::tellProgress(int done, int total, const QString& cancelled) const {
+    if (!m_progress || !option(platform::ReportOptions::ProgressDialog)) return;
+    if (!m_progress(done, total)) throw platform::ReportCancelled(cancelled);
 }
 
 void DefinitionReport::setDocumentText(const QString& text) {
@@ -512,16 +548,12 @@ std::unique_ptr<RunSection> DefinitionReport::run() const {
     return s;
 }
 
-Layout& DefinitionReport::layout() {
-    if (m_layoutFailure) std::rethrow_exception(m_layoutFailure);
-    if (!m_layout) {
-        auto layout = std::make_unique<Layout>();
-        layout->pageSize = pageSize();
-        layout->root = run();
-        layout->writer = std::make_unique<SectionWriter>(*layout->root, false);
-        m_layout = std::move(layout);
-    }
-    return *m_layout;
+std::unique_ptr<Layout> DefinitionReport::startLayout() const {
+    auto layout = std::make_unique<Layout>();
+    layout->pageSize = pageSize();
+    layout->root = run();
+    layout->writer = std::make_unique<SectionWriter>(*layout->root, false);
+    return layout;
 }
 
 QSizeF DefinitionReport::pageSize() const {
@@ -534,38 +566,92 @@ QSizeF DefinitionReport::pageSize() const {
 // A layout that fails part-way is dropped whole: its rows and totals stopped in the middle of a row, so
 // going on from there would print a page without that row and totals that miss or repeat it. Asking
 // again fails the same way until a parameter or setting of the report changes.
-bool DefinitionReport::layoutNextPage() {
-    Layout& l = layout();
+template <typename Work>
+auto DefinitionReport::guarded(Work&& work) {
+    if (m_layoutFailure) std::rethrow_exception(m_layoutFailure);
     try {
-        return l.layoutPage();
+        return work();
     } catch (...) {
-        m_layout.reset();
-        m_layoutFailure = std::current_exception();
+        const std::exception_ptr failure = std::current_exception();
+        invalidate();
+        m_layoutFailure = failure;
         throw;
     }
 }
 
-int DefinitionReport::pageCount() {
-    while (layoutNextPage()) {
+bool DefinitionReport::step(Layout& run, Page& page) {
+    QVector<platform::GroupMark> marks;
+    if (!run.layoutPage(page, marks)) return false;
+    if (page.number > m_known) {
+        m_known = page.number;
+        m_marks += marks;
     }
-    return int(m_layout->pages.size());
+    if (run.complete) m_complete = true;
+    return true;
 }
 
-int DefinitionReport::pageCountSoFar() const { return m_layout ? int(m_layout->pages.size()) : 0; }
+void DefinitionReport::keep(Page&& page) {
+    const int number = page.number;
+    m_pages.insert_or_assign(number, std::move(page));
+    while (int(m_pages.size()) > kPagesHeld) {
+        auto farthest = m_pages.begin();
+        for (auto it = m_pages.begin(); it != m_pages.end(); ++it)
+            if (std::abs(it->first - m_focus) > std::abs(farthest->first - m_focus)) farthest = it;
+        m_pages.erase(farthest);
+    }
+}
 
-bool DefinitionReport::layoutComplete() const { return m_layout && m_layout->complete; }
+const Page* DefinitionReport::findPage(int number) {
+    if (number < 1) return nullptr;
+    return guarded([&]() -> const Page* {
+        m_focus = number;
+        if (auto it = m_pages.find(number); it != m_pages.end()) return &it->second;
+        if (m_complete && number > m_known) return nullptr;
+        if (!m_frontier) m_frontier = startLayout();
+        Layout* run = m_frontier.get();
+        if (number <= m_frontier->laidOut) {
+            // Dropped earlier: laid out again from the first page by a run of its own.
+            if (!m_revisit || m_revisit->laidOut >= number) m_revisit = startLayout();
+            run = m_revisit.get();
+        }
+        Page page;
+        while (run->laidOut < number && step(*run, page)) keep(std::move(page));
+        if (m_revisit && m_revisit->laidOut >= m_frontier->laidOut) m_frontier = std::move(m_revisit);
+        auto it = m_pages.find(number);
+        return it == m_pages.end() ? nullptr : &it->second;
+    });
+}
 
+const Page& DefinitionReport::pageOrThrow(int number) {
+    const Page* page = findPage(number);
+    if (!page) throw ReportError(QStringLiteral("The report %1 has no page %2.").arg(m_fileName).arg(number));
+    return *page;
+}
+
+int DefinitionReport::pageCount() {
+    while (!m_complete) layoutMore(1000);
+    return m_known;
+}
+
+int DefinitionReport::pageCountSoFar() const { return m_known; }
+
+bool DefinitionReport::layoutComplete() const { return m_complete; }
+
+// A page laid out once is known to be there: it is laid out again only when it is drawn.
 bool DefinitionReport::hasPage(int page) {
     if (page < 1) return false;
-    while (int(layout().pages.size()) < page && layoutNextPage()) {
-    }
-    return int(m_layout->pages.size()) >= page;
+    if (page <= m_known && !m_layoutFailure) return true;
+    return findPage(page) != nullptr;
 }
 
 int DefinitionReport::layoutMore(int pages) {
-    for (int i = 0; i < pages && layoutNextPage(); ++i) {
-    }
-    return int(layout().pages.size());
+    return guarded([&] {
+        if (!m_frontier) m_frontier = startLayout();
+        const int target = m_known + pages;
+        Page page;
+        while (m_known < target && step(*m_frontier, page)) keep(std::move(page));
+        return m_known;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -615,8 +701,9 @@ void drawTotals(QPainter& p, const Band& b, double left, double width, double y,
 
 }  // namespace
 
-void DefinitionReport::paintPage(QPainter& p, int page) {
-    if (!hasPage(page)) throw ReportError(QStringLiteral("The report %1 has no page %2.").arg(m_fileName).arg(page));
+void DefinitionReport::paintPage(QPainter& p, int page) { drawPage(p, pageOrThrow(page)); }
+
+void DefinitionReport::drawPage(QPainter& p, const Page& page) const {
     static const QFont large = reportFont(15, true), bold = reportFont(11, true), normal = reportFont(9, false),
                        heading = reportFont(9, true), detail = reportFont(9, false), sub = reportFont(11, true),
                        small = reportFont(8, false);
@@ -625,7 +712,7 @@ void DefinitionReport::paintPage(QPainter& p, int page) {
     p.save();
     p.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
     p.setPen(QPen(Qt::black, 0.5));
-    for (const PlacedBand& pb : m_layout->pages[page - 1].bands) {
+    for (const PlacedBand& pb : page.bands) {
         const Band& b = pb.band;
         const double y = pb.y, h = b.height;
         switch (b.kind) {
@@ -666,10 +753,9 @@ void DefinitionReport::paintPage(QPainter& p, int page) {
 }
 
 platform::RenderedPage DefinitionReport::renderedPage(int page) {
-    if (!hasPage(page)) throw ReportError(QStringLiteral("The report %1 has no page %2.").arg(m_fileName).arg(page));
     platform::RenderedPage out;
     out.number = page;
-    for (const PlacedBand& pb : m_layout->pages[page - 1].bands)
+    for (const PlacedBand& pb : pageOrThrow(page).bands)
         out.rows.push_back({pb.band.kind, pb.band.level, pb.band.text, pb.band.cells});
     return out;
 }
@@ -685,9 +771,7 @@ QString DefinitionReport::renderedText(int page) {
     return lines.join(QLatin1Char('\n'));
 }
 
-QVector<platform::GroupMark> DefinitionReport::groupTree() const {
-    return m_layout ? m_layout->marks : QVector<platform::GroupMark>{};
-}
+QVector<platform::GroupMark> DefinitionReport::groupTree() const { return m_marks; }
 
 // ---------------------------------------------------------------------------------------------
 // Printer and PDF
@@ -700,34 +784,65 @@ QPageLayout DefinitionReport::pageLayout() const {
                        QMarginsF());
 }
 
-void DefinitionReport::writeDocument(QPagedPaintDevice& device, QPainter& painter) {
-    const int pages = pageCount();
-    const QSizeF size = pageSize();
-    const double scale = double(device.width()) / size.width();
-    for (int page = 1; page <= pages; ++page) {
-        if (page > 1 && !device.newPage()) throw ReportError(QStringLiteral("The output device refused a new page."));
+int DefinitionReport::writePdf(QIODevice& device, int fromPage, int toPage) {
+    if (fromPage < 1 || (toPage != 0 && toPage < fromPage))
+        throw ReportError(QStringLiteral("The pages %1 to %2 are not a range of pages of the report %3.")
+                              .arg(fromPage)
+                              .arg(toPage)
+                              .arg(m_fileName));
+    // A layout that failed part-way fails the same way here until the report changes (see guarded).
+    if (m_layoutFailure) std::rethrow_exception(m_layoutFailure);
+    // The data commands run (and may fail) before anything is written.
+    const std::unique_ptr<Layout> run = startLayout();
+    // The total is told when it is known: a range, or a report the viewer has counted through.
+    const int total = toPage != 0 ? toPage - fromPage + 1 : (m_complete && !m_layoutFailure ? m_known - fromPage + 1 : 0);
+    const QString cancelled = QStringLiteral("The report %1 was cancelled: nothing was printed or written.").arg(m_fileName);
+    QPdfWriter writer(&device);
+    writer.setTitle(title());
+    writer.setCreator(platform::programTitle());
+    writer.setPageLayout(pageLayout());
+    QPainter painter;
+    if (!painter.begin(&writer)) throw ReportError(QStringLiteral("The report %1 cannot be written as a PDF document.").arg(m_fileName));
+    const double scale = double(writer.width()) / pageSize().width();
+    QVector<platform::GroupMark> marks;
+    Page page;
+    int written = 0;
+    while ((toPage == 0 || run->laidOut < toPage) && run->layoutPage(page, marks)) {
+        marks.clear();
+        if (page.number < fromPage) continue;
+        if (written > 0 && !writer.newPage()) throw ReportError(QStringLiteral("The output device refused a new page."));
         painter.save();
         painter.scale(scale, scale);
-        paintPage(painter, page);
+        drawPage(painter, page);
         painter.restore();
+        ++written;
+        tellProgress(written, total, cancelled);
     }
+    if (!painter.end()) throw ReportError(QStringLiteral("The report %1 cannot be written as a PDF document.").arg(m_fileName));
+    if (written == 0)
+        throw ReportError(QStringLiteral("The report %1 has no page %2.").arg(m_fileName).arg(fromPage));
+    return written;
 }
 
-void DefinitionReport::print() {
+void DefinitionReport::print() { printPages(1, 0); }
+
+void DefinitionReport::printPages(int fromPage, int toPage) {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) throw ReportError(QStringLiteral("No default printer is set up on this workstation."));
-    printTo(info.printerName());
+    printTo(info.printerName(), fromPage, toPage);
 }
 
-void DefinitionReport::printTo(const QString& queue) {
-    layout();  // a data failure is reported before anything reaches the printer
+void DefinitionReport::printTo(const QString& queue, int fromPage, int toPage) {
     // The queue gets the report as a PDF document and answers the submission: a queue that refuses
-    // the job (stopped, not accepting, gone) is said, never taken for a printed report.
+    // the job (stopped, not accepting, gone) is said, never taken for a printed report. A data
+    // failure or a cancel stops before anything reaches the printer.
     QTemporaryFile document(QDir::temp().filePath(QStringLiteral("laboratory-print-XXXXXX.pdf")));
     if (!document.open())
         throw ReportError(QStringLiteral("The report cannot be prepared for printing: %1").arg(document.errorString()));
+    writePdf(document, fromPage, toPage);
+    if (!document.flush())
+        throw ReportError(QStringLiteral("The report cannot be prepared for printing: %1").arg(document.errorString()));
     document.close();
-    exportTo(document.fileName(), platform::ExportFormat::Pdf);
     const int job = cupsPrintFile(queue.toUtf8().constData(), QFile::encodeName(document.fileName()).constData(),
                                   title().toUtf8().constData(), 0, nullptr);
     if (job <= 0)
@@ -738,15 +853,12 @@ void DefinitionReport::printTo(const QString& queue) {
 void DefinitionReport::exportTo(const QString& path, platform::ExportFormat format) {
     switch (format) {
     case platform::ExportFormat::Pdf: {
-        layout();  // the data command runs (and may fail) before the file is touched
-        QPdfWriter writer(path);
-        writer.setTitle(title());
-        writer.setCreator(platform::programTitle());
-        writer.setPageLayout(pageLayout());
-        QPainter painter;
-        if (!painter.begin(&writer)) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
-        writeDocument(writer, painter);
-        if (!painter.end()) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
+        // Written beside the file and put in its place once whole: a failure or a cancel part-way
+        // leaves the file as it was.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
+        writePdf(file);
+        if (!file.commit()) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
         break;
     }
     case platform::ExportFormat::Xlsx: exportXlsx(path); break;

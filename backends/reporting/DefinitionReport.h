@@ -3,6 +3,7 @@
 // one page at a time, so that the first page is ready long before the last.
 #pragma once
 
+#include "backends/reporting/ReportBands.h"
 #include "backends/reporting/ReportDefinition.h"
 #include "platform/database.h"
 #include "platform/reporting.h"
@@ -11,15 +12,18 @@
 #include <QPageLayout>
 
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class QIODevice;
 class QPagedPaintDevice;
 
 namespace reporting {
 
 struct Layout;
+struct Page;
 struct RunSection;
 struct Band;
 
@@ -50,10 +54,21 @@ public:
 
     // Prints to the workstation's default printer (see printTo).
     void print() override;
-    // Sends the report to the print queue `queue`; a queue that refuses it raises ReportError with
-    // the print server's reason.
-    void printTo(const QString& queue);
+    void printPages(int fromPage, int toPage) override;
+    // Sends pages `fromPage` to `toPage` (`toPage` 0: to the last) to the print queue `queue`; a
+    // queue that refuses it raises ReportError with the print server's reason.
+    void printTo(const QString& queue, int fromPage = 1, int toPage = 0);
     void exportTo(const QString& path, platform::ExportFormat format) override;
+    // Writes pages `fromPage` to `toPage` (`toPage` 0: to the last) as a PDF document into `device`,
+    // from a run of the data commands of its own: each page is laid out, drawn and dropped in
+    // turn, and no row after page `toPage` is read. Returns the pages written.
+    int writePdf(QIODevice& device, int fromPage = 1, int toPage = 0);
+    void setProgressHandler(platform::ReportProgress handler) override;
+
+    // The most pages a report keeps laid out for the viewer.
+    static constexpr int kPagesHeld = 8;
+    // The pages it keeps now.
+    int pagesHeld() const { return int(m_pages.size()); }
 
     int pageCount() override;
     int pageCountSoFar() const override;
@@ -73,12 +88,25 @@ private:
     friend struct RunSection;
 
     void invalidate();
-    Layout& layout();  // runs the data commands on first use
-    bool layoutNextPage();
+    // A new run of the data commands, ready to lay out its first page.
+    std::unique_ptr<Layout> startLayout() const;
+    // Lays out the next page of `run`; false at its end. A page laid out for the first time counts
+    // and adds its groups to the tree.
+    bool step(Layout& run, Page& page);
+    // Keeps `page` among the pages held, dropping the one farthest from the page last asked for.
+    void keep(Page&& page);
+    // Runs `work` on the viewer's layout: a failure drops every page and is given again until the
+    // report changes.
+    template <typename Work> auto guarded(Work&& work);
+    // Page `number`, laid out (again) as needed; null when the report has fewer pages.
+    const Page* findPage(int number);
+    const Page& pageOrThrow(int number);
+    void drawPage(QPainter& painter, const Page& page) const;
+    // Tells the progress handler; raises ReportCancelled when it says stop.
+    void tellProgress(int done, int total, const QString& cancelled) const;
     std::unique_ptr<RunSection> run() const;
     QString effectiveDatabase() const;
     QPageLayout pageLayout() const;
-    void writeDocument(QPagedPaintDevice& device, QPainter& painter);
     void exportXlsx(const QString& path);
     void exportRtf(const QString& path);
 
@@ -91,8 +119,19 @@ private:
     QVector<std::optional<QVariant>> m_parameters;
     QMap<QString, bool> m_options;
     std::vector<std::unique_ptr<DefinitionReport>> m_subreports;
-    std::unique_ptr<Layout> m_layout;
+    // The viewer's pages come from two runs of the data commands: the frontier lays out pages never
+    // laid out before; a page dropped and asked for again is laid out by a second run from the
+    // first page on (a forward-only result cannot go back), which becomes the frontier once it
+    // catches up with it.
+    std::unique_ptr<Layout> m_frontier;
+    std::unique_ptr<Layout> m_revisit;
+    std::map<int, Page> m_pages;  // at most kPagesHeld, those nearest m_focus
+    int m_focus = 1;              // the page last asked for
+    int m_known = 0;              // pages laid out at least once
+    bool m_complete = false;      // the last page has been laid out
+    QVector<platform::GroupMark> m_marks;
     std::exception_ptr m_layoutFailure;  // why the last layout stopped part-way, until the report changes
+    platform::ReportProgress m_progress;
 };
 
 }  // namespace reporting

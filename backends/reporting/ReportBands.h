@@ -95,21 +95,38 @@ struct PlacedBand {
     double y = 0;
 };
 
+// One laid-out page. Every page alive in the process is counted, so that tests and benchmarks can
+// show that printing, export and the viewer hold a bounded number of pages however long the report.
 struct Page {
+    Page();
+    Page(const Page& other);
+    Page(Page&& other) noexcept;
+    Page& operator=(const Page&) = default;
+    Page& operator=(Page&&) noexcept = default;
+    ~Page();
+
+    int number = 0;  // 1-based
     std::vector<PlacedBand> bands;
+
+    // Pages alive now, and the most alive at once since resetPeak().
+    static int alive();
+    static int peak();
+    static void resetPeak();
 };
 
+// One run of a report's data commands, laid out page after page. It holds no page: each page goes
+// to its caller, who keeps it or drops it.
 struct Layout {
     std::unique_ptr<RunSection> root;
     std::unique_ptr<SectionWriter> writer;
     std::optional<Band> lookahead;
-    std::vector<Page> pages;
-    QVector<platform::GroupMark> marks;
     QSizeF pageSize;
+    int laidOut = 0;  // pages laid out by this run so far
     bool complete = false;
 
-    // Lays out one more page; false when every page is laid out already.
-    bool layoutPage();
+    // Lays out the next page into `page` and adds the groups it opens to `marks`; false when every
+    // page is laid out already.
+    bool layoutPage(Page& page, QVector<platform::GroupMark>& marks);
 };
 
 }  // namespace reporting

@@ -1,12 +1,17 @@
 // The spreadsheet and rich-text exports: the report's bands written once, top to bottom, without
-// page breaks, page headers or page footers (the hospital's header is written once at the top).
+// page breaks, page headers or page footers (the hospital's header is written once at the top). Both
+// write the bands as they come, so that neither holds the whole report, and both are written beside
+// the file and put in its place only once whole.
 #include "backends/reporting/DefinitionReport.h"
 
 #include "backends/reporting/ReportBands.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -72,10 +77,19 @@ bool spreadsheetPattern(const QString& pattern) {
     return re.match(pattern).hasMatch();
 }
 
+// Bands between two words of progress in an export without pages.
+constexpr int kBandsPerProgress = 500;
+
+// Opened on `path` (a file of its own beside the one asked for); rows are written in order and go
+// to disk as they come.
 class Workbook {
 public:
     explicit Workbook(const QString& path) : m_path(path) {
-        m_book = workbook_new(QFile::encodeName(path).constData());
+        const QByteArray tmpdir = QFile::encodeName(QDir::tempPath());
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = const_cast<char*>(tmpdir.constData());
+        m_book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
         if (!m_book) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
         m_sheet = workbook_add_worksheet(m_book, nullptr);
         m_bold = workbook_add_format(m_book);
@@ -166,12 +180,22 @@ QByteArray rtfRow(const RunSection& s, const QStringList& cells, bool bold) {
 void DefinitionReport::exportXlsx(const QString& path) {
     const std::unique_ptr<RunSection> fresh = run();
     const RunSection& root = *fresh;
-    Workbook book(path);
+    const QString cancelled = QStringLiteral("The report %1 was cancelled: nothing was written.").arg(m_fileName);
+    // The workbook is made in a file of its own in the same folder and renamed over `path` once
+    // whole.
+    const QFileInfo target(path);
+    if (!target.absoluteDir().exists()) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
+    QTemporaryFile partial(target.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX").arg(target.fileName())));
+    if (!partial.open()) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
+    partial.close();
+    Workbook book(partial.fileName());
+    int bands = 0;
     for (int c = 0; c < root.colW.size(); ++c) book.width(c, root.colW[c]);
 
     int row = 0;
     bool headerDone = false;
     forEachExportBand(root, [&](const Band& b) {
+        if (++bands % kBandsPerProgress == 0) tellProgress(bands, 0, cancelled);
         const Definition& def = *b.section->def;
         if (b.kind != Kind::HeaderLine && !headerDone) {
             headerDone = true;
@@ -217,13 +241,26 @@ void DefinitionReport::exportXlsx(const QString& path) {
         }
     });
     book.close();
+    QFile::remove(path);
+    if (!QFile::rename(partial.fileName(), path)) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
+    partial.setAutoRemove(false);
 }
 
 void DefinitionReport::exportRtf(const QString& path) {
     const std::unique_ptr<RunSection> fresh = run();
     const RunSection& root = *fresh;
+    const QString cancelled = QStringLiteral("The report %1 was cancelled: nothing was written.").arg(m_fileName);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
+    // The text goes to the file a block at a time.
+    QByteArray doc;
+    auto flush = [&] {
+        if (file.write(doc) != doc.size()) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
+        doc.clear();
+    };
+    int bands = 0;
     const QSizeF size = pageSize();
-    QByteArray doc = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n";
+    doc = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n";
     doc += "\\paperw" + QByteArray::number(qRound(size.width() * 20)) + "\\paperh" +
            QByteArray::number(qRound(size.height() * 20));
     if (size.width() > size.height()) doc += "\\landscape";
@@ -231,6 +268,10 @@ void DefinitionReport::exportRtf(const QString& path) {
     doc += "\\margl" + margin + "\\margr" + margin + "\\margt" + margin + "\\margb" + margin + "\\fs18\n";
 
     forEachExportBand(root, [&](const Band& b) {
+        if (++bands % kBandsPerProgress == 0) {
+            flush();
+            tellProgress(bands, 0, cancelled);
+        }
         switch (b.kind) {
         case Kind::HeaderLine: {
             const char* size = b.style == HeaderLineDef::Style::Large ? "\\b\\fs28 " : b.style == HeaderLineDef::Style::Bold ? "\\b\\fs20 " : "\\fs18 ";
@@ -255,10 +296,8 @@ void DefinitionReport::exportRtf(const QString& path) {
         }
     });
     doc += "\\pard\\par\n}\n";
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(doc) != doc.size() || !file.commit())
-        throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
+    flush();
+    if (!file.commit()) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
 }
 
 }  // namespace reporting

@@ -19,6 +19,8 @@ const QStringList& tablesThatDoNotGrow() {
         QStringLiteral("tbCoAddress"), QStringLiteral("tbCoCompany"), QStringLiteral("tbCoRoom"),
         QStringLiteral("tbCoStation"), QStringLiteral("tbLab_BuildFormFormats"), QStringLiteral("tbLabAgeGroup"),
         QStringLiteral("tbLabInstrumentname"), QStringLiteral("tbCoAntibiotic"), QStringLiteral("tbCoBacteria"),
+        // the laboratory code lists (ova and parasites, amoeba)
+        QStringLiteral("tbCoova"), QStringLiteral("tbCoamoeba"),
     };
     return tables;
 }

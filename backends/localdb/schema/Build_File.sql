@@ -271,3 +271,21 @@ CREATE TABLE IF NOT EXISTS tbCoBacteria (
     GramNegative  char(1)      NOT NULL DEFAULT '0'
 );
 CREATE INDEX IF NOT EXISTS ixCoBacteriaDescription ON tbCoBacteria(Description);
+
+-- Laboratory code lists ------------------------------------------------------------------------------
+
+-- Ova and parasites that stool examinations name; codes are digits, a new one the highest + 1.
+-- Status 'A' or 'I'; the class is kept but shown nowhere.
+CREATE TABLE IF NOT EXISTS tbCoova (
+    ovaid         varchar(10)  NOT NULL PRIMARY KEY,
+    Description   varchar(100) NOT NULL DEFAULT '',
+    Class         varchar(50)  NOT NULL DEFAULT '',
+    Status        char(1)      NOT NULL DEFAULT 'A'
+);
+
+-- Amoeba that stool examinations name, numbered as the ova.
+CREATE TABLE IF NOT EXISTS tbCoamoeba (
+    amoebaid      varchar(10)  NOT NULL PRIMARY KEY,
+    Description   varchar(100) NOT NULL DEFAULT '',
+    Status        char(1)      NOT NULL DEFAULT 'A'
+);

@@ -92,6 +92,13 @@ TEST(QueryPlans, ListedStatementsUseAnIndexOnGrowingTables) {
         " LEFT JOIN Build_File..tbCoDoctor d ON d.DoctorID = p.AttendingDr1"
         " WHERE p.IDNum = ?",
         "SELECT m.LastName, m.FirstName FROM Patient_Data..tbMaster m WHERE m.HospNum = ?",
+        // the laboratory code lists: next code and delete
+        "select max(cast(ovaid as integer)) as lastnumber from Build_File..tbCoova",
+        "select max(cast(code as integer)) as lastnumber from Build_File..tbCoantibiotic",
+        "select max(cast(amoebaid as integer)) as lastnumber from Build_File..tbCoamoeba",
+        "delete from Build_File..tbCoova where ovaid = ? ",
+        "delete from Build_File..tbCoantibiotic where code = ? ",
+        "delete from Build_File..tbCoamoeba where amoebaid = ? ",
     };
     for (const char* tsql : statements) {
         const auto scans = support::growingTableScansOfStatement(*conn, QString::fromLatin1(tsql));

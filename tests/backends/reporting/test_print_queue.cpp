@@ -82,3 +82,45 @@ TEST_F(ReportFixture, AQueueThatRefusesTheJobIsSaidWithTheServersReason) {
             << e.description().toStdString();
     }
 }
+
+// Pages 3 to 4 of a long report go to the default queue as a two-page document with those pages'
+// text, and no row after page 4 is read.
+TEST_F(ReportFixture, PrintingPagesThreeToFourSendsThoseTwoPagesOnly) {
+    if (const QString why = printServerMissing(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString folder = qEnvironmentVariable("LAB_TEST_PRINT_FOLDER");
+    db->streams = true;
+    const auto rows = manyRows(5000, 700);
+    int throughPage4 = 0;
+    {
+        auto counted = openLogbook(rows);
+        for (int p = 1; p <= 4; ++p)
+            for (const auto& row : counted->renderedPage(p).rows) throughPage4 += row.kind == Kind::Detail ? 1 : 0;
+    }
+    auto report = openLogbook(rows);
+    db->rowsFetched = 0;
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
+    report->printPages(3, 4);
+    EXPECT_LE(db->rowsFetched, throughPage4 + 1);
+
+    QString printed;
+    qint64 lastSize = -1;
+    const QDateTime giveUp = QDateTime::currentDateTime().addSecs(90);
+    while (QDateTime::currentDateTime() < giveUp) {
+        for (const QString& f : pdfFiles(folder))
+            if (QFileInfo(QDir(folder).filePath(f)).lastModified() >= since)
+                printed = QDir(folder).filePath(f);
+        if (!printed.isEmpty()) {
+            const qint64 size = QFileInfo(printed).size();
+            if (size > 0 && size == lastSize) break;
+            lastSize = size;
+        }
+        QThread::msleep(500);
+    }
+    ASSERT_FALSE(printed.isEmpty()) << "the queue wrote no PDF into " << folder.toStdString();
+    const QString text = pdfText(printed);
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 2) << text.toStdString();
+    for (const char* expected : {"Page 3", "Page 4"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << " not in:\n" << text.toStdString();
+    for (const char* unexpected : {"Page 2", "Page 5"})
+        EXPECT_FALSE(text.contains(QLatin1String(unexpected))) << unexpected << " in:\n" << text.toStdString();
+}

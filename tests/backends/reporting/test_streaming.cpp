@@ -35,7 +35,9 @@ TEST_F(ReportFixture, AStreamedReportExportsAsTheMaterializedOne) {
         auto report = openLogbook(rows);
         report->exportTo(folder.filePath(streams ? "streamed.rtf" : "whole.rtf"), platform::ExportFormat::Rtf);
         QStringList pages;
-        for (int p = 1; p <= report->pageCount(); ++p) pages << report->renderedText(p);
+        // Read in order, each page comes from the rows once; the report keeps only the pages near
+        // the one last read, so counting them all first would read the rows again.
+        for (int p = 1; report->hasPage(p); ++p) pages << report->renderedText(p);
         for (const auto& mark : report->groupTree()) pages << QStringLiteral("%1 %2 %3").arg(mark.level).arg(mark.caption).arg(mark.page);
         return pages;
     };
