@@ -9,8 +9,10 @@
 #include "lab/buildfiles/catalogue/frmBuildSpecimenExam.h"
 #include "lab/buildfiles/catalogue/frmBuildTAT.h"
 #include "lab/buildfiles/catalogue/frmItemsExams.h"
+#include "lab/buildfiles/reference/frmBuildAgeValues.h"
 #include "lab/buildfiles/reference/frmBuildAntibiotic.h"
 #include "lab/buildfiles/reference/frmBuildInterpretation.h"
+#include "lab/buildfiles/reference/frmBuildReagentValues.h"
 #include "lab/patients/frmInPatientCensus.h"
 #include "lab/patients/frmPatientInfo.h"
 #include "lab/patients/frmProcPosted.h"
@@ -48,6 +50,8 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmBuildAntibiotic>();
     shell::registerWindow<lab::frmBuildBacteria>();
     shell::registerWindow<lab::frmBuildInterpretation>();
+    shell::registerWindow<lab::frmBuildAgeValues>();
+    shell::registerWindow<lab::frmBuildReagentValues>();
     shell::registerWindow<lab::frmInpatientRequestEntry>();
     shell::registerWindow<lab::frmOutpatientRequestEntry>();
     shell::registerWindow<lab::frmSearchRequestForm>();
@@ -70,9 +74,7 @@ QStringList namesNotBuiltYet() {
         // windows
         QStringLiteral("frmAssessmentEntry"),
         QStringLiteral("frmBackLogEntry"),
-        QStringLiteral("frmBuildAgeValues"),
         QStringLiteral("frmBuildMedTech"),
-        QStringLiteral("frmBuildReagentValues"),
         QStringLiteral("frmBuildReagents"),
         QStringLiteral("frmCancellation"),
         QStringLiteral("frmCashCancellationRequest"),

@@ -110,8 +110,10 @@ platform::Record StandInLabCodeSearch::showSearchForm(long kind, const QString& 
     }
 
     frmLabCodeSearch window(k->title, k->columns, conn.openCursor(k->listQuery(c.list), c.listParams));
-    window.txtFilter->setText(code);
-    if (kind == 10 && !filter.trimmed().isEmpty() && code.isEmpty()) window.selectWhere(QStringLiteral("AgeCode"), filter);
+    // The normal values window asks for an age group with its exam's code as the text: a text that
+    // is no group's code filters no group out, and the list opens on the group given as the filter.
+    window.txtFilter->setText(kind == 10 ? QString() : code);
+    if (kind == 10 && !filter.trimmed().isEmpty()) window.selectWhere(QStringLiteral("AgeCode"), filter);
     return window.choose();
 }
 

@@ -272,6 +272,33 @@ CREATE TABLE IF NOT EXISTS tbCoBacteria (
 );
 CREATE INDEX IF NOT EXISTS ixCoBacteriaDescription ON tbCoBacteria(Description);
 
+-- Reagent normal values ---------------------------------------------------------------------------
+
+-- The normal values of an exam per reagent: general, male and female ranges, the SI and
+-- conventional units with their factor, the active flag and the result form format that applies.
+-- Code numbers the records over the whole table; the values are the text the build file typed.
+CREATE TABLE IF NOT EXISTS tbCoLabReagentValues (
+    Code            int          NOT NULL PRIMARY KEY,
+    ExamCode        varchar(10)  NOT NULL,
+    ReagentCode     varchar(20)  NOT NULL DEFAULT '',
+    MinValue        varchar(30)  NOT NULL DEFAULT '',
+    MaxValue        varchar(30)  NOT NULL DEFAULT '',
+    MaleMinValue    varchar(30)  NOT NULL DEFAULT '',
+    MaleMaxValue    varchar(30)  NOT NULL DEFAULT '',
+    FemaleMinValue  varchar(30)  NOT NULL DEFAULT '',
+    FemaleMaxValue  varchar(30)  NOT NULL DEFAULT '',
+    SIUnit          varchar(30)  NOT NULL DEFAULT '',
+    ConvUnit        varchar(30)  NOT NULL DEFAULT '',
+    Factor          varchar(30)  NOT NULL DEFAULT '',
+    Status          bit          NOT NULL DEFAULT 1,
+    FormType        varchar(5)   NOT NULL DEFAULT '',
+    ValueType       varchar(5)   NOT NULL DEFAULT '',
+    FormCode        varchar(10)  NOT NULL DEFAULT '',
+    UserID          varchar(20)  NOT NULL DEFAULT ''
+);
+-- An exam's reagent normal values.
+CREATE INDEX IF NOT EXISTS ixCoLabReagentValuesExam ON tbCoLabReagentValues(ExamCode, Code);
+
 -- Laboratory code lists ------------------------------------------------------------------------------
 
 -- Ova and parasites that stool examinations name; codes are digits, a new one the highest + 1.

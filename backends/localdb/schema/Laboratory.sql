@@ -343,3 +343,28 @@ CREATE TABLE IF NOT EXISTS tbLabRequestFormPrinted (
 );
 -- The request form search by official-receipt number.
 CREATE INDEX IF NOT EXISTS ixLabMasterORNumber ON tbLabMaster(ORNumber);
+
+-- Normal values by age ----------------------------------------------------------------------------
+
+-- The normal values of an exam by age group, kept by the age normal values build file: one row per
+-- AgeCode, numbered over the whole table. Every value is the text the build file typed (ranges,
+-- units, factor, operator, status); SortOrder places the row in the exam's list.
+CREATE TABLE IF NOT EXISTS tbLab_BuildAgeNValues (
+    AgeCode         int          NOT NULL PRIMARY KEY,
+    ExamID          varchar(10)  NOT NULL,
+    Age             varchar(50)  NOT NULL DEFAULT '',
+    MinValue        varchar(30)  NOT NULL DEFAULT '',
+    MaxValue        varchar(30)  NOT NULL DEFAULT '',
+    RangeValue      varchar(50)  NOT NULL DEFAULT '',
+    Unit            varchar(30)  NOT NULL DEFAULT '',
+    ConvMinValue    varchar(30)  NOT NULL DEFAULT '',
+    ConvMaxValue    varchar(30)  NOT NULL DEFAULT '',
+    ConvRangeValue  varchar(50)  NOT NULL DEFAULT '',
+    ConvFactor      varchar(30)  NOT NULL DEFAULT '',
+    ConvUnit        varchar(30)  NOT NULL DEFAULT '',
+    Operator        varchar(10)  NOT NULL DEFAULT '',
+    Status          varchar(10)  NOT NULL DEFAULT '',
+    SortOrder       int
+);
+-- An exam's list, in its order.
+CREATE INDEX IF NOT EXISTS ixLabBuildAgeNValuesExam ON tbLab_BuildAgeNValues(ExamID, SortOrder, AgeCode);

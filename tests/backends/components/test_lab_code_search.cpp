@@ -133,6 +133,19 @@ TEST_F(LabCodeSearchTest, AgeGroupWindowStartsOnTheGivenGroup) {
     EXPECT_EQ(r.text(QStringLiteral("Age")), QStringLiteral("Adult"));
 }
 
+TEST_F(LabCodeSearchTest, AgeGroupsAskedWithAnExamCodeOpenOnTheGroupGivenAsFilter) {
+    QString current, filter;
+    platform.dialogs().onModal(QString::fromLatin1(kLabWindow), [&](QWidget* w) {
+        current = static_cast<components::SearchWindow*>(w)->currentText(0);
+        filter = boxText(w, "txtFilter");
+        press(w, "cmdOK");
+    });
+    const platform::Record r = look->showSearchForm(10, QStringLiteral("2001"), QStringLiteral("A2"));
+    EXPECT_EQ(current, QStringLiteral("A2"));
+    EXPECT_EQ(filter, QString()) << "the exam's code filters no group out";
+    EXPECT_EQ(r.text(QStringLiteral("Age")), QStringLiteral("Child"));
+}
+
 TEST_F(LabCodeSearchTest, UnknownKindOrCancelGivesAnEmptyRecord) {
     for (long kind : {0L, 4L, 6L, 9L, 99L}) {
         EXPECT_TRUE(look->showSearchForm(kind, QStringLiteral("CBC"), QStringLiteral("B")).isEmpty()) << kind;

@@ -92,6 +92,9 @@ TEST(QueryPlans, ListedStatementsUseAnIndexOnGrowingTables) {
         " LEFT JOIN Build_File..tbCoDoctor d ON d.DoctorID = p.AttendingDr1"
         " WHERE p.IDNum = ?",
         "SELECT m.LastName, m.FirstName FROM Patient_Data..tbMaster m WHERE m.HospNum = ?",
+        // the normal values build files: the next code
+        "Select IsNull(max(AgeCode),'0')+1 as Code From tbLab_BuildAgeNValues",
+        "Select IsNull(max(Code),'0')+1 as Code From BUILD_FILE..tbCoLabReagentValues",
         // the laboratory code lists: next code and delete
         "select max(cast(ovaid as integer)) as lastnumber from Build_File..tbCoova",
         "select max(cast(code as integer)) as lastnumber from Build_File..tbCoantibiotic",

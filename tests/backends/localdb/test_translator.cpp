@@ -154,7 +154,6 @@ TEST(Translator, EveryProgramStatementTranslates) {
 const char* const kKnownSchemaGaps[] = {
     "tbLabChargeSlip",        // the charge-slip staging table
     "tbLabDonorMaster",       // blood-bank donors
-    "tbCoLabReagentValues",   // reagent normal values
     "PRINTSTATUS",            // print flag of the request master
     "fn_LabGetMedTech",       // user-name look-up of the build-file log
     "fn_LabCanPost",          // visit posting check
