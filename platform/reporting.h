@@ -43,10 +43,10 @@ public:
     using ReportError::ReportError;
 };
 
-// Long work on a report (printing, an export) tells its progress as it goes: `done` pages (or, for
-// an export without pages, lines) so far, and `total` when it is known, else 0. Returning false
-// stops the work: nothing reaches the printer, the file is left as it was, and the call raises
-// ReportCancelled.
+// Long work on a report (printing, an export) tells its progress as it goes: `done` 0 when it starts,
+// then the pages (or, for an export without pages, lines) done so far, and `total` when it is
+// known, else 0; and `done` -1 once it has ended, however it ended. Returning false stops the work:
+// nothing reaches the printer, the file is left as it was, and the call raises ReportCancelled.
 using ReportProgress = std::function<bool(int done, int total)>;
 
 enum class ExportFormat { Pdf, Xlsx, Rtf };

@@ -422,10 +422,31 @@ void DefinitionReport::invalidate() {
 
 void DefinitionReport::setProgressHandler(platform::ReportProgress handler) { m_progress = std::move(handler); }
 
-void DefinitionReport::tellProgress(int done, int total, const QString& cancelled) const {
-    if (!m_progress || !option(platform::ReportOptions::ProgressDialog)) return;
-    if (!m_progress(done, total)) throw platform::ReportCancelled(cancelled);
-}
+// Told when it starts (0) and, however it ends, when it has ended (-1), so that whoever shows the
+// progress knows when to stop showing it. The handler is the one set when the work started.
+class DefinitionReport::Work {
+public:
+    Work(const DefinitionReport& report, int total, QString cancelled)
+        : m_total(total), m_cancelled(std::move(cancelled)) {
+        if (report.m_progress && report.option(platform::ReportOptions::ProgressDialog)) m_handler = report.m_progress;
+        if (m_handler) m_handler(0, m_total);
+    }
+    ~Work() {
+        if (m_handler) m_handler(-1, 0);
+    }
+    Work(const Work&) = delete;
+    Work& operator=(const Work&) = delete;
+
+    // Raises ReportCancelled when the handler says stop.
+    void tell(int done) {
+        if (m_handler && !m_handler(done, m_total)) throw platform::ReportCancelled(m_cancelled);
+    }
+
+private:
+    platform::ReportProgress m_handler;
+    int m_total;
+    QString m_cancelled;
+};
 
 void DefinitionReport::setDocumentText(const QString& text) {
     m_documentText = text;
@@ -566,8 +587,8 @@ QSizeF DefinitionReport::pageSize() const {
 // A layout that fails part-way is dropped whole: its rows and totals stopped in the middle of a row, so
 // going on from there would print a page without that row and totals that miss or repeat it. Asking
 // again fails the same way until a parameter or setting of the report changes.
-template <typename Work>
-auto DefinitionReport::guarded(Work&& work) {
+template <typename Fn>
+auto DefinitionReport::guarded(Fn&& work) {
     if (m_layoutFailure) std::rethrow_exception(m_layoutFailure);
     try {
         return work();
@@ -801,6 +822,7 @@ int DefinitionReport::writePdf(QIODevice& device, int fromPage, int toPage) {
     writer.setTitle(title());
     writer.setCreator(platform::programTitle());
     writer.setPageLayout(pageLayout());
+    Work work(*this, total, cancelled);
     QPainter painter;
     if (!painter.begin(&writer)) throw ReportError(QStringLiteral("The report %1 cannot be written as a PDF document.").arg(m_fileName));
     const double scale = double(writer.width()) / pageSize().width();
@@ -816,7 +838,7 @@ int DefinitionReport::writePdf(QIODevice& device, int fromPage, int toPage) {
         drawPage(painter, page);
         painter.restore();
         ++written;
-        tellProgress(written, total, cancelled);
+        work.tell(written);
     }
     if (!painter.end()) throw ReportError(QStringLiteral("The report %1 cannot be written as a PDF document.").arg(m_fileName));
     if (written == 0)

@@ -97,13 +97,13 @@ private:
     void keep(Page&& page);
     // Runs `work` on the viewer's layout: a failure drops every page and is given again until the
     // report changes.
-    template <typename Work> auto guarded(Work&& work);
+    template <typename Fn> auto guarded(Fn&& work);
     // Page `number`, laid out (again) as needed; null when the report has fewer pages.
     const Page* findPage(int number);
     const Page& pageOrThrow(int number);
     void drawPage(QPainter& painter, const Page& page) const;
-    // Tells the progress handler; raises ReportCancelled when it says stop.
-    void tellProgress(int done, int total, const QString& cancelled) const;
+    // One piece of long work as the progress handler sees it (see platform::ReportProgress).
+    class Work;
     std::unique_ptr<RunSection> run() const;
     QString effectiveDatabase() const;
     QPageLayout pageLayout() const;

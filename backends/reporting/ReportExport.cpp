@@ -189,13 +189,14 @@ void DefinitionReport::exportXlsx(const QString& path) {
     if (!partial.open()) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
     partial.close();
     Workbook book(partial.fileName());
+    Work work(*this, 0, cancelled);
     int bands = 0;
     for (int c = 0; c < root.colW.size(); ++c) book.width(c, root.colW[c]);
 
     int row = 0;
     bool headerDone = false;
     forEachExportBand(root, [&](const Band& b) {
-        if (++bands % kBandsPerProgress == 0) tellProgress(bands, 0, cancelled);
+        if (++bands % kBandsPerProgress == 0) work.tell(bands);
         const Definition& def = *b.section->def;
         if (b.kind != Kind::HeaderLine && !headerDone) {
             headerDone = true;
@@ -258,6 +259,7 @@ void DefinitionReport::exportRtf(const QString& path) {
         if (file.write(doc) != doc.size()) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
         doc.clear();
     };
+    Work work(*this, 0, cancelled);
     int bands = 0;
     const QSizeF size = pageSize();
     doc = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n";
@@ -270,7 +272,7 @@ void DefinitionReport::exportRtf(const QString& path) {
     forEachExportBand(root, [&](const Band& b) {
         if (++bands % kBandsPerProgress == 0) {
             flush();
-            tellProgress(bands, 0, cancelled);
+            work.tell(bands);
         }
         switch (b.kind) {
         case Kind::HeaderLine: {

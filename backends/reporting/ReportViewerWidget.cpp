@@ -1,7 +1,10 @@
 #include "backends/reporting/ReportViewerWidget.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDebug>
+#include <QPointer>
+#include <QProgressBar>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +20,15 @@
 #include <QVBoxLayout>
 
 namespace reporting {
+
+// The long work (print, export) of the report shown: how many runs at once, and whether the user
+// asked to stop. A report keeps its handler after the viewer has moved on only while its work runs;
+// that work is then told to stop.
+struct ReportViewerWidget::Work {
+    QPointer<ReportViewerWidget> viewer;
+    int running = 0;
+    bool cancelled = false;
+};
 
 // Draws one page of the report at the viewer's scale.
 class PageCanvas : public QWidget {
@@ -59,6 +71,7 @@ QToolButton* navButton(QWidget* parent, const char* name, const QString& text, c
 }
 
 constexpr int kPagesPerIdleStep = 10;
+constexpr int kEventsEveryMs = 50;  // how often long work lets the window answer (Cancel, repaint)
 constexpr int kPageGap = 12;  // pixels of grey around the page
 
 }  // namespace
@@ -85,6 +98,26 @@ ReportViewerWidget::ReportViewerWidget(QWidget* parent) : platform::ReportViewer
         bar->addWidget(w);
     bar->addSpacing(16);
     bar->addWidget(m_zoomBox);
+    bar->addSpacing(16);
+
+    m_progressPanel = new QWidget(this);
+    m_progressPanel->setObjectName(QStringLiteral("progressPanel"));
+    auto* progress = new QHBoxLayout(m_progressPanel);
+    progress->setContentsMargins(0, 0, 0, 0);
+    m_progressBar = new QProgressBar(m_progressPanel);
+    m_progressBar->setObjectName(QStringLiteral("prgWork"));
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setMaximumWidth(220);
+    m_progressLabel = new QLabel(m_progressPanel);
+    m_progressLabel->setObjectName(QStringLiteral("lblWork"));
+    m_cancel = new QToolButton(m_progressPanel);
+    m_cancel->setObjectName(QStringLiteral("cmdCancelWork"));
+    m_cancel->setText(tr("Cancel"));
+    progress->addWidget(m_progressBar);
+    progress->addWidget(m_progressLabel);
+    progress->addWidget(m_cancel);
+    m_progressPanel->hide();
+    bar->addWidget(m_progressPanel);
     bar->addStretch(1);
 
     m_tree = new QTreeWidget(this);
@@ -123,15 +156,75 @@ ReportViewerWidget::ReportViewerWidget(QWidget* parent) : platform::ReportViewer
     connect(m_last, &QToolButton::clicked, this, [this] { showLastPage(); });
     connect(m_zoomBox, &QComboBox::activated, this, &ReportViewerWidget::onZoomChosen);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { onTreeItem(item); });
+    connect(m_cancel, &QToolButton::clicked, this, [this] {
+        if (m_work) m_work->cancelled = true;
+    });
     m_layoutTimer.setInterval(0);
     connect(&m_layoutTimer, &QTimer::timeout, this, &ReportViewerWidget::layoutSomeMore);
     updateNavigator();
 }
 
-ReportViewerWidget::~ReportViewerWidget() = default;
+ReportViewerWidget::~ReportViewerWidget() { attachProgress(nullptr); }
+
+void ReportViewerWidget::attachProgress(const std::shared_ptr<platform::Report>& report) {
+    if (m_work) {
+        // The work of the report left behind stops; its report is told nothing more here.
+        m_work->viewer = nullptr;
+        if (m_work->running > 0) m_work->cancelled = true;
+        else if (m_report) m_report->setProgressHandler({});
+        m_work.reset();
+    }
+    showProgress(-1, 0);
+    if (!report) return;
+    m_work = std::make_shared<Work>();
+    m_work->viewer = this;
+    report->setProgressHandler([work = m_work](int done, int total) {
+        if (done == 0 && work->running++ == 0) work->cancelled = false;
+        if (done < 0) work->running = std::max(0, work->running - 1);
+        const bool cancelled = work->cancelled;
+        // Last: showing the progress lets the window answer, which may close the viewer.
+        if (work->viewer) work->viewer->showProgress(work->running > 0 ? std::max(done, 0) : -1, total);
+        return !cancelled && !work->cancelled;
+    });
+}
+
+bool ReportViewerWidget::busy() const { return m_work && m_work->running > 0; }
+
+// `done` -1: no work runs (any more).
+void ReportViewerWidget::showProgress(int done, int total) {
+    const bool running = done >= 0;
+    if (running == m_progressPanel->isHidden()) {
+        m_progressPanel->setVisible(running);
+        for (QWidget* w : {static_cast<QWidget*>(m_zoomBox), static_cast<QWidget*>(m_tree)}) w->setEnabled(!running);
+        if (running) {
+            for (QToolButton* b : {m_first, m_previous, m_next, m_last}) b->setEnabled(false);
+            m_cancel->setEnabled(true);
+            m_sinceEvents.invalidate();
+        } else {
+            m_tree->setEnabled(m_treeVisible);
+            updateNavigator();
+        }
+    }
+    if (!running) return;
+    if (total > 0) {
+        m_progressBar->setRange(0, total);
+        m_progressBar->setValue(std::min(done, total));
+        m_progressLabel->setText(tr("%1 of %2").arg(done).arg(total));
+    } else {
+        m_progressBar->setRange(0, 0);
+        m_progressLabel->setText(done > 0 ? QString::number(done) : QString());
+    }
+    if (m_work && m_work->cancelled) m_cancel->setEnabled(false);
+    // The window answers now and then while the work runs: Cancel, repaints, closing it.
+    if (done > 0 && (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= kEventsEveryMs)) {
+        m_sinceEvents.start();
+        QCoreApplication::processEvents();  // may delete this viewer: nothing of it is used after
+    }
+}
 
 void ReportViewerWidget::setReport(std::shared_ptr<platform::Report> report) {
     m_layoutTimer.stop();
+    attachProgress(report);
     m_report = std::move(report);
     m_tree->clear();
     m_treeParents.clear();
@@ -273,6 +366,7 @@ void ReportViewerWidget::updateCanvas() {
 }
 
 void ReportViewerWidget::updateNavigator() {
+    if (busy()) return;  // the navigator stays off while the work runs
     const int ready = pageCountSoFar();
     const bool complete = m_report && m_report->layoutComplete();
     if (!m_report) m_pageLabel->clear();
@@ -292,7 +386,10 @@ void ReportViewerWidget::setGroupTreeVisible(bool visible) {
 
 void ReportViewerWidget::printReport() {
     if (!m_report) throw platform::ReportError(tr("There is no report to print."));
-    m_report->print();
+    if (busy()) throw platform::ReportError(tr("The report is still being printed or exported."));
+    // Held here: the window may leave the report while it prints.
+    const std::shared_ptr<platform::Report> report = m_report;
+    report->print();
 }
 
 bool ReportViewerWidget::turnPageByKey(const QKeyEvent& key) {

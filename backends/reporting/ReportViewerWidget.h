@@ -1,16 +1,22 @@
 // The viewer control: one page at a time in a scroll area, a page navigator, zoom, and a group tree
 // that jumps to the page of a group. Pages after the first are laid out a few at a time while the
-// event loop is idle, so the first page shows at once however long the report is.
+// event loop is idle, so the first page shows at once however long the report is. While the report
+// it shows is printed or exported (by the viewer or by its window), a progress bar with a Cancel
+// button replaces the navigator; leaving the report cancels that work.
 #pragma once
 
 #include "platform/reporting.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
+
+#include <memory>
 
 class QComboBox;
 class QKeyEvent;
 class QWheelEvent;
 class QLabel;
+class QProgressBar;
 class QScrollArea;
 class QSplitter;
 class QToolButton;
@@ -48,11 +54,20 @@ public:
     // The scale from page points to screen pixels for the current zoom.
     double scale() const;
     QTreeWidget* groupTree() const { return m_tree; }
+    // Whether a print or export of the report is running, and the progress it told last.
+    bool busy() const;
+    QProgressBar* progressBar() const { return m_progressBar; }
+    QToolButton* cancelButton() const { return m_cancel; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Work;
+    // Attaches the progress of `report`'s long work to this viewer, or detaches the current one
+    // (cancelling what runs).
+    void attachProgress(const std::shared_ptr<platform::Report>& report);
+    void showProgress(int done, int total);
     void updateCanvas();
     void updateNavigator();
     void addGroupMarks();
@@ -83,6 +98,12 @@ private:
     QScrollArea* m_scroll;
     PageCanvas* m_canvas;
     QTimer m_layoutTimer;
+    QWidget* m_progressPanel;
+    QProgressBar* m_progressBar;
+    QLabel* m_progressLabel;
+    QToolButton* m_cancel;
+    std::shared_ptr<Work> m_work;
+    QElapsedTimer m_sinceEvents;
 };
 
 }  // namespace reporting

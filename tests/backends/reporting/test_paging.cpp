@@ -12,7 +12,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QProgressBar>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QToolButton>
 
 using namespace reporting_test;
 
@@ -158,13 +161,17 @@ TEST_F(ReportFixture, CancellingAnExportLeavesTheFileAsItWas) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("the previous export");
         }
-        int told = 0;
+        int started = 0, told = 0, ended = 0;
         report->setProgressHandler([&](int done, int) {
-            ++told;
-            return done < 2 || told < 2;
+            if (done == 0) ++started;
+            if (done > 0) ++told;
+            if (done < 0) ++ended;
+            return told < 2;
         });
         EXPECT_THROW(report->exportTo(path, format), platform::ReportCancelled) << int(format);
+        EXPECT_EQ(started, 1) << int(format);
         EXPECT_EQ(told, 2) << int(format);
+        EXPECT_EQ(ended, 1) << int(format);
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("the previous export")) << int(format);
@@ -196,4 +203,107 @@ TEST_F(ReportFixture, TheViewerHoldsAFewPagesOfALongReport) {
     EXPECT_EQ(viewer.currentPage(), 1);
     EXPECT_EQ(report->renderedText(1), firstPage);
     EXPECT_LE(asDefinitionReport(*report).pagesHeld(), reporting::DefinitionReport::kPagesHeld);
+}
+
+// While the report shown is exported (here as its window does, on the report itself), the viewer
+// shows the progress with its navigator off; its Cancel stops the export, no file is written, and
+// the navigator comes back.
+TEST_F(ReportFixture, TheViewerShowsTheProgressOfAnExportAndCancelsIt) {
+    auto report = openLogbook(manyRows(20000, 700));
+    reporting::ReportViewerWidget viewer;
+    viewer.resize(900, 700);
+    viewer.setReport(report);
+    auto* next = viewer.findChild<QToolButton*>(QStringLiteral("cmdNextPage"));
+    ASSERT_TRUE(next && next->isEnabled());
+    bool sawProgress = false, navigatorOff = false;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!viewer.busy()) return;
+        sawProgress = viewer.progressBar()->isVisibleTo(&viewer) && viewer.progressBar()->maximum() == 0;
+        navigatorOff = !next->isEnabled();
+        viewer.cancelButton()->click();
+    });
+    poll.start();
+    const QString path = folder.filePath(QStringLiteral("cancelled.pdf"));
+    EXPECT_THROW(report->exportTo(path, platform::ExportFormat::Pdf), platform::ReportCancelled);
+    poll.stop();
+    EXPECT_TRUE(sawProgress);
+    EXPECT_TRUE(navigatorOff);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(viewer.busy());
+    EXPECT_FALSE(viewer.progressBar()->isVisibleTo(&viewer));
+    EXPECT_TRUE(next->isEnabled());
+
+    // Once the viewer has counted the pages, the progress tells the total.
+    while (!report->layoutComplete()) viewer.layoutSomeMore();
+    int total = 0;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] { total = std::max(total, viewer.progressBar()->maximum()); });
+    watch.start();
+    report->exportTo(path, platform::ExportFormat::Pdf);
+    watch.stop();
+    EXPECT_EQ(total, report->pageCountSoFar());
+}
+
+// A viewer that leaves the report (its window closes) while the report is exported stops the export;
+// the report exports again afterwards without the viewer.
+TEST_F(ReportFixture, LeavingTheReportCancelsItsExport) {
+    auto report = openLogbook(manyRows(20000, 700));
+    auto viewer = std::make_unique<reporting::ReportViewerWidget>();
+    viewer->setReport(report);
+    QTimer::singleShot(0, viewer.get(), [&] { viewer->setReport(nullptr); });
+    const QString path = folder.filePath(QStringLiteral("left.rtf"));
+    EXPECT_THROW(report->exportTo(path, platform::ExportFormat::Rtf), platform::ReportCancelled);
+    EXPECT_FALSE(QFile::exists(path));
+    viewer.reset();
+    EXPECT_NO_THROW(report->exportTo(path, platform::ExportFormat::Rtf));
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+// A report whose groups and sub-report run over many pages, read backwards (so that most pages are
+// dropped and laid out again from the first rows), reads page for page as it reads forwards: the
+// groups, their totals and the sub-report carry over the page breaks the same way.
+TEST_F(ReportFixture, PagesLaidOutAgainAreThePagesFirstLaidOut) {
+    define(QStringLiteral("Grouped.json"), R"json({
+      "title": "Grouped Slip",
+      "data": {"sql": "select Section, Exam, Amount from {db}..tbLabMaster"},
+      "groups": [{"field": "Section", "header": "Section: {value}", "footer": "Subtotal {value} ({count})"}],
+      "columns": [{"field": "Exam", "heading": "Exam"}, {"field": "Amount", "heading": "Amount", "format": "0.00", "align": "right"}],
+      "totals": [{"column": "Amount"}],
+      "grandTotal": "TOTAL",
+      "subreports": [{
+        "name": "Fees", "title": "Readers' Fees",
+        "data": {"procedure": "{db}..Lab_ReaderFees"},
+        "columns": [{"field": "Reader", "heading": "Reader"}, {"field": "PF", "heading": "Fee", "format": "0.00"}],
+        "totals": [{"column": "PF"}],
+        "grandTotal": "Total fees"
+      }]
+    })json");
+    db->streams = true;
+    db->respond = [](const Command& c) {
+        QVector<QVector<QVariant>> rows;
+        if (c.procedure) {
+            for (int i = 0; i < 900; ++i) rows.push_back({QStringLiteral("DR%1").arg(i), 10 + i});
+            return table({QStringLiteral("Reader"), QStringLiteral("PF")}, rows);
+        }
+        for (int i = 0; i < 1500; ++i)
+            rows.push_back({QStringLiteral("S%1").arg(i / 130), QStringLiteral("E%1").arg(i), 1.5 + i % 3});
+        return table({QStringLiteral("Section"), QStringLiteral("Exam"), QStringLiteral("Amount")}, rows);
+    };
+    auto forwards = engine->open(QStringLiteral("Grouped.rpt"));
+    QStringList inOrder;
+    for (int p = 1; forwards->hasPage(p); ++p) inOrder << forwards->renderedText(p);
+    ASSERT_GT(inOrder.size(), 40);
+    ASSERT_TRUE(inOrder.last().contains(QStringLiteral("Total fees")));
+
+    auto backwards = engine->open(QStringLiteral("Grouped.rpt"));
+    const int pages = backwards->pageCount();
+    ASSERT_EQ(pages, inOrder.size());
+    QStringList reversed;
+    for (int p = pages; p >= 1; --p) reversed.prepend(backwards->renderedText(p));
+    EXPECT_EQ(reversed, inOrder);
+    EXPECT_LE(asDefinitionReport(*backwards).pagesHeld(), reporting::DefinitionReport::kPagesHeld);
+    EXPECT_EQ(backwards->groupTree().size(), forwards->groupTree().size());
 }
