@@ -12,7 +12,9 @@
 #include "lab/buildfiles/reference/frmBuildAgeValues.h"
 #include "lab/buildfiles/reference/frmBuildAntibiotic.h"
 #include "lab/buildfiles/reference/frmBuildInterpretation.h"
+#include "lab/buildfiles/reference/frmBuildMedTech.h"
 #include "lab/buildfiles/reference/frmBuildReagentValues.h"
+#include "lab/buildfiles/reference/frmDefaultPatho.h"
 #include "lab/patients/frmInPatientCensus.h"
 #include "lab/patients/frmPatientInfo.h"
 #include "lab/patients/frmProcPosted.h"
@@ -51,7 +53,9 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmBuildBacteria>();
     shell::registerWindow<lab::frmBuildInterpretation>();
     shell::registerWindow<lab::frmBuildAgeValues>();
+    shell::registerWindow<lab::frmBuildMedTech>();
     shell::registerWindow<lab::frmBuildReagentValues>();
+    shell::registerWindow<lab::frmDefaultPatho>();
     shell::registerWindow<lab::frmInpatientRequestEntry>();
     shell::registerWindow<lab::frmOutpatientRequestEntry>();
     shell::registerWindow<lab::frmSearchRequestForm>();
@@ -74,7 +78,6 @@ QStringList namesNotBuiltYet() {
         // windows
         QStringLiteral("frmAssessmentEntry"),
         QStringLiteral("frmBackLogEntry"),
-        QStringLiteral("frmBuildMedTech"),
         QStringLiteral("frmBuildReagents"),
         QStringLiteral("frmCancellation"),
         QStringLiteral("frmCashCancellationRequest"),

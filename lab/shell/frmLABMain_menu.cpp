@@ -648,6 +648,18 @@ void frmLABMain::buildMenuBar() {
     };
     guardedBuildFile("mb_BuildInterpretation", QStringLiteral("Build Interpretation"), QStringLiteral("frmBuildInterpretation"));
     guardedBuildFile("mnuBuildBacteria", QStringLiteral("Build Bacteria File"), QStringLiteral("frmBuildBacteria"));
+    // "Default Pathologist": for a user holding right A or J; for anyone else the item does nothing.
+    auto* defaultPatho = new QAction(QStringLiteral("Default Pathologist"), this);
+    defaultPatho->setObjectName(QStringLiteral("mb_BuildDefaultPatho"));
+    defaultPatho->setProperty(kOpensProperty, QStringList{QStringLiteral("frmDefaultPatho")});
+    connect(defaultPatho, &QAction::triggered, this, [this] {
+        shell::Guarded([this] {
+            platform::CurrentUser& user = lab::currentUser();
+            if (user.Have_Rights(QStringLiteral("A")) || user.Have_Rights(QStringLiteral("J")))
+                showWindow(QStringLiteral("frmDefaultPatho"));
+        });
+    });
+    build->addAction(defaultPatho);
 
     QMenu* reports = menu(bar, "mnuReports", QStringLiteral("Repor&ts"));
     QMenu* labReports = sub(reports, "mnuLabReports", QStringLiteral("Laboratory Reports"));

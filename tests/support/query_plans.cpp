@@ -21,6 +21,8 @@ const QStringList& tablesThatDoNotGrow() {
         QStringLiteral("tbLabInstrumentname"), QStringLiteral("tbCoAntibiotic"), QStringLiteral("tbCoBacteria"),
         // the laboratory code lists (ova and parasites, amoeba)
         QStringLiteral("tbCoova"), QStringLiteral("tbCoamoeba"),
+        // staff and interpretations kept by hand; the default pathologist holds at most seven days
+        QStringLiteral("tbCoMedTech"), QStringLiteral("tbLab_BuildInterpretations"), QStringLiteral("tbLabDefaultPathologist"),
     };
     return tables;
 }

@@ -172,7 +172,8 @@ CREATE TABLE IF NOT EXISTS tbCoMedTech (
     MiddleName   varchar(50)  NOT NULL DEFAULT '',
     LicenseNum   varchar(20)  NOT NULL DEFAULT '',
     Initial      varchar(10)  NOT NULL DEFAULT '',
-    Signature    image
+    Signature    image,
+    Active       bit          NOT NULL DEFAULT 1   -- 0: deactivated; the row and signature stay for old results
 );
 
 -- Doctors, rooms and stations -------------------------------------------------------------------
@@ -316,3 +317,8 @@ CREATE TABLE IF NOT EXISTS tbCoamoeba (
     Description   varchar(100) NOT NULL DEFAULT '',
     Status        char(1)      NOT NULL DEFAULT 'A'
 );
+
+-- Medical technologists and default pathologists ----------------------------------------------------
+
+-- The LIS initials check of the technologists' build file.
+CREATE INDEX IF NOT EXISTS ixCoMedTechInitial ON tbCoMedTech(Initial);

@@ -368,3 +368,14 @@ CREATE TABLE IF NOT EXISTS tbLab_BuildAgeNValues (
 );
 -- An exam's list, in its order.
 CREATE INDEX IF NOT EXISTS ixLabBuildAgeNValuesExam ON tbLab_BuildAgeNValues(ExamID, SortOrder, AgeCode);
+
+-- Default pathologist per weekday -------------------------------------------------------------------
+
+-- The laboratory's default pathologist of each weekday (DayCode 1 Sunday ... 7 Saturday): a day has
+-- at most one pathologist, a pathologist any number of days.
+CREATE TABLE IF NOT EXISTS tbLabDefaultPathologist (
+    DayCode     int          NOT NULL PRIMARY KEY,
+    DayName     varchar(10)  NOT NULL,
+    DoctorID    varchar(10)  NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ixLabDefaultPathologistDoctor ON tbLabDefaultPathologist(DoctorID, DayCode);

@@ -102,6 +102,13 @@ TEST(QueryPlans, ListedStatementsUseAnIndexOnGrowingTables) {
         "delete from Build_File..tbCoova where ovaid = ? ",
         "delete from Build_File..tbCoantibiotic where code = ? ",
         "delete from Build_File..tbCoamoeba where amoebaid = ? ",
+        // the medical technologists' build file
+        "SELECT FirstName, LastName, MiddleName FROM PASSWORD..tbPAsswordMaster WHERE EMPLOYEEID = ?",
+        "SELECT MedTechID FROM BUILD_FILE..tbCoMedTech WHERE MedTechID = ? AND Active = 1",
+        "SELECT MedTechID, LastName, FirstName, MiddleName FROM BUILD_FILE..TBCOMEDTECH WHERE  Initial = ?",
+        "select Signature FROM BUILD_FILE..tbCoMedTech  where medtechid = ?",
+        "UPDATE BUILD_FILE..tbCoMedTech SET Signature = ? WHERE MedTechID = ?",
+        "UPDATE BUILD_FILE..tbCoMedTech SET Active = 0 WHERE MedTechId = ?",
     };
     for (const char* tsql : statements) {
         const auto scans = support::growingTableScansOfStatement(*conn, QString::fromLatin1(tsql));
