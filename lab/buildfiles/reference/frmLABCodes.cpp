@@ -170,6 +170,8 @@ QWidget* frmLABCodes::buildTab(long listType, QLineEdit** boxes, int boxCount, Q
     const TabNames& names = kTabNames[listType - 1];
     auto* page = new QWidget(this);
     auto* g = new QGridLayout(page);
+    g->setContentsMargins(TwipsToPixels(120), TwipsToPixels(90), TwipsToPixels(120), TwipsToPixels(60));
+    g->setVerticalSpacing(TwipsToPixels(60));
     for (int i = 0; i < boxCount; ++i) boxes[i] = buildfile::TextBox(page, Indexed(names.box, i));
     boxes[0]->setMaximumWidth(TwipsToPixels(1200));
     g->addWidget(new QLabel(QStringLiteral("Assigned Code"), page), 0, 0);
@@ -190,6 +192,7 @@ QWidget* frmLABCodes::buildTab(long listType, QLineEdit** boxes, int boxCount, Q
 
     auto* frame = new QGroupBox(QStringLiteral("Record Status"), page);
     auto* fl = new QHBoxLayout(frame);
+    fl->setContentsMargins(TwipsToPixels(120), TwipsToPixels(30), TwipsToPixels(120), TwipsToPixels(30));
     auto* group = new QButtonGroup(frame);
     const char* captions[2] = {"Active", "Inactive"};
     for (int i = 0; i < 2; ++i) {

@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -124,6 +125,11 @@ TEST_F(LabCodesTest, OpensWithTheTreeOfTheListsAndEmptyTabsThatFollowTheTree) {
     w.txtAmoeba[0]->clear();
     EXPECT_FALSE(w.cmdSaveAmoeba->isEnabled());
 
+    // The antibiotics tab swallows Enter; in its description Enter goes on to "Active".
+    w.txtAntibiotic[1]->setFocus();
+    cataloguetest::pressKey(w.txtAntibiotic[1], Qt::Key_Return);
+    EXPECT_EQ(w.focusWidget(), w.optAntibioticRecStat[0]);
+
     w.cmdLABCodes[0]->click();
     EXPECT_FALSE(w.isVisible());
 }
@@ -141,8 +147,10 @@ TEST_F(LabCodesTest, ACodeTakenForEditingComesInCapitalsAndIsSavedBackAsEdited) 
             EXPECT_EQ(b.gridLab->item(2, 1)->text(), "10") << "codes in the order of their numbers";
             EXPECT_FALSE(w.isEnabled()) << "the code lists window waits for the browser";
             b.gridLab->setCurrentCell(1, 2);
-            b.cmdEdit->click();
+            if (l.type == lab::labcodes::Amoeba) emit b.gridLab->cellDoubleClicked(1, 2);  // as EDIT
+            else b.cmdEdit->click();
         });
+        EXPECT_EQ(w.focusWidget(), tab(l).description);
         EXPECT_TRUE(w.isEnabled());
         EXPECT_EQ(tab(l).code->text(), "2");
         EXPECT_FALSE(tab(l).code->isEnabled());
@@ -345,6 +353,20 @@ TEST_F(LabCodesTest, TheSplitterMovesBetweenItsBoundsAndLaysThePanesOut) {
     EXPECT_EQ(w.tabLABCodes->x() + w.tabLABCodes->width(), w.width() - w.TreeView1->x());
     w.imgSplitter_MouseMove(0);
     EXPECT_EQ(w.imgSplitter->x(), bar) << "no drag without a press";
+
+    // The same by the mouse on the handle: pressed, dragged 30 pixels left, released.
+    auto mouse = [&](QEvent::Type type, int x) {
+        QMouseEvent e(type, QPointF(x, 5), w.imgSplitter->mapToGlobal(QPointF(x, 5)), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.imgSplitter, &e);
+    };
+    mouse(QEvent::MouseButtonPress, 2);
+    EXPECT_TRUE(w.dragging());
+    mouse(QEvent::MouseMove, -30);
+    mouse(QEvent::MouseButtonRelease, -30);
+    EXPECT_FALSE(w.dragging());
+    EXPECT_NEAR(w.imgSplitter->x(), bar - 30, 1);
+    EXPECT_EQ(w.TreeView1->x() + w.TreeView1->width(), w.imgSplitter->x());
 }
 
 }  // namespace
