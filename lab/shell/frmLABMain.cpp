@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QDebug>
 #include <QDir>
@@ -77,7 +78,13 @@ public:
     explicit ActivityFilter(frmLABMain* owner) : m_owner(owner) {}
     bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
-        case QEvent::KeyPress:
+        // A key that runs a menu item or a key of the window never arrives as a key press: the
+        // shortcut check before it (ShortcutOverride) is where every key shows.
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress: m_owner->KeyActivity(); break;
+        case QEvent::KeyRelease:
+            if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) m_owner->m_keyReleased = true;
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseMove:
         case QEvent::Wheel: m_owner->UserActivity(); break;
@@ -541,6 +548,17 @@ void frmLABMain::UserActivity() {
     } catch (const std::exception& e) {
         qDebug() << "activity time not read:" << e.what();
     }
+}
+
+void frmLABMain::KeyActivity() {
+    // Each key asks the server once: one key press reaches the filter several times (the shortcut
+    // check, the control, each parent it bubbles to), so the first of these after the previous key
+    // was let go asks at once, and the rest, like a key held down, follow the once-a-second rule.
+    if (m_keyReleased) {
+        m_keyReleased = false;
+        m_lastActivityMark = -1;
+    }
+    UserActivity();
 }
 
 void frmLABMain::Form_MouseMove() {

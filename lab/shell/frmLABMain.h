@@ -8,6 +8,7 @@
 #include "lab/shell/modShell.h"
 
 #include <QDateTime>
+#include <QKeySequence>
 #include <QColor>
 #include <QLabel>
 #include <QMap>
@@ -138,6 +139,9 @@ public:
     QMenu* mnuFinReports;
     QAction* mRep_Antibiogram;
     QAction* mRep_Electrolytes;
+    // Where an item stands in the menu tree ("Repor&ts > Laboratory Reports > ..."): a hidden item
+    // works by its key alone, outside the menus, so the path is kept on the item.
+    static constexpr const char* kMenuPathProperty = "menuPath";
 
     // ---- window-level state
     QDateTime mdteLastActivity;
@@ -209,6 +213,18 @@ public:
     // passed the last rights prompt, and nobody when that prompt was refused.
     void ShowWorklist();
     void AnnounceNoticeByAgent(const QString& text);
+    // "View Discharge Notices" and Ctrl+Alt+F12: the notice list with the notice poll switched off,
+    // then the clearance of the patient chosen there.
+    void ShowDischargeNotices();
+    // A report item of the menu bar: the launcher `name` ("report:" and its report file, with "|" and
+    // the item's argument where several items share a file), for a user with any of `letters`, or,
+    // with no letters given, with the right letters of the dispatcher entry that opens the same
+    // report file (none: every user). Items under "Financial Reports" need right code 12 when they
+    // run. A launcher not built yet says so with the item's caption.
+    void RunReportItem(const QString& name, const QString& caption, const QString& letters = {},
+                       bool financial = false);
+    // The dispatcher entry that opens the same report file as the launcher, if any.
+    static const SubMenuEntry* ReportEntry(const QString& launcher);
     void pctAnnouncements_MouseMove();
 
     // ---- menu
@@ -240,6 +256,7 @@ public:
     void ShowOutpatientEntry(int mode);
     void ShowAssessmentEntry();
     void ShowCancellation();
+    void OpenPriceList();
 
     // The activation is due (a window of the program that stood over this one has gone): it runs
     // when the window system activates the window, or here, after the pending events, where it does
@@ -252,6 +269,8 @@ public:
     // Input anywhere in the program: while the idle check runs, the last activity becomes the
     // server's current time, read at most once a second.
     void UserActivity();
+    // A key pressed anywhere in the program: activity, with the server asked once for each key.
+    void KeyActivity();
 
     // The captions and key tips of a mode, as stored.
     static QStringList SubMenuCaptions(int mode);
@@ -268,6 +287,19 @@ protected:
 private:
     frmLABMain();
     void buildMenuBar();
+    // The menu tree's items. A hidden item stays out of its menu and works by its key through the
+    // window; a hidden item without a key (out of reach) sits invisible in its menu; an item of a
+    // hidden sub-menu is in that sub-menu and, with a key, on the window too. A disabled item, or one
+    // under a disabled sub-menu, is created disabled. Items under "Financial Reports" follow right 12.
+    enum MenuFlag { Shown = 0, Hidden = 1, Disabled = 2, Financial = 4 };
+    QMenu* subMenu(QWidget* parent, const char* name, const QString& caption, int flags = Shown);
+    QAction* menuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key, int flags,
+                      const QStringList& opens, std::function<void()> run);
+    QAction* entryItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key, int mode,
+                       int index, int flags = Shown);
+    QAction* reportItem(QMenu* menu, const char* name, const QString& caption, const QString& launcher,
+                        const QKeySequence& key = {}, int flags = Shown, const QString& letters = {});
+    void buildReportMenus(class QMenuBar* bar);
     // The request buttons, their labels, the notice button, the charge-slip number and the tool-bar
     // buttons of the polls, placed on the desk.
     void buildPollingControls(class QBoxLayout* desk);
@@ -301,6 +333,8 @@ private:
     // The items under "Financial Reports", hidden ones included: a disabled parent disables its
     // items' shortcut keys too.
     QVector<QAction*> m_financialItems;
+    // The menu item that runs, as the user finds it in the menus (empty outside an item).
+    QString m_runningItem;
     bool m_inActivation = false;
     // True while the activation steps are due: at first, and after another window of the program
     // took the activation from this one. Another program in front does not make them due, and does
@@ -314,6 +348,7 @@ private:
     bool m_buildFilesPassed = false;
     bool AskBuildFilesRight();
     qint64 m_lastActivityMark = -1;  // real-time mark of the last input that asked the server
+    bool m_keyReleased = false;       // a key was let go since the last key that asked the server
     class ActivityFilter;
     std::unique_ptr<ActivityFilter> m_activityFilter;
 };

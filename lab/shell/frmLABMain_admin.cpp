@@ -35,52 +35,46 @@ void frmLABMain::openAdministration(const QString& deptCode, const QString& righ
 }
 
 void frmLABMain::addAdministrationItems() {
-    auto item = [this](const char* name, const QString& caption, const char* opens, std::function<void()> run) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setProperty(kOpensProperty, QStringList{QString::fromLatin1(opens)});
-        connect(a, &QAction::triggered, this, std::move(run));
-        return a;
-    };
+    using K = QKeySequence;
     auto rights = [this] {
         openAdministration(QStringLiteral("00"), QStringLiteral("7"), QStringLiteral("Add Laboratory Rights"),
                            &frmAddLabUser::instance(), false);
     };
-    // "Select Machine" is kept hidden and has no key; "&Worklist" is hidden too and works by its key.
-    QAction* selectMachine = item("mnuSelectMachine", QStringLiteral("Select Machine"), "frmSelectMachine", [this] {
-        shell::Guarded([this] {
-            frmSelectMachine& w = frmSelectMachine::instance();
-            w.wSectionID = lab::G().gstrUserSectionID;
-            const int activations = m_activations;
-            platform::showModal(&w);
-            reactivateAfterModal(activations);
-            if (w.OK) ShowWorklist();
-        });
-    });
-    addAction(selectMachine);
-    auto* worklist = new QAction(QStringLiteral("&Worklist"), this);
-    worklist->setObjectName(QStringLiteral("mnuWorklist"));
-    worklist->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
-    connect(worklist, &QAction::triggered, this, [this] { shell::Guarded([this] { ShowWorklist(); }); });
-    addAction(worklist);
-
+    // "Select Machine" is hidden and has no key: out of reach. "&Worklist" is hidden and works by its key.
+    menuItem(mnuFile, "mnuSelectMachine", QStringLiteral("Select Machine"), {}, Hidden, {QStringLiteral("frmSelectMachine")},
+             [this] {
+                 shell::Guarded([this] {
+                     frmSelectMachine& w = frmSelectMachine::instance();
+                     w.wSectionID = lab::G().gstrUserSectionID;
+                     const int activations = m_activations;
+                     platform::showModal(&w);
+                     reactivateAfterModal(activations);
+                     if (w.OK) ShowWorklist();
+                 });
+             });
+    menuItem(mnuFile, "mnuWorklist", QStringLiteral("&Worklist"), K(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), Hidden, {},
+             [this] { shell::Guarded([this] { ShowWorklist(); }); });
+    mnuFile->addSeparator();
     // F1: the user's own charge-slip series; the next-number display enables it.
-    fChargeslip = item("fChargeslip", QStringLiteral("&Change Charge Slip"), "frmChargeSlipVerification",
-                       [this] { shell::Guarded([this] { fChargeslip_Click(); }); });
-    fChargeslip->setShortcut(QKeySequence(Qt::Key_F1));
-    addAction(fChargeslip);
-    mnuFile->addAction(item("mnuUserSettings", QStringLiteral("User Settings"), "frmAddLabUser", rights));
-    mnuFile->addAction(item("mnuModuleSettings", QStringLiteral("Module Settings"), "frmSetup", [this] {
+    fChargeslip = menuItem(mnuFile, "fChargeslip", QStringLiteral("&Change Charge Slip"), K(Qt::Key_F1), Hidden,
+                           {QStringLiteral("frmChargeSlipVerification")},
+                           [this] { shell::Guarded([this] { fChargeslip_Click(); }); });
+    // Hidden, and it does nothing; its key counts as activity like any other.
+    menuItem(mnuFile, "mnuAbout", QStringLiteral("&About"), K(Qt::CTRL | Qt::Key_A), Hidden, {}, {});
+    mnuFile->addAction(mnuLock);
+    menuItem(mnuFile, "mnuUserSettings", QStringLiteral("User Settings"), {}, Shown, {QStringLiteral("frmAddLabUser")}, rights);
+    menuItem(mnuFile, "mnuModuleSettings", QStringLiteral("Module Settings"), {}, Shown, {QStringLiteral("frmSetup")}, [this] {
         openAdministration(QStringLiteral("00"), QStringLiteral("8"), QStringLiteral("Laboratory Set-up"),
                            &frmSetup::instance(), false);
-    }));
-    mnuFile->addAction(item("mnuUserLogs", QStringLiteral("User Logs"), "frmUserLogs", [this] {
+    });
+    menuItem(mnuFile, "mnuUserLogs", QStringLiteral("User Logs"), {}, Shown, {QStringLiteral("frmUserLogs")}, [this] {
         openAdministration(QStringLiteral("3"), QStringLiteral("8"), QStringLiteral("View User Logs"),
                            &frmUserLogs::instance(), true);
-    }));
-    // The deletion of a wrong result: Alt+Backspace asks right code 5, Ctrl+Alt+Shift+F2 right code 1.
-    auto resultDeletion = [this, &item](const char* name, const QKeySequence& keys, const char* rightCode) {
-        QAction* a = item(name, QString(), "frmRequestNumEntry", [this, rightCode] {
+    });
+    // The deletion of a wrong result: the hidden item "--" (Alt+Backspace) asks right code 5, the
+    // window's key Ctrl+Alt+Shift+F2 right code 1.
+    auto resultDeletion = [this](const char* rightCode) {
+        return [this, rightCode] {
             shell::Guarded([this, rightCode] {
                 if (!shell::AskRights(QStringLiteral("00"), QString::fromLatin1(rightCode),
                                       QStringLiteral("Administrator Rights Only"))) {
@@ -90,35 +84,44 @@ void frmLABMain::addAdministrationItems() {
                 }
                 showWindow(QStringLiteral("frmRequestNumEntry"));
             });
-        });
-        a->setShortcut(keys);
-        addAction(a);
+        };
     };
-    resultDeletion("mnuDeleteResult", QKeySequence(Qt::ALT | Qt::Key_Backspace), "5");
-    resultDeletion("mnuKeyDeleteResult", QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F2), "1");
-    // Ctrl+Alt+F12 (Shift or not): the discharge notices, then the clearance of the patient chosen there.
-    QAction* notices = item("mnuKeyDischargeNotices", QString(), "frmDischargeNotice", [this] {
-        shell::Guarded([this] {
-            tmrNotice->stop();
-            QWidget* list = shell::windowInstance(QStringLiteral("frmDischargeNotice"));
-            if (!list) {
-                platform::msgBox(shell::NotAvailableText() + QStringLiteral("."), platform::MsgButtons::OK,
-                                 platform::MsgIcon::Information);
-                return;
-            }
-            const int activations = m_activations;
-            platform::showModal(list);
-            reactivateAfterModal(activations);
-            if (list->property("Valid").toBool()) showWindow(QStringLiteral("frmClearPatient"));
-        });
-    });
-    notices->setShortcuts({QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F12), QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F12)});
-    addAction(notices);
+    menuItem(mnuFile, "mnuDeleteResult", QStringLiteral("--"), K(Qt::ALT | Qt::Key_Backspace), Hidden,
+             {QStringLiteral("frmRequestNumEntry")}, resultDeletion("5"));
 
-    // Ctrl+Alt+F3 (Shift or not): the user rights, as "User Settings".
-    QAction* key = item("mnuKeyUserRights", QString(), "frmAddLabUser", rights);
-    key->setShortcuts({QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F3), QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F3)});
-    addAction(key);
+    // The keys the window handles itself. F2 acts only with Ctrl, Alt and Shift all held; F3, F5
+    // and F12 with Ctrl and Alt, Shift or not (Ctrl+Alt+F5 is with the menu bar's keys).
+    auto key = [this](const char* name, const QList<QKeySequence>& keys, const QStringList& opens, std::function<void()> run) {
+        auto* a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcuts(keys);
+        a->setProperty(kOpensProperty, opens);
+        connect(a, &QAction::triggered, this, std::move(run));
+        addAction(a);
+        return a;
+    };
+    key("mnuKeyDeleteResult", {K(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F2)}, {QStringLiteral("frmRequestNumEntry")},
+        resultDeletion("1"));
+    key("mnuKeyUserRights", {K(Qt::CTRL | Qt::ALT | Qt::Key_F3), K(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F3)},
+        {QStringLiteral("frmAddLabUser")}, rights);
+    key("mnuKeyDischargeNotices", {K(Qt::CTRL | Qt::ALT | Qt::Key_F12), K(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F12)},
+        {QStringLiteral("frmDischargeNotice"), QStringLiteral("frmClearPatient")},
+        [this] { shell::Guarded([this] { ShowDischargeNotices(); }); });
+}
+
+void frmLABMain::ShowDischargeNotices() {
+    QWidget* list = shell::windowInstance(QStringLiteral("frmDischargeNotice"));
+    if (!list) {
+        // No notice window will close to switch the poll on again: it is left as it was.
+        platform::msgBox(shell::NotAvailableText() + QStringLiteral(": View Discharge Notices."), platform::MsgButtons::OK,
+                         platform::MsgIcon::Information);
+        return;
+    }
+    tmrNotice->stop();
+    const int activations = m_activations;
+    platform::showModal(list);
+    reactivateAfterModal(activations);
+    if (list->property("Valid").toBool()) showWindow(QStringLiteral("frmClearPatient"));
 }
 
 void frmLABMain::ShowWorklist() {

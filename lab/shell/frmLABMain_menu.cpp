@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <utility>
+
 namespace lab {
 
 namespace {
@@ -32,16 +34,6 @@ constexpr const char* kEntryMode = "entryMode";
 constexpr const char* kEntryIndex = "entryIndex";
 
 QString report(const char* file) { return QStringLiteral("report:") + QString::fromLatin1(file); }
-
-// Entry 3.6: the price list, opened here rather than by a launcher of its own.
-void OpenPriceList() {
-    const auto& g = lab::G();
-    if (!modGlobal::OpenCrystalReport(QStringLiteral("ListExamsLab.rpt"), QStringLiteral("Build_File"),
-                                      {QStringLiteral("Laboratory Department Price List"), QStringLiteral("LB"),
-                                       g.gstrAddress, QString()}))
-        return;
-    modGlobal::ShowCrystalReport(true, QStringLiteral("List of Laboratory Exams"), false);
-}
 
 // Entry 1.1: a section from the code search, whatever the user's station; nothing opens after it.
 void PickAnySection() {
@@ -306,8 +298,9 @@ const QVector<SubMenuEntry>& frmLABMain::EntryTable() {
         e(3, 3, R::AnyOf, ABEGJ, {report("DoctorsContribution_NoHeading.rpt")},
           action(report("DoctorsContribution_NoHeading.rpt"))),
         e(3, 4, R::AnyOf, ABEGJ, {report("Laboratory_Audit.rpt")}, action(report("Laboratory_Audit.rpt"))),
-        e(3, 5, R::AnyOf, ABEGJ, {report("Lab_PhilHealthLogbook.rpt")}, action(report("Lab_PhilHealthLogbook.rpt"))),
-        e(3, 6, R::None, "", {QStringLiteral("report-file:ListExamsLab.rpt")}, [](frmLABMain&) { OpenPriceList(); }),
+        // All patients, as the menu's "All" item.
+        e(3, 5, R::AnyOf, ABEGJ, {report("Lab_PhilHealthLogbook.rpt|3")}, action(report("Lab_PhilHealthLogbook.rpt|3"))),
+        e(3, 6, R::None, "", {QStringLiteral("report-file:ListExamsLab.rpt")}, [](frmLABMain& w) { w.OpenPriceList(); }),
         e(3, 7, R::None, "", {report("AssessReport.rpt")}, action(report("AssessReport.rpt"))),
         e(3, 8, R::AnyOf, ABEGJ, {report("Monthly_Report.RPT")}, action(report("Monthly_Report.RPT"))),
         e(3, 9, R::AnyOf, ABEGJ, {report("LabProfileExams.rpt")}, action(report("LabProfileExams.rpt"))),
@@ -417,8 +410,10 @@ void frmLABMain::showWindow(const QString& className, const QVector<QPair<const 
                             const QString& caption, bool modeless) {
     QWidget* w = shell::windowInstance(className);
     if (!w) {
-        platform::msgBox(shell::NotAvailableText() + QStringLiteral("."), platform::MsgButtons::OK,
-                         platform::MsgIcon::Information);
+        platform::msgBox(shell::NotAvailableText() +
+                             (m_runningItem.isEmpty() ? QString() : QStringLiteral(": ") + m_runningItem) +
+                             QStringLiteral("."),
+                         platform::MsgButtons::OK, platform::MsgIcon::Information);
         return;
     }
     for (const auto& [name, value] : properties) shell::setWindowProperty(w, name, value);
@@ -517,125 +512,235 @@ void frmLABMain::ShowCancellation() {
     showWindow(QStringLiteral("frmCancellation"));
 }
 
-// ---- the menu bar (the items that reach dispatcher entries, and the lock) ---------------------------------
+// Entry 3.6 and the "Laboratory Price List" item: the price list, opened here rather than by a
+// launcher of its own.
+void frmLABMain::OpenPriceList() {
+    const auto& g = lab::G();
+    if (!modGlobal::OpenCrystalReport(QStringLiteral("ListExamsLab.rpt"), QStringLiteral("Build_File"),
+                                      {QStringLiteral("Laboratory Department Price List"), QStringLiteral("LB"),
+                                       g.gstrAddress, QString()}))
+        return;
+    modGlobal::ShowCrystalReport(true, QStringLiteral("List of Laboratory Exams"), false);
+}
+
+// ---- the menu bar ---------------------------------------------------------------------------------------
+
+namespace {
+constexpr const char* kHiddenTree = "shellHiddenTree";
+constexpr const char* kDisabledTree = "shellDisabledTree";
+constexpr const char* kFinancialTree = "shellFinancialTree";
+
+QString pathOf(QObject* menu) {
+    if (auto* m = qobject_cast<QMenu*>(menu)) return m->property(frmLABMain::kMenuPathProperty).toString();
+    return QString();
+}
+
+// An item as the user finds it: its sub-menus below the menu bar's menu, and its caption.
+QString shownPath(QMenu* menu, const QString& caption) {
+    QStringList parts = pathOf(menu).split(QStringLiteral(" > "));
+    parts.removeFirst();
+    parts << caption;
+    for (QString& p : parts) p = p.remove(QLatin1Char('&')).trimmed();
+    return parts.join(QStringLiteral(" > "));
+}
+}  // namespace
+
+QMenu* frmLABMain::subMenu(QWidget* parent, const char* name, const QString& caption, int flags) {
+    QMenu* m = nullptr;
+    if (auto* bar = qobject_cast<QMenuBar*>(parent)) m = bar->addMenu(caption);
+    else m = static_cast<QMenu*>(parent)->addMenu(caption);
+    m->setObjectName(QString::fromLatin1(name));
+    const QString parentPath = pathOf(parent);
+    m->setProperty(kMenuPathProperty, parentPath.isEmpty() ? caption : parentPath + QStringLiteral(" > ") + caption);
+    m->setProperty(kHiddenTree, (flags & Hidden) || parent->property(kHiddenTree).toBool());
+    m->setProperty(kDisabledTree, (flags & Disabled) || parent->property(kDisabledTree).toBool());
+    m->setProperty(kFinancialTree, (flags & Financial) || parent->property(kFinancialTree).toBool());
+    if (flags & Hidden) m->menuAction()->setVisible(false);
+    if (flags & Disabled) {
+        m->setEnabled(false);
+        m->menuAction()->setEnabled(false);
+    }
+    return m;
+}
+
+QAction* frmLABMain::menuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key, int flags,
+                              const QStringList& opens, std::function<void()> run) {
+    auto* a = new QAction(caption, this);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setProperty(kMenuPathProperty, pathOf(menu) + QStringLiteral(" > ") + caption);
+    if (!key.isEmpty()) a->setShortcut(key);
+    if (!opens.isEmpty()) a->setProperty(kOpensProperty, opens);
+    if (run) {
+        // While it runs, a window it opens that is not part of the program yet is named by the item.
+        connect(a, &QAction::triggered, this, [this, run = std::move(run), shown = shownPath(menu, caption)] {
+            const QString outer = std::exchange(m_runningItem, shown);
+            struct Restore {
+                QString& item;
+                QString value;
+                ~Restore() { item = value; }
+            } restore{m_runningItem, outer};
+            run();
+        });
+    }
+    const bool ownDisabled = flags & Disabled;
+    if (ownDisabled || menu->property(kDisabledTree).toBool()) a->setEnabled(false);
+    else if (menu->property(kFinancialTree).toBool()) m_financialItems << a;
+    if ((flags & Hidden) && !key.isEmpty()) {
+        addAction(a);  // by its key alone
+    } else {
+        menu->addAction(a);
+        if (flags & Hidden) a->setVisible(false);  // out of reach
+        else if (menu->property(kHiddenTree).toBool() && !key.isEmpty()) addAction(a);
+    }
+    return a;
+}
+
+QAction* frmLABMain::entryItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key, int mode,
+                               int index, int flags) {
+    const SubMenuEntry* entry = FindEntry(mode, index);
+    QAction* a = menuItem(menu, name, caption, key, flags, entry ? entry->needs : QStringList(),
+                          [this, mode, index] { RunMenuEntry(mode, index); });
+    a->setProperty(kEntryMode, mode);
+    a->setProperty(kEntryIndex, index);
+    return a;
+}
+
+QAction* frmLABMain::reportItem(QMenu* menu, const char* name, const QString& caption, const QString& launcher,
+                                const QKeySequence& key, int flags, const QString& letters) {
+    const bool financial = menu->property(kFinancialTree).toBool();
+    const QString shown = shownPath(menu, caption);
+    return menuItem(menu, name, caption, key, flags, {launcher},
+                    [this, launcher, shown, letters, financial] { RunReportItem(launcher, shown, letters, financial); });
+}
+
+void frmLABMain::RunReportItem(const QString& name, const QString& caption, const QString& letters, bool financial) {
+    shell::Guarded([&] {
+        if (financial) {
+            CheckFinancialReportsRight();
+            if (!mblnFinancialRight) {
+                shell::ShowAccessDenied();
+                return;
+            }
+        }
+        platform::CurrentUser& user = lab::currentUser();
+        if (!letters.isEmpty()) {
+            bool any = false;
+            for (QChar c : letters) any = any || user.Have_Rights(QString(c));
+            if (!any) return;
+        } else if (const SubMenuEntry* entry = ReportEntry(name)) {
+            // The same report as a dispatcher entry: the entry's letters, refused silently as there.
+            if (!HasEntryRights(*entry)) return;
+        }
+        if (!shell::isActionAvailable(name)) {
+            platform::msgBox(shell::NotAvailableText() + QStringLiteral(": ") + caption + QStringLiteral("."),
+                             platform::MsgButtons::OK, platform::MsgIcon::Information);
+            return;
+        }
+        shell::runAction(name);
+    });
+}
+
+const SubMenuEntry* frmLABMain::ReportEntry(const QString& launcher) {
+    auto fileOf = [](const QString& name) { return name.section(QLatin1Char('|'), 0, 0); };
+    const QString file = fileOf(launcher);
+    for (const SubMenuEntry& entry : EntryTable())
+        for (const QString& need : entry.needs)
+            if (need.startsWith(QLatin1String("report:")) && fileOf(need) == file) return &entry;
+    return nullptr;
+}
 
 void frmLABMain::buildMenuBar() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("mnuMain"));
+    using K = QKeySequence;
 
-    struct Item {
-        const char* name;
-        QString caption;
-        QKeySequence key;
-        int mode, index;
-        bool hidden;
-    };
-    // Adds the items to a menu; a hidden item keeps its shortcut through the window.
-    auto addItems = [this](QMenu* menu, const QVector<Item>& items) {
-        QVector<QAction*> made;
-        for (const Item& it : items) {
-            auto* a = new QAction(it.caption, this);
-            a->setObjectName(QString::fromLatin1(it.name));
-            if (!it.key.isEmpty()) a->setShortcut(it.key);
-            const int mode = it.mode, index = it.index;
-            if (mode >= 0) {
-                a->setProperty(kEntryMode, mode);
-                a->setProperty(kEntryIndex, index);
-                connect(a, &QAction::triggered, this, [this, mode, index] { RunMenuEntry(mode, index); });
-                if (const SubMenuEntry* entry = FindEntry(mode, index)) a->setProperty(kOpensProperty, entry->needs);
-            }
-            if (it.hidden) addAction(a);
-            else menu->addAction(a);
-            made << a;
-        }
-        return made;
-    };
-    auto menu = [this](QMenuBar* b, const char* name, const QString& caption) {
-        QMenu* m = b->addMenu(caption);
-        m->setObjectName(QString::fromLatin1(name));
-        Q_UNUSED(this);
-        return m;
-    };
-    auto sub = [](QMenu* parent, const char* name, const QString& caption) {
-        QMenu* m = parent->addMenu(caption);
-        m->setObjectName(QString::fromLatin1(name));
-        return m;
-    };
-
-    mnuFile = menu(bar, "mnuFile", QStringLiteral("F&ile"));
+    // ---- F&ile
+    mnuFile = subMenu(bar, "mnuFile", QStringLiteral("F&ile"));
+    // F3: the in-patient information inquiry and its slip; no rights letter guards it.
+    menuItem(mnuFile, "mnuPatientInfo", QStringLiteral("Print Patient's Information"), K(Qt::Key_F3), Shown,
+             {QStringLiteral("frmPatientInfo")},
+             [this] { shell::Guarded([this] { showWindow(QStringLiteral("frmPatientInfo")); }); });
     mnuLock = new QAction(QStringLiteral("Lock"), this);
     mnuLock->setObjectName(QStringLiteral("mnuLock"));
-    mnuLock->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    mnuLock->setProperty(kMenuPathProperty, QStringLiteral("F&ile > Lock"));
+    mnuLock->setShortcut(K(Qt::CTRL | Qt::Key_L));
     mnuLock->setCheckable(true);
     connect(mnuLock, &QAction::triggered, this, [this] {
         // The check mark belongs to an idle lock; choosing "Lock" puts none up.
         mnuLock->setChecked(false);
         mnuLock_Click();
     });
-    mnuFile->addAction(mnuLock);
+    // The separator, the hidden items, "Lock", the administration items and their keys.
     addAdministrationItems();
-    // F3: the in-patient information inquiry and its slip; no rights letter guards it.
-    auto* patientInfo = new QAction(QStringLiteral("Print Patient's Information"), this);
-    patientInfo->setObjectName(QStringLiteral("mnuPatientInfo"));
-    patientInfo->setShortcut(QKeySequence(Qt::Key_F3));
-    patientInfo->setProperty(kOpensProperty, QStringList{QStringLiteral("frmPatientInfo")});
-    connect(patientInfo, &QAction::triggered, this,
-            [this] { shell::Guarded([this] { showWindow(QStringLiteral("frmPatientInfo")); }); });
-    mnuFile->addAction(patientInfo);
 
-    QMenu* dataEntry = menu(bar, "mnuDataEntry", QStringLiteral("Data &Entry"));
-    QMenu* requestEntry = sub(dataEntry, "mnuRequestEntry", QStringLiteral("&Request Entry"));
-    auto der = addItems(requestEntry, {{"mDER_Package", QStringLiteral("&Package Requests"), QKeySequence(Qt::Key_F9), 0, 0, false},
-                                       {"mDER_InPatients", QStringLiteral("&In-Patient Requests"), QKeySequence(Qt::Key_F4), 0, 0, false},
-                                       {"mDER_Charge", QStringLiteral("&Charge Patient Requests"), QKeySequence(Qt::Key_F5), 0, 1, false},
-                                       {"mDer_Cash", QStringLiteral("C&ash Patient Requests"), QKeySequence(Qt::Key_F6), 0, 2, false},
-                                       {"mDER_PaidCash", QStringLiteral("Paid Cash Patients"), {}, 0, 3, false}});
-    mDER_Package = der[0];
-    mDER_InPatients = der[1];
-    mDER_Charge = der[2];
-    mDer_Cash = der[3];
-    addItems(dataEntry, {{"mDER_RequestForm", QStringLiteral("Request &Form"), QKeySequence(Qt::Key_F7), 0, 4, false}});
-    QMenu* resultEntry = sub(dataEntry, "mnuResultEntry", QStringLiteral("R&esult Entry"));
-    addItems(resultEntry, {{"mRE_PerBatch", QStringLiteral("Per &Batch"), QKeySequence(Qt::CTRL | Qt::Key_H), 0, 5, false},
-                           {"mRE_PerExam", QStringLiteral("Per &Exam"), QKeySequence(Qt::Key_F11), 0, 6, false}});
+    // ---- Data &Entry
+    QMenu* dataEntry = subMenu(bar, "mnuDataEntry", QStringLiteral("Data &Entry"));
+    QMenu* requestEntry = subMenu(dataEntry, "mnuRequestEntry", QStringLiteral("&Request Entry"));
+    mDER_Package = entryItem(requestEntry, "mDER_Package", QStringLiteral("&Package Requests"), K(Qt::Key_F9), 0, 0);
+    mDER_InPatients = entryItem(requestEntry, "mDER_InPatients", QStringLiteral("&In-Patient Requests"), K(Qt::Key_F4), 0, 0);
+    mDER_Charge = entryItem(requestEntry, "mDER_Charge", QStringLiteral("&Charge Patient Requests"), K(Qt::Key_F5), 0, 1);
+    mDer_Cash = entryItem(requestEntry, "mDer_Cash", QStringLiteral("C&ash Patient Requests"), K(Qt::Key_F6), 0, 2);
+    entryItem(requestEntry, "mDER_PaidCash", QStringLiteral("Paid Cash Patients"), {}, 0, 3);
+    entryItem(dataEntry, "mDER_RequestForm", QStringLiteral("Request &Form"), K(Qt::Key_F7), 0, 4);
+    QMenu* resultEntry = subMenu(dataEntry, "mnuResultEntry", QStringLiteral("R&esult Entry"));
+    entryItem(resultEntry, "mRE_PerBatch", QStringLiteral("Per &Batch"), K(Qt::CTRL | Qt::Key_H), 0, 5);
+    entryItem(resultEntry, "mRE_PerExam", QStringLiteral("Per &Exam"), K(Qt::Key_F11), 0, 6);
 
-    QMenu* fileMaint = menu(bar, "mnuFileMaintenance", QStringLiteral("File &Maintenance"));
-    addItems(fileMaint, {{"mFM_ResultEditing", QStringLiteral("&Result Editing/Verification"), QKeySequence(Qt::Key_F12), 1, 0, false},
-                         {"mFM_CancelBySection", QStringLiteral("Request Cancellation By Section"), QKeySequence(Qt::CTRL | Qt::Key_D), 1, 1, false},
-                         {"mFM_Verification", QStringLiteral("&Verification"), QKeySequence(Qt::CTRL | Qt::Key_F), 1, 2, false},
-                         {"mFM_ListExams", QStringLiteral("&List of Items/Exams"), {}, 1, 3, false},
-                         {"mFM_Ledger", QStringLiteral("P&atients Ledger"), QKeySequence(Qt::CTRL | Qt::Key_G), 1, 4, false},
-                         {"mFM_Cancellation", QStringLiteral("Request &Cancellation"), QKeySequence(Qt::Key_F8), 1, 5, false},
-                         {"mFM_Census", QStringLiteral("&In-Patient Census"), QKeySequence(Qt::CTRL | Qt::Key_J), 1, 6, false},
-                         {"mFM_ChangeSpecimen", QStringLiteral("Change Specimen"), QKeySequence(Qt::CTRL | Qt::Key_F9), 1, 7, false},
-                         {"mFM_WalkIn", QStringLiteral("&Walk-In Master File"), QKeySequence(Qt::CTRL | Qt::Key_W), 1, 8, false}});
+    // ---- File &Maintenance
+    QMenu* fileMaint = subMenu(bar, "mnuFileMaintenance", QStringLiteral("File &Maintenance"));
+    entryItem(fileMaint, "mFM_ResultEditing", QStringLiteral("&Result Editing/Verification"), K(Qt::Key_F12), 1, 0);
+    entryItem(fileMaint, "mFM_CancelBySection", QStringLiteral("Request Cancellation By Section"), K(Qt::CTRL | Qt::Key_D), 1, 1);
+    entryItem(fileMaint, "mFM_Verification", QStringLiteral("&Verification"), K(Qt::CTRL | Qt::Key_F), 1, 2);
+    entryItem(fileMaint, "mFM_ListExams", QStringLiteral("&List of Items/Exams"), {}, 1, 3);
+    entryItem(fileMaint, "mFM_Ledger", QStringLiteral("P&atients Ledger"), K(Qt::CTRL | Qt::Key_G), 1, 4);
+    entryItem(fileMaint, "mFM_Cancellation", QStringLiteral("Request &Cancellation"), K(Qt::Key_F8), 1, 5);
+    entryItem(fileMaint, "mFM_Census", QStringLiteral("&In-Patient Census"), K(Qt::CTRL | Qt::Key_J), 1, 6);
+    entryItem(fileMaint, "mFM_ChangeSpecimen", QStringLiteral("Change Specimen"), K(Qt::CTRL | Qt::Key_F9), 1, 7);
+    entryItem(fileMaint, "mFM_WalkIn", QStringLiteral("&Walk-In Master File"), K(Qt::CTRL | Qt::Key_W), 1, 8);
+    fileMaint->addSeparator();
+    // Only a holder of right letter "A" is asked the prompt; anybody else gets nothing at all.
+    menuItem(fileMaint, "mFM_ReceivableEntry", QStringLiteral("Receivable Entry"), {}, Shown,
+             {QStringLiteral("frmReceivableEntry")}, [this] {
+                 shell::Guarded([this] {
+                     if (!lab::currentUser().Have_Rights(QStringLiteral("A"))) return;
+                     if (!shell::AskRights(QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("Receivable Entry"))) {
+                         platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK,
+                                          platform::MsgIcon::Information, QStringLiteral("Unauthorized user"));
+                         return;
+                     }
+                     showWindow(QStringLiteral("frmReceivableEntry"));
+                 });
+             });
 
-    QMenu* results = menu(bar, "mnuResults", QStringLiteral("Re&sults"));
-    addItems(results, {{"mRes_Inquiry", QStringLiteral("Results &Inquiry"), QKeySequence(Qt::CTRL | Qt::Key_I), 2, 0, false},
-                       {"mRes_Verification", QStringLiteral("Results &Verification"), QKeySequence(Qt::CTRL | Qt::Key_V), 2, 1, false},
-                       {"mRes_Communication", QStringLiteral("&Communication File"), QKeySequence(Qt::CTRL | Qt::Key_C), 2, 2, false},
-                       {"mRes_Machine", QStringLiteral("&Machine Interface"), QKeySequence(Qt::CTRL | Qt::Key_M), 2, 3, false}});
+    // ---- Re&sults
+    QMenu* results = subMenu(bar, "mnuResults", QStringLiteral("Re&sults"));
+    entryItem(results, "mRes_Inquiry", QStringLiteral("Results &Inquiry"), K(Qt::CTRL | Qt::Key_I), 2, 0);
+    entryItem(results, "mRes_Verification", QStringLiteral("Results &Verification"), K(Qt::CTRL | Qt::Key_V), 2, 1);
+    // No urinalysis daily report exists in the program: the item selects the Results mode, whose
+    // labels then offer what there is.
+    menuItem(results, "mRes_Urinalysis", QStringLiteral("&Urinalysis Daily Report"), K(Qt::CTRL | Qt::Key_U), Shown, {},
+             [this] { shell::Guarded([this] { SelectMainMenu(2); }); });
+    entryItem(results, "mRes_Communication", QStringLiteral("&Communication File"), K(Qt::CTRL | Qt::Key_C), 2, 2);
+    entryItem(results, "mRes_Machine", QStringLiteral("&Machine Interface"), K(Qt::CTRL | Qt::Key_M), 2, 3);
 
-    QMenu* build = menu(bar, "mnuBuildFile", QStringLiteral("Laboratory &Build File"));
-    addItems(build, {{"mBF_Forms", QStringLiteral("&Normal Values Entry"), QKeySequence(Qt::CTRL | Qt::Key_N), 4, 0, false},
-                     {"mBF_Profile", QStringLiteral("&Profile Entry"), QKeySequence(Qt::CTRL | Qt::Key_P), 4, 1, false},
-                     {"mBF_Antibiotics", QStringLiteral("&Antibiotics Build File"), QKeySequence(Qt::CTRL | Qt::Key_B), 4, 2, false},
-                     {"mBF_Specimen", QStringLiteral("&Build Specimen"), QKeySequence(Qt::CTRL | Qt::Key_S), 4, 3, false},
-                     {"mBF_Exams", QStringLiteral("Build Laboratory Exams"), QKeySequence(Qt::SHIFT | Qt::Key_F8), 4, 4, false},
-                     {"mBF_ReagentValues", QStringLiteral("Build Reagent Normal Values"), QKeySequence(Qt::CTRL | Qt::Key_F8), 4, 5, false},
-                     {"mBF_AgeValues", QStringLiteral("Build Age Normal Values"), {}, 4, 6, false},
-                     {"mBF_Instrument", QStringLiteral("Build Instrument Values"), {}, 4, 7, false},
-                     {"mBF_Sections", QStringLiteral("Build Laboratory Sections"), {}, 4, 8, false},
-                     {"mBF_Reagents", QStringLiteral("Build Exam Reagents"), {}, 4, 9, false},
-                     {"mBF_Backlog", QStringLiteral("Manual Backlog Entry"), {}, 4, 10, false},
-                     {"mBF_MedTech", QStringLiteral("Build List of Medtech"), {}, 4, 11, false},
-                     {"mBF_TAT", QStringLiteral("Build Turn Around Time"), {}, 4, 12, false}});
-    // Entries of the menu bar only, behind the build-file rights dialog each time.
+    // ---- Laboratory &Build File
+    QMenu* build = subMenu(bar, "mnuBuildFile", QStringLiteral("Laboratory &Build File"));
+    entryItem(build, "mBF_Forms", QStringLiteral("&Normal Values Entry"), K(Qt::CTRL | Qt::Key_N), 4, 0);
+    entryItem(build, "mBF_Profile", QStringLiteral("&Profile Entry"), K(Qt::CTRL | Qt::Key_P), 4, 1);
+    entryItem(build, "mBF_Antibiotics", QStringLiteral("&Antibiotics Build File"), K(Qt::CTRL | Qt::Key_B), 4, 2);
+    entryItem(build, "mBF_Specimen", QStringLiteral("&Build Specimen"), K(Qt::CTRL | Qt::Key_S), 4, 3);
+    entryItem(build, "mBF_Exams", QStringLiteral("Build Laboratory Exams"), K(Qt::SHIFT | Qt::Key_F8), 4, 4);
+    entryItem(build, "mBF_ReagentValues", QStringLiteral("Build Reagent Normal Values"), K(Qt::CTRL | Qt::Key_F8), 4, 5);
+    entryItem(build, "mBF_AgeValues", QStringLiteral("Build Age Normal Values"), {}, 4, 6);
+    entryItem(build, "mBF_Instrument", QStringLiteral("Build Instrument Values"), {}, 4, 7);
+    entryItem(build, "mBF_Sections", QStringLiteral("Build Laboratory Sections"), {}, 4, 8);
+    entryItem(build, "mBF_Reagents", QStringLiteral("Build Exam Reagents"), {}, 4, 9);
+    entryItem(build, "mBF_Backlog", QStringLiteral("Manual Backlog Entry"), {}, 4, 10);
+    entryItem(build, "mBF_MedTech", QStringLiteral("Build List of Medtech"), {}, 4, 11);
+    entryItem(build, "mBF_TAT", QStringLiteral("Build Turn Around Time"), {}, 4, 12);
+    // Entries of the menu bar only, behind the build-file rights dialog each time, whatever the mode.
     auto guardedBuildFile = [this, build](const char* name, const QString& caption, const QString& cls) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setProperty(kOpensProperty, QStringList{cls});
-        connect(a, &QAction::triggered, this, [this, cls] {
+        menuItem(build, name, caption, {}, Shown, {cls}, [this, cls] {
             shell::Guarded([this, cls] {
                 if (!shell::AskRights(QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("Build File Access Check"))) {
                     platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
@@ -644,52 +749,26 @@ void frmLABMain::buildMenuBar() {
                 showWindow(cls);
             });
         });
-        build->addAction(a);
     };
-    guardedBuildFile("mb_BuildInterpretation", QStringLiteral("Build Interpretation"), QStringLiteral("frmBuildInterpretation"));
     guardedBuildFile("mnuBuildBacteria", QStringLiteral("Build Bacteria File"), QStringLiteral("frmBuildBacteria"));
-    // "Default Pathologist": for a user holding right A or J; for anyone else the item does nothing.
-    auto* defaultPatho = new QAction(QStringLiteral("Default Pathologist"), this);
-    defaultPatho->setObjectName(QStringLiteral("mb_BuildDefaultPatho"));
-    defaultPatho->setProperty(kOpensProperty, QStringList{QStringLiteral("frmDefaultPatho")});
-    connect(defaultPatho, &QAction::triggered, this, [this] {
-        shell::Guarded([this] {
-            platform::CurrentUser& user = lab::currentUser();
-            if (user.Have_Rights(QStringLiteral("A")) || user.Have_Rights(QStringLiteral("J")))
-                showWindow(QStringLiteral("frmDefaultPatho"));
-        });
-    });
-    build->addAction(defaultPatho);
+    guardedBuildFile("mb_BuildInterpretation", QStringLiteral("Build Interpretation"), QStringLiteral("frmBuildInterpretation"));
+    build->addSeparator();
+    menuItem(build, "mb_BuildDefaultPatho", QStringLiteral("Default Pathologist"), {}, Shown, {QStringLiteral("frmDefaultPatho")},
+             [this] {
+                 shell::Guarded([this] {
+                     platform::CurrentUser& user = lab::currentUser();
+                     if (!user.Have_Rights(QStringLiteral("A")) && !user.Have_Rights(QStringLiteral("J"))) return;
+                     showWindow(QStringLiteral("frmDefaultPatho"));
+                 });
+             });
 
-    QMenu* reports = menu(bar, "mnuReports", QStringLiteral("Repor&ts"));
-    QMenu* labReports = sub(reports, "mnuLabReports", QStringLiteral("Laboratory Reports"));
-    QMenu* doh = sub(labReports, "mnuDOH", QStringLiteral("DOH "));
-    addItems(doh, {{"mRep_DOHMonthly", QStringLiteral("Monthly Report of Laboratory Examinations"), {}, 3, 12, false}});
-    addItems(labReports, {{"mRep_ProfileExams", QStringLiteral("Profile &Exams Report"), QKeySequence(Qt::CTRL | Qt::Key_F2), 3, 9, true},
-                          {"mRep_ProcessedComm", QStringLiteral("Processed Re&quests From Communication"), QKeySequence(Qt::CTRL | Qt::Key_F4), 3, 11, true}});
-    mRep_Electrolytes = new QAction(QStringLiteral("Electrolytes Test Report"), this);
-    mRep_Electrolytes->setObjectName(QStringLiteral("mRep_Electrolytes"));
-    mRep_Electrolytes->setEnabled(false);
-    mRep_Electrolytes->setVisible(false);
-    labReports->addAction(mRep_Electrolytes);
-    mRep_Antibiogram = new QAction(QStringLiteral("Antibiogram Generation Report"), this);
-    mRep_Antibiogram->setObjectName(QStringLiteral("mRep_Antibiogram"));
-    mRep_Antibiogram->setEnabled(false);
-    mRep_Antibiogram->setVisible(false);
-    labReports->addAction(mRep_Antibiogram);
+    // ---- Repor&ts, and the two hidden report menus
+    buildReportMenus(bar);
 
-    mnuFinReports = sub(reports, "mnuFinReports", QStringLiteral("Financial Reports"));
-    m_financialItems << addItems(mnuFinReports, {{"mFin_Daily", QStringLiteral("Daily &Transaction Report"), QKeySequence(Qt::CTRL | Qt::Key_O), 3, 0, false}});
-    QMenu* statistical = sub(mnuFinReports, "mnuStatistical", QStringLiteral("&Statistical Report"));
-    m_financialItems << addItems(statistical, {{"mFin_StatDaily", QStringLiteral("&Daily"), QKeySequence(Qt::CTRL | Qt::Key_R), 3, 2, true},
-                                               {"mFin_StatDetailed", QStringLiteral("&Detailed"), QKeySequence(Qt::CTRL | Qt::Key_Z), 3, 8, false}});
-    m_financialItems << addItems(mnuFinReports, {{"mFin_DoctorsContribution", QStringLiteral("Doctors &Contribution"), QKeySequence(Qt::CTRL | Qt::Key_T), 3, 3, false}});
-    addItems(reports, {{"mRep_ListAssessment", QStringLiteral("List of &Assessment"), QKeySequence(Qt::CTRL | Qt::Key_F3), 3, 10, true}});
-
-    // Ctrl+Alt+F5: this workstation's auto-lock values.
+    // Ctrl+Alt+F5, with Shift or without: this workstation's auto-lock values.
     auto* autoLock = new QAction(this);
     autoLock->setObjectName(QStringLiteral("mnuAutoLockSettings"));
-    autoLock->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F5));
+    autoLock->setShortcuts({K(Qt::CTRL | Qt::ALT | Qt::Key_F5), K(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F5)});
     connect(autoLock, &QAction::triggered, this, [this] {
         shell::Guarded([this] {
             const int activations = m_activations;
@@ -702,7 +781,7 @@ void frmLABMain::buildMenuBar() {
     // Esc asks before the program ends, as closing the window does.
     auto* esc = new QAction(this);
     esc->setObjectName(QStringLiteral("mnuEscape"));
-    esc->setShortcut(QKeySequence(Qt::Key_Escape));
+    esc->setShortcut(K(Qt::Key_Escape));
     connect(esc, &QAction::triggered, this, [this] { close(); });
     addAction(esc);
 }

@@ -133,7 +133,9 @@ void registerWindow() {
 }
 
 // Named actions of the main window (the report launchers, keyed by "report:" and the report's file
-// name, and the launchers of the request lists). Unregistered names are unavailable.
+// name, with "|" and the argument where menu items give one launcher of a file different arguments,
+// as "report:CommRequest.rpt|U"; and the launchers of the request lists). Unregistered names are
+// unavailable.
 using Action = std::function<void()>;
 void registerAction(const QString& name, Action action);
 bool isActionAvailable(const QString& name);

@@ -10,6 +10,8 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +43,20 @@ QLineEdit* operatorBox(QWidget* parent, const char* name, int maxLength) {
     if (maxLength > 0) box->setMaxLength(maxLength);
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+/*]*")), box));
     return box;
+}
+
+// A stored time of day ("hh:mm:ss AM/PM", or a date and time); 12:00 AM when it holds neither.
+QTime timeOrMidnight(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDateTime) return value.toDateTime().time();
+    if (value.typeId() == QMetaType::QTime) return value.toTime();
+    const QString text = value.toString().trimmed();
+    for (const char* format : {"h:mm:ss AP", "h:mm AP", "H:mm:ss", "H:mm", "h:mm:ssAP", "h:mmAP"}) {
+        const QTime t = QTime::fromString(text, QString::fromLatin1(format));
+        if (t.isValid()) return t;
+    }
+    const QDateTime stamp = QDateTime::fromString(text, Qt::ISODate);
+    if (stamp.isValid()) return stamp.time();
+    return QTime(0, 0);
 }
 
 QString flag(const QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
@@ -165,20 +181,46 @@ frmSetup::frmSetup() {
     fraMarkUps = frame("Mark-ups");
     fraMarkUps->setObjectName(QStringLiteral("fraMarkUps"));
     auto* rows = new QGridLayout(fraMarkUps);
+    rows->addWidget(new QLabel(QStringLiteral("Description"), fraMarkUps), 0, 1);
+    rows->addWidget(new QLabel(QStringLiteral("Value"), fraMarkUps), 0, 2);
+    rows->addWidget(new QLabel(QStringLiteral("Operator"), fraMarkUps), 0, 3);
+    rows->addWidget(new QLabel(QStringLiteral("Daily Time Frame"), fraMarkUps), 0, 4, 1, 3);
     for (int i = 0; i < 5; ++i) {
+        const auto named = [i](QWidget* w, const char* array) {
+            w->setObjectName(QStringLiteral("%1(%2)").arg(QString::fromLatin1(array)).arg(i));
+            return w;
+        };
         chkMUEnable[i] = check(fraMarkUps, "", "");
-        chkMUEnable[i]->setObjectName(QStringLiteral("chkMUEnable(%1)").arg(i));
-        chkMUEnable[i]->setEnabled(i == 0);
+        named(chkMUEnable[i], "chkMUEnable");
         txtMarkUp[i] = new QLineEdit(fraMarkUps);
+        named(txtMarkUp[i], "txtMarkUp");
         txtMUValue[i] = new QLineEdit(fraMarkUps);
-        txtMUOperator[i] = new QLineEdit(fraMarkUps);
-        txtMUOperator[i]->setMaxLength(1);
-        for (QLineEdit* box : {txtMarkUp[i], txtMUValue[i], txtMUOperator[i]}) box->setEnabled(false);
-        rows->addWidget(chkMUEnable[i], i, 0);
-        rows->addWidget(txtMarkUp[i], i, 1);
-        rows->addWidget(txtMUValue[i], i, 2);
-        rows->addWidget(txtMUOperator[i], i, 3);
+        named(txtMUValue[i], "txtMUValue");
+        txtMUValue[i]->setAlignment(Qt::AlignCenter);
+        txtMUValue[i]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), txtMUValue[i]));
+        txtMUOperator[i] = operatorBox(fraMarkUps, "", 1);
+        named(txtMUOperator[i], "txtMUOperator");
+        chkTimeEnable[i] = check(fraMarkUps, "", "");
+        named(chkTimeEnable[i], "chkTimeEnable");
+        dtStartTime[i] = new QTimeEdit(fraMarkUps);
+        named(dtStartTime[i], "dtStartTime");
+        dtEndTime[i] = new QTimeEdit(fraMarkUps);
+        named(dtEndTime[i], "dtEndTime");
+        for (QTimeEdit* t : {dtStartTime[i], dtEndTime[i]}) t->setDisplayFormat(QStringLiteral("hh:mm AP"));
+        // Enter moves on as Tab does.
+        for (QLineEdit* box : {txtMarkUp[i], txtMUValue[i], txtMUOperator[i]}) box->installEventFilter(this);
+        const int row = i + 1;
+        rows->addWidget(chkMUEnable[i], row, 0);
+        rows->addWidget(txtMarkUp[i], row, 1);
+        rows->addWidget(txtMUValue[i], row, 2);
+        rows->addWidget(txtMUOperator[i], row, 3);
+        rows->addWidget(chkTimeEnable[i], row, 4);
+        rows->addWidget(dtStartTime[i], row, 5);
+        rows->addWidget(dtEndTime[i], row, 6);
+        connect(chkMUEnable[i], &QCheckBox::toggled, this, [this, i] { chkMUEnable_Click(i); });
+        connect(chkTimeEnable[i], &QCheckBox::toggled, this, [this, i] { chkTimeEnable_Click(i); });
     }
+    resetMarkUpRows();
     fraMarkUps->hide();
 
     auto* buttons = new QHBoxLayout;
@@ -232,16 +274,20 @@ void frmSetup::Form_Load() {
     txtAutoLock->setEnabled(chkAutoLock->isChecked());
     for (QRadioButton* r : {rbtnCashRate, rbtnOPDRate, rbtnSocRate}) r->setAutoExclusive(true);
 
+    resetMarkUpRows();
     platform::Recordset rows = c.call(QStringLiteral("Laboratory..Lab_MarkUps"), {QStringLiteral("0")});
     for (int i = 0; !rows.eof(); rows.moveNext(), ++i) {
         if (i >= 5) throw std::runtime_error("More than five mark-up rows are stored; only five can be shown.");
         chkMUEnable[i]->setEnabled(true);
-        chkMUEnable[i]->setChecked(true);
-        if (i < 4) chkMUEnable[i + 1]->setEnabled(true);
+        chkMUEnable[i]->setChecked(true);  // enables the row and the next row's box
         txtMarkUp[i]->setText(rows.text(QStringLiteral("MarkUpName")));
         txtMUValue[i]->setText(rows.text(QStringLiteral("Rate")));
         txtMUOperator[i]->setText(rows.text(QStringLiteral("Operator")));
-        for (QLineEdit* box : {txtMarkUp[i], txtMUValue[i], txtMUOperator[i]}) box->setEnabled(true);
+        if (rows.text(QStringLiteral("TimeEnabled")).trimmed() == QLatin1String("1")) {
+            chkTimeEnable[i]->setChecked(true);  // enables the pickers
+            dtStartTime[i]->setTime(timeOrMidnight(rows.value(QStringLiteral("startTime"))));
+            dtEndTime[i]->setTime(timeOrMidnight(rows.value(QStringLiteral("EndTime"))));
+        }
     }
 
     platform::Recordset options = c.call(QStringLiteral("Laboratory..Lab_MarkUpOptions_KQZLH"), {QStringLiteral("0")});
@@ -352,6 +398,73 @@ bool frmSetup::cmdSave_Click() {
     platform::msgBox(QStringLiteral("Settings have been successfully saved. \nRestart the program in order for changes to take effect."),
                      platform::MsgButtons::OK, platform::MsgIcon::None);
     return true;
+}
+
+void frmSetup::setRowBox(QLineEdit* box, bool enabled) {
+    box->setEnabled(enabled);
+    // White while the row is on, the button face while it is off.
+    QPalette pal = box->palette();
+    const QColor base = enabled ? QColor(Qt::white) : palette().color(QPalette::Button);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) pal.setColor(group, QPalette::Base, base);
+    box->setPalette(pal);
+}
+
+void frmSetup::resetMarkUpRows() {
+    for (int i = 4; i >= 0; --i) {
+        for (QCheckBox* box : {chkMUEnable[i], chkTimeEnable[i]}) {
+            const QSignalBlocker quiet(box);
+            box->setChecked(false);
+        }
+        chkMUEnable[i]->setEnabled(i == 0);
+        chkTimeEnable[i]->setEnabled(false);
+        for (QLineEdit* box : {txtMarkUp[i], txtMUValue[i], txtMUOperator[i]}) {
+            box->clear();
+            setRowBox(box, false);
+        }
+        for (QTimeEdit* t : {dtStartTime[i], dtEndTime[i]}) {
+            t->setTime(QTime(0, 0));
+            t->setEnabled(false);
+        }
+    }
+}
+
+void frmSetup::chkMUEnable_Click(int i) {
+    if (i < 0 || i > 4) return;
+    if (chkMUEnable[i]->isChecked()) {
+        for (QLineEdit* box : {txtMarkUp[i], txtMUValue[i], txtMUOperator[i]}) setRowBox(box, true);
+        chkTimeEnable[i]->setEnabled(true);
+        if (i < 4) chkMUEnable[i + 1]->setEnabled(true);
+        // Loading ticks rows while the frame is out of sight: no focus to move then.
+        if (txtMarkUp[i]->isVisible()) txtMarkUp[i]->setFocus();
+        return;
+    }
+    if (i > 0) chkMUEnable[i]->setEnabled(false);
+    for (QLineEdit* box : {txtMarkUp[i], txtMUValue[i], txtMUOperator[i]}) {
+        box->clear();
+        setRowBox(box, false);
+    }
+    chkTimeEnable[i]->setChecked(false);
+    chkTimeEnable[i]->setEnabled(false);
+    dtStartTime[i]->setEnabled(false);
+    dtEndTime[i]->setEnabled(false);
+}
+
+void frmSetup::chkTimeEnable_Click(int i) {
+    if (i < 0 || i > 4 || !chkMUEnable[i]->isChecked()) return;
+    const bool on = chkTimeEnable[i]->isChecked();
+    dtStartTime[i]->setEnabled(on);
+    dtEndTime[i]->setEnabled(on);
+}
+
+bool frmSetup::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && qobject_cast<QLineEdit*>(watched)) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace lab

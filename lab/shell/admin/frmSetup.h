@@ -60,6 +60,9 @@ public:
     std::array<QLineEdit*, 5> txtMarkUp{};
     std::array<QLineEdit*, 5> txtMUValue{};
     std::array<QLineEdit*, 5> txtMUOperator{};
+    std::array<QCheckBox*, 5> chkTimeEnable{};  // the row's daily time frame
+    std::array<QTimeEdit*, 5> dtStartTime{};
+    std::array<QTimeEdit*, 5> dtEndTime{};
     QPushButton* cmdSave;
     QPushButton* cmdReset;
     QPushButton* cmdExit;
@@ -69,12 +72,21 @@ public:
     QString Validate() const;
     // True when the settings were saved.
     bool cmdSave_Click();
+    // A mark-up row's enabling box, ticked or cleared (by the user or from code): the row's boxes,
+    // its time frame and the next row's enabling box follow it.
+    void chkMUEnable_Click(int index);
+    // A row's time-frame box: its two pickers follow it while the row is ticked.
+    void chkTimeEnable_Click(int index);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     frmSetup();
+    // Every row back to its state at the start: only the first enabling box enabled.
+    void resetMarkUpRows();
+    void setRowBox(QLineEdit* box, bool enabled);
 };
 
 }  // namespace lab

@@ -120,7 +120,7 @@ const QMap<QString, QString>& entryOpens() {
         {"3.2", "report:DailyStatistical.RPT"},
         {"3.3", "report:DoctorsContribution_NoHeading.rpt"},
         {"3.4", "report:Laboratory_Audit.rpt"},
-        {"3.5", "report:Lab_PhilHealthLogbook.rpt"},
+        {"3.5", "report:Lab_PhilHealthLogbook.rpt|3"},
         {"3.6", "report-file:ListExamsLab.rpt"},
         {"3.7", "report:AssessReport.rpt"},
         {"3.8", "report:Monthly_Report.RPT"},

@@ -221,10 +221,11 @@ class FakeWindow : public QDialog {
     Q_PROPERTY(int mode MEMBER mode)
     Q_PROPERTY(QString SectionID MEMBER SectionID)
     Q_PROPERTY(QString SectionHeading MEMBER SectionHeading)
+    Q_PROPERTY(QString SearchType MEMBER SearchType)
 public:
     bool ExamMode = false, ChargeSlipMode = true;
     int mode = -1;
-    QString SectionID, SectionHeading;
+    QString SectionID, SectionHeading, SearchType;
 };
 
 // A window registered by its class, as the program registers its windows.

@@ -15,7 +15,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimeEdit>
 #include <QTreeWidget>
+#include <QValidator>
 
 namespace shelltest {
 namespace {
@@ -198,6 +200,102 @@ TEST_F(AdminTest, ModuleSettingsLoadAndSaveEverySource) {
     conn->execNative(QStringLiteral("DELETE FROM Laboratory.tbLabSetUp"));
     ASSERT_TRUE(w.cmdSave_Click());
     EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbLabSetUp"), QStringLiteral("CashBasis = '3'")), 1);
+}
+
+// The named mark-up rows below the visible area: loaded from the stored rows, each opening afresh,
+// and following their enabling and time-frame boxes; nothing of them is saved.
+TEST_F(AdminTest, ModuleSettingsMarkUpRowsFollowTheirBoxes) {
+    conn->execNative(QStringLiteral("DELETE FROM Laboratory.tbLabMarkUps"));
+    const auto addRow = [&](int id, const char* name, const char* timed, const QVariant& start, const QVariant& end) {
+        support::insertRow(conn, QStringLiteral("Laboratory.tbLabMarkUps"),
+                           {{QStringLiteral("MarkUpID"), id}, {QStringLiteral("MarkUpName"), QString::fromLatin1(name)},
+                            {QStringLiteral("Rate"), QStringLiteral("25")}, {QStringLiteral("Operator"), QStringLiteral("*")},
+                            {QStringLiteral("TimeEnabled"), QString::fromLatin1(timed)}, {QStringLiteral("startTime"), start},
+                            {QStringLiteral("EndTime"), end}});
+    };
+    addRow(1, "NIGHT", "1", QStringLiteral("08:30:00 PM"), QStringLiteral("not a time"));
+    addRow(2, "SUNDAY", "0", QVariant(), QVariant());
+    addRow(3, "RUSH", "0", QVariant(), QVariant());
+    frmSetup& w = frmSetup::instance();
+    w.Form_Load();
+    const QColor white(Qt::white), face = w.palette().color(QPalette::Button);
+    // One row's state: enabling box (enabled, ticked), boxes enabled, time box (enabled, ticked), pickers enabled.
+    struct Row {
+        bool boxEnabled, ticked, textEnabled, timeEnabled, timeTicked, pickers;
+    };
+    const auto expectRow = [&](int i, Row r) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(w.chkMUEnable[i]->isEnabled(), r.boxEnabled);
+        EXPECT_EQ(w.chkMUEnable[i]->isChecked(), r.ticked);
+        for (QLineEdit* box : {w.txtMarkUp[i], w.txtMUValue[i], w.txtMUOperator[i]}) {
+            EXPECT_EQ(box->isEnabled(), r.textEnabled);
+            EXPECT_EQ(box->palette().color(QPalette::Base), r.textEnabled ? white : face);
+            if (!r.textEnabled) {
+                EXPECT_TRUE(box->text().isEmpty());
+            }
+        }
+        EXPECT_EQ(w.chkTimeEnable[i]->isEnabled(), r.timeEnabled);
+        EXPECT_EQ(w.chkTimeEnable[i]->isChecked(), r.timeTicked);
+        EXPECT_EQ(w.dtStartTime[i]->isEnabled(), r.pickers);
+        EXPECT_EQ(w.dtEndTime[i]->isEnabled(), r.pickers);
+    };
+    expectRow(0, {true, true, true, true, true, true});
+    EXPECT_EQ(w.txtMarkUp[0]->text(), QStringLiteral("NIGHT"));
+    EXPECT_EQ(w.txtMUValue[0]->text(), QStringLiteral("25"));
+    EXPECT_EQ(w.txtMUOperator[0]->text(), QStringLiteral("*"));
+    EXPECT_EQ(w.dtStartTime[0]->time(), QTime(20, 30));
+    EXPECT_EQ(w.dtEndTime[0]->time(), QTime(0, 0));  // not a time: 12:00 AM
+    expectRow(1, {true, true, true, true, false, false});
+    expectRow(2, {true, true, true, true, false, false});
+    expectRow(3, {true, false, false, false, false, false});  // the next row's box, ready to tick
+    expectRow(4, {false, false, false, false, false, false});
+
+    // The time frame follows its box while the row is ticked.
+    w.chkTimeEnable[1]->setChecked(true);
+    expectRow(1, {true, true, true, true, true, true});
+    w.chkTimeEnable[1]->setChecked(false);
+    expectRow(1, {true, true, true, true, false, false});
+    // Clearing a row empties and greys it and takes its own box away, but not the first row's.
+    w.chkMUEnable[2]->setChecked(false);
+    expectRow(2, {false, false, false, false, false, false});
+    w.chkMUEnable[0]->setChecked(false);
+    expectRow(0, {true, false, false, false, false, false});
+    // A cleared row's time box does nothing.
+    w.chkTimeEnable[0]->setChecked(true);
+    EXPECT_FALSE(w.dtStartTime[0]->isEnabled());
+    // Ticking a row opens it and the next row's box.
+    w.chkMUEnable[3]->setChecked(true);
+    expectRow(3, {true, true, true, true, false, false});
+    EXPECT_TRUE(w.chkMUEnable[4]->isEnabled());
+    w.chkMUEnable[4]->setChecked(true);
+    expectRow(4, {true, true, true, true, false, false});
+
+    // The key filters: digits and "." for a value, one of the four operators.
+    int pos = 0;
+    QString text = QStringLiteral("12.5");
+    EXPECT_EQ(w.txtMUValue[3]->validator()->validate(text, pos), QValidator::Acceptable);
+    text = QStringLiteral("1a");
+    EXPECT_EQ(w.txtMUValue[3]->validator()->validate(text, pos), QValidator::Invalid);
+    for (const char* op : {"+", "-", "/", "*"}) {
+        text = QString::fromLatin1(op);
+        EXPECT_EQ(w.txtMUOperator[3]->validator()->validate(text, pos), QValidator::Acceptable) << op;
+    }
+    text = QStringLiteral("x");
+    EXPECT_EQ(w.txtMUOperator[3]->validator()->validate(text, pos), QValidator::Invalid);
+    EXPECT_EQ(w.txtMUOperator[3]->maxLength(), 1);
+
+    // Each opening starts afresh: with one stored row, the rest is as at the start.
+    conn->execNative(QStringLiteral("DELETE FROM Laboratory.tbLabMarkUps WHERE MarkUpID > 1"));
+    w.Form_Load();
+    expectRow(0, {true, true, true, true, true, true});
+    expectRow(1, {true, false, false, false, false, false});
+    for (int i = 2; i < 5; ++i) expectRow(i, {false, false, false, false, false, false});
+
+    // Nothing of the rows is saved.
+    w.txtMUValue[0]->setText(QStringLiteral("99"));
+    conn->clearCommandLog();
+    ASSERT_TRUE(w.cmdSave_Click());
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbLabMarkUps"), QStringLiteral("Rate = '25'")), 1);
 }
 
 TEST_F(AdminTest, ModuleSettingsRefuseFaultyValuesBeforeWritingAnything) {
