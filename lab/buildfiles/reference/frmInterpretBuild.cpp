@@ -82,6 +82,7 @@ frmInterpretBuild::frmInterpretBuild(QWidget* parent) : BuildFileWindow(parent) 
     for (int i = 0; i < 2; ++i) {
         txtExamName[i] = buildfile::TextBox(this, QStringLiteral("txtExamName(%1)").arg(i));
         cmdSearchExam[i] = buildfile::Button(this, QStringLiteral("cmdSearchExam(%1)").arg(i), QStringLiteral("..."));
+        cmdSearchExam[i]->setFixedWidth(32);
     }
     txtExamCode = buildfile::TextBox(listing, QStringLiteral("txtExamCode"));
     txtExamCode->setReadOnly(true);
@@ -102,7 +103,9 @@ frmInterpretBuild::frmInterpretBuild(QWidget* parent) : BuildFileWindow(parent) 
     txtCode = buildfile::TextBox(entry, QStringLiteral("txtCode"), 4);
     // The code is the interpretation's key: "NEW" for an insert, else the loaded one, never typed.
     txtCode->setReadOnly(true);
+    txtCode->setFixedWidth(80);
     cmbMicro = new QComboBox(entry);
+    cmbMicro->setMinimumWidth(180);
     cmbMicro->setObjectName(QStringLiteral("cmbMicro"));
     cmbMicro->setEditable(true);
     txtDescription = buildfile::TextBox(entry, QStringLiteral("txtDescription"));
@@ -124,7 +127,7 @@ frmInterpretBuild::frmInterpretBuild(QWidget* parent) : BuildFileWindow(parent) 
     cmdSave = buildfile::Button(entry, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
     cmdCancel = buildfile::Button(entry, QStringLiteral("cmdCancel"), QStringLiteral("Ca&ncel"));
     eg->addWidget(new QLabel(QStringLiteral(" Code:"), entry), 0, 0);
-    eg->addWidget(txtCode, 0, 1);
+    eg->addWidget(txtCode, 0, 1, Qt::AlignLeft);
     eg->addWidget(cmbMicro, 0, 2, 1, 2);
     eg->addWidget(new QLabel(QStringLiteral("Description:"), entry), 1, 0);
     eg->addWidget(txtDescription, 1, 1, 1, 3);

@@ -168,6 +168,19 @@ TEST_F(MedTechTest, ASignatureIsStoredAndReadBackByteForByteWithoutAFile) {
     w->cmdSave->click();
     EXPECT_EQ(storedSignature("E100"), second);
 
+    // The file dialog left without a file before any was chosen: the technologist is saved, the
+    // missing picture said, and no signature stored.
+    w->cmdCancel->click();
+    w->cmdAdd->click();
+    w->txtMedID->setText("E200");
+    cataloguetest::pressKey(w->txtMedID, Qt::Key_Return);
+    w->cmdGetSignature->click();
+    dialogs().answer({MsgResult::OK, MsgResult::OK});
+    w->cmdSave->click();
+    EXPECT_EQ(dialogs().prompts().mid(dialogs().prompts().size() - 2),
+              (QStringList{"No signature picture was chosen.", "Successfully saved."}));
+    EXPECT_EQ(stored("MedTechID = 'E200' AND Active = 1"), 1);
+
     // A file chosen and then left for another row is not stored on that row.
     dialogs().answerOpenFile(path);
     w->cmdGetSignature->click();
