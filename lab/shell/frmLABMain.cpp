@@ -759,6 +759,9 @@ void frmLABMain::tmrIdle_Timer() {
         if (!vb::IsNumeric(limit)) return;
         if (minutes < vb::Val(limit)) return;
         tmrIdle->stop();
+        // The check mark shows while the idle lock is put up; the item is a plain one otherwise, so
+        // the menu draws no empty check box beside it.
+        mnuLock->setCheckable(true);
         mnuLock->setChecked(true);
         mnuLock_Click();
     } catch (const std::exception& e) {
@@ -787,6 +790,7 @@ void frmLABMain::mnuLock_Click() {
             frmLabMenu::ShowForStation(station);
         }
         mnuLock->setChecked(false);
+        mnuLock->setCheckable(false);
     });
 }
 

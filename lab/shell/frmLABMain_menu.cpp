@@ -664,12 +664,8 @@ void frmLABMain::buildMenuBar() {
     mnuLock->setObjectName(QStringLiteral("mnuLock"));
     mnuLock->setProperty(kMenuPathProperty, QStringLiteral("F&ile > Lock"));
     mnuLock->setShortcut(K(Qt::CTRL | Qt::Key_L));
-    mnuLock->setCheckable(true);
-    connect(mnuLock, &QAction::triggered, this, [this] {
-        // The check mark belongs to an idle lock; choosing "Lock" puts none up.
-        mnuLock->setChecked(false);
-        mnuLock_Click();
-    });
+    // Choosing "Lock" puts no check mark up: that belongs to an idle lock.
+    connect(mnuLock, &QAction::triggered, this, [this] { mnuLock_Click(); });
     // The separator, the hidden items, "Lock", the administration items and their keys.
     addAdministrationItems();
 

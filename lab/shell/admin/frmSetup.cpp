@@ -134,7 +134,7 @@ frmSetup::frmSetup() {
         form->addRow(QStringLiteral("Rate"), rate = rateBox(box, rateName));
         form->addRow(QStringLiteral("Operator"), op = operatorBox(box, opName, opLength));
         if (exception) form->addRow(*exception = check(box, exName, "Exception from MU Limit"));
-        middle->addWidget(box);
+        middle->addWidget(box, 1);
         return form;
     };
     markUp("STAT Mark-up", txtStat, "txtStat", txtStatOperator, "txtStatOperator", 0, &chkExStat, "chkExStat");

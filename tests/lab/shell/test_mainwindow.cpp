@@ -663,6 +663,7 @@ TEST_F(ShellTest, CtrlLLocksAtOnce) {
     w.tmrIdle_Timer();
     EXPECT_EQ(checked, (QVector<bool>{false, true}));
     EXPECT_FALSE(w.mnuLock->isChecked());
+    EXPECT_FALSE(w.mnuLock->isCheckable());  // no empty check box beside the item
 }
 
 namespace {

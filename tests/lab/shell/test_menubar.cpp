@@ -165,8 +165,10 @@ TEST_F(MenuBarTest, ReportItemsRunTheirLaunchersOrSaySoWithTheirOwnCaption) {
     item(w, "mnuPhilhealthin")->trigger();
     EXPECT_EQ(platform.dialogs().lastMessage().prompt,
               QStringLiteral("Not available yet: Laboratory Reports > Philhealth Logbook > In-Patients."));
+    w.tmrNotice->start();
     item(w, "mRep_DischargeNotices")->trigger();
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, QStringLiteral("Not available yet: View Discharge Notices."));
+    EXPECT_TRUE(w.tmrNotice->isActive());  // no notice window will close to switch the poll on again
     item(w, "mRep_Antibiogram")->setEnabled(true);  // shown for one client, never enabled: as if it were
     item(w, "mRep_Antibiogram")->trigger();
     EXPECT_EQ(platform.dialogs().lastMessage().prompt,
