@@ -13,6 +13,7 @@
 #include "lab/buildfiles/reference/frmBuildAntibiotic.h"
 #include "lab/buildfiles/reference/frmBuildInterpretation.h"
 #include "lab/buildfiles/reference/frmBuildMedTech.h"
+#include "lab/buildfiles/reference/frmBuildReagents.h"
 #include "lab/buildfiles/reference/frmBuildReagentValues.h"
 #include "lab/buildfiles/reference/frmDefaultPatho.h"
 #include "lab/patients/frmInPatientCensus.h"
@@ -52,6 +53,7 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmBuildAntibiotic>();
     shell::registerWindow<lab::frmBuildBacteria>();
     shell::registerWindow<lab::frmBuildInterpretation>();
+    shell::registerWindow<lab::frmBuildReagents>();
     shell::registerWindow<lab::frmBuildAgeValues>();
     shell::registerWindow<lab::frmBuildMedTech>();
     shell::registerWindow<lab::frmBuildReagentValues>();
@@ -78,7 +80,6 @@ QStringList namesNotBuiltYet() {
         // windows
         QStringLiteral("frmAssessmentEntry"),
         QStringLiteral("frmBackLogEntry"),
-        QStringLiteral("frmBuildReagents"),
         QStringLiteral("frmCancellation"),
         QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmChangeSpecimen"),

@@ -161,7 +161,8 @@ CREATE TABLE IF NOT EXISTS tbCoLabReagents (
     Reagent         varchar(100) NOT NULL,
     Classification  varchar(5),
     Status          bit          NOT NULL DEFAULT 1,
-    InvItemID       varchar(20)
+    InvItemID       varchar(20),
+    UserID          varchar(20)                  -- who saved the reagent last
 );
 
 -- Medical technologists (MedTechID is the employee code).
@@ -272,6 +273,11 @@ CREATE TABLE IF NOT EXISTS tbCoBacteria (
     GramNegative  char(1)      NOT NULL DEFAULT '0'
 );
 CREATE INDEX IF NOT EXISTS ixCoBacteriaDescription ON tbCoBacteria(Description);
+
+-- Machines and reagents per exam --------------------------------------------------------------------
+
+-- The machines of one exam (InvItemID holds the exam id; '' for the machines of no exam in particular).
+CREATE INDEX IF NOT EXISTS ixCoLabReagentsExam ON tbCoLabReagents(InvItemID);
 
 -- Reagent normal values ---------------------------------------------------------------------------
 

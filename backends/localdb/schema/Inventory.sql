@@ -31,3 +31,24 @@ CREATE TABLE IF NOT EXISTS tbInvStockCard (
     Remarks         varchar(255)
 );
 CREATE INDEX IF NOT EXISTS ixInvStockCardItem ON tbInvStockCard(ItemID, TransDate);
+
+-- Items ---------------------------------------------------------------------------------------------
+
+-- The inventory's items as the supplies list and supply record show them: ItemType 'D' drugs,
+-- 'S' supplies (reagents included).
+CREATE TABLE IF NOT EXISTS tbInvItem (
+    ItemID      varchar(20)  NOT NULL PRIMARY KEY,
+    ItemName    varchar(100) NOT NULL,
+    Unit        varchar(20)  NOT NULL DEFAULT '',
+    SupplierID  varchar(10),
+    ItemType    char(1)      NOT NULL DEFAULT 'S',
+    Active      bit          NOT NULL DEFAULT 1
+);
+-- The item list of one kind, by name.
+CREATE INDEX IF NOT EXISTS ixInvItemTypeName ON tbInvItem(ItemType, ItemName);
+
+CREATE TABLE IF NOT EXISTS tbInvSupplier (
+    SupplierID    varchar(10)  NOT NULL PRIMARY KEY,
+    SupplierName  varchar(100) NOT NULL
+);
+

@@ -344,6 +344,34 @@ CREATE TABLE IF NOT EXISTS tbLabRequestFormPrinted (
 -- The request form search by official-receipt number.
 CREATE INDEX IF NOT EXISTS ixLabMasterORNumber ON tbLabMaster(ORNumber);
 
+-- Machines and reagents per exam --------------------------------------------------------------------
+
+-- The inventory items that one exam consumes on one machine (Lab_Inv_InsertReagent_PerExam): the
+-- quantity per exam, who saved it, the machine's active flag and the wastage as typed. The same item
+-- may be listed twice; the lines keep the order they were saved in.
+CREATE TABLE IF NOT EXISTS tbLabInvReagentPerExam (
+    LineID       integer PRIMARY KEY,
+    ExamID       varchar(10)   NOT NULL,
+    MachineCode  varchar(20)   NOT NULL,
+    ItemID       varchar(20)   NOT NULL,
+    Quantity     numeric(12,4) NOT NULL DEFAULT 1,
+    UserID       varchar(20),
+    Active       bit           NOT NULL DEFAULT 1,
+    Wastage      varchar(100)  NOT NULL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS ixLabInvReagentPerExam ON tbLabInvReagentPerExam(ExamID, MachineCode);
+
+-- How much of one laboratory reagent one exam consumes (Lab_SaveExamReagent); Status 'A' or 'I'.
+CREATE TABLE IF NOT EXISTS tbLabExamReagent (
+    ExamID       varchar(10)   NOT NULL,
+    ReagentCode  varchar(20)   NOT NULL,
+    Quantity     numeric(12,4) NOT NULL DEFAULT 0,
+    Status       char(1)       NOT NULL DEFAULT 'A',
+    UserID       varchar(20),
+    Remarks      varchar(50)   NOT NULL DEFAULT '',
+    PRIMARY KEY (ExamID, ReagentCode)
+);
+
 -- Normal values by age ----------------------------------------------------------------------------
 
 -- The normal values of an exam by age group, kept by the age normal values build file: one row per

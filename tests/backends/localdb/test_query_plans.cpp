@@ -92,6 +92,15 @@ TEST(QueryPlans, ListedStatementsUseAnIndexOnGrowingTables) {
         " LEFT JOIN Build_File..tbCoDoctor d ON d.DoctorID = p.AttendingDr1"
         " WHERE p.IDNum = ?",
         "SELECT m.LastName, m.FirstName FROM Patient_Data..tbMaster m WHERE m.HospNum = ?",
+        // machines and reagents per exam, the reagent list, the supplies stand-ins
+        "Select IsNull(max(ReagentCode),'0')+1 as Code From  Build_file..TbCoLabReagents",
+        "select * from  Build_file..TbCoLabReagents WHERE REagentCode = ? or Reagent = ? and invitemid = ?",
+        "SELECT * FROM Build_File..tbCoLabReagents",
+        "SELECT status FROM Build_File..tbCoLabReagents where reagentcode = ?",
+        "SELECT i.ItemID, i.ItemName, i.Unit, s.SupplierName FROM Inventory..tbInvItem i "
+        "LEFT JOIN Inventory..tbInvSupplier s ON s.SupplierID = i.SupplierID "
+        "WHERE i.ItemType = ? AND i.Active = 1 ORDER BY i.ItemName",
+        "SELECT ItemName FROM Inventory..tbInvItem WHERE ItemID = ?",
         // the normal values build files: the next code
         "Select IsNull(max(AgeCode),'0')+1 as Code From tbLab_BuildAgeNValues",
         "Select IsNull(max(Code),'0')+1 as Code From BUILD_FILE..tbCoLabReagentValues",
