@@ -205,7 +205,9 @@ public:
 
 // The viewer control: previews a report one page at a time in a scroll area, with a page
 // navigator, zoom and a group tree that jumps to a group's page. The pages after the first are laid
-// out a few at a time while the event loop is idle.
+// out a few at a time while the event loop is idle. While the report it shows is printed or
+// exported (by the viewer or by anyone holding the report), it shows the progress with a Cancel
+// button; leaving the report cancels that work.
 class ReportViewer : public QWidget {
 public:
     using QWidget::QWidget;

@@ -14,12 +14,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace lab {
 
@@ -55,6 +57,11 @@ void layoutVisit(RequestEntryWindow& w, QGridLayout& pg, const std::function<QLa
     pg.addWidget(caption("Remarks"), 7, 0);
     pg.addWidget(w.txtRemarks, 7, 1, 1, 3);
     for (int i = 5; i < 8; ++i) w.lblRequestEntry[i]->hide();
+    // The visit's own values (number, name) get the room; the account number and age beside them
+    // are short.
+    pg.setColumnStretch(1, 3);
+    pg.setColumnStretch(3, 1);
+    w.lblRequestEntry[0]->setMinimumWidth(modGlobal::TwipsToPixels(1500));
 }
 
 }  // namespace
@@ -162,7 +169,9 @@ bool frmOutpatientRequestEntry::Search_RegisteredOPD() {
 
 void frmOutpatientRequestEntry::txtRequestEntry_Enter(int index) {
     if (index == 1) {
+        // Enter moves on to the grid: a name is required for the doctor outside the list.
         EnableEntry();
+        DoctorNameMissing();
         return;
     }
     if (Search_RegisteredOPD()) {
@@ -255,6 +264,22 @@ bool frmOutpatientRequestEntry::PatientKey(QObject* watched, QKeyEvent& key) {
         return DoctorNameMissing();
     }
     return false;
+}
+
+bool frmOutpatientRequestEntry::eventFilter(QObject* watched, QEvent* event) {
+    // The doctor name box left empty by a click elsewhere brings the focus back (Tab and Enter are
+    // checked where they are handled). A click on Cancel or Exit checks nothing.
+    if (watched == txtDoctorName && event->type() == QEvent::FocusOut && !m_checkingName && txtDoctorName->isEnabled() &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+        QWidget* to = QApplication::focusWidget();
+        if (to != cmdCancel && to != cmdExit) {
+            m_checkingName = true;
+            const bool missing = DoctorNameMissing();
+            m_checkingName = false;
+            if (missing) QTimer::singleShot(0, txtDoctorName, [box = txtDoctorName] { box->setFocus(); });
+        }
+    }
+    return RequestEntryWindow::eventFilter(watched, event);
 }
 
 }  // namespace lab

@@ -42,6 +42,7 @@ protected:
     void AfterOpening() override;
     void ExitConfirmed() override;
     bool PatientKey(QObject* watched, QKeyEvent& key) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     posting::SlipHeader PatientHeader() const override;
 
 private:
@@ -51,6 +52,7 @@ private:
     void SearchDoctor();
     // The doctor code box left by the user: a name is required for the doctor outside the list.
     bool DoctorNameMissing();
+    bool m_checkingName = false;
 };
 
 }  // namespace lab

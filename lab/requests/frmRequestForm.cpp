@@ -9,6 +9,7 @@
 #include "platform/vb.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -24,6 +25,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lab {
 
 namespace {
@@ -31,14 +34,44 @@ namespace {
 const QString kReprint = QStringLiteral("Re-Print Request Form");
 const QString kDuplicateColour = QStringLiteral("background-color: #FFFFC0");
 
-// Fills a grid from a result: column 0 is the fixed column, the result's columns follow.
-void bind(QTableWidget* grid, platform::Recordset& rs) {
+// Fills a grid from a result: column 0 is the fixed column, the result's columns follow under the
+// grid's headings.
+void bind(QTableWidget* grid, platform::Recordset& rs, const QStringList& headings) {
     grid->clear();
     grid->setColumnCount(rs.fieldCount() + 1);
     grid->setRowCount(rs.recordCount());
+    QStringList labels = headings;
+    while (labels.size() < grid->columnCount()) labels << QString();
+    grid->setHorizontalHeaderLabels(labels);
     int row = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++row)
-        for (int c = 0; c < rs.fieldCount(); ++c) grid->setItem(row, c + 1, new QTableWidgetItem(rs.value(c).toString()));
+        for (int c = 0; c < rs.fieldCount(); ++c) grid->setItem(row, c + 1, new QTableWidgetItem(rs.text(c)));
+}
+
+const QStringList kSlipHeadings = {QString(), QStringLiteral("Charge Slip #"), QStringLiteral("O.R. Number")};
+const QStringList kRequestHeadings = {QString(),
+                                      QStringLiteral("Request Date"),
+                                      QStringLiteral("Code"),
+                                      QStringLiteral("Examination"),
+                                      QStringLiteral("Type"),
+                                      QStringLiteral("Specimen ID"),
+                                      QStringLiteral("Specimen"),
+                                      QStringLiteral("Qty"),
+                                      QStringLiteral("Amount"),
+                                      QStringLiteral("Doctor"),
+                                      QStringLiteral("Section"),
+                                      QStringLiteral("Charged By"),
+                                      QStringLiteral("Printed")};
+
+// A grid of the form: read-only, rows chosen whole, no row numbers (column 0 is the fixed column).
+QTableWidget* formGrid(QWidget* parent, const char* name) {
+    auto* grid = new QTableWidget(parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->verticalHeader()->hide();
+    grid->setAlternatingRowColors(true);
+    return grid;
 }
 
 void widths(QTableWidget* grid, const QList<int>& twips) {
@@ -87,30 +120,36 @@ frmRequestForm::frmRequestForm() {
         ig->addWidget(edit(*b.box, b.name), i / 2, (i % 2) * 2 + 1);
         ++i;
     }
+    ig->setColumnStretch(1, 1);
+    ig->setColumnStretch(3, 1);
     root->addWidget(info);
+    // The address: civil status and street on one line, barangay, town and zip code on the next.
     auto* address = new QGroupBox(this);
-    auto* ag = new QHBoxLayout(address);
-    const struct {
-        QLineEdit** box;
-        const char *name, *caption;
-    } more[] = {{&txtCivilStatus, "txtCivilStatus", "Civil Status :"}, {&txtHouse, "txtHouse", "St./House No."},
-                {&txtBarangay, "txtBarangay", "Barangay"}, {&txtTown, "txtTown", "Town/Province"},
-                {&txtZipCode, "txtZipCode", ""}};
-    for (const auto& b : more) {
-        if (*b.caption) ag->addWidget(new QLabel(QString::fromLatin1(b.caption), address));
-        ag->addWidget(edit(*b.box, b.name));
-    }
-    ag->addWidget(new QPushButton(QStringLiteral("..."), address));
+    auto* ag = new QGridLayout(address);
+    ag->addWidget(new QLabel(QStringLiteral("Civil Status :"), address), 0, 0);
+    ag->addWidget(edit(txtCivilStatus, "txtCivilStatus"), 0, 1);
+    ag->addWidget(new QLabel(QStringLiteral("St./House No."), address), 0, 2);
+    ag->addWidget(edit(txtHouse, "txtHouse"), 0, 3, 1, 3);
+    ag->addWidget(new QLabel(QStringLiteral("Barangay"), address), 1, 0);
+    ag->addWidget(edit(txtBarangay, "txtBarangay"), 1, 1);
+    ag->addWidget(new QLabel(QStringLiteral("Town/Province"), address), 1, 2);
+    ag->addWidget(edit(txtTown, "txtTown"), 1, 3);
+    auto* cmdTown = new QPushButton(QStringLiteral("..."), address);
+    cmdTown->setObjectName(QStringLiteral("cmdTown"));
+    cmdTown->setAutoDefault(false);
+    cmdTown->setFixedWidth(cmdTown->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
+    ag->addWidget(cmdTown, 1, 4);
+    ag->addWidget(edit(txtZipCode, "txtZipCode"), 1, 5);
+    txtZipCode->setMaximumWidth(modGlobal::TwipsToPixels(1200));
+    ag->setColumnStretch(1, 1);
+    ag->setColumnStretch(3, 2);
     root->addWidget(address);
 
     tabMain = new QTabWidget(this);
     tabMain->setObjectName(QStringLiteral("tabMain"));
     auto* list = new QGroupBox(QStringLiteral("Charge Slips"));
     auto* ll = new QVBoxLayout(list);
-    grdExams = new QTableWidget(list);
-    grdExams->setObjectName(QStringLiteral("grdExams"));
-    grdExams->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdExams->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdExams = formGrid(list, "grdExams");
     ll->addWidget(grdExams);
     tabMain->addTab(list, QStringLiteral("&List of Patient's Requests"));
     auto* details = new QWidget;
@@ -128,9 +167,7 @@ frmRequestForm::frmRequestForm() {
     dl->addLayout(lists);
     auto* requested = new QGroupBox(QStringLiteral("Exams Requested"), details);
     auto* rl = new QVBoxLayout(requested);
-    grdRequests = new QTableWidget(requested);
-    grdRequests->setObjectName(QStringLiteral("grdRequests"));
-    grdRequests->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdRequests = formGrid(requested, "grdRequests");
     rl->addWidget(grdRequests);
     dl->addWidget(requested);
     tabMain->addTab(details, QStringLiteral("&Request Details"));
@@ -152,7 +189,9 @@ frmRequestForm::frmRequestForm() {
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(grdExams, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { grdExams_DblClick(row); });
-    resize(modGlobal::TwipsToPixels(9810), modGlobal::TwipsToPixels(7965));
+    // The designed 9810 by 7965 twips, widened where the workstation's font needs it so that no
+    // box or tab caption is cut.
+    resize(std::max(modGlobal::TwipsToPixels(9810), 860), std::max(modGlobal::TwipsToPixels(7965), 640));
 }
 
 void frmRequestForm::showEvent(QShowEvent* event) {
@@ -215,7 +254,7 @@ void frmRequestForm::Form_Load() {
     grdRequests->setRowCount(0);
     m_diagnosis.clear();
     platform::Recordset rs = db().call(QStringLiteral("Lab_Get_RequestFormInfo"), {m_idNumber, QString(), QStringLiteral("0")});
-    if (!rs.eof()) bind(grdExams, rs);
+    if (!rs.eof()) bind(grdExams, rs, kSlipHeadings);
     widths(grdExams, {500, 3000, 4000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
 }
 
@@ -241,7 +280,7 @@ void frmRequestForm::LoadRequestDetails() {
         close();
         return;
     }
-    bind(grdRequests, rs);
+    bind(grdRequests, rs, kRequestHeadings);
     FormatRequestGrid();
     tabMain->setCurrentIndex(1);
     txtCSNum->setText(m_csNumber);
@@ -254,7 +293,7 @@ void frmRequestForm::grdExams_DblClick(int row) {
     txtRefNum->setText(text(2));
     platform::Recordset rs = db().call(QStringLiteral("Lab_Get_RequestFormInfo"), {m_idNumber, txtCSNum->text(), QStringLiteral("1")});
     if (!rs.eof()) {
-        bind(grdRequests, rs);
+        bind(grdRequests, rs, kRequestHeadings);
     } else {
         // The rows of the slip shown before are not this slip's: printing them under its number
         // would put another slip's exams on its form.

@@ -215,13 +215,19 @@ TEST_F(ReportFixture, TheViewerShowsTheProgressOfAnExportAndCancelsIt) {
     viewer.setReport(report);
     auto* next = viewer.findChild<QToolButton*>(QStringLiteral("cmdNextPage"));
     ASSERT_TRUE(next && next->isEnabled());
-    bool sawProgress = false, navigatorOff = false;
+    bool sawProgress = false, navigatorOff = false, secondPrintRefused = false;
     QTimer poll;
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (!viewer.busy()) return;
         sawProgress = viewer.progressBar()->isVisibleTo(&viewer) && viewer.progressBar()->maximum() == 0;
         navigatorOff = !next->isEnabled();
+        // A second print while the first runs is refused, never started inside it.
+        try {
+            viewer.printReport();
+        } catch (const platform::ReportError& e) {
+            secondPrintRefused = e.description().contains(QStringLiteral("still being printed"));
+        }
         viewer.cancelButton()->click();
     });
     poll.start();
@@ -230,6 +236,7 @@ TEST_F(ReportFixture, TheViewerShowsTheProgressOfAnExportAndCancelsIt) {
     poll.stop();
     EXPECT_TRUE(sawProgress);
     EXPECT_TRUE(navigatorOff);
+    EXPECT_TRUE(secondPrintRefused);
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_FALSE(viewer.busy());
     EXPECT_FALSE(viewer.progressBar()->isVisibleTo(&viewer));

@@ -2,6 +2,8 @@
 // doctor, exam codes typed into the grid, Save/Print and the charge slip shown with its parameters.
 #include "lab/patients/frmRegisteredOPD.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
+#include "lab/requests/frmRequestForm.h"
+#include "lab/requests/frmSearchRequestForm.h"
 #include "lab/shared/frmReportViewer.h"
 #include "tests/lab/requests/entry_fixture.h"
 
@@ -9,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,7 +112,7 @@ TEST_F(OutpatientWindowTest, DoctorStepTakesAFoundCodeWithItsBlankAndKeepsAnUnkn
         }
         w().cmdExit_Click();
     });
-    EXPECT_FALSE(platform.dialogs().shown("Invalid Doctor!"));
+    EXPECT_FALSE(platform.dialogs().shown("Invalid Doctor!")) << platform.dialogs().prompts().join('\n').toStdString();
 }
 
 TEST_F(OutpatientWindowTest, ARefusedVisitLeavesTheDoctorStepClosed) {
@@ -250,6 +253,138 @@ TEST_F(OutpatientWindowTest, TheClearanceCheckedIsThatOfTheVisitChosenForATypedN
         EXPECT_EQ(checks[0].params.value(0).toString(), "2612031B");
         TearDown();
     }
+}
+
+// The out-patient desk's whole road: a visit, a doctor found by its code, a remark typed with an
+// apostrophe and two exams; Save/Print posts them under the window's values (the master rows, the
+// logbook and the billing charges through the command log) and shows the slip; the slip's request
+// form is then found by its number and prints its rows with the form's parameters.
+TEST_F(OutpatientWindowTest, TheVisitsSlipPostsTheWindowsValuesAndItsRequestFormPrintsItsRows) {
+    platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [](QWidget*) {});
+    run([&] {
+        visit("2612031B");
+        doctor("D201");
+        w().txtRemarks->setFocus();
+        for (const QChar c : QStringLiteral("for O'Brien")) key(w().txtRemarks, 0, QString(c));
+        addCode("1001");
+        addCode("3001");
+        conn->clearCommandLog();
+        w().cmdSavePrint_Click();
+    });
+    const QString slip = w().chargeSlip();
+    ASSERT_FALSE(slip.isEmpty());
+    auto args = [this](const char* procedure) {
+        QList<QStringList> out;
+        for (const auto& call : support::loggedCalls(conn, procedure)) {
+            QStringList a;
+            for (const QVariant& v : call.params) a << v.toString();
+            out << a;
+        }
+        return out;
+    };
+    // Master rows: hospital number, visit, exam, ..., patient type, room, the found doctor without its
+    // blank, ..., transplant and dialysis at their first items, the doctor's name, the hidden
+    // "Forward Result to OP-SERVICE" unchecked and the remark as typed.
+    const auto masters = args("lab_appendlabmaster");
+    ASSERT_EQ(masters.size(), 2);
+    const struct {
+        int index;
+        const char* value;
+    } fixed[] = {{0, "0010007"}, {1, "2612031B"}, {4, "RC01"}, {5, "O"}, {6, "OPD"}, {7, "D201"},
+                 {13, "0"},      {14, "0"},        {20, "DR. ANTONIO DELA PAZ"}, {23, "0"}, {25, "for O`Brien"}};
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(masters[r][2], r == 0 ? "1001" : "3001");
+        EXPECT_EQ(masters[r][9], slip);
+        for (const auto& f : fixed) EXPECT_EQ(masters[r].value(f.index), f.value) << "argument " << f.index + 1;
+    }
+    const auto logbook = args("lab_appendnurselogbook");
+    ASSERT_EQ(logbook.size(), 2);
+    EXPECT_EQ(logbook[1].mid(0, 3), (QStringList{"0010007", "2612031B", "3001"}));
+    EXPECT_EQ(logbook[1][10], "O");
+    const auto billing = args("lab_appendbillingcharge_new");
+    ASSERT_EQ(billing.size(), 2);
+    for (const QStringList& b : billing) {
+        EXPECT_EQ(b[3], "LB");
+        EXPECT_EQ(b[6], slip);
+        EXPECT_EQ(b.mid(9, 3), (QStringList{"OPD", "O", "D201"}));
+    }
+    EXPECT_EQ(args("BUILD_FILE..spBuild_LogUserUpdate").value(0), (QStringList{"RC01", "LB", "CHARGED OPD " + slip}));
+
+    // The request form of the new slip, as the request-form search finds it.
+    QVariantList params;
+    QStringList printed;
+    platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* v) {
+        auto report = static_cast<lab::frmReportViewer&>(*v).crViewer1->report();
+        for (int i = 0; i < report->parameterCount(); ++i) params << report->parameter(i);
+        for (int p = 1; p <= report->pageCount(); ++p)
+            for (const auto& row : report->renderedPage(p).rows)
+                if (row.kind == platform::RenderedRow::Kind::Detail) printed << row.cells.value(0) + u'|' + row.cells.value(5);
+    });
+    platform.dialogs().onModal(QStringLiteral("lab::frmRequestForm"),
+                               [](QWidget*) { lab::frmRequestForm::instance().cmdPrint_Click(); });
+    lab::frmSearchRequestForm::instance().txtCSNum->setText(slip);
+    lab::frmSearchRequestForm::instance().txtORNum->clear();
+    lab::frmSearchRequestForm::instance().cmdSearch_Click();
+    EXPECT_EQ(printed, (QStringList{"1001|DELA PAZ, ANTONIO", "3001|DELA PAZ, ANTONIO"}));
+    ASSERT_EQ(params.size(), 22);
+    EXPECT_EQ(params[2], "0010007");
+    EXPECT_EQ(params[3], "2612031B");
+    EXPECT_EQ(params[4], "AGUILAR, FERNANDO DIZON");
+    EXPECT_EQ(params[7], "OPD");
+    EXPECT_EQ(params[13], "DR. ANTONIO DELA PAZ");
+    EXPECT_EQ(params[14], "REGULAR-PATIENT");
+    EXPECT_EQ(params[16], "Annual physical examination");
+    EXPECT_EQ(params[18], "Single");
+    EXPECT_EQ(params[19], "RC01");
+    EXPECT_EQ(params[20], support::fixedNow().toString("MM/dd/yyyy HH:mm:ss"));
+    EXPECT_EQ(params[21], slip);
+}
+
+// The doctor outside the list needs a name: leaving its box empty by Tab, by Enter or by a click
+// elsewhere says so and keeps the focus there; a click on Exit or Cancel says nothing.
+TEST_F(OutpatientWindowTest, AnEmptyDoctorNameIsRefusedWhicheverWayTheBoxIsLeft) {
+    struct Case {
+        const char* how;
+        std::function<void()> leave;
+        bool refused;
+    };
+    platform.dialogs().answer(MsgResult::OK);  // the old-account notice
+    run([&] {
+        visit("2612031B");
+        w().txtDoctorID->setText("0");
+        key(w().txtDoctorID, Qt::Key_Return, "\r");
+        auto clickTo = [this](QWidget* to) {
+            to->setFocus();
+            QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+            QApplication::sendEvent(w().txtDoctorName, &out);
+        };
+        const Case cases[] = {
+            {"Tab", [&] { key(w().txtDoctorName, Qt::Key_Tab); }, true},
+            {"Enter", [&] { key(w().txtDoctorName, Qt::Key_Return, "\r"); }, true},
+            {"a click in the remarks", [&] { clickTo(w().txtRemarks); }, true},
+            {"a click on Exit", [&] { clickTo(w().cmdExit); }, false},
+            {"a click on Cancel", [&] { clickTo(w().cmdCancel); }, false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.how);
+            platform.dialogs().clearMessages();
+            ASSERT_TRUE(w().txtDoctorName->isEnabled());
+            ASSERT_TRUE(w().txtDoctorName->text().isEmpty());
+            c.leave();
+            EXPECT_EQ(platform.dialogs().shown("You have to fill-up doctor name first."), c.refused);
+            if (c.refused) {
+                EXPECT_EQ(platform.dialogs().lastMessage().title, "Incomplete data");
+            }
+        }
+        w().txtDoctorName->setText("DR. JUAN DELA CRUZ");
+        platform.dialogs().clearMessages();
+        key(w().txtDoctorName, Qt::Key_Return, "\r");
+        EXPECT_TRUE(platform.dialogs().prompts().isEmpty());
+        EXPECT_TRUE(w().cmdSavePrint->isEnabled());
+        platform.dialogs().answer(MsgResult::Yes);
+        w().cmdExit_Click();
+    });
 }
 
 }  // namespace

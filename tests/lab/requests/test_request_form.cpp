@@ -201,5 +201,37 @@ TEST(RequestFormPatientType, FirstRuleThatHolds) {
     for (const auto& c : cases) EXPECT_EQ(frmRequestForm::PatientTypeText(c.id), c.text) << c.id;
 }
 
+// Each opening starts from its own values: the birth date and diagnosis printed for one patient
+// reach no other patient's form, here a walk-in cash patient's slip opened by a caller that sets no
+// dates and whose visit has no diagnosis.
+TEST_F(RequestFormTest, ANewOpeningPrintsNoneOfTheLastPatientsDatesOrDiagnosis) {
+    QList<QVariantList> forms;
+    platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* v) {
+        auto report = static_cast<lab::frmReportViewer&>(*v).crViewer1->report();
+        QVariantList p;
+        for (int i = 0; i < report->parameterCount(); ++i) p << report->parameter(i);
+        forms << p;
+    });
+    open([&] { w().cmdPrint_Click(); });
+    w().setIdnumber("TW1002C");
+    w().setCSNumber("LB702");
+    w().txtAdmNum->setText("TW1002C");
+    w().txtRefNum->setText("OR-0045077");
+    platform.dialogs().answer(MsgResult::Yes);  // its form was printed before
+    platform.dialogs().onModal(QStringLiteral("lab::frmRequestForm"), [&](QWidget*) { w().cmdPrint_Click(); });
+    platform::showModal(&w());
+    ASSERT_EQ(forms.size(), 2);
+    EXPECT_EQ(forms[0][15].toDate(), QDate(1980, 5, 17));
+    EXPECT_EQ(forms[0][16], "Annual physical examination");
+    EXPECT_FALSE(forms[1][15].toDate().isValid());
+    EXPECT_TRUE(forms[1][16].toString().isEmpty());
+    EXPECT_FALSE(forms[1][17].toDate().isValid());
+    EXPECT_EQ(forms[1][9], "OR-0045077");
+    EXPECT_EQ(forms[1][14], "REGULAR-PATIENT CASH BASIS");
+    EXPECT_EQ(forms[1][21], "LB702");
+    EXPECT_TRUE(platform.dialogs().shown("A duplicate copy of this request form has already been printed.\r\n"
+                                         "Are you sure you would like to produce another copy?"));
+}
+
 }  // namespace
 }  // namespace requeststest

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -126,6 +127,53 @@ TEST_F(RequestFormSearchTest, ALastNameOrAnOrNumberFindsTheLatestSlip) {
     ASSERT_EQ(calls.size(), 2);
     EXPECT_EQ(calls[0].params, (QVariantList{"AGUILAR", ""}));
     EXPECT_EQ(calls[1].params, (QVariantList{"", "OR-55120"}));
+}
+
+// What the user types reaches the boxes upper-cased, an apostrophe as a backtick; a click in one box
+// empties the other; Enter in the OR box waits on "&Search"; Escape closes the window.
+TEST_F(RequestFormSearchTest, TypingClicksAndKeysOfTheTwoBoxes) {
+    w().show();
+    QApplication::setActiveWindow(&w());
+    auto type = [](QLineEdit* box, const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &k);
+        }
+    };
+    auto click = [](QLineEdit* box) {
+        const QPointF at(4, 4);
+        QMouseEvent press(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, box->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &release);
+    };
+    w().txtCSNum->clear();
+    w().txtORNum->setText("OR-1");
+    click(w().txtCSNum);
+    EXPECT_TRUE(w().txtORNum->text().isEmpty());
+    type(w().txtCSNum, "o'neil");
+    EXPECT_EQ(w().txtCSNum->text(), "O`NEIL");
+    click(w().txtORNum);
+    EXPECT_TRUE(w().txtCSNum->text().isEmpty());
+    w().txtORNum->setFocus();
+    type(w().txtORNum, "or-7'1");
+    EXPECT_EQ(w().txtORNum->text(), "OR-7`1");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(w().txtORNum, &enter);
+    EXPECT_TRUE(w().cmdSearch->hasFocus());
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmRequestForm")), 0) << "Enter only moves on";
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w().txtORNum, &escape);
+    EXPECT_FALSE(w().isVisible());
+}
+
+// A failing look-up shows the server's description, and no form opens.
+TEST_F(RequestFormSearchTest, AFailingLookUpSaysWhyAndOpensNoForm) {
+    conn->failCommand(1, QStringLiteral("Timeout expired"));
+    search("C2101L", "");
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Timeout expired");
+    EXPECT_EQ(platform.dialogs().lastMessage().icon, platform::MsgIcon::Exclamation);
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmRequestForm")), 0);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 -- params: @IDNum, @ChargeSlip, @Mode
 -- Mode '0': the visit's charge slips, each with its O.R. number (the other columns empty). Mode
 -- '1': the request rows of one charge slip that have no result yet, in the order they were
--- charged: request date, exam code, exam, type, specimen code, specimen, quantity, amount,
--- requesting doctor, section, charged by, and 'Y' when the slip's request form was printed before.
+-- charged: request date ("mm/dd/yyyy hh:mm:ss"), exam code, exam, type, specimen code, specimen,
+-- quantity, amount, requesting doctor, section, charged by, and 'Y' when the slip's request form
+-- was printed before.
 SELECT ChargeSlip, ORNumber, NULL AS a3, NULL AS a4, NULL AS a5, NULL AS a6, NULL AS a7, NULL AS a8, NULL AS a9,
        NULL AS a10, NULL AS a11, NULL AS a12
 FROM (SELECT RefNum AS ChargeSlip, coalesce(max(ORNumber), '') AS ORNumber, min(LabMasterID) AS FirstRow
@@ -11,9 +12,10 @@ FROM (SELECT RefNum AS ChargeSlip, coalesce(max(ORNumber), '') AS ORNumber, min(
       GROUP BY RefNum ORDER BY FirstRow)
 UNION ALL
 SELECT * FROM (
-SELECT m.RequestDate, m.ItemID, coalesce(e.LabExam, ''),
-       CASE m.Stat WHEN 'Y' THEN 'STAT' ELSE 'ROUTINE' END, coalesce(m.SpecimenID, ''), coalesce(s.Specimen, ''),
-       m.Quantity, m.Amount, coalesce(m.DoctorID, ''), coalesce(m.SectionID, ''), coalesce(m.UserID, ''),
+SELECT strftime('%m/%d/%Y %H:%M:%S', m.RequestDate), m.ItemID, coalesce(e.LabExam, ''),
+       CASE m.Stat WHEN 'Y' THEN 'STAT' ELSE 'ROUTINE' END, coalesce(m.SpecimenID, ''),
+       coalesce(s.Specimen, ''), m.Quantity, m.Amount, coalesce(m.DoctorID, ''),
+       coalesce(m.SectionID, ''), coalesce(m.UserID, ''),
        CASE WHEN p.ChargeSlip IS NULL THEN 'N' ELSE 'Y' END
 FROM Laboratory.tbLabMaster m
 LEFT JOIN Build_File.tbCoLabExam e ON e.LabExamID = m.ItemID
