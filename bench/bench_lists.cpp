@@ -1,5 +1,5 @@
-// A long list's first screen: the exam search over a catalogue of 1,000 and of 1,000,000 exams that
-// all begin with the typed text, as the window shows it when it opens (the procedure's rows streamed,
+// A long list's first screen: the exam search over a catalogue of 1,000 and of 1,000,000 exams whose
+// codes all begin with the typed text, as the window shows it when it opens (the procedure's rows streamed,
 // one batch read into the list's model), beside bare SQLite stepping the same statement for the
 // same rows on the same database file in the same run, and beside the whole list read at once (what
 // the window did before it read its rows as it shows them). Each reports the growth of resident
@@ -40,7 +40,7 @@ Catalogue& catalogue(int exams) {
         c->conn = localdb::LocalConnection::open({c->data.path()});
         c->conn->execNative(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?1 - 1) "
                                            "INSERT INTO Build_File.tbCoLabExam (LabExamID, LabExam, SectionID) "
-                                           "SELECT printf('X%07d', i), printf('XAM %07d', i), 'CHEM' FROM n"),
+                                           "SELECT printf('X%07d', i), printf('EXAM %07d', i), 'CHEM' FROM n"),
                             {exams});
         c->conn->execNative(QStringLiteral("ANALYZE"));
     }
@@ -78,9 +78,11 @@ void BM_ExamListFirstRows_BareSqlite(benchmark::State& state) {
     sqlite3_open_v2(c.data.filePath(QStringLiteral("Build_File.db")).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     const char* sql =
         "SELECT e.LabExamID AS Code, e.LabExam AS Exam FROM tbCoLabExam e "
-        "WHERE ((e.LabExamID BETWEEN ?1 AND ?1 || char(1114111) AND e.LabExamID LIKE ?1 || '%') "
-        "    OR (e.LabExam BETWEEN ?1 AND ?1 || char(1114111) AND e.LabExam LIKE ?1 || '%')) "
-        "  AND e.Status <> 'I' ORDER BY 1";
+        "WHERE e.LabExamID BETWEEN ?1 AND ?1 || char(1114111) AND e.LabExamID LIKE ?1 || '%' AND e.Status <> 'I' "
+        "UNION "
+        "SELECT e.LabExamID, e.LabExam FROM tbCoLabExam e "
+        "WHERE e.LabExam BETWEEN ?1 AND ?1 || char(1114111) AND e.LabExam LIKE ?1 || '%' AND e.Status <> 'I' "
+        "ORDER BY 1";
     double grown = 0;
     for (auto _ : state) {
         const double before = residentMiB();

@@ -158,3 +158,48 @@ TEST_F(CallCursor, WhatCannotStreamIsReadWholeAndBadCallsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The exam search lists the exams found by code and by name once each, in code order, whether read
+// whole or streamed: a code and a name that both begin with the text, either alone, without regard
+// to case, "_" and "%" as LIKE reads them, inactive exams left out, and the specimen modes.
+TEST(ExamSearchProcedure, ExamsByCodeOrNameOnceEachInCodeOrder) {
+    auto conn = support::freshDatabase();
+    support::insertRows(conn, QStringLiteral("Build_File.tbCoLabExam"), {"LabExamID", "LabExam", "SectionID", "Status"},
+                        {{"C100", "CALCIUM", "CHEM", "Active"},       // code and name begin with C
+                         {"2001", "CBC", "HEMA", "Active"},           // name only
+                         {"C200", "ALBUMIN", "CHEM", "Active"},       // code only
+                         {"C300", "CREATININE", "CHEM", "I"},         // inactive
+                         {"C_1", "C_TEST", "CHEM", "Active"},         // a literal "_"
+                         {"CX1", "OTHER", "CHEM", "Active"}});
+    support::insertRows(conn, QStringLiteral("Build_File.tbCoLabSpecimen"), {"SpecimenID", "Specimen"}, {{"01", "BLOOD"}, {"02", "SERUM"}});
+    support::insertRows(conn, QStringLiteral("Build_File.tbCoLabExamSpecimen"), {"LabExamID", "SpecimenID"},
+                        {{"C100", "01"}, {"2001", "01"}, {"C100", "02"}});
+    struct Case {
+        QVariantList args;
+        QStringList codes;
+    } cases[] = {
+        {{"c", "", "0"}, {"2001", "C100", "C200", "C_1", "CX1"}},
+        {{"C_", "", "0"}, {"2001", "C100", "C200", "C_1", "CX1"}},
+        {{"C_T", "", "0"}, {"C_1"}},
+        {{"CAL", "", "0"}, {"C100"}},
+        {{"%", "", "0"}, {"2001", "C100", "C200", "C_1", "CX1"}},
+        {{"Z", "", "0"}, {}},
+        {{"C", "01", "1"}, {"2001", "C100"}},
+        {{"C", "01", "2"}, {"C200", "C_1", "CX1"}},
+        {{"C100", "", "1"}, {"01", "02"}},  // the specimens the exam takes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.value(0).toString().toStdString() + " " + c.args.value(2).toString().toStdString());
+        QStringList whole, streamed;
+        const platform::Recordset rs = conn->call(QStringLiteral("Laboratory..Lab_SearchLabExamNew"), c.args);
+        for (const auto& row : rs.rows()) whole << row.value(0).toString();
+        auto cursor = conn->openCallCursor(QStringLiteral("Laboratory..Lab_SearchLabExamNew"), c.args);
+        while (cursor->next()) streamed << cursor->text(QStringLiteral("Code"));
+        EXPECT_EQ(whole, c.codes);
+        EXPECT_EQ(streamed, c.codes);
+    }
+}
+
+}  // namespace
