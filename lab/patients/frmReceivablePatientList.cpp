@@ -137,8 +137,8 @@ void frmReceivablePatientList::PatientList(const QString& strSearch, short intOp
     } restore;
     try {
         flexMSHList->setUpdatesEnabled(false);
-        m_feed.reset();
         auto rows = clsAssessInfo::PatientRows(intOption, 1, strSearch);
+        m_feed.reset();
         flexMSHList->clear();
         flexMSHList->setRowCount(0);
         const int columns = std::max(7, rows->fieldCount());

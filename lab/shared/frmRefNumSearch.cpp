@@ -137,10 +137,10 @@ void frmRefNumSearch::SearchReferenceNumbers(const QString& kind, const QString&
         return;
     }
     // The list reads its rows as they are shown: a batch now, more as the user scrolls or moves down.
+    auto rows = m_connection->openCallCursor(QString::fromLatin1(kRefNumProcedure), {kind, value, section});
     m_feed.reset();
     grdRefNum->clear();
     grdRefNum->setRowCount(0);
-    auto rows = m_connection->openCallCursor(QString::fromLatin1(kRefNumProcedure), {kind, value, section});
     grdRefNum->setColumnCount(rows->fieldCount());
     grdRefNum->setHorizontalHeaderLabels(rows->fieldNames());
     m_feed = std::make_unique<modGlobal::GridFeed>(grdRefNum, std::move(rows), [this](int r, const QVector<QVariant>& values) {

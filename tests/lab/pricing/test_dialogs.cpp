@@ -239,6 +239,31 @@ TEST_F(SearchDialogs, ReaderSearchPicksAPathologist) {
     EXPECT_EQ(dlg.ResultText(), "");
 }
 
+// A common name lists its doctors a batch at a time; one far down is read as the user moves to it.
+TEST_F(SearchDialogs, ReaderSearchReadsALongListAsItIsShown) {
+    QVector<QVariantList> doctors;
+    for (int i = 0; i < 500; ++i)
+        doctors.push_back({QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')), "SANTOS", QStringLiteral("F%1").arg(i, 3, 10, QLatin1Char('0'))});
+    support::insertRows(conn, "Build_File.tbCoDoctor", {"DoctorID", "LastName", "FirstName"}, doctors);
+    const int batch = platform::CursorModel::kBatch;
+    auto& dlg = lab::frmLabSearchPF::instance();
+    dlg.setIsPathologist(QStringLiteral("False"));
+    dlg.setSearchText("SANTOS");
+    platform.dialogs().onModal("lab::frmLabSearchPF", [&](QWidget* w) {
+        auto* d = static_cast<lab::frmLabSearchPF*>(w);
+        EXPECT_LE(d->rowsRead(), batch + 1);
+        EXPECT_EQ(d->grdResults->rowCount(), batch);
+        d->grdResults->setCurrentCell(batch - 1, 0);
+        d->grdResults->setCurrentCell(2 * batch - 1, 0);
+        EXPECT_EQ(d->grdResults->rowCount(), 501);  // and the first SANTOS, who is no R doctor
+        d->grdResults->setCurrentCell(451, 0);
+        key(d->grdResults, Qt::Key_Return, "\r");
+    });
+    dlg.Show();
+    EXPECT_EQ(dlg.ResultCode(), "R450");
+    EXPECT_EQ(dlg.ResultText(), "PF: SANTOS, F450 ");
+}
+
 TEST_F(SearchDialogs, ReaderSearchAllDoctorsTextAsTypedAndEmptySelect) {
     auto& dlg = lab::frmLabSearchPF::instance();
     dlg.setIsPathologist(QStringLiteral("False"));

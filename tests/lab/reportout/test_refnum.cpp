@@ -217,6 +217,26 @@ TEST_F(RefNumSearchTest, ACommonNameListsItsSlipsAsTheyAreShown) {
                                      QStringLiteral("450 Records Found")}));
 }
 
+// A search typed in the window that fails says so and leaves the slips listed before.
+TEST_F(RefNumSearchTest, AFailedSearchInsideTheWindowKeepsTheListShown) {
+    QStringList before, after;
+    dialogs().onModal(kWindow, [&](QWidget* w) {
+        auto& win = static_cast<frmRefNumSearch&>(*w);
+        for (int r = 0; r < win.grdRefNum->rowCount(); ++r) before << win.grdRefNum->item(r, 0)->text();
+        conn->execNative(QStringLiteral("DROP TABLE Patient_Data.tbMaster"));
+        win.txtName->setText(QStringLiteral("CORTEZ"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(win.txtName, &enter);
+        for (int r = 0; r < win.grdRefNum->rowCount(); ++r) after << win.grdRefNum->item(r, 0)->text();
+        win.cmdCancel->click();
+    });
+    EXPECT_EQ(lab::gobjRefNum().ShowForm(QStringLiteral("0"), QStringLiteral("COR"), QString()), QStringLiteral("COR"));
+    EXPECT_EQ(before, (QStringList{QStringLiteral("C1001L"), QStringLiteral("C1002L"), QStringLiteral("C1003L")}));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(dialogs().lastMessage().title, QStringLiteral("CS # Search"));
+    EXPECT_EQ(dialogs().lastMessage().icon, platform::MsgIcon::Exclamation);
+}
+
 TEST_F(RefNumSearchTest, ANameThatFindsNothingSaysSoAndAnswersTheValue) {
     EXPECT_EQ(lab::gobjRefNum().ShowForm(QStringLiteral("0"), QStringLiteral("NOBODY"), QString()), QStringLiteral("NOBODY"));
     const auto m = dialogs().lastMessage();
