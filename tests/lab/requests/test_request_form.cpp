@@ -233,5 +233,22 @@ TEST_F(RequestFormTest, ANewOpeningPrintsNoneOfTheLastPatientsDatesOrDiagnosis) 
                                          "Are you sure you would like to produce another copy?"));
 }
 
+// The charge-slip print that the form holds shows the slip it names under the out-patient caption.
+TEST_F(RequestFormTest, ItsChargeSlipPrintShowsTheSlipOfTheForm) {
+    QString caption;
+    QVariantList params;
+    platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* v) {
+        auto& viewer = static_cast<lab::frmReportViewer&>(*v);
+        caption = viewer.windowTitle();
+        for (int i = 0; i < viewer.crViewer1->report()->parameterCount(); ++i) params << viewer.crViewer1->report()->parameter(i);
+    });
+    open([&] {
+        w().txtAdmNum->setText(" 2612031B ");
+        w().PrintChargeSlip();
+    });
+    EXPECT_EQ(caption, "Outpatient Chargeslip");
+    EXPECT_EQ(params, (QVariantList{"415 Rizal Avenue, Santa Lucia City", "Original Copy", "2612031B", "C2101L"}));
+}
+
 }  // namespace
 }  // namespace requeststest
