@@ -427,4 +427,31 @@ TEST_F(MachineReagentsTest, TheMachineLookUpSearchesWithWhatWasTypedAndEmptiesTh
     for (int r = 1; r < w->grdReagent->Rows(); ++r) EXPECT_EQ(row(r).join(QString()), QString()) << r;
 }
 
+TEST_F(MachineReagentsTest, AMachineTakenThroughTheLookUpIsListedForTheExamWithItsItemsOnceSaved) {
+    // MICROSCOPY (5) is kept for no exam; the chemistry exam lists only its own analyser at first.
+    lookUp("2001");
+    labSearch->answers.push_back(sharedtest::record({{"Code", "5"}, {"Description", "MICROSCOPY"}, {"Classification", "0"}}));
+    w->txtID->setText("MICRO");
+    w->cmdSearchExam->click();
+    ASSERT_EQ(w->txtID->text(), "5");
+    w->cmdEdit->click();
+    typeCell(1, 1, "50203", true);
+    w->cmdSave->click();
+    ASSERT_EQ(dialogs().prompts().last(), "Record Successfully Saved");
+    EXPECT_EQ(stored("2001", "5"), QStringList({"50203|1|1||MT01"}));
+
+    QStringList codes;
+    for (int r = 0; r < w->grdFormats->rowCount(); ++r) codes << w->grdFormats->item(r, 0)->text();
+    EXPECT_EQ(codes, QStringList({"5", "7"})) << "the machine its items were saved under is listed with the exam's own";
+    EXPECT_EQ(w->txtID->text(), "5");
+    EXPECT_EQ(w->LblMachine->text(), "MICROSCOPY");
+    EXPECT_EQ(row(1), QStringList({"50203", "EDTA TUBE", "PC", "1", "S001", "MERIDIAN", ""}));
+
+    // Another exam without items on it still lists only what is kept for it.
+    lookUp("1001");
+    codes.clear();
+    for (int r = 0; r < w->grdFormats->rowCount(); ++r) codes << w->grdFormats->item(r, 0)->text();
+    EXPECT_EQ(codes, QStringList({"1", "2"}));
+}
+
 }  // namespace
