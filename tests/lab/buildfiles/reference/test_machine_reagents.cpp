@@ -297,6 +297,34 @@ TEST_F(MachineReagentsTest, AQuantityThatIsNotANumberOrAMissingMachineSavesNothi
     EXPECT_TRUE(stored("3001", "").isEmpty());
 }
 
+TEST_F(MachineReagentsTest, QuantitiesAreSentAsPlainDecimalsWithoutAnExponent) {
+    struct Case {
+        const char* typed;
+        const char* sent;  // "" when the save is refused
+    } cases[] = {
+        {"0.00005", "0.00005"},
+        {"1000000000000000", "1000000000000000"},
+        {" 2.50 ", "2.5"},
+        {"", "1"},
+        {"inf", ""},
+    };
+    for (const Case& c : cases) {
+        lookUp("1001");
+        w->cmdEdit->click();
+        typeCell(1, 4, QString::fromLatin1(c.typed));
+        const auto before = support::loggedCalls(conn, "Lab_Inv_InsertReagent_PerExam").size();
+        w->cmdSave->click();
+        const auto inserts = support::loggedCalls(conn, "Lab_Inv_InsertReagent_PerExam");
+        if (!*c.sent) {
+            EXPECT_EQ(inserts.size(), before) << c.typed;
+            EXPECT_EQ(dialogs().prompts().last(), "The quantity of item 50201 is not a number.") << c.typed;
+            continue;
+        }
+        ASSERT_EQ(inserts.size(), before + 2) << c.typed;
+        EXPECT_EQ(inserts[before].params.value(2).toString(), c.sent) << c.typed;
+    }
+}
+
 TEST_F(MachineReagentsTest, AFailureAtAnyCommandOfTheItemSaveLeavesTheStoredItemsAsTheyWere) {
     // Begin, the removal, three inserts, commit.
     for (int n = 1; n <= 6; ++n) {
