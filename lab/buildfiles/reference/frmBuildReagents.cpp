@@ -430,6 +430,9 @@ bool frmBuildReagents::PickInventoryItem(const QString& text, const QString& sup
 }
 
 void frmBuildReagents::cmdSave_Click() {
+    // A cell still being typed in when Save is pressed counts as typed: staying on the current cell
+    // closes its editor and keeps its text.
+    grdReagent->setRow(grdReagent->Row());
     const QString active = chkActive->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     const QString exam = txtExamID->text().trimmed();
     const QString machine = txtID->text();

@@ -277,6 +277,20 @@ TEST_F(MachineReagentsTest, F3InACellBeingTypedEmptiesThatCellAndKeepsTheLine) {
     EXPECT_EQ(cell(2, 1), "50203");
 }
 
+TEST_F(MachineReagentsTest, ACellStillBeingTypedWhenSaveIsPressedIsSavedAsTyped) {
+    lookUp("1001");
+    w->cmdEdit->click();
+    QApplication::setActiveWindow(w.get());
+    w->grdReagent->SetFocus();
+    w->grdReagent->setRow(2);
+    w->grdReagent->setCol(4);
+    cataloguetest::typeText(w->grdReagent->widget(), "6");
+    ASSERT_NE(w->grdReagent->widget()->findChild<QWidget*>(QStringLiteral("gridEditor")), nullptr);
+    w->cmdSave->click();
+    EXPECT_EQ(dialogs().prompts().last(), "Record Successfully Saved");
+    EXPECT_EQ(stored("1001", "1"), QStringList({"50201|0.03|1|0.5L DAILY|MT01", "50203|6|1||MT01"}));
+}
+
 TEST_F(MachineReagentsTest, AQuantityThatIsNotANumberOrAMissingMachineSavesNothing) {
     lookUp("1001");
     w->cmdEdit->click();
