@@ -95,7 +95,7 @@ void BM_VisitByNumber(benchmark::State& state) {
 void BM_VisitByName(benchmark::State& state) {
     const int i = someone(int(state.range(0)));
     const QString name = lastName(i) + QStringLiteral(", ") + firstName(i);
-    run(state, [&] { return lab::clsOutpatientSearch::spOutpatient(QStringLiteral("0"), QStringLiteral("0"), name).recordCount(); });
+    run(state, [&] { return lab::clsOutpatientSearch::spOutpatient(QStringLiteral("0"), QStringLiteral("0"), name)->readAll().recordCount(); });
 }
 
 void BM_CashByNumber(benchmark::State& state) {

@@ -33,6 +33,8 @@ public:
     const QVector<QVariant>& row(int index) const { return m_read.at(index); }
     // Every field of a row read, by its name.
     Record record(int index) const;
+    // How many rows were read through the cursor so far (what the list cost the database).
+    qint64 rowsRead() const { return m_rows->rowsRead(); }
 
 private:
     std::unique_ptr<Cursor> m_rows;

@@ -213,6 +213,10 @@ std::unique_ptr<Cursor> Connection::openCursor(const QString& sql, const QVarian
     return std::make_unique<RecordsetCursor>(query(sql, params));
 }
 
+std::unique_ptr<Cursor> Connection::openCallCursor(const QString& procedure, const QVariantList& params) {
+    return std::make_unique<RecordsetCursor>(call(procedure, params));
+}
+
 std::unique_ptr<Cursor> Connection::openReadOnlyCursor(const QString& sql, const QVariantList& params) {
     requireReadingStatement(sql);
     return openCursor(sql, params);

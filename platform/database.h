@@ -171,6 +171,11 @@ public:
     // A statement that returns rows, streamed through a forward-only cursor (long lists). This
     // default reads the rows whole through query(); a backend that can stream does so instead.
     virtual std::unique_ptr<Cursor> openCursor(const QString& sql, const QVariantList& params = {});
+    // A stored procedure, called as call() calls it, with the rows of its last result set streamed
+    // through a forward-only cursor (long lists over a procedure). Whatever the procedure does before
+    // that result runs first, as in call(). This default reads the rows whole through call(); a
+    // backend that can stream a procedure's result does so instead.
+    virtual std::unique_ptr<Cursor> openCallCursor(const QString& procedure, const QVariantList& params = {});
     // A command that text from outside the program supplies (a report definition's data command):
     // one statement that only reads, streamed. Several statements, a change of data or of the
     // schema, or a call the server may not run for a report raise DatabaseError before anything

@@ -24,7 +24,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <string_view>
 #include <unordered_map>
 #include <optional>
@@ -511,6 +513,10 @@ struct LocalConnection::Impl {
     // A cursor over the one statement of `prepared`, bound to `params`.
     std::unique_ptr<platform::Cursor> stream(std::shared_ptr<Prepared> prepared, const QVariantList& params,
                                              const QString& command);
+    // Runs a procedure whose arguments were checked (call() without its log entry).
+    Recordset invoke(ProcedureEntry& entry, const QVariantList& bound, const QString& procedure);
+    // Runs a SQL procedure up to its last statement and streams that one's rows (see openCallCursor).
+    std::unique_ptr<platform::Cursor> streamCall(ProcedureEntry& entry, const QVariantList& bound, const QString& procedure);
 
     // Logs a command and fires the fault hook. Commands run from inside a procedure are neither.
     void count(CommandLogEntry::Kind kind, const QString& text, const QVariantList& params) {
@@ -789,12 +795,13 @@ std::unique_ptr<platform::Connection> LocalConnection::openAnother() const {
 
 namespace {
 
-// Streams the rows of one prepared statement, bound and not yet stepped. The statement stays the
-// connection's: the cursor marks it busy while it reads, and hands it back (reset) at its end.
+// Streams the rows of the last statement of `prepared`, bound and not yet stepped (or stepped once,
+// its first step's result `pending`). The statements stay the connection's: the cursor marks them
+// busy while it reads, and hands them back (reset) at its end.
 class StreamingCursor : public platform::Cursor {
 public:
-    StreamingCursor(std::shared_ptr<Prepared> prepared, QStringList fields, QString command)
-        : Cursor(std::move(fields)), m_prepared(std::move(prepared)), m_command(std::move(command)) {}
+    StreamingCursor(std::shared_ptr<Prepared> prepared, QStringList fields, QString command, int pending = -1)
+        : Cursor(std::move(fields)), m_prepared(std::move(prepared)), m_command(std::move(command)), m_pending(pending) {}
     ~StreamingCursor() override { release(); }
 
 protected:
@@ -802,8 +809,9 @@ protected:
         if (!m_prepared) return false;
         if (m_prepared->stmts.empty())
             throw DatabaseError(QStringLiteral("Operation is not allowed when the object is closed."), m_command);
-        sqlite3_stmt* st = m_prepared->stmts.front().st;
-        const int rc = sqlite3_step(st);
+        sqlite3_stmt* st = m_prepared->stmts.back().st;
+        const int rc = m_pending >= 0 ? m_pending : sqlite3_step(st);
+        m_pending = -1;
         if (rc == SQLITE_ROW) {
             const int columns = sqlite3_column_count(st);
             row.resize(columns);
@@ -829,7 +837,50 @@ private:
 
     std::shared_ptr<Prepared> m_prepared;
     QString m_command;
+    int m_pending;
 };
+
+// The arguments of a call with the defaults of those left out; a call missing one or giving too many
+// is refused as the server refuses it.
+QVariantList callArguments(const LocalConnection::Impl::ProcedureEntry& entry, const QString& procedure,
+                           const QVariantList& params) {
+    const auto& native = entry.native;
+    const detail::SqlProcedure* sqlProc = entry.sql;
+    const QString& name = native ? native->name : sqlProc->name;
+    const int expected = native ? native->parameterCount : int(sqlProc->parameters.size());
+    // Parameters declared with a default may be left out; they take their defaults.
+    const int required = expected - (sqlProc ? int(sqlProc->defaults.size()) : 0);
+    if (params.size() < required) {
+        const QStringList& names = sqlProc ? sqlProc->parameters : native->parameterNames;
+        const QString missing = names.value(int(params.size()), QStringLiteral("@Param%1").arg(params.size() + 1));
+        throw DatabaseError(QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not supplied.")
+                                .arg(name, missing), procedure);
+    }
+    if (params.size() > expected)
+        throw DatabaseError(QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(name), procedure);
+    QVariantList bound = params;
+    if (sqlProc && params.size() < expected) bound += sqlProc->defaults.mid(params.size() - required);
+    return bound;
+}
+
+
+// True when nothing but blanks, comments and empty statements stand between `p` and `end`.
+bool onlyBlanks(const char* p, const char* end) {
+    while (p < end) {
+        if (std::isspace(static_cast<unsigned char>(*p)) || *p == ';') {
+            ++p;
+        } else if (p + 1 < end && p[0] == '-' && p[1] == '-') {
+            while (p < end && *p != '\n') ++p;
+        } else if (p + 1 < end && p[0] == '/' && p[1] == '*') {
+            p += 2;
+            while (p + 1 < end && !(p[0] == '*' && p[1] == '/')) ++p;
+            p = std::min(end, p + 2);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -842,6 +893,100 @@ std::unique_ptr<platform::Cursor> LocalConnection::Impl::stream(std::shared_ptr<
     std::erase_if(streaming, [](const std::weak_ptr<Prepared>& w) { return w.expired(); });
     streaming.push_back(prepared);
     return std::make_unique<StreamingCursor>(std::move(prepared), std::move(fields), command);
+}
+
+// The statements before the last run as call() runs them, under the procedure's savepoint; the last
+// one, when it only reads, is stepped to its first row before the savepoint is released, so that a
+// failure there still leaves nothing of the procedure's work, and then streams. A C++ procedure, a
+// last statement that writes, or a body another cursor is reading are read whole instead.
+std::unique_ptr<platform::Cursor> LocalConnection::Impl::streamCall(ProcedureEntry& entry, const QVariantList& bound,
+                                                                    const QString& procedure) {
+    const detail::SqlProcedure* sqlProc = entry.sql;
+    if (!sqlProc || (entry.body && entry.body->busy))
+        return std::make_unique<platform::RecordsetCursor>(invoke(entry, bound, procedure));
+    requireOpen();
+    syncFunctions();
+    const bool fresh = !entry.body;
+    std::shared_ptr<Prepared> body = fresh ? std::make_shared<Prepared>() : entry.body;
+    const bool ownTransaction = !inTransaction();
+    bool marked = false;
+    const auto mark = [&] {
+        if (marked) return;
+        control("SAVEPOINT lab_procedure");
+        marked = true;
+    };
+    std::shared_ptr<const platform::FieldIndex> fields;
+    QVector<QVector<QVariant>> rows;
+    int changes = 0;
+    int pending = -1;
+    bool streams = false;
+    body->busy = true;
+    ++nesting;
+    try {
+        if (fresh) {
+            // Prepared one at a time as they run: an earlier statement may create what a later names.
+            const QByteArray utf8 = sqlProc->body.toUtf8();
+            const char* p = utf8.constData();
+            const char* end = p + utf8.size();
+            while (p < end) {
+                sqlite3_stmt* st = prepareNext(p, end, procedure);
+                if (!st) continue;
+                body->stmts.push_back({st, {}, -1});
+                if (onlyBlanks(p, end)) break;
+                mark();
+                runStatement(body->stmts.back(), bound, &fields, &rows, &changes, procedure);
+            }
+        } else {
+            for (std::size_t i = 0; i + 1 < body->stmts.size(); ++i) {
+                mark();
+                runStatement(body->stmts[i], bound, &fields, &rows, &changes, procedure);
+            }
+        }
+        if (!body->stmts.empty()) {
+            PreparedStatement& last = body->stmts.back();
+            streams = sqlite3_stmt_readonly(last.st) && sqlite3_column_count(last.st) > 0;
+            if (streams) {
+                bind(last.st, bound, procedure);
+                pending = sqlite3_step(last.st);
+                if (pending != SQLITE_ROW && pending != SQLITE_DONE) throw stepError(last.st, procedure);
+            } else if (marked) {
+                runStatement(last, bound, &fields, &rows, &changes, procedure);
+            }
+        }
+        if (marked) control("RELEASE lab_procedure");
+    } catch (const DatabaseError& e) {
+        --nesting;
+        for (PreparedStatement& ps : body->stmts) {
+            sqlite3_reset(ps.st);
+            sqlite3_clear_bindings(ps.st);
+        }
+        body->busy = false;
+        if (marked) {
+            if (ownTransaction) {
+                abandonTransaction(e.description());
+            } else {
+                sqlite3_exec(handle, "ROLLBACK TO lab_procedure", nullptr, nullptr, nullptr);
+                sqlite3_exec(handle, "RELEASE lab_procedure", nullptr, nullptr, nullptr);
+            }
+        }
+        throw DatabaseError(e.description(), procedure);
+    }
+    --nesting;
+    if (fresh && !cache.contains(sqlProc->body)) {
+        cache.insert(sqlProc->body, body);
+        entry.body = body;
+        entry.atomic = runsWhole(*body);
+    }
+    if (!streams) {
+        body->busy = false;
+        // One statement that writes: run whole as call() runs it (nothing of it has run yet).
+        if (!marked && !body->stmts.empty()) return std::make_unique<platform::RecordsetCursor>(invoke(entry, bound, procedure));
+        return std::make_unique<platform::RecordsetCursor>(Recordset(std::move(fields), std::move(rows)));
+    }
+    QStringList names = fieldsOf(body->stmts.back())->names();
+    std::erase_if(streaming, [](const std::weak_ptr<Prepared>& w) { return w.expired(); });
+    streaming.push_back(body);
+    return std::make_unique<StreamingCursor>(std::move(body), std::move(names), procedure, pending);
 }
 
 Recordset LocalConnection::query(const QString& sql, const QVariantList& params) {
@@ -888,6 +1033,12 @@ std::unique_ptr<platform::Cursor> LocalConnection::openReadOnlyCursor(const QStr
     return d->stream(std::move(prepared), params, sql);
 }
 
+std::unique_ptr<platform::Cursor> LocalConnection::openCallCursor(const QString& procedure, const QVariantList& params) {
+    d->count(CommandLogEntry::Kind::Call, procedure, params);
+    const std::shared_ptr<Impl::ProcedureEntry> entry = d->procedure(procedure);
+    return d->streamCall(*entry, callArguments(*entry, procedure, params), procedure);
+}
+
 int LocalConnection::execute(const QString& sql, const QVariantList& params) {
     d->count(CommandLogEntry::Kind::Execute, sql, params);
     int changes = 0;
@@ -895,25 +1046,19 @@ int LocalConnection::execute(const QString& sql, const QVariantList& params) {
     return changes;
 }
 
+
 Recordset LocalConnection::call(const QString& procedure, const QVariantList& params) {
     d->count(CommandLogEntry::Kind::Call, procedure, params);
     const std::shared_ptr<Impl::ProcedureEntry> entry = d->procedure(procedure);
+    return d->invoke(*entry, callArguments(*entry, procedure, params), procedure);
+}
+
+Recordset LocalConnection::Impl::invoke(ProcedureEntry& procedureEntry, const QVariantList& bound, const QString& procedure) {
+    ProcedureEntry* entry = &procedureEntry;
     const auto& native = entry->native;
     const detail::SqlProcedure* sqlProc = entry->sql;
     const QString& name = native ? native->name : sqlProc->name;
-    const int expected = native ? native->parameterCount : int(sqlProc->parameters.size());
-    // Parameters declared with a default may be left out; they take their defaults.
-    const int required = expected - (sqlProc ? int(sqlProc->defaults.size()) : 0);
-    if (params.size() < required) {
-        const QStringList& names = sqlProc ? sqlProc->parameters : native->parameterNames;
-        const QString missing = names.value(int(params.size()), QStringLiteral("@Param%1").arg(params.size() + 1));
-        throw DatabaseError(QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not supplied.")
-                                .arg(name, missing), procedure);
-    }
-    if (params.size() > expected)
-        throw DatabaseError(QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(name), procedure);
-    QVariantList bound = params;
-    if (sqlProc && params.size() < expected) bound += sqlProc->defaults.mid(params.size() - required);
+    Impl* d = this;
 
     // A procedure either does all its work or none of it. Called outside a transaction, its savepoint
     // is the transaction, and releasing it is the commit, which can fail ("database is locked"). A
@@ -945,7 +1090,7 @@ Recordset LocalConnection::call(const QString& procedure, const QVariantList& pa
     ++d->nesting;
     try {
         if (native) {
-            rs = native->fn(*this, bound);
+            rs = native->fn(*self, bound);
         } else if (usable) {
             rs = d->runPrepared(*entry->body, bound, nullptr, procedure);
         } else {

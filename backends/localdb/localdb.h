@@ -50,6 +50,10 @@ public:
     int execute(const QString& sql, const QVariantList& params = {}) override;
     // One statement streams its rows as they are read; a text of several runs whole.
     std::unique_ptr<platform::Cursor> openCursor(const QString& sql, const QVariantList& params = {}) override;
+    // A SQL procedure runs its statements before the last as call() does (under its savepoint), reads
+    // the first row of the last one before the savepoint ends, and streams the rest from that one
+    // statement. A C++ procedure, or one whose last statement writes, is read whole.
+    std::unique_ptr<platform::Cursor> openCallCursor(const QString& procedure, const QVariantList& params = {}) override;
     // SQLite itself tells: one statement, compiled under an authorizer that allows reading (password
     // hashes excepted) and the functions translations call, and that does not write. Streamed.
     std::unique_ptr<platform::Cursor> openReadOnlyCursor(const QString& sql, const QVariantList& params = {}) override;

@@ -267,12 +267,19 @@ Recordset SqlServerConnection::call(const QString& procedure, const QVariantList
     return runCommand(CommandKind::Procedure, procedureCommand(procedure, int(params.size())), params);
 }
 
-// Reads the rows of one command as they are asked for, on the connection it owns.
+// Reads the rows of one command as they are asked for, on the connection it owns. A procedure's
+// result is the first with columns; what follows it (row counts, the procedure's own errors) is read
+// once its rows are, and a second result with columns is an error rather than rows of another shape.
 class SqlServerConnection::StreamingCursor : public platform::Cursor {
 public:
-    StreamingCursor(std::unique_ptr<SqlServerConnection> own, const QString& sql, const QVariantList& params)
-        : m_own(std::move(own)), m_query(m_own->m_db), m_sql(sql) {
+    StreamingCursor(std::unique_ptr<SqlServerConnection> own, const QString& sql, const QVariantList& params,
+                    bool procedure = false)
+        : m_own(std::move(own)), m_query(m_own->m_db), m_sql(sql), m_procedure(procedure) {
         m_own->run(m_query, sql, params);
+        if (m_procedure)
+            while (!m_query.isSelect() && m_query.nextResult()) {
+            }
+        if (m_query.lastError().isValid()) m_own->fail(m_query.lastError(), m_sql);
         const QSqlRecord rec = m_query.record();
         QStringList names;
         for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
@@ -281,8 +288,9 @@ public:
 
 protected:
     bool fetch(QVector<QVariant>& row) override {
-        if (!m_query.next()) {
+        if (!m_query.isActive() || !m_query.isSelect() || !m_query.next()) {
             if (m_query.lastError().isValid()) m_own->fail(m_query.lastError(), m_sql);
+            if (m_procedure) readRest();
             return false;
         }
         row.resize(fieldCount());
@@ -291,9 +299,21 @@ protected:
     }
 
 private:
+    void readRest() {
+        m_procedure = false;
+        while (m_query.nextResult()) {
+            if (m_query.isSelect())
+                throw DatabaseError(QStringLiteral("The procedure returned more than one result set, so its rows "
+                                                   "cannot be read one at a time."),
+                                    m_sql);
+        }
+        if (m_query.lastError().isValid()) m_own->fail(m_query.lastError(), m_sql);
+    }
+
     std::unique_ptr<SqlServerConnection> m_own;
     QSqlQuery m_query;
     QString m_sql;
+    bool m_procedure;
 };
 
 std::unique_ptr<platform::Cursor> SqlServerConnection::openCursor(const QString& sql, const QVariantList& params) {
@@ -302,6 +322,15 @@ std::unique_ptr<platform::Cursor> SqlServerConnection::openCursor(const QString&
     auto own = connect(m_settings, m_otherDriverString, m_dialect);
     own->setDefaultDatabase(m_settings.database);
     return std::make_unique<StreamingCursor>(std::move(own), sql, params);
+}
+
+std::unique_ptr<platform::Cursor> SqlServerConnection::openCallCursor(const QString& procedure, const QVariantList& params) {
+    const QString sql = procedureCommand(procedure, int(params.size()));
+    requireOpen(sql);
+    if (m_inTransaction) return Connection::openCallCursor(procedure, params);
+    auto own = connect(m_settings, m_otherDriverString, m_dialect);
+    own->setDefaultDatabase(m_settings.database);
+    return std::make_unique<StreamingCursor>(std::move(own), sql, params, true);
 }
 
 int SqlServerConnection::execute(const QString& sql, const QVariantList& params) {

@@ -51,6 +51,10 @@ public:
     // the program goes on with its commands while a report is read); inside a transaction, whose
     // changes only this connection sees, the rows are read whole here instead.
     std::unique_ptr<platform::Cursor> openCursor(const QString& sql, const QVariantList& params = {}) override;
+    // The same for a procedure: "EXEC <name> ?, ..." on a connection of its own, its first result with
+    // columns streamed (a procedure that gives a second one raises DatabaseError once the first is
+    // read); inside a transaction, read whole here through call().
+    std::unique_ptr<platform::Cursor> openCallCursor(const QString& procedure, const QVariantList& params = {}) override;
     // Inside a transaction every procedure call and statement runs under a savepoint: one that fails
     // leaves nothing of its work behind, and the transaction goes on. Should the failure have ended
     // the transaction on the server (or left it only to be rolled back), the rest is rolled back,

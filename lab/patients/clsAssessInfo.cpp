@@ -9,6 +9,11 @@ platform::Recordset clsAssessInfo::command(short intOption1, short intOption2, c
                                            {QString::number(intOption1), QString::number(intOption2), strSearch});
 }
 
+std::unique_ptr<platform::Cursor> clsAssessInfo::PatientRows(short intOption1, short intOption2, const QString& strSearch) {
+    return patients::userConnection().openCallCursor(QStringLiteral("RADIOLOGY..Radio_CashAssessmentInfo"),
+                                                     {QString::number(intOption1), QString::number(intOption2), strSearch});
+}
+
 std::optional<platform::Recordset> clsAssessInfo::PatientList(short intOption1, short intOption2,
                                                               const QString& strSearch) {
     platform::Recordset rs = command(intOption1, intOption2, strSearch);

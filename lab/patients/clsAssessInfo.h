@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace lab {
@@ -17,6 +18,8 @@ public:
     // The matching patients (column 0 the ID number or "CASH", 1 the hospital number, 2 to 4 the
     // names), or nothing when none matches. Errors reach the caller.
     std::optional<platform::Recordset> PatientList(short intOption1, short intOption2, const QString& strSearch);
+    // The same list read as a pick list shows it (a batch at a time); no rows when none matches.
+    static std::unique_ptr<platform::Cursor> PatientRows(short intOption1, short intOption2, const QString& strSearch);
     // Loads the first matching patient; False (and nothing changed) when none matches.
     bool PatientInformationFound(short intOption1, short intOption2, const QString& strSearch);
 

@@ -15,15 +15,15 @@ QString timeText(const QDateTime& d) { return d.isValid() ? d.toString(QStringLi
 
 }  // namespace
 
-platform::Recordset clsOutpatientSearch::spOutpatient(const QString& strCurrent, QString strType,
-                                                      const QString& strCriteria) {
+std::unique_ptr<platform::Cursor> clsOutpatientSearch::spOutpatient(const QString& strCurrent, QString strType,
+                                                                    const QString& strCriteria) {
     if (G().gblnCashSearch) strType = QStringLiteral("5");
-    return db().call(kRegisteredOPD, {strCurrent, strType, strCriteria});
+    return db().openCallCursor(kRegisteredOPD, {strCurrent, strType, strCriteria});
 }
 
-platform::Recordset clsOutpatientSearch::spERpatient(const QString& strCurrent, const QString& strType,
-                                                     const QString& strCriteria) {
-    return db().call(QStringLiteral("spGlobal_RegisteredER"), {strCurrent, strType, strCriteria});
+std::unique_ptr<platform::Cursor> clsOutpatientSearch::spERpatient(const QString& strCurrent, const QString& strType,
+                                                                   const QString& strCriteria) {
+    return db().openCallCursor(QStringLiteral("spGlobal_RegisteredER"), {strCurrent, strType, strCriteria});
 }
 
 bool clsOutpatientSearch::CanPost(const QString& text) {

@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace lab {
 
 class clsOutpatientSearch {
@@ -43,10 +45,10 @@ public:
     QString PatientType() const { return m_patientType; }  // "P" pay patient, else service
     QString CompanyClassID() const { return {}; }          // never filled
 
-    // The command text of the two listings, as the pick list runs them, and their bound values.
-    // During a cash search the out-patient listing searches with kind "5".
-    static platform::Recordset spOutpatient(const QString& strCurrent, QString strType, const QString& strCriteria);
-    static platform::Recordset spERpatient(const QString& strCurrent, const QString& strType, const QString& strCriteria);
+    // The two listings, as the pick list runs them with their bound values, read as the list shows
+    // them. During a cash search the out-patient listing searches with kind "5".
+    static std::unique_ptr<platform::Cursor> spOutpatient(const QString& strCurrent, QString strType, const QString& strCriteria);
+    static std::unique_ptr<platform::Cursor> spERpatient(const QString& strCurrent, const QString& strType, const QString& strCriteria);
 
 private:
     static bool CanPost(const QString& text);

@@ -79,16 +79,16 @@ void frmPatientList::ShowList(const QString& strSearch) {
     static const QRegularExpression placeholder(QStringLiteral("#([123])"));
     for (auto it = placeholder.globalMatch(m_patientQuery); it.hasNext();)
         params << values[it.next().captured(1).toInt() - 1];
-    const platform::Recordset rs = patients::userConnection().call(procedure, params);
+    auto rows = patients::userConnection().openCallCursor(procedure, params);
 
     patients::RowsToShow shown{{200, 1000, 2000, 2000, 2000, 1500}, {QString()}, {}};
-    for (int c = 0; c < 5 && c < rs.fieldCount(); ++c) shown.headings << rs.fieldName(c);
-    for (int r = 0; r < rs.recordCount(); ++r) {
+    const int fields = std::min(5, rows->fieldCount());
+    for (int c = 0; c < fields; ++c) shown.headings << rows->fieldNames().at(c);
+    showRows(shown, std::move(rows), [fields](const QVector<QVariant>& values) {
         QStringList row{QString()};
-        for (int c = 0; c < 5 && c < rs.fieldCount(); ++c) row << patients::CellText(rs, r, c);
-        shown.rows << row;
-    }
-    showRows(shown);
+        for (int c = 0; c < fields; ++c) row << (values.value(c).isNull() ? QString() : values.value(c).toString());
+        return row;
+    });
 }
 
 void frmPatientList::searchEntered() { ShowList(txtSearch->text().trimmed()); }

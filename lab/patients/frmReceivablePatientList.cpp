@@ -4,6 +4,7 @@
 #include "lab/patients/patients.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/gridfeed.h"
 #include "platform/dialogs.h"
 
 #include <QApplication>
@@ -33,6 +34,8 @@ frmPatientListNew& frmPatientListNew::instance() {
 
 frmPatientListNew::frmPatientListNew()
     : frmReceivablePatientList({QStringLiteral("frmPatientListNew"), QStringLiteral("Form2"), false, true}) {}
+
+frmReceivablePatientList::~frmReceivablePatientList() = default;
 
 frmReceivablePatientList::frmReceivablePatientList(const Variant& variant) : m_variant(variant) {
     setObjectName(variant.objectName);
@@ -134,20 +137,25 @@ void frmReceivablePatientList::PatientList(const QString& strSearch, short intOp
     } restore;
     try {
         flexMSHList->setUpdatesEnabled(false);
-        const auto rs = gobjAssessInfo().PatientList(intOption, 1, strSearch);
+        auto rows = clsAssessInfo::PatientRows(intOption, 1, strSearch);
+        m_feed.reset();
         flexMSHList->clear();
-        const int columns = rs ? std::max(7, rs->fieldCount()) : 7;
+        flexMSHList->setRowCount(0);
+        const int columns = std::max(7, rows->fieldCount());
         flexMSHList->setColumnCount(columns);
         flexMSHList->setHorizontalHeaderLabels({QStringLiteral("Admission No. "), QStringLiteral("Hospital No. "),
                                                 QStringLiteral("Last Name"), QStringLiteral("First Name "),
                                                 QStringLiteral("Middle Name")});
-        flexMSHList->setRowCount(rs ? rs->recordCount() : 0);
-        for (int r = 0; rs && r < rs->recordCount(); ++r)
-            for (int c = 0; c < rs->fieldCount(); ++c)
-                flexMSHList->setItem(r, c, new QTableWidgetItem(patients::CellText(*rs, r, c)));
         const int w = modGlobal::TwipsToPixels(9000) / 6;
         const int widths[7] = {w, w, w + 100 / 15, w + 100 / 15, w + 100 / 15, w, w + 1000 / 15};
         for (int c = 0; c < 7; ++c) flexMSHList->setColumnWidth(c, widths[c]);
+        // The patients are read as the list shows them: a batch now, more as the user scrolls.
+        m_feed = std::make_unique<modGlobal::GridFeed>(flexMSHList, std::move(rows), [this](int r, const QVector<QVariant>& values) {
+            flexMSHList->setRowCount(r + 1);
+            for (int c = 0; c < values.size(); ++c)
+                flexMSHList->setItem(r, c, new QTableWidgetItem(values[c].isNull() ? QString() : values[c].toString()));
+        });
+        m_feed->fetch();
         if (flexMSHList->rowCount() > 0) flexMSHList->setCurrentCell(0, 0);
         flexMSHList->setUpdatesEnabled(true);
     } catch (const std::exception& e) {
@@ -155,6 +163,8 @@ void frmReceivablePatientList::PatientList(const QString& strSearch, short intOp
         platform::showError(QString::fromStdString(e.what()));
     }
 }
+
+qint64 frmReceivablePatientList::rowsRead() const { return m_feed ? m_feed->rowsRead() : 0; }
 
 void frmReceivablePatientList::cmdOK_Click() {
     const int row = flexMSHList->currentRow();

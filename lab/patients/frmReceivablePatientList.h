@@ -11,11 +11,17 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+
+namespace modGlobal {
+class GridFeed;
+}
 
 namespace lab {
 
@@ -33,7 +39,11 @@ public:
 
     // Loads the window and shows it modally.
     int Show();
+    // Lists the matching patients, reading them as the list shows them (more as the user scrolls).
     void PatientList(const QString& strSearch, short intOption);
+    // The rows the list has read so far (tests: what opening the list cost).
+    qint64 rowsRead() const;
+    ~frmReceivablePatientList() override;
 
     void cmdOK_Click();
     void cmdCancel_Click();
@@ -68,6 +78,7 @@ private:
 
     QString m_drugID;
     int m_upCounter = 0;
+    std::unique_ptr<modGlobal::GridFeed> m_feed;
 };
 
 class frmPatientListNew : public frmReceivablePatientList {

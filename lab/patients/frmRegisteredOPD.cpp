@@ -65,23 +65,28 @@ void frmRegisteredOPD::LoadERPatients() {
                                           txtSearch->text().trimmed()));
 }
 
-void frmRegisteredOPD::list(const platform::Recordset& rs) {
+void frmRegisteredOPD::list(std::unique_ptr<platform::Cursor> rows) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
     patients::RowsToShow shown{{500, 0, 1000, 2000, 2000, 2000, 1500},
                                {QString(), QString(), QStringLiteral("Adm #"), QStringLiteral("Last Name"),
                                 QStringLiteral("First Name"), QStringLiteral("Middle Name"), QStringLiteral("Adm. Date")},
                                {}};
-    for (int r = 0; r < rs.recordCount(); ++r) {
-        QStringList row{QString()};
-        for (int c = 0; c < 6 && c < rs.fieldCount(); ++c) row << patients::CellText(rs, r, c);
-        shown.rows << row;
-    }
-    showRows(shown);
-    // The ER picture beside each ER visit.
-    for (int r = 0; r < shown.rows.size(); ++r)
-        if (shown.rows[r].value(1) == QLatin1String("*"))
-            grdTable->item(r, 0)->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
-    QApplication::restoreOverrideCursor();
+    const int fields = std::min(6, rows->fieldCount());
+    showRows(
+        shown, std::move(rows),
+        [fields](const QVector<QVariant>& values) {
+            QStringList row{QString()};
+            for (int c = 0; c < fields; ++c) row << (values.value(c).isNull() ? QString() : values.value(c).toString());
+            return row;
+        },
+        [this](int r, const QStringList& cells) {
+            // The ER picture beside each ER visit.
+            if (cells.value(1) == QLatin1String("*"))
+                grdTable->item(r, 0)->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        });
 }
 
 void frmRegisteredOPD::chkCurrent_Click() {

@@ -32,7 +32,7 @@ protected:
 
 private:
     frmRegisteredOPD();
-    void list(const platform::Recordset& rs);
+    void list(std::unique_ptr<platform::Cursor> rows);
     QString currentArgument() const;
 };
 

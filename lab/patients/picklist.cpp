@@ -1,6 +1,7 @@
 #include "lab/patients/picklist.h"
 
 #include "lab/shared/formhelpers.h"
+#include "lab/shared/gridfeed.h"
 #include "platform/dialogs.h"
 
 #include <QComboBox>
@@ -78,6 +79,8 @@ PatientPickList::PatientPickList(const QString& objectName, const QStringList& s
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 }
 
+PatientPickList::~PatientPickList() = default;
+
 int PatientPickList::Show() {
     m_resultCode.clear();
     m_valid = false;
@@ -88,7 +91,36 @@ int PatientPickList::Show() {
 
 void PatientPickList::setBanner(const QString& text) { lblBanner->setText(text); }
 
+void PatientPickList::showRows(const RowsToShow& shape, std::unique_ptr<platform::Cursor> rows, const RowTexts& texts,
+                               const std::function<void(int row, const QStringList& texts)>& decorate) {
+    m_feed.reset();
+    grdTable->setUpdatesEnabled(false);
+    grdTable->clear();
+    grdTable->setRowCount(0);
+    const int columns = int(shape.widths.size());
+    grdTable->setColumnCount(columns);
+    grdTable->setHorizontalHeaderLabels(shape.headings);
+    for (int c = 0; c < columns; ++c) {
+        grdTable->setColumnWidth(c, modGlobal::TwipsToPixels(shape.widths[c]));
+        grdTable->setColumnHidden(c, shape.widths[c] == 0);
+    }
+    m_feed = std::make_unique<modGlobal::GridFeed>(grdTable, std::move(rows), [this, texts, decorate, columns](int r, const QVector<QVariant>& values) {
+        const QStringList cells = texts(values);
+        grdTable->setRowCount(r + 1);
+        for (int c = 0; c < cells.size() && c < columns; ++c) grdTable->setItem(r, c, new QTableWidgetItem(cells[c]));
+        if (decorate) decorate(r, cells);
+    });
+    const bool any = m_feed->fetch() > 0;
+    if (!any) grdTable->setRowCount(1);  // an empty list shows one empty row
+    else grdTable->setCurrentCell(0, std::min(1, columns - 1));
+    grdTable->setUpdatesEnabled(true);
+    cmdSelect->setEnabled(any);
+}
+
+qint64 PatientPickList::rowsRead() const { return m_feed ? m_feed->rowsRead() : 0; }
+
 void PatientPickList::showRows(const RowsToShow& rows) {
+    m_feed.reset();
     grdTable->setUpdatesEnabled(false);
     grdTable->clear();
     grdTable->setColumnCount(int(rows.widths.size()));

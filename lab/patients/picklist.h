@@ -4,10 +4,15 @@
 // selects while Select is enabled; Escape and the close box close without a choice.
 #pragma once
 
+#include "platform/database.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -19,6 +24,10 @@ class QPushButton;
 class QTableWidget;
 class QVBoxLayout;
 
+namespace modGlobal {
+class GridFeed;
+}
+
 namespace lab::patients {
 
 // What a listing shows: the grid's column count, widths in twips (column 0 first) and headings, and
@@ -29,14 +38,20 @@ struct RowsToShow {
     QVector<QStringList> rows;
 };
 
+// The texts by grid column (column 0 included) of one row of a listing's cursor.
+using RowTexts = std::function<QStringList(const QVector<QVariant>& values)>;
+
 class PatientPickList : public QDialog {
     Q_OBJECT
 public:
     // The hospital or admission number of the chosen row; empty until a row is chosen.
+    ~PatientPickList() override;
     QString ResultCode() const { return m_resultCode; }
     // True when the user chose a row with Select.
     bool Valid() const { return m_valid; }
     void setPatientRecord(const QString& text) { m_patientRecord = text; }
+    // The rows the grid's listing has read so far (tests: what opening the list cost).
+    qint64 rowsRead() const;
 
     // Loads the window (the subclass's Form_Load) and shows it modally.
     int Show();
@@ -63,6 +78,10 @@ protected:
 
     // Fills the grid from the listing, shape applied by `format`; Select follows whether rows came.
     void showRows(const RowsToShow& rows);
+    // The same with the rows read from `rows` as the grid shows them: a batch now, more as the user
+    // scrolls or moves down the list. `shown.rows` is not used; `decorate` may dress each row added.
+    void showRows(const RowsToShow& shape, std::unique_ptr<platform::Cursor> rows, const RowTexts& texts,
+                  const std::function<void(int row, const QStringList& texts)>& decorate = {});
     void setBanner(const QString& text);
 
     QVBoxLayout* listLayout = nullptr;     // inside fraList, below the grid
@@ -77,6 +96,7 @@ protected:
 
 private:
     int m_selectColumn;
+    std::unique_ptr<modGlobal::GridFeed> m_feed;
 };
 
 }  // namespace lab::patients

@@ -3,6 +3,7 @@
 #include "lab/pricing/searchdialogs.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/gridfeed.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 
@@ -17,6 +18,8 @@ namespace lab {
 frmLabSearchPF& frmLabSearchPF::instance() {
     return runWindow<frmLabSearchPF>([] { return new frmLabSearchPF(); });
 }
+
+frmLabSearchPF::~frmLabSearchPF() = default;
 
 frmLabSearchPF::frmLabSearchPF(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmLabSearchPF"));
@@ -54,6 +57,7 @@ int frmLabSearchPF::Show() {
     m_resultCode.clear();
     m_resultText.clear();
     txtSearch->clear();
+    m_feed.reset();
     grdResults->clear();
     grdResults->setRowCount(0);
     grdResults->setColumnCount(0);
@@ -62,14 +66,34 @@ int frmLabSearchPF::Show() {
 }
 
 void frmLabSearchPF::Search(const QString& text) {
-    const platform::Recordset rs = db().call(QStringLiteral("Lab_SearchDoctor"),
-                                             {m_isPathologist ? QStringLiteral("2") : QStringLiteral("1"), text});
-    if (rs.eof()) return;  // nobody found: the grid stays as it was
-    modGlobal::FillGridFromRecordset(grdResults, rs);
+    auto rows = db().openCallCursor(QStringLiteral("Lab_SearchDoctor"), {m_isPathologist ? QStringLiteral("2") : QStringLiteral("1"), text});
+    const int fields = rows->fieldCount();
+    const QStringList headings = rows->fieldNames();
+    // The doctors are read as the list shows them, a batch at a time; nobody found leaves the grid
+    // as it was.
+    auto feed = std::make_unique<modGlobal::GridFeed>(grdResults, std::move(rows), [this, fields, headings](int r, const QVector<QVariant>& values) {
+        if (r == 0) {
+            grdResults->clear();
+            grdResults->setRowCount(0);
+            grdResults->setColumnCount(fields);
+            grdResults->setHorizontalHeaderLabels(headings);
+        }
+        grdResults->setRowCount(r + 1);
+        for (int c = 0; c < values.size() && c < fields; ++c)
+            grdResults->setItem(r, c, new QTableWidgetItem(values[c].isNull() ? QString() : values[c].toString()));
+    });
+    if (m_feed) m_feed->setPaused(true);
+    if (feed->fetch() == 0) {
+        if (m_feed) m_feed->setPaused(false);
+        return;
+    }
+    m_feed = std::move(feed);
     static const int widths[] = {1000, 2000, 2000, 2000, 2000};
-    for (int c = 0; c < 5 && c < rs.fieldCount(); ++c) grdResults->setColumnWidth(c, modGlobal::TwipsToPixels(widths[c]));
+    for (int c = 0; c < 5 && c < fields; ++c) grdResults->setColumnWidth(c, modGlobal::TwipsToPixels(widths[c]));
     grdResults->setCurrentCell(0, 0);
 }
+
+qint64 frmLabSearchPF::rowsRead() const { return m_feed ? m_feed->rowsRead() : 0; }
 
 void frmLabSearchPF::cmdSelect_Click() {
     const int row = grdResults->currentRow();

@@ -1,15 +1,22 @@
 // The reader search dialog: lists doctors (or only pathologists) that match a text and returns the
-// code of the one the user picks. Each showing starts without a pick.
+// code of the one the user picks, reading the list a batch at a time as it is shown. Each showing
+// starts without a pick.
 #pragma once
 
 #include <QDialog>
 #include <QString>
+
+#include <memory>
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+
+namespace modGlobal {
+class GridFeed;
+}
 
 namespace lab {
 
@@ -18,6 +25,7 @@ class frmLabSearchPF : public QDialog {
 public:
     // The one dialog of the program, created on first use.
     static frmLabSearchPF& instance();
+    ~frmLabSearchPF() override;
 
     void setSearchText(const QString& text) { m_searchText = text; }
     // Set from the text of a truth value ("True", "False"), as the openers pass it.
@@ -33,6 +41,9 @@ public:
     // Clears the results, runs the search with SearchText (its failure reaches the caller) and
     // shows the dialog modally.
     int Show();
+
+    // The rows the list has read so far (tests: what showing it cost).
+    qint64 rowsRead() const;
 
     // Handlers.
     void Search(const QString& text);
@@ -56,6 +67,7 @@ private:
     QString m_searchText;
     bool m_isPathologist = false;
     QString m_resultCode, m_resultText;
+    std::unique_ptr<modGlobal::GridFeed> m_feed;  // the list's rows, read as they are shown
 };
 
 }  // namespace lab

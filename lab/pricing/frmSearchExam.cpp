@@ -3,6 +3,7 @@
 #include "lab/pricing/searchdialogs.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/gridfeed.h"
 #include "platform/dialogs.h"
 
 #include <QKeyEvent>
@@ -71,6 +72,10 @@ frmSearchExam::frmSearchExam(QWidget* parent) : QDialog(parent) {
     lvwExams->installEventFilter(this);
 }
 
+frmSearchExam::~frmSearchExam() = default;
+
+qint64 frmSearchExam::rowsRead() const { return m_feed ? m_feed->rowsRead() : 0; }
+
 ExamSearchReceiver* frmSearchExam::receiver() const { return examReceivers().value(receiverKey(m_mode)); }
 
 int frmSearchExam::Show() {
@@ -80,6 +85,7 @@ int frmSearchExam::Show() {
 
 void frmSearchExam::Form_Load() {
     txtSearchCriteria->clear();
+    m_feed.reset();
     lvwExams->clear();
     lvwExams->setEnabled(false);
     cmdSelect->setEnabled(true);
@@ -92,32 +98,35 @@ void frmSearchExam::Form_Load() {
 }
 
 void frmSearchExam::Search(const QString& text) {
-    platform::Recordset rs;
     const QString proc = QStringLiteral("Laboratory..Lab_SearchLabExamNew");
+    QVariantList params;
     if (m_mode == QLatin1String("4"))
-        rs = db().call(proc, {text, m_specimenID, QStringLiteral("2")});
+        params = {text, m_specimenID, QStringLiteral("2")};
     else if (m_mode == QLatin1String("1") || m_mode == QLatin1String("2") || m_mode == QLatin1String("3"))
-        rs = db().call(proc, {text, m_specimenID, QStringLiteral("1")});
+        params = {text, m_specimenID, QStringLiteral("1")};
     else
-        rs = db().call(proc, {text, QString(), QStringLiteral("0")});
-
-    if (rs.eof()) {
+        params = {text, QString(), QStringLiteral("0")};
+    auto rows = db().openCallCursor(proc, params);
+    const int code = rows->fieldIndex(QStringLiteral("Code"));
+    const int exam = rows->fieldIndex(QStringLiteral("Exam"));
+    // The exams are read a batch at a time, more as the user scrolls or moves down the list. A search
+    // that finds nothing leaves the list as it was.
+    auto feed = std::make_unique<modGlobal::GridFeed>(lvwExams, std::move(rows), [this, code, exam](int index, const QVector<QVariant>& values) {
+        if (index == 0) lvwExams->clear();
+        if (code < 0 || exam < 0) return;  // a row that cannot be described is skipped
+        auto* item = new QTreeWidgetItem(lvwExams);
+        item->setText(0, values.value(code).toString());
+        item->setText(1, values.value(exam).toString());
+    });
+    if (m_feed) m_feed->setPaused(true);
+    if (feed->fetch() == 0) {
+        if (m_feed) m_feed->setPaused(false);
         cmdSelect->setEnabled(false);
         return;
     }
+    m_feed = std::move(feed);
     lvwExams->setEnabled(true);
     cmdSelect->setEnabled(true);
-    lvwExams->clear();
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        try {
-            auto* item = new QTreeWidgetItem(lvwExams);
-            item->setText(0, rs.text(QStringLiteral("Code")));
-            item->setText(1, rs.text(QStringLiteral("Exam")));
-        } catch (const std::exception&) {
-            // A row that cannot be described is skipped; the list goes on.
-            delete lvwExams->topLevelItem(lvwExams->topLevelItemCount() - 1);
-        }
-    }
     if (lvwExams->topLevelItemCount() > 0) lvwExams->setCurrentItem(lvwExams->topLevelItem(0));
     if (!m_opening) lvwExams->setFocus();
 }

@@ -1,16 +1,23 @@
 // The exam search dialog: lists the laboratory exams that match a code (in modes "1" to "4" only
-// the exams of one specimen) and hands the one the user picks, or the cancellation, to the window
-// that the mode names. The receiving windows register themselves by mode.
+// the exams of one specimen), reading them a batch at a time as the list shows them, and hands the
+// one the user picks, or the cancellation, to the window that the mode names. The receiving windows
+// register themselves by mode.
 #pragma once
 
 #include <QDialog>
 #include <QString>
+
+#include <memory>
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+
+namespace modGlobal {
+class GridFeed;
+}
 
 namespace lab {
 
@@ -33,6 +40,7 @@ public:
 
     // The one dialog of the program, created on first use.
     static frmSearchExam& instance();
+    ~frmSearchExam() override;
 
     void setExamCode(const QString& code) { m_examCode = code; }
     void setSpecimenID(const QString& id) { m_specimenID = id; }
@@ -41,6 +49,9 @@ public:
     // Opens the dialog (the search with ExamCode runs first; its failure reaches the caller) and
     // shows it modally.
     int Show();
+
+    // The rows the list has read so far (tests: what showing it cost).
+    qint64 rowsRead() const;
 
     // Handlers.
     void Form_Load();
@@ -70,6 +81,7 @@ private:
 
     QString m_examCode, m_specimenID, m_mode;
     bool m_opening = false;
+    std::unique_ptr<modGlobal::GridFeed> m_feed;  // the list's rows, read as they are shown
 };
 
 }  // namespace lab

@@ -2,6 +2,7 @@
 
 #include "lab/patients/clsGetPatientInfo.h"
 #include "lab/patients/clsOutpatientSearch.h"
+#include "lab/patients/frmDisplayOutPatient.h"
 #include "lab/patients/frmRegisterOPD.h"
 #include "lab/patients/patients.h"
 #include "lab/shared/formhelpers.h"
@@ -138,6 +139,7 @@ posting::SlipHeader frmOutpatientRequestEntry::PatientHeader() const {
 
 bool frmOutpatientRequestEntry::Search_RegisteredOPD() {
     G().gblnDisplayEventsOn = false;
+    if (G().gblnCashSearch) return SearchCashPatient();
     clsOutpatientSearch& visit = gobjOutpatientSearch();
     if (!visit.ValidatePatient(txtRequestEntry[0]->text())) return false;
     // The clearance is that of the visit accepted, which the pick list may have chosen for a name.
@@ -162,6 +164,10 @@ bool frmOutpatientRequestEntry::Search_RegisteredOPD() {
     modGlobal::ShowOldAccountBalance(vb::Trim(visit.HospitalNumber()));
     txtRequestEntry[0]->setEnabled(false);
     txtDoctorName->setEnabled(true);
+    static const QStringList kCivilStatus = {QStringLiteral("Child"), QStringLiteral("Single"), QStringLiteral("Married"),
+                                             QStringLiteral("Widow"), QStringLiteral("Separated"), QStringLiteral("Divorced")};
+    const int civil = visit.CivilStatus().toInt();
+    m_civilStatus = visit.CivilStatus().size() == 1 && civil >= 0 && civil < kCivilStatus.size() ? kCivilStatus[civil] : QString();
     lblPatientType->setText(visit.PatientType() == QLatin1String("P") ? QStringLiteral("PAY  PATIENT")
                                                                        : QStringLiteral("SERVICE PATIENT"));
     return true;
@@ -259,6 +265,12 @@ bool frmOutpatientRequestEntry::PatientKey(QObject* watched, QKeyEvent& key) {
         act([this] { txtRequestEntry_F1(); });
         return true;
     }
+    // The doctor name keeps a typed apostrophe (O'BRIEN); only the visit and remarks boxes turn it
+    // into a backtick here.
+    if (watched == txtDoctorName && key.text() == QLatin1String("'")) {
+        txtDoctorName->insert(key.text());
+        return true;
+    }
     // Leaving the doctor name box empty by Tab keeps the focus there.
     if (watched == txtDoctorName && (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && txtDoctorName->isEnabled()) {
         return DoctorNameMissing();
@@ -280,6 +292,75 @@ bool frmOutpatientRequestEntry::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return RequestEntryWindow::eventFilter(watched, event);
+}
+
+bool frmOutpatientRequestEntry::SearchCashPatient() {
+    const platform::Recordset rs = db().call(QStringLiteral("Laboratory..sp_Search_CashPatient"), {lblRequestEntry[4]->text()});
+    if (rs.eof()) {
+        if (platform::msgBox(QStringLiteral("Hospital No. Not Found! Register OPD Patient?"), platform::MsgButtons::YesNo,
+                             platform::MsgIcon::None) != platform::MsgResult::Yes)
+            return false;
+        frmRegisterOPD::instance().Show();
+        return G().gblnDisplaySelected;
+    }
+    modGlobal::SetUpDisplayerWindow(0, 0, 3, 2, 0, 1, QStringLiteral("  FullName       |  HospNum  |  IDNum  "),
+                                    QStringLiteral("Up,Down,PgUp & PgDown Keys to Scroll"), QStringLiteral("3500,1000,1000,1000"),
+                                    QStringLiteral("600,,,"), QStringLiteral("Cash Basis List"));
+    frmDisplayOutPatient& displayer = frmDisplayOutPatient::instance();
+    displayer.setMode(3);
+    displayer.txtSearchStr->setText(lblRequestEntry[4]->text());
+    displayer.Show();
+    return true;
+}
+
+bool frmOutpatientRequestEntry::Get_CommunicationFile() {
+    G().gblnDisplayEventsOn = true;
+    const platform::Recordset rs = db().call(QStringLiteral("Laboratory..LAB_Get_CommunicationEntries"), {});
+    if (rs.eof()) return false;
+    modGlobal::SetUpDisplayerWindow(
+        0, 0, 6, 2, 0, 1, QStringLiteral("  FullName          |  ITEM ID  | Request Date|UserID|  Amount   | Qauntity |"),
+        QStringLiteral("Up,Down,PgUp & PgDown Keys to Scroll"), QStringLiteral("3500,1000,2000,1000,1000,1500"),
+        QStringLiteral("600,,,"), QStringLiteral("Cash Link Entries"));
+    frmDisplayOutPatient& displayer = frmDisplayOutPatient::instance();
+    displayer.setMode(0);
+    displayer.txtSearchStr->setText(lblRequestEntry[4]->text());
+    displayer.Show();
+    if (!G().gblnDisplaySelected) close();
+    return true;
+}
+
+void frmOutpatientRequestEntry::ResetPatient() {
+    fraTable->setEnabled(false);
+    grdInput->widget()->setVisible(false);
+    cmdSaveNext->setEnabled(false);
+    for (int i = 0; i <= 4; ++i) lblRequestEntry[i]->clear();
+    txtDoctorName->clear();
+    txtDoctorName->setEnabled(true);
+    txtRequestEntry[0]->clear();
+    txtRequestEntry[0]->setEnabled(true);
+    txtRequestEntry[0]->setFocus();
+    lblTotalRequests->clear();
+    txtDoctorID->setEnabled(false);
+    cmdBrowse->setEnabled(false);
+    cboTransplant->setEnabled(false);
+    cboDialysis->setEnabled(false);
+    m_print = false;
+    txtStudyId->clear();
+    txtStudyName->clear();
+    fraStudy->setEnabled(false);
+    lblPackage->hide();
+}
+
+int frmOutpatientRequestEntry::FilterDigitKey(int keyAscii) {
+    if (keyAscii == 8 || keyAscii == 13) return keyAscii;
+    return keyAscii >= '0' && keyAscii <= '9' ? keyAscii : 0;
+}
+
+bool frmOutpatientRequestEntry::CheckPatientEntered() {
+    if (!lblRequestEntry[3]->text().isEmpty()) return true;
+    platform::msgBox(QStringLiteral("You have to fill in Patient's Information first!"), platform::MsgButtons::OK,
+                     platform::MsgIcon::Information, QStringLiteral("Manual Entry"));
+    return false;
 }
 
 }  // namespace lab

@@ -31,6 +31,18 @@ public:
     // F1 in the visit box: the walk-in registration.
     void txtRequestEntry_F1();
     QString doctorCode() const { return m_doctorCode; }
+    // The accepted visit's civil status as text ("Child" ... "Divorced"); kept, read by nothing.
+    QString civilStatus() const { return m_civilStatus; }
+
+    // Steps that no event of the window reaches, kept with the window all the same.
+    // The cash patients' list of the visit look-up, taken only while gblnCashSearch is True.
+    bool SearchCashPatient();
+    bool Get_CommunicationFile();
+    void ResetPatient();
+    // Digits, Backspace and Enter pass; any other character becomes none (0).
+    static int FilterDigitKey(int keyAscii);
+    // False, after saying so, when no patient has been entered.
+    bool CheckPatientEntered();
 
     QLineEdit* txtDoctorName = nullptr;  // the doctor name box
     QLabel* lblPatientType = nullptr;
@@ -53,6 +65,7 @@ private:
     // The doctor code box left by the user: a name is required for the doctor outside the list.
     bool DoctorNameMissing();
     bool m_checkingName = false;
+    QString m_civilStatus;
 };
 
 }  // namespace lab

@@ -374,4 +374,12 @@ void frmRequestForm::PrintRequestForm(const QString& requestType, const QString&
         modGlobal::ShowCrystalReport(false, QStringLiteral("LABORATORY REQUEST FORM"), false);
 }
 
+void frmRequestForm::PrintChargeSlip() {
+    const QVariantList params = {G().gstrAddress, QStringLiteral("Original Copy"), vb::Trim(txtAdmNum->text()),
+                                 vb::Trim(txtCSNum->text())};
+    if (modGlobal::OpenCrystalReport(platform::environment().programFolder() + QStringLiteral("\\LabChargeslip_NewFormat.rpt"),
+                                     QStringLiteral("Laboratory"), params))
+        modGlobal::ShowCrystalReport(false, QStringLiteral("Outpatient Chargeslip"), false);
+}
+
 }  // namespace lab

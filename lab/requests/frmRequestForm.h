@@ -39,6 +39,8 @@ public:
     void cmdPrint_Click();
     // Stages the request rows and prints; false when the staging failed (nothing staged).
     bool StageRequestForm();
+    // The slip's charge slip, shown under "Outpatient Chargeslip"; no control of the window calls it.
+    void PrintChargeSlip();
     // The report's 22 parameters for the given request type and request date.
     QVariantList ReportParameters(const QString& requestType, const QString& requestDate) const;
 

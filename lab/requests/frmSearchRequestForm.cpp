@@ -8,12 +8,18 @@
 #include "platform/vb.h"
 
 #include <QDate>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QStyle>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace lab {
 
@@ -26,10 +32,23 @@ frmSearchRequestForm::frmSearchRequestForm() {
     setWindowTitle(QStringLiteral("REQUEST FORM PRINT-OUT"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* root = new QVBoxLayout(this);
-    auto* header = new QLabel(QStringLiteral("Request Form Generation"), this);
-    header->setObjectName(QStringLiteral("lblHeader"));
-    header->setStyleSheet(QStringLiteral("background: #65A5FC; color: #000080; font: bold 15.75pt 'Arial'; padding: 4px"));
-    root->addWidget(header);
+    // The header band: the icon and the title with its shadow.
+    auto* band = new QFrame(this);
+    band->setObjectName(QStringLiteral("fraHeader"));
+    modGlobal::FillBackground(band, QColor(0x65, 0xA5, 0xFC));
+    auto* bl = new QHBoxLayout(band);
+    auto* icon = new QLabel(band);
+    icon->setObjectName(QStringLiteral("imgHeader"));
+    icon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32, 32));
+    auto* header = new QLabel(QStringLiteral("Request Form Generation"), band);
+    header->setObjectName(QStringLiteral("lblHeader(0)"));
+    header->setFont(modGlobal::ReportFont(QStringLiteral("Arial"), 15.75, true));
+    QPalette navy = header->palette();
+    navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
+    header->setPalette(navy);
+    bl->addWidget(icon);
+    bl->addWidget(header, 1);
+    root->addWidget(band);
     auto* grid = new QGridLayout;
     auto box = [&](QLineEdit*& edit, const char* name, const char* caption, int row) {
         auto* label = new QLabel(QString::fromLatin1(caption), this);
@@ -53,6 +72,9 @@ frmSearchRequestForm::frmSearchRequestForm() {
     cmdSearch->setAutoDefault(false);
     root->addWidget(cmdSearch, 0, Qt::AlignRight);
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
+    modGlobal::DrawHeaderShadow(this);
+    // The designed 4755 by 2145 twips, widened where the workstation's font needs it.
+    resize(std::max(modGlobal::TwipsToPixels(4755), sizeHint().width()), std::max(modGlobal::TwipsToPixels(2145), sizeHint().height()));
 }
 
 void frmSearchRequestForm::focusFirstBox() {

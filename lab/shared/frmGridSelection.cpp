@@ -2,6 +2,7 @@
 
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/gridfeed.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -14,6 +15,8 @@ using modGlobal::TwipsToPixels;
 frmGridSelection& frmGridSelection::instance() {
     return loadedInstance<frmGridSelection>([] { return new frmGridSelection(); });
 }
+
+frmGridSelection::~frmGridSelection() = default;
 
 frmGridSelection::frmGridSelection() {
     setObjectName(QStringLiteral("frmGridSelection"));
@@ -35,9 +38,20 @@ frmGridSelection::frmGridSelection() {
 }
 
 void frmGridSelection::Form_Load() {
-    const platform::Recordset sections =
-        db().query(QStringLiteral("select labsectionid as [Section ID], labsection as Section from BUILD_FILE..tbCoLabSection"));
-    modGlobal::FillGridFromRecordset(grdEntries, sections);
+    // The sections are read as the list shows them, a batch at a time.
+    m_feed.reset();
+    grdEntries->clear();
+    grdEntries->setRowCount(0);
+    auto rows =
+        db().openCursor(QStringLiteral("select labsectionid as [Section ID], labsection as Section from BUILD_FILE..tbCoLabSection"));
+    grdEntries->setColumnCount(rows->fieldCount());
+    grdEntries->setHorizontalHeaderLabels(rows->fieldNames());
+    m_feed = std::make_unique<modGlobal::GridFeed>(grdEntries, std::move(rows), [this](int r, const QVector<QVariant>& values) {
+        grdEntries->setRowCount(r + 1);
+        for (int c = 0; c < values.size() && c < grdEntries->columnCount(); ++c)
+            grdEntries->setItem(r, c, new QTableWidgetItem(values[c].isNull() ? QString() : values[c].toString()));
+    });
+    m_feed->fetch();
     grdEntries->setEnabled(true);
     if (grdEntries->columnCount() > 1) {
         grdEntries->setColumnHidden(0, true);  // width 0: the id stays out of sight

@@ -4,7 +4,13 @@
 
 #include "lab/shared/reportdialog.h"
 
+#include <memory>
+
 class QTableWidget;
+
+namespace modGlobal {
+class GridFeed;
+}
 
 namespace lab {
 
@@ -21,9 +27,13 @@ public:
 
     // Controls. The horizontal header is the grid's fixed row; column 0 is the hidden section id.
     QTableWidget* grdEntries = nullptr;
+    // The list's rows as read so far (more as the user scrolls).
+    const modGlobal::GridFeed* feed() const { return m_feed.get(); }
+    ~frmGridSelection() override;
 
 private:
     frmGridSelection();
+    std::unique_ptr<modGlobal::GridFeed> m_feed;
 };
 
 }  // namespace lab

@@ -3,6 +3,7 @@
 #include "lab/shared/ClassRefNum.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/gridfeed.h"
 #include "lab/shared/reportfailure.h"
 #include "platform/dialogs.h"
 
@@ -135,22 +136,40 @@ void frmRefNumSearch::SearchReferenceNumbers(const QString& kind, const QString&
         answer(found.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
         return;
     }
-    platform::Recordset rows = m_connection->call(QString::fromLatin1(kRefNumProcedure), {kind, value, section});
-    if (rows.isEmpty()) {
+    // The list reads its rows as they are shown: a batch now, more as the user scrolls or moves down.
+    auto rows = m_connection->openCallCursor(QString::fromLatin1(kRefNumProcedure), {kind, value, section});
+    m_feed.reset();
+    grdRefNum->clear();
+    grdRefNum->setRowCount(0);
+    grdRefNum->setColumnCount(rows->fieldCount());
+    grdRefNum->setHorizontalHeaderLabels(rows->fieldNames());
+    m_feed = std::make_unique<modGlobal::GridFeed>(grdRefNum, std::move(rows), [this](int r, const QVector<QVariant>& values) {
+        grdRefNum->setRowCount(r + 1);
+        for (int c = 0; c < values.size() && c < grdRefNum->columnCount(); ++c)
+            grdRefNum->setItem(r, c, new QTableWidgetItem(values[c].isNull() ? QString() : values[c].toString()));
+    });
+    m_feed->setAfterFetch([this] { showCount(); });
+    if (m_feed->fetch() == 0) {
+        m_feed.reset();
         lblStatus->clear();
         platform::msgBox(QStringLiteral("No Record Found!"), platform::MsgButtons::OK, platform::MsgIcon::Information,
                          QStringLiteral("CS # Search"));
         answer(value);
         return;
     }
-    m_rows = std::move(rows);
-    modGlobal::FillGridFromRecordset(grdRefNum, m_rows);
     SizeReferenceColumns();
     txtName->setText(value.toUpper());
     grdRefNum->setCurrentCell(0, 0);
     grdRefNum->selectRow(0);
-    lblStatus->setText(QString::number(m_rows.recordCount()) + QStringLiteral(" Records Found"));
+    showCount();
     ShowReferenceRow();
+}
+
+// The rows found; while the list has not read them all, the count of those read so far, marked "+".
+void frmRefNumSearch::showCount() {
+    if (!m_feed) return;
+    lblStatus->setText(QString::number(m_feed->rowCount()) + (m_feed->canFetchMore() ? QStringLiteral("+") : QString()) +
+                       QStringLiteral(" Records Found"));
 }
 
 void frmRefNumSearch::SizeReferenceColumns() {
@@ -163,6 +182,8 @@ void frmRefNumSearch::SizeReferenceColumns() {
     const int rowHeight = grdRefNum->rowCount() > 0 ? grdRefNum->rowHeight(0) : TwipsToPixels(240);
     grdRefNum->setFixedHeight(15 * rowHeight + TwipsToPixels(50));
 }
+
+qint64 frmRefNumSearch::rowsRead() const { return m_feed ? m_feed->rowsRead() : 0; }
 
 int frmRefNumSearch::currentRow() const {
     const int row = grdRefNum->currentRow();
@@ -242,6 +263,7 @@ void frmRefNumSearch::answer(const QString& result) {
 void frmRefNumSearch::unload() {
     if (m_unloaded) return;
     m_unloaded = true;
+    m_feed.reset();
     if (m_connection) m_connection->close();
     if (isVisible()) done(QDialog::Accepted);
 }

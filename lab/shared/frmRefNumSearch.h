@@ -1,6 +1,7 @@
 // The charge-slip number search window: lists the charge slips of the patients whose name starts
-// with the typed value and lets the user pick one. Runs on a connection of its own, opened from the
-// program's connection, and answers through gstrRefNumResult.
+// with the typed value and lets the user pick one. The list reads its rows a batch at a time, as the
+// user scrolls or moves down it, so that a common name opens at once. Runs on a connection of its
+// own, opened from the program's connection, and answers through gstrRefNumResult.
 #pragma once
 
 #include "platform/database.h"
@@ -13,6 +14,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+
+namespace modGlobal {
+class GridFeed;
+}
 
 namespace lab {
 
@@ -44,6 +49,8 @@ public:
 
     // The list's current row as the grid counts it (1 the first data row; 0 none).
     int currentRow() const;
+    // The rows the list has read so far (tests: what showing it cost).
+    qint64 rowsRead() const;
 
     // Controls.
     QLabel* lblHeader = nullptr;
@@ -68,7 +75,9 @@ private:
     void moveCurrentRow(int by);
 
     std::unique_ptr<platform::Connection> m_connection;
-    platform::Recordset m_rows;
+    void showCount();
+
+    std::unique_ptr<modGlobal::GridFeed> m_feed;
     bool m_unloaded = false;  // answered and closed: every way the window ends answers
 };
 

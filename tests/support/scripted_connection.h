@@ -53,6 +53,10 @@ public:
     platform::Recordset call(const QString& procedure, const QVariantList& params = {}) override {
         return run({true, procedure, params});
     }
+    std::unique_ptr<platform::Cursor> openCallCursor(const QString& procedure, const QVariantList& params = {}) override {
+        if (!streams) return Connection::openCallCursor(procedure, params);
+        return std::make_unique<CountingCursor>(run({true, procedure, params}), rowsFetched);
+    }
     int execute(const QString& sql, const QVariantList& params = {}) override {
         run({false, sql, params});
         return 0;

@@ -92,7 +92,7 @@ frmBuildAgeValues::frmBuildAgeValues(QWidget* parent) : BuildFileWindow(parent) 
     for (QPushButton* b : {cmdAddR, cmdEdit, cmdSave, cmdCancel, cmdExit}) buttons->addWidget(b);
     root->addLayout(buttons);
     setCancelButton(cmdCancel);
-    resize(modGlobal::TwipsToPixels(14400), modGlobal::TwipsToPixels(8400));
+    setFixedSize(modGlobal::TwipsToPixels(14400), modGlobal::TwipsToPixels(8400));
 
     buildfile::OnEnter(txtExamID, [this] { txtExamID_KeyDown(); });
     buildfile::OnEnter(txtAgeGroupID, [this] { SearchAgeGroup(txtExamID->text()); });

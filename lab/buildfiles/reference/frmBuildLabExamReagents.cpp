@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lab {
 
 namespace {
@@ -29,17 +31,19 @@ QLabel* ReagentPairLabel(QWidget* parent, const QString& name, const QString& ca
     return l;
 }
 
-// A header band whose title is lblHeader(1), with the heading lblHeader(0) under it.
+// A header band whose title is lblHeader(1), with the heading lblHeader(0) beside it.
 void HeaderWithHeading(QWidget* window, QBoxLayout* root, const QString& frameName, const QString& title) {
     auto* band = new QFrame(window);
     band->setObjectName(frameName);
     band->setFrameShape(QFrame::StyledPanel);
     modGlobal::FillBackground(band, QColor(0xE8, 0xEE, 0xF8));
-    auto* layout = new QVBoxLayout(band);
+    auto* layout = new QHBoxLayout(band);
+    layout->setContentsMargins(8, 4, 8, 4);
     auto* header = ReagentPairLabel(band, QStringLiteral("lblHeader(1)"), title);
     header->setFont(modGlobal::ReportFont(QStringLiteral("Arial"), 14, true));
     header->setStyleSheet(QStringLiteral("color: #000080;"));
     layout->addWidget(header);
+    layout->addStretch(1);
     layout->addWidget(ReagentPairLabel(band, QStringLiteral("lblHeader(0)"), QStringLiteral("Laboratory Exams")));
     root->addWidget(band);
 }
@@ -58,6 +62,8 @@ frmBuildLabExamReagents::frmBuildLabExamReagents(QWidget* parent) : BuildFileWin
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     auto* root = new QVBoxLayout(this);
     root->setAlignment(Qt::AlignTop);
+    root->setContentsMargins(6, 6, 6, 6);
+    root->setSpacing(4);
     HeaderWithHeading(this, root, QStringLiteral("Frame1"), QStringLiteral("Laboratory Reagents"));
 
     auto* g = new QGridLayout;
@@ -67,11 +73,15 @@ frmBuildLabExamReagents::frmBuildLabExamReagents(QWidget* parent) : BuildFileWin
     g->addWidget(ReagentPairLabel(this, QStringLiteral("Label2"), QStringLiteral("Search Exam")), 0, 0);
     g->addWidget(txtExamID, 0, 1);
     g->addWidget(txtExam, 0, 2, 1, 2);
+    g->setColumnStretch(2, 1);
+    txtExamID->setMaximumWidth(modGlobal::TwipsToPixels(1800));
     root->addLayout(g);
 
     auto* frame3 = new QGroupBox(QStringLiteral("Search Reagent"), this);
     frame3->setObjectName(QStringLiteral("Frame3"));
     auto* r = new QGridLayout(frame3);
+    r->setContentsMargins(6, 2, 6, 4);
+    r->setVerticalSpacing(2);
     txtReagentID = buildfile::TextBox(frame3, QStringLiteral("txtReagentID"));
     txtReagent = buildfile::TextBox(frame3, QStringLiteral("txtReagent"));
     txtReagent->setReadOnly(true);
@@ -81,12 +91,13 @@ frmBuildLabExamReagents::frmBuildLabExamReagents(QWidget* parent) : BuildFileWin
     chkStatus = buildfile::CheckBox(frame3, QStringLiteral("chkStatus"), QStringLiteral("&Active"));
     r->addWidget(ReagentPairLabel(frame3, QStringLiteral("Label3"), QStringLiteral("Search")), 0, 0);
     r->addWidget(txtReagentID, 0, 1);
-    r->addWidget(txtReagent, 0, 2, 1, 2);
+    r->addWidget(txtReagent, 0, 2, 1, 3);
     r->addWidget(ReagentPairLabel(frame3, QStringLiteral("Label1(5)"), QStringLiteral("Description :")), 1, 0);
-    r->addWidget(txtReagentDesc, 1, 1, 1, 3);
-    r->addWidget(ReagentPairLabel(frame3, QStringLiteral("Label1(0)"), QStringLiteral("Quantity per Exam")), 2, 0);
-    r->addWidget(txtReagentExamQty, 2, 1);
-    r->addWidget(chkStatus, 2, 2);
+    r->addWidget(txtReagentDesc, 1, 1, 1, 2);
+    r->addWidget(ReagentPairLabel(frame3, QStringLiteral("Label1(0)"), QStringLiteral("Quantity per Exam")), 1, 3);
+    r->addWidget(txtReagentExamQty, 1, 4);
+    r->addWidget(chkStatus, 1, 5);
+    r->setColumnStretch(2, 1);
     root->addWidget(frame3);
 
     auto* buttons = new QHBoxLayout;
@@ -111,7 +122,14 @@ frmBuildLabExamReagents::frmBuildLabExamReagents(QWidget* parent) : BuildFileWin
 }
 
 void frmBuildLabExamReagents::setHeightTwips(int twips) {
-    setFixedSize(modGlobal::TwipsToPixels(7785), modGlobal::TwipsToPixels(twips));
+    m_heightTwips = twips;
+    setFixedSize(modGlobal::TwipsToPixels(7785), modGlobal::TwipsToPixels(twips) + extraHeight());
+}
+
+int frmBuildLabExamReagents::extraHeight() const {
+    // What this screen's fonts need beyond the window's height in twips; the list below it moves
+    // down as much.
+    return std::max(0, minimumSizeHint().height() - modGlobal::TwipsToPixels(2925));
 }
 
 void frmBuildLabExamReagents::Form_Load() {
@@ -165,7 +183,7 @@ frmBuildLabReagents& frmBuildLabExamReagents::reagentList() {
 void frmBuildLabExamReagents::CmdAdd_Click() {
     setHeightTwips(8040);
     frmBuildLabReagents& list = reagentList();
-    list.move(modGlobal::TwipsToPixels(3750), modGlobal::TwipsToPixels(5250));
+    list.move(modGlobal::TwipsToPixels(3750), modGlobal::TwipsToPixels(5250) + extraHeight());
     platform::showModal(&list);
 }
 

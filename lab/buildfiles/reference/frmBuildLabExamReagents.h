@@ -58,6 +58,7 @@ public:
     void cmdExit_Click();
     // The window's height in twips, as the list window below it sets it.
     void setHeightTwips(int twips);
+    int heightTwips() const { return m_heightTwips; }
 
     // The list window, created when first opened.
     frmBuildLabReagents& reagentList();
@@ -67,7 +68,9 @@ public:
     QPushButton *CmdAdd, *cmdSave, *cmdEdit, *cmdCancel, *cmdExit;
 
 private:
+    int extraHeight() const;
     frmBuildLabReagents* m_list = nullptr;
+    int m_heightTwips = 2925;
 };
 
 }  // namespace lab

@@ -108,7 +108,8 @@ frmBuildReagentValues::frmBuildReagentValues(QWidget* parent) : BuildFileWindow(
     auto* entry = new QVBoxLayout(fraEntry);
     grdEntry = platform::createGridEntry(fraEntry);
     grdEntry->widget()->setFont(QFont(QStringLiteral("Arial"), 10));
-    grdEntry->widget()->setMinimumHeight(modGlobal::TwipsToPixels(900));
+    // The heading row and the one entry row.
+    grdEntry->widget()->setFixedHeight(modGlobal::TwipsToPixels(1000));
     entry->addWidget(grdEntry->widget());
     root->addWidget(fraEntry);
 

@@ -3,6 +3,8 @@
 
 #include <QProcess>
 
+#include <sys/stat.h>
+
 using namespace reporting_test;
 
 namespace {
@@ -83,4 +85,29 @@ TEST_F(ReportFixture, ExportToAFolderThatDoesNotExistIsAnError) {
     auto report = openLogbook({{"CHE", "C1", "FBS", 1}});
     for (auto format : {platform::ExportFormat::Pdf, platform::ExportFormat::Xlsx, platform::ExportFormat::Rtf})
         EXPECT_THROW(report->exportTo(folder.filePath("missing/out.file"), format), platform::ReportError) << int(format);
+}
+
+// An exported file is the user's document: a new one gets the rights any file saved there gets
+// (not the private ones of the scratch file it is written in first), and writing over an existing
+// one keeps that file's rights.
+TEST_F(ReportFixture, AnExportHasTheRightsOfAFileSavedThere) {
+    auto report = openLogbook({{"CHE", "C1", "FBS", 1}});
+    const mode_t before = ::umask(022);
+    const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const auto own = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto kinds = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                       QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther |
+                       QFileDevice::ExeOther;
+    for (auto [format, name] : {std::pair{platform::ExportFormat::Pdf, "r.pdf"}, std::pair{platform::ExportFormat::Xlsx, "r.xlsx"},
+                                std::pair{platform::ExportFormat::Rtf, "r.rtf"}}) {
+        SCOPED_TRACE(name);
+        const QString path = folder.filePath(name);
+        report->exportTo(path, format);
+        EXPECT_EQ(QFile::permissions(path) & kinds, shared);
+        ASSERT_TRUE(QFile::setPermissions(path, own));
+        report->exportTo(path, format);
+        EXPECT_EQ(QFile::permissions(path) & kinds, own);
+        EXPECT_GT(QFileInfo(path).size(), 100);
+    }
+    ::umask(before);
 }

@@ -54,6 +54,24 @@ TEST(SqlServerLive, ValuesRoundTripAndProceduresGiveTheirLastResultSet) {
     }
 }
 
+// A procedure's rows stream on a connection of their own, past the row counts of what it did first;
+// a procedure that gives two results with rows says so once the first is read.
+TEST(SqlServerLive, AProceduresResultStreamsAndASecondResultIsAnError) {
+    auto c = openConfigured();
+    if (!c) GTEST_SKIP() << "no SQL Server configured";
+    auto rows = c->openCallCursor("sp_executesql", {QStringLiteral("SET NOCOUNT OFF; DECLARE @t TABLE (n int); "
+                                                                   "INSERT @t VALUES (1), (2), (3); SELECT n FROM @t ORDER BY n")});
+    EXPECT_EQ(rows->fieldNames(), QStringList{"n"});
+    ASSERT_TRUE(rows->next());
+    EXPECT_EQ(rows->value("n").toInt(), 1);
+    EXPECT_EQ(c->query("SELECT 5 AS five").value("five").toInt(), 5);  // the program's connection goes on
+    EXPECT_EQ(rows->readAll().recordCount(), 2);
+
+    auto two = c->openCallCursor("sp_executesql", {QStringLiteral("SELECT 1 AS one; SELECT 2 AS two")});
+    ASSERT_TRUE(two->next());
+    EXPECT_THROW(two->next(), DatabaseError);
+}
+
 TEST(SqlServerLive, TransactionsFollowTheServerAndASecondConnectionOpens) {
     auto c = openConfigured();
     if (!c) GTEST_SKIP() << "no SQL Server configured";

@@ -162,6 +162,32 @@ TEST_F(OdbcStandIn, ACursorStreamsBesideTheProgramsCommands) {
     EXPECT_THROW(c->openCursor("SELECT nothing FROM nowhere"), DatabaseError);
 }
 
+// A procedure's cursor goes to the server as "EXEC <name> ?, ..." on a connection of its own (the
+// stand-in knows no EXEC, so it fails there, naming the command), and through call() inside a
+// transaction; the program's connection is untouched either way, and a name that is not one is
+// refused before anything is sent.
+TEST_F(OdbcStandIn, AProcedureCursorSendsItsCallOnItsOwnConnectionOrInsideTheTransaction) {
+    for (bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction);
+        if (inTransaction) {
+            c->beginTrans();
+            c->execute("INSERT INTO tbXactState (State) VALUES (1)");  // the server still holds it
+        }
+        c->execute("INSERT INTO tbExam (ExamID) VALUES (?)", {"CBC"});
+        try {
+            c->openCallCursor("Laboratory..Lab_X", {1, "two"});
+            FAIL();
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.command(), "EXEC Laboratory..Lab_X ?, ?");
+        }
+        EXPECT_EQ(c->inTransaction(), inTransaction);
+        if (inTransaction) c->commitTrans();
+    }
+    EXPECT_EQ(count(), 2);
+    EXPECT_THROW(c->openCallCursor("Lab_X; DELETE FROM tbExam", {}), DatabaseError);
+    EXPECT_EQ(count(), 2);
+}
+
 TEST_F(OdbcStandIn, AClosedConnectionRefusesCommands) {
     EXPECT_TRUE(c->isOpen());
     EXPECT_EQ(c->defaultDatabase(), "LABORATORY");

@@ -2,6 +2,7 @@
 #include "lab/pricing/frmLabSearchPF.h"
 #include "lab/pricing/frmSearchExam.h"
 #include "lab/shared/globals.h"
+#include "platform/cursor_model.h"
 #include "tests/lab/pricing/markup_host.h"
 #include "tests/support/localdb_fixture.h"
 #include "tests/support/scripted_dialogs.h"
@@ -131,6 +132,39 @@ TEST_F(SearchDialogs, ExamSearchTypingEnterAndPickingByKey) {
     EXPECT_EQ(receivers[0].cancelled, std::optional<bool>(false));
 }
 
+// A search that matches a long catalogue shows its first batch of exams at once and reads on as the
+// user moves down the list; an exam far down is reached by moving down or by typing more of it.
+TEST_F(SearchDialogs, ExamSearchReadsALongListAsItIsShown) {
+    QVector<QVariantList> exams;
+    for (int i = 0; i < 1000; ++i)
+        exams.push_back({QStringLiteral("X%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("EXAM %1").arg(i), "CHEM"});
+    support::insertRows(conn, "Build_File.tbCoLabExam", {"LabExamID", "LabExam", "SectionID"}, exams);
+    const int batch = platform::CursorModel::kBatch;
+    auto& dlg = lab::frmSearchExam::instance();
+    dlg.setExamCode("X");
+    dlg.setMode("0");
+    platform.dialogs().onModal("lab::frmSearchExam", [&](QWidget* w) {
+        auto* d = static_cast<lab::frmSearchExam*>(w);
+        EXPECT_LE(d->rowsRead(), batch + 1);
+        EXPECT_EQ(d->lvwExams->topLevelItemCount(), batch);
+        // Moving onto the last exam read reads the next batch; the one after it can be picked.
+        d->lvwExams->setCurrentItem(d->lvwExams->topLevelItem(batch - 1));
+        EXPECT_EQ(d->lvwExams->topLevelItemCount(), 2 * batch);
+        key(d->lvwExams, Qt::Key_Down);
+        EXPECT_EQ(d->lvwExams->currentItem()->text(0), QStringLiteral("X%1").arg(batch, 4, 10, QLatin1Char('0')));
+        // Typing more of the code finds an exam far down at once.
+        d->txtSearchCriteria->setText("X095");
+        key(d->txtSearchCriteria, Qt::Key_Return, "\r");
+        ASSERT_EQ(d->lvwExams->topLevelItemCount(), 10);
+        EXPECT_LE(d->rowsRead(), 10);
+        d->lvwExams->setCurrentItem(d->lvwExams->topLevelItem(3));
+        key(d->lvwExams, Qt::Key_Return, "\r");
+    });
+    dlg.Show();
+    EXPECT_EQ(receivers[0].code, "X0953");
+    EXPECT_EQ(receivers[0].description, "EXAM 953");
+}
+
 TEST_F(SearchDialogs, ExamSearchKeysThatPickInTheList) {
     const struct {
         int key;
@@ -203,6 +237,31 @@ TEST_F(SearchDialogs, ReaderSearchPicksAPathologist) {
     dlg.Show();
     EXPECT_EQ(dlg.ResultCode(), "");
     EXPECT_EQ(dlg.ResultText(), "");
+}
+
+// A common name lists its doctors a batch at a time; one far down is read as the user moves to it.
+TEST_F(SearchDialogs, ReaderSearchReadsALongListAsItIsShown) {
+    QVector<QVariantList> doctors;
+    for (int i = 0; i < 500; ++i)
+        doctors.push_back({QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')), "SANTOS", QStringLiteral("F%1").arg(i, 3, 10, QLatin1Char('0'))});
+    support::insertRows(conn, "Build_File.tbCoDoctor", {"DoctorID", "LastName", "FirstName"}, doctors);
+    const int batch = platform::CursorModel::kBatch;
+    auto& dlg = lab::frmLabSearchPF::instance();
+    dlg.setIsPathologist(QStringLiteral("False"));
+    dlg.setSearchText("SANTOS");
+    platform.dialogs().onModal("lab::frmLabSearchPF", [&](QWidget* w) {
+        auto* d = static_cast<lab::frmLabSearchPF*>(w);
+        EXPECT_LE(d->rowsRead(), batch + 1);
+        EXPECT_EQ(d->grdResults->rowCount(), batch);
+        d->grdResults->setCurrentCell(batch - 1, 0);
+        d->grdResults->setCurrentCell(2 * batch - 1, 0);
+        EXPECT_EQ(d->grdResults->rowCount(), 501);  // and the first SANTOS, who is no R doctor
+        d->grdResults->setCurrentCell(451, 0);
+        key(d->grdResults, Qt::Key_Return, "\r");
+    });
+    dlg.Show();
+    EXPECT_EQ(dlg.ResultCode(), "R450");
+    EXPECT_EQ(dlg.ResultText(), "PF: SANTOS, F450 ");
 }
 
 TEST_F(SearchDialogs, ReaderSearchAllDoctorsTextAsTypedAndEmptySelect) {

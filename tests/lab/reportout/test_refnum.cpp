@@ -2,6 +2,7 @@
 #include "lab/shared/ClassRefNum.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/frmRefNumSearch.h"
+#include "platform/cursor_model.h"
 #include "reportout_fixture.h"
 
 #include <QApplication>
@@ -167,6 +168,73 @@ TEST_F(RefNumSearchTest, EachKindListsItsOwnRowsAndShowsTheNameFromItsColumn) {
         EXPECT_EQ(seen.firstColumn, c.firstColumn);
         EXPECT_EQ(seen.name, c.name);
     }
+}
+
+// A common name lists its charge slips a batch at a time: the first screen reads one batch, the
+// count says more are there, moving down past the last row read and scrolling read on, and a slip
+// far down the list can be chosen.
+TEST_F(RefNumSearchTest, ACommonNameListsItsSlipsAsTheyAreShown) {
+    QVector<QVariantList> persons, slips;
+    for (int i = 0; i < 450; ++i) {
+        const QString hospNum = QStringLiteral("09%1").arg(i, 5, 10, QLatin1Char('0'));
+        persons.push_back({hospNum, QStringLiteral("SANTOS"), QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0'))});
+        slips.push_back({hospNum, QStringLiteral("2612015"), QStringLiteral("1001"), 100, QStringLiteral("S%1L").arg(i, 4, 10, QLatin1Char('0')),
+                         QStringLiteral("2026-12-01 08:00:00"), QStringLiteral("HEMA"), QStringLiteral("I")});
+    }
+    support::insertRows(conn, QStringLiteral("Patient_Data.tbMaster"), {"HospNum", "LastName", "FirstName"}, persons);
+    support::insertRows(conn, QStringLiteral("Laboratory.tbLabMaster"),
+                        {"HospNum", "IDNum", "ItemID", "Amount", "RefNum", "RequestDate", "SectionID", "PatientType"}, slips);
+    const int batch = platform::CursorModel::kBatch;
+    qint64 firstScreen = 0;
+    QStringList statuses;
+    int listed = 0;
+    dialogs().onModal(kWindow, [&](QWidget* w) {
+        auto& win = static_cast<frmRefNumSearch&>(*w);
+        firstScreen = win.rowsRead();
+        statuses << win.lblStatus->text();
+        // Down from the last row read reads the next batch.
+        win.grdRefNum->setCurrentCell(batch - 1, 0);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(win.txtName, &down);
+        EXPECT_EQ(win.currentRow(), batch + 1);
+        statuses << win.lblStatus->text();
+        // Scrolling to the end of the list reads the rest.
+        win.show();
+        win.grdRefNum->scrollToBottom();
+        QApplication::processEvents();
+        win.grdRefNum->scrollToBottom();
+        listed = win.grdRefNum->rowCount();
+        statuses << win.lblStatus->text();
+        win.grdRefNum->setCurrentCell(440, 0);
+        EXPECT_EQ(win.txtName->text(), QStringLiteral("SANTOS, P440"));
+        win.cmdSelect->click();
+    });
+    EXPECT_EQ(lab::gobjRefNum().ShowForm(QStringLiteral("0"), QStringLiteral("SANTOS"), QString()), QStringLiteral("S0440L"));
+    EXPECT_GE(firstScreen, 1);
+    EXPECT_LE(firstScreen, batch + 1);
+    EXPECT_EQ(listed, 450);
+    EXPECT_EQ(statuses, (QStringList{QStringLiteral("200+ Records Found"), QStringLiteral("400+ Records Found"),
+                                     QStringLiteral("450 Records Found")}));
+}
+
+// A search typed in the window that fails says so and leaves the slips listed before.
+TEST_F(RefNumSearchTest, AFailedSearchInsideTheWindowKeepsTheListShown) {
+    QStringList before, after;
+    dialogs().onModal(kWindow, [&](QWidget* w) {
+        auto& win = static_cast<frmRefNumSearch&>(*w);
+        for (int r = 0; r < win.grdRefNum->rowCount(); ++r) before << win.grdRefNum->item(r, 0)->text();
+        conn->execNative(QStringLiteral("DROP TABLE Patient_Data.tbMaster"));
+        win.txtName->setText(QStringLiteral("CORTEZ"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(win.txtName, &enter);
+        for (int r = 0; r < win.grdRefNum->rowCount(); ++r) after << win.grdRefNum->item(r, 0)->text();
+        win.cmdCancel->click();
+    });
+    EXPECT_EQ(lab::gobjRefNum().ShowForm(QStringLiteral("0"), QStringLiteral("COR"), QString()), QStringLiteral("COR"));
+    EXPECT_EQ(before, (QStringList{QStringLiteral("C1001L"), QStringLiteral("C1002L"), QStringLiteral("C1003L")}));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(dialogs().lastMessage().title, QStringLiteral("CS # Search"));
+    EXPECT_EQ(dialogs().lastMessage().icon, platform::MsgIcon::Exclamation);
 }
 
 TEST_F(RefNumSearchTest, ANameThatFindsNothingSaysSoAndAnswersTheValue) {

@@ -1,5 +1,6 @@
 // The out-patient entry window driven as the out-patient desk drives it: a visit, the requesting
 // doctor, exam codes typed into the grid, Save/Print and the charge slip shown with its parameters.
+#include "lab/patients/frmDisplayOutPatient.h"
 #include "lab/patients/frmRegisteredOPD.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
 #include "lab/requests/frmRequestForm.h"
@@ -377,7 +378,9 @@ TEST_F(OutpatientWindowTest, AnEmptyDoctorNameIsRefusedWhicheverWayTheBoxIsLeft)
                 EXPECT_EQ(platform.dialogs().lastMessage().title, "Incomplete data");
             }
         }
-        w().txtDoctorName->setText("DR. JUAN DELA CRUZ");
+        // Typed, the name is upper-cased and keeps its apostrophe.
+        for (const QChar c : QStringLiteral("dr. o'brien")) key(w().txtDoctorName, 0, QString(c));
+        EXPECT_EQ(w().txtDoctorName->text(), "DR. O'BRIEN");
         platform.dialogs().clearMessages();
         key(w().txtDoctorName, Qt::Key_Return, "\r");
         EXPECT_TRUE(platform.dialogs().prompts().isEmpty());
@@ -385,6 +388,56 @@ TEST_F(OutpatientWindowTest, AnEmptyDoctorNameIsRefusedWhicheverWayTheBoxIsLeft)
         platform.dialogs().answer(MsgResult::Yes);
         w().cmdExit_Click();
     });
+}
+
+// Steps that no event of the window reaches, run directly: the cash patients' branch of the visit
+// look-up, the reset step, the digit filter and the patient check; and the civil status kept as text.
+TEST_F(OutpatientWindowTest, StepsThatNoEventReaches) {
+    for (const auto& [typed, passed] : std::vector<std::pair<int, int>>{{'0', '0'}, {'9', '9'}, {8, 8}, {13, 13}, {'A', 0}, {'-', 0}, {' ', 0}})
+        EXPECT_EQ(frmOutpatientRequestEntry::FilterDigitKey(typed), passed) << typed;
+
+    QStringList listed;
+    platform.dialogs().onModal(QStringLiteral("lab::frmDisplayOutPatient"), [&](QWidget* window) {
+        auto* d = static_cast<lab::frmDisplayOutPatient*>(window);
+        listed << QString::number(d->mode()) + u'/' + d->txtSearchStr->text() + u'/' + d->windowTitle();
+    });
+    platform.dialogs().onModal(QStringLiteral("lab::frmRegisterOPD"), [](QWidget* r) { static_cast<QDialog*>(r)->reject(); });
+    // The patient check, No then Yes to registering, Yes to leaving the registration unsaved, the
+    // old-account notice, the exit.
+    platform.dialogs().answer({MsgResult::OK, MsgResult::No, MsgResult::Yes, MsgResult::Yes, MsgResult::OK, MsgResult::Yes});
+    run([&] {
+        EXPECT_FALSE(w().CheckPatientEntered());
+        EXPECT_EQ(platform.dialogs().lastMessage().title, "Manual Entry");
+        lab::G().gblnCashSearch = true;
+        w().lblRequestEntry[4]->setText("W1001");
+        EXPECT_TRUE(w().Search_RegisteredOPD());
+        w().lblRequestEntry[4]->setText("W9999");
+        EXPECT_FALSE(w().Search_RegisteredOPD()) << "No to the registration question";
+        lab::G().gblnDisplaySelected = false;
+        EXPECT_FALSE(w().Search_RegisteredOPD()) << "the registration closed without a patient";
+        lab::G().gblnCashSearch = false;
+        visit("2612031B");
+        EXPECT_TRUE(w().CheckPatientEntered());
+        EXPECT_EQ(w().civilStatus(), "Single");
+        doctor("D201");
+        w().ResetPatient();
+        EXPECT_FALSE(w().fraTable->isEnabled());
+        EXPECT_FALSE(w().grdInput->widget()->isVisible());
+        EXPECT_TRUE(w().txtRequestEntry[0]->isEnabled());
+        EXPECT_TRUE(w().txtRequestEntry[0]->text().isEmpty());
+        EXPECT_TRUE(w().lblRequestEntry[3]->text().isEmpty());
+        EXPECT_FALSE(w().txtDoctorID->isEnabled());
+        EXPECT_FALSE(w().cmdBrowse->isEnabled());
+        EXPECT_FALSE(w().printFlag());
+        w().cmdExit_Click();
+    });
+    const auto searches = support::loggedCalls(conn, "Laboratory..sp_Search_CashPatient");
+    ASSERT_FALSE(searches.isEmpty());
+    EXPECT_EQ(searches[0].params, (QVariantList{"W1001"}));
+    EXPECT_EQ(std::count_if(searches.begin(), searches.end(), [](const auto& c) { return c.params == QVariantList{"W9999"}; }), 2);
+    EXPECT_EQ(listed, (QStringList{"3/W1001/Cash Basis List"}));
+    EXPECT_TRUE(platform.dialogs().shown("Hospital No. Not Found! Register OPD Patient?"));
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmRegisterOPD")), 1);
 }
 
 }  // namespace

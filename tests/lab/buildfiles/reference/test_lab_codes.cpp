@@ -370,3 +370,29 @@ TEST_F(LabCodesTest, TheSplitterMovesBetweenItsBoundsAndLaysThePanesOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo hospital's lists, and the list procedures' two values: the beginning of a description
+// and mode 1 for the inactive codes too.
+TEST_F(LabCodesTest, TheDemoHospitalsListsShowAndTheListProceduresFilter) {
+    auto demo = support::demoDatabase();
+    lab::G().gcnnMain = demo;
+    open();
+    for (const List& l : lists()) {
+        SCOPED_TRACE(l.name);
+        browse(l, [](lab::frmBrowseLabCodes& b) { EXPECT_GE(b.gridLab->rowCount(), 5); });
+        const lab::labcodes::CodeList* list = lab::labcodes::codeList(l.type);
+        const int all = demo->call(list->listProcedure, {QString(), 1}).recordCount();
+        const int active = demo->call(list->listProcedure, {QString(), 0}).recordCount();
+        EXPECT_LT(active, all) << "the demo keeps an inactive code in each list";
+        // The beginning of the first code's description, typed in small letters.
+        const QString beginning = demo->call(list->listProcedure, {QString(), 1}).text(1).left(3);
+        platform::Recordset some = demo->call(list->listProcedure, {beginning.toLower(), 1});
+        EXPECT_GT(some.recordCount(), 0);
+        EXPECT_LT(some.recordCount(), all);
+        for (; !some.eof(); some.moveNext()) EXPECT_TRUE(some.text(1).startsWith(beginning)) << some.text(1).toStdString();
+    }
+}
+
+}  // namespace

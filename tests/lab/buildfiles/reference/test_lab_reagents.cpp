@@ -2,7 +2,6 @@
 // number its box begins with, and the reagent list below it, where reagents are looked up, added
 // under the next code and renamed.
 #include "lab/buildfiles/reference/frmBuildLabExamReagents.h"
-#include "lab/shared/formhelpers.h"
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
 
 #include <QApplication>
@@ -101,12 +100,15 @@ TEST_F(LabReagentsTest, TheQuantityPerExamIsTheNumberItsBoxBeginsWith) {
 }
 
 TEST_F(LabReagentsTest, TheReagentListAddsRenamesAndShowsTheStoredStatus) {
-    ASSERT_EQ(w->height(), modGlobal::TwipsToPixels(2925));
+    ASSERT_EQ(w->heightTwips(), 2925);
+    const int collapsed = w->height();
     bool ran = false;
     dialogs().onModal("lab::frmBuildLabReagents", [&](QWidget* shown) {
         ran = true;
         auto* list = static_cast<lab::frmBuildLabReagents*>(shown);
-        EXPECT_EQ(w->height(), modGlobal::TwipsToPixels(8040)) << "the exam window grows under the list";
+        EXPECT_EQ(w->heightTwips(), 8040);
+        EXPECT_GE(w->height() - collapsed, list->height()) << "the exam window grows to make room under the list";
+        EXPECT_GE(list->y(), w->y() + collapsed) << "the list sits below the exam window's boxes";
         ASSERT_EQ(list->grdFormats->rowCount(), 3);
         EXPECT_EQ(list->grdFormats->columnCount(), 6);
         EXPECT_TRUE(list->grdFormats->isColumnHidden(2));
@@ -186,7 +188,7 @@ TEST_F(LabReagentsTest, TheReagentListAddsRenamesAndShowsTheStoredStatus) {
     });
     w->CmdAdd->click();
     EXPECT_TRUE(ran);
-    EXPECT_EQ(w->height(), modGlobal::TwipsToPixels(3705)) << "Close gives the exam window its height back";
+    EXPECT_EQ(w->heightTwips(), 3705) << "Close sets the exam window's height";
 
     // Opened again, the list starts over with Active unlocked.
     dialogs().onModal("lab::frmBuildLabReagents", [&](QWidget* shown) {

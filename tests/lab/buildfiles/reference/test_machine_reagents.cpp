@@ -223,6 +223,9 @@ TEST_F(MachineReagentsTest, ItemEditsRoundTripThroughTheStandIn) {
          },
          {"50201|0.03|0|0.5L DAILY|MT01", "50203|1|0||MT01", "50101|1|0||MT01"},
          {"Reagent not found."}},
+        {"an apostrophe in a wastage is stored as typed", [&] { typeCell(2, 7, "1 PER PATIENT'S RECOLLECTION"); },
+         {"50201|0.03|1|0.5L DAILY|MT01", "50203|1|1|1 PER PATIENT'S RECOLLECTION|MT01"},
+         {}},
     };
     for (const Case& c : cases) {
         conn->execNative(QStringLiteral("DELETE FROM Laboratory.tbLabInvReagentPerExam WHERE MachineCode = '1'"));
@@ -317,6 +320,8 @@ TEST_F(MachineReagentsTest, MachinesAreAddedAndChangedAndDuplicatesRefused) {
          "ReagentCode = 2 AND Reagent = 'BACK-UP ANALYZER 3-PART' AND Classification = '0' AND InvItemID = '1001'"},
         {"an empty description is refused", "1001", false, 0, "", 0, "Enter a valid description!",
          "ReagentCode = 1 AND Reagent = 'HEMATOLOGY ANALYZER'"},
+        {"an apostrophe in a description is kept", "1001", true, 0, "TECH'S MICROSCOPE", 0, "Data successfully saved!",
+         "ReagentCode = 12 AND Reagent = 'TECH''S MICROSCOPE' AND InvItemID = '1001'"},
     };
     for (const Case& c : cases) {
         lookUp(c.exam);
@@ -357,6 +362,13 @@ TEST_F(MachineReagentsTest, MachinesAreAddedAndChangedAndDuplicatesRefused) {
     // Add without an exam found: the message, and the frame stays in add mode.
     w->close();
     w->show();
+    // Opened again, it keeps nothing of the last opening.
+    EXPECT_EQ(w->txtExamID->text(), "");
+    EXPECT_EQ(w->txtID->text(), "");
+    EXPECT_EQ(w->grdFormats->rowCount(), 0);
+    EXPECT_EQ(w->grdReagent->Rows(), 2);
+    EXPECT_EQ(w->mode(), "");
+    EXPECT_FALSE(w->frmBuildLabProfile->isEnabled());
     conn->execNative(QStringLiteral("DELETE FROM Build_File.tbCoLabReagents"));
     lookUp("XYZ", "");
     w->CmdAddM->click();

@@ -89,6 +89,20 @@ TEST_F(OlderNormalValuesTest, RowsRoundTripThroughTheStandIn) {
     EXPECT_EQ(stored("ExamID = '2002'"), 1);
 }
 
+TEST_F(OlderNormalValuesTest, AKeyInTheListLoadsTheRowCurrentWhenItGoesDownAndEscCloses) {
+    lookUp("2001");
+    EXPECT_EQ(w->txtCode->text(), "1") << "the first row is loaded with the list";
+    w->grdFormats->setCurrentCell(1, 0);
+    cataloguetest::pressKey(w->grdFormats, Qt::Key_Up);
+    EXPECT_EQ(w->grdFormats->currentRow(), 0);
+    EXPECT_EQ(w->txtCode->text(), "2") << "the row the key left, not the one it moved to";
+    EXPECT_EQ(entry(2), "ADULT");
+    EXPECT_FALSE(w->chkStatus->isChecked()) << "its status \"0\"";
+    w->cmdAdd->click();
+    cataloguetest::pressKey(w->txtExamID, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible()) << "Esc closes the window, whatever is being entered";
+}
+
 TEST_F(OlderNormalValuesTest, AFailureAtAnyCommandStoresNothingAndKeepsTheRow) {
     // Begin, the row, the audit line, commit.
     for (int n = 1; n <= 4; ++n) {

@@ -1,0 +1,48 @@
+#include "lab/shared/gridfeed.h"
+
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+#include <QScrollBar>
+
+namespace modGlobal {
+
+GridFeed::GridFeed(QAbstractItemView* grid, std::unique_ptr<platform::Cursor> rows, AddRow add)
+    : m_grid(grid), m_add(std::move(add)) {
+    m_fields = rows->fieldNames();
+    // Every field is a column of the model; the grid shows what the window's AddRow puts in it.
+    m_model = std::make_unique<platform::CursorModel>(std::move(rows), m_fields, m_fields);
+    // The end of what was read comes into view, or the current row reaches the last row read: the
+    // next batch follows, as a list view asks its model for more.
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value >= m_grid->verticalScrollBar()->maximum() && canFetchMore()) fetch();
+    });
+    if (QItemSelectionModel* selection = grid->selectionModel())
+        connect(selection, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+            if (current.isValid() && current.row() >= rowCount() - 1 && canFetchMore()) fetch();
+        });
+}
+
+GridFeed::~GridFeed() = default;
+
+QStringList GridFeed::fieldNames() const { return m_fields; }
+
+int GridFeed::fetch(int count) {
+    if (m_fetching || m_paused) return 0;  // adding rows may move the scroll bar, which asks again
+    m_fetching = true;
+    const int from = m_model->rowCount();
+    const int read = m_model->fetch(count);
+    for (int i = from; i < from + read; ++i) m_add(i, m_model->row(i));
+    m_fetching = false;
+    if (m_after) m_after();
+    return read;
+}
+
+int GridFeed::find(const std::function<bool(const QVector<QVariant>&)>& match) {
+    for (int i = 0;; ++i) {
+        while (i >= rowCount())
+            if (!canFetchMore() || fetch() == 0) return -1;
+        if (match(row(i))) return i;
+    }
+}
+
+}  // namespace modGlobal

@@ -1,0 +1,56 @@
+// A window's own grid control filled from a cursor a batch at a time: the rows are read through the
+// lazy list model (platform::CursorModel), one batch when the list opens and another whenever the
+// user scrolls to the end of what was read or moves the current row onto its last row, so that a
+// long list opens at once and never reads more than it was asked to show. The grid keeps its type
+// and its items (the window's keys and picking stay as they are); the feed only appends rows.
+#pragma once
+
+#include "platform/cursor_model.h"
+
+#include <QObject>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+class QAbstractItemView;
+
+namespace modGlobal {
+
+class GridFeed : public QObject {
+public:
+    // Adds row `index` (its values in the cursor's field order) to the grid.
+    using AddRow = std::function<void(int index, const QVector<QVariant>& values)>;
+
+    GridFeed(QAbstractItemView* grid, std::unique_ptr<platform::Cursor> rows, AddRow add);
+    ~GridFeed() override;
+
+    // Reads up to `count` more rows into the grid; the number read. A read that fails ends the list
+    // where it is (it runs while the user scrolls, where no error may escape).
+    int fetch(int count = platform::CursorModel::kBatch);
+    bool canFetchMore() const { return m_model->canFetchMore(); }
+    int rowCount() const { return m_model->rowCount(); }
+    const QVector<QVariant>& row(int index) const { return m_model->row(index); }
+    int fieldIndex(const QString& name) const { return m_model->fieldIndex(name); }
+    QStringList fieldNames() const;
+    // Reads on, a batch at a time, until a row satisfies `match`; its index, or -1 when none does.
+    int find(const std::function<bool(const QVector<QVariant>&)>& match);
+    // Rows read through the cursor so far.
+    qint64 rowsRead() const { return m_model->rowsRead(); }
+    // While paused the feed reads nothing (a window filling its grid from another feed meanwhile).
+    void setPaused(bool paused) { m_paused = paused; }
+    // Called after each batch is added (a window's row count caption).
+    void setAfterFetch(std::function<void()> after) { m_after = std::move(after); }
+
+private:
+    QAbstractItemView* m_grid;
+    std::unique_ptr<platform::CursorModel> m_model;
+    AddRow m_add;
+    std::function<void()> m_after;
+    QStringList m_fields;
+    bool m_fetching = false;
+    bool m_paused = false;
+};
+
+}  // namespace modGlobal

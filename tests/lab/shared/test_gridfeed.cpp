@@ -1,0 +1,86 @@
+// A window's grid fed from a cursor: a batch when the list opens, another when the user scrolls to
+// the end of what was read or moves onto its last row, and a search for a value reads on only as far
+// as the value; a failing read ends the list quietly.
+#include "lab/shared/gridfeed.h"
+#include "tests/support/scripted_connection.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTableWidget>
+
+namespace {
+
+struct FedGrid {
+    explicit FedGrid(int rows) {
+        QVector<QVector<QVariant>> all;
+        for (int i = 0; i < rows; ++i) all.push_back({QStringLiteral("R%1").arg(i, 4, 10, QLatin1Char('0')), i});
+        conn.streams = true;
+        conn.respond = [all](const support::SentCommand&) { return platform::Recordset({"Code", "N"}, all); };
+        grid.setColumnCount(2);
+        grid.resize(300, 200);
+        feed = std::make_unique<modGlobal::GridFeed>(&grid, conn.openCallCursor(QStringLiteral("Lab_List"), {}),
+                                                     [this](int r, const QVector<QVariant>& v) {
+                                                         grid.setRowCount(r + 1);
+                                                         grid.setItem(r, 0, new QTableWidgetItem(v.value(0).toString()));
+                                                     });
+    }
+    QTableWidget grid;
+    support::ScriptedConnection conn;
+    std::unique_ptr<modGlobal::GridFeed> feed;
+};
+
+TEST(GridFeed, ReadsABatchThenMoreAsTheUserScrollsOrMovesDown) {
+    FedGrid f(1000);
+    const int batch = platform::CursorModel::kBatch;
+    EXPECT_EQ(f.feed->fetch(), batch);
+    EXPECT_EQ(f.conn.rowsFetched, batch);
+    EXPECT_EQ(f.grid.rowCount(), batch);
+    EXPECT_EQ(f.feed->fieldNames(), (QStringList{"Code", "N"}));
+
+    // Scrolling to the end of the rows read.
+    f.grid.show();
+    QApplication::processEvents();
+    f.grid.scrollToBottom();
+    EXPECT_EQ(f.grid.rowCount(), 2 * batch);
+    // Moving onto the last row read.
+    f.grid.setCurrentCell(2 * batch - 1, 0);
+    EXPECT_EQ(f.grid.rowCount(), 3 * batch);
+    EXPECT_EQ(f.conn.rowsFetched, 3 * batch);
+
+    // A value far down: read on to it, no further than its batch.
+    EXPECT_EQ(f.feed->find([](const QVector<QVariant>& r) { return r.value(0) == QStringLiteral("R0777"); }), 777);
+    EXPECT_EQ(f.conn.rowsFetched, 4 * batch);
+    EXPECT_EQ(f.feed->find([](const QVector<QVariant>& r) { return r.value(0) == QStringLiteral("none"); }), -1);
+    EXPECT_EQ(f.grid.rowCount(), 1000);
+    EXPECT_FALSE(f.feed->canFetchMore());
+
+    // A paused feed reads nothing.
+    FedGrid paused(500);
+    paused.feed->setPaused(true);
+    EXPECT_EQ(paused.feed->fetch(), 0);
+    EXPECT_EQ(paused.conn.rowsFetched, 0);
+}
+
+TEST(GridFeed, AFailingReadEndsTheListWhereItIs) {
+    support::ScriptedConnection conn;
+    struct Failing : platform::Cursor {
+        Failing() : Cursor({"Code"}) {}
+        bool fetch(QVector<QVariant>& row) override {
+            if (++n > 3) throw platform::DatabaseError(QStringLiteral("connection lost"));
+            row = {n};
+            return true;
+        }
+        int n = 0;
+    };
+    QTableWidget grid(0, 1);
+    int added = 0;
+    modGlobal::GridFeed feed(&grid, std::make_unique<Failing>(), [&](int, const QVector<QVariant>&) { ++added; });
+    EXPECT_EQ(feed.fetch(), 3);
+    EXPECT_EQ(added, 3);
+    EXPECT_FALSE(feed.canFetchMore());
+    EXPECT_EQ(feed.fetch(), 0);
+}
+
+}  // namespace
