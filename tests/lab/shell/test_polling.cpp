@@ -320,6 +320,27 @@ TEST_F(PollingTest, TheNoticeListLeadsToTheClearanceOnlyFromTheMenuAndTheKey) {
     delete clearance.data();
 }
 
+// A button whose window or list is not part of the program yet says so with its own caption.
+TEST_F(PollingTest, AButtonWhoseWindowIsNotBuiltYetSaysSoByItsCaption) {
+    frmLABMain& w = loadMain();
+    struct Case {
+        void (frmLABMain::*click)();
+        const char* said;
+    } cases[] = {
+        {&frmLABMain::cmdRequestStatus_Click, "Not available yet: Request Status."},
+        {&frmLABMain::cmdCashCommunication_Click, "Not available yet: Cash Communication."},
+        {&frmLABMain::cmdPrepaid_Click, "Not available yet: Prepaid Requests."},
+        {&frmLABMain::cmdCommPackage_Click, "Not available yet: Package Requests."},
+        {&frmLABMain::cmdCommunication_Click, "Not available yet: Inpatient Requests."},
+        {&frmLABMain::btnNotice_Click, "Not available yet: Discharge Notice."},
+    };
+    for (const Case& c : cases) {
+        platform.dialogs().clearMessages();
+        (w.*c.click)();
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt, QString::fromLatin1(c.said));
+    }
+}
+
 }  // namespace
 }  // namespace shelltest
 
