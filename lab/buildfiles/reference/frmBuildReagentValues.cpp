@@ -203,8 +203,10 @@ void frmBuildReagentValues::formatList() {
 
 void frmBuildReagentValues::SetUpGrids() {
     grdFormats->setColumnCount(Columns);
-    for (int c = 0; c <= colStatus; ++c)
-        grdFormats->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromLatin1(kCaptions[c])));
+    // The form format columns have no caption (until rows bring their field names).
+    for (int c = 0; c < Columns; ++c)
+        grdFormats->setHorizontalHeaderItem(
+            c, new QTableWidgetItem(c <= colStatus ? QString::fromLatin1(kCaptions[c]) : QString()));
     formatList();
     grdEntry->setColCount(Columns);
     for (int c = 0; c < Columns; ++c) {

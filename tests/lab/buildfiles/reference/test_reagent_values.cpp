@@ -231,3 +231,18 @@ TEST_F(ReagentValuesTest, TheFormFormatIsLookedUpWhenTheBoxIsEnteredNotWhenTheWi
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReagentValuesTest, TheEmptyListHeadsOnlyTheColumnsItNames) {
+    // Before an exam is loaded the list names columns 0 to 13; the form format columns carry no
+    // heading of their own (no grid numbering shows through).
+    for (int c = 0; c < ReagentCol::Columns; ++c) {
+        const QString heading = w->grdFormats->model()->headerData(c, Qt::Horizontal).toString();
+        if (c <= ReagentCol::colStatus) EXPECT_FALSE(heading.isEmpty()) << c;
+        else EXPECT_EQ(heading, "") << c;
+    }
+    EXPECT_EQ(w->grdFormats->model()->headerData(ReagentCol::colSIUnit, Qt::Horizontal).toString(), "SI Unit");
+}
+
+}  // namespace
