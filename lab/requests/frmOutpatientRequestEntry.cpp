@@ -265,6 +265,12 @@ bool frmOutpatientRequestEntry::PatientKey(QObject* watched, QKeyEvent& key) {
         act([this] { txtRequestEntry_F1(); });
         return true;
     }
+    // The doctor name keeps a typed apostrophe (O'BRIEN); only the visit and remarks boxes turn it
+    // into a backtick here.
+    if (watched == txtDoctorName && key.text() == QLatin1String("'")) {
+        txtDoctorName->insert(key.text());
+        return true;
+    }
     // Leaving the doctor name box empty by Tab keeps the focus there.
     if (watched == txtDoctorName && (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && txtDoctorName->isEnabled()) {
         return DoctorNameMissing();

@@ -246,6 +246,8 @@ void DrawHeaderShadow(QWidget* window) {
 
     // Element 1 takes the system's window background, the white of text boxes and lists (Base),
     // not the face colour of the form (Window): on the form's own colour the light edge would vanish.
+    // A title coloured by a style sheet has that colour in its palette only once polished.
+    title->ensurePolished();
     const QPalette system = QApplication::palette();
     const QColor colours[4] = {system.color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0),
                                system.color(QPalette::ButtonText), title->palette().color(QPalette::WindowText)};

@@ -117,8 +117,12 @@ void frmBuildInterpretation::grdFormats_Click() {
     if (code.isEmpty()) return;  // cells cleared by a new exam
     txtCode->setText(code);
     rtfInterpretation->setPlainText(buildfile::CurrentCell(grdFormats, 2));
+    // A flag that does not read as a truth value leaves Active as it was.
     const QString active = buildfile::CurrentCell(grdFormats, 3);
-    if (!active.isEmpty()) chkStatus->setChecked(vb::CBool(active));
+    try {
+        if (!active.isEmpty()) chkStatus->setChecked(vb::CBool(active));
+    } catch (const std::exception&) {
+    }
 }
 
 void frmBuildInterpretation::cmdAdd_Click() {

@@ -125,7 +125,7 @@ frmBuildReagents::frmBuildReagents(QWidget* parent) : BuildFileWindow(parent) {
     Command1 = buildfile::Button(this, QStringLiteral("Command1"), QStringLiteral("Cancel"));
     for (QPushButton* b : {cmdEdit, cmdSave, cmdClose, Command1}) bottom->addWidget(b);
     root->addLayout(bottom);
-    resize(modGlobal::TwipsToPixels(12600), modGlobal::TwipsToPixels(10200));
+    resize(modGlobal::TwipsToPixels(13800), modGlobal::TwipsToPixels(10200));
 
     buildfile::OnEnter(txtExamID, [this] { buildfile::Trap([this] { txtExamID_Enter(); }); });
     // Enter in the code box looks the machine up by what was typed.

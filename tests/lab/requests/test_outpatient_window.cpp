@@ -378,7 +378,9 @@ TEST_F(OutpatientWindowTest, AnEmptyDoctorNameIsRefusedWhicheverWayTheBoxIsLeft)
                 EXPECT_EQ(platform.dialogs().lastMessage().title, "Incomplete data");
             }
         }
-        w().txtDoctorName->setText("DR. JUAN DELA CRUZ");
+        // Typed, the name is upper-cased and keeps its apostrophe.
+        for (const QChar c : QStringLiteral("dr. o'brien")) key(w().txtDoctorName, 0, QString(c));
+        EXPECT_EQ(w().txtDoctorName->text(), "DR. O'BRIEN");
         platform.dialogs().clearMessages();
         key(w().txtDoctorName, Qt::Key_Return, "\r");
         EXPECT_TRUE(platform.dialogs().prompts().isEmpty());

@@ -250,5 +250,31 @@ TEST_F(RequestFormTest, ItsChargeSlipPrintShowsTheSlipOfTheForm) {
     EXPECT_EQ(params, (QVariantList{"415 Rizal Avenue, Santa Lucia City", "Original Copy", "2612031B", "C2101L"}));
 }
 
+// Once printed, every later print in the same opening asks the duplicate question, also for another
+// slip picked in the list whose form was never printed; No prints nothing and still reads the rows of
+// the slip the form was opened with.
+TEST_F(RequestFormTest, AfterAPrintEveryPrintAsksAndNoPrintsNothing) {
+    conn->execNative("INSERT INTO Laboratory.tbLabMaster (HospNum, IDNum, ItemID, UserID, RefNum, RequestDate) "
+                     "VALUES ('0010007', '2612031B', '2001', 'RC01', 'C2102L', datetime('now'))");
+    platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [](QWidget*) {});
+    platform.dialogs().answer({MsgResult::No, MsgResult::Yes});
+    open([&] {
+        w().cmdPrint_Click();
+        ASSERT_EQ(w().cmdPrint->text(), "Re-Print Request Form");
+        w().grdExams_DblClick(1);
+        ASSERT_EQ(w().txtCSNum->text(), "C2102L");
+        conn->clearCommandLog();
+        w().cmdPrint_Click();  // No
+        EXPECT_EQ(w().txtCSNum->text(), "C2101L") << "the activation read goes back to the slip it was opened with";
+        EXPECT_TRUE(support::loggedCalls(conn, "Lab_SaveRequestForm").isEmpty());
+        EXPECT_EQ(support::loggedCalls(conn, "Lab_Get_RequestFormInfo").size(), 1);
+        w().cmdPrint_Click();  // Yes
+    });
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 2);
+    EXPECT_EQ(platform.dialogs().prompts().count("A duplicate copy of this request form has already been printed.\r\n"
+                                                "Are you sure you would like to produce another copy?"),
+              2);
+}
+
 }  // namespace
 }  // namespace requeststest

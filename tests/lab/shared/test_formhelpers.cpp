@@ -207,6 +207,17 @@ TEST_F(HeaderTest, LoadsFourCopiesOffsetColouredAndStackedAboveTheTitle) {
     }
 }
 
+// Windows colour their title with a style sheet as often as with a palette: the top copy, which
+// covers the title, must keep that colour instead of painting the title over in black.
+TEST_F(HeaderTest, TheTopCopyKeepsATitleColourGivenByAStyleSheet) {
+    title->setPalette(QApplication::palette());
+    title->setStyleSheet(QStringLiteral("color: #000080;"));
+    DrawHeaderShadow(window.get());
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(HeaderLabel(window.get(), 4)->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0x80));
+}
+
 TEST_F(HeaderTest, CopiesFollowTheTitleWhenItMovesOrChangesText) {
     DrawHeaderShadow(window.get());
     window->show();

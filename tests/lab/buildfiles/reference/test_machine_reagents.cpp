@@ -4,6 +4,7 @@
 #include "lab/buildfiles/reference/frmBuildReagents.h"
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -258,6 +259,22 @@ TEST_F(MachineReagentsTest, ItemEditsRoundTripThroughTheStandIn) {
     const auto inserts = support::loggedCalls(conn, "Lab_Inv_InsertReagent_PerExam");
     ASSERT_FALSE(inserts.isEmpty());
     EXPECT_EQ(inserts.first().params, QVariantList({"1001", "50201", "2.5", "MT01", "1", "1", "0.5L DAILY"}));
+}
+
+TEST_F(MachineReagentsTest, F3InACellBeingTypedEmptiesThatCellAndKeepsTheLine) {
+    lookUp("1001");
+    w->cmdEdit->click();
+    QApplication::setActiveWindow(w.get());
+    w->grdReagent->SetFocus();
+    w->grdReagent->setRow(1);
+    w->grdReagent->setCol(4);
+    cataloguetest::typeText(w->grdReagent->widget(), "5");
+    auto* editor = w->grdReagent->widget()->findChild<QWidget*>(QStringLiteral("gridEditor"));
+    ASSERT_NE(editor, nullptr);
+    cataloguetest::pressKey(editor, Qt::Key_F3);
+    EXPECT_EQ(cell(1, 4), "");
+    EXPECT_EQ(cell(1, 1), "50201") << "the line stays";
+    EXPECT_EQ(cell(2, 1), "50203");
 }
 
 TEST_F(MachineReagentsTest, AQuantityThatIsNotANumberOrAMissingMachineSavesNothing) {
