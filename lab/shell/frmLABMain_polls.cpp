@@ -19,9 +19,25 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <utility>
+
 namespace lab {
 
 namespace {
+
+// While a button's click runs, a window or list it opens that is not part of the program yet is
+// named by the button's caption, as a menu item names itself.
+class NamedBy {
+public:
+    NamedBy(QString& running, const QString& caption) : m_running(running), m_outer(std::exchange(running, caption)) {}
+    ~NamedBy() { m_running = m_outer; }
+    NamedBy(const NamedBy&) = delete;
+    NamedBy& operator=(const NamedBy&) = delete;
+
+private:
+    QString& m_running;
+    QString m_outer;
+};
 
 // After this many failed ticks in a row a poll says so on the status bar.
 constexpr int kFailuresShown = 3;
@@ -293,7 +309,10 @@ void frmLABMain::tmrNotice_Timer() {
 
 void frmLABMain::btnNotice_Click() {
     tmrNotice->stop();
-    showWindow(QStringLiteral("frmDischargeNotice"));
+    {
+        const NamedBy named(m_runningItem, lblDischarge->text());
+        showWindow(QStringLiteral("frmDischargeNotice"));
+    }
     tmrNoticeBtn->stop();
     btnNotice->hide();
     lblNotice->hide();
@@ -440,21 +459,42 @@ void pendingButton(frmLABMain& w, QPushButton* button, QLabel* label, bool (frmL
 }
 }  // namespace
 
-void frmLABMain::cmdCommunication_Click() { pendingButton(*this, cmdCommunication, txtComm, &frmLABMain::ShowPendingIPD); }
+void frmLABMain::cmdCommunication_Click() {
+    const NamedBy named(m_runningItem, txtComm->text());
+    pendingButton(*this, cmdCommunication, txtComm, &frmLABMain::ShowPendingIPD);
+}
 void frmLABMain::cmdHMOCommunication_Click() {
+    const NamedBy named(m_runningItem, lblHMOComm->text());
     pendingButton(*this, cmdHMOCommunication, lblHMOComm, &frmLABMain::ShowPendingOPD);
 }
-void frmLABMain::cmdERCommunication_Click() { pendingButton(*this, cmdERCommunication, lblERComm, &frmLABMain::ShowPendingER); }
+void frmLABMain::cmdERCommunication_Click() {
+    const NamedBy named(m_runningItem, lblERComm->text());
+    pendingButton(*this, cmdERCommunication, lblERComm, &frmLABMain::ShowPendingER);
+}
 void frmLABMain::runListAction(const QString& name) {
     if (!shell::runAction(name))
-        platform::msgBox(shell::NotAvailableText() + QStringLiteral("."), platform::MsgButtons::OK,
-                         platform::MsgIcon::Information);
+        platform::msgBox(shell::NotAvailableText() +
+                             (m_runningItem.isEmpty() ? QString() : QStringLiteral(": ") + m_runningItem) +
+                             QStringLiteral("."),
+                         platform::MsgButtons::OK, platform::MsgIcon::Information);
 }
 
-void frmLABMain::cmdCommPackage_Click() { runListAction(QStringLiteral("frmPrepaidRequest.LoadPackageRequests")); }
-void frmLABMain::cmdPrepaid_Click() { runListAction(QStringLiteral("frmPrepaidRequest.LoadPrepaidRequests")); }
-void frmLABMain::cmdCashCommunication_Click() { showWindow(QStringLiteral("frmPrintCashComm")); }
-void frmLABMain::cmdRequestStatus_Click() { showWindow(QStringLiteral("frmRequestStatus")); }
+void frmLABMain::cmdCommPackage_Click() {
+    const NamedBy named(m_runningItem, lblCommPackage->text());
+    runListAction(QStringLiteral("frmPrepaidRequest.LoadPackageRequests"));
+}
+void frmLABMain::cmdPrepaid_Click() {
+    const NamedBy named(m_runningItem, txtPrepaid->text().trimmed());
+    runListAction(QStringLiteral("frmPrepaidRequest.LoadPrepaidRequests"));
+}
+void frmLABMain::cmdCashCommunication_Click() {
+    const NamedBy named(m_runningItem, lblCashComm->text());
+    showWindow(QStringLiteral("frmPrintCashComm"));
+}
+void frmLABMain::cmdRequestStatus_Click() {
+    const NamedBy named(m_runningItem, cmdRequestStatus->toolTip());
+    showWindow(QStringLiteral("frmRequestStatus"));
+}
 void frmLABMain::fChargeslip_Click() { showWindow(QStringLiteral("frmChargeSlipVerification")); }
 
 }  // namespace lab

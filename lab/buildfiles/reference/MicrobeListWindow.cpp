@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -80,6 +81,9 @@ void MicrobeListWindow::Form_Load() {
     m_adding = true;
     fraInfo->setEnabled(false);
     grdFormats->setRowCount(0);
+    // Nothing of an earlier opening stays: an empty list opens with empty fields.
+    for (QLineEdit* e : {txtCode, txtDescription, txtDiscPotency})
+        if (e) e->clear();
     for (QCheckBox* c : {chkStatus, chkPositive, chkNegative}) c->setChecked(false);
     buildfile::Trap([this] { LoadList(); });
     grdFormats_Click();
@@ -93,7 +97,10 @@ void MicrobeListWindow::browse() {
 }
 
 void MicrobeListWindow::LoadList() {
-    if (buildfile::BindGrid(grdFormats, lab::db().call(m_kind.listProcedure))) {
+    const platform::Recordset rows = lab::db().call(m_kind.listProcedure);
+    // Taking the rows is not a row click: after a save the fields keep what was saved.
+    const QSignalBlocker quiet(grdFormats);
+    if (buildfile::BindGrid(grdFormats, rows)) {
         for (int c = 0; c < m_kind.widths.size() && c < grdFormats->columnCount(); ++c) {
             grdFormats->setColumnHidden(c, m_kind.widths[c] == 0);
             if (m_kind.widths[c] > 0) grdFormats->setColumnWidth(c, modGlobal::TwipsToPixels(m_kind.widths[c]));
@@ -149,10 +156,23 @@ void MicrobeListWindow::cmdEdit_Click() {
 }
 
 void MicrobeListWindow::cmdSave_Click() {
+    const auto failed = [](const QString& description) {
+        platform::msgBox(QStringLiteral("Data was not saved! Error: [") + description + QStringLiteral("]"),
+                         platform::MsgButtons::OK, platform::MsgIcon::Critical,
+                         QStringLiteral("Save_Entries of Result Entry Class"));
+    };
     const QString code = txtCode->text();
     if (m_adding) {
         bool exists = false;
-        if (!buildfile::Trap([&] { exists = !lab::db().call(m_kind.checkProcedure, {txtDescription->text()}).eof(); })) return;
+        try {
+            exists = !lab::db().call(m_kind.checkProcedure, {txtDescription->text()}).eof();
+        } catch (const platform::DatabaseError& e) {
+            failed(e.description());
+            return;
+        } catch (const std::exception& e) {
+            failed(QString::fromLocal8Bit(e.what()));
+            return;
+        }
         if (exists) {
             // Nothing is stored, so nothing is written to the audit trail either.
             platform::msgBox(m_kind.existsPrompt, platform::MsgButtons::OK, platform::MsgIcon::Critical, m_kind.existsTitle);
@@ -165,13 +185,7 @@ void MicrobeListWindow::cmdSave_Click() {
     args << (chkStatus->isChecked() ? QStringLiteral("A") : QStringLiteral("I")) << buildfile::EmployeeCode()
          << (chkPositive->isChecked() ? kOne : kZero) << (chkNegative->isChecked() ? kOne : kZero);
     const QString remarks = m_kind.auditPrefix + code;
-    const bool saved = buildfile::GuardedSave({{m_kind.saveProcedure, args}}, [remarks] { return remarks; },
-                                              [](const QString& description) {
-                                                  platform::msgBox(QStringLiteral("Data was not saved! Error: [") + description +
-                                                                       QStringLiteral("]"),
-                                                                   platform::MsgButtons::OK, platform::MsgIcon::Critical,
-                                                                   QStringLiteral("Save_Entries of Result Entry Class"));
-                                              });
+    const bool saved = buildfile::GuardedSave({{m_kind.saveProcedure, args}}, [remarks] { return remarks; }, failed);
     if (!saved) return;
     platform::msgBox(QStringLiteral("Data successfully saved!"), platform::MsgButtons::OK, platform::MsgIcon::Information,
                      QStringLiteral("Data Saved"));

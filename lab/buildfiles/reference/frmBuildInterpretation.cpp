@@ -77,6 +77,8 @@ void frmBuildInterpretation::Form_Load() {
 void frmBuildInterpretation::InitGrid() {
     grdFormats->setRowCount(0);
     grdFormats->setColumnCount(4);
+    // Four blank headings until an exam's interpretations name them (not the view's own numbers).
+    grdFormats->setHorizontalHeaderLabels({QString(), QString(), QString(), QString()});
     grdFormats->setColumnWidth(2, modGlobal::TwipsToPixels(5000));
 }
 
@@ -117,8 +119,12 @@ void frmBuildInterpretation::grdFormats_Click() {
     if (code.isEmpty()) return;  // cells cleared by a new exam
     txtCode->setText(code);
     rtfInterpretation->setPlainText(buildfile::CurrentCell(grdFormats, 2));
+    // A flag that does not read as a truth value leaves Active as it was.
     const QString active = buildfile::CurrentCell(grdFormats, 3);
-    if (!active.isEmpty()) chkStatus->setChecked(vb::CBool(active));
+    try {
+        if (!active.isEmpty()) chkStatus->setChecked(vb::CBool(active));
+    } catch (const std::exception&) {
+    }
 }
 
 void frmBuildInterpretation::cmdAdd_Click() {

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,14 +34,18 @@ const char* const kCaptions[] = {"Code",         "ExamCode",       "ReagentCode"
 constexpr int kWidths[frmBuildReagentValues::Columns] = {0,    0,    0,    1000, 2000, 2000, 1000, 1000, 1000,
                                                          1000, 1000, 1000, 1000, 1000, -1,   -1,   -1};
 
-// Runs `action` whenever the focus enters the control.
+// Runs `action` whenever the user moves the focus into the control. The focus that comes back to it
+// when its window is active again (after a look-up's list or a message box closes) is no entry:
+// a look-up whose list was cancelled would otherwise open that list again at once, for ever.
 class FocusInHook : public QObject {
 public:
     FocusInHook(QWidget* control, std::function<void()> action) : QObject(control), m_action(std::move(action)) {
         control->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) buildfile::Trap(m_action);
+        if (event->type() != QEvent::FocusIn) return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) buildfile::Trap(m_action);
         return false;
     }
 
@@ -198,8 +203,10 @@ void frmBuildReagentValues::formatList() {
 
 void frmBuildReagentValues::SetUpGrids() {
     grdFormats->setColumnCount(Columns);
-    for (int c = 0; c <= colStatus; ++c)
-        grdFormats->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromLatin1(kCaptions[c])));
+    // The form format columns have no caption (until rows bring their field names).
+    for (int c = 0; c < Columns; ++c)
+        grdFormats->setHorizontalHeaderItem(
+            c, new QTableWidgetItem(c <= colStatus ? QString::fromLatin1(kCaptions[c]) : QString()));
     formatList();
     grdEntry->setColCount(Columns);
     for (int c = 0; c < Columns; ++c) {

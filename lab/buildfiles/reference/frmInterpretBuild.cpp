@@ -100,8 +100,9 @@ frmInterpretBuild::frmInterpretBuild(QWidget* parent) : BuildFileWindow(parent) 
     // The entry tab.
     auto* entry = new QWidget(tabBuild);
     auto* eg = new QGridLayout(entry);
-    txtCode = buildfile::TextBox(entry, QStringLiteral("txtCode"), 4);
     // The code is the interpretation's key: "NEW" for an insert, else the loaded one, never typed.
+    // Being never typed it has no length limit, which would cut a loaded code of five digits.
+    txtCode = buildfile::TextBox(entry, QStringLiteral("txtCode"));
     txtCode->setReadOnly(true);
     txtCode->setFixedWidth(80);
     cmbMicro = new QComboBox(entry);
@@ -177,8 +178,10 @@ frmInterpretBuild::frmInterpretBuild(QWidget* parent) : BuildFileWindow(parent) 
             return true;
         }
         const QString typed = e->text();
-        if (typed.isEmpty() || typed.at(0).unicode() < 32) return false;
+        if (typed.isEmpty()) return false;
+        // Any character, Backspace and pasting included, relists once the text has changed.
         m_searchTyped = true;
+        if (typed.at(0).unicode() < 32) return false;
         if (typed != typed.toUpper()) {
             txtSearch->insert(typed.toUpper());
             return true;

@@ -164,7 +164,7 @@ bool frmAddLabUser::cmdSave_Click() {
             const QTreeWidgetItem* row = lvRights->topLevelItem(i);
             if (row->checkState(0) != Qt::Checked) continue;
             c.call(QStringLiteral("Laboratory..Lab_LabUserSave"),
-                   {employee, row->text(0).toInt(), true, currentUser().Employeecode(), QString()});
+                   {employee, row->text(0).toInt(), true, QString(), QString()});
             codes += row->text(0) + QLatin1Char(',');
         }
         modGlobal::LogUserAction(currentUser().Employeecode(),

@@ -127,13 +127,24 @@ frmSetup::frmSetup() {
     root->addLayout(top);
 
     auto* middle = new QHBoxLayout;
+    QLabel* beside = nullptr;  // "MU Limit" beside the last frame's exception box
     auto markUp = [&](const char* caption, QLineEdit*& rate, const char* rateName, QLineEdit*& op, const char* opName,
                       int opLength, QCheckBox** exception, const char* exName) {
         QGroupBox* box = frame(caption);
         auto* form = new QFormLayout(box);
         form->addRow(QStringLiteral("Rate"), rate = rateBox(box, rateName));
         form->addRow(QStringLiteral("Operator"), op = operatorBox(box, opName, opLength));
-        if (exception) form->addRow(*exception = check(box, exName, "Exception from MU Limit"));
+        // Wide enough for what they hold.
+        rate->setMinimumWidth(60);
+        op->setMinimumWidth(60);
+        if (exception) {
+            // "Exception from", with "MU Limit" beside it.
+            auto* line = new QHBoxLayout;
+            line->addWidget(*exception = check(box, exName, "Exception from"));
+            line->addWidget(beside = new QLabel(QStringLiteral("MU Limit"), box));
+            line->addStretch(1);
+            form->addRow(line);
+        }
         middle->addWidget(box, 1);
         return form;
     };
@@ -141,6 +152,7 @@ frmSetup::frmSetup() {
     QFormLayout* beyond = markUp("Beyond Regular Hours Mark-up", txtBRegHrsRate, "txtBRegHrsRate", txtBRegHrsOperator,
                                  "txtBRegHrsOperator", 0, &chkExBeyond, "chkExBeyond");
     chkExBeyond->setText(QStringLiteral("Exception from Mark-up Limit"));
+    beside->hide();  // its own caption says it whole
     dtRegFrom = new QTimeEdit(this);
     dtRegFrom->setObjectName(QStringLiteral("dtRegFrom"));
     dtRegTo = new QTimeEdit(this);
@@ -165,6 +177,7 @@ frmSetup::frmSetup() {
     txtAutoLock->setEnabled(false);
     securityLayout->addWidget(txtAutoLock);
     securityLayout->addWidget(new QLabel(QStringLiteral("mins."), security));
+    securityLayout->addStretch(1);  // the minutes box sits in the caption, not across the frame
     QGroupBox* surcharge = frame("Surcharge");
     auto* surchargeLayout = new QVBoxLayout(surcharge);
     surchargeLayout->addWidget(chkStatOnSurcharge = check(surcharge, "chkStatOnSurcharge", "Set Request on STAT by default"));

@@ -59,10 +59,14 @@ frmUserLogs::frmUserLogs() {
     grid->addWidget(new QLabel(QStringLiteral("User Id"), refine), 1, 0);
     grid->addWidget(txtUserId, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Show all logs from..."), refine), 2, 0);
-    grid->addWidget(dtStartDate, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("to"), refine), 2, 2);
-    grid->addWidget(DTEndDate, 2, 3);
-    grid->addWidget(cmdSearch, 2, 4);
+    // The two dates side by side, each as wide as a date.
+    auto* range = new QHBoxLayout;
+    range->addWidget(dtStartDate);
+    range->addWidget(new QLabel(QStringLiteral("to"), refine));
+    range->addWidget(DTEndDate);
+    range->addStretch(1);
+    range->addWidget(cmdSearch);
+    grid->addLayout(range, 2, 1, 1, 4);
     root->addWidget(refine);
 
     lvwLogs = new QTreeWidget(this);
@@ -70,9 +74,12 @@ frmUserLogs::frmUserLogs() {
     lvwLogs->setRootIsDecorated(false);
     lvwLogs->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("User Id"), QStringLiteral("Remarks"),
                               QStringLiteral("Host Name"), QStringLiteral("User Name")});
-    lvwLogs->setColumnWidth(0, 140);
+    // The date with its time, and the longer names, shown whole.
+    lvwLogs->setColumnWidth(0, 175);
+    lvwLogs->setColumnWidth(1, 80);
     lvwLogs->setColumnWidth(2, 300);
-    lvwLogs->setMinimumSize(760, 300);
+    lvwLogs->setColumnWidth(3, 100);
+    lvwLogs->setMinimumSize(860, 300);
     root->addWidget(lvwLogs, 1);
     cmdStopSearch = new QPushButton(QStringLiteral("Stop Search"), lvwLogs);
     cmdStopSearch->setObjectName(QStringLiteral("cmdStopSearch"));

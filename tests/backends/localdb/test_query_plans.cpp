@@ -118,6 +118,17 @@ TEST(QueryPlans, ListedStatementsUseAnIndexOnGrowingTables) {
         "select Signature FROM BUILD_FILE..tbCoMedTech  where medtechid = ?",
         "UPDATE BUILD_FILE..tbCoMedTech SET Signature = ? WHERE MedTechID = ?",
         "UPDATE BUILD_FILE..tbCoMedTech SET Active = 0 WHERE MedTechId = ?",
+        // the main window's charge-slip number, the user-action log and its print staging, the worklist
+        "Select * from Laboratory..tbChargeslip where employeeid = ?",
+        "SELECT *, Laboratory.dbo.fn_LabGetMedTech(userid) as [User] FROM BUILD_FILE..tbBuild_LogUserUpdate "
+        "WHERE Department = 'LB'  AND transdate BETWEEN ? and ?  AND Remarks LIKE ? ORDER BY transdate ASC",
+        "SELECT *, Laboratory.dbo.fn_LabGetMedTech(userid) as [User] FROM BUILD_FILE..tbBuild_LogUserUpdate "
+        "WHERE Department = 'LB'  AND transdate BETWEEN ? and ?  AND Remarks LIKE ? AND Userid = ? ORDER BY transdate ASC",
+        "DELETE FROM Laboratory..tbTempUserLogs WHERE Workstation = host_name()",
+        "SELECT SectionID, Description FROM Laboratory..tbLabInstrumentname WHERE Code = ?",
+        "SELECT m.RequestDate, m.RefNum, m.HospNum, m.ItemID, coalesce(e.LabExam, m.ItemID) AS Exam, m.Stat "
+        "FROM Laboratory..tbLabMaster m LEFT JOIN Build_File..tbCoLabExam e ON e.LabExamID = m.ItemID "
+        "WHERE m.SectionID = ? AND m.ResultStatus IS NULL ORDER BY m.RequestDate",
     };
     for (const char* tsql : statements) {
         const auto scans = support::growingTableScansOfStatement(*conn, QString::fromLatin1(tsql));

@@ -109,6 +109,10 @@ TEST_F(AdminTest, UserRightsTickActiveGrantsAndReplaceThemWithTheTickedOnes) {
     EXPECT_EQ(grants(QStringLiteral("MT01")), (QStringList{"4", "10", "11", "12"}));
     EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbLabPasswordMain"), QStringLiteral("EmployeeID = 'MT01'")), 4);
     EXPECT_EQ(auditRemarks(), QStringList{QStringLiteral("USER RIGHTS MT01 (4,10,11,12,)")});
+    // Each grant goes to the server as the laboratory sends it: code, right, True and two empty texts.
+    const auto stored = support::loggedCalls(conn, "Lab_LabUserSave");
+    ASSERT_EQ(stored.size(), 4);
+    EXPECT_EQ(stored[0].params, (QVariantList{"MT01", 4, true, "", ""}));
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, QStringLiteral("Rights have been successfully saved."));
     EXPECT_TRUE(w.txtEmployeeCode->text().isEmpty());
     EXPECT_FALSE(w.cmdSave->isEnabled());

@@ -25,6 +25,14 @@ public:
     void setPending(const platform::Recordset& rows) { rstPending = rows; }
 };
 
+// The discharge-notice list: `Valid` says whether the user chose a patient to clear.
+class FakeNoticeList : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(bool Valid MEMBER Valid)
+public:
+    bool Valid = false;
+};
+
 namespace {
 
 using platform::MsgIcon;
@@ -264,6 +272,83 @@ TEST_F(PollingTest, PendingListButtonsOpenTheListOrTakeTheButtonAway) {
     EXPECT_TRUE(platform.dialogs().messages().empty());
     EXPECT_TRUE(w.cmdCommunication->isHidden());
     delete list.data();
+}
+
+// The notice list from the menu item and the key goes on to the clearance of the patient chosen
+// there; from the notice button it does not, and the notice display is recomputed at once.
+TEST_F(PollingTest, TheNoticeListLeadsToTheClearanceOnlyFromTheMenuAndTheKey) {
+    QPointer<FakeNoticeList> list = new FakeNoticeList;
+    QPointer<QDialog> clearance = new QDialog;
+    clearance->setObjectName(QStringLiteral("frmClearPatient"));
+    shell::registerWindowFactory(QStringLiteral("frmDischargeNotice"), [&] { return static_cast<QWidget*>(list.data()); });
+    shell::registerWindowFactory(QStringLiteral("frmClearPatient"), [&] { return static_cast<QWidget*>(clearance.data()); });
+    frmLABMain& w = loadMain();
+    const QString listClass = QString::fromLatin1(FakeNoticeList::staticMetaObject.className());
+    bool timerOffWhileShown = false;
+    platform.dialogs().onModal(listClass, [&](QWidget*) { timerOffWhileShown = !w.tmrNotice->isActive(); });
+    auto* item = w.findChild<QAction*>(QStringLiteral("mRep_DischargeNotices"));
+    auto* key = w.findChild<QAction*>(QStringLiteral("mnuKeyDischargeNotices"));
+    ASSERT_TRUE(item && key);
+
+    struct Case {
+        QAction* how;
+        bool chosen;
+        int clearances;
+    } cases[] = {{item, false, 0}, {item, true, 1}, {key, true, 1}};
+    for (const Case& c : cases) {
+        list->Valid = c.chosen;
+        const int before = platform.dialogs().modalCount(QStringLiteral("QDialog"));
+        timerOffWhileShown = false;
+        c.how->trigger();
+        EXPECT_TRUE(timerOffWhileShown) << c.how->objectName().toStdString();
+        EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("QDialog")) - before, c.clearances);
+    }
+
+    // The notice button: no clearance after the list, and the display is recomputed at once, which
+    // switches the notice poll on again.
+    w.tmrNotice_Timer();
+    ASSERT_FALSE(w.btnNotice->isHidden());
+    conn->execNative("UPDATE Station.tbNurseDischargeNotice SET ClearDate = '2026-12-07'");
+    const int before = platform.dialogs().modalCount(QStringLiteral("QDialog"));
+    list->Valid = true;
+    w.btnNotice_Click();
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("QDialog")), before);
+    EXPECT_TRUE(w.btnNotice->isHidden());
+    EXPECT_FALSE(w.lblTitle->isHidden());
+    EXPECT_TRUE(w.tmrNotice->isActive());
+    delete list.data();
+    delete clearance.data();
+}
+
+// A button whose window or list is not part of the program yet says so with its own caption.
+TEST_F(PollingTest, AButtonWhoseWindowIsNotBuiltYetSaysSoByItsCaption) {
+    frmLABMain& w = loadMain();
+    struct Case {
+        void (frmLABMain::*click)();
+        const char* said;
+    } cases[] = {
+        {&frmLABMain::cmdRequestStatus_Click, "Not available yet: Request Status."},
+        {&frmLABMain::cmdCashCommunication_Click, "Not available yet: Cash Communication."},
+        {&frmLABMain::cmdPrepaid_Click, "Not available yet: Prepaid Requests."},
+        {&frmLABMain::cmdCommPackage_Click, "Not available yet: Package Requests."},
+        {&frmLABMain::cmdCommunication_Click, "Not available yet: Inpatient Requests."},
+        {&frmLABMain::btnNotice_Click, "Not available yet: Discharge Notice."},
+    };
+    for (const Case& c : cases) {
+        platform.dialogs().clearMessages();
+        (w.*c.click)();
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt, QString::fromLatin1(c.said));
+    }
+
+    // The nursing list behind the Results label, from the label as from its menu item.
+    shell::registerAction(QStringLiteral("ShowNursingPendingIPD"), [] { frmLABMain::instance().ShowNursingPendingIPD(); });
+    w.cmdMainMenu_Click(2);
+    platform.dialogs().clearMessages();
+    w.lblSubMenus_Click(2);
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, QStringLiteral("Not available yet: Communication File."));
+    platform.dialogs().clearMessages();
+    w.findChild<QAction*>(QStringLiteral("mRes_Communication"))->trigger();
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, QStringLiteral("Not available yet: Communication File."));
 }
 
 }  // namespace

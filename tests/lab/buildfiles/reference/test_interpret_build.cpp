@@ -4,7 +4,9 @@
 #include "lab/buildfiles/reference/frmInterpretBuild.h"
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -186,6 +188,17 @@ TEST_F(InterpretBuildTest, TheSearchTextIsSentInUpperCaseAndNarrowsTheListing) {
     EXPECT_EQ(lookUp, (QVariantList{"CO", "1", "", "3"})) << "the listing by text alone names no exam";
     EXPECT_EQ(w->txtCode->text(), "3");
 
+    // A character taken back relists too: Backspace widens the listing again.
+    cataloguetest::typeText(w->txtSearch, "x");
+    EXPECT_EQ(w->grdTable->rowCount(), 0) << "COX matches nothing";
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8)));
+    QApplication::sendEvent(w->txtSearch, &backspace);
+    EXPECT_EQ(w->txtSearch->text(), "CO");
+    EXPECT_EQ(support::loggedCalls(conn, "LABORATORY..LAB_ViewInterpretation").last().params,
+              (QVariantList{"CO", 2, "7001"}))
+        << "by the exam that the loaded interpretation put in the exam box";
+    EXPECT_EQ(w->grdTable->rowCount(), 1) << "relisted with what the box holds after Backspace";
+
     // The typing animation steps forward and back.
     w->txtInterpretation_KeyPress('a');
     w->txtInterpretation_KeyPress('b');
@@ -193,6 +206,20 @@ TEST_F(InterpretBuildTest, TheSearchTextIsSentInUpperCaseAndNarrowsTheListing) {
     w->txtInterpretation_KeyPress('.');
     w->txtInterpretation_KeyPress(QChar(8));
     EXPECT_EQ(w->pictureStep(), 12);
+}
+
+TEST_F(InterpretBuildTest, ACodeOfMoreThanFourDigitsIsLoadedAndUpdatedWhole) {
+    support::insertRows(conn, "Laboratory.tbLab_BuildInterpretations",
+                        {"Code", "ExamID", "Description", "Interpretation", "Active", "Criteria1"},
+                        {{10000, "1001", "HIGH COUNT", "ABOVE RANGE", 1, 0}, {1000, "1001", "LOW COUNT", "BELOW RANGE", 1, 0}});
+    w->cmdRefresh->click();
+    edit("10000");
+    EXPECT_EQ(w->txtCode->text(), "10000");
+    w->txtDescription->setText("HIGH COUNT REVISED");
+    dialogs().answer(MsgResult::OK);
+    w->cmdSave->click();
+    EXPECT_EQ(stored("Code = 10000 AND Description = 'HIGH COUNT REVISED'"), 1);
+    EXPECT_EQ(stored("Code = 1000 AND Description = 'LOW COUNT'"), 1) << "the interpretation of a cut code is untouched";
 }
 
 TEST_F(InterpretBuildTest, AFailedSaveStoresNothingAndIsNotReportedSaved) {

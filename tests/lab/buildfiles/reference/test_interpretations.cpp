@@ -106,8 +106,25 @@ TEST_F(InterpretationTest, AnotherExamNeverTakesOverTheLoadedCode) {
     EXPECT_EQ(stored("Code = 57 AND ExamID = '7002' AND Interpretation = 'SPUTUM'"), 1);
 
     // Even a code of another exam sent to the procedure does not move that interpretation.
-    conn->call("Lab_BF_SaveInterpretation", {"57", "9001", "OVERWRITE", "1"});
+    EXPECT_THROW(conn->call("Lab_BF_SaveInterpretation", {"57", "9001", "OVERWRITE", "1"}), platform::DatabaseError);
     EXPECT_EQ(stored("Code = 57 AND ExamID = '7002' AND Interpretation = 'SPUTUM'"), 1);
+
+    // The next code taken by another workstation for another exam between Add and Save: the save
+    // fails and says so, rather than reporting a text saved that was not.
+    lookUp("7001");
+    w->cmdAdd->click();
+    ASSERT_EQ(w->txtCode->text(), "58");
+    conn->execNative("INSERT INTO Laboratory.tbLab_BuildInterpretations (Code, ExamID, Interpretation, Active) "
+                     "VALUES (58, '7002', 'TAKEN MEANWHILE', 1)");
+    w->rtfInterpretation->setPlainText("MINE");
+    dialogs().clearMessages();
+    save();
+    EXPECT_FALSE(dialogs().shown("Successfully saved!"));
+    EXPECT_FALSE(dialogs().shown("Interpretation successfully saved!"));
+    EXPECT_TRUE(dialogs().prompts().first().startsWith("ERROR")) << dialogs().prompts().join("|").toStdString();
+    EXPECT_EQ(stored("Code = 58 AND ExamID = '7002' AND Interpretation = 'TAKEN MEANWHILE'"), 1);
+    EXPECT_EQ(stored("Interpretation = 'MINE'"), 0);
+    EXPECT_EQ(auditLines("SAVED INTERPRETATION 7001-58"), 0);
 
     // Esc leaves the edit without closing the window.
     lookUp("7001");
@@ -116,6 +133,34 @@ TEST_F(InterpretationTest, AnotherExamNeverTakesOverTheLoadedCode) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->cmdSave->isEnabled());
     EXPECT_FALSE(w->rtfInterpretation->isEnabled());
+}
+
+TEST_F(InterpretationTest, OpensWithFourBlankColumnsAndOnlyCancelAvailable) {
+    ASSERT_EQ(w->grdFormats->columnCount(), 4);
+    for (int c = 0; c < 4; ++c) {
+        const QTableWidgetItem* heading = w->grdFormats->horizontalHeaderItem(c);
+        EXPECT_TRUE(heading && heading->text().isEmpty()) << "column " << c << " has no heading before an exam";
+    }
+    EXPECT_EQ(w->grdFormats->rowCount(), 0);
+    EXPECT_FALSE(w->cmdAdd->isEnabled());
+    EXPECT_FALSE(w->cmdEdit->isEnabled());
+    EXPECT_FALSE(w->cmdSave->isEnabled());
+    EXPECT_TRUE(w->cmdExit->isEnabled());
+    EXPECT_TRUE(w->chkStatus->isChecked());
+}
+
+TEST_F(InterpretationTest, AnActiveFlagThatIsNoTruthValueLeavesActiveAsItWas) {
+    lookUp("7001");
+    ASSERT_TRUE(w->chkStatus->isChecked());
+    // As a server may send the flag: a text that reads as no truth value, or none at all.
+    for (const char* flag : {"maybe", ""}) {
+        w->grdFormats->item(1, 3)->setText(flag);
+        w->grdFormats->setCurrentCell(1, 0);
+        EXPECT_EQ(w->txtCode->text(), "2") << flag;
+        EXPECT_EQ(w->rtfInterpretation->toPlainText(), "NO GROWTH") << flag;
+        EXPECT_TRUE(w->chkStatus->isChecked()) << flag;
+        w->grdFormats->setCurrentCell(0, 0);
+    }
 }
 
 TEST_F(InterpretationTest, AFailureAtAnyCommandOfTheSaveStoresNeitherTheTextNorTheAuditLine) {

@@ -133,6 +133,52 @@ TEST_F(MicrobeTest, AddProposesTheNextCodeKeepsItOnARowClickAndRefusesADuplicate
     }
 }
 
+TEST_F(MicrobeTest, AfterASaveOrARefusalTheFieldsStillShowWhatWasSaved) {
+    // The list is read again after every save; the fields keep the values of the save and never
+    // take the first row's (which an edit of the new code would then write under it).
+    struct Case {
+        const char* name;
+        bool add;
+        const char* description;
+        const char* code;  // shown after the save
+    };
+    const Case cases[] = {
+        {"an edit of the second row", false, "CEFTRIAXONE SODIUM", "2"},
+        {"a new one", true, "MEROPENEM", "3"},
+        {"a refused duplicate", true, "CEFTRIAXONE SODIUM", "4"},
+    };
+    for (const Window& k : windows()) {
+        seed(k);
+        auto w = open(k);
+        for (const Case& c : cases) {
+            if (c.add) w->cmdAdd->click();
+            else {
+                w->grdFormats->setCurrentCell(1, 0);
+                w->cmdEdit->click();
+            }
+            w->txtDescription->setText(c.description);
+            w->chkPositive->setChecked(false);
+            dialogs().answer(MsgResult::OK);
+            w->cmdSave->click();
+            EXPECT_EQ(w->txtCode->text(), c.code) << k.name << ", " << c.name;
+            EXPECT_EQ(w->txtDescription->text(), c.description) << k.name << ", " << c.name;
+            EXPECT_FALSE(w->chkPositive->isChecked()) << k.name << ", " << c.name;
+            EXPECT_FALSE(w->cmdSave->isVisible()) << k.name << ", " << c.name;
+        }
+        // Opened again on an empty list: nothing of the last opening is shown.
+        w->close();
+        conn->execNative("DELETE FROM " + QString(k.table));
+        w->show();
+        EXPECT_TRUE(w->txtCode->text().isEmpty()) << k.name;
+        EXPECT_TRUE(w->txtDescription->text().isEmpty()) << k.name;
+        if (k.potency) {
+            EXPECT_TRUE(w->txtDiscPotency->text().isEmpty());
+        }
+        EXPECT_FALSE(w->fraInfo->isEnabled()) << k.name;
+        w->close();
+    }
+}
+
 TEST_F(MicrobeTest, AFailureAtAnyCommandOfASaveStoresNothingAndKeepsTheTypedValues) {
     for (const Window& k : windows()) {
         seed(k);
@@ -150,7 +196,8 @@ TEST_F(MicrobeTest, AFailureAtAnyCommandOfASaveStoresNothingAndKeepsTheTypedValu
                 conn->failCommand(n, "deadlock");
                 dialogs().answer(MsgResult::OK);
                 w->cmdSave->click();
-                EXPECT_TRUE(dialogs().lastMessage().prompt.contains("deadlock")) << k.name << adding << n;
+                EXPECT_EQ(dialogs().lastMessage().prompt, "Data was not saved! Error: [deadlock]") << k.name << adding << n;
+                EXPECT_EQ(dialogs().lastMessage().title, "Save_Entries of Result Entry Class") << k.name << adding << n;
                 EXPECT_EQ(rows(k, "Description = 'LINEZOLID'"), 0) << k.name << adding << n;
                 EXPECT_EQ(auditLines(QString(k.audit) + code), 0) << k.name << adding << n;
                 EXPECT_EQ(w->txtDescription->text(), "LINEZOLID");

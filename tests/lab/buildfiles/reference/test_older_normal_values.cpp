@@ -152,3 +152,14 @@ TEST_F(OlderNormalValuesTest, NoRowIsSavedWithoutTheExamTheListShows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OlderNormalValuesTest, TheEmptyListShowsNoHeadings) {
+    ASSERT_EQ(w->grdFormats->columnCount(), 8);
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(w->grdFormats->model()->headerData(c, Qt::Horizontal).toString(), "") << c;
+    lookUp("2001");
+    EXPECT_EQ(w->grdFormats->model()->headerData(0, Qt::Horizontal).toString(), "AgeCode") << "a bound list names its fields";
+}
+
+}  // namespace

@@ -4,7 +4,9 @@
 #include "lab/buildfiles/reference/frmBuildReagentValues.h"
 #include "tests/lab/buildfiles/reference/normal_values_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -204,6 +206,43 @@ TEST_F(ReagentValuesTest, EditWithoutAChosenRecordEntersANewOneAndCancelLeavesTh
     EXPECT_FALSE(w->cmdSave->isVisible());
     EXPECT_TRUE(w->cmdAdd->isEnabled());
     EXPECT_FALSE(w->fraEntry->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReagentValuesTest, TheFormFormatIsLookedUpWhenTheBoxIsEnteredNotWhenTheWindowComesBack) {
+    lookUp("2001", "1");
+    w->cmdEdit->click();
+    w->txtFormCode->setText("99");
+    const size_t before = labSearch->calls.size();
+    // Entering the box looks the typed code up; nothing is found (the look-up's list was cancelled).
+    QFocusEvent enter(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w->txtFormCode, &enter);
+    ASSERT_EQ(labSearch->calls.size(), before + 1);
+    EXPECT_EQ(labSearch->calls.back().kind, 7);
+    EXPECT_EQ(labSearch->calls.back().text, "99");
+    // When the look-up's list closes, the window is active again and its focus returns to the box:
+    // that is no new entry, and opening the list again would never let the user out.
+    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(w->txtFormCode, &back);
+    EXPECT_EQ(labSearch->calls.size(), before + 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReagentValuesTest, TheEmptyListHeadsOnlyTheColumnsItNames) {
+    // Before an exam is loaded the list names columns 0 to 13; the form format columns carry no
+    // heading of their own (no grid numbering shows through).
+    for (int c = 0; c < ReagentCol::Columns; ++c) {
+        const QString heading = w->grdFormats->model()->headerData(c, Qt::Horizontal).toString();
+        if (c <= ReagentCol::colStatus) EXPECT_FALSE(heading.isEmpty()) << c;
+        else EXPECT_EQ(heading, "") << c;
+    }
+    EXPECT_EQ(w->grdFormats->model()->headerData(ReagentCol::colSIUnit, Qt::Horizontal).toString(), "SI Unit");
 }
 
 }  // namespace
