@@ -185,6 +185,7 @@ frmBuildReagentValues::frmBuildReagentValues(QWidget* parent) : BuildFileWindow(
 
 void frmBuildReagentValues::Form_Load() {
     for (QLineEdit* e : {txtExamID, txtExam, txtCode}) e->clear();
+    grdFormats->clear();
     grdFormats->setRowCount(0);
     ClearEntry();
     SetUpGrids();
@@ -203,10 +204,11 @@ void frmBuildReagentValues::formatList() {
 
 void frmBuildReagentValues::SetUpGrids() {
     grdFormats->setColumnCount(Columns);
-    // The form format columns have no caption (until rows bring their field names).
-    for (int c = 0; c < Columns; ++c)
-        grdFormats->setHorizontalHeaderItem(
-            c, new QTableWidgetItem(c <= colStatus ? QString::fromLatin1(kCaptions[c]) : QString()));
+    for (int c = 0; c <= colStatus; ++c)
+        grdFormats->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromLatin1(kCaptions[c])));
+    // The form format columns have no caption of their own: bound rows name them, else they stay blank.
+    for (int c = colStatus + 1; c < Columns; ++c)
+        if (!grdFormats->horizontalHeaderItem(c)) grdFormats->setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
     formatList();
     grdEntry->setColCount(Columns);
     for (int c = 0; c < Columns; ++c) {
@@ -244,6 +246,7 @@ void frmBuildReagentValues::SetEntryMode(bool entry, bool browse) {
 
 void frmBuildReagentValues::txtExamID_Change() {
     ClearEntry();
+    grdFormats->clear();  // the headings too: the next exam's rows bring their own
     grdFormats->setRowCount(0);
     SetUpGrids();
     m_examCode.clear();

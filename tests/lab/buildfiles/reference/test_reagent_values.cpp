@@ -243,6 +243,17 @@ TEST_F(ReagentValuesTest, TheEmptyListHeadsOnlyTheColumnsItNames) {
         else EXPECT_EQ(heading, "") << c;
     }
     EXPECT_EQ(w->grdFormats->model()->headerData(ReagentCol::colSIUnit, Qt::Horizontal).toString(), "SI Unit");
+    // A bound list keeps its field names there, also when Add shapes the grids again; a cleared list
+    // has none.
+    auto formCodeHeading = [this] {
+        return w->grdFormats->model()->headerData(ReagentCol::colFormCode, Qt::Horizontal).toString();
+    };
+    lookUp("2001", "1");
+    EXPECT_EQ(formCodeHeading(), "FormCode");
+    w->cmdAdd->click();
+    EXPECT_EQ(formCodeHeading(), "FormCode");
+    w->txtExamID->setText("200");
+    EXPECT_EQ(formCodeHeading(), "");
 }
 
 }  // namespace
