@@ -164,7 +164,9 @@ frmBuildReagentValues::frmBuildReagentValues(QWidget* parent) : BuildFileWindow(
     buildfile::OnEnter(txtReagentID, [this] { LookUpReagent(); });
     buildfile::OnEnter(txtFormCode, [this] { LookUpFormFormat(); });
     new FocusInHook(txtFormCode, [this] { LookUpFormFormat(); });
-    buildfile::ValidateOnLeave(txtReagent, {cmdAddR, cmdCancel, cmdEdit, cmdExit}, [this] {
+    // Save asks for the reagent itself: checked on the way to it as well, the name would be asked
+    // for twice (the click on Save still arrives after the refused leave).
+    buildfile::ValidateOnLeave(txtReagent, {cmdAddR, cmdCancel, cmdEdit, cmdExit, cmdSave}, [this] {
         if (!txtReagent->text().isEmpty()) return true;
         platform::msgBox(QStringLiteral("You have to fill-up Reagent first before saving."), platform::MsgButtons::OK,
                          platform::MsgIcon::Exclamation, QStringLiteral("Incomplete entry"));
