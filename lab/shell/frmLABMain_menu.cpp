@@ -227,7 +227,11 @@ void frmLABMain::HighlightSubMenu(int i) {
 }
 
 void frmLABMain::lblSubMenus_Click(int index) {
+    // While the entry runs, a window it opens that is not part of the program yet is named by the
+    // label, as a menu item names itself.
+    const QString outer = std::exchange(m_runningItem, EntryCaption(mintMenuMode, index));
     shell::Guarded([&] { OpenSubMenuItem(index); });
+    m_runningItem = outer;
 }
 
 void frmLABMain::lblSubMenus_MouseMove(int index) { HighlightSubMenu(index); }

@@ -689,7 +689,8 @@ public:
         auto it = loaded.find(id);
         return it == loaded.end() ? nullptr : it->second.get();
     }
-    void setDblClickHandler(DblClickHandler) override {}
+    void setDblClickHandler(DblClickHandler handler) override { doubleClick = std::move(handler); }
+    static inline DblClickHandler doubleClick;  // what the main window does with a double-click
 };
 class FactoryWithAgent : public FakeFactory {
 public:
@@ -724,6 +725,36 @@ TEST_F(ShellTest, AgentCharactersLoadOnlyWhenSwitchedOnAndPresent) {
         EXPECT_EQ(w.mblnBonziLoaded, c.bonzi);
         EXPECT_FALSE(w.mblnMerlinLoaded);  // its file is missing
     }
+}
+
+// Double-clicking the request character is pressing the in-patient request button; the notice
+// character does nothing.
+TEST_F(ShellTest, DoubleClickingTheRequestCharacterPressesTheInpatientButton) {
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath(QStringLiteral("Agents"));
+    for (const char* file : {"Agents/Bonzi.acs", "Agents/Merlin.acs"}) {
+        QFile f(QDir(folder.path()).filePath(QString::fromLatin1(file)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    platform.environment().setProgramFolder(folder.path());
+    platform.registry().saveSetting("LABORATORY", "Settings", "Agent", "1");
+    conn = support::demoDatabase();
+    auto user = signIn({"A"});
+    lab::G().components = std::make_shared<FactoryWithAgent>();
+    FakeAgent::doubleClick = nullptr;
+    frmLABMain& w = loadMain(false);
+    ASSERT_TRUE(FakeAgent::doubleClick);
+    w.tmrComm_Timer();
+    ASSERT_FALSE(w.cmdCommunication->isHidden());
+
+    // Nobody may open the list: the button goes, as when it is pressed.
+    user->letters.clear();
+    FakeAgent::doubleClick(QStringLiteral("Merlin"), 1, 0, 0, 0);
+    EXPECT_FALSE(w.cmdCommunication->isHidden());
+    FakeAgent::doubleClick(QStringLiteral("Bonzi"), 1, 0, 0, 0);
+    EXPECT_TRUE(w.cmdCommunication->isHidden());
+    EXPECT_TRUE(w.txtComm->isHidden());
+    FakeAgent::doubleClick = nullptr;
 }
 
 namespace {

@@ -339,6 +339,16 @@ TEST_F(PollingTest, AButtonWhoseWindowIsNotBuiltYetSaysSoByItsCaption) {
         (w.*c.click)();
         EXPECT_EQ(platform.dialogs().lastMessage().prompt, QString::fromLatin1(c.said));
     }
+
+    // The nursing list behind the Results label, from the label as from its menu item.
+    shell::registerAction(QStringLiteral("ShowNursingPendingIPD"), [] { frmLABMain::instance().ShowNursingPendingIPD(); });
+    w.cmdMainMenu_Click(2);
+    platform.dialogs().clearMessages();
+    w.lblSubMenus_Click(2);
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, QStringLiteral("Not available yet: Communication File."));
+    platform.dialogs().clearMessages();
+    w.findChild<QAction*>(QStringLiteral("mRes_Communication"))->trigger();
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, QStringLiteral("Not available yet: Communication File."));
 }
 
 }  // namespace
