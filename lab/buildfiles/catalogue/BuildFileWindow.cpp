@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -276,6 +277,33 @@ std::optional<platform::Record> lookUp(long kind, const QString& text, const QSt
 std::optional<platform::Record> LookUpExam(const QString& text) { return lookUp(1, text, QStringLiteral("C")); }
 std::optional<platform::Record> LookUpSpecimen(const QString& text) { return lookUp(2, text, QStringLiteral("A")); }
 std::optional<platform::Record> LookUpFormFormat(const QString& text) { return lookUp(7, text, QString()); }
+
+void FormFormatRow(QWidget* parent, QGridLayout* grid, int row, QLineEdit*& code, QLineEdit*& description,
+                   QLineEdit*& formType, QLineEdit*& valueType) {
+    code = TextBox(parent, QStringLiteral("txtFormCode"));
+    description = TextBox(parent, QStringLiteral("txtDescription"));
+    formType = TextBox(parent, QStringLiteral("txtFormType"));
+    valueType = TextBox(parent, QStringLiteral("txtValuetype"));
+    for (QLineEdit* box : {description, formType, valueType}) box->setReadOnly(true);
+    formType->setMaximumWidth(modGlobal::TwipsToPixels(600));
+    valueType->setMaximumWidth(modGlobal::TwipsToPixels(600));
+    grid->addWidget(new QLabel(QStringLiteral("Form Format"), parent), row, 0);
+    grid->addWidget(code, row, 1);
+    grid->addWidget(description, row, 2);
+    grid->addWidget(formType, row, 3);
+    grid->addWidget(valueType, row, 4);
+}
+
+bool FillFormFormat(QLineEdit* code, QLineEdit* description, QLineEdit* formType, QLineEdit* valueType) {
+    const auto rec = LookUpFormFormat(code->text());
+    if (!rec) return false;
+    code->setText(rec->has(QStringLiteral("FormCode")) ? rec->text(QStringLiteral("FormCode"))
+                                                       : rec->text(QStringLiteral("Code")));
+    description->setText(rec->text(QStringLiteral("Description")));
+    formType->setText(rec->text(QStringLiteral("FormType")));
+    valueType->setText(rec->text(QStringLiteral("ValueType")));
+    return true;
+}
 
 DoctorPick LookUpDoctor(const QString& text) {
     DoctorPick pick;

@@ -23,6 +23,7 @@ class QBoxLayout;
 class QCheckBox;
 class QPushButton;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -124,6 +125,12 @@ std::optional<platform::Record> LookUpExam(const QString& text);
 std::optional<platform::Record> LookUpSpecimen(const QString& text);
 // A result form format look-up (kind 7, no filter).
 std::optional<platform::Record> LookUpFormFormat(const QString& text);
+// The "Form Format" row at `row` of `grid`: the format's code box and its read-only description,
+// form type and value type boxes, made in `parent`.
+void FormFormatRow(QWidget* parent, QGridLayout* grid, int row, QLineEdit*& code, QLineEdit*& description,
+                   QLineEdit*& formType, QLineEdit*& valueType);
+// Looks the format in `code` up and fills the row's boxes from the chosen one; false when none was.
+bool FillFormFormat(QLineEdit* code, QLineEdit* description, QLineEdit* formType, QLineEdit* valueType);
 
 // A doctor chosen through the code search component.
 struct DoctorPick {

@@ -33,21 +33,10 @@ void frmBuildLabForms::BuildAssignTab() {
     txtExamID = buildfile::TextBox(tabAssign, QStringLiteral("txtExamID"));
     txtExam = buildfile::TextBox(tabAssign, QStringLiteral("txtExam"));
     txtExam->setReadOnly(true);
-    txtFormCode = buildfile::TextBox(tabAssign, QStringLiteral("txtFormCode"));
-    txtDescription = buildfile::TextBox(tabAssign, QStringLiteral("txtDescription"));
-    txtFormType = buildfile::TextBox(tabAssign, QStringLiteral("txtFormType"));
-    txtValuetype = buildfile::TextBox(tabAssign, QStringLiteral("txtValuetype"));
-    for (QLineEdit* box : {txtDescription, txtFormType, txtValuetype}) box->setReadOnly(true);
-    txtFormType->setMaximumWidth(modGlobal::TwipsToPixels(600));
-    txtValuetype->setMaximumWidth(modGlobal::TwipsToPixels(600));
+    buildfile::FormFormatRow(tabAssign, top, 1, txtFormCode, txtDescription, txtFormType, txtValuetype);
     top->addWidget(new QLabel(QStringLiteral("Search Exam"), tabAssign), 0, 0);
     top->addWidget(txtExamID, 0, 1);
     top->addWidget(txtExam, 0, 2, 1, 3);
-    top->addWidget(new QLabel(QStringLiteral("Form Format"), tabAssign), 1, 0);
-    top->addWidget(txtFormCode, 1, 1);
-    top->addWidget(txtDescription, 1, 2);
-    top->addWidget(txtFormType, 1, 3);
-    top->addWidget(txtValuetype, 1, 4);
     top->setColumnStretch(2, 1);
     root->addLayout(top);
 
@@ -159,13 +148,7 @@ void frmBuildLabForms::txtExamID_Enter() {
 }
 
 void frmBuildLabForms::LookUpFormatCode() {
-    const auto rec = buildfile::LookUpFormFormat(txtFormCode->text());
-    if (!rec) return;
-    txtFormCode->setText(rec->has(QStringLiteral("FormCode")) ? rec->text(QStringLiteral("FormCode"))
-                                                               : rec->text(QStringLiteral("Code")));
-    txtDescription->setText(rec->text(QStringLiteral("Description")));
-    txtFormType->setText(rec->text(QStringLiteral("FormType")));
-    txtValuetype->setText(rec->text(QStringLiteral("ValueType")));
+    if (!buildfile::FillFormFormat(txtFormCode, txtDescription, txtFormType, txtValuetype)) return;
     ChooseEntryLayout(txtFormCode->text());
 }
 

@@ -1,5 +1,6 @@
 #include "lab/buildfiles/reference/frmBuildAgeValues.h"
 
+#include "lab/buildfiles/reference/ReferenceRows.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
@@ -244,11 +245,7 @@ bool frmBuildAgeValues::SaveAgeNormalValues() {
 
 void frmBuildAgeValues::cmdSave_Click() {
     // Rows are stored under the exam the list shows; a code typed since and not looked up is none.
-    if (m_examCode.isEmpty() || txtExamID->text().trimmed() != m_examCode) {
-        platform::msgBox(QStringLiteral("You have to fill-up Exam first before saving."), platform::MsgButtons::OK,
-                         platform::MsgIcon::Exclamation, QStringLiteral("Incomplete entry"));
-        return;
-    }
+    if (!buildfile::ExamLookedUp(txtExamID, m_examCode)) return;
     if (platform::msgBox(QStringLiteral("Proceed saving item(s)?"), platform::MsgButtons::YesNo,
                          platform::MsgIcon::Information, {}, 2) != platform::MsgResult::Yes)
         return;

@@ -1,5 +1,6 @@
 #include "lab/buildfiles/reference/frmBuildMedTech.h"
 
+#include "lab/buildfiles/reference/ReferenceRows.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "platform/dialogs.h"
@@ -330,20 +331,6 @@ void frmBuildMedTech::cmdDelete_Click() {
     CancelAction();
 }
 
-bool frmBuildMedTech::showPictureFile(const QString& path, QString* error) {
-    QPixmap picture;
-    if (!QFileInfo::exists(path)) {
-        *error = QStringLiteral("File not found: ") + path;
-        return false;
-    }
-    if (!picture.load(path)) {
-        *error = QStringLiteral("Invalid picture: ") + path;
-        return false;
-    }
-    imgPhoto->setPixmap(picture);
-    return true;
-}
-
 void frmBuildMedTech::cmdGetSignature_Click() {
     m_pictureChosen = true;
     const QString file = platform::dialogs().openFileName(this, QString(), QString(), QStringLiteral("JPEG Files (*.jpg)"));
@@ -355,11 +342,11 @@ void frmBuildMedTech::cmdGetSignature_Click() {
         QDir parent(platform::environment().programFolder());
         parent.cdUp();
         m_picturePath = parent.filePath(QStringLiteral("Pictures/") + txtMedID->text() + QStringLiteral(".jpg"));
-        shown = showPictureFile(file, &error);
+        shown = buildfile::ShowPictureFile(imgPhoto, file, &error);
     } else if (m_picturePath.isEmpty()) {
         clearPicture();
     } else {
-        shown = showPictureFile(m_picturePath, &error);
+        shown = buildfile::ShowPictureFile(imgPhoto, m_picturePath, &error);
     }
     if (!shown) platform::msgBox(QStringLiteral("ERROR: ") + error, platform::MsgButtons::OK, platform::MsgIcon::None,
                                  QStringLiteral("Talvor Program"));

@@ -57,8 +57,6 @@ private:
     QVector<QLineEdit*> boxes() const;
     void emptyBoxes();
     void clearPicture();
-    // Shows a picture file; false (and the picture unchanged) when it cannot be read.
-    bool showPictureFile(const QString& path, QString* error);
     void storeWithSignature(const QString& mode, const QString& code, const QByteArray& signature);
 
     QString m_mode;

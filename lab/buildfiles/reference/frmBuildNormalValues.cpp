@@ -1,5 +1,6 @@
 #include "lab/buildfiles/reference/frmBuildNormalValues.h"
 
+#include "lab/buildfiles/reference/ReferenceRows.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
@@ -8,10 +9,8 @@
 #include "platform/vb.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -23,11 +22,6 @@ namespace {
 
 // Entry grid columns (the list's columns of the same numbers fill them).
 enum { nvAge = 2, nvMinimum = 3, nvMaximum = 4, nvRange = 5, nvUnit = 6, kNormalValueColumns = 8 };
-
-QString normalValueCell(const QTableWidget* grid, int row, int col) {
-    const QTableWidgetItem* item = grid->item(row, col);
-    return item ? item->text() : QString();
-}
 
 // The list column that holds the row's status: the one headed "Status" (the list procedure now
 // returns the converted values before it), else the eighth, where the older list had it.
@@ -47,29 +41,11 @@ frmBuildNormalValues::frmBuildNormalValues(QWidget* parent) : BuildFileWindow(pa
     auto* root = new QVBoxLayout(this);
     addHeaderBand(root, QStringLiteral("Build Laboratory Normal Values"), true);
 
-    auto* exam = new QGridLayout;
-    txtExamID = buildfile::TextBox(this, QStringLiteral("txtExamID"));
-    txtExam = buildfile::TextBox(this, QStringLiteral("txtExam"));
-    txtExam->setReadOnly(true);
-    txtCode = buildfile::TextBox(this, QStringLiteral("txtCode"));
-    txtCode->setMaximumWidth(modGlobal::TwipsToPixels(1000));
-    exam->addWidget(new QLabel(QStringLiteral("Search Exam"), this), 0, 0);
-    exam->addWidget(txtExamID, 0, 1);
-    exam->addWidget(txtExam, 0, 2);
-    exam->addWidget(txtCode, 0, 3);
-    exam->setColumnStretch(2, 1);
-    root->addLayout(exam);
+    root->addLayout(buildfile::ExamSearchRow(this, txtExamID, txtExam, txtCode));
     grdFormats = buildfile::MakeListGrid(this, QStringLiteral("grdFormats"));
     root->addWidget(grdFormats, 1);
 
-    fraEntry = new QGroupBox(this);
-    fraEntry->setObjectName(QStringLiteral("fraEntry"));
-    auto* entry = new QVBoxLayout(fraEntry);
-    grdEntry = platform::createGridEntry(fraEntry);
-    grdEntry->widget()->setFont(QFont(QStringLiteral("Arial"), 10));
-    // The heading row and the one entry row.
-    grdEntry->widget()->setFixedHeight(modGlobal::TwipsToPixels(1000));
-    entry->addWidget(grdEntry->widget());
+    grdEntry = buildfile::EntryFrame(this, fraEntry);
     root->addWidget(fraEntry);
 
     auto* buttons = new QHBoxLayout;
@@ -161,18 +137,9 @@ void frmBuildNormalValues::SearchExam(const QString& text) {
 void frmBuildNormalValues::grdFormats_Click() {
     const int row = grdFormats->currentRow();
     if (row < 0 || row >= grdFormats->rowCount()) return;
-    txtCode->setText(normalValueCell(grdFormats, row, 0));
-    for (int c = nvAge; c <= nvUnit; ++c) grdEntry->setCellText(1, c, normalValueCell(grdFormats, row, c));
-    const QString status = normalValueCell(grdFormats, row, normalValueStatusColumn(grdFormats)).trimmed();
-    bool active = true;
-    if (!status.isEmpty()) {
-        try {
-            active = vb::CBool(status);
-        } catch (const std::invalid_argument&) {
-            active = true;  // a status that is no truth value counts as active, as an empty one does
-        }
-    }
-    chkStatus->setChecked(active);
+    txtCode->setText(buildfile::ListCell(grdFormats, row, 0));
+    for (int c = nvAge; c <= nvUnit; ++c) grdEntry->setCellText(1, c, buildfile::ListCell(grdFormats, row, c));
+    chkStatus->setChecked(buildfile::StatusIsActive(buildfile::ListCell(grdFormats, row, normalValueStatusColumn(grdFormats))));
 }
 
 void frmBuildNormalValues::cmdAdd_Click() {
@@ -209,11 +176,7 @@ bool frmBuildNormalValues::SaveNormalValue() {
 
 void frmBuildNormalValues::cmdSave_Click() {
     // A row belongs to the exam the list shows; a code typed since and not looked up is none.
-    if (m_examCode.isEmpty() || txtExamID->text().trimmed() != m_examCode) {
-        platform::msgBox(QStringLiteral("You have to fill-up Exam first before saving."), platform::MsgButtons::OK,
-                         platform::MsgIcon::Exclamation, QStringLiteral("Incomplete entry"));
-        return;
-    }
+    if (!buildfile::ExamLookedUp(txtExamID, m_examCode)) return;
     // A failed save keeps the entry open with the typed row, so that it can be saved again.
     if (!SaveNormalValue()) return;
     buildfile::SetEnabled({{cmdSave, false}, {cmdEdit, true}});

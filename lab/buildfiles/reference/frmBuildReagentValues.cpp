@@ -1,5 +1,6 @@
 #include "lab/buildfiles/reference/frmBuildReagentValues.h"
 
+#include "lab/buildfiles/reference/ReferenceRows.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
@@ -77,11 +78,6 @@ private:
     QWidget* m_window;
 };
 
-QString reagentCell(const QTableWidget* grid, int row, int col) {
-    const QTableWidgetItem* item = grid->item(row, col);
-    return item ? item->text() : QString();
-}
-
 }  // namespace
 
 frmBuildReagentValues::frmBuildReagentValues(QWidget* parent) : BuildFileWindow(parent) {
@@ -92,30 +88,12 @@ frmBuildReagentValues::frmBuildReagentValues(QWidget* parent) : BuildFileWindow(
     auto* root = new QVBoxLayout(this);
     addHeaderBand(root, QStringLiteral("Build Reagent Normal Values"), true);
 
-    auto* exam = new QGridLayout;
-    txtExamID = buildfile::TextBox(this, QStringLiteral("txtExamID"));
-    txtExam = buildfile::TextBox(this, QStringLiteral("txtExam"));
-    txtExam->setReadOnly(true);
-    txtCode = buildfile::TextBox(this, QStringLiteral("txtCode"));
-    txtCode->setMaximumWidth(modGlobal::TwipsToPixels(1000));
-    exam->addWidget(new QLabel(QStringLiteral("Search Exam"), this), 0, 0);
-    exam->addWidget(txtExamID, 0, 1);
-    exam->addWidget(txtExam, 0, 2);
-    exam->addWidget(txtCode, 0, 3);
-    exam->setColumnStretch(2, 1);
-    root->addLayout(exam);
+    root->addLayout(buildfile::ExamSearchRow(this, txtExamID, txtExam, txtCode));
 
     fraFormats = buildfile::ListFrame(this, QStringLiteral("fraFormats"), QString(), QStringLiteral("grdFormats"), grdFormats);
     root->addWidget(fraFormats, 1);
 
-    fraEntry = new QGroupBox(this);
-    fraEntry->setObjectName(QStringLiteral("fraEntry"));
-    auto* entry = new QVBoxLayout(fraEntry);
-    grdEntry = platform::createGridEntry(fraEntry);
-    grdEntry->widget()->setFont(QFont(QStringLiteral("Arial"), 10));
-    // The heading row and the one entry row.
-    grdEntry->widget()->setFixedHeight(modGlobal::TwipsToPixels(1000));
-    entry->addWidget(grdEntry->widget());
+    grdEntry = buildfile::EntryFrame(this, fraEntry);
     root->addWidget(fraEntry);
 
     fraReagent = new QGroupBox(this);
@@ -123,21 +101,11 @@ frmBuildReagentValues::frmBuildReagentValues(QWidget* parent) : BuildFileWindow(
     auto* reagent = new QGridLayout(fraReagent);
     txtReagentID = buildfile::TextBox(fraReagent, QStringLiteral("txtReagentID"));
     txtReagent = buildfile::TextBox(fraReagent, QStringLiteral("txtReagent"));
-    txtFormCode = buildfile::TextBox(fraReagent, QStringLiteral("txtFormCode"));
-    txtDescription = buildfile::TextBox(fraReagent, QStringLiteral("txtDescription"));
-    txtFormType = buildfile::TextBox(fraReagent, QStringLiteral("txtFormType"));
-    txtValuetype = buildfile::TextBox(fraReagent, QStringLiteral("txtValuetype"));
-    for (QLineEdit* box : {txtReagent, txtDescription, txtFormType, txtValuetype}) box->setReadOnly(true);
-    txtFormType->setMaximumWidth(modGlobal::TwipsToPixels(600));
-    txtValuetype->setMaximumWidth(modGlobal::TwipsToPixels(600));
+    buildfile::FormFormatRow(fraReagent, reagent, 1, txtFormCode, txtDescription, txtFormType, txtValuetype);
+    txtReagent->setReadOnly(true);
     reagent->addWidget(new QLabel(QStringLiteral("Search Reagent"), fraReagent), 0, 0);
     reagent->addWidget(txtReagentID, 0, 1);
     reagent->addWidget(txtReagent, 0, 2, 1, 3);
-    reagent->addWidget(new QLabel(QStringLiteral("Form Format"), fraReagent), 1, 0);
-    reagent->addWidget(txtFormCode, 1, 1);
-    reagent->addWidget(txtDescription, 1, 2);
-    reagent->addWidget(txtFormType, 1, 3);
-    reagent->addWidget(txtValuetype, 1, 4);
     reagent->setColumnStretch(2, 1);
     root->addWidget(fraReagent);
 
@@ -283,13 +251,7 @@ void frmBuildReagentValues::LookUpReagent() {
 }
 
 void frmBuildReagentValues::LookUpFormFormat() {
-    const auto rec = buildfile::LookUpFormFormat(txtFormCode->text());
-    if (!rec) return;
-    txtFormCode->setText(rec->has(QStringLiteral("FormCode")) ? rec->text(QStringLiteral("FormCode"))
-                                                               : rec->text(QStringLiteral("Code")));
-    txtDescription->setText(rec->text(QStringLiteral("Description")));
-    txtFormType->setText(rec->text(QStringLiteral("FormType")));
-    txtValuetype->setText(rec->text(QStringLiteral("ValueType")));
+    buildfile::FillFormFormat(txtFormCode, txtDescription, txtFormType, txtValuetype);
 }
 
 void frmBuildReagentValues::grdFormats_Click() {
@@ -297,22 +259,13 @@ void frmBuildReagentValues::grdFormats_Click() {
     if (row < 0 || row >= grdFormats->rowCount()) return;
     SetEntryMode(false, true);
     ClearEntry();
-    txtCode->setText(reagentCell(grdFormats, row, colCode));
-    txtReagentID->setText(reagentCell(grdFormats, row, colReagentCode));
-    txtReagent->setText(reagentCell(grdFormats, row, colReagent));
-    for (int c = 0; c <= colStatus; ++c) grdEntry->setCellText(1, c, reagentCell(grdFormats, row, c));
-    txtFormCode->setText(reagentCell(grdFormats, row, colFormCode));
+    txtCode->setText(buildfile::ListCell(grdFormats, row, colCode));
+    txtReagentID->setText(buildfile::ListCell(grdFormats, row, colReagentCode));
+    txtReagent->setText(buildfile::ListCell(grdFormats, row, colReagent));
+    for (int c = 0; c <= colStatus; ++c) grdEntry->setCellText(1, c, buildfile::ListCell(grdFormats, row, c));
+    txtFormCode->setText(buildfile::ListCell(grdFormats, row, colFormCode));
     LookUpFormFormat();
-    const QString active = reagentCell(grdFormats, row, colStatus).trimmed();
-    bool on = true;
-    if (!active.isEmpty()) {
-        try {
-            on = vb::CBool(active);
-        } catch (const std::invalid_argument&) {
-            on = true;  // a status that is no truth value counts as active, as an empty one does
-        }
-    }
-    chkStatus->setChecked(on);
+    chkStatus->setChecked(buildfile::StatusIsActive(buildfile::ListCell(grdFormats, row, colStatus)));
     m_rowChosen = true;
 }
 
@@ -355,11 +308,7 @@ void frmBuildReagentValues::cmdSave_Click() {
         return;
     }
     // A record belongs to the exam the list shows; a code typed since and not looked up is none.
-    if (m_examCode.isEmpty() || txtExamID->text().trimmed() != m_examCode) {
-        platform::msgBox(QStringLiteral("You have to fill-up Exam first before saving."), platform::MsgButtons::OK,
-                         platform::MsgIcon::Exclamation, QStringLiteral("Incomplete entry"));
-        return;
-    }
+    if (!buildfile::ExamLookedUp(txtExamID, m_examCode)) return;
     // A failed save keeps the mode and the typed values, so that the record can be saved again.
     if (!SaveReagentNormalValues()) return;
     SetEntryMode(false, true);

@@ -1,5 +1,6 @@
 #include "lab/buildfiles/reference/frmDefaultPatho.h"
 
+#include "lab/buildfiles/reference/ReferenceRows.h"
 #include "lab/pricing/frmLabSearchPF.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
@@ -128,20 +129,6 @@ QString frmDefaultPatho::SignaturePath() const {
         .filePath(txtDoctor->text() + txtDoctorID->text() + QStringLiteral(".jpg"));
 }
 
-bool frmDefaultPatho::showPicture(const QString& path, QString* error) {
-    QPixmap picture;
-    if (!QFileInfo::exists(path)) {
-        *error = QStringLiteral("File not found: ") + path;
-        return false;
-    }
-    if (!picture.load(path)) {
-        *error = QStringLiteral("Invalid picture: ") + path;
-        return false;
-    }
-    imgPhoto->setPixmap(picture);
-    return true;
-}
-
 void frmDefaultPatho::LoadSchedule(const QString& doctorCode) {
     const platform::Recordset rs =
         lab::db().call(QStringLiteral("LABORATORY..Lab_SearchDefaultPathologist"), {doctorCode});
@@ -175,7 +162,7 @@ void frmDefaultPatho::txtDoctor_Enter() {
     m_picturePath = SignaturePath();
     // Another doctor's picture never stays on screen.
     QString ignored;
-    if (!showPicture(m_picturePath, &ignored)) imgPhoto->clear();
+    if (!buildfile::ShowPictureFile(imgPhoto, m_picturePath, &ignored)) imgPhoto->clear();
     LoadSchedule(txtDoctorID->text());
 }
 
@@ -188,7 +175,7 @@ void frmDefaultPatho::cmdAddPicture_Click() {
         return;
     }
     QString error;
-    if (!showPicture(shown, &error)) platform::msgBox(QStringLiteral("ERROR: ") + error);
+    if (!buildfile::ShowPictureFile(imgPhoto, shown, &error)) platform::msgBox(QStringLiteral("ERROR: ") + error);
 }
 
 void frmDefaultPatho::cmdSave_Click() {

@@ -42,7 +42,6 @@ public:
     QPushButton *cmdAddPicture, *cmdSave, *cmdClose;
 
 private:
-    bool showPicture(const QString& path, QString* error);
     QString m_picturePath;
 };
 
