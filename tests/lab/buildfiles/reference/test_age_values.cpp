@@ -2,6 +2,7 @@
 // and saved back (sort index included), new rows typed row after row, rows without an age left
 // out, a save refused without its exam, and a failure at each command keeping the typed rows.
 #include "lab/buildfiles/reference/frmBuildAgeValues.h"
+#include "tests/lab/buildfiles/reference/exam_window_fixture.h"
 #include "tests/lab/buildfiles/reference/normal_values_fixture.h"
 
 #include <QLineEdit>
@@ -13,18 +14,8 @@ using AgeCol = lab::frmBuildAgeValues::EntryColumn;
 
 namespace {
 
-class AgeValuesTest : public normalvaluestest::NormalValuesTest {
+class AgeValuesTest : public examwindowtest::ExamWindowTest<normalvaluestest::NormalValuesTest, lab::frmBuildAgeValues> {
 protected:
-    void SetUp() override {
-        NormalValuesTest::SetUp();
-        w = std::make_unique<lab::frmBuildAgeValues>();
-        w->show();
-    }
-    void lookUp(const QString& code) {
-        pickExam(code, "EXAM " + code);
-        w->txtExamID->setText(code);
-        cataloguetest::pressKey(w->txtExamID, Qt::Key_Return);
-    }
     // Saves with Yes to the question; a success relists the same exam.
     void save() {
         pickExam(w->txtExamID->text().trimmed(), "EXAM " + w->txtExamID->text().trimmed());
@@ -32,7 +23,6 @@ protected:
         w->cmdSave->click();
     }
     QString entry(int row, int col) { return w->grdEntry->CellText(row, col); }
-    std::unique_ptr<lab::frmBuildAgeValues> w;
 };
 
 TEST_F(AgeValuesTest, StoredAndNewRowsRoundTripThroughTheStandIn) {

@@ -1,7 +1,7 @@
 // The interpretations build file against the stand-in: an exam's interpretations listed, edited and
 // added under the table's next code, the code never typed over, and a failure at each command.
 #include "lab/buildfiles/reference/frmBuildInterpretation.h"
-#include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
+#include "tests/lab/buildfiles/reference/exam_window_fixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -13,20 +13,13 @@ using platform::MsgResult;
 
 namespace {
 
-class InterpretationTest : public cataloguetest::CatalogueTest {
+class InterpretationTest
+    : public examwindowtest::ExamWindowTest<cataloguetest::CatalogueTest, lab::frmBuildInterpretation> {
 protected:
     void SetUp() override {
-        CatalogueTest::SetUp();
+        ExamWindowTest::SetUp();
         support::insertRows(conn, "Laboratory.tbLab_BuildInterpretations", {"Code", "ExamID", "Interpretation", "Active"},
                             {{1, "7001", "GROWTH OF\nE. COLI", 1}, {2, "7001", "NO GROWTH", 0}, {57, "7002", "SPUTUM", 1}});
-        w = std::make_unique<lab::frmBuildInterpretation>();
-        w->show();
-    }
-    // Looks the exam up by Enter in the exam box.
-    void lookUp(const QString& code) {
-        pickExam(code, "EXAM " + code);
-        w->txtExamID->setText(code);
-        cataloguetest::pressKey(w->txtExamID, Qt::Key_Return);
     }
     // Saves; the look-up answers the relisting that follows with the same exam.
     void save() {
@@ -38,7 +31,6 @@ protected:
     int stored(const QString& where, const QVariantList& params = {}) {
         return support::rowCount(conn, "Laboratory.tbLab_BuildInterpretations", where, params);
     }
-    std::unique_ptr<lab::frmBuildInterpretation> w;
 };
 
 TEST_F(InterpretationTest, EditAndAddRoundTripsThroughTheStandIn) {

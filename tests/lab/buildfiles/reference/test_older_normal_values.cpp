@@ -2,6 +2,7 @@
 // read from its own column), changed or added under the table's next code with seven values and
 // an audit line, a save refused without its exam, and a failure at each command keeping the row.
 #include "lab/buildfiles/reference/frmBuildNormalValues.h"
+#include "tests/lab/buildfiles/reference/exam_window_fixture.h"
 #include "tests/lab/buildfiles/reference/normal_values_fixture.h"
 
 #include <QCheckBox>
@@ -14,25 +15,14 @@ using platform::MsgResult;
 
 namespace {
 
-class OlderNormalValuesTest : public normalvaluestest::NormalValuesTest {
+class OlderNormalValuesTest : public examwindowtest::ExamWindowTest<normalvaluestest::NormalValuesTest, lab::frmBuildNormalValues> {
 protected:
-    void SetUp() override {
-        NormalValuesTest::SetUp();
-        w = std::make_unique<lab::frmBuildNormalValues>();
-        w->show();
-    }
-    void lookUp(const QString& code) {
-        pickExam(code, "EXAM " + code);
-        w->txtExamID->setText(code);
-        cataloguetest::pressKey(w->txtExamID, Qt::Key_Return);
-    }
     void save() {
         pickExam(w->txtExamID->text().trimmed(), "EXAM " + w->txtExamID->text().trimmed());
         dialogs().answer(MsgResult::OK);
         w->cmdSave->click();
     }
     QString entry(int col) { return w->grdEntry->CellText(1, col); }
-    std::unique_ptr<lab::frmBuildNormalValues> w;
 };
 
 TEST_F(OlderNormalValuesTest, RowsRoundTripThroughTheStandIn) {
