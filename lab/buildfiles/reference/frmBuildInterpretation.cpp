@@ -77,6 +77,8 @@ void frmBuildInterpretation::Form_Load() {
 void frmBuildInterpretation::InitGrid() {
     grdFormats->setRowCount(0);
     grdFormats->setColumnCount(4);
+    // Four blank headings until an exam's interpretations name them (not the view's own numbers).
+    grdFormats->setHorizontalHeaderLabels({QString(), QString(), QString(), QString()});
     grdFormats->setColumnWidth(2, modGlobal::TwipsToPixels(5000));
 }
 

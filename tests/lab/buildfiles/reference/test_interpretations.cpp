@@ -135,6 +135,20 @@ TEST_F(InterpretationTest, AnotherExamNeverTakesOverTheLoadedCode) {
     EXPECT_FALSE(w->rtfInterpretation->isEnabled());
 }
 
+TEST_F(InterpretationTest, OpensWithFourBlankColumnsAndOnlyCancelAvailable) {
+    ASSERT_EQ(w->grdFormats->columnCount(), 4);
+    for (int c = 0; c < 4; ++c) {
+        const QTableWidgetItem* heading = w->grdFormats->horizontalHeaderItem(c);
+        EXPECT_TRUE(heading && heading->text().isEmpty()) << "column " << c << " has no heading before an exam";
+    }
+    EXPECT_EQ(w->grdFormats->rowCount(), 0);
+    EXPECT_FALSE(w->cmdAdd->isEnabled());
+    EXPECT_FALSE(w->cmdEdit->isEnabled());
+    EXPECT_FALSE(w->cmdSave->isEnabled());
+    EXPECT_TRUE(w->cmdExit->isEnabled());
+    EXPECT_TRUE(w->chkStatus->isChecked());
+}
+
 TEST_F(InterpretationTest, AnActiveFlagThatIsNoTruthValueLeavesActiveAsItWas) {
     lookUp("7001");
     ASSERT_TRUE(w->chkStatus->isChecked());
