@@ -164,7 +164,9 @@ frmBuildReagentValues::frmBuildReagentValues(QWidget* parent) : BuildFileWindow(
     buildfile::OnEnter(txtReagentID, [this] { LookUpReagent(); });
     buildfile::OnEnter(txtFormCode, [this] { LookUpFormFormat(); });
     new FocusInHook(txtFormCode, [this] { LookUpFormFormat(); });
-    buildfile::ValidateOnLeave(txtReagent, {cmdAddR, cmdCancel, cmdEdit, cmdExit}, [this] {
+    // Save asks for the reagent itself: checked on the way to it as well, the name would be asked
+    // for twice (the click on Save still arrives after the refused leave).
+    buildfile::ValidateOnLeave(txtReagent, {cmdAddR, cmdCancel, cmdEdit, cmdExit, cmdSave}, [this] {
         if (!txtReagent->text().isEmpty()) return true;
         platform::msgBox(QStringLiteral("You have to fill-up Reagent first before saving."), platform::MsgButtons::OK,
                          platform::MsgIcon::Exclamation, QStringLiteral("Incomplete entry"));
@@ -185,6 +187,7 @@ frmBuildReagentValues::frmBuildReagentValues(QWidget* parent) : BuildFileWindow(
 
 void frmBuildReagentValues::Form_Load() {
     for (QLineEdit* e : {txtExamID, txtExam, txtCode}) e->clear();
+    grdFormats->clear();
     grdFormats->setRowCount(0);
     ClearEntry();
     SetUpGrids();
@@ -203,10 +206,11 @@ void frmBuildReagentValues::formatList() {
 
 void frmBuildReagentValues::SetUpGrids() {
     grdFormats->setColumnCount(Columns);
-    // The form format columns have no caption (until rows bring their field names).
-    for (int c = 0; c < Columns; ++c)
-        grdFormats->setHorizontalHeaderItem(
-            c, new QTableWidgetItem(c <= colStatus ? QString::fromLatin1(kCaptions[c]) : QString()));
+    for (int c = 0; c <= colStatus; ++c)
+        grdFormats->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromLatin1(kCaptions[c])));
+    // The form format columns have no caption of their own: bound rows name them, else they stay blank.
+    for (int c = colStatus + 1; c < Columns; ++c)
+        if (!grdFormats->horizontalHeaderItem(c)) grdFormats->setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
     formatList();
     grdEntry->setColCount(Columns);
     for (int c = 0; c < Columns; ++c) {
@@ -244,6 +248,7 @@ void frmBuildReagentValues::SetEntryMode(bool entry, bool browse) {
 
 void frmBuildReagentValues::txtExamID_Change() {
     ClearEntry();
+    grdFormats->clear();  // the headings too: the next exam's rows bring their own
     grdFormats->setRowCount(0);
     SetUpGrids();
     m_examCode.clear();

@@ -243,6 +243,43 @@ TEST_F(ReagentValuesTest, TheEmptyListHeadsOnlyTheColumnsItNames) {
         else EXPECT_EQ(heading, "") << c;
     }
     EXPECT_EQ(w->grdFormats->model()->headerData(ReagentCol::colSIUnit, Qt::Horizontal).toString(), "SI Unit");
+    // A bound list keeps its field names there, also when Add shapes the grids again; a cleared list
+    // has none.
+    auto formCodeHeading = [this] {
+        return w->grdFormats->model()->headerData(ReagentCol::colFormCode, Qt::Horizontal).toString();
+    };
+    lookUp("2001", "1");
+    EXPECT_EQ(formCodeHeading(), "FormCode");
+    w->cmdAdd->click();
+    EXPECT_EQ(formCodeHeading(), "FormCode");
+    w->txtExamID->setText("200");
+    EXPECT_EQ(formCodeHeading(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReagentValuesTest, SaveFromAnEmptyReagentNameSaysSoOnce) {
+    lookUp("2002", "1");
+    w->cmdAdd->click();
+    QApplication::setActiveWindow(w.get());
+    w->txtReagent->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w->txtReagent);
+    dialogs().clearMessages();
+    // A click on Save takes the focus from the empty name, then presses the button.
+    w->cmdSave->setFocus(Qt::MouseFocusReason);
+    w->cmdSave->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs().prompts(), QStringList{"You have to fill-up Reagent first before saving."});
+    EXPECT_TRUE(w->cmdSave->isVisible()) << "still in add mode";
+
+    // Towards any other control the name is asked for as the focus leaves it.
+    dialogs().clearMessages();
+    w->txtReagent->setFocus();
+    w->txtFormCode->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs().prompts(), QStringList{"You have to fill-up Reagent first before saving."});
 }
 
 }  // namespace
