@@ -175,19 +175,25 @@ void BM_ReportFirstPage_StandIn(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportFirstPage_StandIn)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The logbook's data command for December 2026 on bare SQLite, prepared and bound.
+sqlite3_stmt* monthOfLogbook(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "select RequestDate, RefNum, HospNum, IDNum, ItemID, Quantity, Amount from tbLabMaster "
+                       "where RequestDate >= ?1 and RequestDate < ?2 order by RequestDate",
+                       -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, "2026-12-01 00:00:00", -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, "2027-01-01 00:00:00", -1, SQLITE_STATIC);
+    return st;
+}
+
 // The same statement on bare SQLite: prepared, bound and stepped for the first 60 rows.
 void BM_ReportFirstRows_BareSqlite(benchmark::State& state) {
     Hospital& h = hospital(int(state.range(0)));
     sqlite3* db = nullptr;
     sqlite3_open_v2(h.data.filePath(QStringLiteral("Laboratory.db")).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db,
-                           "select RequestDate, RefNum, HospNum, IDNum, ItemID, Quantity, Amount from tbLabMaster "
-                           "where RequestDate >= ?1 and RequestDate < ?2 order by RequestDate",
-                           -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, "2026-12-01 00:00:00", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, "2027-01-01 00:00:00", -1, SQLITE_STATIC);
+        sqlite3_stmt* st = monthOfLogbook(db);
         int n = 0;
         while (n < 60 && sqlite3_step(st) == SQLITE_ROW) {
             benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
@@ -259,13 +265,7 @@ void BM_WholeReportToPdf_BareBaseline(benchmark::State& state) {
         font.setPixelSize(9);
         painter.scale(writer.width() / 612.0, writer.width() / 612.0);
         painter.setFont(font);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db,
-                           "select RequestDate, RefNum, HospNum, IDNum, ItemID, Quantity, Amount from tbLabMaster "
-                           "where RequestDate >= ?1 and RequestDate < ?2 order by RequestDate",
-                           -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, "2026-12-01 00:00:00", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, "2027-01-01 00:00:00", -1, SQLITE_STATIC);
+        sqlite3_stmt* st = monthOfLogbook(db);
         int line = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             if (line == 55) {

@@ -31,6 +31,25 @@ QStringList pdfFiles(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
 }
 
+// The queue works on its own time: the PDF it wrote into `folder` since `since`, once it is there
+// and no longer grows (empty after 90 s without one).
+QString printedSince(const QString& folder, const QDateTime& since) {
+    QString printed;
+    qint64 lastSize = -1;
+    const QDateTime giveUp = QDateTime::currentDateTime().addSecs(90);
+    while (QDateTime::currentDateTime() < giveUp) {
+        for (const QString& f : pdfFiles(folder))
+            if (QFileInfo(QDir(folder).filePath(f)).lastModified() >= since) printed = QDir(folder).filePath(f);
+        if (!printed.isEmpty()) {
+            const qint64 size = QFileInfo(printed).size();
+            if (size > 0 && size == lastSize) break;
+            lastSize = size;
+        }
+        QThread::msleep(500);
+    }
+    return printed;
+}
+
 QString pdfText(const QString& path) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
@@ -48,20 +67,7 @@ TEST_F(ReportFixture, ADirectPrintComesOutOfTheDefaultQueueWithTheReportsText) {
     auto report = openLogbook(manyRows(45, 20));
     report->print();
 
-    // The queue works on its own time: its file is read once it is there and no longer grows.
-    QString printed;
-    qint64 lastSize = -1;
-    const QDateTime giveUp = QDateTime::currentDateTime().addSecs(90);
-    while (QDateTime::currentDateTime() < giveUp) {
-        for (const QString& f : pdfFiles(folder))
-            if (QFileInfo(QDir(folder).filePath(f)).lastModified() >= since) printed = QDir(folder).filePath(f);
-        if (!printed.isEmpty()) {
-            const qint64 size = QFileInfo(printed).size();
-            if (size > 0 && size == lastSize) break;
-            lastSize = size;
-        }
-        QThread::msleep(500);
-    }
+    const QString printed = printedSince(folder, since);
     ASSERT_FALSE(printed.isEmpty()) << "the queue wrote no PDF into " << folder.toStdString();
     const QString text = pdfText(printed);
     for (const char* expected : {"Laboratory Logbook", "St. Example General Hospital", "Section: S002", "GRAND"})
@@ -102,20 +108,7 @@ TEST_F(ReportFixture, PrintingPagesThreeToFourSendsThoseTwoPagesOnly) {
     report->printPages(3, 4);
     EXPECT_LE(db->rowsFetched, throughPage4 + 1);
 
-    QString printed;
-    qint64 lastSize = -1;
-    const QDateTime giveUp = QDateTime::currentDateTime().addSecs(90);
-    while (QDateTime::currentDateTime() < giveUp) {
-        for (const QString& f : pdfFiles(folder))
-            if (QFileInfo(QDir(folder).filePath(f)).lastModified() >= since)
-                printed = QDir(folder).filePath(f);
-        if (!printed.isEmpty()) {
-            const qint64 size = QFileInfo(printed).size();
-            if (size > 0 && size == lastSize) break;
-            lastSize = size;
-        }
-        QThread::msleep(500);
-    }
+    const QString printed = printedSince(folder, since);
     ASSERT_FALSE(printed.isEmpty()) << "the queue wrote no PDF into " << folder.toStdString();
     const QString text = pdfText(printed);
     EXPECT_EQ(text.count(QLatin1Char('\f')), 2) << text.toStdString();
