@@ -38,8 +38,12 @@ const QVector<SearchList>& labKinds() {
         {10, QStringLiteral("Age Groups"), QStringLiteral("SELECT AgeCode, Age"), QStringLiteral("FROM Laboratory..tbLabAgeGroup"),
          QStringLiteral("AgeCode"), QStringLiteral("AgeCode"),
          {{QStringLiteral("AgeCode"), QStringLiteral("Code")}, {QStringLiteral("Age"), QStringLiteral("Age")}}},
-        {27, QStringLiteral("Machines"), QStringLiteral("SELECT Code, Description, Classification"),
-         QStringLiteral("FROM Laboratory..tbLabInstrumentname"), QStringLiteral("Code"), QStringLiteral("Description"),
+        // The machines (or manual procedures) that the machines-and-reagents build file keeps, under
+        // the code its items are saved with; they share their table and numbering with the reagents
+        // and are the rows that carry a classification digit.
+        {27, QStringLiteral("Machines"),
+         QStringLiteral("SELECT ReagentCode AS Code, Reagent AS Description, Classification"),
+         QStringLiteral("FROM Build_File..tbCoLabReagents"), QStringLiteral("ReagentCode"), QStringLiteral("Reagent"),
          {{QStringLiteral("Code"), QStringLiteral("Code")},
           {QStringLiteral("Description"), QStringLiteral("Machine")},
           {QStringLiteral("Classification"), QStringLiteral("Classification")}}},
@@ -83,7 +87,11 @@ Conditions conditionsFor(long kind, const QString& filter) {
         c.exactParams << f;
         break;
     case 8: c.list << QStringLiteral("Status = 1"); break;
-    case 27: c.list << QStringLiteral("Active = 1"); break;
+    case 27:
+        // A reagent is no machine, typed or chosen.
+        c.list << QStringLiteral("Classification IS NOT NULL") << QStringLiteral("Status = 1");
+        c.exact << QStringLiteral("Classification IS NOT NULL");
+        break;
     default: break;
     }
     return c;

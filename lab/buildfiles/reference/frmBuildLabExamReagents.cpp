@@ -48,8 +48,16 @@ void HeaderWithHeading(QWidget* window, QBoxLayout* root, const QString& frameNa
     root->addWidget(band);
 }
 
-// A number as a command sends it: 2.5, 12, 0.
-QString PlainNumber(double v) { return QString::number(v, 'g', 15); }
+// A number as a command sends it, plainly and without an exponent, which the server's conversion
+// to a decimal refuses: 2.5, 12, 0, 0.00005, 1000000000000000.
+QString PlainNumber(double v) {
+    QString t = QString::number(v, 'f', 10);
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    }
+    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
+}
 
 }  // namespace
 

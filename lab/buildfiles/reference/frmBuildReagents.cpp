@@ -20,6 +20,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace lab {
 
 namespace {
@@ -33,6 +35,17 @@ QLabel* MachineWindowLabel(QWidget* parent, const QString& name, const QString& 
     return l;
 }
 
+// A number written plainly, without an exponent, which the server's conversion to a decimal
+// refuses: 2.5, 0.00005, 1000000000000000.
+QString PlainDecimal(double v) {
+    QString t = QString::number(v, 'f', 10);
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    }
+    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
+}
+
 // The quantity of an item as the save sends it: empty is 1, a number is written plainly (2.50 as
 // 2.5); nullopt when the text is not a number.
 std::optional<QString> QuantityText(const QString& typed) {
@@ -40,8 +53,8 @@ std::optional<QString> QuantityText(const QString& typed) {
     if (t.isEmpty()) return QStringLiteral("1");
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (!ok) return std::nullopt;
-    return QString::number(v, 'g', 15);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return PlainDecimal(v);
 }
 
 }  // namespace
@@ -417,6 +430,9 @@ bool frmBuildReagents::PickInventoryItem(const QString& text, const QString& sup
 }
 
 void frmBuildReagents::cmdSave_Click() {
+    // A cell still being typed in when Save is pressed counts as typed: staying on the current cell
+    // closes its editor and keeps its text.
+    grdReagent->setRow(grdReagent->Row());
     const QString active = chkActive->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     const QString exam = txtExamID->text().trimmed();
     const QString machine = txtID->text();

@@ -37,9 +37,6 @@ protected:
             "INSERT INTO Build_File.tbCoLabReagents (ReagentCode, Reagent, Status) VALUES (10, 'Drabkin Reagent', 1), (11, 'Old Reagent', 0)"));
         db->execNative(QStringLiteral(
             "INSERT INTO Laboratory.tbLabAgeGroup (AgeCode, Age) VALUES ('A1', 'Newborn'), ('A2', 'Child'), ('A3', 'Adult')"));
-        db->execNative(QStringLiteral(
-            "INSERT INTO Laboratory.tbLabInstrumentname (Code, Description, Classification, SectionID, Active) VALUES "
-            "('M1', 'Hematology Analyser', 'Automated', 'HEM', 1)"));
         look = factory->createLabCodeSearch();  // no connection set: it works on the program's own
     }
     std::unique_ptr<platform::LabCodeSearch> look;
@@ -60,7 +57,6 @@ TEST_F(LabCodeSearchTest, ExactCodeGivesTheFieldsOfItsKindWithoutAWindow) {
         {7, "2", "", {"ValueType", "Description"}, {"D", "Descriptive Result"}},
         {8, "10", "", {"reagentcode", "reagent"}, {"10", "Drabkin Reagent"}},
         {10, "A2", "A1", {"AgeCode", "Age"}, {"A2", "Child"}},
-        {27, "M1", "", {"Code", "Description", "Classification"}, {"M1", "Hematology Analyser", "Automated"}},
     };
     for (const Case& c : cases) {
         const platform::Record r = look->showSearchForm(c.kind, c.text, c.filter);
@@ -86,7 +82,6 @@ TEST_F(LabCodeSearchTest, WindowListsWhatTheKindAndFilterAllow) {
         {5, "CBC", {"SER", "BLD"}},    // the specimens of that exam
         {5, "FBS", {}},
         {8, "", {"10"}},
-        {27, "", {"M1"}},
     };
     for (const Case& c : cases) {
         QStringList shown = {QStringLiteral("<not shown>")};
@@ -97,6 +92,37 @@ TEST_F(LabCodeSearchTest, WindowListsWhatTheKindAndFilterAllow) {
         EXPECT_TRUE(look->showSearchForm(c.kind, QString(), c.filter).isEmpty()) << c.kind;
         EXPECT_EQ(shown, c.codes) << c.kind << " " << c.filter.toStdString();
     }
+}
+
+// The machines are those the machines-and-reagents build file keeps (its items are saved under
+// their codes), with the classification digit it selects by; the reagents of the same table and
+// the instruments of the interfaces are no machines.
+TEST_F(LabCodeSearchTest, MachinesAreTheMachinesOfTheExamsNotTheReagentsOrInstruments) {
+    db->execNative(QStringLiteral(
+        "INSERT INTO Build_File.tbCoLabReagents (ReagentCode, Reagent, Classification, Status, InvItemID) VALUES "
+        "(20, 'Microscopy', '0', 1, ''), (21, 'Coagulation Analyser', '1', 1, 'PT')"));
+    db->execNative(QStringLiteral(
+        "INSERT INTO Laboratory.tbLabInstrumentname (Code, Description, Classification, SectionID, Active) VALUES "
+        "('M1', 'Hematology Analyser', 'Automated', 'HEM', 1)"));
+
+    const platform::Record r = look->showSearchForm(27, QStringLiteral("21"), QString());
+    EXPECT_EQ(r.text(QStringLiteral("Code")), QStringLiteral("21"));
+    EXPECT_EQ(r.text(QStringLiteral("Description")), QStringLiteral("Coagulation Analyser"));
+    EXPECT_EQ(r.text(QStringLiteral("Classification")), QStringLiteral("1"));
+    EXPECT_TRUE(platform.dialogs().modalWindows().isEmpty());
+
+    QStringList shown;
+    int offered = 0;
+    platform.dialogs().onModal(QString::fromLatin1(kLabWindow), [&](QWidget* w) {
+        ++offered;
+        shown = visibleCodes(w);
+        press(w, "cmdCancel");
+    });
+    // A reagent's code or an instrument's code is not taken as a machine: the list is offered.
+    for (const char* text : {"10", "M1"}) EXPECT_TRUE(look->showSearchForm(27, QString::fromLatin1(text), QString()).isEmpty()) << text;
+    EXPECT_EQ(offered, 2);
+    EXPECT_TRUE(look->showSearchForm(27, QString(), QString()).isEmpty());
+    EXPECT_EQ(shown, QStringList({"21", "20"})) << "the machines, by name";
 }
 
 TEST_F(LabCodeSearchTest, TextThatIsNoCodeOpensTheWindowFilteredAndReturnsTheChosenRow) {

@@ -52,6 +52,7 @@ TEST_F(LabReagentsTest, TheQuantityPerExamIsTheNumberItsBoxBeginsWith) {
         {"1 0", true, "10|A|MT01|", "10"},
         {"", true, "0|A|MT01|", "0"},
         {"ml", true, "0|A|MT01|", "0"},
+        {"1000000000000000", true, "1000000000000000|A|MT01|", "1000000000000000"},  // no exponent
     };
     for (const Case& c : cases) {
         pickExam("2001", "FASTING BLOOD SUGAR");

@@ -277,6 +277,20 @@ TEST_F(MachineReagentsTest, F3InACellBeingTypedEmptiesThatCellAndKeepsTheLine) {
     EXPECT_EQ(cell(2, 1), "50203");
 }
 
+TEST_F(MachineReagentsTest, ACellStillBeingTypedWhenSaveIsPressedIsSavedAsTyped) {
+    lookUp("1001");
+    w->cmdEdit->click();
+    QApplication::setActiveWindow(w.get());
+    w->grdReagent->SetFocus();
+    w->grdReagent->setRow(2);
+    w->grdReagent->setCol(4);
+    cataloguetest::typeText(w->grdReagent->widget(), "6");
+    ASSERT_NE(w->grdReagent->widget()->findChild<QWidget*>(QStringLiteral("gridEditor")), nullptr);
+    w->cmdSave->click();
+    EXPECT_EQ(dialogs().prompts().last(), "Record Successfully Saved");
+    EXPECT_EQ(stored("1001", "1"), QStringList({"50201|0.03|1|0.5L DAILY|MT01", "50203|6|1||MT01"}));
+}
+
 TEST_F(MachineReagentsTest, AQuantityThatIsNotANumberOrAMissingMachineSavesNothing) {
     lookUp("1001");
     w->cmdEdit->click();
@@ -295,6 +309,34 @@ TEST_F(MachineReagentsTest, AQuantityThatIsNotANumberOrAMissingMachineSavesNothi
     w->cmdSave->click();
     EXPECT_EQ(dialogs().prompts().last(), "Choose the machine first!");
     EXPECT_TRUE(stored("3001", "").isEmpty());
+}
+
+TEST_F(MachineReagentsTest, QuantitiesAreSentAsPlainDecimalsWithoutAnExponent) {
+    struct Case {
+        const char* typed;
+        const char* sent;  // "" when the save is refused
+    } cases[] = {
+        {"0.00005", "0.00005"},
+        {"1000000000000000", "1000000000000000"},
+        {" 2.50 ", "2.5"},
+        {"", "1"},
+        {"inf", ""},
+    };
+    for (const Case& c : cases) {
+        lookUp("1001");
+        w->cmdEdit->click();
+        typeCell(1, 4, QString::fromLatin1(c.typed));
+        const auto before = support::loggedCalls(conn, "Lab_Inv_InsertReagent_PerExam").size();
+        w->cmdSave->click();
+        const auto inserts = support::loggedCalls(conn, "Lab_Inv_InsertReagent_PerExam");
+        if (!*c.sent) {
+            EXPECT_EQ(inserts.size(), before) << c.typed;
+            EXPECT_EQ(dialogs().prompts().last(), "The quantity of item 50201 is not a number.") << c.typed;
+            continue;
+        }
+        ASSERT_EQ(inserts.size(), before + 2) << c.typed;
+        EXPECT_EQ(inserts[before].params.value(2).toString(), c.sent) << c.typed;
+    }
 }
 
 TEST_F(MachineReagentsTest, AFailureAtAnyCommandOfTheItemSaveLeavesTheStoredItemsAsTheyWere) {
@@ -425,6 +467,33 @@ TEST_F(MachineReagentsTest, TheMachineLookUpSearchesWithWhatWasTypedAndEmptiesTh
     EXPECT_EQ(w->cboClassification->currentText(), "Manual");
     EXPECT_EQ(dialogs().prompts().last(), "You may now add items/reagent from inventory!");
     for (int r = 1; r < w->grdReagent->Rows(); ++r) EXPECT_EQ(row(r).join(QString()), QString()) << r;
+}
+
+TEST_F(MachineReagentsTest, AMachineTakenThroughTheLookUpIsListedForTheExamWithItsItemsOnceSaved) {
+    // MICROSCOPY (5) is kept for no exam; the chemistry exam lists only its own analyser at first.
+    lookUp("2001");
+    labSearch->answers.push_back(sharedtest::record({{"Code", "5"}, {"Description", "MICROSCOPY"}, {"Classification", "0"}}));
+    w->txtID->setText("MICRO");
+    w->cmdSearchExam->click();
+    ASSERT_EQ(w->txtID->text(), "5");
+    w->cmdEdit->click();
+    typeCell(1, 1, "50203", true);
+    w->cmdSave->click();
+    ASSERT_EQ(dialogs().prompts().last(), "Record Successfully Saved");
+    EXPECT_EQ(stored("2001", "5"), QStringList({"50203|1|1||MT01"}));
+
+    QStringList codes;
+    for (int r = 0; r < w->grdFormats->rowCount(); ++r) codes << w->grdFormats->item(r, 0)->text();
+    EXPECT_EQ(codes, QStringList({"5", "7"})) << "the machine its items were saved under is listed with the exam's own";
+    EXPECT_EQ(w->txtID->text(), "5");
+    EXPECT_EQ(w->LblMachine->text(), "MICROSCOPY");
+    EXPECT_EQ(row(1), QStringList({"50203", "EDTA TUBE", "PC", "1", "S001", "MERIDIAN", ""}));
+
+    // Another exam without items on it still lists only what is kept for it.
+    lookUp("1001");
+    codes.clear();
+    for (int r = 0; r < w->grdFormats->rowCount(); ++r) codes << w->grdFormats->item(r, 0)->text();
+    EXPECT_EQ(codes, QStringList({"1", "2"}));
 }
 
 }  // namespace
