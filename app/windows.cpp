@@ -178,6 +178,11 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("report:Logbook_ShortForm.RPT"),
         QStringLiteral("report:LabLogbookUrinalysis.rpt"),
         QStringLiteral("ShowSampleReport"),
+        // the main window's request and tool-bar buttons
+        QStringLiteral("frmPendingList"),
+        QStringLiteral("frmRequestStatus"),
+        QStringLiteral("frmPrepaidRequest.LoadPackageRequests"),
+        QStringLiteral("frmPrepaidRequest.LoadPrepaidRequests"),
     };
 }
 

@@ -86,7 +86,11 @@ Conditions conditionsFor(long kind, const QString& filter) {
         c.listParams << f;
         c.exactParams << f;
         break;
-    case 8: c.list << QStringLiteral("Status = 1"); break;
+    case 8:
+        // A machine, kept in the same table with its classification digit, is no reagent.
+        c.list << QStringLiteral("Classification IS NULL") << QStringLiteral("Status = 1");
+        c.exact << QStringLiteral("Classification IS NULL");
+        break;
     case 27:
         // A reagent is no machine, typed or chosen.
         c.list << QStringLiteral("Classification IS NOT NULL") << QStringLiteral("Status = 1");

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
@@ -203,7 +204,7 @@ void QtEntryGrid::beginEdit(int keyAscii) {
     m_editor->setFocus();
 }
 
-void QtEntryGrid::endEdit(bool keep) {
+void QtEntryGrid::endEdit(bool keep, bool refocus) {
     if (!m_editor) return;
     QWidget* editor = m_editor;
     m_editor = nullptr;
@@ -214,7 +215,7 @@ void QtEntryGrid::endEdit(bool keep) {
     editor->setObjectName(QString());
     editor->hide();
     editor->deleteLater();
-    setFocus();
+    if (refocus) setFocus();
     if (keep && text != m_textBeforeEdit) {
         setCellText(m_row, m_col, text);
         if (m_events.CellChanged) m_events.CellChanged();
@@ -263,6 +264,14 @@ void QtEntryGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 bool QtEntryGrid::eventFilter(QObject* watched, QEvent* event) {
+    // Leaving a cell being typed in for another control (a click on Save, Tab, a key that moves
+    // the focus) keeps what was typed, as Enter does, before that control acts on the grid. A list
+    // opening its drop-down, or another window coming to the front, is not leaving the cell.
+    if (watched == m_editor && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) endEdit(true, false);
+        return QTableWidget::eventFilter(watched, event);
+    }
     if (watched == m_editor && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {

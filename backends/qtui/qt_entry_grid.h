@@ -52,7 +52,8 @@ public:
     // Starts editing the current cell as a typed key would (0: with its text as it stands).
     void beginEdit(int keyAscii = 0);
     // Ends the edit in progress: keeps its text (or not), reports a change.
-    void endEdit(bool keep);
+    // `refocus`: give the focus back to the grid (not when the focus has gone elsewhere).
+    void endEdit(bool keep, bool refocus = true);
     bool editing() const { return m_editor != nullptr; }
 
 protected:

@@ -163,6 +163,18 @@ void frmLABMain::buildPollingControls(QBoxLayout* desk) {
     cmdPrepaidAction->setVisible(false);
     txtPrepaidAction->setVisible(false);
 
+    // What each button opens, named as the menu items name theirs.
+    const std::pair<QPushButton*, const char*> opens[] = {
+        {cmdCommunication, "frmPendingList"},
+        {cmdHMOCommunication, "frmPendingList"},
+        {cmdERCommunication, "frmPendingList"},
+        {cmdCommPackage, "frmPrepaidRequest.LoadPackageRequests"},
+        {cmdCashCommunication, "frmPrintCashComm"},
+        {cmdPrepaid, "frmPrepaidRequest.LoadPrepaidRequests"},
+        {cmdRequestStatus, "frmRequestStatus"},
+        {btnNotice, "frmDischargeNotice"}};
+    for (const auto& [button, name] : opens) button->setProperty(kOpensProperty, QStringList{QString::fromLatin1(name)});
+
     auto click = [this](QPushButton* b, void (frmLABMain::*slot)()) {
         connect(b, &QPushButton::clicked, this, [this, slot] { shell::Guarded([this, slot] { (this->*slot)(); }); });
     };

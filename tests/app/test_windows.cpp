@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QPushButton>
 #include <QSet>
 
 namespace {
@@ -44,6 +45,10 @@ TEST_F(ProgramWindows, EveryNameOfTheEntriesAndMenusIsRegisteredOrNotBuiltYetAnd
     for (QAction* item : main.findChildren<QAction*>())
         for (const QString& name : item->property(lab::frmLABMain::kOpensProperty).toStringList())
             named.insert(name, QStringLiteral("menu item ") + item->objectName());
+    // The request, notice and tool-bar buttons name theirs the same way.
+    for (QPushButton* button : main.findChildren<QPushButton*>())
+        for (const QString& name : button->property(lab::frmLABMain::kOpensProperty).toStringList())
+            named.insert(name, QStringLiteral("button ") + button->objectName());
     // The menu bar's items do name what they open (F4: the in-patient request entry).
     QAction* f4 = main.findChild<QAction*>(QStringLiteral("mDER_InPatients"));
     ASSERT_NE(f4, nullptr);

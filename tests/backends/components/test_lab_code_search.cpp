@@ -96,8 +96,8 @@ TEST_F(LabCodeSearchTest, WindowListsWhatTheKindAndFilterAllow) {
 
 // The machines are those the machines-and-reagents build file keeps (its items are saved under
 // their codes), with the classification digit it selects by; the reagents of the same table and
-// the instruments of the interfaces are no machines.
-TEST_F(LabCodeSearchTest, MachinesAreTheMachinesOfTheExamsNotTheReagentsOrInstruments) {
+// the instruments of the interfaces are no machines, and a machine is no reagent.
+TEST_F(LabCodeSearchTest, MachinesAndReagentsOfTheSharedTableAreLookedUpApart) {
     db->execNative(QStringLiteral(
         "INSERT INTO Build_File.tbCoLabReagents (ReagentCode, Reagent, Classification, Status, InvItemID) VALUES "
         "(20, 'Microscopy', '0', 1, ''), (21, 'Coagulation Analyser', '1', 1, 'PT')"));
@@ -105,11 +105,22 @@ TEST_F(LabCodeSearchTest, MachinesAreTheMachinesOfTheExamsNotTheReagentsOrInstru
         "INSERT INTO Laboratory.tbLabInstrumentname (Code, Description, Classification, SectionID, Active) VALUES "
         "('M1', 'Hematology Analyser', 'Automated', 'HEM', 1)"));
 
+    // Nor are the machines reagents: the reagent look-up neither takes a machine's code nor lists it.
+    QStringList reagents;
+    platform.dialogs().onModal(QString::fromLatin1(kLabWindow), [&](QWidget* w) {
+        reagents = visibleCodes(w);
+        press(w, "cmdCancel");
+    });
+    EXPECT_TRUE(look->showSearchForm(8, QStringLiteral("20"), QString()).isEmpty());
+    EXPECT_EQ(platform.dialogs().modalCount(QString::fromLatin1(kLabWindow)), 1) << "not taken at once: the list was offered";
+    EXPECT_TRUE(look->showSearchForm(8, QString(), QString()).isEmpty());
+    EXPECT_EQ(reagents, QStringList({"10"}));
+
     const platform::Record r = look->showSearchForm(27, QStringLiteral("21"), QString());
     EXPECT_EQ(r.text(QStringLiteral("Code")), QStringLiteral("21"));
     EXPECT_EQ(r.text(QStringLiteral("Description")), QStringLiteral("Coagulation Analyser"));
     EXPECT_EQ(r.text(QStringLiteral("Classification")), QStringLiteral("1"));
-    EXPECT_TRUE(platform.dialogs().modalWindows().isEmpty());
+    EXPECT_EQ(platform.dialogs().modalCount(QString::fromLatin1(kLabWindow)), 2) << "taken at once";
 
     QStringList shown;
     int offered = 0;

@@ -118,4 +118,34 @@ TEST_F(EntryGridTest, ColumnTotalsCountOnlyNumbers) {
     EXPECT_EQ(grid.Get_CellText(0, 1), "Code");
 }
 
+
+// A cell being typed in keeps what was typed when the focus leaves it for another control (a click
+// on Save that reads the grid next), as Enter does; a list's drop-down or another window in front
+// is not leaving it.
+TEST_F(EntryGridTest, LeavingACellBeingTypedInKeepsItsText) {
+    struct Case {
+        Qt::FocusReason reason;
+        bool kept;
+    };
+    const Case cases[] = {{Qt::MouseFocusReason, true},   {Qt::TabFocusReason, true},
+                          {Qt::OtherFocusReason, true},   {Qt::PopupFocusReason, false},
+                          {Qt::ActiveWindowFocusReason, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.reason));
+        grid.setRow(1);
+        grid.setCol(1);
+        grid.setCellText(1, 1, QString());
+        log.clear();
+        type(grid, "42");
+        QWidget* editor = grid.findChild<QWidget*>(QStringLiteral("gridEditor"));
+        ASSERT_NE(editor, nullptr);
+        QFocusEvent out(QEvent::FocusOut, c.reason);
+        QApplication::sendEvent(editor, &out);
+        EXPECT_EQ(grid.Get_CellText(1, 1), c.kept ? "42" : "");
+        EXPECT_EQ(log, c.kept ? QStringList{"changed 1,1 42"} : QStringList{});
+        press(keysTarget(grid), Qt::Key_Escape);  // an edit still open is dropped before the next case
+        QApplication::processEvents();
+    }
+}
+
 }  // namespace
