@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QLockFile>
+#include <QMap>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -31,24 +33,44 @@ QStringList pdfFiles(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
 }
 
-// The queue works on its own time: the PDF it wrote into `folder` since `since`, once it is there
-// and no longer grows (empty after 90 s without one).
-QString printedSince(const QString& folder, const QDateTime& since) {
-    QString printed;
-    qint64 lastSize = -1;
-    const QDateTime giveUp = QDateTime::currentDateTime().addSecs(90);
-    while (QDateTime::currentDateTime() < giveUp) {
-        for (const QString& f : pdfFiles(folder))
-            if (QFileInfo(QDir(folder).filePath(f)).lastModified() >= since) printed = QDir(folder).filePath(f);
-        if (!printed.isEmpty()) {
-            const qint64 size = QFileInfo(printed).size();
-            if (size > 0 && size == lastSize) break;
-            lastSize = size;
-        }
-        QThread::msleep(500);
+// The print tests run in parallel processes and share the queue's folder. Each takes its turn
+// (a lock in that folder) from before it prints until its file is whole, and knows its file as the
+// one that was not there, or has changed, since its turn began (a new print server numbers its
+// jobs from 1 again, so a name alone does not tell).
+class QueueTurn {
+public:
+    explicit QueueTurn(const QString& folder) : m_folder(folder), m_lock(QDir(folder).filePath(QStringLiteral(".print-tests.lock"))) {
+        m_lock.setStaleLockTime(0);
+        m_lock.lock();
+        for (const QString& f : pdfFiles(folder)) m_before.insert(f, QFileInfo(QDir(folder).filePath(f)).lastModified());
     }
-    return printed;
-}
+
+    // The PDF the queue wrote in this turn, once it is there and no longer grows (empty after 90 s
+    // without one).
+    QString printed() const {
+        QString printed;
+        qint64 lastSize = -1;
+        const QDateTime giveUp = QDateTime::currentDateTime().addSecs(90);
+        while (QDateTime::currentDateTime() < giveUp) {
+            for (const QString& f : pdfFiles(m_folder)) {
+                const QDateTime written = QFileInfo(QDir(m_folder).filePath(f)).lastModified();
+                if (!m_before.contains(f) || m_before.value(f) != written) printed = QDir(m_folder).filePath(f);
+            }
+            if (!printed.isEmpty()) {
+                const qint64 size = QFileInfo(printed).size();
+                if (size > 0 && size == lastSize) break;
+                lastSize = size;
+            }
+            QThread::msleep(500);
+        }
+        return printed;
+    }
+
+private:
+    QString m_folder;
+    QLockFile m_lock;
+    QMap<QString, QDateTime> m_before;
+};
 
 QString pdfText(const QString& path) {
     QProcess p;
@@ -62,12 +84,11 @@ QString pdfText(const QString& path) {
 TEST_F(ReportFixture, ADirectPrintComesOutOfTheDefaultQueueWithTheReportsText) {
     if (const QString why = printServerMissing(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     const QString folder = qEnvironmentVariable("LAB_TEST_PRINT_FOLDER");
-    // A new print server numbers its jobs from 1 again: a file of this print is one written since.
-    const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
+    const QueueTurn turn(folder);
     auto report = openLogbook(manyRows(45, 20));
     report->print();
 
-    const QString printed = printedSince(folder, since);
+    const QString printed = turn.printed();
     ASSERT_FALSE(printed.isEmpty()) << "the queue wrote no PDF into " << folder.toStdString();
     const QString text = pdfText(printed);
     for (const char* expected : {"Laboratory Logbook", "St. Example General Hospital", "Section: S002", "GRAND"})
@@ -104,11 +125,11 @@ TEST_F(ReportFixture, PrintingPagesThreeToFourSendsThoseTwoPagesOnly) {
     }
     auto report = openLogbook(rows);
     db->rowsFetched = 0;
-    const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
+    const QueueTurn turn(folder);
     report->printPages(3, 4);
     EXPECT_LE(db->rowsFetched, throughPage4 + 1);
 
-    const QString printed = printedSince(folder, since);
+    const QString printed = turn.printed();
     ASSERT_FALSE(printed.isEmpty()) << "the queue wrote no PDF into " << folder.toStdString();
     const QString text = pdfText(printed);
     EXPECT_EQ(text.count(QLatin1Char('\f')), 2) << text.toStdString();
