@@ -19,18 +19,25 @@
 
 namespace buildfile {
 
-QGridLayout* ExamSearchRow(QWidget* parent, QLineEdit*& examId, QLineEdit*& exam, QLineEdit*& code) {
+QGridLayout* CodeNameRow(QWidget* parent, const QString& caption, const QString& codeName, const QString& nameName,
+                         QLineEdit*& code, QLineEdit*& name) {
     auto* row = new QGridLayout;
-    examId = TextBox(parent, QStringLiteral("txtExamID"));
-    exam = TextBox(parent, QStringLiteral("txtExam"));
-    exam->setReadOnly(true);
+    code = TextBox(parent, codeName);
+    name = TextBox(parent, nameName);
+    name->setReadOnly(true);
+    row->addWidget(new QLabel(caption, parent), 0, 0);
+    row->addWidget(code, 0, 1);
+    row->addWidget(name, 0, 2);
+    row->setColumnStretch(2, 1);
+    return row;
+}
+
+QGridLayout* ExamSearchRow(QWidget* parent, QLineEdit*& examId, QLineEdit*& exam, QLineEdit*& code) {
+    QGridLayout* row = CodeNameRow(parent, QStringLiteral("Search Exam"), QStringLiteral("txtExamID"),
+                                   QStringLiteral("txtExam"), examId, exam);
     code = TextBox(parent, QStringLiteral("txtCode"));
     code->setMaximumWidth(modGlobal::TwipsToPixels(1000));
-    row->addWidget(new QLabel(QStringLiteral("Search Exam"), parent), 0, 0);
-    row->addWidget(examId, 0, 1);
-    row->addWidget(exam, 0, 2);
     row->addWidget(code, 0, 3);
-    row->setColumnStretch(2, 1);
     return row;
 }
 

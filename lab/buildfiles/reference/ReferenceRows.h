@@ -18,6 +18,9 @@ class GridEntry;
 
 namespace buildfile {
 
+// A captioned row of a code box and its read-only name box, which takes the row's spare width.
+QGridLayout* CodeNameRow(QWidget* parent, const QString& caption, const QString& codeName, const QString& nameName,
+                         QLineEdit*& code, QLineEdit*& name);
 // The "Search Exam" row: the exam id box, its read-only name box and the record's code box.
 QGridLayout* ExamSearchRow(QWidget* parent, QLineEdit*& examId, QLineEdit*& exam, QLineEdit*& code);
 // The frame "fraEntry" holding the one-row entry grid (its heading row and the entry row).

@@ -58,27 +58,13 @@ frmBuildAgeValues::frmBuildAgeValues(QWidget* parent) : BuildFileWindow(parent) 
     auto* root = new QVBoxLayout(this);
     addHeaderBand(root, QStringLiteral("Build Age Normal Values"), false);
 
-    auto* exam = new QGridLayout;
-    txtExamID = buildfile::TextBox(this, QStringLiteral("txtExamID"));
-    txtExam = buildfile::TextBox(this, QStringLiteral("txtExam"));
-    txtExam->setReadOnly(true);
-    exam->addWidget(new QLabel(QStringLiteral("Search Exam"), this), 0, 0);
-    exam->addWidget(txtExamID, 0, 1);
-    exam->addWidget(txtExam, 0, 2);
-    exam->setColumnStretch(2, 1);
-    root->addLayout(exam);
+    root->addLayout(buildfile::CodeNameRow(this, QStringLiteral("Search Exam"), QStringLiteral("txtExamID"),
+                                           QStringLiteral("txtExam"), txtExamID, txtExam));
     grdFormats = buildfile::MakeListGrid(this, QStringLiteral("grdFormats"));
     root->addWidget(grdFormats, 1);
 
-    auto* group = new QGridLayout;
-    txtAgeGroupID = buildfile::TextBox(this, QStringLiteral("txtAgeGroupID"));
-    txtAgeGroup = buildfile::TextBox(this, QStringLiteral("txtAgeGroup"));
-    txtAgeGroup->setReadOnly(true);
-    group->addWidget(new QLabel(QStringLiteral("Add Age Group"), this), 0, 0);
-    group->addWidget(txtAgeGroupID, 0, 1);
-    group->addWidget(txtAgeGroup, 0, 2);
-    group->setColumnStretch(2, 1);
-    root->addLayout(group);
+    root->addLayout(buildfile::CodeNameRow(this, QStringLiteral("Add Age Group"), QStringLiteral("txtAgeGroupID"),
+                                           QStringLiteral("txtAgeGroup"), txtAgeGroupID, txtAgeGroup));
     grdEntry = platform::createGridEntry(this);
     grdEntry->widget()->setFont(QFont(QStringLiteral("Times New Roman"), 10));
     root->addWidget(grdEntry->widget(), 1);

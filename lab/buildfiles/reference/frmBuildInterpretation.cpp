@@ -1,5 +1,6 @@
 #include "lab/buildfiles/reference/frmBuildInterpretation.h"
 
+#include "lab/buildfiles/reference/ReferenceRows.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "platform/dialogs.h"
@@ -23,19 +24,13 @@ frmBuildInterpretation::frmBuildInterpretation(QWidget* parent) : BuildFileWindo
     setApostropheFilter(true);
     auto* root = new QVBoxLayout(this);
     addHeaderBand(root, QStringLiteral("Build Laboratory Interpretations"), false);
-    auto* g = new QGridLayout;
-    txtExamID = buildfile::TextBox(this, QStringLiteral("txtExamID"));
-    txtExam = buildfile::TextBox(this, QStringLiteral("txtExam"));
-    txtExam->setReadOnly(true);
+    QGridLayout* g = buildfile::CodeNameRow(this, QStringLiteral("Search Exam"), QStringLiteral("txtExamID"),
+                                            QStringLiteral("txtExam"), txtExamID, txtExam);
     txtCode = buildfile::TextBox(this, QStringLiteral("txtCode"));
     // The code is the interpretation's key: only the loaded one (or the next one on Add) is saved.
     txtCode->setReadOnly(true);
-    g->addWidget(new QLabel(QStringLiteral("Search Exam"), this), 0, 0);
-    g->addWidget(txtExamID, 0, 1);
-    g->addWidget(txtExam, 0, 2);
     g->addWidget(new QLabel(QStringLiteral("Code"), this), 0, 3);
     g->addWidget(txtCode, 0, 4);
-    g->setColumnStretch(2, 1);
     root->addLayout(g);
     grdFormats = buildfile::MakeListGrid(this, QStringLiteral("grdFormats"));
     root->addWidget(grdFormats, 1);
