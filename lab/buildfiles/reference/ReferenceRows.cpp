@@ -89,4 +89,21 @@ bool ShowPictureFile(QLabel* image, const QString& path, QString* error) {
     return true;
 }
 
+bool LookUpExamInto(const QString& text, QLineEdit* examId, QLineEdit* exam) {
+    const auto found = LookUpExam(text);
+    if (!found) return false;
+    examId->setText(found->text(QStringLiteral("LabExamID")));
+    exam->setText(found->text(QStringLiteral("LabExam")));
+    return true;
+}
+
+QString PlainDecimal(double v) {
+    QString t = QString::number(v, 'f', 10);
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    }
+    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
+}
+
 }  // namespace buildfile

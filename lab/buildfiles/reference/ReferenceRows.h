@@ -35,5 +35,11 @@ bool ExamLookedUp(const QLineEdit* examId, const QString& examCode);
 // Shows the picture file in `image`; false (with the reason in `error`, and the picture shown before
 // unchanged) when the file is missing or no picture.
 bool ShowPictureFile(QLabel* image, const QString& path, QString* error);
+// Looks the exam up (by code or name) into the exam id box and its name box; false when none is
+// found (the boxes are left as they were).
+bool LookUpExamInto(const QString& text, QLineEdit* examId, QLineEdit* exam);
+// A number as a command sends it, plainly and without an exponent, which the server's conversion
+// to a decimal refuses: 2.5, 12, 0, 0.00005, 1000000000000000.
+QString PlainDecimal(double v);
 
 }  // namespace buildfile

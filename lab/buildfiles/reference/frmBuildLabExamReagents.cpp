@@ -1,5 +1,6 @@
 #include "lab/buildfiles/reference/frmBuildLabExamReagents.h"
 
+#include "lab/buildfiles/reference/ReferenceRows.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
@@ -46,17 +47,6 @@ void HeaderWithHeading(QWidget* window, QBoxLayout* root, const QString& frameNa
     layout->addStretch(1);
     layout->addWidget(ReagentPairLabel(band, QStringLiteral("lblHeader(0)"), QStringLiteral("Laboratory Exams")));
     root->addWidget(band);
-}
-
-// A number as a command sends it, plainly and without an exponent, which the server's conversion
-// to a decimal refuses: 2.5, 12, 0, 0.00005, 1000000000000000.
-QString PlainNumber(double v) {
-    QString t = QString::number(v, 'f', 10);
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    }
-    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
 }
 
 }  // namespace
@@ -149,10 +139,7 @@ void frmBuildLabExamReagents::Form_Load() {
 }
 
 bool frmBuildLabExamReagents::LookUpExam(const QString& text) {
-    const auto found = buildfile::LookUpExam(text);
-    if (!found) return false;
-    txtExamID->setText(found->text(QStringLiteral("LabExamID")));
-    txtExam->setText(found->text(QStringLiteral("LabExam")));
+    if (!buildfile::LookUpExamInto(text, txtExamID, txtExam)) return false;
     cmdEdit->setEnabled(true);
     return true;
 }
@@ -179,7 +166,7 @@ void frmBuildLabExamReagents::cmdSave_Click() {
         return;
     }
     lab::db().call(QStringLiteral("LABORATORY..Lab_SaveExamReagent"),
-                   {exam, reagent, PlainNumber(vb::Val(txtReagentExamQty->text())),
+                   {exam, reagent, buildfile::PlainDecimal(vb::Val(txtReagentExamQty->text())),
                     chkStatus->isChecked() ? QStringLiteral("A") : QStringLiteral("I"), buildfile::EmployeeCode(), QString()});
 }
 

@@ -1,5 +1,6 @@
 #include "lab/buildfiles/reference/frmBuildReagents.h"
 
+#include "lab/buildfiles/reference/ReferenceRows.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
@@ -35,17 +36,6 @@ QLabel* MachineWindowLabel(QWidget* parent, const QString& name, const QString& 
     return l;
 }
 
-// A number written plainly, without an exponent, which the server's conversion to a decimal
-// refuses: 2.5, 0.00005, 1000000000000000.
-QString PlainDecimal(double v) {
-    QString t = QString::number(v, 'f', 10);
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    }
-    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
-}
-
 // The quantity of an item as the save sends it: empty is 1, a number is written plainly (2.50 as
 // 2.5); nullopt when the text is not a number.
 std::optional<QString> QuantityText(const QString& typed) {
@@ -54,7 +44,7 @@ std::optional<QString> QuantityText(const QString& typed) {
     bool ok = false;
     const double v = t.toDouble(&ok);
     if (!ok || !std::isfinite(v)) return std::nullopt;
-    return PlainDecimal(v);
+    return buildfile::PlainDecimal(v);
 }
 
 }  // namespace
@@ -238,10 +228,7 @@ void frmBuildReagents::FormatMachineGrid() {
 }
 
 bool frmBuildReagents::LookUpExam(const QString& text) {
-    const auto found = buildfile::LookUpExam(text);
-    if (!found) return false;
-    txtExamID->setText(found->text(QStringLiteral("LabExamID")));
-    txtExam->setText(found->text(QStringLiteral("LabExam")));
+    if (!buildfile::LookUpExamInto(text, txtExamID, txtExam)) return false;
     cmdEdit->setEnabled(true);
     return true;
 }
