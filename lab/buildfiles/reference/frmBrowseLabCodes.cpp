@@ -77,10 +77,7 @@ void frmBrowseLabCodes::Show_Details(long listType) {
             const QVariant v = rows.row(r).value(c);
             gridLab->setItem(r, c + 1, new QTableWidgetItem(v.isNull() ? QString() : v.toString()));
         }
-    for (int c = 0; c < list->widths.size() && c < gridLab->columnCount(); ++c) {
-        gridLab->setColumnHidden(c, list->widths[c] == 0);
-        if (list->widths[c] > 0) gridLab->setColumnWidth(c, modGlobal::TwipsToPixels(list->widths[c]));
-    }
+    buildfile::SetColumnWidths(gridLab, list->widths);
     modGlobal::ApplyColumnAlignments(gridLab, QStringLiteral("<|<|<|>|>|>|>"));
     cmdEdit->setEnabled(true);
     gridLab->setCurrentCell(0, 1);
