@@ -122,11 +122,8 @@ void frmBuildNormalValues::txtExamID_Change() {
 }
 
 void frmBuildNormalValues::SearchExam(const QString& text) {
-    const auto found = buildfile::LookUpExam(text);
-    if (!found) return;
-    txtExamID->setText(found->text(QStringLiteral("LabExamID")));
+    if (!buildfile::LookUpExamInto(text, txtExamID, txtExam)) return;
     m_examCode = txtExamID->text().trimmed();
-    txtExam->setText(found->text(QStringLiteral("LabExam")));
     const platform::Recordset rows = lab::db().call(QStringLiteral("Lab_BF_SearchAgeNValues"), {txtExamID->text().trimmed()});
     if (buildfile::BindGrid(grdFormats, rows)) grdFormats_Click();
 }
