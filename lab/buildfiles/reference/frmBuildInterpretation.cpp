@@ -99,7 +99,6 @@ void frmBuildInterpretation::LoadExamInterpretations(const QString& text) {
         lab::db().call(QStringLiteral("Lab_BF_SearchInterpretation"), {txtExamID->text().trimmed()});
     if (buildfile::BindGrid(grdFormats, rows)) {
         grdFormats->setColumnWidth(2, modGlobal::TwipsToPixels(5000));
-        grdFormats->setCurrentCell(0, 0);
         grdFormats_Click();
     }
     buildfile::SetEnabled({{cmdAdd, true}, {cmdEdit, true}});
