@@ -90,10 +90,7 @@ void frmBrowseLabCodes::FillLabCodeFields(long listType, int mode) {
     const labcodes::CodeList* list = labcodes::codeList(listType);
     if (!tab || !list) return;
     if (mode == 1) {
-        tab->code->clear();
-        tab->description->clear();
-        if (tab->classification) tab->classification->clear();
-        frmLABCodes::ClearStatus(*tab);
+        frmLABCodes::ClearTab(*tab);
         return;
     }
     const int row = gridLab->currentRow();

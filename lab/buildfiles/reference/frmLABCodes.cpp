@@ -229,7 +229,10 @@ frmLABCodes::CodeTab* frmLABCodes::tab(long listType) {
     return listType >= 1 && listType <= 3 ? &m_tabs[listType - 1] : nullptr;
 }
 
-void frmLABCodes::ClearStatus(CodeTab& tab) {
+void frmLABCodes::ClearTab(CodeTab& tab) {
+    tab.code->clear();
+    tab.description->clear();
+    if (tab.classification) tab.classification->clear();
     tab.status->setExclusive(false);
     tab.active->setChecked(false);
     tab.inactive->setChecked(false);
@@ -240,10 +243,7 @@ void frmLABCodes::Form_Load() {
     LoadTree();
     // A window that opens holds no code: every tab empty, no status chosen, no Save.
     for (CodeTab& t : m_tabs) {
-        t.code->clear();
-        t.description->clear();
-        if (t.classification) t.classification->clear();
-        ClearStatus(t);
+        ClearTab(t);
         t.save->setEnabled(false);
     }
     Form_Activate();
@@ -370,10 +370,7 @@ void frmLABCodes::cmdSave_Click(long listType) {
 void frmLABCodes::cmdCancel_Click(long listType) {
     CodeTab* t = tab(listType);
     if (!t) return;
-    t->code->clear();
-    t->description->clear();
-    if (t->classification) t->classification->clear();
-    ClearStatus(*t);
+    ClearTab(*t);
 }
 
 }  // namespace lab

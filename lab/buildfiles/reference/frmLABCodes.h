@@ -35,8 +35,8 @@ public:
     };
     // The tab of a list type (1 to 3); nullptr for any other.
     CodeTab* tab(long listType);
-    // Leaves neither status option selected.
-    static void ClearStatus(CodeTab& tab);
+    // Empties the tab's boxes and leaves neither status option selected.
+    static void ClearTab(CodeTab& tab);
 
     void Form_Load() override;
     // Each time the window becomes active again (also when the browser closes): the code boxes are
