@@ -248,8 +248,7 @@ void frmInterpretBuild::Form_Load() {
     ClearEntry(QString());
     grdTable->setRowCount(0);
     grdTable->setColumnCount(3);
-    grdTable->setColumnWidth(0, modGlobal::TwipsToPixels(1000));
-    grdTable->setColumnWidth(1, modGlobal::TwipsToPixels(5500));
+    buildfile::SetColumnWidths(grdTable, {1000, 5500});
     const QSignalBlocker quiet(tabBuild);
     tabBuild->setCurrentIndex(0);
     buildfile::Trap([this] { cmdRefresh_Click(); });
@@ -274,8 +273,7 @@ void frmInterpretBuild::LoadListing() {
         m_listByExam ? lab::db().call(kViewInterpretation, {search, 2, txtExamCode->text()}) : lab::db().call(kViewInterpretation, {search, 1});
     m_listByExam = false;
     if (!buildfile::BindGrid(grdTable, rows)) grdTable->setRowCount(0);
-    grdTable->setColumnWidth(0, modGlobal::TwipsToPixels(1000));
-    if (grdTable->columnCount() > 1) grdTable->setColumnWidth(1, modGlobal::TwipsToPixels(5500));
+    buildfile::SetColumnWidths(grdTable, {1000, 5500});
     grdTable->setUpdatesEnabled(true);
 }
 
