@@ -113,8 +113,7 @@ void frmLABMain::ShowDischargeNotices() {
     QWidget* list = shell::windowInstance(QStringLiteral("frmDischargeNotice"));
     if (!list) {
         // No notice window will close to switch the poll on again: it is left as it was.
-        platform::msgBox(shell::NotAvailableText() + QStringLiteral(": View Discharge Notices."), platform::MsgButtons::OK,
-                         platform::MsgIcon::Information);
+        shell::ShowNotAvailable(QStringLiteral("View Discharge Notices"));
         return;
     }
     tmrNotice->stop();
@@ -128,8 +127,7 @@ void frmLABMain::ShowWorklist() {
     auto& g = lab::G();
     std::unique_ptr<platform::Worklist> list = g.components ? g.components->createWorklist() : nullptr;
     if (!list) {
-        platform::msgBox(shell::NotAvailableText() + QStringLiteral(": Worklist."), platform::MsgButtons::OK,
-                         platform::MsgIcon::Information);
+        shell::ShowNotAvailable(QStringLiteral("Worklist"));
         return;
     }
     const platform::RightsPrompt* prompt = g.gobjRights.get();

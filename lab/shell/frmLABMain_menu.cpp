@@ -402,9 +402,7 @@ void frmLABMain::OpenSubMenuItem(int index) {
     // A Build Files entry runs only for a user who passed the prompt himself, whatever the bar shows.
     if (entry->mode == 4 && !m_buildFilesPassed && !AskBuildFilesRight()) return;
     if (!EntryAvailable(*entry)) {
-        platform::msgBox(shell::NotAvailableText() + QStringLiteral(": ") + EntryCaption(entry->mode, entry->index) +
-                             QStringLiteral("."),
-                         platform::MsgButtons::OK, platform::MsgIcon::Information);
+        shell::ShowNotAvailable(EntryCaption(entry->mode, entry->index));
         return;
     }
     entry->run(*this);
@@ -414,10 +412,7 @@ void frmLABMain::showWindow(const QString& className, const QVector<QPair<const 
                             const QString& caption, bool modeless) {
     QWidget* w = shell::windowInstance(className);
     if (!w) {
-        platform::msgBox(shell::NotAvailableText() +
-                             (m_runningItem.isEmpty() ? QString() : QStringLiteral(": ") + m_runningItem) +
-                             QStringLiteral("."),
-                         platform::MsgButtons::OK, platform::MsgIcon::Information);
+        shell::ShowNotAvailable(m_runningItem);
         return;
     }
     for (const auto& [name, value] : properties) shell::setWindowProperty(w, name, value);
@@ -636,8 +631,7 @@ void frmLABMain::RunReportItem(const QString& name, const QString& caption, cons
             if (!HasEntryRights(*entry)) return;
         }
         if (!shell::isActionAvailable(name)) {
-            platform::msgBox(shell::NotAvailableText() + QStringLiteral(": ") + caption + QStringLiteral("."),
-                             platform::MsgButtons::OK, platform::MsgIcon::Information);
+            shell::ShowNotAvailable(caption);
             return;
         }
         shell::runAction(name);

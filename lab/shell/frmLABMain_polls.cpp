@@ -484,11 +484,7 @@ void frmLABMain::cmdERCommunication_Click() {
     pendingButton(*this, cmdERCommunication, lblERComm, &frmLABMain::ShowPendingER);
 }
 void frmLABMain::runListAction(const QString& name) {
-    if (!shell::runAction(name))
-        platform::msgBox(shell::NotAvailableText() +
-                             (m_runningItem.isEmpty() ? QString() : QStringLiteral(": ") + m_runningItem) +
-                             QStringLiteral("."),
-                         platform::MsgButtons::OK, platform::MsgIcon::Information);
+    if (!shell::runAction(name)) shell::ShowNotAvailable(m_runningItem);
 }
 
 void frmLABMain::cmdCommPackage_Click() {

@@ -202,6 +202,11 @@ void clearActionRegistry() { actions().clear(); }
 
 QString NotAvailableText() { return QStringLiteral("Not available yet"); }
 
+void ShowNotAvailable(const QString& what) {
+    platform::msgBox(NotAvailableText() + (what.isEmpty() ? QString() : QStringLiteral(": ") + what) + QStringLiteral("."),
+                     platform::MsgButtons::OK, platform::MsgIcon::Information);
+}
+
 void setWindowProperty(QWidget* window, const char* name, const QVariant& value) {
     if (!window) throw std::logic_error("no window");
     if (window->metaObject()->indexOfProperty(name) < 0)

@@ -146,6 +146,9 @@ void clearActionRegistry();
 
 // The message of an entry whose window or launcher is not part of the program yet.
 QString NotAvailableText();
+// Says so: "Not available yet: <what>." with the information icon ("Not available yet." when
+// `what` is empty).
+void ShowNotAvailable(const QString& what);
 
 // Sets a declared property of a window; a window that does not declare it raises std::logic_error
 // (a dynamic property would be ignored by the window and hide the mistake).
