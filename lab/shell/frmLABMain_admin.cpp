@@ -20,14 +20,7 @@ namespace lab {
 void frmLABMain::openAdministration(const QString& deptCode, const QString& rightCode, const QString& title,
                                     QWidget* window, bool exclamationOnRefusal) {
     shell::Guarded([&] {
-        if (!shell::AskRights(deptCode, rightCode, title)) {
-            if (exclamationOnRefusal)
-                platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-            else
-                platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK, platform::MsgIcon::Information,
-                                 QStringLiteral("Unauthorized user"));
-            return;
-        }
+        if (!shell::AskRightsOrRefuse(deptCode, rightCode, title, exclamationOnRefusal)) return;
         const int activations = m_activations;
         platform::showModal(window);
         reactivateAfterModal(activations);
@@ -76,13 +69,9 @@ void frmLABMain::addAdministrationItems() {
     auto resultDeletion = [this](const char* rightCode) {
         return [this, rightCode] {
             shell::Guarded([this, rightCode] {
-                if (!shell::AskRights(QStringLiteral("00"), QString::fromLatin1(rightCode),
-                                      QStringLiteral("Administrator Rights Only"))) {
-                    platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK,
-                                     platform::MsgIcon::Information, QStringLiteral("Unauthorized user"));
-                    return;
-                }
-                showWindow(QStringLiteral("frmRequestNumEntry"));
+                if (shell::AskRightsOrRefuse(QStringLiteral("00"), QString::fromLatin1(rightCode),
+                                             QStringLiteral("Administrator Rights Only")))
+                    showWindow(QStringLiteral("frmRequestNumEntry"));
             });
         };
     };

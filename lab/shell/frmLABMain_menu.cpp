@@ -110,10 +110,8 @@ void frmLABMain::cmdMainMenu_Click(int index) {
 }
 
 bool frmLABMain::AskBuildFilesRight() {
-    m_buildFilesPassed = shell::AskRights(QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("Build File Access Check"));
-    if (!m_buildFilesPassed)
-        platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK, platform::MsgIcon::Information,
-                         QStringLiteral("Unauthorized user"));
+    m_buildFilesPassed =
+        shell::AskRightsOrRefuse(QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("Build File Access Check"));
     return m_buildFilesPassed;
 }
 
@@ -697,12 +695,8 @@ void frmLABMain::buildMenuBar() {
              {QStringLiteral("frmReceivableEntry")}, [this] {
                  shell::Guarded([this] {
                      if (!lab::currentUser().Have_Rights(QStringLiteral("A"))) return;
-                     if (!shell::AskRights(QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("Receivable Entry"))) {
-                         platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK,
-                                          platform::MsgIcon::Information, QStringLiteral("Unauthorized user"));
-                         return;
-                     }
-                     showWindow(QStringLiteral("frmReceivableEntry"));
+                     if (shell::AskRightsOrRefuse(QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("Receivable Entry")))
+                         showWindow(QStringLiteral("frmReceivableEntry"));
                  });
              });
 
@@ -736,11 +730,9 @@ void frmLABMain::buildMenuBar() {
     auto guardedBuildFile = [this, build](const char* name, const QString& caption, const QString& cls) {
         menuItem(build, name, caption, {}, Shown, {cls}, [this, cls] {
             shell::Guarded([this, cls] {
-                if (!shell::AskRights(QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("Build File Access Check"))) {
-                    platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-                    return;
-                }
-                showWindow(cls);
+                if (shell::AskRightsOrRefuse(QStringLiteral("3"), QStringLiteral("6"),
+                                             QStringLiteral("Build File Access Check"), true))
+                    showWindow(cls);
             });
         });
     };

@@ -92,6 +92,16 @@ void ShowAccessDenied() {
                      QStringLiteral("Security Check"));
 }
 
+bool AskRightsOrRefuse(const QString& deptCode, const QString& rightCode, const QString& title, bool exclamation) {
+    if (AskRights(deptCode, rightCode, title)) return true;
+    if (exclamation)
+        platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    else
+        platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK, platform::MsgIcon::Information,
+                         QStringLiteral("Unauthorized user"));
+    return false;
+}
+
 bool IsWholeLaboratoryStation(const QString& station) {
     return station == QLatin1String("3") || station == QLatin1String("ALL");
 }

@@ -54,6 +54,9 @@ std::shared_ptr<platform::CurrentUser> LogInCurrentUser(QWidget* parent);
 bool AskRights(const QString& deptCode, const QString& rightCode, const QString& title);
 // "Access denied!" titled "Security Check", critical icon.
 void ShowAccessDenied();
+// AskRights; refused, "Access denied!" titled "Unauthorized user" with the information icon, or,
+// with `exclamation`, untitled with the exclamation icon.
+bool AskRightsOrRefuse(const QString& deptCode, const QString& rightCode, const QString& title, bool exclamation = false);
 
 // The station codes that mean the whole laboratory: "3" and "ALL". Any other value binds the user
 // to the sections of that station.
