@@ -182,10 +182,7 @@ void frmOutpatientRequestEntry::txtRequestEntry_Enter(int index) {
     }
     if (Search_RegisteredOPD()) {
         QApplication::processEvents();
-        cboTransplant->setEnabled(true);
-        cboDialysis->setEnabled(true);
-        cmdBrowseDoctor->setEnabled(true);
-        txtDoctorID->setEnabled(true);
+        OpenDoctorStep();
         clsGetPatientInfo& info = gobjPatientInfo();
         info.GetPatientInfo(txtRequestEntry[0]->text());
         if (!PackageAccepted(info.Package(), !info.PackageID().isEmpty(), lblRequestEntry[3]->text())) return;
@@ -194,13 +191,17 @@ void frmOutpatientRequestEntry::txtRequestEntry_Enter(int index) {
     if (txtDoctorID->isEnabled()) txtDoctorID->setFocus();
 }
 
+void frmOutpatientRequestEntry::OpenDoctorStep() {
+    cboTransplant->setEnabled(true);
+    cboDialysis->setEnabled(true);
+    cmdBrowseDoctor->setEnabled(true);
+    txtDoctorID->setEnabled(true);
+}
+
 void frmOutpatientRequestEntry::cmdBrowse_Click() {
     act([this] {
         if (!Search_RegisteredOPD()) return;
-        cboTransplant->setEnabled(true);
-        cboDialysis->setEnabled(true);
-        cmdBrowseDoctor->setEnabled(true);
-        txtDoctorID->setEnabled(true);
+        OpenDoctorStep();
         txtDoctorID->setFocus();
     });
 }

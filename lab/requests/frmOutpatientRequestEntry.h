@@ -60,6 +60,8 @@ protected:
 private:
     frmOutpatientRequestEntry();
     static EntryWindowVariant variantOfWindow();
+    // A visit accepted opens the doctor step and the transplant and dialysis lists.
+    void OpenDoctorStep();
     // The code search for the doctor: the found doctor stands as its code and one blank.
     void SearchDoctor();
     // The doctor code box left by the user: a name is required for the doctor outside the list.

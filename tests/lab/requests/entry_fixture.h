@@ -5,6 +5,7 @@
 #include "backends/components/stand_in_components.h"
 #include "backends/qtui/qt_entry_grid.h"
 #include "backends/reporting/ReportEngine.h"
+#include "lab/shared/frmReportViewer.h"
 #include "lab/shared/reportout.h"
 #include "tests/lab/requests/requests_fixture.h"
 
@@ -27,6 +28,15 @@ protected:
         g.reportEngine = std::make_shared<reporting::DefinitionEngine>(conn, modGlobal::ReportsFolder());
     }
     void setClock(int hour, int minute) { conn->setClock(QDateTime(support::fixedNow().date(), QTime(hour, minute))); }
+    // The report a viewer shown as a modal dialog holds, and the values of its parameters in order.
+    static std::shared_ptr<platform::Report> reportOf(QWidget* viewer) {
+        return static_cast<lab::frmReportViewer&>(*viewer).crViewer1->report();
+    }
+    static QVariantList parametersOf(const platform::Report& report) {
+        QVariantList params;
+        for (int i = 0; i < report.parameterCount(); ++i) params << report.parameter(i);
+        return params;
+    }
 };
 
 }  // namespace requeststest

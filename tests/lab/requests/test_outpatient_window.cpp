@@ -5,7 +5,6 @@
 #include "lab/requests/frmOutpatientRequestEntry.h"
 #include "lab/requests/frmRequestForm.h"
 #include "lab/requests/frmSearchRequestForm.h"
-#include "lab/shared/frmReportViewer.h"
 #include "tests/lab/requests/entry_fixture.h"
 
 #include <QApplication>
@@ -61,10 +60,8 @@ TEST_F(OutpatientWindowTest, SavePrintPostsTheVisitsSlipUnderTheTypedDoctorAndSh
     QString caption;
     QVariantList params;
     platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* v) {
-        auto& viewer = static_cast<lab::frmReportViewer&>(*v);
-        caption = viewer.windowTitle();
-        auto report = viewer.crViewer1->report();
-        for (int i = 0; i < report->parameterCount(); ++i) params << report->parameter(i);
+        caption = v->windowTitle();
+        params = parametersOf(*reportOf(v));
     });
     run([&] {
         visit("2612031B");
@@ -316,8 +313,8 @@ TEST_F(OutpatientWindowTest, TheVisitsSlipPostsTheWindowsValuesAndItsRequestForm
     QVariantList params;
     QStringList printed;
     platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* v) {
-        auto report = static_cast<lab::frmReportViewer&>(*v).crViewer1->report();
-        for (int i = 0; i < report->parameterCount(); ++i) params << report->parameter(i);
+        auto report = reportOf(v);
+        params = parametersOf(*report);
         for (int p = 1; p <= report->pageCount(); ++p)
             for (const auto& row : report->renderedPage(p).rows)
                 if (row.kind == platform::RenderedRow::Kind::Detail) printed << row.cells.value(0) + u'|' + row.cells.value(5);

@@ -1,7 +1,6 @@
 // The request form: the charge slip's rows staged for the user in one transaction and printed with
 // the form's parameters; a failure anywhere stages nothing.
 #include "lab/requests/frmRequestForm.h"
-#include "lab/shared/frmReportViewer.h"
 #include "platform/database.h"
 #include "tests/lab/requests/entry_fixture.h"
 
@@ -67,10 +66,9 @@ TEST_F(RequestFormTest, PrintStagesTheSlipsRowsForTheUserAndOpensTheFormWithItsP
     QVariantList params;
     QStringList printed;
     platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* v) {
-        auto& viewer = static_cast<lab::frmReportViewer&>(*v);
-        EXPECT_EQ(viewer.windowTitle(), "LABORATORY REQUEST FORM");
-        auto report = viewer.crViewer1->report();
-        for (int i = 0; i < report->parameterCount(); ++i) params << report->parameter(i);
+        EXPECT_EQ(v->windowTitle(), "LABORATORY REQUEST FORM");
+        auto report = reportOf(v);
+        params = parametersOf(*report);
         for (int p = 1; p <= report->pageCount(); ++p)
             for (const auto& row : report->renderedPage(p).rows) printed << row.text + row.cells.join(u'|');
     });
@@ -126,7 +124,7 @@ TEST_F(RequestFormTest, OneUserOnTwoWorkstationsPrintsTwoFormsWithoutMixingRows)
     stageOn(*other, "C2102L", {"2001"});
     QStringList printed;
     platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* v) {
-        auto report = static_cast<lab::frmReportViewer&>(*v).crViewer1->report();
+        auto report = reportOf(v);
         for (int p = 1; p <= report->pageCount(); ++p)
             for (const auto& row : report->renderedPage(p).rows)
                 if (row.kind == platform::RenderedRow::Kind::Detail) printed << row.cells.value(0);
@@ -207,10 +205,7 @@ TEST(RequestFormPatientType, FirstRuleThatHolds) {
 TEST_F(RequestFormTest, ANewOpeningPrintsNoneOfTheLastPatientsDatesOrDiagnosis) {
     QList<QVariantList> forms;
     platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* v) {
-        auto report = static_cast<lab::frmReportViewer&>(*v).crViewer1->report();
-        QVariantList p;
-        for (int i = 0; i < report->parameterCount(); ++i) p << report->parameter(i);
-        forms << p;
+        forms << parametersOf(*reportOf(v));
     });
     open([&] { w().cmdPrint_Click(); });
     w().setIdnumber("TW1002C");
@@ -238,9 +233,8 @@ TEST_F(RequestFormTest, ItsChargeSlipPrintShowsTheSlipOfTheForm) {
     QString caption;
     QVariantList params;
     platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* v) {
-        auto& viewer = static_cast<lab::frmReportViewer&>(*v);
-        caption = viewer.windowTitle();
-        for (int i = 0; i < viewer.crViewer1->report()->parameterCount(); ++i) params << viewer.crViewer1->report()->parameter(i);
+        caption = v->windowTitle();
+        params = parametersOf(*reportOf(v));
     });
     open([&] {
         w().txtAdmNum->setText(" 2612031B ");

@@ -2,7 +2,6 @@
 // into the grid, Save/Print, and the charge slip shown with its parameters and rows.
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "backends/components/search_window.h"
-#include "lab/shared/frmReportViewer.h"
 #include "tests/lab/requests/entry_fixture.h"
 
 #include <QApplication>
@@ -51,10 +50,9 @@ TEST_F(InpatientWindowTest, SavePrintPostsTheSlipAndShowsItsChargeSlip) {
     QVariantList params;
     QStringList printed;
     platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* v) {
-        auto& viewer = static_cast<lab::frmReportViewer&>(*v);
-        caption = viewer.windowTitle();
-        auto report = viewer.crViewer1->report();
-        for (int i = 0; i < report->parameterCount(); ++i) params << report->parameter(i);
+        caption = v->windowTitle();
+        auto report = reportOf(v);
+        params = parametersOf(*report);
         for (int p = 1; p <= report->pageCount(); ++p)
             for (const auto& row : report->renderedPage(p).rows) printed << row.text + row.cells.join(u'|');
     });
