@@ -2,6 +2,7 @@
 
 #include "lab/pricing/pricing.h"
 #include "lab/requests/ChargeSlipNumbers.h"
+#include "lab/requests/RequestWindowParts.h"
 #include "lab/requests/frmCdfViewing.h"
 #include "lab/requests/frmChargeSlipVerification.h"
 #include "lab/shared/formhelpers.h"
@@ -308,14 +309,7 @@ void RequestEntryWindow::OpeningState() {
     AfterOpening();
 }
 
-void RequestEntryWindow::FillHiddenLists() {
-    cboTransplant->clear();
-    cboTransplant->addItems({QStringLiteral("Non-Transplant"), QStringLiteral("Transplant")});
-    cboTransplant->setCurrentIndex(0);
-    cboDialysis->clear();
-    cboDialysis->addItems({QStringLiteral("None"), QStringLiteral("Pre-Dialysis"), QStringLiteral("Post-Dialysis")});
-    cboDialysis->setCurrentIndex(0);
-}
+void RequestEntryWindow::FillHiddenLists() { requests::FillTransplantDialysisLists(*cboTransplant, *cboDialysis); }
 
 void RequestEntryWindow::Initialize_TableInput() {
     m_grid->Initialize_TableInput();
