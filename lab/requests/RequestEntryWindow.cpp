@@ -8,10 +8,8 @@
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
-#include "lab/shared/reportout.h"
 #include "platform/components.h"
 #include "platform/dialogs.h"
-#include "platform/settings.h"
 #include "platform/vb.h"
 
 #include <QApplication>
@@ -449,11 +447,7 @@ void RequestEntryWindow::SaveRequests() {
 }
 
 void RequestEntryWindow::PrintChargeSlip() {
-    const QVariantList params = {G().gstrAddress, QStringLiteral("Original Copy"), vb::Trim(txtRequestEntry[0]->text()),
-                                 vb::Trim(m_chargeSlip)};
-    if (modGlobal::OpenCrystalReport(platform::environment().programFolder() + QStringLiteral("\\LabChargeslip_NewFormat.rpt"),
-                                     QStringLiteral("Laboratory"), params))
-        modGlobal::ShowCrystalReport(false, m_variant.printCaption, false);
+    requests::ShowChargeSlip(txtRequestEntry[0]->text(), m_chargeSlip, m_variant.printCaption);
 }
 
 void RequestEntryWindow::cmdSaveNext_Click() {

@@ -371,11 +371,7 @@ void frmRequestForm::PrintRequestForm(const QString& requestType, const QString&
 }
 
 void frmRequestForm::PrintChargeSlip() {
-    const QVariantList params = {G().gstrAddress, QStringLiteral("Original Copy"), vb::Trim(txtAdmNum->text()),
-                                 vb::Trim(txtCSNum->text())};
-    if (modGlobal::OpenCrystalReport(platform::environment().programFolder() + QStringLiteral("\\LabChargeslip_NewFormat.rpt"),
-                                     QStringLiteral("Laboratory"), params))
-        modGlobal::ShowCrystalReport(false, QStringLiteral("Outpatient Chargeslip"), false);
+    requests::ShowChargeSlip(txtAdmNum->text(), txtCSNum->text(), QStringLiteral("Outpatient Chargeslip"));
 }
 
 }  // namespace lab
