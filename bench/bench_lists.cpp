@@ -6,11 +6,11 @@
 // memory while it ran.
 #include "backends/localdb/localdb.h"
 #include "platform/cursor_model.h"
+#include "bench_memory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -47,24 +47,16 @@ Catalogue& catalogue(int exams) {
     return *c;
 }
 
-// Resident memory of the process, in MiB.
-double residentMiB() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024 * 1024) : 0;
-}
-
 // The window's way: the procedure's rows streamed, one batch read into the list's model.
 void BM_ExamListFirstScreen_StandIn(benchmark::State& state) {
     Catalogue& c = catalogue(int(state.range(0)));
     double grown = 0;
     for (auto _ : state) {
-        const double before = residentMiB();
+        const double before = bench::residentMiB();
         platform::CursorModel model(c.conn->openCallCursor(kProcedure, kArgs), {QStringLiteral("Code"), QStringLiteral("Exam")},
                                     {QStringLiteral("Code"), QStringLiteral("Description")});
         benchmark::DoNotOptimize(model.fetch(platform::CursorModel::kBatch));
-        grown = std::max(grown, residentMiB() - before);
+        grown = std::max(grown, bench::residentMiB() - before);
     }
     state.counters["rss_growth_MiB"] = grown;
 }
@@ -85,7 +77,7 @@ void BM_ExamListFirstRows_BareSqlite(benchmark::State& state) {
         "ORDER BY 1";
     double grown = 0;
     for (auto _ : state) {
-        const double before = residentMiB();
+        const double before = bench::residentMiB();
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
         sqlite3_bind_text(st, 1, "X", 1, SQLITE_STATIC);
@@ -96,7 +88,7 @@ void BM_ExamListFirstRows_BareSqlite(benchmark::State& state) {
             ++n;
         }
         sqlite3_finalize(st);
-        grown = std::max(grown, residentMiB() - before);
+        grown = std::max(grown, bench::residentMiB() - before);
     }
     sqlite3_close(db);
     state.counters["rss_growth_MiB"] = grown;
@@ -108,9 +100,9 @@ void BM_ExamListWhole_StandIn(benchmark::State& state) {
     Catalogue& c = catalogue(int(state.range(0)));
     double grown = 0;
     for (auto _ : state) {
-        const double before = residentMiB();
+        const double before = bench::residentMiB();
         benchmark::DoNotOptimize(c.conn->call(kProcedure, kArgs).recordCount());
-        grown = std::max(grown, residentMiB() - before);
+        grown = std::max(grown, bench::residentMiB() - before);
     }
     state.counters["rss_growth_MiB"] = grown;
 }

@@ -10,6 +10,7 @@
 #include "backends/reporting/ReportBands.h"
 #include "backends/reporting/ReportEngine.h"
 #include "tests/support/scripted_connection.h"
+#include "bench_memory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -145,21 +146,13 @@ Hospital& hospital(int rows) {
     return *h;
 }
 
-// Resident memory of the process, in MiB.
-double residentMiB() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024 * 1024) : 0;
-}
-
 void BM_ReportFirstPage_StandIn(benchmark::State& state) {
     Hospital& h = hospital(int(state.range(0)));
     reporting::DefinitionEngine engine(h.conn, h.reports.path());
     QImage screen(900, 1165, QImage::Format_RGB32);
     double grown = 0;
     for (auto _ : state) {
-        const double before = residentMiB();
+        const double before = bench::residentMiB();
         auto report = engine.open(QStringLiteral("DailyLogbook.rpt"));
         report->setDocumentText(QStringLiteral("ST. EXAMPLE GENERAL HOSPITAL"));
         report->setParameter(0, QStringLiteral("12/01/2026"));
@@ -169,7 +162,7 @@ void BM_ReportFirstPage_StandIn(benchmark::State& state) {
         painter.scale(screen.width() / report->pageSize().width(), screen.width() / report->pageSize().width());
         report->paintPage(painter, 1);
         painter.end();
-        grown = std::max(grown, residentMiB() - before);
+        grown = std::max(grown, bench::residentMiB() - before);
     }
     state.counters["rss_growth_MiB"] = grown;
 }

@@ -551,6 +551,24 @@ struct LocalConnection::Impl {
         markBroken(why);
     }
 
+    // Undoes a procedure's work after it failed under its savepoint: called outside a transaction,
+    // the savepoint was the transaction and goes with it; inside one, only the procedure's part goes.
+    void undoProcedure(bool ownTransaction, const QString& why) {
+        if (ownTransaction) {
+            abandonTransaction(why);
+        } else {
+            sqlite3_exec(handle, "ROLLBACK TO lab_procedure", nullptr, nullptr, nullptr);
+            sqlite3_exec(handle, "RELEASE lab_procedure", nullptr, nullptr, nullptr);
+        }
+    }
+
+    // `prepared` is being read by a cursor: the connection hands it back (reset) when it closes.
+    void holdWhileStreaming(const std::shared_ptr<Prepared>& prepared) {
+        prepared->busy = true;
+        std::erase_if(streaming, [](const std::weak_ptr<Prepared>& w) { return w.expired(); });
+        streaming.push_back(prepared);
+    }
+
     void markBroken(const QString& why) {
         if (!inTransaction()) return;
         broken = QStringLiteral("A transaction on the database could not be ended (%1), so none of its changes are saved "
@@ -889,9 +907,7 @@ std::unique_ptr<platform::Cursor> LocalConnection::Impl::stream(std::shared_ptr<
     PreparedStatement& ps = prepared->stmts.front();
     bind(ps.st, params, command);
     QStringList fields = fieldsOf(ps)->names();
-    prepared->busy = true;
-    std::erase_if(streaming, [](const std::weak_ptr<Prepared>& w) { return w.expired(); });
-    streaming.push_back(prepared);
+    holdWhileStreaming(prepared);
     return std::make_unique<StreamingCursor>(std::move(prepared), std::move(fields), command);
 }
 
@@ -961,14 +977,7 @@ std::unique_ptr<platform::Cursor> LocalConnection::Impl::streamCall(ProcedureEnt
             sqlite3_clear_bindings(ps.st);
         }
         body->busy = false;
-        if (marked) {
-            if (ownTransaction) {
-                abandonTransaction(e.description());
-            } else {
-                sqlite3_exec(handle, "ROLLBACK TO lab_procedure", nullptr, nullptr, nullptr);
-                sqlite3_exec(handle, "RELEASE lab_procedure", nullptr, nullptr, nullptr);
-            }
-        }
+        if (marked) undoProcedure(ownTransaction, e.description());
         throw DatabaseError(e.description(), procedure);
     }
     --nesting;
@@ -984,8 +993,7 @@ std::unique_ptr<platform::Cursor> LocalConnection::Impl::streamCall(ProcedureEnt
         return std::make_unique<platform::RecordsetCursor>(Recordset(std::move(fields), std::move(rows)));
     }
     QStringList names = fieldsOf(body->stmts.back())->names();
-    std::erase_if(streaming, [](const std::weak_ptr<Prepared>& w) { return w.expired(); });
-    streaming.push_back(body);
+    holdWhileStreaming(body);
     return std::make_unique<StreamingCursor>(std::move(body), std::move(names), procedure, pending);
 }
 
@@ -1077,14 +1085,7 @@ Recordset LocalConnection::Impl::invoke(ProcedureEntry& procedureEntry, const QV
         }
     }
     const bool ownTransaction = !d->inTransaction();
-    auto undo = [&](const QString& why) {
-        if (ownTransaction) {
-            d->abandonTransaction(why);
-        } else {
-            sqlite3_exec(d->handle, "ROLLBACK TO lab_procedure", nullptr, nullptr, nullptr);
-            sqlite3_exec(d->handle, "RELEASE lab_procedure", nullptr, nullptr, nullptr);
-        }
-    };
+    auto undo = [&](const QString& why) { d->undoProcedure(ownTransaction, why); };
     d->control("SAVEPOINT lab_procedure");
     Recordset rs;
     ++d->nesting;
