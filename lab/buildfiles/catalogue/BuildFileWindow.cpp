@@ -250,6 +250,13 @@ QTableWidget* MakeListGrid(QWidget* parent, const QString& name) {
     return grid;
 }
 
+void SetColumnWidths(QTableWidget* grid, const QVector<int>& twips) {
+    for (int c = 0; c < twips.size() && c < grid->columnCount(); ++c) {
+        grid->setColumnHidden(c, twips[c] == 0);
+        if (twips[c] > 0) grid->setColumnWidth(c, modGlobal::TwipsToPixels(twips[c]));
+    }
+}
+
 QString CurrentCell(const QTableWidget* grid, int column) {
     const int row = grid->currentRow() >= 0 ? grid->currentRow() : (grid->rowCount() > 0 ? 0 : -1);
     if (row < 0) return {};

@@ -107,6 +107,9 @@ void ValidateOnLeave(QWidget* control, QVector<QWidget*> exempt, std::function<b
 void SetEnabled(std::initializer_list<std::pair<QWidget*, bool>> states);
 // A read-only grid whose rows are selected whole; grid row r (r >= 1) is table row r - 1.
 QTableWidget* MakeListGrid(QWidget* parent, const QString& name);
+// Column widths in twips from column 0, for the columns the grid has: 0 hides the column, a negative
+// width leaves it as it is.
+void SetColumnWidths(QTableWidget* grid, const QVector<int>& twips);
 // A frame (named `frameName` when given, titled `caption`) holding one such list grid, which it
 // gives back in `grid`.
 QGroupBox* ListFrame(QWidget* parent, const QString& frameName, const QString& caption, const QString& gridName,

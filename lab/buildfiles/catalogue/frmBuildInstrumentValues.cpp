@@ -106,13 +106,8 @@ void frmBuildInstrumentValues::LoadInstruments() {
 }
 
 void frmBuildInstrumentValues::LoadProfileList() {
-    if (buildfile::BindGrid(grdFormats, lab::db().call(QStringLiteral("Lab_BF_SearchProfiles")))) {
-        const int widths[6] = {800, 3500, 0, 0, 800, 800};
-        for (int c = 0; c < 6 && c < grdFormats->columnCount(); ++c) {
-            grdFormats->setColumnHidden(c, widths[c] == 0);
-            if (widths[c]) grdFormats->setColumnWidth(c, modGlobal::TwipsToPixels(widths[c]));
-        }
-    }
+    if (buildfile::BindGrid(grdFormats, lab::db().call(QStringLiteral("Lab_BF_SearchProfiles"))))
+        buildfile::SetColumnWidths(grdFormats, {800, 3500, 0, 0, 800, 800});
     grdFormats_Click();
 }
 

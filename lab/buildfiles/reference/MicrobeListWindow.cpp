@@ -100,12 +100,7 @@ void MicrobeListWindow::LoadList() {
     const platform::Recordset rows = lab::db().call(m_kind.listProcedure);
     // Taking the rows is not a row click: after a save the fields keep what was saved.
     const QSignalBlocker quiet(grdFormats);
-    if (buildfile::BindGrid(grdFormats, rows)) {
-        for (int c = 0; c < m_kind.widths.size() && c < grdFormats->columnCount(); ++c) {
-            grdFormats->setColumnHidden(c, m_kind.widths[c] == 0);
-            if (m_kind.widths[c] > 0) grdFormats->setColumnWidth(c, modGlobal::TwipsToPixels(m_kind.widths[c]));
-        }
-    }
+    if (buildfile::BindGrid(grdFormats, rows)) buildfile::SetColumnWidths(grdFormats, m_kind.widths);
     browse();
 }
 

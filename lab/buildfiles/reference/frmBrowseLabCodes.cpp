@@ -1,6 +1,7 @@
 #include "lab/buildfiles/reference/frmBrowseLabCodes.h"
 
 #include "lab/buildfiles/reference/LabCodeLists.h"
+#include "lab/buildfiles/reference/ReferenceRows.h"
 #include "lab/buildfiles/reference/frmLABCodes.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
@@ -14,15 +15,6 @@
 #include <QVBoxLayout>
 
 namespace lab {
-
-namespace {
-
-QString Cell(const QTableWidget* grid, int row, int column) {
-    const QTableWidgetItem* item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
-
-}  // namespace
 
 frmBrowseLabCodes& frmBrowseLabCodes::instance() {
     return runWindow<frmBrowseLabCodes>([] { return new frmBrowseLabCodes(); });
@@ -85,10 +77,7 @@ void frmBrowseLabCodes::Show_Details(long listType) {
             const QVariant v = rows.row(r).value(c);
             gridLab->setItem(r, c + 1, new QTableWidgetItem(v.isNull() ? QString() : v.toString()));
         }
-    for (int c = 0; c < list->widths.size() && c < gridLab->columnCount(); ++c) {
-        gridLab->setColumnHidden(c, list->widths[c] == 0);
-        if (list->widths[c] > 0) gridLab->setColumnWidth(c, modGlobal::TwipsToPixels(list->widths[c]));
-    }
+    buildfile::SetColumnWidths(gridLab, list->widths);
     modGlobal::ApplyColumnAlignments(gridLab, QStringLiteral("<|<|<|>|>|>|>"));
     cmdEdit->setEnabled(true);
     gridLab->setCurrentCell(0, 1);
@@ -109,11 +98,11 @@ void frmBrowseLabCodes::FillLabCodeFields(long listType, int mode) {
     }
     const int row = gridLab->currentRow();
     if (row < 0) return;
-    tab->code->setText(Cell(gridLab, row, 1).toUpper());
-    tab->description->setText(Cell(gridLab, row, 2).toUpper());
-    if (tab->classification) tab->classification->setText(Cell(gridLab, row, 3).toUpper());
-    if (Cell(gridLab, row, list->statusColumn).toUpper() == QLatin1String("A")) tab->active->setChecked(true);
-    else tab->inactive->setChecked(true);
+    tab->code->setText(buildfile::ListCell(gridLab, row, 1).toUpper());
+    tab->description->setText(buildfile::ListCell(gridLab, row, 2).toUpper());
+    if (tab->classification) tab->classification->setText(buildfile::ListCell(gridLab, row, 3).toUpper());
+    const bool active = buildfile::ListCell(gridLab, row, list->statusColumn).toUpper() == QLatin1String("A");
+    (active ? tab->active : tab->inactive)->setChecked(true);
 }
 
 void frmBrowseLabCodes::cmdADD_Click() {
@@ -148,8 +137,8 @@ void frmBrowseLabCodes::cmdDelete_Click() {
     const labcodes::CodeList* list = labcodes::codeList(listType);
     const int row = gridLab->currentRow();
     if (!list || row < 0 || gridLab->rowCount() == 0) return;
-    const QString code = Cell(gridLab, row, 1);
-    const QString prompt = QStringLiteral("Delete code %1 (%2)?").arg(code, Cell(gridLab, row, 2));
+    const QString code = buildfile::ListCell(gridLab, row, 1);
+    const QString prompt = QStringLiteral("Delete code %1 (%2)?").arg(code, buildfile::ListCell(gridLab, row, 2));
     if (platform::msgBox(prompt, platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Delete"), 2) !=
         platform::MsgResult::Yes)
         return;

@@ -111,10 +111,7 @@ void frmBuildAgeValues::txtExamID_KeyDown() {
 }
 
 void frmBuildAgeValues::SearchExam(const QString& text) {
-    const auto found = buildfile::LookUpExam(text);
-    if (!found) return;
-    txtExamID->setText(found->text(QStringLiteral("LabExamID")));
-    txtExam->setText(found->text(QStringLiteral("LabExam")));
+    if (!buildfile::LookUpExamInto(text, txtExamID, txtExam)) return;
     m_examCode = txtExamID->text().trimmed();
     const platform::Recordset rows = lab::db().call(QStringLiteral("Lab_BF_SearchAgeNValues"), {txtExamID->text().trimmed()});
     if (buildfile::BindGrid(grdFormats, rows)) {

@@ -94,15 +94,11 @@ void frmBuildInterpretation::GetNextCode() {
 }
 
 void frmBuildInterpretation::LoadExamInterpretations(const QString& text) {
-    const auto found = buildfile::LookUpExam(text);
-    if (!found) return;
-    txtExamID->setText(found->text(QStringLiteral("LabExamID")));
-    txtExam->setText(found->text(QStringLiteral("LabExam")));
+    if (!buildfile::LookUpExamInto(text, txtExamID, txtExam)) return;
     const platform::Recordset rows =
         lab::db().call(QStringLiteral("Lab_BF_SearchInterpretation"), {txtExamID->text().trimmed()});
     if (buildfile::BindGrid(grdFormats, rows)) {
         grdFormats->setColumnWidth(2, modGlobal::TwipsToPixels(5000));
-        grdFormats->setCurrentCell(0, 0);
         grdFormats_Click();
     }
     buildfile::SetEnabled({{cmdAdd, true}, {cmdEdit, true}});

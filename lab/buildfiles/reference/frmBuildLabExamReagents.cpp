@@ -266,14 +266,7 @@ void frmBuildLabReagents::Form_Activate() {
 
 void frmBuildLabReagents::LoadReagentList() {
     const platform::Recordset rows = lab::db().query(QStringLiteral("SELECT * FROM Build_File..tbCoLabReagents"));
-    if (rows.isEmpty()) return;
-    modGlobal::FillGridFromRecordset(grdFormats, rows);
-    const int widths[] = {1800, 3500, 0, 0, 800, 800};
-    for (int c = 0; c < 6 && c < grdFormats->columnCount(); ++c) {
-        grdFormats->setColumnHidden(c, widths[c] == 0);
-        if (widths[c]) grdFormats->setColumnWidth(c, modGlobal::TwipsToPixels(widths[c]));
-    }
-    grdFormats->setCurrentCell(0, 0);
+    if (buildfile::BindGrid(grdFormats, rows)) buildfile::SetColumnWidths(grdFormats, {1800, 3500, 0, 0, 800, 800});
 }
 
 void frmBuildLabReagents::grdFormats_Click() {

@@ -380,8 +380,8 @@ void frmBuildMedTech::FindMedTech(const QString& text) {
     const int rows = grdMedtech->rowCount();
     for (int r = 0; r < rows; ++r) {
         grdMedtech->setCurrentCell(r, 0);
-        const QString name = (grdMedtech->item(r, 1) ? grdMedtech->item(r, 1)->text() : QString()) + QStringLiteral(", ") +
-                             (grdMedtech->item(r, 2) ? grdMedtech->item(r, 2)->text() : QString());
+        const QString name =
+            buildfile::ListCell(grdMedtech, r, 1) + QStringLiteral(", ") + buildfile::ListCell(grdMedtech, r, 2);
         if (vb::Like(name.toUpper(), pattern)) {
             grdMedtech->scrollToItem(grdMedtech->item(r, 0), QAbstractItemView::PositionAtTop);
             grdMedtech->selectRow(r);

@@ -89,13 +89,10 @@ void frmBuildNormalValues::Form_Load() {
 }
 
 void frmBuildNormalValues::FormatValueList() {
-    static const int twips[] = {700, -1, 2500, 1500, 1500, 0, 2000, 500};
     grdFormats->setColumnCount(8);
-    for (int c = 0; c < 8; ++c) {
+    for (int c = 0; c < 8; ++c)
         grdFormats->setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));  // headings come with the rows
-        grdFormats->setColumnHidden(c, twips[c] == 0);
-        if (twips[c] > 0) grdFormats->setColumnWidth(c, modGlobal::TwipsToPixels(twips[c]));
-    }
+    buildfile::SetColumnWidths(grdFormats, {700, -1, 2500, 1500, 1500, 0, 2000, 500});
 }
 
 void frmBuildNormalValues::SetUpEntryGrid() {
@@ -125,11 +122,8 @@ void frmBuildNormalValues::txtExamID_Change() {
 }
 
 void frmBuildNormalValues::SearchExam(const QString& text) {
-    const auto found = buildfile::LookUpExam(text);
-    if (!found) return;
-    txtExamID->setText(found->text(QStringLiteral("LabExamID")));
+    if (!buildfile::LookUpExamInto(text, txtExamID, txtExam)) return;
     m_examCode = txtExamID->text().trimmed();
-    txtExam->setText(found->text(QStringLiteral("LabExam")));
     const platform::Recordset rows = lab::db().call(QStringLiteral("Lab_BF_SearchAgeNValues"), {txtExamID->text().trimmed()});
     if (buildfile::BindGrid(grdFormats, rows)) grdFormats_Click();
 }

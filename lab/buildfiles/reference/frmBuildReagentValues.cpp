@@ -224,11 +224,8 @@ void frmBuildReagentValues::txtExamID_Change() {
 }
 
 void frmBuildReagentValues::LoadExam(const QString& text) {
-    const auto found = buildfile::LookUpExam(text);
-    if (!found) return;
-    txtExamID->setText(found->text(QStringLiteral("LabExamID")));
+    if (!buildfile::LookUpExamInto(text, txtExamID, txtExam)) return;
     m_examCode = txtExamID->text().trimmed();
-    txtExam->setText(found->text(QStringLiteral("LabExam")));
     const platform::Recordset rows =
         lab::db().call(QStringLiteral("Lab_BF_SearchReagentNValues"), {txtExamID->text().trimmed()});
     if (buildfile::BindGrid(grdFormats, rows)) {

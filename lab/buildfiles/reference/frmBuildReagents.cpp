@@ -220,11 +220,7 @@ void frmBuildReagents::InitItemGrid() {
 }
 
 void frmBuildReagents::FormatMachineGrid() {
-    const int widths[] = {1000, 3500, 0};
-    for (int c = 0; c < 3 && c < grdFormats->columnCount(); ++c) {
-        grdFormats->setColumnHidden(c, widths[c] == 0);
-        if (widths[c]) grdFormats->setColumnWidth(c, modGlobal::TwipsToPixels(widths[c]));
-    }
+    buildfile::SetColumnWidths(grdFormats, {1000, 3500, 0});
 }
 
 bool frmBuildReagents::LookUpExam(const QString& text) {
