@@ -150,11 +150,7 @@ void frmReceivablePatientList::PatientList(const QString& strSearch, short intOp
         const int widths[7] = {w, w, w + 100 / 15, w + 100 / 15, w + 100 / 15, w, w + 1000 / 15};
         for (int c = 0; c < 7; ++c) flexMSHList->setColumnWidth(c, widths[c]);
         // The patients are read as the list shows them: a batch now, more as the user scrolls.
-        m_feed = std::make_unique<modGlobal::GridFeed>(flexMSHList, std::move(rows), [this](int r, const QVector<QVariant>& values) {
-            flexMSHList->setRowCount(r + 1);
-            for (int c = 0; c < values.size(); ++c)
-                flexMSHList->setItem(r, c, new QTableWidgetItem(values[c].isNull() ? QString() : values[c].toString()));
-        });
+        m_feed = std::make_unique<modGlobal::GridFeed>(flexMSHList, std::move(rows), modGlobal::GridFeed::tableRows(flexMSHList));
         m_feed->fetch();
         if (flexMSHList->rowCount() > 0) flexMSHList->setCurrentCell(0, 0);
         flexMSHList->setUpdatesEnabled(true);

@@ -71,16 +71,16 @@ void frmLabSearchPF::Search(const QString& text) {
     const QStringList headings = rows->fieldNames();
     // The doctors are read as the list shows them, a batch at a time; nobody found leaves the grid
     // as it was.
-    auto feed = std::make_unique<modGlobal::GridFeed>(grdResults, std::move(rows), [this, fields, headings](int r, const QVector<QVariant>& values) {
+    auto feed = std::make_unique<modGlobal::GridFeed>(grdResults, std::move(rows),
+                                                      [this, fields, headings, add = modGlobal::GridFeed::tableRows(grdResults)](
+                                                          int r, const QVector<QVariant>& values) {
         if (r == 0) {
             grdResults->clear();
             grdResults->setRowCount(0);
             grdResults->setColumnCount(fields);
             grdResults->setHorizontalHeaderLabels(headings);
         }
-        grdResults->setRowCount(r + 1);
-        for (int c = 0; c < values.size() && c < fields; ++c)
-            grdResults->setItem(r, c, new QTableWidgetItem(values[c].isNull() ? QString() : values[c].toString()));
+        add(r, values);
     });
     if (m_feed) m_feed->setPaused(true);
     if (feed->fetch() == 0) {

@@ -46,11 +46,7 @@ void frmGridSelection::Form_Load() {
         db().openCursor(QStringLiteral("select labsectionid as [Section ID], labsection as Section from BUILD_FILE..tbCoLabSection"));
     grdEntries->setColumnCount(rows->fieldCount());
     grdEntries->setHorizontalHeaderLabels(rows->fieldNames());
-    m_feed = std::make_unique<modGlobal::GridFeed>(grdEntries, std::move(rows), [this](int r, const QVector<QVariant>& values) {
-        grdEntries->setRowCount(r + 1);
-        for (int c = 0; c < values.size() && c < grdEntries->columnCount(); ++c)
-            grdEntries->setItem(r, c, new QTableWidgetItem(values[c].isNull() ? QString() : values[c].toString()));
-    });
+    m_feed = std::make_unique<modGlobal::GridFeed>(grdEntries, std::move(rows), modGlobal::GridFeed::tableRows(grdEntries));
     m_feed->fetch();
     grdEntries->setEnabled(true);
     if (grdEntries->columnCount() > 1) {

@@ -143,11 +143,7 @@ void frmRefNumSearch::SearchReferenceNumbers(const QString& kind, const QString&
     grdRefNum->setRowCount(0);
     grdRefNum->setColumnCount(rows->fieldCount());
     grdRefNum->setHorizontalHeaderLabels(rows->fieldNames());
-    m_feed = std::make_unique<modGlobal::GridFeed>(grdRefNum, std::move(rows), [this](int r, const QVector<QVariant>& values) {
-        grdRefNum->setRowCount(r + 1);
-        for (int c = 0; c < values.size() && c < grdRefNum->columnCount(); ++c)
-            grdRefNum->setItem(r, c, new QTableWidgetItem(values[c].isNull() ? QString() : values[c].toString()));
-    });
+    m_feed = std::make_unique<modGlobal::GridFeed>(grdRefNum, std::move(rows), modGlobal::GridFeed::tableRows(grdRefNum));
     m_feed->setAfterFetch([this] { showCount(); });
     if (m_feed->fetch() == 0) {
         m_feed.reset();

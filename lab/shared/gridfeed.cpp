@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QScrollBar>
+#include <QTableWidget>
 
 namespace modGlobal {
 
@@ -23,6 +24,14 @@ GridFeed::GridFeed(QAbstractItemView* grid, std::unique_ptr<platform::Cursor> ro
 }
 
 GridFeed::~GridFeed() = default;
+
+GridFeed::AddRow GridFeed::tableRows(QTableWidget* grid) {
+    return [grid](int r, const QVector<QVariant>& values) {
+        grid->setRowCount(r + 1);
+        for (int c = 0; c < values.size() && c < grid->columnCount(); ++c)
+            grid->setItem(r, c, new QTableWidgetItem(values[c].isNull() ? QString() : values[c].toString()));
+    };
+}
 
 QStringList GridFeed::fieldNames() const { return m_fields; }
 

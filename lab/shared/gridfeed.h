@@ -15,6 +15,7 @@
 #include <memory>
 
 class QAbstractItemView;
+class QTableWidget;
 
 namespace modGlobal {
 
@@ -24,6 +25,9 @@ public:
     using AddRow = std::function<void(int index, const QVector<QVariant>& values)>;
 
     GridFeed(QAbstractItemView* grid, std::unique_ptr<platform::Cursor> rows, AddRow add);
+    // The plain AddRow of a table grid: row `index` is added with each value as its text (a null
+    // one empty), one to a column, as many as the grid has columns.
+    static AddRow tableRows(QTableWidget* grid);
     ~GridFeed() override;
 
     // Reads up to `count` more rows into the grid; the number read. A read that fails ends the list
