@@ -319,18 +319,21 @@ private:
 std::unique_ptr<platform::Cursor> SqlServerConnection::openCursor(const QString& sql, const QVariantList& params) {
     requireOpen(sql);
     if (m_inTransaction) return Connection::openCursor(sql, params);
-    auto own = connect(m_settings, m_otherDriverString, m_dialect);
-    own->setDefaultDatabase(m_settings.database);
-    return std::make_unique<StreamingCursor>(std::move(own), sql, params);
+    return streamOnOwnConnection(sql, params, false);
 }
 
 std::unique_ptr<platform::Cursor> SqlServerConnection::openCallCursor(const QString& procedure, const QVariantList& params) {
     const QString sql = procedureCommand(procedure, int(params.size()));
     requireOpen(sql);
     if (m_inTransaction) return Connection::openCallCursor(procedure, params);
+    return streamOnOwnConnection(sql, params, true);
+}
+
+std::unique_ptr<platform::Cursor> SqlServerConnection::streamOnOwnConnection(const QString& sql, const QVariantList& params,
+                                                                             bool procedure) {
     auto own = connect(m_settings, m_otherDriverString, m_dialect);
     own->setDefaultDatabase(m_settings.database);
-    return std::make_unique<StreamingCursor>(std::move(own), sql, params, true);
+    return std::make_unique<StreamingCursor>(std::move(own), sql, params, procedure);
 }
 
 int SqlServerConnection::execute(const QString& sql, const QVariantList& params) {

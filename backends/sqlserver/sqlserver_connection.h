@@ -78,6 +78,8 @@ public:
 
 private:
     class StreamingCursor;
+    // `sql` run on a connection of its own to the same database, its rows streamed.
+    std::unique_ptr<platform::Cursor> streamOnOwnConnection(const QString& sql, const QVariantList& params, bool procedure);
     SqlServerConnection(const SqlServerSettings& settings, const QString& otherDriverString,
                         const TransactionDialect& dialect, const QString& name);
     static std::unique_ptr<SqlServerConnection> connect(const SqlServerSettings& settings,
