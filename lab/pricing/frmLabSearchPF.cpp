@@ -82,12 +82,7 @@ void frmLabSearchPF::Search(const QString& text) {
         }
         add(r, values);
     });
-    if (m_feed) m_feed->setPaused(true);
-    if (feed->fetch() == 0) {
-        if (m_feed) m_feed->setPaused(false);
-        return;
-    }
-    m_feed = std::move(feed);
+    if (!modGlobal::GridFeed::replaceIfAny(m_feed, std::move(feed))) return;
     static const int widths[] = {1000, 2000, 2000, 2000, 2000};
     for (int c = 0; c < 5 && c < fields; ++c) grdResults->setColumnWidth(c, modGlobal::TwipsToPixels(widths[c]));
     grdResults->setCurrentCell(0, 0);

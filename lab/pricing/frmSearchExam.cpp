@@ -118,13 +118,10 @@ void frmSearchExam::Search(const QString& text) {
         item->setText(0, values.value(code).toString());
         item->setText(1, values.value(exam).toString());
     });
-    if (m_feed) m_feed->setPaused(true);
-    if (feed->fetch() == 0) {
-        if (m_feed) m_feed->setPaused(false);
+    if (!modGlobal::GridFeed::replaceIfAny(m_feed, std::move(feed))) {
         cmdSelect->setEnabled(false);
         return;
     }
-    m_feed = std::move(feed);
     lvwExams->setEnabled(true);
     cmdSelect->setEnabled(true);
     if (lvwExams->topLevelItemCount() > 0) lvwExams->setCurrentItem(lvwExams->topLevelItem(0));

@@ -33,6 +33,16 @@ GridFeed::AddRow GridFeed::tableRows(QTableWidget* grid) {
     };
 }
 
+bool GridFeed::replaceIfAny(std::unique_ptr<GridFeed>& current, std::unique_ptr<GridFeed> next) {
+    if (current) current->setPaused(true);
+    if (next->fetch() == 0) {
+        if (current) current->setPaused(false);
+        return false;
+    }
+    current = std::move(next);
+    return true;
+}
+
 QStringList GridFeed::fieldNames() const { return m_fields; }
 
 int GridFeed::fetch(int count) {

@@ -28,6 +28,10 @@ public:
     // The plain AddRow of a table grid: row `index` is added with each value as its text (a null
     // one empty), one to a column, as many as the grid has columns.
     static AddRow tableRows(QTableWidget* grid);
+    // A new search into a grid that already lists something: `next` reads its first batch while
+    // `current` is paused; when it found rows it takes `current`'s place, else `current` goes on as
+    // it was (the grid keeps its list). Whether `next` found rows.
+    static bool replaceIfAny(std::unique_ptr<GridFeed>& current, std::unique_ptr<GridFeed> next);
     ~GridFeed() override;
 
     // Reads up to `count` more rows into the grid; the number read. A read that fails ends the list
