@@ -740,6 +740,7 @@ void frmLABMain::tmrPrepaid_Timer() {
             QStringLiteral("Laboratory..Lab_Prepaid_CheckRequest"), {QStringLiteral("LB")});
         cmdPrepaidAction->setVisible(!prepaid.eof());
         txtPrepaidAction->setVisible(!prepaid.eof());
+        pollSucceeded(QStringLiteral("prepaid requests"));
     } catch (const std::exception& e) {
         // A failing tick does not stop the watching: the timer tries again.
         pollFailed(QStringLiteral("prepaid requests"), e);

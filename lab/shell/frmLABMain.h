@@ -308,6 +308,8 @@ private:
     bool showPendingList(const QString& procedure, const QString& bloodBankMode, const QString& mode,
                          const QString& commType, int retrieveOpd, const QString& noneTitle);
     void pollFailed(const QString& what, const std::exception& e);
+    // A good tick: the poll's failures start again from none, and the message they put up goes.
+    void pollSucceeded(const QString& what);
     // Runs a launcher of another folder's list; one that is not part of the program yet says so.
     void runListAction(const QString& name);
     QMap<QString, int> m_pollFailures;

@@ -20,14 +20,7 @@ namespace lab {
 void frmLABMain::openAdministration(const QString& deptCode, const QString& rightCode, const QString& title,
                                     QWidget* window, bool exclamationOnRefusal) {
     shell::Guarded([&] {
-        if (!shell::AskRights(deptCode, rightCode, title)) {
-            if (exclamationOnRefusal)
-                platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-            else
-                platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK, platform::MsgIcon::Information,
-                                 QStringLiteral("Unauthorized user"));
-            return;
-        }
+        if (!shell::AskRightsOrRefuse(deptCode, rightCode, title, exclamationOnRefusal)) return;
         const int activations = m_activations;
         platform::showModal(window);
         reactivateAfterModal(activations);
@@ -76,13 +69,9 @@ void frmLABMain::addAdministrationItems() {
     auto resultDeletion = [this](const char* rightCode) {
         return [this, rightCode] {
             shell::Guarded([this, rightCode] {
-                if (!shell::AskRights(QStringLiteral("00"), QString::fromLatin1(rightCode),
-                                      QStringLiteral("Administrator Rights Only"))) {
-                    platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK,
-                                     platform::MsgIcon::Information, QStringLiteral("Unauthorized user"));
-                    return;
-                }
-                showWindow(QStringLiteral("frmRequestNumEntry"));
+                if (shell::AskRightsOrRefuse(QStringLiteral("00"), QString::fromLatin1(rightCode),
+                                             QStringLiteral("Administrator Rights Only")))
+                    showWindow(QStringLiteral("frmRequestNumEntry"));
             });
         };
     };
@@ -113,8 +102,7 @@ void frmLABMain::ShowDischargeNotices() {
     QWidget* list = shell::windowInstance(QStringLiteral("frmDischargeNotice"));
     if (!list) {
         // No notice window will close to switch the poll on again: it is left as it was.
-        platform::msgBox(shell::NotAvailableText() + QStringLiteral(": View Discharge Notices."), platform::MsgButtons::OK,
-                         platform::MsgIcon::Information);
+        shell::ShowNotAvailable(QStringLiteral("View Discharge Notices"));
         return;
     }
     tmrNotice->stop();
@@ -128,8 +116,7 @@ void frmLABMain::ShowWorklist() {
     auto& g = lab::G();
     std::unique_ptr<platform::Worklist> list = g.components ? g.components->createWorklist() : nullptr;
     if (!list) {
-        platform::msgBox(shell::NotAvailableText() + QStringLiteral(": Worklist."), platform::MsgButtons::OK,
-                         platform::MsgIcon::Information);
+        shell::ShowNotAvailable(QStringLiteral("Worklist"));
         return;
     }
     const platform::RightsPrompt* prompt = g.gobjRights.get();

@@ -110,10 +110,8 @@ void frmLABMain::cmdMainMenu_Click(int index) {
 }
 
 bool frmLABMain::AskBuildFilesRight() {
-    m_buildFilesPassed = shell::AskRights(QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("Build File Access Check"));
-    if (!m_buildFilesPassed)
-        platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK, platform::MsgIcon::Information,
-                         QStringLiteral("Unauthorized user"));
+    m_buildFilesPassed =
+        shell::AskRightsOrRefuse(QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("Build File Access Check"));
     return m_buildFilesPassed;
 }
 
@@ -402,9 +400,7 @@ void frmLABMain::OpenSubMenuItem(int index) {
     // A Build Files entry runs only for a user who passed the prompt himself, whatever the bar shows.
     if (entry->mode == 4 && !m_buildFilesPassed && !AskBuildFilesRight()) return;
     if (!EntryAvailable(*entry)) {
-        platform::msgBox(shell::NotAvailableText() + QStringLiteral(": ") + EntryCaption(entry->mode, entry->index) +
-                             QStringLiteral("."),
-                         platform::MsgButtons::OK, platform::MsgIcon::Information);
+        shell::ShowNotAvailable(EntryCaption(entry->mode, entry->index));
         return;
     }
     entry->run(*this);
@@ -414,10 +410,7 @@ void frmLABMain::showWindow(const QString& className, const QVector<QPair<const 
                             const QString& caption, bool modeless) {
     QWidget* w = shell::windowInstance(className);
     if (!w) {
-        platform::msgBox(shell::NotAvailableText() +
-                             (m_runningItem.isEmpty() ? QString() : QStringLiteral(": ") + m_runningItem) +
-                             QStringLiteral("."),
-                         platform::MsgButtons::OK, platform::MsgIcon::Information);
+        shell::ShowNotAvailable(m_runningItem);
         return;
     }
     for (const auto& [name, value] : properties) shell::setWindowProperty(w, name, value);
@@ -636,8 +629,7 @@ void frmLABMain::RunReportItem(const QString& name, const QString& caption, cons
             if (!HasEntryRights(*entry)) return;
         }
         if (!shell::isActionAvailable(name)) {
-            platform::msgBox(shell::NotAvailableText() + QStringLiteral(": ") + caption + QStringLiteral("."),
-                             platform::MsgButtons::OK, platform::MsgIcon::Information);
+            shell::ShowNotAvailable(caption);
             return;
         }
         shell::runAction(name);
@@ -703,12 +695,8 @@ void frmLABMain::buildMenuBar() {
              {QStringLiteral("frmReceivableEntry")}, [this] {
                  shell::Guarded([this] {
                      if (!lab::currentUser().Have_Rights(QStringLiteral("A"))) return;
-                     if (!shell::AskRights(QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("Receivable Entry"))) {
-                         platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK,
-                                          platform::MsgIcon::Information, QStringLiteral("Unauthorized user"));
-                         return;
-                     }
-                     showWindow(QStringLiteral("frmReceivableEntry"));
+                     if (shell::AskRightsOrRefuse(QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("Receivable Entry")))
+                         showWindow(QStringLiteral("frmReceivableEntry"));
                  });
              });
 
@@ -742,11 +730,9 @@ void frmLABMain::buildMenuBar() {
     auto guardedBuildFile = [this, build](const char* name, const QString& caption, const QString& cls) {
         menuItem(build, name, caption, {}, Shown, {cls}, [this, cls] {
             shell::Guarded([this, cls] {
-                if (!shell::AskRights(QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("Build File Access Check"))) {
-                    platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-                    return;
-                }
-                showWindow(cls);
+                if (shell::AskRightsOrRefuse(QStringLiteral("3"), QStringLiteral("6"),
+                                             QStringLiteral("Build File Access Check"), true))
+                    showWindow(cls);
             });
         });
     };

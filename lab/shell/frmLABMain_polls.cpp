@@ -198,6 +198,11 @@ void frmLABMain::pollFailed(const QString& what, const std::exception& e) {
                                      .arg(what, QString::fromUtf8(e.what())));
 }
 
+void frmLABMain::pollSucceeded(const QString& what) {
+    if (m_pollFailures.value(what) >= kFailuresShown) sBarLabMain->clearMessage();
+    m_pollFailures[what] = 0;
+}
+
 void frmLABMain::runRequestPoll(const RequestPoll& poll) {
     poll.timer->stop();
     try {
@@ -215,8 +220,7 @@ void frmLABMain::runRequestPoll(const RequestPoll& poll) {
         }
         if (waits) AnnounceByAgent(poll.agentText);
         else if (mblnBonziLoaded && mobjBonzi) mobjBonzi->Hide();
-        if (m_pollFailures.value(poll.name) >= kFailuresShown) sBarLabMain->clearMessage();
-        m_pollFailures[poll.name] = 0;
+        pollSucceeded(poll.name);
     } catch (const std::exception& e) {
         pollFailed(poll.name, e);
     }
@@ -312,7 +316,7 @@ void frmLABMain::tmrNotice_Timer() {
         }
         if (shown) AnnounceNoticeByAgent(QStringLiteral("You have discharge notice!"));
         else if (mblnMerlinLoaded && mobjMerlin) mobjMerlin->Hide();
-        m_pollFailures[QStringLiteral("discharge notices")] = 0;
+        pollSucceeded(QStringLiteral("discharge notices"));
     } catch (const std::exception& e) {
         pollFailed(QStringLiteral("discharge notices"), e);
     }
@@ -484,11 +488,7 @@ void frmLABMain::cmdERCommunication_Click() {
     pendingButton(*this, cmdERCommunication, lblERComm, &frmLABMain::ShowPendingER);
 }
 void frmLABMain::runListAction(const QString& name) {
-    if (!shell::runAction(name))
-        platform::msgBox(shell::NotAvailableText() +
-                             (m_runningItem.isEmpty() ? QString() : QStringLiteral(": ") + m_runningItem) +
-                             QStringLiteral("."),
-                         platform::MsgButtons::OK, platform::MsgIcon::Information);
+    if (!shell::runAction(name)) shell::ShowNotAvailable(m_runningItem);
 }
 
 void frmLABMain::cmdCommPackage_Click() {

@@ -37,8 +37,7 @@ void frmLABMain::buildReportMenus(QMenuBar* bar) {
             shell::Guarded([&] {
                 mblnReportStat = stat;
                 if (!shell::isActionAvailable(launcher)) {
-                    platform::msgBox(shell::NotAvailableText() + QStringLiteral(": ") + m_runningItem + QStringLiteral("."),
-                                     platform::MsgButtons::OK, platform::MsgIcon::Information);
+                    shell::ShowNotAvailable(m_runningItem);
                     return;
                 }
                 OpenSectionEntry(kind);
@@ -149,8 +148,7 @@ void frmLABMain::buildReportMenus(QMenuBar* bar) {
                          return;
                      }
                      if (!EntryAvailable(*FindEntry(3, 6))) {
-                         platform::msgBox(shell::NotAvailableText() + QStringLiteral(": ") + m_runningItem + QStringLiteral("."),
-                                          platform::MsgButtons::OK, platform::MsgIcon::Information);
+                         shell::ShowNotAvailable(m_runningItem);
                          return;
                      }
                      OpenPriceList();

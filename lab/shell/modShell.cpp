@@ -92,6 +92,16 @@ void ShowAccessDenied() {
                      QStringLiteral("Security Check"));
 }
 
+bool AskRightsOrRefuse(const QString& deptCode, const QString& rightCode, const QString& title, bool exclamation) {
+    if (AskRights(deptCode, rightCode, title)) return true;
+    if (exclamation)
+        platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    else
+        platform::msgBox(QStringLiteral("Access denied!"), platform::MsgButtons::OK, platform::MsgIcon::Information,
+                         QStringLiteral("Unauthorized user"));
+    return false;
+}
+
 bool IsWholeLaboratoryStation(const QString& station) {
     return station == QLatin1String("3") || station == QLatin1String("ALL");
 }
@@ -201,6 +211,11 @@ QStringList registeredActions() { return actions().keys(); }
 void clearActionRegistry() { actions().clear(); }
 
 QString NotAvailableText() { return QStringLiteral("Not available yet"); }
+
+void ShowNotAvailable(const QString& what) {
+    platform::msgBox(NotAvailableText() + (what.isEmpty() ? QString() : QStringLiteral(": ") + what) + QStringLiteral("."),
+                     platform::MsgButtons::OK, platform::MsgIcon::Information);
+}
 
 void setWindowProperty(QWidget* window, const char* name, const QVariant& value) {
     if (!window) throw std::logic_error("no window");

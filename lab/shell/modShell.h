@@ -54,6 +54,9 @@ std::shared_ptr<platform::CurrentUser> LogInCurrentUser(QWidget* parent);
 bool AskRights(const QString& deptCode, const QString& rightCode, const QString& title);
 // "Access denied!" titled "Security Check", critical icon.
 void ShowAccessDenied();
+// AskRights; refused, "Access denied!" titled "Unauthorized user" with the information icon, or,
+// with `exclamation`, untitled with the exclamation icon.
+bool AskRightsOrRefuse(const QString& deptCode, const QString& rightCode, const QString& title, bool exclamation = false);
 
 // The station codes that mean the whole laboratory: "3" and "ALL". Any other value binds the user
 // to the sections of that station.
@@ -146,6 +149,9 @@ void clearActionRegistry();
 
 // The message of an entry whose window or launcher is not part of the program yet.
 QString NotAvailableText();
+// Says so: "Not available yet: <what>." with the information icon ("Not available yet." when
+// `what` is empty).
+void ShowNotAvailable(const QString& what);
 
 // Sets a declared property of a window; a window that does not declare it raises std::logic_error
 // (a dynamic property would be ignored by the window and hide the mistake).

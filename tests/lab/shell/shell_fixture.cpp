@@ -149,17 +149,21 @@ void ShellTest::registerEverything() {
     const QStringList all = entryOpens().values();
     for (const QString& name : QSet<QString>(all.begin(), all.end())) {
         if (name.startsWith(QLatin1String("frm"))) {
-            shell::registerWindowFactory(name, [this, name] {
-                opened << name;
-                static QMap<QString, QPointer<FakeWindow>> windows;
-                auto& w = windows[name];
-                if (!w) w = new FakeWindow;
-                return static_cast<QWidget*>(w.data());
-            });
+            registerFakeWindow(name);
         } else if (!name.isEmpty() && !name.startsWith(QLatin1String("report-file:"))) {
             shell::registerAction(name, [this, name] { opened << name; });
         }
     }
+}
+
+void ShellTest::registerFakeWindow(const QString& name) {
+    shell::registerWindowFactory(name, [this, name] {
+        opened << name;
+        static QMap<QString, QPointer<FakeWindow>> windows;
+        auto& w = windows[name];
+        if (!w) w = new FakeWindow;
+        return static_cast<QWidget*>(w.data());
+    });
 }
 
 }  // namespace shelltest

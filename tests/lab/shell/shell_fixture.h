@@ -254,6 +254,9 @@ protected:
     // Registers a double of every window and action that the entries open (entryOpens), recording
     // each opening in `opened`.
     void registerEverything();
+    // Registers a double of the window `name` that records each opening in `opened`; one double
+    // per name serves the whole run.
+    void registerFakeWindow(const QString& name);
 
     support::PlatformScope platform;
     std::shared_ptr<localdb::LocalConnection> conn;

@@ -245,12 +245,7 @@ TEST_F(ShellTest, FinancialReportsNeedRightTwelveWhenTheEntryRuns) {
 
 TEST_F(ShellTest, EntriesOfLaterSubsystemsStayVisibleButUnavailable) {
     signIn({"A"});
-    shell::registerWindowFactory(QStringLiteral("frmPrintCashComm"), [this] {
-        opened << QStringLiteral("frmPrintCashComm");
-        static QPointer<FakeWindow> w;
-        if (!w) w = new FakeWindow;
-        return static_cast<QWidget*>(w.data());
-    });
+    registerFakeWindow(QStringLiteral("frmPrintCashComm"));
     frmLABMain& w = loadMain(false);
     // Data Entry: label 3 (paid cash patients) is available, the others are not.
     for (int k = 0; k < 7; ++k) {
@@ -456,12 +451,7 @@ TEST_F(ShellTest, ResultsVerificationIsAvailableOnceItsWindowIsRegistered) {
                                      });
     signIn({"J"});
     EXPECT_FALSE(frmLABMain::EntryAvailable(*frmLABMain::FindEntry(2, 1)));
-    shell::registerWindowFactory(QStringLiteral("frmResultVerification"), [this] {
-        opened << QStringLiteral("frmResultVerification");
-        static QPointer<FakeWindow> w;
-        if (!w) w = new FakeWindow;
-        return static_cast<QWidget*>(w.data());
-    });
+    registerFakeWindow(QStringLiteral("frmResultVerification"));
     ASSERT_TRUE(frmLABMain::EntryAvailable(*frmLABMain::FindEntry(2, 1)));
     frmLABMain& w = loadMain(false);
     codeSearch->sections = {QStringLiteral("CHEM")};

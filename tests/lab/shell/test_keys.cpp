@@ -27,13 +27,7 @@ TEST_F(KeysTest, EachKeyOpensItsWindowBehindItsLettersOrPrompt) {
     auto user = signIn({});
     registerEverything();
     for (const char* name : {"frmRequestNumEntry", "frmDischargeNotice", "frmChargeSlipVerification"})
-        shell::registerWindowFactory(QString::fromLatin1(name), [this, name] {
-            opened << QString::fromLatin1(name);
-            static QMap<QString, QPointer<FakeWindow>> windows;
-            auto& w = windows[QString::fromLatin1(name)];
-            if (!w) w = new FakeWindow;
-            return static_cast<QWidget*>(w.data());
-        });
+        registerFakeWindow(QString::fromLatin1(name));
     frmLABMain& w = loadMain();
     struct Case {
         QKeySequence key;

@@ -35,15 +35,7 @@ protected:
             opened << name + (readsStat && frmLABMain::instance().mblnReportStat ? QStringLiteral(" STAT") : QString());
         });
     }
-    void window(const QString& name) {
-        shell::registerWindowFactory(name, [this, name] {
-            opened << name;
-            static QMap<QString, QPointer<FakeWindow>> windows;
-            auto& w = windows[name];
-            if (!w) w = new FakeWindow;
-            return static_cast<QWidget*>(w.data());
-        });
-    }
+    void window(const QString& name) { registerFakeWindow(name); }
 };
 
 TEST_F(MenuBarTest, TheMenuBarShowsItsTreeAndNothingHidden) {

@@ -184,6 +184,23 @@ TEST_F(PollingTest, PrepaidTickShowsPrepaidRequestsAndTheNextChargeSlipNumber) {
     EXPECT_TRUE(w.tmrPrepaid->isActive());
 }
 
+TEST_F(PollingTest, ThePrepaidAndNoticePollsTakeTheirFailureMessageAwayOnAGoodTick) {
+    frmLABMain& w = loadMain();
+    for (void (frmLABMain::*tick)() : {&frmLABMain::tmrPrepaid_Timer, &frmLABMain::tmrNotice_Timer}) {
+        for (int i = 1; i <= 3; ++i) {
+            conn->failCommand(1, QStringLiteral("The server went away"));
+            (w.*tick)();
+        }
+        EXPECT_TRUE(w.sBarLabMain->currentMessage().contains("The server went away"));
+        (w.*tick)();
+        EXPECT_TRUE(w.sBarLabMain->currentMessage().isEmpty());
+        // The count starts again: one failure after a good tick says nothing yet.
+        conn->failCommand(1, QStringLiteral("The server went away"));
+        (w.*tick)();
+        EXPECT_TRUE(w.sBarLabMain->currentMessage().isEmpty());
+    }
+}
+
 TEST_F(PollingTest, NoticePollShowsTheFlashingNoticeAndTheAgentsAnnounce) {
     FakeCharacter bonzi, merlin;
     frmLABMain& w = loadMain();
