@@ -2,15 +2,14 @@
 
 #include "lab/pricing/pricing.h"
 #include "lab/requests/ChargeSlipNumbers.h"
+#include "lab/requests/RequestWindowParts.h"
 #include "lab/requests/frmCdfViewing.h"
 #include "lab/requests/frmChargeSlipVerification.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
-#include "lab/shared/reportout.h"
 #include "platform/components.h"
 #include "platform/dialogs.h"
-#include "platform/settings.h"
 #include "platform/vb.h"
 
 #include <QApplication>
@@ -308,14 +307,7 @@ void RequestEntryWindow::OpeningState() {
     AfterOpening();
 }
 
-void RequestEntryWindow::FillHiddenLists() {
-    cboTransplant->clear();
-    cboTransplant->addItems({QStringLiteral("Non-Transplant"), QStringLiteral("Transplant")});
-    cboTransplant->setCurrentIndex(0);
-    cboDialysis->clear();
-    cboDialysis->addItems({QStringLiteral("None"), QStringLiteral("Pre-Dialysis"), QStringLiteral("Post-Dialysis")});
-    cboDialysis->setCurrentIndex(0);
-}
+void RequestEntryWindow::FillHiddenLists() { requests::FillTransplantDialysisLists(*cboTransplant, *cboDialysis); }
 
 void RequestEntryWindow::Initialize_TableInput() {
     m_grid->Initialize_TableInput();
@@ -455,11 +447,7 @@ void RequestEntryWindow::SaveRequests() {
 }
 
 void RequestEntryWindow::PrintChargeSlip() {
-    const QVariantList params = {G().gstrAddress, QStringLiteral("Original Copy"), vb::Trim(txtRequestEntry[0]->text()),
-                                 vb::Trim(m_chargeSlip)};
-    if (modGlobal::OpenCrystalReport(platform::environment().programFolder() + QStringLiteral("\\LabChargeslip_NewFormat.rpt"),
-                                     QStringLiteral("Laboratory"), params))
-        modGlobal::ShowCrystalReport(false, m_variant.printCaption, false);
+    requests::ShowChargeSlip(txtRequestEntry[0]->text(), m_chargeSlip, m_variant.printCaption);
 }
 
 void RequestEntryWindow::cmdSaveNext_Click() {

@@ -1,5 +1,6 @@
 #include "lab/requests/frmRequestForm.h"
 
+#include "lab/requests/RequestWindowParts.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
@@ -236,12 +237,7 @@ void frmRequestForm::done(int result) {
 }
 
 void frmRequestForm::Form_Load() {
-    cboDialysis->clear();
-    cboDialysis->addItems({QStringLiteral("None"), QStringLiteral("Pre-Dialysis"), QStringLiteral("Post-Dialysis")});
-    cboDialysis->setCurrentIndex(0);
-    cboTransplant->clear();
-    cboTransplant->addItems({QStringLiteral("Non-Transplant"), QStringLiteral("Transplant")});
-    cboTransplant->setCurrentIndex(0);
+    requests::FillTransplantDialysisLists(*cboTransplant, *cboDialysis);
     tabMain->setTabEnabled(2, false);
     tabMain->setTabEnabled(3, false);
     // Each opening starts from its own values: no button state, rows or diagnosis of an earlier
@@ -375,11 +371,7 @@ void frmRequestForm::PrintRequestForm(const QString& requestType, const QString&
 }
 
 void frmRequestForm::PrintChargeSlip() {
-    const QVariantList params = {G().gstrAddress, QStringLiteral("Original Copy"), vb::Trim(txtAdmNum->text()),
-                                 vb::Trim(txtCSNum->text())};
-    if (modGlobal::OpenCrystalReport(platform::environment().programFolder() + QStringLiteral("\\LabChargeslip_NewFormat.rpt"),
-                                     QStringLiteral("Laboratory"), params))
-        modGlobal::ShowCrystalReport(false, QStringLiteral("Outpatient Chargeslip"), false);
+    requests::ShowChargeSlip(txtAdmNum->text(), txtCSNum->text(), QStringLiteral("Outpatient Chargeslip"));
 }
 
 }  // namespace lab
