@@ -20,7 +20,7 @@
 #include "lab/patients/frmPatientInfo.h"
 #include "lab/patients/frmProcPosted.h"
 #include "lab/patients/frmWalkInUpdate.h"
-#include "lab/requests/frmChargeSlipVerification.h"
+#include "lab/charging/frmChargeSlipVerification.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/OutpatientDisplayerHost.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"

@@ -2,8 +2,8 @@
 // SQLite transaction that writes the same rows (master row and barcode, billing charge, nurse
 // logbook line per row, one audit line) in the same run.
 #include "backends/localdb/localdb.h"
-#include "lab/requests/ChargePosting.h"
-#include "lab/requests/ChargeSlipNumbers.h"
+#include "lab/charging/ChargePosting.h"
+#include "lab/charging/ChargeSlipNumbers.h"
 #include "lab/shared/globals.h"
 #include "tests/lab/shared/doubles.h"
 

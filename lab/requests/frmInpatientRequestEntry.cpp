@@ -18,7 +18,7 @@
 
 namespace lab {
 
-using requests::col::Code;
+using charging::col::Code;
 
 namespace {
 
@@ -77,7 +77,7 @@ EntryWindowVariant frmInpatientRequestEntry::variantOfWindow() {
     EntryWindowVariant v;
     v.caption = QStringLiteral("Inpatient Request Entry");
     v.heading = QStringLiteral("In-Patient Request Entry");
-    v.rules = requests::EntryRules::inpatient();
+    v.rules = charging::EntryRules::inpatient();
     v.posting = posting::PostingVariant::inpatient();
     v.printCaption = QStringLiteral("Communication Chargeslip");
     v.layoutPatient = &layoutAdmission;

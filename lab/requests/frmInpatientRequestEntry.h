@@ -3,7 +3,7 @@
 // exams are priced by the admission's room class, HMO, ICU, STAT and mark-up rules.
 #pragma once
 
-#include "lab/requests/RequestEntryWindow.h"
+#include "lab/charging/RequestEntryWindow.h"
 
 namespace platform {
 class AdmissionSearch;

@@ -71,7 +71,7 @@ EntryWindowVariant frmOutpatientRequestEntry::variantOfWindow() {
     EntryWindowVariant v;
     v.caption = QStringLiteral("Outpatient Request Entry");
     v.heading = QStringLiteral("Out-Patient Request Entry");
-    v.rules = requests::EntryRules::outpatient();
+    v.rules = charging::EntryRules::outpatient();
     v.posting = posting::PostingVariant::outpatient();
     v.printCaption = QStringLiteral("Outpatient Chargeslip");
     v.entriesCheck = false;

@@ -4,7 +4,7 @@
 // differs in the patient part, the doctor entry and its checks.
 #pragma once
 
-#include "lab/requests/RequestEntryWindow.h"
+#include "lab/charging/RequestEntryWindow.h"
 
 class QCheckBox;
 

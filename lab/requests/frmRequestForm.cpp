@@ -1,6 +1,6 @@
 #include "lab/requests/frmRequestForm.h"
 
-#include "lab/requests/RequestWindowParts.h"
+#include "lab/charging/RequestWindowParts.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
@@ -237,7 +237,7 @@ void frmRequestForm::done(int result) {
 }
 
 void frmRequestForm::Form_Load() {
-    requests::FillTransplantDialysisLists(*cboTransplant, *cboDialysis);
+    charging::FillTransplantDialysisLists(*cboTransplant, *cboDialysis);
     tabMain->setTabEnabled(2, false);
     tabMain->setTabEnabled(3, false);
     // Each opening starts from its own values: no button state, rows or diagnosis of an earlier
@@ -371,7 +371,7 @@ void frmRequestForm::PrintRequestForm(const QString& requestType, const QString&
 }
 
 void frmRequestForm::PrintChargeSlip() {
-    requests::ShowChargeSlip(txtAdmNum->text(), txtCSNum->text(), QStringLiteral("Outpatient Chargeslip"));
+    charging::ShowChargeSlip(txtAdmNum->text(), txtCSNum->text(), QStringLiteral("Outpatient Chargeslip"));
 }
 
 }  // namespace lab

@@ -93,7 +93,7 @@ std::vector<Offence> offences(const QString& root, const QStringList& order) {
 
 TEST(Layering, EachDirectionOfADependencyIsAllowedOrRefused) {
     const QStringList order = {"platform",    "backends/qtui",  "backends/localdb",         "backends/components",
-                               "lab/shared",  "lab/pricing",    "lab/shell",                "lab/requests",
+                               "lab/shared",  "lab/pricing",    "lab/shell",                "lab/charging", "lab/requests",
                                "lab/buildfiles/catalogue",      "lab/buildfiles/reference", "app"};
     const struct {
         const char* from;
@@ -115,6 +115,8 @@ TEST(Layering, EachDirectionOfADependencyIsAllowedOrRefused) {
         {"lab/buildfiles/catalogue", "lab/buildfiles/reference", false},
         {"lab/shared", "tests", false},
         {"lab/requests", "app", false},
+        {"lab/requests", "lab/charging", true},
+        {"lab/charging", "lab/requests", false},   // the posting units lie below the request windows
         {"lab/unlisted", "lab/shared", false},              // every folder has its place in the order
         {"app", "backends/localdb", true},
         {"tests", "backends/localdb", true},

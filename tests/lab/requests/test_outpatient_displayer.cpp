@@ -4,7 +4,7 @@
 #include "lab/requests/OutpatientDisplayerHost.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
 #include "lab/shared/formhelpers.h"
-#include "tests/lab/requests/entry_fixture.h"
+#include "tests/lab/charging/entry_fixture.h"
 
 #include <QLabel>
 #include <QLineEdit>

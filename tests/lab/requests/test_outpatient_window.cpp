@@ -5,7 +5,7 @@
 #include "lab/requests/frmOutpatientRequestEntry.h"
 #include "lab/requests/frmRequestForm.h"
 #include "lab/requests/frmSearchRequestForm.h"
-#include "tests/lab/requests/entry_fixture.h"
+#include "tests/lab/charging/entry_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // Pricing a row of the in-patient grid: the rate chosen by room class, ICU room, HMO and client,
 // and the STAT default after hours.
-#include "lab/requests/ExamGrid.h"
-#include "tests/lab/requests/entry_fixture.h"
+#include "lab/charging/ExamGrid.h"
+#include "tests/lab/charging/entry_fixture.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 // the form's parameters; a failure anywhere stages nothing.
 #include "lab/requests/frmRequestForm.h"
 #include "platform/database.h"
-#include "tests/lab/requests/entry_fixture.h"
+#include "tests/lab/charging/entry_fixture.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 #include "lab/requests/frmRequestForm.h"
 #include "lab/requests/frmSearchRequestForm.h"
 #include "lab/shared/frmRefNumSearch.h"
-#include "tests/lab/requests/entry_fixture.h"
+#include "tests/lab/charging/entry_fixture.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 // into the grid, Save/Print, and the charge slip shown with its parameters and rows.
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "backends/components/search_window.h"
-#include "tests/lab/requests/entry_fixture.h"
+#include "tests/lab/charging/entry_fixture.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "lab/requests/RequestWindowParts.h"
+#include "lab/charging/RequestWindowParts.h"
 
 #include "lab/shared/globals.h"
 #include "lab/shared/reportout.h"
@@ -7,7 +7,7 @@
 
 #include <QComboBox>
 
-namespace lab::requests {
+namespace lab::charging {
 
 void FillTransplantDialysisLists(QComboBox& transplant, QComboBox& dialysis) {
     transplant.clear();
@@ -25,4 +25,4 @@ void ShowChargeSlip(const QString& idNumber, const QString& chargeSlip, const QS
         modGlobal::ShowCrystalReport(false, caption, false);
 }
 
-}  // namespace lab::requests
+}  // namespace lab::charging

@@ -1,6 +1,6 @@
-#include "lab/requests/frmChargeSlipVerification.h"
+#include "lab/charging/frmChargeSlipVerification.h"
 
-#include "lab/requests/ChargeSlipNumbers.h"
+#include "lab/charging/ChargeSlipNumbers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
 #include "platform/dialogs.h"

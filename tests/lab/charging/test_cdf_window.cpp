@@ -1,6 +1,6 @@
 // The CDF amounts window: what a caller set, formatted; zero for what it did not set.
-#include "lab/requests/frmCdfViewing.h"
-#include "tests/lab/requests/entry_fixture.h"
+#include "lab/charging/frmCdfViewing.h"
+#include "tests/lab/charging/entry_fixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "lab/requests/ChargePosting.h"
+#include "lab/charging/ChargePosting.h"
 
 #include "lab/pricing/pricing.h"
 #include "lab/shared/globals.h"

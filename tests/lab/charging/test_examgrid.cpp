@@ -1,14 +1,14 @@
 // The exam grid's own rules: the quantity rule, the row check before a save, and the specimen
 // choice of a row.
-#include "lab/requests/ExamGrid.h"
-#include "tests/lab/requests/entry_fixture.h"
+#include "lab/charging/ExamGrid.h"
+#include "tests/lab/charging/entry_fixture.h"
 
 #include <QWidget>
 
 namespace requeststest {
 namespace {
 
-using namespace lab::requests;
+using namespace lab::charging;
 
 class ExamGridTest : public EntryTest {
 protected:

@@ -5,7 +5,7 @@
 
 class QComboBox;
 
-namespace lab::requests {
+namespace lab::charging {
 
 // The transplant ("Non-Transplant", "Transplant") and dialysis ("None", "Pre-Dialysis",
 // "Post-Dialysis") lists, each with its first item chosen.
@@ -15,4 +15,4 @@ void FillTransplantDialysisLists(QComboBox& transplant, QComboBox& dialysis);
 // report viewer under `caption`.
 void ShowChargeSlip(const QString& idNumber, const QString& chargeSlip, const QString& caption);
 
-}  // namespace lab::requests
+}  // namespace lab::charging

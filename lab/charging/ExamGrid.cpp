@@ -1,4 +1,4 @@
-#include "lab/requests/ExamGrid.h"
+#include "lab/charging/ExamGrid.h"
 
 #include "lab/pricing/MarkUpEngine.h"
 #include "lab/pricing/columns.h"
@@ -10,7 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 
-namespace lab::requests {
+namespace lab::charging {
 namespace {
 
 using platform::Money;
@@ -512,4 +512,4 @@ void RowPricing::StatClicked(bool ticked) {
     if (m_hooks.initMarkUps) m_hooks.initMarkUps();
 }
 
-}  // namespace lab::requests
+}  // namespace lab::charging

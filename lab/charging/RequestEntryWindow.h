@@ -8,8 +8,8 @@
 
 #include "lab/pricing/MarkUpEngine.h"
 #include "lab/pricing/MarkUpWidgets.h"
-#include "lab/requests/ChargePosting.h"
-#include "lab/requests/ExamGrid.h"
+#include "lab/charging/ChargePosting.h"
+#include "lab/charging/ExamGrid.h"
 
 #include <QDialog>
 
@@ -43,7 +43,7 @@ class RequestEntryWindow;
 
 struct EntryWindowVariant {
     QString caption, heading;
-    requests::EntryRules rules;
+    charging::EntryRules rules;
     posting::PostingVariant posting;
     QString printCaption;              // the charge slip viewer's caption
     bool entriesCheck = true;          // "No Entries" when the first row is empty
@@ -87,8 +87,8 @@ public:
     bool printFlag() const { return m_print; }
     bool savedFlag() const { return m_saved; }
     QString chargeSlip() const { return m_chargeSlip; }
-    requests::ExamGrid& examGrid() { return *m_grid; }
-    requests::RowPricing& pricing() { return *m_pricing; }
+    charging::ExamGrid& examGrid() { return *m_grid; }
+    charging::RowPricing& pricing() { return *m_pricing; }
     MarkUpEngine& markUps() { return *m_markUps; }
     const EntryWindowVariant& variant() const { return m_variant; }
 
@@ -180,8 +180,8 @@ private:
     void buildControls();
 
     EntryWindowVariant m_variant;
-    std::unique_ptr<requests::ExamGrid> m_grid;
-    std::unique_ptr<requests::RowPricing> m_pricing;
+    std::unique_ptr<charging::ExamGrid> m_grid;
+    std::unique_ptr<charging::RowPricing> m_pricing;
     std::unique_ptr<GridMarkUpTable> m_table;
     std::unique_ptr<MarkUpWidgets> m_markUpHost;
     std::unique_ptr<MarkUpEngine> m_markUps;

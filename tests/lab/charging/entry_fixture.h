@@ -7,7 +7,7 @@
 #include "backends/reporting/ReportEngine.h"
 #include "lab/shared/frmReportViewer.h"
 #include "lab/shared/reportout.h"
-#include "tests/lab/requests/requests_fixture.h"
+#include "tests/lab/charging/requests_fixture.h"
 
 namespace requeststest {
 

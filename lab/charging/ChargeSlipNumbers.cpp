@@ -1,4 +1,4 @@
-#include "lab/requests/ChargeSlipNumbers.h"
+#include "lab/charging/ChargeSlipNumbers.h"
 
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"

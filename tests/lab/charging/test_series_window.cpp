@@ -1,9 +1,9 @@
 // The charge-slip series window: a free number is stored as the series, a used one moves on to the
 // first free number (also for an employee who has no series yet), another employee's series needs
 // the right to change it, and every change is written to the audit trail.
-#include "lab/requests/frmChargeSlipVerification.h"
+#include "lab/charging/frmChargeSlipVerification.h"
 #include "lab/shared/modGlobal.h"
-#include "tests/lab/requests/requests_fixture.h"
+#include "tests/lab/charging/requests_fixture.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // Charge-slip numbers: the set-up, taking a number from either series, passing over used numbers,
 // the per-user check, and two workstations taking numbers from one data folder at once.
-#include "lab/requests/ChargeSlipNumbers.h"
-#include "tests/lab/requests/requests_fixture.h"
+#include "lab/charging/ChargeSlipNumbers.h"
+#include "tests/lab/charging/requests_fixture.h"
 
 #include <QTemporaryDir>
 

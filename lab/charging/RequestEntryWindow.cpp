@@ -1,10 +1,10 @@
-#include "lab/requests/RequestEntryWindow.h"
+#include "lab/charging/RequestEntryWindow.h"
 
 #include "lab/pricing/pricing.h"
-#include "lab/requests/ChargeSlipNumbers.h"
-#include "lab/requests/RequestWindowParts.h"
-#include "lab/requests/frmCdfViewing.h"
-#include "lab/requests/frmChargeSlipVerification.h"
+#include "lab/charging/ChargeSlipNumbers.h"
+#include "lab/charging/RequestWindowParts.h"
+#include "lab/charging/frmCdfViewing.h"
+#include "lab/charging/frmChargeSlipVerification.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
@@ -29,14 +29,14 @@
 
 namespace lab {
 
-using requests::col::Code;
+using charging::col::Code;
 
 RequestEntryWindow::RequestEntryWindow(EntryWindowVariant variant, QWidget* parent) : QDialog(parent), m_variant(std::move(variant)) {
     setWindowTitle(m_variant.caption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     buildControls();
 
-    requests::EntryHooks hooks;
+    charging::EntryHooks hooks;
     hooks.setToday = [this](const QString& t) { lblToday->setText(t); };
     hooks.setBatchTotal = [this](const QString& t) { lblBatchTotal->setText(t); };
     hooks.setTotalRequests = [this](const QString& t) { lblTotalRequests->setText(t); };
@@ -57,8 +57,8 @@ RequestEntryWindow::RequestEntryWindow(EntryWindowVariant variant, QWidget* pare
     hooks.idNumber = [this] { return txtRequestEntry[0]->text(); };
     hooks.room = [this] { return patientRoom(); };
     hooks.roomClass = [this] { return patientRoomClass(); };
-    m_grid = std::make_unique<requests::ExamGrid>(*grdInput, m_variant.rules, hooks);
-    m_pricing = std::make_unique<requests::RowPricing>(*m_grid, hooks);
+    m_grid = std::make_unique<charging::ExamGrid>(*grdInput, m_variant.rules, hooks);
+    m_pricing = std::make_unique<charging::RowPricing>(*m_grid, hooks);
     m_table = std::make_unique<GridMarkUpTable>(*grdInput);
     m_markUpHost = std::make_unique<MarkUpWidgets>(MarkUpWidgets::Controls{chkStat, chkERPatient, chkHoliday, lblBatchTotal},
                                                    [this]() -> MarkUpTable& { return *m_table; });
@@ -307,7 +307,7 @@ void RequestEntryWindow::OpeningState() {
     AfterOpening();
 }
 
-void RequestEntryWindow::FillHiddenLists() { requests::FillTransplantDialysisLists(*cboTransplant, *cboDialysis); }
+void RequestEntryWindow::FillHiddenLists() { charging::FillTransplantDialysisLists(*cboTransplant, *cboDialysis); }
 
 void RequestEntryWindow::Initialize_TableInput() {
     m_grid->Initialize_TableInput();
@@ -395,7 +395,7 @@ bool RequestEntryWindow::PackageAccepted(const QString& package, bool underPacka
 }
 
 bool RequestEntryWindow::HasEntries() const {
-    return !vb::Trim(grdInput->Get_CellText(1, Code)).isEmpty() || !vb::Trim(grdInput->Get_CellText(1, requests::col::Amount)).isEmpty();
+    return !vb::Trim(grdInput->Get_CellText(1, Code)).isEmpty() || !vb::Trim(grdInput->Get_CellText(1, charging::col::Amount)).isEmpty();
 }
 
 bool RequestEntryWindow::ConfirmResearchStudy() {
@@ -447,7 +447,7 @@ void RequestEntryWindow::SaveRequests() {
 }
 
 void RequestEntryWindow::PrintChargeSlip() {
-    requests::ShowChargeSlip(txtRequestEntry[0]->text(), m_chargeSlip, m_variant.printCaption);
+    charging::ShowChargeSlip(txtRequestEntry[0]->text(), m_chargeSlip, m_variant.printCaption);
 }
 
 void RequestEntryWindow::cmdSaveNext_Click() {

@@ -1,9 +1,9 @@
 // The posting engine over its two entry variants: the exact commands and arguments of a slip
 // through the command log, and a failure injected at every command of a slip, which must leave the
 // database as it was.
-#include "lab/requests/ChargePosting.h"
-#include "lab/requests/ChargeSlipNumbers.h"
-#include "tests/lab/requests/requests_fixture.h"
+#include "lab/charging/ChargePosting.h"
+#include "lab/charging/ChargeSlipNumbers.h"
+#include "tests/lab/charging/requests_fixture.h"
 
 #include "lab/pricing/columns.h"
 #include "platform/money.h"

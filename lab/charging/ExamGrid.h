@@ -10,7 +10,7 @@
 #pragma once
 
 #include "lab/pricing/MarkUpEngine.h"
-#include "lab/requests/ChargePosting.h"
+#include "lab/charging/ChargePosting.h"
 #include "platform/entrygrid.h"
 #include "platform/money.h"
 #include "platform/record.h"
@@ -20,7 +20,7 @@
 
 #include <functional>
 
-namespace lab::requests {
+namespace lab::charging {
 
 // Grid columns.
 namespace col {
@@ -134,4 +134,4 @@ private:
     EntryHooks m_hooks;
 };
 
-}  // namespace lab::requests
+}  // namespace lab::charging

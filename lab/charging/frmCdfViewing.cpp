@@ -1,4 +1,4 @@
-#include "lab/requests/frmCdfViewing.h"
+#include "lab/charging/frmCdfViewing.h"
 
 #include "lab/shared/globals.h"
 
