@@ -20,6 +20,7 @@
 #include "lab/patients/frmPatientInfo.h"
 #include "lab/patients/frmProcPosted.h"
 #include "lab/patients/frmWalkInUpdate.h"
+#include "lab/cash/frmAssessmentEntry.h"
 #include "lab/charging/frmChargeSlipVerification.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/OutpatientDisplayerHost.h"
@@ -67,6 +68,7 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmProcPosted>();
     shell::registerWindow<lab::frmWalkInUpdate>();
     shell::registerWindow<lab::frmChargeSlipVerification>();
+    shell::registerWindow<lab::frmAssessmentEntry>();
     shell::registerWindow<lab::frmAddLabUser>();
     shell::registerWindow<lab::frmSelectMachine>();
     shell::registerWindow<lab::frmSetup>();
@@ -78,7 +80,6 @@ void registerLaboratoryWindows() {
 QStringList namesNotBuiltYet() {
     return {
         // windows
-        QStringLiteral("frmAssessmentEntry"),
         QStringLiteral("frmBackLogEntry"),
         QStringLiteral("frmCancellation"),
         QStringLiteral("frmCashCancellationRequest"),
