@@ -13,6 +13,7 @@ const QStringList& tablesThatDoNotGrow() {
         // one-row settings and counters
         QStringLiteral("tbLabSetUp"), QStringLiteral("tbLabMarkUpOptions"), QStringLiteral("tbLabMarkUps"),
         QStringLiteral("tbLabSlip"), QStringLiteral("tbHospitalInfo"), QStringLiteral("tbLastWalkInNum"),
+        QStringLiteral("tbAssessmentNum"),
         // code lists kept by hand in the build files
         QStringLiteral("tbCoHolidays"), QStringLiteral("tbCoLabSection"), QStringLiteral("tbCoLabExam"),
         QStringLiteral("tbCoLabSpecimen"), QStringLiteral("tbCoLabReagents"), QStringLiteral("tbCoDoctor"),

@@ -129,6 +129,12 @@ TEST(QueryPlans, ListedStatementsUseAnIndexOnGrowingTables) {
         "SELECT m.RequestDate, m.RefNum, m.HospNum, m.ItemID, coalesce(e.LabExam, m.ItemID) AS Exam, m.Stat "
         "FROM Laboratory..tbLabMaster m LEFT JOIN Build_File..tbCoLabExam e ON e.LabExamID = m.ItemID "
         "WHERE m.SectionID = ? AND m.ResultStatus IS NULL ORDER BY m.RequestDate",
+        // the cash window: its assessment number, staged slip and package entry
+        "UPDATE Billing..tbAssessmentNum SET AssessmentNum = AssessmentNum + 1",
+        "Select AssessmentNum as ChargeSlip from Billing..tbAssessmentNum",
+        "delete from laboratory..tbLabChargeSlip where UserId = ?",
+        "SELECT LastName, FirstName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?",
+        "Select * from Build_File..tbCoLabProfile Where ExamId = ?",
     };
     for (const char* tsql : statements) {
         const auto scans = support::growingTableScansOfStatement(*conn, QString::fromLatin1(tsql));
