@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -1173,9 +1174,12 @@ bool frmAssessmentEntry::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == txtDoctorName && event->type() == QEvent::FocusOut && txtDoctorName->isEnabled()) {
-        // The check on leaving is skipped when the user goes for Cancel or Exit.
+        // The check runs when the user leaves the box (Tab or a click), not when the window itself
+        // loses the focus, and not when the user goes for Cancel or Exit.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool left = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason;
         QWidget* next = QApplication::focusWidget();
-        if (next != cmdCancel && next != cmdSave[4] && !txtDoctorName_Validate())
+        if (left && next != cmdCancel && next != cmdSave[4] && !txtDoctorName_Validate())
             QTimer::singleShot(0, txtDoctorName, [this] { txtDoctorName->setFocus(); });
     }
     return QDialog::eventFilter(watched, event);
