@@ -10,6 +10,8 @@
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 
+#include <stdexcept>
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -12,6 +12,7 @@
 
 #include "platform/components.h"
 
+#include <QColor>
 #include <QDialog>
 
 #include <memory>

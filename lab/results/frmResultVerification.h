@@ -6,6 +6,7 @@
 
 #include "platform/components.h"
 
+#include <QColor>
 #include <QDialog>
 
 #include <memory>

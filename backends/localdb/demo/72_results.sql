@@ -59,7 +59,7 @@ VALUES
 -- Laboratory numbers of every charged exam so far (later charges get theirs as they are charged) -
 
 INSERT INTO Laboratory.tbLabLogBook (RequestNum, LabMasterID, LabExamID, SectionID)
-SELECT strftime('%y%m', lm.RequestDate) || '-' || printf('%05d', lm.LabMasterID), lm.LabMasterID, lm.ItemID, lm.SectionID
+SELECT substr(strftime('%Y%m', lm.RequestDate), 3) || '-' || printf('%05d', lm.LabMasterID), lm.LabMasterID, lm.ItemID, lm.SectionID
 FROM Laboratory.tbLabMaster lm
 WHERE NOT EXISTS (SELECT 1 FROM Laboratory.tbLabLogBook lb WHERE lb.LabMasterID = lm.LabMasterID);
 

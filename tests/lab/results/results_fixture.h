@@ -7,9 +7,17 @@
 #include "tests/lab/charging/entry_fixture.h"
 #include "tests/support/localdb_fixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QStringList>
 
+#include <functional>
+#include <ostream>
 #include <memory>
+
+// Readable values in assertion messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QVariant& v, std::ostream* os) { *os << '"' << v.toString().toStdString() << '"'; }
 
 namespace resultstest {
 
@@ -26,6 +34,16 @@ struct ComponentCalls {
         return out;
     }
 };
+
+// A key pressed in a control, as a user presses it (the window's key handling sees it first).
+inline void pressKey(QWidget* w, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+}
+// Text typed into a control one key at a time.
+inline void typeKeys(QWidget* w, const QString& text) {
+    for (const QChar c : text) pressKey(w, c.toUpper().unicode(), QString(c));
+}
 
 inline QString yesNo(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 

@@ -3,6 +3,7 @@
 #include "lab/results/frmEditResult.h"
 #include "lab/results/frmPatientResultInquiry.h"
 #include "lab/shared/frmDateEntry.h"
+#include "lab/shared/formhelpers.h"
 #include "lab/shared/frmReportViewer.h"
 #include "tests/lab/results/results_fixture.h"
 
@@ -12,7 +13,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
 #include <QTreeWidget>
 
 namespace resultstest {
@@ -45,6 +45,11 @@ protected:
         });
     }
     std::vector<Preview> previews;
+    // Types into a search box as a user does: the box gets the focus (which empties all five) first.
+    static void enter(W& w, int box, const QString& text) {
+        w.txtSearchCategory_GotFocus(box);
+        w.txtSearchCategory[box]->setText(text);
+    }
 };
 
 TEST_F(InquiryTest, TheFourUsesSearchTheirWayAndHandTheChosenVisitOn) {
@@ -77,7 +82,7 @@ TEST_F(InquiryTest, TheFourUsesSearchTheirWayAndHandTheChosenVisitOn) {
     } cases[] = {
         {"inquiry", "", false, 1, W::LastName, "VILLAFUERTE", "sp_LabLoadPatients_WithExam2", {"VILLAFUERTE", "", "", "1", ""}, 5,
          "2612028B", "Out"},
-        {"editing", "", true, 0, W::HospitalNumber, "0010010", "sp_LabLoadPatients_WithExam2", {"", "0010010", "", "0", ""}, 5,
+        {"editing", "", true, 1, W::HospitalNumber, "0010010", "sp_LabLoadPatients_WithExam2", {"", "0010010", "", "1", ""}, 5,
          "2612033B", "Out"},
         {"LRA logbook", "A", false, 0, W::ChargeSlip, "C7203L", "sp_LabLoadPatients_Logbook", {"C7203L", "", "", "", "", "3"}, 5,
          "2612009", "In"},
@@ -91,7 +96,7 @@ TEST_F(InquiryTest, TheFourUsesSearchTheirWayAndHandTheChosenVisitOn) {
         conn->clearCommandLog();
         open(c.searchType, c.examMode, [&](W& w) {
             w.optPatientType[c.option]->setChecked(true);
-            w.txtSearchCategory[c.box]->setText(c.text);
+            enter(w, c.box, c.text);
             w.SearchPatients();
             const auto sent = support::loggedCalls(conn, c.procedure);
             ASSERT_EQ(sent.size(), 1);
@@ -102,7 +107,9 @@ TEST_F(InquiryTest, TheFourUsesSearchTheirWayAndHandTheChosenVisitOn) {
             ASSERT_EQ(found.size(), 1);
             EXPECT_EQ(w.rowIconOf(found[0]), c.icon);
             w.lvwLookUp->setCurrentItem(found[0]);
-            if (c.searchType == QLatin1String("B")) EXPECT_EQ(found[0]->text(5), crossmatch);
+            if (c.searchType == QLatin1String("B")) {
+                EXPECT_EQ(found[0]->text(5), crossmatch);
+            }
             w.lvwLookUp_DblClick();
         });
         if (c.searchType.isEmpty() && !c.examMode) {
@@ -137,11 +144,11 @@ TEST_F(InquiryTest, TheFourUsesSearchTheirWayAndHandTheChosenVisitOn) {
 TEST_F(InquiryTest, OneCriterionAtATimeAndAChargeSlipMakesTheTypeThree) {
     open(QString(), false, [&](W& w) {
         w.optPatientType[2]->setChecked(true);
-        w.txtSearchCategory[W::LastName]->setText(QStringLiteral("MORALES"));
-        w.txtSearchCategory[W::ChargeSlip]->setFocus();  // moving to another box empties all five
+        enter(w, W::LastName, QStringLiteral("MORALES"));
+        w.txtSearchCategory_GotFocus(W::ChargeSlip);  // moving to another box empties all five
         EXPECT_EQ(w.txtSearchCategory[W::LastName]->text(), "");
-        w.txtSearchCategory[W::ChargeSlip]->setText(QStringLiteral("C7208L"));
-        QTest::keyClick(w.txtSearchCategory[W::ChargeSlip], Qt::Key_Return);
+        enter(w, W::ChargeSlip, QStringLiteral("C7208L"));
+        pressKey(w.txtSearchCategory[W::ChargeSlip], Qt::Key_Return);
         const auto sent = support::loggedCalls(conn, "sp_LabLoadPatients_WithExam2");
         ASSERT_EQ(sent.size(), 1);
         EXPECT_EQ(sent[0].params, (QVariantList{"", "", "", "3", "C7208L"}));
@@ -159,7 +166,7 @@ TEST_F(InquiryTest, NothingToSearchForSaysSoAndSendsNothing) {
         for (QLineEdit* e : w.txtSearchCategory) e->clear();
         w.SearchPatients();
         // A search that finds nothing empties and disables the list without a word.
-        w.txtSearchCategory[W::HospitalNumber]->setText(QStringLiteral("NOSUCH"));
+        enter(w, W::HospitalNumber, QStringLiteral("NOSUCH"));
         w.SearchPatients();
         EXPECT_FALSE(w.lvwLookUp->isEnabled());
         w.lvwLookUp_DblClick();
@@ -178,7 +185,8 @@ TEST_F(InquiryTest, RowIconsAndHeaderSorting) {
     } cases[] = {{"2612015", "T001", "In"}, {"TW1001C", "w1001t", "Cash"}, {"2612028B", "0010009", "Out"}, {" 26120 15 ", "", "In"}};
     for (const Case& c : cases) EXPECT_EQ(W::RowIcon(c.adm, c.hosp), c.icon) << c.adm;
     open(QString(), false, [&](W& w) {
-        w.txtSearchCategory[W::HospitalNumber]->setText(QStringLiteral("0010010"));
+        w.optPatientType[1]->setChecked(true);  // an out-patient
+        enter(w, W::HospitalNumber, QStringLiteral("0010010"));
         w.SearchPatients();
         w.lvwLookUp_ColumnClick(2);
         EXPECT_EQ(w.headerIconOf(2), "ArrowUp");
@@ -194,7 +202,7 @@ TEST_F(InquiryTest, RowIconsAndHeaderSorting) {
 TEST_F(InquiryTest, ABloodBankWorkstationAsksTheViewerForViewModeTwo) {
     lab::G().gstrDeptCode = QStringLiteral("BBK");
     open(QString(), false, [&](W& w) {
-        w.txtSearchCategory[W::ChargeSlip]->setText(QStringLiteral("C7203L"));
+        enter(w, W::ChargeSlip, QStringLiteral("C7203L"));
         w.SearchPatients();
         w.lvwLookUp_KeyEnter();
     });
@@ -207,7 +215,8 @@ TEST_F(InquiryTest, WithoutTheViewerNeitherTheViewerNorResultEditingOpens) {
     for (bool examMode : {false, true}) {
         platform.dialogs().clearMessages();
         open(QString(), examMode, [&](W& w) {
-            w.txtSearchCategory[W::HospitalNumber]->setText(QStringLiteral("0010010"));
+            w.optPatientType[1]->setChecked(true);  // an out-patient
+        enter(w, W::HospitalNumber, QStringLiteral("0010010"));
             w.SearchPatients();
             w.lvwLookUp_DblClick();
         });
@@ -220,7 +229,8 @@ TEST_F(InquiryTest, WithoutTheViewerNeitherTheViewerNorResultEditingOpens) {
 // A visit whose details are not found is handed on with no earlier visit's details.
 TEST_F(InquiryTest, AVisitWhoseDetailsAreNotFoundIsNotHandedOn) {
     open(QStringLiteral("A"), false, [&](W& w) {
-        w.txtSearchCategory[W::HospitalNumber]->setText(QStringLiteral("0010010"));
+        w.optPatientType[1]->setChecked(true);  // an out-patient
+        enter(w, W::HospitalNumber, QStringLiteral("0010010"));
         w.SearchPatients();
         w.ShowRequestForm();  // a visit that is found first
         ASSERT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmRequestForm")), 1);
@@ -233,7 +243,8 @@ TEST_F(InquiryTest, AVisitWhoseDetailsAreNotFoundIsNotHandedOn) {
     for (bool examMode : {false, true}) {
         calls->calls.clear();
         open(QString(), examMode, [&](W& w) {
-            w.txtSearchCategory[W::HospitalNumber]->setText(QStringLiteral("0010010"));
+            w.optPatientType[1]->setChecked(true);  // an out-patient
+        enter(w, W::HospitalNumber, QStringLiteral("0010010"));
             w.SearchPatients();
             w.lvwLookUp_DblClick();
         });
@@ -248,6 +259,7 @@ TEST_F(InquiryTest, TheRequestFormGetsTheTypedChargeSlipOrElseTheVisitsLast) {
         int box;
         QString expected;
     } cases[] = {{"C7206L", W::ChargeSlip, "C7206L"}, {"0010010", W::HospitalNumber, "C7207L"}};
+    W::instance().optPatientType[1]->setChecked(true);  // an out-patient
     for (const Case& c : cases) {
         QString shown;
         platform.dialogs().onModal(QStringLiteral("lab::frmRequestForm"), [&](QWidget*) {
@@ -256,7 +268,7 @@ TEST_F(InquiryTest, TheRequestFormGetsTheTypedChargeSlipOrElseTheVisitsLast) {
                     QLatin1Char('|') + f.txtTown->text();
         });
         open(QStringLiteral("A"), false, [&](W& w) {
-            w.txtSearchCategory[c.box]->setText(c.typed);
+            enter(w, c.box, c.typed);
             w.SearchPatients();
             w.lvwLookUp->setCurrentItem(w.lvwLookUp->topLevelItem(0));
             w.ShowRequestForm();
@@ -312,7 +324,7 @@ TEST_F(InquiryTest, ClosingAsksAndYesForgetsTheSearchType) {
 TEST_F(InquiryTest, AnApostropheTypedAnywhereIsDroppedAndLettersAreUpperCase) {
     open(QString(), false, [&](W& w) {
         w.txtSearchCategory[W::LastName]->setFocus();
-        QTest::keyClicks(w.txtSearchCategory[W::LastName], QStringLiteral("o'neil"));
+        typeKeys(w.txtSearchCategory[W::LastName], QStringLiteral("o'neil"));
         EXPECT_EQ(w.txtSearchCategory[W::LastName]->text(), "ONEIL");
         // Pasted, the apostrophe stays a value.
         w.txtSearchCategory[W::LastName]->setText(QStringLiteral("O'NEIL"));

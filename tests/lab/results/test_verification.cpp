@@ -8,7 +8,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QTest>
 #include <QTreeWidget>
 
 namespace resultstest {
@@ -58,7 +57,7 @@ TEST_F(VerificationTest, ListsTheSectionsEnteredResultsAndVerifiesEachInTurnUnti
         EXPECT_EQ(w.grdResults->headerItem()->text(8), "Acc.#");
         for (int i = 0; i < 3 && w.isVisible(); ++i) {
             w.grdResults->setCurrentItem(w.grdResults->topLevelItem(0));
-            QTest::keyClick(w.grdResults, Qt::Key_Return);
+            pressKey(w.grdResults, Qt::Key_Return);
         }
         closedItself = !w.isVisible();
     });
@@ -152,7 +151,7 @@ TEST_F(EditListTest, OneClickOnARowOpensItInEditModeAndTheListIsReadAgainAfterwa
         conn->clearCommandLog();
         QTreeWidgetItem* row = w.grdResults->topLevelItem(0);
         w.grdResults->setCurrentItem(row);
-        QTest::mouseClick(w.grdResults->viewport(), Qt::LeftButton, {}, w.grdResults->visualItemRect(row).center());
+        emit w.grdResults->itemClicked(row, 0);
         EXPECT_EQ(support::loggedCalls(conn, "LAB_ResultEditing_GetPatientExams").size(), 1);
     });
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmResultEntry")), 1);
@@ -168,7 +167,7 @@ TEST_F(EditListTest, AnEmptyListShowsNothingAndOpensNothing) {
         EXPECT_FALSE(w.grdResults->isEnabled());
         w.cmdEditResult_Click();
         w.grdResults->setEnabled(true);
-        QTest::keyClick(w.grdResults, Qt::Key_Return);
+        pressKey(w.grdResults, Qt::Key_Return);
     });
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmResultEntry")), 0);
 }

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTest>
 
 namespace resultstest {
 namespace {
@@ -53,8 +52,8 @@ TEST_F(WorklistTest, ADigitSearchesByNumberAndALetterByNameWithTheTypeAndLabColu
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        conn->clearCommandLog();
         open(QStringLiteral("HEMA"), 0, [&](lab::frmRandomEntry& w) {
+            conn->clearCommandLog();  // the opening ran the last search again
             w.txtLastName->setText(QString::fromLatin1(c.text));
             w.cmdSearch_Click();
             const auto sent = support::loggedCalls(conn, c.procedure);
@@ -64,20 +63,26 @@ TEST_F(WorklistTest, ADigitSearchesByNumberAndALetterByNameWithTheTypeAndLabColu
             EXPECT_EQ(heading(w, 5), "Type");
             EXPECT_EQ(heading(w, 19), "Lab #");
             EXPECT_EQ(heading(w, 9), "LabExamID");
-            EXPECT_EQ(column(w, 19), c.labNumbers);
+            if (c.labNumbers.size() > 1) {
+                EXPECT_EQ(column(w, 19), c.labNumbers);
+            } else {  // other patients of that name may have entries too
+                EXPECT_TRUE(column(w, 19).contains(c.labNumbers.value(0)));
+            }
             EXPECT_TRUE(w.cmdSelect->isEnabled());
             EXPECT_TRUE(w.cmdRefresh->isEnabled());
         });
     }
     const lab::frmRandomEntry& w = lab::frmRandomEntry::instance();
-    EXPECT_EQ(cell(w, 0, 5), "CASH");
-    EXPECT_EQ(cell(w, 0, 9), "1001");
+    const int walkIn = int(column(w, 19).indexOf(labNumber("C7208L", "1001")));
+    EXPECT_EQ(cell(w, walkIn, 5), "CASH");
+    EXPECT_EQ(cell(w, walkIn, 9), "1001");
+    EXPECT_EQ(cell(w, walkIn, 0), "W1001");
 }
 
 TEST_F(WorklistTest, AnApostropheReachesTheCommandAsABacktickBoundAsAValue) {
     open(QStringLiteral("HEMA"), 0, [&](lab::frmRandomEntry& w) {
         w.txtLastName->setFocus();
-        QTest::keyClicks(w.txtLastName, QStringLiteral("o'b"));
+        typeKeys(w.txtLastName, QStringLiteral("o'b"));
         EXPECT_EQ(w.txtLastName->text(), "O`B");
         w.cmdSearch_Click();
         // Pasted text keeps its apostrophe and is still only a value.
@@ -156,7 +161,7 @@ TEST_F(WorklistTest, ChoosingOnAnEmptyListDoesNothing) {
         w.cmdSelect_Click();
         w.grdEntries->setEnabled(true);
         w.grdEntries->setFocus();
-        QTest::keyClick(w.grdEntries, Qt::Key_Return);
+        pressKey(w.grdEntries, Qt::Key_Return);
     });
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmResultEntry")), 0);
     EXPECT_EQ(calls->entriesCreated, 0);

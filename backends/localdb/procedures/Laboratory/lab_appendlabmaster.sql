@@ -11,5 +11,5 @@ VALUES (trim(?1), trim(?2), trim(?3), coalesce(?4, 0), ?5, ?6, trim(?7), trim(?8
         (SELECT SectionID FROM Build_File.tbCoLabExam WHERE LabExamID = trim(?3)));
 -- The charged exam's laboratory number ("Lab #"), under which its result is entered.
 INSERT INTO Laboratory.tbLabLogBook (RequestNum, LabMasterID, LabExamID, SectionID)
-SELECT strftime('%y%m', RequestDate) || '-' || printf('%05d', LabMasterID), LabMasterID, ItemID, SectionID
+SELECT substr(strftime('%Y%m', RequestDate), 3) || '-' || printf('%05d', LabMasterID), LabMasterID, ItemID, SectionID
 FROM Laboratory.tbLabMaster WHERE LabMasterID = last_insert_rowid();
