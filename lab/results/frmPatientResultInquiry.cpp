@@ -221,7 +221,7 @@ frmPatientResultInquiry::frmPatientResultInquiry() {
 
     BuildColumns();
     modGlobal::DrawHeaderShadow(this);
-    resize(modGlobal::TwipsToPixels(13500), modGlobal::TwipsToPixels(8000));
+    resize(modGlobal::TwipsToPixels(16500), modGlobal::TwipsToPixels(9000));
     SizeControls(m_splitTwips);
 }
 

@@ -24,8 +24,10 @@ JOIN Laboratory.tbLabMaster lm ON lm.LabMasterID = k.LabMasterID
 LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = lm.HospNum
 LEFT JOIN Patient_Data.tbCashPatient c ON c.HospNum = lm.HospNum
 WHERE lm.Cancelled = 0
-  -- a charge slip, an O.R. number or an ID number names the visit whatever the patient type
+  -- the patient type sorts the patients of a name; a charge slip, an O.R. number, an ID number or a
+  -- hospital number names the visit or the person whatever the type
   AND ((SELECT pt FROM a) = '3' OR (SELECT cs FROM a) <> '' OR (SELECT orn FROM a) <> '' OR (SELECT id FROM a) <> ''
+       OR (SELECT hn FROM a) <> ''
        OR ((SELECT pt FROM a) = '0' AND lm.PatientType = 'I')
        OR ((SELECT pt FROM a) = '1' AND lm.PatientType <> 'I' AND c.HospNum IS NULL)
        OR ((SELECT pt FROM a) = '2' AND c.HospNum IS NOT NULL))

@@ -26,8 +26,10 @@ LEFT JOIN Patient_Data.tbCashPatient c ON c.HospNum = lm.HospNum
 JOIN Laboratory.tbLabLogBook lb ON lb.LabMasterID = lm.LabMasterID
 WHERE lm.Cancelled = 0 AND lm.ResultStatus IS NOT NULL
   AND lm.ItemID IN (SELECT LabExamID FROM Build_File.tbCoLabExam WHERE LabExam LIKE '%CROSSMATCH%')
-  -- a charge slip, an O.R. number or an ID number names the visit whatever the patient type
+  -- the patient type sorts the patients of a name; a charge slip, an O.R. number, an ID number or a
+  -- hospital number names the visit or the person whatever the type
   AND ((SELECT pt FROM a) = '3' OR (SELECT cs FROM a) <> '' OR (SELECT orn FROM a) <> '' OR (SELECT id FROM a) <> ''
+       OR (SELECT hn FROM a) <> ''
        OR ((SELECT pt FROM a) = '0' AND lm.PatientType = 'I')
        OR ((SELECT pt FROM a) = '1' AND lm.PatientType <> 'I' AND c.HospNum IS NULL)
        OR ((SELECT pt FROM a) = '2' AND c.HospNum IS NOT NULL))
