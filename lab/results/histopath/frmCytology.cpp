@@ -9,6 +9,7 @@
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
+#include "lab/shared/reportout.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/vb.h"

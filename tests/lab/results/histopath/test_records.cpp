@@ -3,6 +3,7 @@
 // a previous-cytology answer or a date of operation, and the renal save's arguments in order.
 #include "lab/results/histopath/clsHistopathRequest.h"
 #include "lab/results/histopath/clsRenalBiopsyRequest.h"
+#include "platform/vb.h"
 #include "tests/lab/results/histopath/histopath_fixture.h"
 
 namespace histopathtest {

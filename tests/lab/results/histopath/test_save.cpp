@@ -59,6 +59,7 @@ protected:
 TEST_F(SaveTest, EachFormIsStoredUnderANewNumberAndPrintedWithItsSixParameters) {
     for (const FormCase& f : kForms) {
         SCOPED_TRACE(f.report);
+        platform.dialogs().clearMessages();
         const int before = stored(f);
         const int counter = lastNumber(f.formType);
         QVariantList params;
@@ -127,6 +128,8 @@ TEST_F(SaveTest, AFailureAtAnyCommandStoresNothingAndKeepsTheWindowOpen) {
     for (const FormCase& f : kForms) {
         for (int failing = 1; failing <= 4; ++failing) {
             SCOPED_TRACE(std::string(f.report) + " command " + std::to_string(failing));
+            platform.dialogs().clearMessages();
+            const int viewers = platform.dialogs().modalCount("lab::frmReportViewer");
             const int before = stored(f);
             const int counter = lastNumber(f.formType);
             open(false, [&] {
@@ -141,7 +144,7 @@ TEST_F(SaveTest, AFailureAtAnyCommandStoresNothingAndKeepsTheWindowOpen) {
             });
             EXPECT_EQ(stored(f), before);
             EXPECT_EQ(lastNumber(f.formType), counter);
-            EXPECT_EQ(platform.dialogs().modalCount("lab::frmReportViewer"), 0);
+            EXPECT_EQ(platform.dialogs().modalCount("lab::frmReportViewer"), viewers);
             int errors = 0;
             for (const auto& m : platform.dialogs().messages()) errors += m.prompt == "Error: Simulated failure";
             EXPECT_EQ(errors, 1);
@@ -155,6 +158,8 @@ TEST_F(SaveTest, AFailureAtAnyCommandStoresNothingAndKeepsTheWindowOpen) {
 TEST_F(SaveTest, NoControlNumberMeansNoFormAndAMessage) {
     for (const FormCase& f : kForms) {
         SCOPED_TRACE(f.report);
+        platform.dialogs().clearMessages();
+        const int viewers = platform.dialogs().modalCount("lab::frmReportViewer");
         conn->execNative("DELETE FROM Laboratory.tbLabHistopathControlNum WHERE FormType = ?1", {f.formType});
         const int before = stored(f);
         open(false, [&] {
@@ -163,7 +168,7 @@ TEST_F(SaveTest, NoControlNumberMeansNoFormAndAMessage) {
             EXPECT_TRUE(w().isVisible());
         });
         EXPECT_EQ(stored(f), before);
-        EXPECT_EQ(platform.dialogs().modalCount("lab::frmReportViewer"), 0);
+        EXPECT_EQ(platform.dialogs().modalCount("lab::frmReportViewer"), viewers);
         EXPECT_TRUE(platform.dialogs().shown("Error: No control number was given for this request form, so it was not saved."));
         TearDown();
         SetUp();

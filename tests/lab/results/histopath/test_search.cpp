@@ -41,7 +41,9 @@ TEST_F(HistopathTest, SearchListsTheVisitsFormsOfOneType) {
         QStringList numbers;
         for (; !list.eof(); list.moveNext()) numbers << list.text(0);
         EXPECT_EQ(numbers, c.numbers);
-        if (!c.numbers.isEmpty()) EXPECT_GE(list.fieldCount(), 4);
+        if (!c.numbers.isEmpty()) {
+            EXPECT_GE(list.fieldCount(), 4);
+        }
     }
     EXPECT_TRUE(platform.dialogs().messages().empty());
 }
@@ -74,6 +76,7 @@ protected:
         picker.setIdNum(visit);
         platform::showModal(&picker);
     }
+    // The selected cells of a row that the list shows (the hidden columns have none to show).
     static QList<int> selectedColumns(const frmSearchRequests& p, int row) {
         QList<int> columns;
         for (const QTableWidgetItem* item : p.grdTable->selectedItems())
@@ -108,12 +111,16 @@ TEST_F(PickerTest, TypedTextFindsTheFirstNumberThatBeginsWithItInEitherCase) {
     showPicker("0", "2612031B", [&](frmSearchRequests& p) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.typed);
-            p.txtSearch->setFocus();
+            // Typed over the whole text, as after the box took the focus; the box shows capitals.
+            if (*c.typed == 0) p.txtSearch->clear();
             p.txtSearch->selectAll();
-            p.txtSearch->insert(QString::fromLatin1(c.typed));  // as typed: the box shows it in capitals
+            for (const QChar ch : QString::fromLatin1(c.typed)) {
+                QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(p.txtSearch, &key);
+            }
             EXPECT_EQ(p.txtSearch->text(), QString::fromLatin1(c.typed).toUpper());
             EXPECT_EQ(p.grdTable->currentRow(), c.row);
-            EXPECT_EQ(selectedColumns(p, c.row), (QList<int>{0, 1, 2, 3}));
+            EXPECT_EQ(selectedColumns(p, c.row), (QList<int>{0, 1})) << "the whole row as shown";
         }
     });
 }

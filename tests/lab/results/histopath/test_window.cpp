@@ -78,7 +78,9 @@ TEST_F(HistopathTest, EachPatientTypeFillsTheBandFromItsLookUp) {
             EXPECT_EQ(b.hospNum, c.band.hospNum);
             EXPECT_EQ(b.name, c.band.name);
             EXPECT_EQ(b.room, c.band.room);
-            if (c.type != 2) EXPECT_EQ(b.ward, c.band.ward);
+            if (c.type != 2) {
+                EXPECT_EQ(b.ward, c.band.ward);
+            }
             EXPECT_EQ(b.drID, c.band.drID);
             EXPECT_EQ(b.drName, c.band.drName);
             EXPECT_TRUE(w().cmdSave->isEnabled());
@@ -114,6 +116,8 @@ TEST_F(HistopathTest, AnAdmissionIsTakenOnlyWhileOpenForTheLaboratory) {
             EXPECT_EQ(w().cmdSave->isEnabled(), c.taken);
         });
         EXPECT_FALSE(platform.dialogs().shown("Closed Bill"));
+        TearDown();
+        SetUp();
     }
 }
 
@@ -143,9 +147,13 @@ TEST_F(HistopathTest, AnOutPatientVisitBilledTodayGetsTheClosedBillMessage) {
         const auto& m = platform.dialogs().messages();
         ASSERT_FALSE(m.empty());
         EXPECT_EQ(m.front().title == "Closed Bill", c.closed);
-        if (c.closed)
+        if (c.closed) {
             EXPECT_EQ(m.front().prompt, "Cannot post charges because the patient's account has already been closed. "
                                         "\r\nPlease contact BILLING DEPARTMENT for further instructions.");
+        }
+        TearDown();
+        SetUp();
+        lab::G().gblnCashSearch = true;
     }
 }
 
@@ -212,10 +220,11 @@ TEST_F(HistopathTest, APhysicianCodeOfZeroOpensTheNameForTyping) {
 
 TEST_F(HistopathTest, TypedApostrophesArriveAsBackticksAndTheIdIsUpperCase) {
     open(false, [&] {
-        for (QWidget* box : std::initializer_list<QWidget*>{w().txtSpecimen, w().txtIdNum}) {
+        // The ID box first: typing there empties the cytology form.
+        for (QWidget* box : std::initializer_list<QWidget*>{w().txtIdNum, w().txtSpecimen}) {
             box->setFocus();
             for (const QChar ch : QStringLiteral("o'b")) {
-                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QKeyEvent press(QEvent::KeyPress, ch == u'\'' ? Qt::Key_Apostrophe : Qt::Key_unknown, Qt::NoModifier, QString(ch));
                 QApplication::sendEvent(box, &press);
             }
         }
@@ -227,13 +236,12 @@ TEST_F(HistopathTest, TypedApostrophesArriveAsBackticksAndTheIdIsUpperCase) {
 TEST_F(HistopathTest, ClickingARenalTabPutsTheFocusInItsFirstBox) {
     open(false, [&] {
         w().cboFormType->setCurrentIndex(2);
-        QApplication::setActiveWindow(&w());
         const QStringList first = {"txtRenalTissue", "txtClinicalHistory", "txtClinicalImpression", "txtUrinalysisResult",
                                    "txtOtherLabs",   "txtDonorName",       "txtRenalQuestions"};
         for (int tab : {3, 1, 6, 5, 2, 4, 0}) {
             w().sstbRenal->setCurrentIndex(tab);
-            ASSERT_TRUE(QApplication::focusWidget());
-            EXPECT_EQ(QApplication::focusWidget()->objectName(), first[tab]) << tab;
+            ASSERT_TRUE(w().focusWidget());
+            EXPECT_EQ(w().focusWidget()->objectName(), first[tab]) << tab;
         }
     });
 }
@@ -282,6 +290,7 @@ TEST_F(HistopathTest, EditModeShowsTheChosenFormOfEachType) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
+        const int pickers = platform.dialogs().modalCount("lab::frmSearchRequests");
         pickerChooses(QString::fromLatin1(c.number));
         open(true, [&] {
             EXPECT_TRUE(w().txtControlNum->isEnabled());
@@ -294,7 +303,7 @@ TEST_F(HistopathTest, EditModeShowsTheChosenFormOfEachType) {
             EXPECT_EQ(w().txtIdNum->text(), c.visit);
             c.check(w());
         });
-        EXPECT_EQ(platform.dialogs().modalCount("lab::frmSearchRequests"), 1);
+        EXPECT_EQ(platform.dialogs().modalCount("lab::frmSearchRequests"), pickers + 1);
         TearDown();
         SetUp();
     }
@@ -356,7 +365,7 @@ TEST_F(HistopathTest, EditModeWithoutAFormOfTheTypeSaysSoAndClosesAfterTheQuesti
             w().cboPatientType->setCurrentIndex(2);
             w().txtIdNum->setText("2612004");
             w().txtIdNum_Enter();
-            platform.dialogs().answer(c.answer);
+            platform.dialogs().answer({MsgResult::OK, c.answer});
             w().txtControlNum_Enter();
             EXPECT_EQ(w().isVisible(), !c.closed);
         });
@@ -369,6 +378,8 @@ TEST_F(HistopathTest, EditModeWithoutAFormOfTheTypeSaysSoAndClosesAfterTheQuesti
         EXPECT_EQ(m[1].title, "Exit without saving");
         EXPECT_EQ(m[1].defaultButton, 2);
         EXPECT_EQ(platform.dialogs().modalCount("lab::frmSearchRequests"), 0);
+        TearDown();
+        SetUp();
     }
 }
 
