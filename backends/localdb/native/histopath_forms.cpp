@@ -52,6 +52,11 @@ QString dateText(const QVariant& value, const QString& pattern) {
     return d.isValid() ? d.toString(pattern) : value.toString();
 }
 
+// An answer and, when one was given, how long it has been so.
+QString withDuration(const QString& answer, const QString& duration) {
+    return duration.trimmed().isEmpty() ? answer : answer + QStringLiteral("   Duration: ") + duration;
+}
+
 // The patient part, common to the three forms.
 void addPatient(localdb::LocalConnection& c, FormLines& out, const platform::Recordset& form, const QString& number,
                 const QString& roomColumn) {
@@ -127,9 +132,8 @@ platform::Recordset requestFormLines(localdb::LocalConnection& c, const QVariant
         out.add(QStringLiteral("CLINICAL HISTORY / ABSTRACT"), QString(), text(f, "ClinicalHistory"));
         part = QStringLiteral("CLINICAL DATA");
         out.add(part, QStringLiteral("Clinical Impression"), text(f, "ClinicalImpression"));
-        out.add(part, QStringLiteral("Diabetic"), (text(f, "Diabetic") + QStringLiteral("   Duration: ") + text(f, "DiabeticDuration")).trimmed());
-        out.add(part, QStringLiteral("Hypertensive"),
-                (text(f, "Hypertensive") + QStringLiteral("   Duration: ") + text(f, "HypertensiveDuration")).trimmed());
+        out.add(part, QStringLiteral("Diabetic"), withDuration(text(f, "Diabetic"), text(f, "DiabeticDuration")));
+        out.add(part, QStringLiteral("Hypertensive"), withDuration(text(f, "Hypertensive"), text(f, "HypertensiveDuration")));
         out.add(part, QStringLiteral("Other Past Illnesses"), text(f, "OtherPastIllnesses"));
         part = QStringLiteral("LATEST LABORATORY RESULTS");
         out.add(part, QStringLiteral("Urinalysis"), text(f, "UrinalysisResult"));

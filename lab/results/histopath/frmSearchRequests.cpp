@@ -64,6 +64,7 @@ frmSearchRequests::frmSearchRequests(QWidget* parent) : QDialog(parent) {
     grdTable->setSelectionMode(QAbstractItemView::ContiguousSelection);
     grdTable->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     grdTable->verticalHeader()->hide();
+    grdTable->setWordWrap(false);
     grdTable->installEventFilter(this);
     gl->addWidget(grdTable);
     root->addWidget(gridFrame, 1);
@@ -110,10 +111,13 @@ void frmSearchRequests::Form_Load() {
 void frmSearchRequests::ArrangeGrid() {
     // The number and what the form is; the visit and hospital number stay hidden. A search that found
     // nothing leaves fewer columns: those there are still get their width.
+    // A shown column is never narrower than its text, so that a whole number can be read.
     const int widths[] = {1000, 2500, 0, 0};
     for (int c = 0; c < 4 && c < grdTable->columnCount(); ++c) {
         grdTable->setColumnHidden(c, widths[c] == 0);
-        if (widths[c] > 0) grdTable->setColumnWidth(c, modGlobal::TwipsToPixels(widths[c]));
+        if (widths[c] == 0) continue;
+        grdTable->resizeColumnToContents(c);
+        grdTable->setColumnWidth(c, std::max(grdTable->columnWidth(c), modGlobal::TwipsToPixels(widths[c])));
     }
 }
 

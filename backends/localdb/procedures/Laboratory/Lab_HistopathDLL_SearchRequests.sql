@@ -2,8 +2,8 @@
 -- The stored histopathology request forms of one form type ('0' cytology, '1' surgical pathology,
 -- '2' renal biopsy) for one visit, by control number: the number, what the picker shows of the form
 -- (the date it was first stored and its first line), the visit and the hospital number.
-SELECT CytologyNum AS ControlNum,
-       strftime('%m/%d/%Y', RequestDate) || '  ' || substr(replace(Specimen, char(10), ' '), 1, 60) AS Request,
+SELECT CytologyNum AS "Control No.",
+       strftime('%m/%d/%Y', RequestDate) || '  ' || substr(replace(Specimen, char(10), ' '), 1, 60) AS "Request",
        IdNum, HospNum
 FROM Laboratory.tbLabCytologyRequest WHERE ?1 = '0' AND IdNum = ?2
 UNION ALL
