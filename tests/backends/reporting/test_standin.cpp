@@ -94,6 +94,7 @@ TEST(ReportsOnTheStandIn, PriceListGroupsActiveExamsBySectionWithTheirRates) {
 static const QHash<QString, QString>& sortedWhole() {
     static const QHash<QString, QString> reasons = {
         {"CommRequestPerPatient/CommRequestPerPatient", "one admission's requests, found by an index, then sorted"},
+        {"LRA_Logbook_PerPatient/LRA_Logbook_PerPatient", "one patient's requests in a date range, found by an index, then sorted"},
         {"PatientLedger/PatientLedger", "one admission's charges, found by an index, then sorted"},
         {"StatementOfAccountPatientsLedgerByDepartment/StatementOfAccountPatientsLedgerByDepartment",
          "one admission's bill lines of two tables, found by their indexes, then sorted together"},
