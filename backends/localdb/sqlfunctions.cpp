@@ -521,7 +521,54 @@ QString isoText(const QDateTime& value) {
     return s;
 }
 
+namespace {
+
+// "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd HH:mm:ss.zzz" as the stand-in stores dates, read
+// without a regular expression: most dates a statement reads are in this form.
+std::optional<QDateTime> parseStoredForm(const QString& t) {
+    const qsizetype n = t.size();
+    if (n != 10 && n != 19 && n != 23) return std::nullopt;
+    int digits[17];
+    int k = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = t[i].unicode();
+        const bool separator = i == 4 || i == 7 || i == 10 || i == 13 || i == 16 || i == 19;
+        if (separator) {
+            const char16_t want = i == 4 || i == 7 ? u'-' : i == 10 ? u' ' : i == 19 ? u'.' : u':';
+            if (c != want) return std::nullopt;
+        } else {
+            if (c < u'0' || c > u'9') return std::nullopt;
+            digits[k++] = c - u'0';
+        }
+    }
+    const auto number = [&](int from, int count) {
+        int v = 0;
+        for (int i = 0; i < count; ++i) v = v * 10 + digits[from + i];
+        return v;
+    };
+    const QDate date(number(0, 4), number(4, 2), number(6, 2));
+    const QTime time = n == 10 ? QTime(0, 0) : QTime(number(8, 2), number(10, 2), number(12, 2), n == 23 ? number(14, 3) : 0);
+    if (!date.isValid() || !time.isValid()) return std::nullopt;
+    return utc(date, time);
+}
+
+}  // namespace
+
+QDateTime machineWallClock() {
+    // The offset from UTC is read from the time zone once a minute, not at every call: reading it
+    // goes through the zone's rules each time, and an offset only ever changes on a whole minute.
+    thread_local qint64 validUntil = 0;  // UTC milliseconds
+    thread_local int offset = 0;         // seconds
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    if (ms >= validUntil) {
+        offset = QDateTime::fromMSecsSinceEpoch(ms).offsetFromUtc();
+        validUntil = (ms / 60000 + 1) * 60000;
+    }
+    return QDateTime::fromMSecsSinceEpoch(ms + qint64(offset) * 1000, Qt::UTC);
+}
+
 std::optional<QDateTime> parseDateTime(const QString& input) {
+    if (auto stored = parseStoredForm(input)) return stored;
     const QString text = input.trimmed();
     if (text.isEmpty()) return std::nullopt;
     static const QRegularExpression iso(QStringLiteral(

@@ -105,6 +105,29 @@ QVariant valueOf(const ArgSource& source, const Context& c) {
     return {};
 }
 
+// Why a save failed, when it is something the user can act on, with what to do; empty otherwise (the
+// failure message stands alone then, as it always did).
+QString actionableReason(const QString& error) {
+    const QString e = error.toLower();
+    const auto any = [&](std::initializer_list<const char*> words) {
+        for (const char* w : words)
+            if (e.contains(QLatin1String(w))) return true;
+        return false;
+    };
+    if (any({"database is locked", "database is busy", "lock request time out", "deadlock"}))
+        return QStringLiteral("The database is busy with another workstation's save. Wait a moment, then save again.");
+    if (any({"disk is full", "no room left", "could not allocate space", "is full due to"}))
+        return QStringLiteral("The disk that holds the database is full. Free some space on it (or ask the system "
+                              "administrator to), then save again.");
+    return {};
+}
+
+// The failure message of the variant, followed by the reason when the user can act on it.
+QString failureText(const PostingVariant& v, const QString& error) {
+    const QString reason = actionableReason(error);
+    return reason.isEmpty() ? v.failureMessage : v.failureMessage + QStringLiteral("\n\n") + reason;
+}
+
 }  // namespace
 
 ChargePosting::ChargePosting(PostingVariant variant) : m_variant(std::move(variant)) {}
@@ -125,36 +148,57 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
     auto endsHere = [&](const SlipRow& r) { return vb::Trim(r.code).isEmpty(); };
 
     // A code that names no exam would be charged with another exam's record: refuse it before a
-    // number is taken. Each row's exam is read once; the posting uses what was read here.
+    // number is taken. The exams of all rows are read in one command, before anything is written; the
+    // posting uses what was read here.
     struct RowExam {
         bool profile = false;
         QString sectionId;
     };
     QVector<RowExam> exams(rows.size());
     try {
+        QVector<int> posted;  // the rows that are posted, by index
+        QStringList codes;
         for (int i = 0; i < rows.size(); ++i) {
-            const SlipRow& r = rows[i];
-            if (endsHere(r)) {
+            if (endsHere(rows[i])) {
                 if (v.emptyCode == PostingVariant::EmptyCode::EndsRows) break;
                 continue;
             }
-            clsLoadExam& exam = gobjLoadExam();
-            exam.LoadExam(r.code);
-            exams[i] = {exam.Form() == QLatin1String("C"), exam.SectionID()};
-            if (!exam.Found()) {
+            posted << i;
+            if (!codes.contains(rows[i].code, Qt::CaseInsensitive)) codes << rows[i].code;
+        }
+        QHash<QString, RowExam> byCode;  // by the code upper-cased, as the exam list compares codes
+        if (!codes.isEmpty()) {
+            QStringList marks;
+            QVariantList params;
+            for (const QString& code : codes) {
+                marks << QStringLiteral("?");
+                params << code;
+            }
+            platform::Recordset rs = db().query(
+                QStringLiteral("SELECT LabExamID, Form, SectionID FROM Build_File..tbCoLabExam WHERE LabExamID IN (%1)")
+                    .arg(marks.join(QStringLiteral(", "))),
+                params);
+            for (; !rs.eof(); rs.moveNext())
+                byCode.insert(rs.text(QStringLiteral("LabExamID")).toUpper(),
+                              {rs.text(QStringLiteral("Form")) == QLatin1String("C"), rs.text(QStringLiteral("SectionID"))});
+        }
+        for (int i : posted) {
+            const auto exam = byCode.constFind(rows[i].code.toUpper());
+            if (exam == byCode.cend()) {
                 result.refused = true;
                 result.error = QStringLiteral("The exam code %1 is not in the exam list. Please correct or remove the "
                                               "row (F3) and save again.")
-                                   .arg(vb::Trim(r.code));
+                                   .arg(vb::Trim(rows[i].code));
                 platform::msgBox(result.error, platform::MsgButtons::OK, platform::MsgIcon::Information,
                                  QStringLiteral("Invalid Exam Code"));
                 return result;
             }
+            exams[i] = *exam;
         }
     } catch (const std::exception& e) {
         result.error = QString::fromUtf8(e.what());
         if (auto* d = dynamic_cast<const platform::DatabaseError*>(&e)) result.error = d->description();
-        platform::msgBox(v.failureMessage, platform::MsgButtons::OK, platform::MsgIcon::Critical, v.failureTitle);
+        platform::msgBox(failureText(v, result.error), platform::MsgButtons::OK, platform::MsgIcon::Critical, v.failureTitle);
         return result;
     }
 
@@ -257,7 +301,7 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
         result.error = QString::fromUtf8(e.what());
         if (auto* d = dynamic_cast<const platform::DatabaseError*>(&e)) result.error = d->description();
         qDebug() << "Charge posting failed:" << result.error;
-        platform::msgBox(v.failureMessage, platform::MsgButtons::OK, platform::MsgIcon::Critical, v.failureTitle);
+        platform::msgBox(failureText(v, result.error), platform::MsgButtons::OK, platform::MsgIcon::Critical, v.failureTitle);
     }
     return result;
 }

@@ -14,6 +14,7 @@
 #include <QBoxLayout>
 #include <QDebug>
 #include <QGridLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -42,8 +43,38 @@ private:
 // After this many failed ticks in a row a poll says so on the status bar.
 constexpr int kFailuresShown = 3;
 
+// A request button that flashes: its colour is drawn by the button itself, so that a step of the
+// flashing repaints one small button and nothing else. A style sheet per step would make Qt parse
+// the sheet and recompute the button's style ten times a second for as long as the program runs.
+class FlashingButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    void setColour(const QColor& colour) {
+        if (colour == m_colour) return;
+        m_colour = colour;
+        update();
+    }
+    QColor colour() const { return m_colour; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), m_colour);
+        p.setPen(QColor(0x40, 0x40, 0x40));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        if (!text().isEmpty()) {
+            p.setPen(palette().color(QPalette::ButtonText));
+            p.drawText(rect(), Qt::AlignCenter, text());
+        }
+    }
+
+private:
+    QColor m_colour = Qt::lightGray;
+};
+
 QPushButton* requestButton(QWidget* parent, const char* name, const QString& tip) {
-    auto* b = new QPushButton(parent);
+    auto* b = new FlashingButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(tip);
     b->setFixedSize(40, 32);
@@ -65,7 +96,7 @@ QLabel* requestLabel(QWidget* parent, const char* name, const QString& caption) 
 }
 
 void paint(QPushButton* b, const QColor& c) {
-    b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #404040; }").arg(c.name()));
+    if (auto* flashing = dynamic_cast<FlashingButton*>(b)) flashing->setColour(c);
 }
 
 // Steps 6 to 11 run steps 5 to 0 backwards.

@@ -59,6 +59,8 @@ TEST(QueryPlans, EveryProcedureUsesAnIndexOnGrowingTables) {
 TEST(QueryPlans, ListedStatementsUseAnIndexOnGrowingTables) {
     auto conn = support::freshDatabase();
     const char* const statements[] = {
+        // the posting engine: every row's exam at once
+        "SELECT LabExamID, Form, SectionID FROM Build_File..tbCoLabExam WHERE LabExamID IN (?, ?, ?)",
         // pricing and the mark-up engine
         "Select * from Station..tbNurseCommunicationFile where requestnum = ?",
         "Select Top 1 isNull(StationID,'') as StationID from Station..tbNurseCommunicationFile where requestnum = ?",

@@ -7,6 +7,7 @@
 #include "tests/support/query_plans.h"
 
 #include <QDir>
+#include <QHash>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -87,6 +88,28 @@ TEST(ReportsOnTheStandIn, PriceListGroupsActiveExamsBySectionWithTheirRates) {
     EXPECT_TRUE(text.contains("2 exams in all")) << text.toStdString();
 }
 
+// The reports (file/definition name) whose order no index gives, so that SQLite sorts the rows in
+// range before the first page can show, each with why that is no wait for the user (or why no index
+// can give the order).
+static const QHash<QString, QString>& sortedWhole() {
+    static const QHash<QString, QString> reasons = {
+        {"CommRequestPerPatient/CommRequestPerPatient", "one admission's requests, found by an index, then sorted"},
+        {"LRA_Logbook_PerPatient/LRA_Logbook_PerPatient", "one patient's requests in a date range, found by an index, then sorted"},
+        {"PatientLedger/PatientLedger", "one admission's charges, found by an index, then sorted"},
+        {"StatementOfAccountPatientsLedgerByDepartment/StatementOfAccountPatientsLedgerByDepartment",
+         "one admission's bill lines of two tables, found by their indexes, then sorted together"},
+        {"StatementOfAccountPatientsLedgerByDepartment/MedicalFee", "one admission's readers' fees, totalled and sorted"},
+        {"StatementOfAccountPatientsLedgerByDepartment/HospitalBill", "one admission's charges, totalled and sorted"},
+        {"ItemsExamsList/ItemsExamsList", "the exam list, kept by hand, sorted by section name"},
+        {"ListExamsLab/ListExamsLab", "the exam list, kept by hand, sorted by section name"},
+        {"LabReport_UserLogs/LabReport_UserLogs", "the lines this workstation has just put in its own scratch table"},
+        // The rows of a date range grouped by section: an index led by the section would be read
+        // whole for any range (a full scan), and one led by the date gives no section order.
+        {"ExampleGroupedLogbook/ExampleGroupedLogbook", "a date range grouped by section: no index serves both"},
+    };
+    return reasons;
+}
+
 // Every report of reports/, whoever adds it: its data commands (and those of its sub-reports) are
 // served by an index on the tables that grow, at each database the report may be pointed at.
 TEST(ReportsOnTheStandIn, EveryDataCommandUsesAnIndexOnGrowingTables) {
@@ -119,6 +142,14 @@ TEST(ReportsOnTheStandIn, EveryDataCommandUsesAnIndexOnGrowingTables) {
                 }
                 compiled = true;
                 EXPECT_TRUE(scans.isEmpty()) << info.fileName().toStdString() << "\n" << support::describe(scans).toStdString();
+                // A report shows its first page at once only when an index gives its order; one whose
+                // order no index can give says why here.
+                const bool sorts = support::sortsBeforeTheFirstRow(*db, sql);
+                const QString name = info.completeBaseName() + u'/' + def->name;
+                EXPECT_EQ(sorts, sortedWhole().contains(name))
+                    << name.toStdString() << (sorts ? ": sorts its whole range before the first row; serve its order by an "
+                                                      "index, or say in sortedWhole() why none can"
+                                                    : ": no longer sorts; take it out of sortedWhole()");
                 break;
             }
             EXPECT_TRUE(compiled) << info.fileName().toStdString() << ": " << def->data.text.toStdString();

@@ -4,6 +4,8 @@
 #include "shell_fixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QImage>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -252,6 +254,63 @@ TEST_F(PollingTest, FlashingRunsThroughItsColoursAndBack) {
     frmLABMain& w = loadMain();
     for (int i = 0; i < 12; ++i) w.tmrButton_Timer();
     EXPECT_EQ(w.mintButtonStep, 0);
+}
+
+// Counts the style recomputations and the paints of the widgets it watches.
+class RestyleCounter : public QObject {
+public:
+    int restyles = 0;
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::StyleChange || e->type() == QEvent::Polish) ++restyles;
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A minute of the idle, logged-in window with every request kind and a notice waiting: the buttons
+// flash through their colours, as a user sees them, without a style recomputed once.
+TEST_F(PollingTest, AMinuteOfFlashingRecomputesNoStyle) {
+    frmLABMain& w = loadMain();
+    w.show();
+    w.tmrNotice_Timer();
+    w.tmrComm_Timer();
+    w.tmrCommER_Timer();
+    w.tmrCommOPD_Timer();
+    w.tmrCommPackage_Timer();
+    w.tmrNotifyCashCom_Timer();
+    const std::array<QPushButton*, 5> buttons{w.cmdCommunication, w.cmdHMOCommunication, w.cmdERCommunication,
+                                              w.cmdCommPackage, w.cmdCashCommunication};
+    RestyleCounter counter;
+    for (QPushButton* b : buttons) b->installEventFilter(&counter);
+    w.btnNotice->installEventFilter(&counter);
+    QCoreApplication::processEvents();
+    counter.paints = 0;
+
+    // Both flashing timers tick every 100 ms: 600 ticks each in a minute.
+    for (int tick = 0; tick < 600; ++tick) {
+        w.tmrButton_Timer();
+        w.tmrNoticeBtn_Timer();
+        if (tick % 10 == 0) QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.restyles, 0);
+
+    // What the user sees at a step: the colours of that step.
+    w.mintButtonStep = 4;
+    w.mintNoticeStep = 2;
+    w.tmrButton_Timer();
+    w.tmrNoticeBtn_Timer();
+    const auto colours = frmLABMain::RequestButtonColours(4);
+    for (int i = 0; i < 5; ++i) {
+        if (buttons[i]->isHidden()) continue;
+        const QImage seen = buttons[i]->grab().toImage();
+        EXPECT_EQ(seen.pixelColor(seen.width() / 2, seen.height() / 2), colours[i]) << buttons[i]->objectName().toStdString();
+    }
+    ASSERT_FALSE(w.btnNotice->isHidden());
+    const QImage notice = w.btnNotice->grab().toImage();
+    EXPECT_EQ(notice.pixelColor(notice.width() / 2, notice.height() / 2), frmLABMain::NoticeButtonColour(2));
+    EXPECT_FALSE(w.cmdCommunication->isHidden());
 }
 
 TEST_F(PollingTest, PendingListButtonsOpenTheListOrTakeTheButtonAway) {
