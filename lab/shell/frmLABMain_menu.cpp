@@ -403,7 +403,14 @@ void frmLABMain::OpenSubMenuItem(int index) {
         shell::ShowNotAvailable(EntryCaption(entry->mode, entry->index));
         return;
     }
-    entry->run(*this);
+    m_runningBuildFilesEntry = entry->mode == 4;
+    try {
+        entry->run(*this);
+    } catch (...) {
+        m_runningBuildFilesEntry = false;
+        throw;
+    }
+    m_runningBuildFilesEntry = false;
 }
 
 void frmLABMain::showWindow(const QString& className, const QVector<QPair<const char*, QVariant>>& properties,
@@ -414,6 +421,8 @@ void frmLABMain::showWindow(const QString& className, const QVector<QPair<const 
         return;
     }
     for (const auto& [name, value] : properties) shell::setWindowProperty(w, name, value);
+    if (m_runningBuildFilesEntry)
+        grantOpenedWindow(w, QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("Build File Access Check"));
     // The window lives for the whole run: a caption given by one entry lasts for that showing only,
     // and an entry that gives none shows the window's own caption again.
     static const char* const designCaption = "shellDesignCaption";
@@ -695,8 +704,11 @@ void frmLABMain::buildMenuBar() {
              {QStringLiteral("frmReceivableEntry")}, [this] {
                  shell::Guarded([this] {
                      if (!lab::currentUser().Have_Rights(QStringLiteral("A"))) return;
-                     if (shell::AskRightsOrRefuse(QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("Receivable Entry")))
+                     if (shell::AskRightsOrRefuse(QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("Receivable Entry"))) {
+                         grantOpenedWindow(shell::windowInstance(QStringLiteral("frmReceivableEntry")), QStringLiteral("3"),
+                                                  QStringLiteral("10"), QStringLiteral("Receivable Entry"));
                          showWindow(QStringLiteral("frmReceivableEntry"));
+                     }
                  });
              });
 
@@ -731,8 +743,11 @@ void frmLABMain::buildMenuBar() {
         menuItem(build, name, caption, {}, Shown, {cls}, [this, cls] {
             shell::Guarded([this, cls] {
                 if (shell::AskRightsOrRefuse(QStringLiteral("3"), QStringLiteral("6"),
-                                             QStringLiteral("Build File Access Check"), true))
+                                             QStringLiteral("Build File Access Check"), true)) {
+                    grantOpenedWindow(shell::windowInstance(cls), QStringLiteral("3"), QStringLiteral("6"),
+                                             QStringLiteral("Build File Access Check"));
                     showWindow(cls);
+                }
             });
         });
     };
