@@ -327,14 +327,15 @@ QVector<SqlToken> tokenizeTsql(const QString& sql) {
 // The server's reserved words that a query which only reads may use. Every other reserved word
 // (INSERT, DROP, EXEC, TRIGGER, INTO, SET, ...) starts or belongs to a statement that writes, runs
 // code, changes a setting or reaches outside the database, and cannot name a column unless it is
-// bracketed or quoted, where it is a name and no word.
+// bracketed or quoted, where it is a name and no word. LINENO is reserved but part of no statement
+// of today's server, and the laboratory's form lines have a LineNo column that reports sort by.
 const QSet<QString>& readingReservedWords() {
     static const QSet<QString> words = [] {
         QSet<QString> s;
         for (const char* w : {"all", "and", "any", "as", "asc", "between", "by", "case", "coalesce", "collate", "convert",
                               "cross", "current_date", "current_time", "current_timestamp", "current_user", "desc",
                               "distinct", "double", "else", "end", "escape", "except", "exists", "for", "from", "full",
-                              "group", "having", "in", "inner", "intersect", "is", "join", "left", "like", "national",
+                              "group", "having", "in", "inner", "intersect", "is", "join", "left", "like", "lineno", "national",
                               "not", "null", "nullif", "on", "option", "or", "order", "outer", "over", "percent", "pivot",
                               "precision", "right", "select", "session_user", "some", "system_user", "then", "top",
                               "try_convert", "union", "unpivot", "user", "values", "varying", "when", "where", "with",
