@@ -25,6 +25,18 @@ void frmLABMain::grantOpenedWindow(QWidget* window, const QString& deptCode, con
                               g.gobjRights ? g.gobjRights->Employeecode() : QString()});
 }
 
+void frmLABMain::showGuardedWindow(const QString& className, const QString& deptCode, const QString& rightCode,
+                                   const QString& title) {
+    m_grantNextWindow = {deptCode, rightCode, title};
+    try {
+        showWindow(className);
+    } catch (...) {
+        m_grantNextWindow.clear();
+        throw;
+    }
+    m_grantNextWindow.clear();
+}
+
 void frmLABMain::openAdministration(const QString& deptCode, const QString& rightCode, const QString& title,
                                     QWidget* window, bool exclamationOnRefusal) {
     shell::Guarded([&] {
@@ -79,11 +91,9 @@ void frmLABMain::addAdministrationItems() {
         return [this, rightCode] {
             shell::Guarded([this, rightCode] {
                 if (shell::AskRightsOrRefuse(QStringLiteral("00"), QString::fromLatin1(rightCode),
-                                             QStringLiteral("Administrator Rights Only"))) {
-                    grantOpenedWindow(shell::windowInstance(QStringLiteral("frmRequestNumEntry")), QStringLiteral("00"),
-                                             QString::fromLatin1(rightCode), QStringLiteral("Administrator Rights Only"));
-                    showWindow(QStringLiteral("frmRequestNumEntry"));
-                }
+                                             QStringLiteral("Administrator Rights Only")))
+                    showGuardedWindow(QStringLiteral("frmRequestNumEntry"), QStringLiteral("00"),
+                                      QString::fromLatin1(rightCode), QStringLiteral("Administrator Rights Only"));
             });
         };
     };

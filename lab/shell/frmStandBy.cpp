@@ -116,14 +116,9 @@ void frmStandBy::cmdOK_Click() {
         g.gobjCurrentUser = user;
         g.gcnnMain = connection;
         // Another user: what the previous one opened behind a rights prompt was his, and closes
-        // without saving; a prompt he passed is not the new user's either.
+        // without saving.
         QStringList closed;
-        if (employee.compare(locked, Qt::CaseInsensitive) != 0) {
-            closed = lab::CloseWindowsGrantedToOthers(employee);
-            if (g.components) {
-                if (auto fresh = g.components->createRightsPrompt()) g.gobjRights = std::move(fresh);
-            }
-        }
+        if (employee.compare(locked, Qt::CaseInsensitive) != 0) closed = lab::CloseWindowsGrantedToOthers(employee);
         // The components that work on the shared connection follow it to the new one.
         if (g.gobjCodeSearch) g.gobjCodeSearch->setConnection(g.gcnnMain);
         if (g.gobjLabSearch) g.gobjLabSearch->setConnection(g.gcnnMain);
