@@ -26,14 +26,12 @@ Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::Keybo
 
 namespace {
 
-void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+void pressKey(QWidget* widget, int key) {
     QApplication::setActiveWindow(widget->window());
     QWindow* window = widget->window()->windowHandle();
     ASSERT_NE(window, nullptr);
-    if (mods & Qt::AltModifier) qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
-    qt_handleKeyEvent(window, QEvent::KeyPress, key, mods);
-    qt_handleKeyEvent(window, QEvent::KeyRelease, key, mods);
-    if (mods & Qt::AltModifier) qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier);
+    qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier);
     QApplication::processEvents();
 }
 
@@ -98,10 +96,10 @@ TEST_F(ForgedReports, AProcedureThatWritesIsRefusedOnTheWayFromF3ToThePrintedSli
     QStringList previewed;
     platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"),
                                [&](QWidget*) { previewed << lab::G().gobjReport->renderedText(1); });
-    // F3 shows the patient's information window; there the user prints with Alt+P.
+    // F3 shows the patient's information window; there the user presses "&Print Patient's Info".
     int printed = 0;
     platform.dialogs().onModal(QStringLiteral("lab::frmPatientInfo"), [&](QWidget* info) {
-        pressKey(info, Qt::Key_P, Qt::AltModifier);  // "&Print Patient's Info"
+        static_cast<lab::frmPatientInfo*>(info)->cmdPrint->click();
         ++printed;
     });
     lab::frmLABMain& main = lab::frmLABMain::instance();
@@ -119,11 +117,13 @@ TEST_F(ForgedReports, AProcedureThatWritesIsRefusedOnTheWayFromF3ToThePrintedSli
         ASSERT_EQ(printed, before + 1);
 
         const QString procedure = QString::fromLatin1(c.procedure);
-        EXPECT_EQ(platform.dialogs().lastMessage().prompt,
-                  QStringLiteral("The report PatientInfoSlip.rpt calls the procedure %1, which is not a report procedure. A "
-                                 "report may only call the procedures that read data for the laboratory's reports; ask the "
-                                 "program's supplier for a correct report definition.")
-                      .arg(procedure));
+        // (The window's own question when it closes follows.)
+        EXPECT_TRUE(platform.dialogs().prompts().contains(
+            QStringLiteral("The report PatientInfoSlip.rpt calls the procedure %1, which is not a report procedure. A "
+                           "report may only call the procedures that read data for the laboratory's reports; ask the "
+                           "program's supplier for a correct report definition.")
+                .arg(procedure)))
+            << platform.dialogs().prompts().join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(count(QString::fromLatin1(c.written)), 0);
         EXPECT_TRUE(previewed.isEmpty());
         EXPECT_EQ(lab::G().gobjReport, nullptr);

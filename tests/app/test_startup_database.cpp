@@ -185,6 +185,8 @@ TEST_F(StartupDatabase, EmptiedPasswordHashesDoNotRunTheFirstStartAgain) {
 }
 }  // namespace
 
+namespace {
+
 // A data folder that was there before the program (made by hand, or left readable by an older
 // version) is made private to the user at start: the patients' records are his alone.
 TEST_F(StartupDatabase, AnExistingDataFolderIsMadePrivateAtStart) {
@@ -200,3 +202,5 @@ TEST_F(StartupDatabase, AnExistingDataFolderIsMadePrivateAtStart) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_TRUE(platform.dialogs().messages().empty());
 }
+
+}  // namespace

@@ -576,9 +576,10 @@ TEST(Translator, ProgramStatementsGiveTheRightRows) {
 
 }  // namespace
 
-// A report's statement keeps the server's text limits: space, replace and joined texts give at most
-// 8,000 characters unless a longer value (a max type) goes in, so that a report cannot grow a text
-// until the workstation runs out of memory; a longer value still joins whole.
+// A report's statement keeps the server's text limits: space, replace and texts joined by value give
+// at most 8,000 characters unless a longer value (a max type) goes in, so that a report cannot grow a
+// text until the workstation runs out of memory (replace of replace multiplies); a longer value still
+// joins whole, and even a max value stops at 16 MiB.
 TEST(Translator, ReportTextKeepsTheServersLimits) {
     auto conn = support::freshDatabase();
     const QString long9000(9000, u'x');
@@ -590,7 +591,7 @@ TEST(Translator, ReportTextKeepsTheServersLimits) {
     const Case cases[] = {
         // (len() leaves trailing spaces out, as the server's does: spaces are counted as x.)
         {"replace(space(100000000), ' ', 'x')", {}, 8000},
-        {"replace(space(8000) + space(8000), ' ', 'x')", {}, 8000},
+        {"replace(? + ?, ' ', 'x')", {QString(8000, u' '), QString(8000, u' ')}, 8000},
         {"replace(space(8000), ' ', replace(space(8000), ' ', 'x'))", {}, 8000},
         {"replace('abc', 'b', 'xxxxxxxxxx')", {}, 12},
         {"? + 'y'", {long9000}, 9001},

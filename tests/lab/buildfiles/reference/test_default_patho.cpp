@@ -202,6 +202,8 @@ TEST_F(DefaultPathoTest, AFailureAtEitherCommandOfTheSaveLeavesTheScheduleAsItWa
 
 }  // namespace
 
+namespace {
+
 // The picture's name comes from the doctor's record: a name that climbs out of the Pictures folder
 // ("../") reads nothing, even where a picture lies at the place it names; a plain name still reads.
 TEST_F(DefaultPathoTest, OnlyAPlainFileNameInsideThePicturesFolderIsRead) {
@@ -223,3 +225,5 @@ TEST_F(DefaultPathoTest, OnlyAPlainFileNameInsideThePicturesFolderIsRead) {
     choose("D102", "MADRIGAL", "TERESITA");
     EXPECT_TRUE(w->hasPicture());
 }
+
+}  // namespace

@@ -330,6 +330,8 @@ TEST_F(MedTechTest, InitialsOfAnotherTechnologistAreRefusedAndTheSearchFindsByNa
 
 }  // namespace
 
+namespace {
+
 // A signature file over 1 MB is refused with a message when it is chosen, and when it has grown past
 // the limit by the time the technologist is saved: nothing of it is read whole or stored.
 TEST_F(MedTechTest, ASignatureFileOverOneMegabyteIsRefused) {
@@ -367,3 +369,5 @@ TEST_F(MedTechTest, ASignatureFileOverOneMegabyteIsRefused) {
     w->cmdSave->click();
     EXPECT_EQ(storedSignature("E100"), small);
 }
+
+}  // namespace
