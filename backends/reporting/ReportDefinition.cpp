@@ -12,7 +12,10 @@ namespace reporting {
 using platform::ReportError;
 
 const QStringList& reportProcedures() {
-    static const QStringList names{};
+    // Each only reads; the embedded database's own is in backends/localdb.
+    static const QStringList names{
+        QStringLiteral("Lab_Report_HistopathRequestForm"),  // the three histopathology request forms
+    };
     return names;
 }
 
