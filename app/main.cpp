@@ -29,6 +29,9 @@ void fail(const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The passwords the environment may hold leave it before anything else runs: neither another
+    // process of the user's (reading /proc/<pid>/environ) nor a program started from this one sees them.
+    qtui::ProcessEnvironment::withdrawSecrets();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("laboratory"));
     QApplication::setOrganizationName(QStringLiteral("Laboratory"));

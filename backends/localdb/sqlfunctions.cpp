@@ -368,13 +368,42 @@ void fnCharindex(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, at < 0 ? 0 : at + 1);
 }
 
+// The server's text functions give at most 8,000 characters unless a value of a max type goes in
+// (varchar(max), text): then the result may grow. The stand-in keeps no types, so a value longer
+// than 8,000 characters is what marks a max type here; and even then a result stops at
+// kLongestText, so that a report's text cannot grow until the workstation runs out of memory
+// (replace of replace of a long value multiplies its length at each step).
+constexpr qsizetype kServerTextLimit = 8000;
+constexpr qsizetype kLongestText = 16 * 1024 * 1024;
+const char* const kTextTooLong = "The text is too long: a text function's result may hold at most 16,777,216 characters.";
+
 void fnReplace(sqlite3_context* ctx, int, sqlite3_value** argv) {
     for (int i = 0; i < 3; ++i)
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    QString text = numberText(argv[0]);
+    const QString text = numberText(argv[0]);
     const QString from = numberText(argv[1]);
-    if (!from.isEmpty()) text.replace(from, numberText(argv[2]), Qt::CaseInsensitive);
-    resultText(ctx, text);
+    const QString to = numberText(argv[2]);
+    if (from.isEmpty()) return resultText(ctx, text);
+    const bool maxType = text.size() > kServerTextLimit || to.size() > kServerTextLimit;
+    const qsizetype limit = maxType ? kLongestText : kServerTextLimit;
+    // Built piece by piece, so that nothing longer than the limit is ever held.
+    QString out;
+    qsizetype at = 0;
+    while (at <= text.size() && out.size() <= limit) {
+        const qsizetype found = text.indexOf(from, at, Qt::CaseInsensitive);
+        if (found < 0) {
+            out += QStringView(text).mid(at, std::min(text.size() - at, limit + 1 - out.size()));
+            break;
+        }
+        out += QStringView(text).mid(at, std::min(found - at, limit + 1 - out.size()));
+        out += QStringView(to).left(std::max<qsizetype>(0, std::min(to.size(), limit + 1 - out.size())));
+        at = found + from.size();
+    }
+    if (out.size() > limit) {
+        if (maxType) return resultError(ctx, QString::fromLatin1(kTextTooLong));
+        out.truncate(kServerTextLimit);
+    }
+    resultText(ctx, out);
 }
 
 void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -398,8 +427,14 @@ void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const int ta = sqlite3_value_type(argv[0]), tb = sqlite3_value_type(argv[1]);
     if (ta == SQLITE_NULL || tb == SQLITE_NULL) return sqlite3_result_null(ctx);
-    if ((ta == SQLITE_TEXT || ta == SQLITE_BLOB) && (tb == SQLITE_TEXT || tb == SQLITE_BLOB))
-        return resultText(ctx, textArg(argv[0]) + textArg(argv[1]));
+    if ((ta == SQLITE_TEXT || ta == SQLITE_BLOB) && (tb == SQLITE_TEXT || tb == SQLITE_BLOB)) {
+        // Two texts of the ordinary types join to at most 8,000 characters, as on the server.
+        const QString a = textArg(argv[0]), b = textArg(argv[1]);
+        if (a.size() <= kServerTextLimit && b.size() <= kServerTextLimit)
+            return resultText(ctx, (a + b).left(kServerTextLimit));
+        if (a.size() + b.size() > kLongestText) return resultError(ctx, QString::fromLatin1(kTextTooLong));
+        return resultText(ctx, a + b);
+    }
     auto number = [&](sqlite3_value* v, bool* ok) -> double {
         const int t = sqlite3_value_type(v);
         if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {

@@ -397,14 +397,14 @@ bool Layout::layoutPage(Page& page, QVector<platform::GroupMark>& marks) {
 
 DefinitionReport::DefinitionReport(std::shared_ptr<const Definition> definition,
                                    std::shared_ptr<platform::Connection> connection, QString fileName,
-                                   DefinitionReport* parent)
+                                   DefinitionReport* parent, QStringList procedures)
     : m_def(std::move(definition)), m_connection(std::move(connection)), m_fileName(std::move(fileName)),
-      m_parent(parent) {
+      m_parent(parent), m_procedures(std::move(procedures)) {
     m_parameters.resize(m_def->parameters.size());
     m_options.insert(platform::ReportOptions::ParameterPrompting, true);
     m_options.insert(platform::ReportOptions::ProgressDialog, true);
     for (const auto& sub : m_def->subreports)
-        m_subreports.push_back(std::make_unique<DefinitionReport>(sub, m_connection, sub->name, this));
+        m_subreports.push_back(std::make_unique<DefinitionReport>(sub, m_connection, sub->name, this, m_procedures));
 }
 
 DefinitionReport::~DefinitionReport() = default;
@@ -540,6 +540,8 @@ std::unique_ptr<RunSection> DefinitionReport::run() const {
         }
         if (!m_connection) throw ReportError(QStringLiteral("The report %1 has no database connection.").arg(m_fileName));
         // A statement's rows stream in as the pages are laid out; a procedure's come whole.
+        if (def.data.isProcedure && !isReportProcedure(def.data.text, m_procedures))
+            throw ReportError(notReportProcedureMessage(m_fileName, def.data.text));
         if (def.data.isProcedure)
             s->data = std::make_unique<platform::RecordsetCursor>(m_connection->call(text, params));
         else
@@ -879,6 +881,8 @@ void DefinitionReport::exportTo(const QString& path, platform::ExportFormat form
         // leaves the file as it was.
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly)) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
+        // Patients' data: the file is the user's alone (0600), whatever an earlier file of the name allowed.
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         writePdf(file);
         if (!file.commit()) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
         break;

@@ -319,6 +319,11 @@ private:
     // denied!" with the icon and title given.
     void openAdministration(const QString& deptCode, const QString& rightCode, const QString& title, QWidget* window,
                             bool exclamationOnRefusal);
+    // After a passed prompt: `window` (none: nothing) is opened under the signed-in user's rights,
+    // with whoever passed the prompt as its approver (see lab/shared/guardedwindows.h).
+    void grantOpenedWindow(QWidget* window, const QString& deptCode, const QString& rightCode, const QString& title);
+    // showWindow for a window whose rights prompt has just passed.
+    void showGuardedWindow(const QString& className, const QString& deptCode, const QString& rightCode, const QString& title);
     void showWindow(const QString& className, const QVector<QPair<const char*, QVariant>>& properties = {},
                     const QString& caption = {}, bool modeless = false);
     bool PickSection(bool stopOnCancel);
@@ -348,6 +353,9 @@ private:
     // The Build Files prompt was passed by the signed-in user since he selected that mode; a lock,
     // an unlock or another mode clears it.
     bool m_buildFilesPassed = false;
+    // The prompt just passed (department, right code, title): the window showWindow shows next is
+    // opened under it. Empty: no prompt.
+    QStringList m_grantNextWindow;
     bool AskBuildFilesRight();
     qint64 m_lastActivityMark = -1;  // real-time mark of the last input that asked the server
     bool m_keyReleased = false;       // a key was let go since the last key that asked the server

@@ -189,3 +189,23 @@ TEST_F(StartupDatabase, EmptiedPasswordHashesDoNotRunTheFirstStartAgain) {
     EXPECT_TRUE(components::checkLogin(*again.connection, QStringLiteral("ADMIN"), intruder).isEmpty());
 }
 }  // namespace
+
+namespace {
+
+// A data folder that was there before the program (made by hand, or left readable by an older
+// version) is made private to the user at start: the patients' records are his alone.
+TEST_F(StartupDatabase, AnExistingDataFolderIsMadePrivateAtStart) {
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                      QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder(), open));
+    platform.environment().setVariable(QStringLiteral("LAB_ADMIN_PASSWORD"), kAdminPassword);
+    const app::OpenedDatabase opened = app::openDatabase();
+    ASSERT_NE(opened.connection, nullptr);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(platform.dialogs().messages().empty());
+}
+
+}  // namespace

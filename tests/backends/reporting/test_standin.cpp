@@ -203,3 +203,67 @@ TEST(ReportsOnTheStandIn, HostileDataCommandsAreRefusedAndChangeNothing) {
         EXPECT_EQ(snapshot(), before);
     }
 }
+
+// The list of report procedures is the procedures the shipped definitions call, no more: each one
+// a shipped definition names is on it, and each on it is named by one. Every shipped statement also
+// passes the check a SQL Server connection makes of it, so that the reports run on both backends.
+TEST(ReportsOnTheStandIn, ShippedDefinitionsCallOnlyReportProceduresAndPassTheServersCheck) {
+    const QDir folder(QStringLiteral(LAB_SOURCE_DIR "/reports"));
+    QStringList named;
+    for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile file(info.absoluteFilePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QVector<std::shared_ptr<const reporting::Definition>> pending = {
+            reporting::parseDefinition(file.readAll(), info.completeBaseName(), info.fileName())};
+        while (!pending.isEmpty()) {
+            const auto def = pending.takeLast();
+            pending += def->subreports;
+            if (def->data.isEmpty()) continue;
+            if (def->data.isProcedure) {
+                EXPECT_TRUE(reporting::isReportProcedure(def->data.text)) << info.fileName().toStdString();
+                named << def->data.text.mid(def->data.text.lastIndexOf(QLatin1Char('.')) + 1);
+                continue;
+            }
+            QString sql = def->data.text;
+            sql.replace(QLatin1String("{db}"), QStringLiteral("Laboratory"), Qt::CaseInsensitive);
+            EXPECT_NO_THROW(platform::requireReadingStatement(sql)) << info.fileName().toStdString() << ": " << sql.toStdString();
+        }
+    }
+    for (const QString& p : reporting::reportProcedures())
+        EXPECT_TRUE(named.contains(p, Qt::CaseInsensitive)) << p.toStdString() << " is called by no shipped definition";
+}
+
+// Whatever database a definition names before it, a procedure off the list is refused when the
+// report opens and nothing of it runs; one on the list runs.
+TEST(ReportsOnTheStandIn, OnlyAProcedureOnTheListRuns) {
+    auto db = support::freshDatabase();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    reporting::DefinitionEngine engine(db, folder.path(), {QStringLiteral("Lab_Report_Fees")});
+    struct Case {
+        const char* procedure;
+        bool runs;
+    };
+    for (const Case& c : {Case{"{db}..Lab_Report_Fees", true}, Case{"Laboratory.dbo.lab_report_fees", true},
+                          Case{"Lab_Report_Fees", true}, Case{"Laboratory..Lab_LabUserSave", false},
+                          Case{"BUILD_FILE..spBuild_LogUserUpdate", false}, Case{"Password..Lab_Report_Fees", false},
+                          Case{"Lab_Report_Fees; DROP TABLE x", false}, Case{"Lab_Report_Fees_Save", false}}) {
+        SCOPED_TRACE(c.procedure);
+        QFile f(folder.filePath("Forged.json"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(QJsonObject{{"title", "Forged"}, {"data", QJsonObject{{"procedure", c.procedure}}}}).toJson());
+        f.close();
+        db->clearCommandLog();
+        try {
+            engine.open("Forged.rpt")->pageCount();
+            EXPECT_TRUE(c.runs);
+        } catch (const platform::ReportError& e) {
+            EXPECT_FALSE(c.runs) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains("which is not a report procedure")) << e.description().toStdString();
+            EXPECT_TRUE(db->commandLog().isEmpty());
+        } catch (const platform::DatabaseError& e) {
+            // On the list, but the stand-in has no such procedure: it was called.
+            EXPECT_TRUE(c.runs) << e.description().toStdString();
+        }
+    }
+}
