@@ -7,6 +7,7 @@
 #include "lab/patients/patients.h"
 #include "tests/lab/patients/patients_fixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -204,6 +205,34 @@ TEST_F(PatientLookups, RegistrationClosedByTheTitleBarOrEscapeRegistersNothing) 
         EXPECT_FALSE(lab::G().gblnDisplaySelected) << c.how;
     }
     EXPECT_EQ(support::rowCount(conn, "Patient_Data.tbCashPatient"), 3);
+}
+
+// A listing that fails in the open pick list (Enter in its search box, a tick of its box, its
+// opening) is shown with the database's description; the list stays open for another search.
+TEST_F(PatientLookups, AListingThatFailsInThePickListSaysWhyAndTheListStaysOpen) {
+    bool shownOpen = false;
+    platform.dialogs().onModal(kCashList, [&](QWidget* w) {
+        auto* l = qobject_cast<frmPatientList*>(w);
+        shownOpen = l->isVisible();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            platform.dialogs().clearMessages();
+            conn->failCommand(1, QStringLiteral("Connection reset by the server"));
+            if (attempt == 0) {
+                l->txtSearch->setText(QStringLiteral("MORAL"));
+                pressKey(l->txtSearch, Qt::Key_Return);
+            } else {
+                l->chkCurrent->click();
+            }
+            ASSERT_EQ(platform.dialogs().messages().size(), 1u) << attempt;
+            EXPECT_TRUE(platform.dialogs().lastMessage().prompt.contains("Connection reset by the server"));
+            EXPECT_TRUE(l->isVisible());
+        }
+        l->cmdClose->click();
+    });
+    conn->failCommand(2, QStringLiteral("Connection reset by the server"));  // the list's first listing
+    lab::clsCashPatientSearch cash;
+    EXPECT_FALSE(cash.ValidatePatient(QStringLiteral("MORALES"), true));
+    EXPECT_TRUE(shownOpen) << "a first listing that fails still opens the list";
 }
 
 // ---- the ledger's patient record -------------------------------------------------------------------
