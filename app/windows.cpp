@@ -16,6 +16,7 @@
 #include "lab/buildfiles/reference/frmBuildReagents.h"
 #include "lab/buildfiles/reference/frmBuildReagentValues.h"
 #include "lab/buildfiles/reference/frmDefaultPatho.h"
+#include "lab/patients/frmAddWalkIn.h"
 #include "lab/patients/frmInPatientCensus.h"
 #include "lab/patients/frmPatientInfo.h"
 #include "lab/patients/frmProcPosted.h"
@@ -66,6 +67,9 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmOutpatientRequestEntry>();
     shell::registerWindow<lab::frmSearchRequestForm>();
     lab::requests::registerOutpatientDisplayerHost();  // the patient displayer writes into it
+    // A walk-in saved in the walk-in entry shows its OR number on the out-patient entry window.
+    lab::frmAddWalkIn::setAfterSave(
+        [](const QString& patOrNum) { lab::frmOutpatientRequestEntry::instance().lblRequestEntry[4]->setText(patOrNum); });
     shell::registerWindow<lab::frmInPatientCensus>();
     shell::registerWindow<lab::frmPatientInfo>();
     shell::registerWindow<lab::frmProcPosted>();
@@ -79,8 +83,6 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmRandomEntry>();
     shell::registerWindow<lab::frmResultVerification>();
     shell::registerWindow<lab::frmPatientResultInquiry>();
-    // The nursing communication list of the Results menu is the main window's own launcher.
-    shell::registerAction(QStringLiteral("ShowNursingPendingIPD"), [] { lab::frmLABMain::instance().ShowNursingPendingIPD(); });
 }
 
 QStringList namesNotBuiltYet() {
@@ -184,6 +186,9 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("ShowSampleReport"),
         // the main window's request and tool-bar buttons
         QStringLiteral("frmPendingList"),
+        // the nursing communication list of the Results group and menu: the main window's own
+        // launcher, registered with the pending list it shows
+        QStringLiteral("ShowNursingPendingIPD"),
         QStringLiteral("frmRequestStatus"),
         QStringLiteral("frmPrepaidRequest.LoadPackageRequests"),
         QStringLiteral("frmPrepaidRequest.LoadPrepaidRequests"),

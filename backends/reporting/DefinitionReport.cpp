@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -58,10 +59,18 @@ Band makeBand(Kind kind, const RunSection* section, int level = 0) {
 }
 
 // The general form of a value with no pattern, as Format gives it (amounts without trailing
-// zeros), except that a date alone always prints as a date and a picture prints nothing.
+// zeros), except that a date alone always prints as the reports print their dates (mm/dd/yyyy, so
+// that one date reads alike in a heading and in a column) and a picture prints nothing.
 QString generalText(const QVariant& value) {
     switch (value.typeId()) {
-    case QMetaType::QDate: return vb::ShortDate(value.toDate());
+    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("MM/dd/yyyy"));
+    case QMetaType::QDateTime: {
+        // The day as above; a time of day, when there is one, as the general form gives it.
+        const QDateTime at = value.toDateTime();
+        const QString day = at.date().toString(QStringLiteral("MM/dd/yyyy"));
+        if (at.time() == QTime(0, 0)) return day;
+        return day + QLatin1Char(' ') + QLocale::c().toString(at.time(), QStringLiteral("h:mm:ss AP"));
+    }
     case QMetaType::QByteArray: return {};
     default: return vb::Format(value);
     }

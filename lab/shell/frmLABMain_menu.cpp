@@ -334,9 +334,36 @@ const SubMenuEntry* frmLABMain::FindEntry(int mode, int index) {
     return nullptr;
 }
 
-bool frmLABMain::EntryAvailable(const SubMenuEntry& entry) {
+bool frmLABMain::EntryAvailable(const SubMenuEntry& entry) { return NamesAvailable(entry.needs); }
+
+void frmLABMain::GreyUnavailableItems(QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+        const QVariant opens = a->property(kOpensProperty);
+        if (!a->isEnabled() || !opens.isValid() || NamesAvailable(opens.toStringList())) continue;
+        a->setEnabled(false);
+        a->setToolTip(shell::NotAvailableText());
+        m_greyedWhileShown << a;
+    }
+}
+
+void frmLABMain::RestoreGreyedItems(QMenu* menu) {
+    // Their keys work as before: one whose window is not built says so.
+    const QList<QAction*> items = menu->actions();
+    for (auto it = m_greyedWhileShown.begin(); it != m_greyedWhileShown.end();) {
+        if (!*it) {
+            it = m_greyedWhileShown.erase(it);
+        } else if (items.contains(it->data())) {
+            (*it)->setEnabled(true);
+            it = m_greyedWhileShown.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool frmLABMain::NamesAvailable(const QStringList& names) {
     static const QString reportFile = QStringLiteral("report-file:");
-    for (const QString& need : entry.needs) {
+    for (const QString& need : names) {
         if (need.startsWith(reportFile)) {
             // A report that the dispatcher opens itself: available once its definition is there.
             const auto& engine = lab::G().reportEngine;

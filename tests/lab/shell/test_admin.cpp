@@ -446,6 +446,22 @@ TEST_F(UserLogsTest, SearchListsTheRangeNewestFirstUnderItsFilters) {
     EXPECT_TRUE(listed(4).contains(QStringLiteral("TEODORO VILLARAN")));
 }
 
+// The acting employee's name as the list shows it: the signatory's mark "(SGD.)" is dropped
+// wherever it stands in the name.
+TEST_F(UserLogsTest, TheNameColumnDropsTheSignatoryMark) {
+    support::insertRows(conn, QStringLiteral("Build_File.tbCoMedTech"), {"MedTechID", "LastName", "FirstName"},
+                        {{"MT77", "REYES (SGD.)", "ANA"}, {"MT78", "SANTOS", "(SGD.)JOSE(SGD.)"}});
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    support::insertRows(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"),
+                        {"TransDate", "UserId", "Department", "Remarks", "HostName"},
+                        {{today + " 06:01:00", "MT77", "LB", "SIGNED RESULT", "LAB-PC03"},
+                         {today + " 06:02:00", "MT78", "LB", "SIGNED RESULT", "LAB-PC03"}});
+    w->txtSearch->setText(QStringLiteral("SIGNED RESULT"));
+    w->cmdSearch_Click();
+    EXPECT_EQ(listed(1), (QStringList{"MT78", "MT77"}));
+    EXPECT_EQ(listed(4), (QStringList{"JOSE SANTOS", "ANA REYES "}));
+}
+
 TEST_F(UserLogsTest, PrintStagesThisWorkstationsRowsAndPreviewsThem) {
     support::insertRow(conn, QStringLiteral("Laboratory.tbTempUserLogs"),
                        {{QStringLiteral("UserId"), QStringLiteral("XX")},
