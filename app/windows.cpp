@@ -20,6 +20,9 @@
 #include "lab/patients/frmPatientInfo.h"
 #include "lab/patients/frmProcPosted.h"
 #include "lab/patients/frmWalkInUpdate.h"
+#include "lab/cash/frmListAssessment.h"
+#include "lab/cash/frmPrepaidRequest.h"
+#include "lab/cash/frmVerification.h"
 #include "lab/charging/frmChargeSlipVerification.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/OutpatientDisplayerHost.h"
@@ -67,6 +70,10 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmProcPosted>();
     shell::registerWindow<lab::frmWalkInUpdate>();
     shell::registerWindow<lab::frmChargeSlipVerification>();
+    shell::registerWindow<lab::frmListAssessment>();
+    shell::registerWindow<lab::frmVerification>();
+    shell::registerAction(QStringLiteral("frmPrepaidRequest.LoadPackageRequests"), [] { lab::frmPrepaidRequest::LoadPackageRequests(); });
+    shell::registerAction(QStringLiteral("frmPrepaidRequest.LoadPrepaidRequests"), [] { lab::frmPrepaidRequest::LoadPrepaidRequests(); });
     shell::registerWindow<lab::frmAddLabUser>();
     shell::registerWindow<lab::frmSelectMachine>();
     shell::registerWindow<lab::frmSetup>();
@@ -84,14 +91,12 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmChangeSpecimen"),
         QStringLiteral("frmDischargeNotice"),
-        QStringLiteral("frmListAssessment"),
         QStringLiteral("frmPatientResultInquiry"),
         QStringLiteral("frmPrintCashComm"),
         QStringLiteral("frmRandomEntry"),
         QStringLiteral("frmRefund"),
         QStringLiteral("frmRequestNumEntry"),
         QStringLiteral("frmResultVerification"),
-        QStringLiteral("frmVerification"),
         // launchers
         QStringLiteral("report:AssessReport.rpt"),
         QStringLiteral("report:DOH_Monthly_Report.RPT"),
@@ -181,8 +186,6 @@ QStringList namesNotBuiltYet() {
         // the main window's request and tool-bar buttons
         QStringLiteral("frmPendingList"),
         QStringLiteral("frmRequestStatus"),
-        QStringLiteral("frmPrepaidRequest.LoadPackageRequests"),
-        QStringLiteral("frmPrepaidRequest.LoadPrepaidRequests"),
     };
 }
 

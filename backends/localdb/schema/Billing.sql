@@ -127,3 +127,8 @@ CREATE INDEX IF NOT EXISTS ixCashAssessmentPatientName ON tbCashAssessment(Patie
 
 -- The paid walk-in assessments not yet printed, which the main window counts every few seconds.
 CREATE INDEX IF NOT EXISTS ixCashAssessmentUnprinted ON tbCashAssessment(RevenueID, PRINTED, PaidDate);
+
+-- Cash lists ------------------------------------------------------------------------------------
+
+-- The laboratory's list of recent assessments reads them by the date they were assessed.
+CREATE INDEX IF NOT EXISTS ixCashAssessmentTransDate ON tbCashAssessment(RevenueID, TransDate);

@@ -1,0 +1,47 @@
+-- Cash lists: a revoked and a second unpaid assessment for the list of assessments, a package
+-- request of a second patient, an out-patient slip of today whose request form was printed, and
+-- two cost-center documents.
+-- Numbers used here: assessments LB704-LB705, charge slip C5005L, documents CC-26120001 and
+-- CC-26120002.
+
+INSERT INTO Billing.tbCashAssessment
+    (RefNum, HospNum, IDNum, PatientName, RevenueID, ItemID, LineNo, Quantity, Amount, TransDate, UserID,
+     DoctorID, DoctorName, SpecimenID, Stat, Transplant, Dialysis, ReaderID, PF, ForwardService, Barcode,
+     Remarks, ORNumber, PaidDate, ChargeSlip, PRINTED, Cancelled)
+VALUES
+    -- assessed yesterday, revoked before payment
+    ('LB704', 'W1001', 'TW1001C', 'MORALES, JUAN PEREZ', 'LB', '3001', 0, 1, 114.00, datetime('now', 'localtime', '-1 days', 'start of day', '+10 hours'), 'RC01',
+     'D206', 'GUEVARA, LOURDES', '04', 'N', '0', '0', NULL, 0, 0, 'MLB70404', NULL, NULL, NULL, NULL, 'N', 1),
+    -- assessed this morning, two exams and a reader's fee, not yet paid
+    ('LB705', 'W1002', 'TW1002C', 'FLORES, ANNA MARIE CRUZ', 'LB', '1001', 0, 1, 332.50, datetime('now', 'localtime', '-3 hours'), 'RC01',
+     'D204', 'CASTILLO, ELENA', '01', 'N', '0', '0', NULL, 0, 0, 'HLB70501', NULL, NULL, NULL, NULL, 'N', 0),
+    ('LB705', 'W1002', 'TW1002C', 'FLORES, ANNA MARIE CRUZ', 'LB', '6001', 1, 1, 1881.00, datetime('now', 'localtime', '-3 hours'), 'RC01',
+     'D204', 'CASTILLO, ELENA', '06', 'N', '0', '0', 'D102', 600.00, 1, 'PLB70506', 'Cervical biopsy', NULL, NULL, NULL, 'N', 0);
+
+-- A package request of the patient under the executive check-up, not yet printed.
+INSERT INTO Station.tbNurseLogbook
+    (HospNum, IDNum, ItemID, Description, Amount, Quantity, RequestDate, RevenueID, UserID, ReferenceNum,
+     PatientType, Stat, SpecimenID, StationID, IsPrepaid, Package, RequestPrintDate, RequestPrintedBy)
+VALUES
+    ('0010009', '2612028B', '2003', 'LIPID PROFILE', 0, 1, datetime('now', 'localtime', '-20 minutes'), 'LB', 'RC01', 'C5005L', 'O', 'N', '02', 'OPD', 0, 'EXECUTIVE CHECK-UP PACKAGE', NULL, NULL);
+
+-- The out-patient slip of today whose request form was printed (the print list shades it).
+INSERT INTO Laboratory.tbLabMaster
+    (HospNum, IDNum, ItemID, Amount, UserID, PatientType, RoomID, DoctorID, Stat, RefNum, Quantity,
+     RequestDate, SpecimenID, DoctorName, SectionID, Barcode, RevenueID, ORNumber, PrintStatus)
+VALUES
+    ('0010010', '2612033B', '2001', 180.00, 'RC01', 'O', 'OPD', 'D206', 'N', 'C5005L', 1,
+     datetime('now', 'localtime', 'start of day', '+9 hours', '+20 minutes'), '02', NULL, 'CHEM', 'CC5005L02', 'LB', '', 'Y'),
+    ('0010010', '2612033B', '2003', 950.00, 'RC01', 'O', 'OPD', 'D206', 'N', 'C5005L', 1,
+     datetime('now', 'localtime', 'start of day', '+9 hours', '+20 minutes'), '02', NULL, 'CHEM', 'CC5005L02', 'LB', '', 'Y');
+
+-- Cost-center documents: work the laboratory did for the hospital's own departments.
+INSERT INTO Laboratory.tbLabCostCenterSlip
+    (DocNumber, CostCenterID, CostCenter, ItemID, Description, Quantity, Amount, TransDate, UserID, Remarks)
+VALUES
+    ('CC-26120001', 'HR', 'HUMAN RESOURCES - EMPLOYEE HEALTH', '1001', 'COMPLETE BLOOD COUNT (CBC)', 12, 3000.00,
+     datetime('now', 'localtime', '-2 days', 'start of day', '+9 hours'), 'MT01', 'Annual employee check-up'),
+    ('CC-26120001', 'HR', 'HUMAN RESOURCES - EMPLOYEE HEALTH', '3001', 'URINALYSIS', 12, 1200.00,
+     datetime('now', 'localtime', '-2 days', 'start of day', '+9 hours'), 'MT01', 'Annual employee check-up'),
+    ('CC-26120002', 'DT', 'DIETARY DEPARTMENT', '3002', 'FECALYSIS', 4, 400.00,
+     datetime('now', 'localtime', '-1 days', 'start of day', '+14 hours'), 'ADMIN', 'Food handlers, dietary department');
