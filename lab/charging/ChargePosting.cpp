@@ -5,6 +5,7 @@
 #include "lab/shared/modGlobal.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "platform/settings.h"
 #include "platform/vb.h"
 
 #include <QDebug>
@@ -38,6 +39,8 @@ struct Context {
     QDateTime requestDate;
     QString user;
     Money fee;
+    int lineNumber = 0;
+    QDateTime workstationDate;
 };
 
 Money requireAmount(const QString& text) {
@@ -92,6 +95,9 @@ QVariant valueOf(const ArgSource& source, const Context& c) {
     case Arg::Barcode: return c.barcode;
     case Arg::SectionId: return text(c.item.sectionId);
     case Arg::BillingFlag: return modGlobal::GetExamBillingFlag(QString(), c.item.code);
+    case Arg::PatientName: return text(c.header.patientName);
+    case Arg::LineNumber: return c.lineNumber;
+    case Arg::WorkstationDate: return c.workstationDate;
     }
     return {};
 }
@@ -159,6 +165,8 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
         ctx.chargeSlip = result.chargeSlip;
         ctx.requestDate = result.requestDate;
         ctx.user = currentUser().Employeecode();
+        const QDateTime now = platform::environment().now();
+        ctx.workstationDate = now.addMSecs(-now.time().msec());
 
         auto run = [&](Step step, bool member) {
             const auto& table = member && v.memberCommands.contains(step) ? v.memberCommands : v.commands;
@@ -209,6 +217,8 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
                                QString(),
                                v.sectionFrom == PostingVariant::SectionFrom::ExamRecord ? exams[i].sectionId : r.sectionId};
             ctx.item = rowItem;
+            ctx.lineNumber = i;
+            if (v.zeroAmount == PostingVariant::ZeroAmount::Skipped && !(rowItem.amount > Money())) continue;
             const bool profile = exams[i].profile;
             runSteps(profile ? v.profileSteps : v.singleSteps, false, [&] {
                 platform::Recordset members =

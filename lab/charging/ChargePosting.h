@@ -40,6 +40,7 @@ struct SlipHeader {
     int transplant = 0;         // list index
     int dialysis = 0;           // list index
     int forwardService = 0;     // check-box value
+    QString patientName;        // "LAST, FIRST MIDDLE" (assessment lines)
 };
 
 // One exam row as the grid holds it: the texts of its cells.
@@ -61,6 +62,9 @@ enum class Arg {
     ExamCode, Description, Amount, Quantity, Stat, Specimen, SpecimenHandOver, Transplant, Dialysis,
     ProfileCode, ReaderCode, Fee, ReaderRevenue, ForwardService, Remarks, StudyId, Barcode, SectionId,
     BillingFlag,
+    PatientName,      // the header's patient name
+    LineNumber,       // the row's position among the rows handed over, from 0
+    WorkstationDate,  // the workstation's date and time when the posting began
 };
 struct ArgSource {
     Arg arg = Arg::Empty;
@@ -82,6 +86,7 @@ enum class Step {
     ReaderFee,          // a second billing charge for the reader, when the row has one
     NurseLogbook,       // lab_appendnurselogbook
     ProfileMembers,     // the member steps for each member of the profile
+    AssessmentLine,     // LAB_AssessmentEntry: one line of a cash assessment
 };
 
 struct PostingVariant {
@@ -98,6 +103,8 @@ struct PostingVariant {
     enum class MemberSpecimen { Own, FixedElseRow } memberSpecimen = MemberSpecimen::Own;
     enum class ReaderFeeWhen { ReaderCode, FeeAboveZero } readerFeeWhen = ReaderFeeWhen::ReaderCode;
     enum class EmptyCode { EndsRows, Skipped } emptyCode = EmptyCode::EndsRows;
+    // Whether a row whose amount is not above zero is posted or passed over.
+    enum class ZeroAmount { Posted, Skipped } zeroAmount = ZeroAmount::Posted;
 
     QString auditPrefix;  // the audit line: prefix & charge-slip number
     QString failureMessage = QStringLiteral("Error encountered while saving data!");

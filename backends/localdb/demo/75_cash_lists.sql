@@ -1,8 +1,8 @@
 -- Cash lists: a revoked and a second unpaid assessment for the list of assessments, a package
 -- request of a second patient, an out-patient slip of today whose request form was printed, and
 -- two cost-center documents.
--- Numbers used here: assessments LB704-LB705, charge slip C5005L, documents CC-26120001 and
--- CC-26120002.
+-- Numbers used here: assessments LB704-LB705, charge slips C5005L-C5006L (the charges of C5002L and
+-- C5003L are the requests' of 40_requests.sql), documents CC-26120001 and CC-26120002.
 
 INSERT INTO Billing.tbCashAssessment
     (RefNum, HospNum, IDNum, PatientName, RevenueID, ItemID, LineNo, Quantity, Amount, TransDate, UserID,
@@ -25,15 +25,41 @@ INSERT INTO Station.tbNurseLogbook
 VALUES
     ('0010009', '2612028B', '2003', 'LIPID PROFILE', 0, 1, datetime('now', 'localtime', '-20 minutes'), 'LB', 'RC01', 'C5005L', 'O', 'N', '02', 'OPD', 0, 'EXECUTIVE CHECK-UP PACKAGE', NULL, NULL);
 
--- The out-patient slip of today whose request form was printed (the print list shades it).
+-- The charges behind the prepaid and package requests waiting to be printed (their request forms
+-- and charge slips print from them), and an out-patient slip of today whose request form was
+-- printed already (the out-patient print list shades it).
 INSERT INTO Laboratory.tbLabMaster
     (HospNum, IDNum, ItemID, Amount, UserID, PatientType, RoomID, DoctorID, Stat, RefNum, Quantity,
      RequestDate, SpecimenID, DoctorName, SectionID, Barcode, RevenueID, ORNumber, PrintStatus)
 VALUES
-    ('0010010', '2612033B', '2001', 180.00, 'RC01', 'O', 'OPD', 'D206', 'N', 'C5005L', 1,
-     datetime('now', 'localtime', 'start of day', '+9 hours', '+20 minutes'), '02', NULL, 'CHEM', 'CC5005L02', 'LB', '', 'Y'),
-    ('0010010', '2612033B', '2003', 950.00, 'RC01', 'O', 'OPD', 'D206', 'N', 'C5005L', 1,
-     datetime('now', 'localtime', 'start of day', '+9 hours', '+20 minutes'), '02', NULL, 'CHEM', 'CC5005L02', 'LB', '', 'Y');
+    ('0010006', '2612012', '1001', 0, 'RC01', 'I', 'OB205', 'D204', 'N', 'C5002L', 1,
+     datetime('now', 'localtime', '-1 days', 'start of day', '+4 hours'), '01', NULL, 'HEMA', 'HC5002L01', 'LB', '', NULL),
+    ('0010006', '2612012', '5001', 0, 'RC01', 'I', 'OB205', 'D204', 'N', 'C5002L', 1,
+     datetime('now', 'localtime', '-1 days', 'start of day', '+4 hours'), '01', NULL, 'BBNK', 'BC5002L01', 'LB', '', NULL),
+    ('0010006', '2612012', '3001', 0, 'RC01', 'I', 'OB205', 'D204', 'N', 'C5002L', 1,
+     datetime('now', 'localtime', '-1 days', 'start of day', '+4 hours'), '04', NULL, 'CMIC', 'MC5002L04', 'LB', '', NULL),
+    ('0010010', '2612033B', '2001', 180.00, 'RC01', 'O', 'OPD', 'D206', 'N', 'C5003L', 1,
+     datetime('now', 'localtime', '-45 minutes'), '02', NULL, 'CHEM', 'CC5003L02', 'LB', '', NULL),
+    ('0010010', '2612033B', '2003', 950.00, 'RC01', 'O', 'OPD', 'D206', 'N', 'C5003L', 1,
+     datetime('now', 'localtime', '-45 minutes'), '02', NULL, 'CHEM', 'CC5003L02', 'LB', '', NULL),
+    ('0010009', '2612028B', '2003', 0, 'RC01', 'O', 'OPD', 'D201', 'N', 'C5005L', 1,
+     datetime('now', 'localtime', '-20 minutes'), '02', NULL, 'CHEM', 'CC5005L02', 'LB', '', NULL),
+    ('0010007', '2612031B', '2001', 150.00, 'RC01', 'O', 'OPD', 'D206', 'N', 'C5006L', 1,
+     datetime('now', 'localtime', 'start of day', '+9 hours', '+20 minutes'), '02', NULL, 'CHEM', 'CC5006L02', 'LB', '', 'Y'),
+    ('0010007', '2612031B', '2002', 220.00, 'RC01', 'O', 'OPD', 'D206', 'N', 'C5006L', 1,
+     datetime('now', 'localtime', 'start of day', '+9 hours', '+20 minutes'), '02', NULL, 'CHEM', 'CC5006L02', 'LB', '', 'Y');
+
+INSERT OR IGNORE INTO Laboratory.tbLabRequestFormPrinted (ChargeSlip) VALUES ('C5006L');
+
+INSERT INTO Billing.tbBillDailyBill
+    (HospNum, IDNum, TransDate, RevenueID, ItemID, Quantity, RefNum, Amount, UserID, RoomID, PatientType, DoctorID, BillingFlag, StudyID)
+SELECT HospNum, IDNum, RequestDate, 'LB', ItemID, Quantity, RefNum, Amount, UserID, RoomID, 'I', DoctorID, 'False', ''
+FROM Laboratory.tbLabMaster WHERE RefNum = 'C5002L';
+
+INSERT INTO Billing.tbBillOPDailyOut
+    (HospNum, IDNum, TransDate, RevenueID, ItemID, Quantity, RefNum, Amount, UserID, RoomID, PatientType, DoctorID, BillingFlag, StudyID)
+SELECT HospNum, IDNum, RequestDate, 'LB', ItemID, Quantity, RefNum, Amount, UserID, RoomID, 'O', DoctorID, 'False', ''
+FROM Laboratory.tbLabMaster WHERE RefNum IN ('C5003L', 'C5005L', 'C5006L');
 
 -- Cost-center documents: work the laboratory did for the hospital's own departments.
 INSERT INTO Laboratory.tbLabCostCenterSlip
