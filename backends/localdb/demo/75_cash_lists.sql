@@ -1,22 +1,8 @@
--- Cash lists: a revoked and a second unpaid assessment for the list of assessments, a package
--- request of a second patient, an out-patient slip of today whose request form was printed, and
--- two cost-center documents.
--- Numbers used here: assessments LB704-LB705, charge slips C5005L-C5006L (the charges of C5002L and
--- C5003L are the requests' of 40_requests.sql), documents CC-26120001 and CC-26120002.
-
-INSERT INTO Billing.tbCashAssessment
-    (RefNum, HospNum, IDNum, PatientName, RevenueID, ItemID, LineNo, Quantity, Amount, TransDate, UserID,
-     DoctorID, DoctorName, SpecimenID, Stat, Transplant, Dialysis, ReaderID, PF, ForwardService, Barcode,
-     Remarks, ORNumber, PaidDate, ChargeSlip, PRINTED, Cancelled)
-VALUES
-    -- assessed yesterday, revoked before payment
-    ('LB704', 'W1001', 'TW1001C', 'MORALES, JUAN PEREZ', 'LB', '3001', 0, 1, 114.00, datetime('now', 'localtime', '-1 days', 'start of day', '+10 hours'), 'RC01',
-     'D206', 'GUEVARA, LOURDES', '04', 'N', '0', '0', NULL, 0, 0, 'MLB70404', NULL, NULL, NULL, NULL, 'N', 1),
-    -- assessed this morning, two exams and a reader's fee, not yet paid
-    ('LB705', 'W1002', 'TW1002C', 'FLORES, ANNA MARIE CRUZ', 'LB', '1001', 0, 1, 332.50, datetime('now', 'localtime', '-3 hours'), 'RC01',
-     'D204', 'CASTILLO, ELENA', '01', 'N', '0', '0', NULL, 0, 0, 'HLB70501', NULL, NULL, NULL, NULL, 'N', 0),
-    ('LB705', 'W1002', 'TW1002C', 'FLORES, ANNA MARIE CRUZ', 'LB', '6001', 1, 1, 1881.00, datetime('now', 'localtime', '-3 hours'), 'RC01',
-     'D204', 'CASTILLO, ELENA', '06', 'N', '0', '0', 'D102', 600.00, 1, 'PLB70506', 'Cervical biopsy', NULL, NULL, NULL, 'N', 0);
+-- Cash lists: a package request of a second patient, the charges behind the prepaid and package
+-- requests, an out-patient slip of today whose request form was printed, and two cost-center
+-- documents. The list of assessments shows the assessments of 40_requests.sql and 74_cash.sql.
+-- Numbers used here: charge slips C5005L-C5006L (the charges of C5002L and C5003L are the requests'
+-- of 40_requests.sql), documents CC-26120001 and CC-26120002.
 
 -- A package request of the patient under the executive check-up, not yet printed.
 INSERT INTO Station.tbNurseLogbook

@@ -36,14 +36,15 @@ TEST_F(AssessmentListTest, OpensWithTheRecentAssessmentsAndTheirStatus) {
     open();
     QStringList sorted = numbers();
     sorted.sort();
-    EXPECT_EQ(sorted, (QStringList{"LB701", "LB702", "LB703", "LB704", "LB705"}));
+    EXPECT_EQ(sorted, (QStringList{"LB701", "LB702", "LB703", "LB704", "LB705", "LB706"}));
     EXPECT_EQ(statusOf("LB701"), "OR# OR-0045121");
     EXPECT_EQ(statusOf("LB703"), "UNPAID");
-    EXPECT_EQ(statusOf("LB704"), "REVOKED");
-    const int row = rowOf(w().mfgrdPatient, 3, "LB705");
+    EXPECT_EQ(statusOf("LB705"), "REVOKED");
+    EXPECT_EQ(statusOf("LB706"), "OR# OR-0045130");
+    const int row = rowOf(w().mfgrdPatient, 3, "LB704");
     EXPECT_EQ(w().mfgrdPatient->item(row, 0)->text(), "FLORES, ANNA MARIE CRUZ");
     EXPECT_EQ(w().mfgrdPatient->item(row, 1)->text(), "W1002");
-    EXPECT_EQ(w().mfgrdPatient->item(row, 4)->text(), "2813.50");  // two exams and the reader's fee
+    EXPECT_EQ(w().mfgrdPatient->item(row, 4)->text(), "2471.00");  // two exams and the reader's fee
     EXPECT_EQ(w().windowTitle(), "List of Assessment Entries");
     EXPECT_FALSE(w().cmdPrint->isVisible());
     EXPECT_FALSE(w().cmdRevoke->isVisible());
@@ -71,11 +72,11 @@ TEST_F(AssessmentListTest, SearchesByTheNameAsTypedAndKeepsTheListWhenNothingIsF
         const char* typed;
         QStringList listed;
     } cases[] = {
-        {"flores", {"LB702", "LB705"}},
-        {"NOBODY", {"LB702", "LB705"}},       // kept
+        {"flores", {"LB702", "LB704"}},
+        {"NOBODY", {"LB702", "LB704"}},       // kept
         {"o'brien", {"LB580"}},              // an apostrophe is part of the name
         {"DIMAANO ", {"LB580"}},             // sent with its blank: no such name, kept
-        {"DIMAANO", {"LB703"}},
+        {"DIMAANO", {"LB703", "LB705"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -98,7 +99,7 @@ TEST_F(AssessmentListTest, ADoubleClickOnAHeadingSortsByThatColumn) {
     w().mfgrdPatient_DblClick(2, 4);
     EXPECT_EQ(numbers(), before);
     w().mfgrdPatient_DblClick(0, 4);
-    EXPECT_EQ(column(w().mfgrdPatient, 4), (QStringList{"114.00", "114.00", "427.50", "503.50", "2813.50"}));
+    EXPECT_EQ(column(w().mfgrdPatient, 4), (QStringList{"114.00", "228.00", "242.00", "427.50", "503.50", "2471.00"}));
     w().mfgrdPatient_DblClick(0, 0);
     const QStringList names = column(w().mfgrdPatient, 0);
     EXPECT_EQ(names.first(), "DIMAANO, RODEL CASTRO");
@@ -119,9 +120,9 @@ TEST_F(AssessmentListTest, TheRevokeRefusesPaidAndRevokedEntries) {
         int revoked;          // lines of the number cancelled afterwards
     } cases[] = {
         {"LB701", platform::MsgResult::Yes, "Entry is already Paid.", 0},
-        {"LB704", platform::MsgResult::Yes, "Entry is already Revoked.", 1},
-        {"LB705", platform::MsgResult::No, "", 0},
-        {"LB705", platform::MsgResult::Yes, "Data is Successfully Revoked.", 2},
+        {"LB705", platform::MsgResult::Yes, "Entry is already Revoked.", 1},
+        {"LB704", platform::MsgResult::No, "", 0},
+        {"LB704", platform::MsgResult::Yes, "Data is Successfully Revoked.", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.number) + (c.answer == platform::MsgResult::Yes ? " yes" : " no"));
@@ -141,7 +142,7 @@ TEST_F(AssessmentListTest, TheRevokeRefusesPaidAndRevokedEntries) {
         const auto calls = support::loggedCalls(conn, "Lab_CancelAssessment");
         if (std::string(c.message) == "Data is Successfully Revoked.") {
             ASSERT_EQ(calls.size(), 1);
-            EXPECT_EQ(calls[0].params, (QVariantList{"LB705", "W1002"}));
+            EXPECT_EQ(calls[0].params, (QVariantList{"LB704", "W1002"}));
             EXPECT_FALSE(w().isVisible());
         } else {
             EXPECT_TRUE(calls.isEmpty());
