@@ -1,5 +1,6 @@
 #include "lab/cash/frmAssessmentPackage.h"
 
+#include "lab/cash/listgrid.h"
 #include "lab/charging/ChargeSlipNumbers.h"
 #include "lab/charging/StagedChargeSlip.h"
 #include "lab/patients/clsPatientSearch.h"
@@ -39,19 +40,8 @@ using posting::ArgSource;
 using posting::PostingVariant;
 using posting::Step;
 
-template <class F>
-void guarded(F f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        auto* d = dynamic_cast<const platform::DatabaseError*>(&e);
-        platform::msgBox(d ? d->description() : QString::fromUtf8(e.what()), platform::MsgButtons::OK,
-                         platform::MsgIcon::Exclamation);
-    }
-}
-
 // A price as plain number text: digits, a point before any decimals, no grouping.
-QString plainNumber(const platform::Money& m) {
+QString packagePriceText(const platform::Money& m) {
     QString t = m.toString();
     if (t.contains(u'.')) {
         while (t.endsWith(u'0')) t.chop(1);
@@ -119,7 +109,7 @@ frmAssessmentPackage::frmAssessmentPackage() {
         optPatientType[i]->setObjectName(QStringLiteral("optPatientType(%1)").arg(i));
         tl->addWidget(optPatientType[i]);
         connect(optPatientType[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) guarded([this, i] { optPatientType_Click(i); });
+            if (on) cashlists::Guarded([this, i] { optPatientType_Click(i); });
         });
     }
     root->addWidget(types);
@@ -211,7 +201,7 @@ frmAssessmentPackage::frmAssessmentPackage() {
         cmdRequestEntry[i] = new QPushButton(style()->standardIcon(pictures[i]), QString::fromLatin1(buttonCaptions[i]), this);
         cmdRequestEntry[i]->setObjectName(QStringLiteral("cmdRequestEntry(%1)").arg(i));
         cmdRequestEntry[i]->setAutoDefault(false);
-        connect(cmdRequestEntry[i], &QPushButton::clicked, this, [this, i] { guarded([this, i] { cmdRequestEntry_Click(i); }); });
+        connect(cmdRequestEntry[i], &QPushButton::clicked, this, [this, i] { cashlists::Guarded([this, i] { cmdRequestEntry_Click(i); }); });
         buttons->addWidget(cmdRequestEntry[i]);
     }
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
@@ -219,8 +209,8 @@ frmAssessmentPackage::frmAssessmentPackage() {
     cmdCancel->setAutoDefault(false);
     buttons->addWidget(cmdCancel);
     root->addLayout(buttons);
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { guarded([this] { cmdCancel_Click(); }); });
-    connect(cmdBrowseDoctor, &QPushButton::clicked, this, [this] { guarded([this] { cmdBrowseDoctor_Click(); }); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdCancel_Click(); }); });
+    connect(cmdBrowseDoctor, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdBrowseDoctor_Click(); }); });
 
     for (QWidget* w : {static_cast<QWidget*>(txtLName), static_cast<QWidget*>(txtDoctorID), static_cast<QWidget*>(txtDoctor),
                        static_cast<QWidget*>(txtPackageCode), static_cast<QWidget*>(cboTransplant),
@@ -239,7 +229,7 @@ void frmAssessmentPackage::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (m_loaded) return;
     m_loaded = true;
-    guarded([this] {
+    cashlists::Guarded([this] {
         auto& g = G();
         if (g.components) {
             m_admissionSearch = std::shared_ptr<platform::AdmissionSearch>(g.components->createAdmissionSearch());
@@ -427,7 +417,7 @@ void frmAssessmentPackage::ExpandPackage() {
             price = platform::Money::fromVariant(r.value(QStringLiteral("Rate") + priceClass));
         m_gross += price.toDouble();
         rows.append({QString(), r.text(QStringLiteral("ResultCode")), r.text(QStringLiteral("LabExam")),
-                     members.text(QStringLiteral("SpecimenID")), members.text(QStringLiteral("Specimen")), plainNumber(price)});
+                     members.text(QStringLiteral("SpecimenID")), members.text(QStringLiteral("Specimen")), packagePriceText(price)});
     }
     // A member the exam list does not know would end the saved lines at its row without a word:
     // such a package is not offered for saving until the package is corrected.
@@ -552,9 +542,9 @@ bool frmAssessmentPackage::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (enter) {
-            if (watched == txtLName) guarded([this] { txtLName_Enter(); });
-            else if (watched == txtDoctorID) guarded([this] { txtDoctorID_Enter(); });
-            else if (watched == txtPackageCode) guarded([this] { txtPackageCode_Enter(); });
+            if (watched == txtLName) cashlists::Guarded([this] { txtLName_Enter(); });
+            else if (watched == txtDoctorID) cashlists::Guarded([this] { txtDoctorID_Enter(); });
+            else if (watched == txtPackageCode) cashlists::Guarded([this] { txtPackageCode_Enter(); });
             else focusNextChild();
             return true;
         }

@@ -1,12 +1,14 @@
 #include "lab/cash/frmListAssessment.h"
 
 #include "lab/cash/listgrid.h"
+#include "lab/charging/StagedChargeSlip.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/reportout.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "platform/money.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -22,13 +24,7 @@
 namespace lab {
 namespace {
 
-const QVector<int> kWidths = {3500, 1000, 2500, 1500, 1200, 2000};
-
-void showFailure(const std::exception& e) {
-    auto* d = dynamic_cast<const platform::DatabaseError*>(&e);
-    platform::msgBox(d ? d->description() : QString::fromUtf8(e.what()), platform::MsgButtons::OK,
-                     platform::MsgIcon::Exclamation);
-}
+const QVector<int> kAssessmentWidths = {3500, 1000, 2500, 1500, 1200, 2000};
 
 }  // namespace
 
@@ -83,18 +79,9 @@ frmListAssessment::frmListAssessment() {
     cmdRevoke->hide();
     root->addLayout(buttons);
 
-    auto guarded = [](auto f) {
-        return [f] {
-            try {
-                f();
-            } catch (const std::exception& e) {
-                showFailure(e);
-            }
-        };
-    };
-    connect(cmdSearch, &QPushButton::clicked, this, guarded([this] { cmdSearch_Click(); }));
-    connect(cmdPrint, &QPushButton::clicked, this, guarded([this] { cmdPrint_Click(); }));
-    connect(cmdRevoke, &QPushButton::clicked, this, guarded([this] { cmdRevoke_Click(); }));
+    connect(cmdSearch, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdSearch_Click(); }); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdPrint_Click(); }); });
+    connect(cmdRevoke, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdRevoke_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(mfgrdPatient->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
             [this](int column) { mfgrdPatient_DblClick(0, column); });
@@ -109,7 +96,7 @@ void frmListAssessment::showEvent(QShowEvent* event) {
     try {
         Form_Load();
     } catch (const std::exception& e) {
-        showFailure(e);
+        platform::msgBox(cashlists::Describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
     }
 }
 
@@ -119,7 +106,7 @@ bool frmListAssessment::bindList(const QString& procedure, const QVariantList& p
     platform::Recordset rs = db().call(procedure, params);
     if (rs.eof()) return false;
     modGlobal::FillGridFromRecordset(mfgrdPatient, rs);
-    cashlists::SetColumnWidths(mfgrdPatient, kWidths);
+    cashlists::SetColumnWidths(mfgrdPatient, kAssessmentWidths);
     if (mfgrdPatient->rowCount() > 0) mfgrdPatient->setCurrentCell(0, 0);
     return true;
 }
@@ -150,15 +137,16 @@ void frmListAssessment::cmdPrint_Click() {
     const QDateTime server = modGlobal::GetServerDate();
     const QString name = cell(0), number = cell(3);
     const QString user = currentUser().Employeecode();
-    platform::Connection& c = db();
-    c.execute(QStringLiteral("delete from laboratory..tbLabChargeSlip where userId = ?"), {user});
+    // The slip shows the assessment's exam lines as they were saved; its package is that of the
+    // last line read.
+    QVector<staging::StagedLine> lines;
     QString package;
-    for (platform::Recordset rs = c.call(QStringLiteral("Lab_GetAssessment_Reprint"), {number}); !rs.eof(); rs.moveNext()) {
-        c.call(QStringLiteral("laboratory..lab_savechargeslip2"),
-               {rs.text(QStringLiteral("Code")), rs.text(QStringLiteral("Exam")), rs.text(QStringLiteral("Quantity")),
-                rs.text(QStringLiteral("Amount")), QString(), user});
+    for (platform::Recordset rs = db().call(QStringLiteral("Lab_GetAssessment_Reprint"), {number}); !rs.eof(); rs.moveNext()) {
+        lines.append({rs.text(QStringLiteral("Code")), rs.text(QStringLiteral("Exam")), rs.value(QStringLiteral("Quantity")),
+                      platform::Money::fromVariant(rs.value(QStringLiteral("Amount"))), QString()});
         package = rs.text(QStringLiteral("Package"));
     }
+    staging::StageChargeSlip(user, lines);
     const Globals& g = G();
     const QString empty;
     const QVariantList params = {name,  empty, empty, number, empty, empty, empty, empty,
@@ -196,7 +184,7 @@ bool frmListAssessment::eventFilter(QObject* watched, QEvent* event) {
             try {
                 cmdSearch_Click();
             } catch (const std::exception& e) {
-                showFailure(e);
+                platform::msgBox(cashlists::Describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
             }
             return true;
         }

@@ -24,13 +24,8 @@
 namespace lab {
 namespace {
 
-const QVector<int> kWidths = {1000, 1000, 2500, 2500, 2000, 800, 4000, 1500, 0, 1500, 800, 800, 1500};
-const QString kNothingPending = QStringLiteral("All requests have been processed.");
-
-QString describe(const std::exception& e) {
-    auto* d = dynamic_cast<const platform::DatabaseError*>(&e);
-    return d ? d->description() : QString::fromUtf8(e.what());
-}
+const QVector<int> kRequestWidths = {1000, 1000, 2500, 2500, 2000, 800, 4000, 1500, 0, 1500, 800, 800, 1500};
+const QString kNothingPendingMessage = QStringLiteral("All requests have been processed.");
 
 }  // namespace
 
@@ -128,7 +123,7 @@ bool frmPrepaidRequest::readList(Kind kind, const QString& searchText) {
                                  : db().call(QStringLiteral("laboratory..Lab_Package_SearchRequest"), {searchText});
     if (rs.eof()) return false;
     modGlobal::FillGridFromRecordset(grdPendingList, rs);
-    cashlists::SetColumnWidths(grdPendingList, kWidths);
+    cashlists::SetColumnWidths(grdPendingList, kRequestWidths);
     grdPendingList->setCurrentCell(0, 0);
     grdPendingList_RowColChange();
     return true;
@@ -138,12 +133,12 @@ void frmPrepaidRequest::LoadPrepaidRequests() {
     frmPrepaidRequest& w = instance();
     try {
         if (!w.readList(Kind::Prepaid, {})) {
-            platform::msgBox(kNothingPending, platform::MsgButtons::OK, platform::MsgIcon::Information,
+            platform::msgBox(kNothingPendingMessage, platform::MsgButtons::OK, platform::MsgIcon::Information,
                              QStringLiteral("Prepaid Requests"));
             return;
         }
     } catch (const std::exception& e) {
-        platform::msgBox(describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        platform::msgBox(cashlists::Describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
         return;
     }
     w.m_kind = Kind::Prepaid;
@@ -157,12 +152,12 @@ bool frmPrepaidRequest::LoadPackageList(const QString& searchText) {
         m_packageRowsFound = readList(Kind::Package, searchText);
         if (!m_packageRowsFound) {
             grdPendingList->setRowCount(0);
-            platform::msgBox(kNothingPending, platform::MsgButtons::OK, platform::MsgIcon::Information);
+            platform::msgBox(kNothingPendingMessage, platform::MsgButtons::OK, platform::MsgIcon::Information);
             close();
         }
     } catch (const std::exception& e) {
         m_packageRowsFound = false;
-        platform::msgBox(describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        platform::msgBox(cashlists::Describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
     }
     return m_packageRowsFound;
 }
@@ -184,12 +179,12 @@ void frmPrepaidRequest::reloadShownList() {
     try {
         if (!readList(Kind::Prepaid, {})) {
             grdPendingList->setRowCount(0);
-            platform::msgBox(kNothingPending, platform::MsgButtons::OK, platform::MsgIcon::Information,
+            platform::msgBox(kNothingPendingMessage, platform::MsgButtons::OK, platform::MsgIcon::Information,
                              QStringLiteral("Prepaid Requests"));
             close();
         }
     } catch (const std::exception& e) {
-        platform::msgBox(describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        platform::msgBox(cashlists::Describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
     }
 }
 
@@ -262,7 +257,7 @@ void frmPrepaidRequest::cmdPrintRequest_Click() {
         Acknowledge(kept, QStringLiteral("ACK PACKAGE-RF "));
         reloadShownList();
     } catch (const std::exception& e) {
-        platform::msgBox(describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        platform::msgBox(cashlists::Describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
     }
 }
 
@@ -278,7 +273,7 @@ void frmPrepaidRequest::cmdPrintChargeSlip_Click() {
         if (shown) Acknowledge(reference, QStringLiteral("ACK PACKAGE-CS "));
         reloadShownList();
     } catch (const std::exception& e) {
-        platform::msgBox(describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        platform::msgBox(cashlists::Describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
     }
 }
 

@@ -23,22 +23,11 @@
 namespace lab {
 namespace {
 
-const QString kFormat = QStringLiteral(
+const QString kPrintListFormat = QStringLiteral(
     "| TransDate | HospNum | PatientName | ItemID | ExamName | Quantity |Amount | RefNum | ChargeSlip | OrNumber | Initial | Printed ");
-const QVector<int> kWidths = {100, 2200, 1000, 3000, 800, 3500, 500, 1000, 1000, 1000, 1000, 1000, 50};
+const QVector<int> kPrintListWidths = {100, 2200, 1000, 3000, 800, 3500, 500, 1000, 1000, 1000, 1000, 1000, 50};
 // The list's columns that the actions read.
-constexpr int kHospNum = 2, kRefNum = 8, kPrinted = 12;
-
-template <class F>
-void guarded(F f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        auto* d = dynamic_cast<const platform::DatabaseError*>(&e);
-        platform::msgBox(d ? d->description() : QString::fromUtf8(e.what()), platform::MsgButtons::OK,
-                         platform::MsgIcon::Exclamation);
-    }
-}
+constexpr int kPrintListHospNum = 2, kPrintListRefNum = 8, kPrintListPrinted = 12;
 
 }  // namespace
 
@@ -95,9 +84,9 @@ frmPrintOPDRequest::frmPrintOPDRequest() {
     }
     cmdPrint->hide();  // nothing shows it
     root->addLayout(bottom);
-    connect(cmdPrintRequest, &QPushButton::clicked, this, [this] { guarded([this] { cmdPrintRequest_Click(); }); });
-    connect(grdList, &QTableWidget::cellDoubleClicked, this, [this] { guarded([this] { cmdPrintRequest_Click(); }); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { guarded([this] { cmdPrint_Click(); }); });
+    connect(cmdPrintRequest, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdPrintRequest_Click(); }); });
+    connect(grdList, &QTableWidget::cellDoubleClicked, this, [this] { cashlists::Guarded([this] { cmdPrintRequest_Click(); }); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdPrint_Click(); }); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     resize(std::max(modGlobal::TwipsToPixels(10440), sizeHint().width()),
            std::max(modGlobal::TwipsToPixels(6195), sizeHint().height()));
@@ -106,17 +95,17 @@ frmPrintOPDRequest::frmPrintOPDRequest() {
 
 void frmPrintOPDRequest::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    guarded([this] { LoadRequestList(QString()); });
+    cashlists::Guarded([this] { LoadRequestList(QString()); });
 }
 
 void frmPrintOPDRequest::SetUpRequestList() {
     grdList->clear();
     grdList->setRowCount(0);
-    QStringList captions = kFormat.split(u'|');
+    QStringList captions = kPrintListFormat.split(u'|');
     for (QString& c : captions) c = c.trimmed();
     grdList->setColumnCount(int(captions.size()));
     grdList->setHorizontalHeaderLabels(captions);
-    cashlists::SetColumnWidths(grdList, kWidths);
+    cashlists::SetColumnWidths(grdList, kPrintListWidths);
 }
 
 void frmPrintOPDRequest::LoadRequestList(const QString& searchText) {
@@ -139,7 +128,7 @@ void frmPrintOPDRequest::LoadRequestList(const QString& searchText) {
 void frmPrintOPDRequest::ShadePrintedRows() {
     // The "Printed" column carries the flag that printing the request form sets.
     for (int r = 0; r < grdList->rowCount(); ++r) {
-        const QTableWidgetItem* flag = grdList->item(r, kPrinted);
+        const QTableWidgetItem* flag = grdList->item(r, kPrintListPrinted);
         if (!flag || vb::Trim(flag->text()) != QLatin1String("Y")) continue;
         for (int c = 0; c < grdList->columnCount(); ++c)
             if (QTableWidgetItem* item = grdList->item(r, c)) item->setBackground(PrintedColour());
@@ -158,8 +147,8 @@ QString frmPrintOPDRequest::cell(int column) const {
 
 void frmPrintOPDRequest::cmdPrintRequest_Click() {
     if (grdList->currentRow() < 0) return;
-    const QString reference = cell(kRefNum);
-    const bool cash = vb::Trim(cell(kHospNum)) == QLatin1String("CASH");
+    const QString reference = cell(kPrintListRefNum);
+    const bool cash = vb::Trim(cell(kPrintListHospNum)) == QLatin1String("CASH");
     frmSearchRequestForm& search = frmSearchRequestForm::instance();
     search.txtORNum->clear();
     search.txtCSNum->setText(reference);
@@ -175,8 +164,8 @@ void frmPrintOPDRequest::cmdPrintRequest_Click() {
 
 void frmPrintOPDRequest::cmdPrint_Click() {
     if (grdList->currentRow() < 0) return;
-    const QString hospitalNumber = vb::Trim(cell(kHospNum));
-    const QString reference = vb::Trim(cell(kRefNum));
+    const QString hospitalNumber = vb::Trim(cell(kPrintListHospNum));
+    const QString reference = vb::Trim(cell(kPrintListRefNum));
     if (hospitalNumber == QLatin1String("CASH")) {
         platform::msgBox(QStringLiteral("Unable to print. Assessment Slip is not generated from Laboratory Department"));
     } else if (modGlobal::OpenCrystalReport(QStringLiteral("LabChargeslip_REQUESTFormat.rpt"), QStringLiteral("Laboratory"),
@@ -191,7 +180,7 @@ bool frmPrintOPDRequest::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtSearch && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            guarded([this] { LoadRequestList(txtSearch->text()); });
+            cashlists::Guarded([this] { LoadRequestList(txtSearch->text()); });
             return true;
         }
     }

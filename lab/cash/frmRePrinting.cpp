@@ -1,6 +1,7 @@
 #include "lab/cash/frmRePrinting.h"
 
 #include "lab/cash/listgrid.h"
+#include "lab/charging/StagedChargeSlip.h"
 #include "lab/patients/clsOutpatientSearch.h"
 #include "lab/patients/patients.h"
 #include "lab/shared/formhelpers.h"
@@ -9,6 +10,7 @@
 #include "lab/shared/reportout.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "platform/money.h"
 #include "platform/vb.h"
 
 #include <QCloseEvent>
@@ -27,18 +29,7 @@
 namespace lab {
 namespace {
 
-const QVector<int> kWidths = {2000, 1500, 800, 3100, 1000, 1200};
-
-template <class F>
-void guarded(F f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        auto* d = dynamic_cast<const platform::DatabaseError*>(&e);
-        platform::msgBox(d ? d->description() : QString::fromUtf8(e.what()), platform::MsgButtons::OK,
-                         platform::MsgIcon::Exclamation);
-    }
-}
+const QVector<int> kSlipWidths = {2000, 1500, 800, 3100, 1000, 1200};
 
 }  // namespace
 
@@ -114,8 +105,8 @@ frmRePrinting::frmRePrinting() {
     root->addLayout(buttons);
 
     connect(cboPatientType, &QComboBox::activated, this, [this] { OpenNumberEntry(); });
-    connect(cmdBrowse, &QPushButton::clicked, this, [this] { guarded([this] { LoadPatientCharges(txtRequestEntry[0]->text()); }); });
-    connect(cmdRePrint, &QPushButton::clicked, this, [this] { guarded([this] { cmdRePrint_Click(); }); });
+    connect(cmdBrowse, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { LoadPatientCharges(txtRequestEntry[0]->text()); }); });
+    connect(cmdRePrint, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdRePrint_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
     setDisplayerHost(DisplayerTarget::RePrinting, []() -> DisplayerHost* {
@@ -209,7 +200,7 @@ void frmRePrinting::listSlips(const QString& idNumber) {
         return;
     }
     modGlobal::FillGridFromRecordset(grdInput, rs);
-    cashlists::SetColumnWidths(grdInput, kWidths);
+    cashlists::SetColumnWidths(grdInput, kSlipWidths);
     grdInput->setCurrentCell(0, 0);
 }
 
@@ -217,14 +208,13 @@ void frmRePrinting::cmdRePrint_Click() {
     const int row = grdInput->currentRow();
     if (row < 0) return;
     const QString user = currentUser().Employeecode();
-    platform::Connection& c = db();
-    c.execute(QStringLiteral("DELETE from laboratory..tbLabChargeSlip where userid = ?"), {user});
     const QTableWidgetItem* item = grdInput->item(row, 1);
     const QString reference = item ? item->text() : QString();
-    platform::Recordset rs = c.call(QStringLiteral("laboratory..lab_getchargeslipbyrefnum2"), {reference});
-    if (rs.eof()) return;
+    platform::Recordset rs = db().call(QStringLiteral("laboratory..lab_getchargeslipbyrefnum2"), {reference});
+    QVector<staging::StagedLine> lines;
     QDateTime transDate;
     QString slip, room, hospitalNumber, idNumber, doctor;
+    // The header values are those of the last line staged.
     for (; !rs.eof(); rs.moveNext()) {
         transDate = vb::CDate(rs.value(QStringLiteral("trans. date")));
         slip = rs.text(QStringLiteral("charge slip no."));
@@ -232,10 +222,12 @@ void frmRePrinting::cmdRePrint_Click() {
         hospitalNumber = rs.text(QStringLiteral("HospNum"));
         idNumber = rs.text(QStringLiteral("IdNum"));
         doctor = rs.text(QStringLiteral("Doctor"));
-        c.call(QStringLiteral("laboratory..lab_savechargeslip2"),
-               {rs.text(QStringLiteral("Code")), rs.text(QStringLiteral("Examination")), rs.text(QStringLiteral("Quantity")),
-                rs.text(QStringLiteral("Amount")), rs.text(QStringLiteral("Remarks")), user});
+        lines.append({rs.text(QStringLiteral("Code")), rs.text(QStringLiteral("Examination")), rs.value(QStringLiteral("Quantity")),
+                      platform::Money::fromVariant(rs.value(QStringLiteral("Amount"))), rs.text(QStringLiteral("Remarks"))});
     }
+    // The user's earlier lines go in any case; a slip without lines prints nothing.
+    staging::StageChargeSlip(user, lines);
+    if (lines.isEmpty()) return;
     const Globals& g = G();
     const QVariantList params = {lblRequestEntry[5]->text(),
                                  lblRequestEntry[6]->text(),
@@ -258,7 +250,7 @@ void frmRePrinting::cmdRePrint_Click() {
                                  user,
                                  g.gstrTinNo,
                                  QString()};
-    if (modGlobal::OpenCrystalReport(QStringLiteral("LabChargeSlip.RPT"), QStringLiteral("Laboratory"), params))
+    if (modGlobal::OpenCrystalReport(staging::kStagedSlipReport, QStringLiteral("Laboratory"), params))
         modGlobal::ShowCrystalReport(false, QStringLiteral("Re-Printing of ChargeSlip"), false);
 }
 
@@ -292,7 +284,7 @@ bool frmRePrinting::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (enter && watched == txtRequestEntry[0]) {
-            guarded([this] { LoadPatientCharges(txtRequestEntry[0]->text()); });
+            cashlists::Guarded([this] { LoadPatientCharges(txtRequestEntry[0]->text()); });
             return true;
         }
         if (enter && watched == cboPatientType) {

@@ -1,6 +1,8 @@
 #include "lab/cash/listgrid.h"
 
 #include "lab/shared/formhelpers.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
 #include "platform/vb.h"
 
 #include <QTableWidget>
@@ -37,6 +39,19 @@ void SortGeneric(QTableWidget* grid, int column) {
             grid->item(r, c)->setText(data[r][c]);
         }
     grid->setUpdatesEnabled(true);
+}
+
+QString Describe(const std::exception& e) {
+    auto* d = dynamic_cast<const platform::DatabaseError*>(&e);
+    return d ? d->description() : QString::fromUtf8(e.what());
+}
+
+void Guarded(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        platform::msgBox(Describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    }
 }
 
 }  // namespace lab::cashlists

@@ -33,7 +33,7 @@ protected:
     // The audit lines written since the test began, by their remarks.
     QStringList auditLines() const {
         QStringList out;
-        for (const auto& e : support::loggedCalls(conn, "spBuild_LogUserUpdate")) out << e.params.value(2).toString();
+        for (const auto& e : support::loggedCalls(conn, "BUILD_FILE..spBuild_LogUserUpdate")) out << e.params.value(2).toString();
         return out;
     }
 };

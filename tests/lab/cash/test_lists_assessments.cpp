@@ -152,5 +152,42 @@ TEST_F(AssessmentListTest, TheRevokeRefusesPaidAndRevokedEntries) {
     }
 }
 
+// The hidden re-print stages the assessment's exam lines (no reader's fee line) in place of the
+// user's earlier ones and shows the assessment slip as a duplicate; an assessment without lines
+// still shows its slip, with nothing staged.
+TEST_F(AssessmentListTest, TheRePrintStagesTheLinesAndShowsTheDuplicateSlip) {
+    support::insertRow(conn, "Laboratory.tbLabChargeSlip", {{"UserId", "RC01"}, {"ItemID", "9999"}, {"Description", "OLD LINE"}});
+    open();
+    QVector<QVariantList> slips;
+    QStringList captions, staged;
+    platform.dialogs().onModal("lab::frmReportViewer", [&](QWidget* v) {
+        slips << parametersOf(*reportOf(v));
+        captions << v->windowTitle();
+        platform::Recordset rs = conn->queryNative(
+            "SELECT group_concat(ItemID, ',') FROM (SELECT * FROM Laboratory.tbLabChargeSlip WHERE UserId = 'RC01' "
+            "ORDER BY LineID)");
+        staged << rs.text(0);
+    });
+    w().mfgrdPatient->setCurrentCell(rowOf(w().mfgrdPatient, 3, "LB704"), 0);
+    w().cmdPrint_Click();
+    w().mfgrdPatient->item(rowOf(w().mfgrdPatient, 3, "LB704"), 3)->setText("LB999");
+    w().cmdPrint_Click();
+    ASSERT_EQ(slips.size(), 2);
+    EXPECT_EQ(staged, (QStringList{"2001,6001", ""}));
+    EXPECT_EQ(captions, (QStringList{"Reprinting AssessmentSlip", "Reprinting AssessmentSlip"}));
+    const QDateTime server = conn->queryNative("SELECT getdate()").value(0).toDateTime();
+    QVariantList p = slips[0];
+    ASSERT_EQ(p.size(), 17);
+    EXPECT_EQ(p[9].toDate(), server.date());
+    EXPECT_TRUE(p[13].toTime().isValid());
+    p[9] = p[13] = QVariant();
+    const auto& g = lab::G();
+    EXPECT_EQ(p, (QVariantList{"FLORES, ANNA MARIE CRUZ", "", "", "LB704", "", "", "", "", p[8], QVariant(), g.gstrTitle,
+                               g.gstrAddress, "Duplicate Copy", QVariant(), "", "RC01", g.gstrTinNo}));
+    EXPECT_EQ(slips[1][3], "LB999");
+    EXPECT_EQ(slips[1][14], "");
+    w().hide();
+}
+
 }  // namespace
 }  // namespace cashlists

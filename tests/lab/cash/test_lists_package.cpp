@@ -100,15 +100,21 @@ TEST_F(PackageTest, ThePackageExpandsIntoItsMembersPricedByTheRateClass) {
 TEST_F(PackageTest, TheSaveWritesOneLinePerPricedMemberAndTheAuditLine) {
     conn->execNative("UPDATE Build_File.tbCoLabExam SET RateA = 0 WHERE LabExamID = '2001'");
     enterPackage();
-    const int counterBefore = counter();
     conn->clearCommandLog();
     w().cmdRequestEntry_Click(0);
-    const QString number = QStringLiteral("C%1L").arg(counterBefore + 1);
-    EXPECT_EQ(counter(), counterBefore + 1);
+    // The next number of the series for all that no slip uses yet.
+    const QString number = w().AssessmentNumber();
+    EXPECT_EQ(number, QStringLiteral("C%1L").arg(counter()));
+    EXPECT_TRUE(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = ?1", {number}) == 0);
     const auto calls = support::loggedCalls(conn, "LAB_AssessmentEntry");
     ASSERT_EQ(calls.size(), 3);
     const QStringList codes = {"1001", "2003", "3001"};
     const QList<int> lineNumbers = {0, 2, 3};
+    auto texts = [](const QVariantList& values) {
+        QStringList out;
+        for (const QVariant& v : values) out << v.toString();
+        return out;
+    };
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         QVariantList p = calls[i].params;
@@ -117,9 +123,9 @@ TEST_F(PackageTest, TheSaveWritesOneLinePerPricedMemberAndTheAuditLine) {
         p[4] = QVariant();
         EXPECT_EQ(platform::Money::fromVariant(p[2]), platform::Money::fromVariant(rate(codes[i], "A")));
         p[2] = QVariant();
-        EXPECT_EQ(p, (QVariantList{"MORALES, JUAN PEREZ", codes[i], QVariant(), "RC01", QVariant(), lineNumbers[i], qint64(1),
-                                   "D206", "", "0", "", "", 1, 2, "W1001", number, "TW1001C", "LB",
-                                   "DR. LOURDES GUEVARA ", "", "", 1}));
+        EXPECT_EQ(texts(p), texts({"MORALES, JUAN PEREZ", codes[i], QVariant(), "RC01", QVariant(), lineNumbers[i], 1, "D206",
+                                   "", "0", "", "", 1, 2, "W1001", number, "TW1001C", "LB", "DR. LOURDES GUEVARA ", "", "",
+                                   1}));
     }
     EXPECT_EQ(lines(number), 3);
     EXPECT_EQ(auditLines().filter("ASSESSMENT").value(0), "SAVE ASSESSMENT PACKAGE " + number);
@@ -135,6 +141,8 @@ TEST_F(PackageTest, AFailureAtEachCommandRollsBackAndKeepsTheWindow) {
     const int counterBefore = counter();
     conn->clearCommandLog();
     w().cmdRequestEntry_Click(0);
+    const QString number = w().AssessmentNumber();
+    const int counterAfter = counter();
     const int commands = int(conn->commandLog().size());
     ASSERT_GT(commands, 6);
     int auditAt = 0, commitAt = 0;
@@ -153,7 +161,6 @@ TEST_F(PackageTest, AFailureAtEachCommandRollsBackAndKeepsTheWindow) {
         platform.dialogs().clearMessages();
         conn->failCommand(n);
         w().cmdRequestEntry_Click(0);
-        const QString number = QStringLiteral("C%1L").arg(counterBefore + 1);
         if (n == auditAt) {
             // A lost audit line does not undo the assessment.
             EXPECT_EQ(lines(number), 4);
@@ -172,7 +179,7 @@ TEST_F(PackageTest, AFailureAtEachCommandRollsBackAndKeepsTheWindow) {
         EXPECT_EQ(w().txtLName->text(), "MORALES, JUAN PEREZ ");
         EXPECT_TRUE(w().cmdRequestEntry[0]->isEnabled());
         // The number is used once stored, and only then.
-        EXPECT_TRUE(counter() == counterBefore || counter() == counterBefore + 1);
+        EXPECT_TRUE(counter() == counterBefore || counter() == counterAfter);
     }
 }
 
@@ -188,12 +195,13 @@ TEST_F(PackageTest, NoSaveWithoutRowsAndNoSecondSaveOfTheSamePackage) {
     enterPackage();
     platform.dialogs().answer(platform::MsgResult::No);  // "Are you sure you want to exit without saving?"
     w().cmdRequestEntry_Click(1);
-    const QString number = QStringLiteral("C%1L").arg(counterBefore + 1);
+    const QString number = w().AssessmentNumber();
+    const int counterAfter = counter();
     EXPECT_EQ(lines(number), 4);
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Are you sure you want to exit without saving?");
     w().cmdRequestEntry_Click(1);
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, "This package has already been saved as assessment " + number + ".");
-    EXPECT_EQ(counter(), counterBefore + 1);
+    EXPECT_EQ(counter(), counterAfter);
     EXPECT_EQ(support::rowCount(conn, "Billing.tbCashAssessment", "RefNum LIKE 'C%L'"), 4);
 }
 
@@ -203,9 +211,8 @@ TEST_F(PackageTest, SaveAndPrintStagesTheLinesAndPrintsTheSlip) {
     auto engine = std::make_shared<KeepingEngine>(lab::G().reportEngine);
     lab::G().reportEngine = engine;
     enterPackage("C");
-    const int counterBefore = counter();
     w().cmdRequestEntry_Click(2);
-    const QString number = QStringLiteral("C%1L").arg(counterBefore + 1);
+    const QString number = w().AssessmentNumber();
     ASSERT_EQ(engine->opened.size(), 1u);
     EXPECT_TRUE(engine->opened[0]->fileName().startsWith("Chargeslip", Qt::CaseInsensitive));
     EXPECT_EQ(parametersOf(*engine->opened[0]), (QVariantList{"LABORATORY ASSESSMENT SLIP " + number, "TW1001C", number}));

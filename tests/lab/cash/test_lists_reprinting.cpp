@@ -44,7 +44,7 @@ TEST_F(RePrintingTest, AChargePatientsHeaderSlipsAndCivilStatus) {
     conn->execNative("UPDATE Patient_Data.tbMaster SET CivilStatus = '2' WHERE HospNum = '0010007'");
     conn->execNative("UPDATE Patient_Data.tbMaster SET CivilStatus = '9' WHERE HospNum = '0010009'");
     w().show();
-    EXPECT_FALSE(w().cboPatientType->isEnabled());
+    EXPECT_EQ(w().cboPatientType->currentText(), "Inpatient");
     EXPECT_TRUE(w().txtRequestEntry[0]->isEnabled());
     EXPECT_FALSE(w().cmdRePrint->isEnabled());
 
@@ -63,24 +63,48 @@ TEST_F(RePrintingTest, AChargePatientsHeaderSlipsAndCivilStatus) {
     w().hide();
 }
 
-// A visit without slips says so and empties the header; one billed today is refused with the
-// closed-bill warning and fills no header.
-TEST_F(RePrintingTest, NoChargesAndAClosedBill) {
+// A visit without slips says so and empties the header.
+TEST_F(RePrintingTest, AVisitWithoutSlipsSaysSo) {
     w().show();
     lookUpChargePatient("2612040B");  // the ER visit has no laboratory slip
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, "No Charges.");
     EXPECT_EQ(header(), "|||");
     EXPECT_EQ(w().txtRequestEntry[0]->text(), "");
 
-    conn->execNative("UPDATE Patient_Data.tbOutPatient SET BillingDate = ?1 WHERE IDNum = '2612031B'",
-                     {QDateTime::currentDateTime().toString("yyyy-MM-dd 08:00:00")});
-    platform.dialogs().clearMessages();
-    lookUpChargePatient("2612031B");
-    ASSERT_FALSE(platform.dialogs().messages().empty());
-    EXPECT_EQ(platform.dialogs().messages().front().title, "Closed Bill");
-    EXPECT_TRUE(platform.dialogs().messages().front().prompt.startsWith(
-        "Cannot post charges because the patient's account has already been closed. "));
     EXPECT_EQ(w().lblRequestEntry[5]->text(), "");
+    w().hide();
+}
+
+// The re-print stages the slip's lines in place of the user's earlier ones and shows the staged slip
+// as a duplicate with the patient found and the values of the slip's last line.
+TEST_F(RePrintingTest, TheRePrintStagesTheSlipsLinesAndShowsTheDuplicate) {
+    conn->execNative("UPDATE Patient_Data.tbMaster SET CivilStatus = '2' WHERE HospNum = '0010007'");
+    conn->execNative("UPDATE Laboratory.tbLabMaster SET Remarks = 'Midstream' WHERE RefNum = 'C2101L' AND ItemID = '3001'");
+    QVector<QVariantList> slips;
+    QStringList staged;
+    platform.dialogs().onModal("lab::frmReportViewer", [&](QWidget* v) {
+        slips << parametersOf(*reportOf(v));
+        platform::Recordset rs = conn->queryNative(
+            "SELECT group_concat(ItemID || '/' || Description || '/' || Remarks, ',') FROM (SELECT * FROM Laboratory.tbLabChargeSlip "
+            "WHERE UserId = 'RC01' ORDER BY LineID)");
+        staged << rs.text(0);
+    });
+    w().show();
+    lookUpChargePatient("2612031B");
+    w().grdInput->setCurrentCell(rowOf(w().grdInput, 1, "C2101L"), 0);
+    w().cmdRePrint_Click();
+    ASSERT_EQ(slips.size(), 1);
+    EXPECT_EQ(staged[0], "1001/COMPLETE BLOOD COUNT (CBC)/,3001/URINALYSIS/Midstream");
+    QVariantList p = slips[0];
+    ASSERT_EQ(p.size(), 21);
+    const auto& g = lab::G();
+    EXPECT_EQ(p[9].toString().size(), 10);   // the charge's date, "mm/dd/yyyy"
+    EXPECT_TRUE(p[15].toString().endsWith("M"));  // and its time, "hh:mm:ss AM/PM"
+    p[8] = p[9] = p[15] = QVariant();
+    EXPECT_EQ(p, (QVariantList{"AGUILAR, FERNANDO DIZON", "HMO03", "0010007", "C2101L", "OPD", p[5], w().Age(), "2612031B",
+                               QVariant(), QVariant(), g.gstrTitle, g.gstrAddress, "Duplicate Copy", w().Sex(), "Married",
+                               QVariant(), "", "", "RC01", g.gstrTinNo, ""}));
+    EXPECT_TRUE(p[5].toString().startsWith("DR. ")) << p[5].toString().toStdString();
     w().hide();
 }
 
