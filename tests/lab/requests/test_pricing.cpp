@@ -8,7 +8,7 @@
 namespace requeststest {
 namespace {
 
-using namespace lab::requests;
+using namespace lab::charging;
 
 class RowPricingTest : public EntryTest {
 protected:
