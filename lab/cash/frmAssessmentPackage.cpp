@@ -61,9 +61,9 @@ posting::PostingVariant cash::packageAssessmentVariant() {
     v.profileSteps = {Step::AssessmentLine};  // a profile in a package is one line, as priced
     v.commands[Step::AssessmentLine] = {
         QStringLiteral("Laboratory..LAB_AssessmentEntry"),
-        {a(Arg::PatientName, true), a(Arg::ExamCode, true), a(Arg::Amount), a(Arg::User), a(Arg::WorkstationDate),
+        {a(Arg::PatientName, true), a(Arg::ExamCode, true), a(Arg::Amount), a(Arg::User), a(Arg::WorkstationDateTime),
          a(Arg::LineNumber), k(qint64(1)), a(Arg::DoctorCode, true), a(Arg::Empty), k(QStringLiteral("0")), a(Arg::Empty),
-         a(Arg::Empty), a(Arg::Transplant), a(Arg::Dialysis), a(Arg::HospitalNumber, true), a(Arg::ChargeSlip),
+         a(Arg::Empty), a(Arg::TransplantText), a(Arg::DialysisText), a(Arg::HospitalNumber, true), a(Arg::ChargeSlip),
          a(Arg::IdNumber, true), k(QStringLiteral("LB")), a(Arg::DoctorName), a(Arg::Empty), a(Arg::Empty),
          a(Arg::ForwardService)}};
     v.emptyCode = PostingVariant::EmptyCode::EndsRows;

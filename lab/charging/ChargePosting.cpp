@@ -39,8 +39,9 @@ struct Context {
     QDateTime requestDate;
     QString user;
     Money fee;
-    int lineNumber = 0;
-    QDateTime workstationDate;
+    int lineNumber = 0;  // the row's place among the slip's rows, from 0
+    QDate workstationDate;
+    QDateTime workstationTime;
 };
 
 Money requireAmount(const QString& text) {
@@ -98,6 +99,10 @@ QVariant valueOf(const ArgSource& source, const Context& c) {
     case Arg::PatientName: return text(c.header.patientName);
     case Arg::LineNumber: return c.lineNumber;
     case Arg::WorkstationDate: return c.workstationDate;
+    case Arg::TransplantText: return QString::number(c.header.transplant);
+    case Arg::DialysisText: return QString::number(c.header.dialysis);
+    case Arg::OrNumber: return text(c.header.orNumber);
+    case Arg::WorkstationDateTime: return c.workstationTime;
     }
     return {};
 }
@@ -166,7 +171,8 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
         ctx.requestDate = result.requestDate;
         ctx.user = currentUser().Employeecode();
         const QDateTime now = platform::environment().now();
-        ctx.workstationDate = now.addMSecs(-now.time().msec());
+        ctx.workstationDate = now.date();
+        ctx.workstationTime = now.addMSecs(-now.time().msec());
 
         auto run = [&](Step step, bool member) {
             const auto& table = member && v.memberCommands.contains(step) ? v.memberCommands : v.commands;
@@ -208,6 +214,7 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
                 continue;
             }
             ctx.row = &r;
+            ctx.lineNumber = i;
             ctx.fee = feeOf(r.fee);
             const Item rowItem{r.code,
                                r.description,
@@ -217,7 +224,6 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
                                QString(),
                                v.sectionFrom == PostingVariant::SectionFrom::ExamRecord ? exams[i].sectionId : r.sectionId};
             ctx.item = rowItem;
-            ctx.lineNumber = i;
             if (v.zeroAmount == PostingVariant::ZeroAmount::Skipped && !(rowItem.amount > Money())) continue;
             const bool profile = exams[i].profile;
             runSteps(profile ? v.profileSteps : v.singleSteps, false, [&] {
@@ -245,9 +251,13 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
                 ctx.item = rowItem;
             });
         }
-        modGlobal::LogUserAction(ctx.user, v.auditPrefix + result.chargeSlip);
+        if (v.auditAt == PostingVariant::AuditAt::BeforeCommit)
+            modGlobal::LogUserAction(ctx.user, v.auditPrefix + result.chargeSlip);
         tx.commit();
         result.posted = true;
+        // Swallows its own failure: the committed posting stands and is reported saved.
+        if (v.auditAt == PostingVariant::AuditAt::AfterCommit)
+            modGlobal::LogUserAction(ctx.user, v.auditPrefix + result.chargeSlip);
     } catch (const std::exception& e) {
         result.error = QString::fromUtf8(e.what());
         if (auto* d = dynamic_cast<const platform::DatabaseError*>(&e)) result.error = d->description();
@@ -270,6 +280,8 @@ const QString kBarcodeUpdate = QStringLiteral("LABORATORY..Lab_Barcode_Update");
 const QString kBarcodeSave = QStringLiteral("LABORATORY..Lab_Barcode_SaveMaster");
 const QString kBilling = QStringLiteral("laboratory..lab_appendbillingcharge_new");
 const QString kLogbook = QStringLiteral("laboratory..lab_appendnurselogbook");
+const QString kAssessment = QStringLiteral("Laboratory..LAB_AssessmentEntry");
+const QString kPaidMark = QStringLiteral("Lab_UpdateCashCommunicationFile");
 
 CommandTemplate barcodeUpdate() {
     return {kBarcodeUpdate, {a(Arg::Barcode), a(Arg::ChargeSlip), a(Arg::Specimen), a(Arg::SectionId)}};
@@ -364,6 +376,78 @@ PostingVariant PostingVariant::outpatient() {
     v.memberQuantity = MemberQuantity::RowQuantity;
     v.memberSpecimen = MemberSpecimen::FixedElseRow;
     v.auditPrefix = QStringLiteral("CHARGED OPD ");
+    return v;
+}
+
+// ---- the cash window
+
+PostingVariant PostingVariant::cashAssessment() {
+    PostingVariant v;
+    v.name = QStringLiteral("Cash assessment");
+    // Every row is stored as it stands: a profile is one line of the assessment.
+    v.singleSteps = {Step::Barcode, Step::AssessmentLine, Step::ReaderFee};
+    v.profileSteps = v.singleSteps;
+    const QVector<ArgSource> who = {a(Arg::User), a(Arg::WorkstationDate), a(Arg::LineNumber)};
+    const QVector<ArgSource> middle = {a(Arg::DoctorCode, T), a(Arg::Empty), a(Arg::Empty)};
+    const QVector<ArgSource> visit = {a(Arg::Stat), a(Arg::TransplantText), a(Arg::DialysisText),
+                                      a(Arg::HospitalNumber, T), a(Arg::ChargeSlip), a(Arg::IdNumber, T)};
+    v.commands[Step::AssessmentLine] = {
+        kAssessment,
+        QVector<ArgSource>{a(Arg::PatientName), a(Arg::ExamCode, T), a(Arg::Amount)} + who +
+            QVector<ArgSource>{a(Arg::Quantity)} + middle + QVector<ArgSource>{a(Arg::Specimen)} + visit +
+            QVector<ArgSource>{k(QStringLiteral("LB")), a(Arg::DoctorName), a(Arg::ReaderCode, T), a(Arg::Fee),
+                               a(Arg::ForwardService), a(Arg::Barcode), a(Arg::Remarks)}};
+    // The reader's fee line: 22 values, no barcode and no remarks.
+    v.commands[Step::ReaderFee] = {
+        kAssessment,
+        QVector<ArgSource>{a(Arg::PatientName), a(Arg::ReaderCode, T), a(Arg::Fee)} + who +
+            QVector<ArgSource>{k(qint64(1))} + middle + QVector<ArgSource>{a(Arg::Empty)} + visit +
+            QVector<ArgSource>{a(Arg::ReaderRevenue), a(Arg::DoctorName), a(Arg::Empty), a(Arg::Empty),
+                               a(Arg::ForwardService)}};
+    v.sectionFrom = SectionFrom::RowColumn;
+    v.readerFeeWhen = ReaderFeeWhen::ReaderCode;
+    v.emptyCode = EmptyCode::EndsRows;
+    v.auditPrefix = QStringLiteral("SAVED ASSESSMENT ");
+    v.auditAt = AuditAt::AfterCommit;
+    v.failureMessage = QStringLiteral("Unable to Save Data!");
+    v.failureTitle = QStringLiteral("Save Error");
+    return v;
+}
+
+PostingVariant PostingVariant::cashPaidRequest() {
+    PostingVariant v;
+    v.name = QStringLiteral("Paid cash request");
+    // No exam record decides the steps: a profile is posted as one row.
+    v.singleSteps = {Step::MasterRow,       Step::Barcode,       Step::BarcodeUpdate, Step::BarcodeSaveMaster,
+                     Step::PaidRequestMark, Step::BillingCharge, Step::ReaderFee};
+    v.profileSteps = v.singleSteps;
+    v.commands[Step::MasterRow] = {
+        kMaster,
+        {a(Arg::HospitalNumber), a(Arg::IdNumber), a(Arg::ExamCode), a(Arg::Amount), a(Arg::User),
+         k(QStringLiteral("O")), k(QStringLiteral("OPD")), a(Arg::DoctorCode, T), a(Arg::Stat), a(Arg::ChargeSlip),
+         a(Arg::Quantity), a(Arg::WorkstationDate), a(Arg::Empty), a(Arg::Transplant), a(Arg::Dialysis),
+         a(Arg::Specimen), a(Arg::Empty), a(Arg::Empty), a(Arg::ReaderCode, T), a(Arg::Fee), a(Arg::DoctorName),
+         a(Arg::Empty), a(Arg::Empty), a(Arg::ForwardService), a(Arg::OrNumber)}};
+    v.commands[Step::BarcodeUpdate] = barcodeUpdate();
+    v.commands[Step::BarcodeSaveMaster] = barcodeSave();
+    v.commands[Step::PaidRequestMark] = {kPaidMark, {a(Arg::OrNumber)}};
+    const QVector<ArgSource> head = {a(Arg::HospitalNumber), a(Arg::IdNumber), a(Arg::WorkstationDate)};
+    const QVector<ArgSource> tail = {a(Arg::User), k(QStringLiteral("OPD")), k(QStringLiteral("O")),
+                                     a(Arg::DoctorCode, T), k(QStringLiteral("0")), a(Arg::Empty)};
+    v.commands[Step::BillingCharge] = {
+        kBilling, head + QVector<ArgSource>{k(QStringLiteral("LB")), a(Arg::ExamCode), a(Arg::Quantity),
+                                            a(Arg::ChargeSlip), a(Arg::Amount)} + tail};
+    v.commands[Step::ReaderFee] = {
+        kBilling, head + QVector<ArgSource>{a(Arg::ReaderRevenue), a(Arg::ReaderCode, T), k(QStringLiteral("1")),
+                                            a(Arg::ChargeSlip), a(Arg::Fee)} + tail};
+    v.sectionFrom = SectionFrom::RowColumn;
+    v.readerFeeWhen = ReaderFeeWhen::ReaderCode;
+    v.emptyCode = EmptyCode::EndsRows;
+    v.auditPrefix = QStringLiteral("SAVE ASSESSMENT ");
+    v.auditAt = AuditAt::BeforeCommit;
+    // A failing command rolls the whole request back and says so.
+    v.failureMessage = QStringLiteral("Unable to Save Data!");
+    v.failureTitle = QStringLiteral("Save Error");
     return v;
 }
 
