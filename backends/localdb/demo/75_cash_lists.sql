@@ -1,15 +1,15 @@
 -- Cash lists: a package request of a second patient, the charges behind the prepaid and package
 -- requests, an out-patient slip of today whose request form was printed, and two cost-center
 -- documents. The list of assessments shows the assessments of 40_requests.sql and 74_cash.sql.
--- Numbers used here: charge slips C5005L-C5006L (the charges of C5002L and C5003L are the requests'
--- of 40_requests.sql), documents CC-26120001 and CC-26120002.
+-- Numbers used here: charge slips C5901L-C5902L, far from the series' next numbers (the charges of
+-- C5002L and C5003L are the requests' of 40_requests.sql), documents CC-26120001 and CC-26120002.
 
 -- A package request of the patient under the executive check-up, not yet printed.
 INSERT INTO Station.tbNurseLogbook
     (HospNum, IDNum, ItemID, Description, Amount, Quantity, RequestDate, RevenueID, UserID, ReferenceNum,
      PatientType, Stat, SpecimenID, StationID, IsPrepaid, Package, RequestPrintDate, RequestPrintedBy)
 VALUES
-    ('0010009', '2612028B', '2003', 'LIPID PROFILE', 0, 1, datetime('now', 'localtime', '-20 minutes'), 'LB', 'RC01', 'C5005L', 'O', 'N', '02', 'OPD', 0, 'EXECUTIVE CHECK-UP PACKAGE', NULL, NULL);
+    ('0010009', '2612028B', '2003', 'LIPID PROFILE', 0, 1, datetime('now', 'localtime', '-20 minutes'), 'LB', 'RC01', 'C5901L', 'O', 'N', '02', 'OPD', 0, 'EXECUTIVE CHECK-UP PACKAGE', NULL, NULL);
 
 -- The charges behind the prepaid and package requests waiting to be printed (their request forms
 -- and charge slips print from them), and an out-patient slip of today whose request form was
@@ -28,14 +28,14 @@ VALUES
      datetime('now', 'localtime', '-45 minutes'), '02', NULL, 'CHEM', 'CC5003L02', 'LB', '', NULL),
     ('0010010', '2612033B', '2003', 950.00, 'RC01', 'O', 'OPD', 'D206', 'N', 'C5003L', 1,
      datetime('now', 'localtime', '-45 minutes'), '02', NULL, 'CHEM', 'CC5003L02', 'LB', '', NULL),
-    ('0010009', '2612028B', '2003', 0, 'RC01', 'O', 'OPD', 'D201', 'N', 'C5005L', 1,
-     datetime('now', 'localtime', '-20 minutes'), '02', NULL, 'CHEM', 'CC5005L02', 'LB', '', NULL),
-    ('0010007', '2612031B', '2001', 150.00, 'RC01', 'O', 'OPD', 'D206', 'N', 'C5006L', 1,
-     datetime('now', 'localtime', 'start of day', '+9 hours', '+20 minutes'), '02', NULL, 'CHEM', 'CC5006L02', 'LB', '', 'Y'),
-    ('0010007', '2612031B', '2002', 220.00, 'RC01', 'O', 'OPD', 'D206', 'N', 'C5006L', 1,
-     datetime('now', 'localtime', 'start of day', '+9 hours', '+20 minutes'), '02', NULL, 'CHEM', 'CC5006L02', 'LB', '', 'Y');
+    ('0010009', '2612028B', '2003', 0, 'RC01', 'O', 'OPD', 'D201', 'N', 'C5901L', 1,
+     datetime('now', 'localtime', '-20 minutes'), '02', NULL, 'CHEM', 'CC5901L02', 'LB', '', NULL),
+    ('0010010', '2612033B', '2002', 220.00, 'RC01', 'O', 'OPD', 'D206', 'N', 'C5902L', 1,
+     datetime('now', 'localtime', 'start of day', '+9 hours', '+20 minutes'), '02', NULL, 'CHEM', 'CC5902L02', 'LB', '', 'Y'),
+    ('0010010', '2612033B', '2009', 320.00, 'RC01', 'O', 'OPD', 'D206', 'N', 'C5902L', 1,
+     datetime('now', 'localtime', 'start of day', '+9 hours', '+20 minutes'), '02', NULL, 'CHEM', 'CC5902L02', 'LB', '', 'Y');
 
-INSERT OR IGNORE INTO Laboratory.tbLabRequestFormPrinted (ChargeSlip) VALUES ('C5006L');
+INSERT OR IGNORE INTO Laboratory.tbLabRequestFormPrinted (ChargeSlip) VALUES ('C5902L');
 
 INSERT INTO Billing.tbBillDailyBill
     (HospNum, IDNum, TransDate, RevenueID, ItemID, Quantity, RefNum, Amount, UserID, RoomID, PatientType, DoctorID, BillingFlag, StudyID)
@@ -45,7 +45,7 @@ FROM Laboratory.tbLabMaster WHERE RefNum = 'C5002L';
 INSERT INTO Billing.tbBillOPDailyOut
     (HospNum, IDNum, TransDate, RevenueID, ItemID, Quantity, RefNum, Amount, UserID, RoomID, PatientType, DoctorID, BillingFlag, StudyID)
 SELECT HospNum, IDNum, RequestDate, 'LB', ItemID, Quantity, RefNum, Amount, UserID, RoomID, 'O', DoctorID, 'False', ''
-FROM Laboratory.tbLabMaster WHERE RefNum IN ('C5003L', 'C5005L', 'C5006L');
+FROM Laboratory.tbLabMaster WHERE RefNum IN ('C5003L', 'C5901L', 'C5902L');
 
 -- Cost-center documents: work the laboratory did for the hospital's own departments.
 INSERT INTO Laboratory.tbLabCostCenterSlip

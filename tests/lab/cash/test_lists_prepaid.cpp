@@ -61,7 +61,7 @@ TEST_F(PrepaidTest, EachListShowsItsRequestsAndTheDetailsOfTheCurrentRow) {
     frmPrepaidRequest::LoadPackageRequests();
     EXPECT_EQ(headers, (QStringList{"Prepaid Requests", "Package Requests"}));
     EXPECT_EQ(prepaidRefs, QStringList{"C5003L"});
-    EXPECT_EQ(packageRefs, (QStringList{"C5002L", "C5005L"}));
+    EXPECT_EQ(packageRefs, (QStringList{"C5002L", "C5901L"}));
     ASSERT_EQ(details.size(), 2);
     EXPECT_EQ(details[0], "0010010|2612033B|ESTRELLA, CARMELA IGNACIO|OPD|02/11/1998|C5003L|FASTING BLOOD SUGAR (FBS)");
     EXPECT_EQ(details[1], "0010006|2612012|SANTIAGO, MARIBEL FLORES|OB205|06/25/1990|C5002L|NORMAL DELIVERY PACKAGE");
@@ -95,7 +95,7 @@ TEST_F(PrepaidTest, PrintingAcknowledgesTheRequestAndReloadsTheListShown) {
         {false, "C5003L", false, true, "ACK PACKAGE-RF C5003L"},
         {false, "C5003L", true, true, "ACK PACKAGE-CS C5003L"},
         {true, "C5002L", false, true, "ACK PACKAGE-RF C5002L"},
-        {true, "C5005L", true, true, "ACK PACKAGE-CS C5005L"},
+        {true, "C5901L", true, true, "ACK PACKAGE-CS C5901L"},
         {false, "C5003L", false, false, ""},
         {true, "C5002L", true, false, ""},
     };

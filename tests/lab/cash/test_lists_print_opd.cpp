@@ -37,7 +37,7 @@ protected:
 TEST_F(PrintOPDTest, ListsTheLinesAndShadesThosePrinted) {
     // A user whose code is "Y" charged the unprinted slip: the "Initial" column is no printed flag.
     conn->execNative("UPDATE Laboratory.tbLabMaster SET UserID = 'Y' WHERE RefNum = 'C2101L'");
-    w().LoadRequestList("C5006L");
+    w().LoadRequestList("C5902L");
     QStringList captions;
     for (int c = 0; c < w().grdList->columnCount(); ++c) captions << w().grdList->horizontalHeaderItem(c)->text();
     EXPECT_EQ(captions, (QStringList{"", "TransDate", "HospNum", "PatientName", "ItemID", "ExamName", "Quantity", "Amount",

@@ -53,7 +53,7 @@ TEST_F(RePrintingTest, AChargePatientsHeaderSlipsAndCivilStatus) {
     EXPECT_EQ(w().CivilStatus(), "Married");
     QStringList slips = column(w().grdInput, 1);
     slips.sort();
-    EXPECT_EQ(slips, (QStringList{"C2101L", "C5006L"}));
+    EXPECT_EQ(slips, QStringList{"C2101L"});
     EXPECT_EQ(support::loggedCalls(conn, "lab_getchargeslip").last().params, QVariantList{"2612031B"});
 
     lookUpChargePatient("2612028B");
