@@ -28,6 +28,9 @@
 #include "lab/requests/OutpatientDisplayerHost.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
 #include "lab/requests/frmSearchRequestForm.h"
+#include "lab/results/frmPatientResultInquiry.h"
+#include "lab/results/frmRandomEntry.h"
+#include "lab/results/frmResultVerification.h"
 #include "lab/shell/admin/frmAddLabUser.h"
 #include "lab/shell/admin/frmSelectMachine.h"
 #include "lab/shell/admin/frmSetup.h"
@@ -78,6 +81,9 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmSelectMachine>();
     shell::registerWindow<lab::frmSetup>();
     shell::registerWindow<lab::frmUserLogs>();
+    shell::registerWindow<lab::frmRandomEntry>();
+    shell::registerWindow<lab::frmResultVerification>();
+    shell::registerWindow<lab::frmPatientResultInquiry>();
     // The nursing communication list of the Results menu is the main window's own launcher.
     shell::registerAction(QStringLiteral("ShowNursingPendingIPD"), [] { lab::frmLABMain::instance().ShowNursingPendingIPD(); });
 }
@@ -91,12 +97,9 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmChangeSpecimen"),
         QStringLiteral("frmDischargeNotice"),
-        QStringLiteral("frmPatientResultInquiry"),
         QStringLiteral("frmPrintCashComm"),
-        QStringLiteral("frmRandomEntry"),
         QStringLiteral("frmRefund"),
         QStringLiteral("frmRequestNumEntry"),
-        QStringLiteral("frmResultVerification"),
         // launchers
         QStringLiteral("report:AssessReport.rpt"),
         QStringLiteral("report:DOH_Monthly_Report.RPT"),
