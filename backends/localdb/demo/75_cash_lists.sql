@@ -30,9 +30,9 @@ VALUES
      datetime('now', 'localtime', '-45 minutes'), '02', NULL, 'CHEM', 'CC5003L02', 'LB', '', NULL),
     ('0010009', '2612028B', '2003', 0, 'RC01', 'O', 'OPD', 'D201', 'N', 'C5901L', 1,
      datetime('now', 'localtime', '-20 minutes'), '02', NULL, 'CHEM', 'CC5901L02', 'LB', '', NULL),
-    ('0010010', '2612033B', '2002', 220.00, 'RC01', 'O', 'OPD', 'D206', 'N', 'C5902L', 1,
+    ('0010009', '2612028B', '2002', 220.00, 'RC01', 'O', 'OPD', 'D201', 'N', 'C5902L', 1,
      datetime('now', 'localtime', 'start of day', '+9 hours', '+20 minutes'), '02', NULL, 'CHEM', 'CC5902L02', 'LB', '', 'Y'),
-    ('0010010', '2612033B', '2009', 320.00, 'RC01', 'O', 'OPD', 'D206', 'N', 'C5902L', 1,
+    ('0010009', '2612028B', '2009', 320.00, 'RC01', 'O', 'OPD', 'D201', 'N', 'C5902L', 1,
      datetime('now', 'localtime', 'start of day', '+9 hours', '+20 minutes'), '02', NULL, 'CHEM', 'CC5902L02', 'LB', '', 'Y');
 
 INSERT OR IGNORE INTO Laboratory.tbLabRequestFormPrinted (ChargeSlip) VALUES ('C5902L');

@@ -60,13 +60,15 @@ TEST_F(RePrintingTest, AChargePatientsHeaderSlipsAndCivilStatus) {
     EXPECT_EQ(header(), "VILLAFUERTE, GREGORIO LAZARO|0010009|OPD|CO001");
     EXPECT_EQ(w().CivilStatus(), "");
     EXPECT_TRUE(column(w().grdInput, 1).contains("C1003L"));
+    EXPECT_TRUE(column(w().grdInput, 1).contains("C5902L"));
     w().hide();
 }
 
 // A visit without slips says so and empties the header.
 TEST_F(RePrintingTest, AVisitWithoutSlipsSaysSo) {
+    conn->execNative("UPDATE Laboratory.tbLabMaster SET Cancelled = 1 WHERE IDNum = '2612040B'");
     w().show();
-    lookUpChargePatient("2612040B");  // the ER visit has no laboratory slip
+    lookUpChargePatient("2612040B");  // the ER visit's slips were all cancelled
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, "No Charges.");
     EXPECT_EQ(header(), "|||");
     EXPECT_EQ(w().txtRequestEntry[0]->text(), "");
