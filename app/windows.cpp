@@ -22,6 +22,9 @@
 #include "lab/patients/frmProcPosted.h"
 #include "lab/patients/frmWalkInUpdate.h"
 #include "lab/cash/frmAssessmentEntry.h"
+#include "lab/cash/frmListAssessment.h"
+#include "lab/cash/frmPrepaidRequest.h"
+#include "lab/cash/frmVerification.h"
 #include "lab/charging/frmChargeSlipVerification.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/OutpatientDisplayerHost.h"
@@ -76,6 +79,10 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmWalkInUpdate>();
     shell::registerWindow<lab::frmChargeSlipVerification>();
     shell::registerWindow<lab::frmAssessmentEntry>();
+    shell::registerWindow<lab::frmListAssessment>();
+    shell::registerWindow<lab::frmVerification>();
+    shell::registerAction(QStringLiteral("frmPrepaidRequest.LoadPackageRequests"), [] { lab::frmPrepaidRequest::LoadPackageRequests(); });
+    shell::registerAction(QStringLiteral("frmPrepaidRequest.LoadPrepaidRequests"), [] { lab::frmPrepaidRequest::LoadPrepaidRequests(); });
     shell::registerWindow<lab::frmAddLabUser>();
     shell::registerWindow<lab::frmSelectMachine>();
     shell::registerWindow<lab::frmSetup>();
@@ -93,11 +100,9 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmChangeSpecimen"),
         QStringLiteral("frmDischargeNotice"),
-        QStringLiteral("frmListAssessment"),
         QStringLiteral("frmPrintCashComm"),
         QStringLiteral("frmRefund"),
         QStringLiteral("frmRequestNumEntry"),
-        QStringLiteral("frmVerification"),
         // launchers
         QStringLiteral("report:AssessReport.rpt"),
         QStringLiteral("report:DOH_Monthly_Report.RPT"),
@@ -190,8 +195,6 @@ QStringList namesNotBuiltYet() {
         // launcher, registered with the pending list it shows
         QStringLiteral("ShowNursingPendingIPD"),
         QStringLiteral("frmRequestStatus"),
-        QStringLiteral("frmPrepaidRequest.LoadPackageRequests"),
-        QStringLiteral("frmPrepaidRequest.LoadPrepaidRequests"),
     };
 }
 

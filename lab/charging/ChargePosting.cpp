@@ -41,6 +41,7 @@ struct Context {
     Money fee;
     int lineNumber = 0;  // the row's place among the slip's rows, from 0
     QDate workstationDate;
+    QDateTime workstationTime;
 };
 
 Money requireAmount(const QString& text) {
@@ -101,6 +102,7 @@ QVariant valueOf(const ArgSource& source, const Context& c) {
     case Arg::TransplantText: return QString::number(c.header.transplant);
     case Arg::DialysisText: return QString::number(c.header.dialysis);
     case Arg::OrNumber: return text(c.header.orNumber);
+    case Arg::WorkstationDateTime: return c.workstationTime;
     }
     return {};
 }
@@ -212,7 +214,9 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
         ctx.chargeSlip = result.chargeSlip;
         ctx.requestDate = result.requestDate;
         ctx.user = currentUser().Employeecode();
-        ctx.workstationDate = platform::environment().now().date();
+        const QDateTime now = platform::environment().now();
+        ctx.workstationDate = now.date();
+        ctx.workstationTime = now.addMSecs(-now.time().msec());
 
         auto run = [&](Step step, bool member) {
             const auto& table = member && v.memberCommands.contains(step) ? v.memberCommands : v.commands;
@@ -264,6 +268,7 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
                                QString(),
                                v.sectionFrom == PostingVariant::SectionFrom::ExamRecord ? exams[i].sectionId : r.sectionId};
             ctx.item = rowItem;
+            if (v.zeroAmount == PostingVariant::ZeroAmount::Skipped && !(rowItem.amount > Money())) continue;
             const bool profile = exams[i].profile;
             runSteps(profile ? v.profileSteps : v.singleSteps, false, [&] {
                 platform::Recordset members =

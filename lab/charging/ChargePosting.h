@@ -65,6 +65,7 @@ enum class Arg {
     BillingFlag,
     // cash assessments and paid cash requests
     PatientName, LineNumber, WorkstationDate, TransplantText, DialysisText, OrNumber,
+    WorkstationDateTime,  // the workstation's date and time when the posting began (package assessments)
 };
 struct ArgSource {
     Arg arg = Arg::Empty;
@@ -104,6 +105,8 @@ struct PostingVariant {
     enum class MemberSpecimen { Own, FixedElseRow } memberSpecimen = MemberSpecimen::Own;
     enum class ReaderFeeWhen { ReaderCode, FeeAboveZero } readerFeeWhen = ReaderFeeWhen::ReaderCode;
     enum class EmptyCode { EndsRows, Skipped } emptyCode = EmptyCode::EndsRows;
+    // Whether a row whose amount is not above zero is posted or passed over.
+    enum class ZeroAmount { Posted, Skipped } zeroAmount = ZeroAmount::Posted;
 
     QString auditPrefix;  // the audit line: prefix & charge-slip number
     // Where the audit line stands. Before the commit it is part of the posting's transaction; after

@@ -137,3 +137,8 @@ CREATE TABLE IF NOT EXISTS tbCashAssessmentProcessed (
     ProcessedDate  datetime     NOT NULL,
     Times          int          NOT NULL DEFAULT 1
 );
+
+-- Cash lists ------------------------------------------------------------------------------------
+
+-- The laboratory's list of recent assessments reads them by the date they were assessed.
+CREATE INDEX IF NOT EXISTS ixCashAssessmentTransDate ON tbCashAssessment(RevenueID, TransDate);

@@ -177,6 +177,7 @@ CREATE TABLE IF NOT EXISTS tbLabMaster (
     PF               money        NOT NULL DEFAULT 0,  -- reader's fee
     DoctorName       varchar(100),
     ORNumber         varchar(20),
+    PrintStatus      char(1),                        -- 'Y' once the request form of the slip was printed
     ForwardService   smallint     NOT NULL DEFAULT 0,
     Remarks          varchar(255),
     SectionID        varchar(10),
@@ -407,6 +408,25 @@ CREATE TABLE IF NOT EXISTS tbLabDefaultPathologist (
     DoctorID    varchar(10)  NOT NULL
 );
 CREATE INDEX IF NOT EXISTS ixLabDefaultPathologistDoctor ON tbLabDefaultPathologist(DoctorID, DayCode);
+
+-- Cash lists and cost-center slips ------------------------------------------------------------------
+
+-- The documents that charge laboratory work to a cost center of the hospital (a department's own
+-- use): one line per item, under the document number the cost-center slip is printed by.
+CREATE TABLE IF NOT EXISTS tbLabCostCenterSlip (
+    SlipLineID    integer PRIMARY KEY,
+    DocNumber     varchar(20)  NOT NULL,
+    CostCenterID  varchar(10)  NOT NULL,
+    CostCenter    varchar(100) NOT NULL DEFAULT '',
+    ItemID        varchar(10)  NOT NULL,
+    Description   varchar(100) NOT NULL DEFAULT '',
+    Quantity      int          NOT NULL DEFAULT 1,
+    Amount        money        NOT NULL DEFAULT 0,
+    TransDate     datetime     NOT NULL,
+    UserID        varchar(20),
+    Remarks       varchar(255)
+);
+CREATE INDEX IF NOT EXISTS ixLabCostCenterSlipDoc ON tbLabCostCenterSlip(DocNumber);
 
 -- Results: laboratory numbers, entered results, instrument exams ------------------------------------
 

@@ -1,0 +1,57 @@
+#include "lab/cash/listgrid.h"
+
+#include "lab/shared/formhelpers.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/vb.h"
+
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace lab::cashlists {
+
+void SetColumnWidths(QTableWidget* grid, const QVector<int>& twips) {
+    for (int c = 0; c < twips.size() && c < grid->columnCount(); ++c) {
+        grid->setColumnHidden(c, twips[c] == 0);
+        if (twips[c] > 0) grid->setColumnWidth(c, modGlobal::TwipsToPixels(twips[c]));
+    }
+}
+
+void SortGeneric(QTableWidget* grid, int column) {
+    if (column < 0 || column >= grid->columnCount()) return;
+    const int rows = grid->rowCount(), cols = grid->columnCount();
+    QVector<QStringList> data(rows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) data[r] << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+    auto less = [column](const QStringList& a, const QStringList& b) {
+        const QString &x = a[column], &y = b[column];
+        const bool nx = vb::IsNumeric(x), ny = vb::IsNumeric(y);
+        if (nx && ny) return vb::Val(x) < vb::Val(y);
+        if (nx != ny) return nx;
+        return QString::compare(x, y, Qt::CaseInsensitive) < 0;
+    };
+    std::stable_sort(data.begin(), data.end(), less);
+    grid->setUpdatesEnabled(false);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            if (!grid->item(r, c)) grid->setItem(r, c, new QTableWidgetItem);
+            grid->item(r, c)->setText(data[r][c]);
+        }
+    grid->setUpdatesEnabled(true);
+}
+
+QString Describe(const std::exception& e) {
+    auto* d = dynamic_cast<const platform::DatabaseError*>(&e);
+    return d ? d->description() : QString::fromUtf8(e.what());
+}
+
+void Guarded(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        platform::msgBox(Describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    }
+}
+
+}  // namespace lab::cashlists

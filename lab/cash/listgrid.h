@@ -1,0 +1,27 @@
+// What the cash lists share: widths in twips for a list bound to a recordset, the grid's generic
+// ascending sort (numbers by value, before other text, which sorts as text), and the trap of a user
+// action's failure.
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+#include <exception>
+#include <functional>
+
+class QTableWidget;
+
+namespace lab::cashlists {
+
+// Sets the widths of the first columns (twips); a width of 0 hides the column.
+void SetColumnWidths(QTableWidget* grid, const QVector<int>& twips);
+// Sorts the rows ascending by `column`, keeping the order of equal rows.
+void SortGeneric(QTableWidget* grid, int column);
+
+// The description of a failure as the user is shown it: the server's for a database error.
+QString Describe(const std::exception& e);
+// Runs a user action and shows the description of any failure in a warning box, so that none
+// reaches the event loop.
+void Guarded(const std::function<void()>& action);
+
+}  // namespace lab::cashlists

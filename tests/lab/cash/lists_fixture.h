@@ -1,0 +1,41 @@
+// The cash lists on the demo hospital: the stand-in components, the report definitions of the
+// source tree, scripted dialogs, and the server clock set to the moment the demo rows were written
+// around (they are dated relative to the time they are loaded).
+#pragma once
+
+#include "tests/lab/charging/entry_fixture.h"
+
+#include <QTableWidget>
+
+namespace cashlists {
+
+class ListsTest : public requeststest::EntryTest {
+protected:
+    void SetUp() override {
+        EntryTest::SetUp();
+        conn->setClock(QDateTime::currentDateTime());
+        conn->setCommandLogging(true);
+        auto& g = lab::G();
+        g.gstrTitle = QStringLiteral("DEPARTMENT OF LABORATORY");
+        g.gstrTinNo = QStringLiteral("000-123-456-000");
+    }
+    // The texts of one column of a list, top to bottom.
+    static QStringList column(const QTableWidget* grid, int c) {
+        QStringList out;
+        for (int r = 0; r < grid->rowCount(); ++r) out << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+        return out;
+    }
+    static int rowOf(const QTableWidget* grid, int c, const QString& text) {
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, c) && grid->item(r, c)->text() == text) return r;
+        return -1;
+    }
+    // The audit lines written since the test began, by their remarks.
+    QStringList auditLines() const {
+        QStringList out;
+        for (const auto& e : support::loggedCalls(conn, "BUILD_FILE..spBuild_LogUserUpdate")) out << e.params.value(2).toString();
+        return out;
+    }
+};
+
+}  // namespace cashlists
