@@ -129,6 +129,7 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
                 if (v.emptyCode == PostingVariant::EmptyCode::EndsRows) break;
                 continue;
             }
+            if (v.codeSearchMode && G().gobjCodeSearch) G().gobjCodeSearch->setSearchMode(true);
             clsLoadExam& exam = gobjLoadExam();
             exam.LoadExam(r.code);
             exams[i] = {exam.Form() == QLatin1String("C"), exam.SectionID()};
@@ -353,6 +354,7 @@ PostingVariant PostingVariant::outpatient() {
     v.memberAmount = MemberAmount::RateE;
     v.memberQuantity = MemberQuantity::RowQuantity;
     v.memberSpecimen = MemberSpecimen::FixedElseRow;
+    v.codeSearchMode = true;
     v.auditPrefix = QStringLiteral("CHARGED OPD ");
     return v;
 }

@@ -98,6 +98,7 @@ struct PostingVariant {
     enum class MemberSpecimen { Own, FixedElseRow } memberSpecimen = MemberSpecimen::Own;
     enum class ReaderFeeWhen { ReaderCode, FeeAboveZero } readerFeeWhen = ReaderFeeWhen::ReaderCode;
     enum class EmptyCode { EndsRows, Skipped } emptyCode = EmptyCode::EndsRows;
+    bool codeSearchMode = false;  // sets the code search's SearchMode before each row's exam is read
 
     QString auditPrefix;  // the audit line: prefix & charge-slip number
     QString failureMessage = QStringLiteral("Error encountered while saving data!");
