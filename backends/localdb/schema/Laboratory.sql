@@ -408,6 +408,96 @@ CREATE TABLE IF NOT EXISTS tbLabDefaultPathologist (
 );
 CREATE INDEX IF NOT EXISTS ixLabDefaultPathologistDoctor ON tbLabDefaultPathologist(DoctorID, DayCode);
 
+-- Histopathology request forms ---------------------------------------------------------------------
+
+-- The control-number counter of each histopathology form type ('0' cytology, '1' surgical pathology,
+-- '2' renal biopsy): the last number given and the prefix of the type's numbers. A form type
+-- without a row gets no number.
+CREATE TABLE IF NOT EXISTS tbLabHistopathControlNum (
+    FormType    char(1)      NOT NULL PRIMARY KEY,
+    Prefix      varchar(5)   NOT NULL,
+    LastNumber  int          NOT NULL DEFAULT 0
+);
+
+-- A cytology examination request form, under its control number; the column of the clinical
+-- history keeps the form's own spelling. RequestDate is when the form was first stored.
+CREATE TABLE IF NOT EXISTS tbLabCytologyRequest (
+    CytologyNum         varchar(20)   NOT NULL PRIMARY KEY,
+    IdNum               varchar(20)   NOT NULL DEFAULT '',
+    HospNum             varchar(20)   NOT NULL DEFAULT '',
+    RoomID              varchar(20)   NOT NULL DEFAULT '',
+    Specimen            text          NOT NULL DEFAULT '',
+    ClincalHistory      text          NOT NULL DEFAULT '',
+    XrayFindings        text          NOT NULL DEFAULT '',
+    ClinicalImpression  text          NOT NULL DEFAULT '',
+    Remarks             text          NOT NULL DEFAULT '',
+    PrevCytology        bit,
+    PrevCDate           datetime,
+    RequestDate         datetime      NOT NULL
+);
+-- A visit's forms, for the request search.
+CREATE INDEX IF NOT EXISTS ixLabCytologyRequestVisit ON tbLabCytologyRequest(IdNum, CytologyNum);
+
+-- A surgical pathology consultation request form, under its control number.
+CREATE TABLE IF NOT EXISTS tbLabSurgicalRequest (
+    SurgicalNum            varchar(20)   NOT NULL PRIMARY KEY,
+    IdNum                  varchar(20)   NOT NULL DEFAULT '',
+    HospNum                varchar(20)   NOT NULL DEFAULT '',
+    RoomID                 varchar(20)   NOT NULL DEFAULT '',
+    SourceOfTissue         text          NOT NULL DEFAULT '',
+    TypeOfOperation        text          NOT NULL DEFAULT '',
+    FindingsOfOperation    text          NOT NULL DEFAULT '',
+    PreviousOperation      text          NOT NULL DEFAULT '',
+    PreviousRadiation      text          NOT NULL DEFAULT '',
+    MenstrualHistory       text          NOT NULL DEFAULT '',
+    PertinentClinicalData  text          NOT NULL DEFAULT '',
+    ClinicalDiagnosis      text          NOT NULL DEFAULT '',
+    Questions              text          NOT NULL DEFAULT '',
+    OperationDate          datetime,
+    RequestDate            datetime      NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ixLabSurgicalRequestVisit ON tbLabSurgicalRequest(IdNum, SurgicalNum);
+
+-- A request for renal biopsy consultation, under its control number. Every answer is free text, the
+-- two dates included (the text the form's date pickers gave).
+CREATE TABLE IF NOT EXISTS tbLabRenalRequest (
+    RenalNum                varchar(20)   NOT NULL PRIMARY KEY,
+    IdNum                   varchar(20)   NOT NULL DEFAULT '',
+    HospNum                 varchar(20)   NOT NULL DEFAULT '',
+    Room                    varchar(20)   NOT NULL DEFAULT '',
+    DonorAge                varchar(50)   NOT NULL DEFAULT '',
+    DonorRelationship       varchar(100)  NOT NULL DEFAULT '',
+    CYALevel                varchar(100)  NOT NULL DEFAULT '',
+    ReasonForBiopsy         text          NOT NULL DEFAULT '',
+    RenalQuestions          text          NOT NULL DEFAULT '',
+    DateOfOperation         varchar(30)   NOT NULL DEFAULT '',
+    DateOfTransplant        varchar(30)   NOT NULL DEFAULT '',
+    RenalOperationFindings  text          NOT NULL DEFAULT '',
+    RenalOperationType      text          NOT NULL DEFAULT '',
+    RenalPreOperation       text          NOT NULL DEFAULT '',
+    RenalTissue             text          NOT NULL DEFAULT '',
+    ClinicalHistory         text          NOT NULL DEFAULT '',
+    ClinicalImpression      text          NOT NULL DEFAULT '',
+    Hypertensive            varchar(100)  NOT NULL DEFAULT '',
+    HypertensiveDuration    varchar(100)  NOT NULL DEFAULT '',
+    Diabetic                varchar(100)  NOT NULL DEFAULT '',
+    DiabeticDuration        varchar(100)  NOT NULL DEFAULT '',
+    OtherPastIllnesses      text          NOT NULL DEFAULT '',
+    UrinalysisResult        text          NOT NULL DEFAULT '',
+    SerumCrea               varchar(100)  NOT NULL DEFAULT '',
+    UrineProtein            varchar(100)  NOT NULL DEFAULT '',
+    AsoTiter                varchar(100)  NOT NULL DEFAULT '',
+    ANA                     varchar(100)  NOT NULL DEFAULT '',
+    HepBsAg                 varchar(100)  NOT NULL DEFAULT '',
+    HCV                     varchar(100)  NOT NULL DEFAULT '',
+    OtherLabs               text          NOT NULL DEFAULT '',
+    PresentMedications      text          NOT NULL DEFAULT '',
+    PreviousBiopsies        text          NOT NULL DEFAULT '',
+    DonorName               varchar(100)  NOT NULL DEFAULT '',
+    RequestDate             datetime      NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ixLabRenalRequestVisit ON tbLabRenalRequest(IdNum, RenalNum);
+
 -- Charge-slip numbers taken -------------------------------------------------------------------------
 
 -- Every charge-slip number a posting has taken, whichever series it came from, written in the same

@@ -1,0 +1,264 @@
+// "Save and Print": each form stored with a new control number in one transaction, a failure at any
+// command leaving nothing stored, no number used and the window open with what was typed; a form
+// stored again under its own number in edit mode; the print-out with its six parameters showing the
+// stored form; control numbers unique between workstations.
+#include "tests/lab/results/histopath/histopath_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace histopathtest {
+namespace {
+
+struct FormCase {
+    int type;
+    const char* formType;  // the number procedure's argument
+    const char* table;
+    const char* numberColumn;
+    const char* newNumber;
+    const char* report;
+    const char* shown;  // a line of the print-out
+};
+
+const FormCase kForms[] = {
+    {0, "0", "tbLabCytologyRequest", "CytologyNum", "CY-000003", "LabRequestForm_Cytology", "Bronchial washing, O'Hara"},
+    {1, "1", "tbLabSurgicalRequest", "SurgicalNum", "SP-000003", "LabRequestForm_Surgical", "Thyroid, left lobe, O'Hara"},
+    {2, "2", "tbLabRenalRequest", "RenalNum", "RB-000002", "LabRequestForm_Renal", "Kidney, right, O'Hara"},
+};
+
+class SaveTest : public HistopathTest {
+protected:
+    // The walk-in patient and one form of the type typed in (text pasted with an apostrophe).
+    void fill(const FormCase& f) {
+        w().cboFormType->setCurrentIndex(f.type);
+        w().txtIdNum->setText("W1002");
+        w().txtIdNum_Enter();
+        w().txtdrID->setText("0");
+        w().txtDRName->setText("DR. RAMON O'HARA");
+        const QString shown = QString::fromLatin1(f.shown);
+        if (f.type == 0) {
+            w().txtSpecimen->setPlainText(shown);
+            w().txtHistory->setPlainText("Chronic cough for 3 months.\nWeight loss.");
+            w().PreCytology->setChecked(true);
+            w().dtpPreCytology->setDate(QDate(2026, 3, 15));
+        } else if (f.type == 1) {
+            w().txtTissue->setPlainText(shown);
+            w().txtQuestions->setPlainText("Benign or malignant?");
+        } else {
+            w().txtRenalTissue->setPlainText(shown);
+            w().txtDonorName->setPlainText("Pedro Flores");
+        }
+    }
+    int stored(const FormCase& f) { return rows(f.table); }
+};
+
+TEST_F(SaveTest, EachFormIsStoredUnderANewNumberAndPrintedWithItsSixParameters) {
+    for (const FormCase& f : kForms) {
+        SCOPED_TRACE(f.report);
+        platform.dialogs().clearMessages();
+        const int before = stored(f);
+        const int counter = lastNumber(f.formType);
+        QVariantList params;
+        QString caption, printed;
+        platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* v) {
+            caption = v->windowTitle();
+            auto report = reportOf(v);
+            params = parametersOf(*report);
+            for (int p = 1; p <= report->pageCount(); ++p) printed += report->renderedText(p);
+        });
+        open(false, [&] {
+            fill(f);
+            w().cmdSave->click();
+            EXPECT_FALSE(w().isVisible()) << "a saved form closes the window without asking";
+        });
+        EXPECT_EQ(stored(f), before + 1);
+        EXPECT_EQ(lastNumber(f.formType), counter + 1);
+        EXPECT_EQ(rows(f.table, QStringLiteral("%1 = ?1 AND IdNum = 'W1002' AND HospNum = 'W1002'").arg(f.numberColumn),
+                       {f.newNumber}),
+                  1);
+        ASSERT_EQ(params.size(), 6);
+        EXPECT_EQ(params, (QVariantList{"Maria Santos", lab::G().gstrAddress, "000-123-456-000", lab::G().gstrCompany,
+                                        "DR. RAMON O'HARA", f.newNumber}));
+        EXPECT_EQ(caption, "Cytology Request Form");
+        EXPECT_TRUE(printed.contains(QString::fromLatin1(f.shown))) << printed.toStdString();
+        EXPECT_TRUE(printed.contains("FLORES, ANNA MARIE CRUZ")) << printed.toStdString();
+        EXPECT_FALSE(platform.dialogs().shown("Are you sure"));
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(SaveTest, TheStoredValuesAreWhatWasTyped) {
+    open(false, [&] {
+        fill(kForms[0]);
+        w().cmdSave->click();
+    });
+    const platform::Recordset rs = conn->queryNative(
+        "SELECT RoomID, Specimen, ClincalHistory, PrevCytology, PrevCDate FROM Laboratory.tbLabCytologyRequest "
+        "WHERE CytologyNum = 'CY-000003'");
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.text("RoomID"), "OPD");
+    EXPECT_EQ(rs.text("Specimen"), "Bronchial washing, O'Hara");
+    EXPECT_EQ(rs.text("ClincalHistory"), "Chronic cough for 3 months.\nWeight loss.");
+    EXPECT_EQ(rs.value("PrevCytology").toInt(), 1);
+    EXPECT_TRUE(rs.text("PrevCDate").startsWith("2026-03-15")) << rs.text("PrevCDate").toStdString();
+    const auto call = support::loggedCalls(conn, "Lab_RequestForm_Cytology_SaveRequest").last();
+    ASSERT_EQ(call.params.size(), 11);
+    EXPECT_EQ(call.params.value(9).toString(), "1");
+    EXPECT_EQ(call.params.value(10).toString(), "3/15/2026");
+    // The surgical date of operation goes with its time of day.
+    open(false, [&] {
+        fill(kForms[1]);
+        w().dtpDateOfOperation->setDateTime(QDateTime(QDate(2026, 12, 6), QTime(14, 5)));
+        w().cmdSave->click();
+    });
+    const auto surgical = support::loggedCalls(conn, "Lab_RequestForm_Surgical_SaveRequest").last();
+    ASSERT_EQ(surgical.params.size(), 14);
+    EXPECT_EQ(surgical.params.value(13).toString(), "12/6/2026 2:05:00 PM");
+    EXPECT_EQ(surgical.params.value(12).toString(), "Benign or malignant?");
+}
+
+// Begin, the number, the form, commit: whichever fails, no form is stored, no number is used, nothing
+// is printed and the window stays open with the form as typed.
+TEST_F(SaveTest, AFailureAtAnyCommandStoresNothingAndKeepsTheWindowOpen) {
+    for (const FormCase& f : kForms) {
+        for (int failing = 1; failing <= 4; ++failing) {
+            SCOPED_TRACE(std::string(f.report) + " command " + std::to_string(failing));
+            platform.dialogs().clearMessages();
+            const int viewers = platform.dialogs().modalCount("lab::frmReportViewer");
+            const int before = stored(f);
+            const int counter = lastNumber(f.formType);
+            open(false, [&] {
+                fill(f);
+                conn->failCommand(failing, QStringLiteral("Simulated failure"));
+                w().cmdSave->click();
+                EXPECT_TRUE(w().isVisible());
+                EXPECT_EQ(w().txtControlNum->text(), "");
+                EXPECT_EQ(w().txtHospNum->text(), "W1002");
+                const QString kept = f.type == 0 ? text(w().txtSpecimen) : f.type == 1 ? text(w().txtTissue) : text(w().txtRenalTissue);
+                EXPECT_EQ(kept, QString::fromLatin1(f.shown));
+            });
+            EXPECT_EQ(stored(f), before);
+            EXPECT_EQ(lastNumber(f.formType), counter);
+            EXPECT_EQ(platform.dialogs().modalCount("lab::frmReportViewer"), viewers);
+            int errors = 0;
+            for (const auto& m : platform.dialogs().messages()) errors += m.prompt == "Error: Simulated failure";
+            EXPECT_EQ(errors, 1);
+            TearDown();
+            SetUp();
+        }
+    }
+}
+
+// A number query that gives no row stores and prints nothing: no form without a number.
+TEST_F(SaveTest, NoControlNumberMeansNoFormAndAMessage) {
+    for (const FormCase& f : kForms) {
+        SCOPED_TRACE(f.report);
+        platform.dialogs().clearMessages();
+        const int viewers = platform.dialogs().modalCount("lab::frmReportViewer");
+        conn->execNative("DELETE FROM Laboratory.tbLabHistopathControlNum WHERE FormType = ?1", {f.formType});
+        const int before = stored(f);
+        open(false, [&] {
+            fill(f);
+            w().cmdSave->click();
+            EXPECT_TRUE(w().isVisible());
+        });
+        EXPECT_EQ(stored(f), before);
+        EXPECT_EQ(platform.dialogs().modalCount("lab::frmReportViewer"), viewers);
+        EXPECT_TRUE(platform.dialogs().shown("Error: No control number was given for this request form, so it was not saved."));
+        TearDown();
+        SetUp();
+    }
+}
+
+// A form shown in edit mode is stored again under its own number: no new number is taken.
+TEST_F(SaveTest, EditModeStoresTheFormAgainUnderItsNumber) {
+    const int counter = lastNumber("1");
+    pickerChooses("SP-000002");
+    open(true, [&] {
+        w().cboFormType->setCurrentIndex(1);
+        w().cboPatientType->setCurrentIndex(2);
+        w().txtIdNum->setText("2612015");
+        w().txtIdNum_Enter();
+        w().txtControlNum_Enter();
+        w().txtQuestions->setPlainText("Margins? Lymph nodes?");
+        w().cmdSave->click();
+    });
+    EXPECT_EQ(lastNumber("1"), counter);
+    EXPECT_EQ(rows("tbLabSurgicalRequest", "SurgicalNum = 'SP-000002' AND Questions = 'Margins? Lymph nodes?' "
+                                           "AND SourceOfTissue = 'Lung, right lower lobe, wedge'"),
+              1);
+    EXPECT_EQ(rows("tbLabSurgicalRequest"), 2);
+    EXPECT_TRUE(support::loggedCalls(conn, "Lab_RequestForm_GenerateControlNumber").isEmpty());
+}
+
+// Two workstations taking numbers in turn never get the same one.
+TEST_F(SaveTest, ControlNumbersAreUniqueBetweenWorkstations) {
+    std::shared_ptr<localdb::LocalConnection> other(static_cast<localdb::LocalConnection*>(conn->openAnother().release()));
+    other->setHostName(QStringLiteral("LAB-WS2"));
+    QStringList numbers;
+    for (int i = 0; i < 3; ++i)
+        for (localdb::LocalConnection* c : {conn.get(), other.get()}) {
+            platform::Transaction tx(*c);
+            numbers << c->call(QStringLiteral("LABORATORY..Lab_RequestForm_GenerateControlNumber"), {"0"}).text("CNumber");
+            tx.commit();
+        }
+    EXPECT_EQ(numbers, (QStringList{"CY-000003", "CY-000004", "CY-000005", "CY-000006", "CY-000007", "CY-000008"}));
+}
+
+// The print-outs of the demo hospital's stored forms: every answer shows, long ones over several lines.
+TEST_F(SaveTest, EachReportShowsADemoPatientsStoredForm) {
+    struct Case {
+        const char* report;
+        const char* number;
+        QStringList shown;
+    } cases[] = {
+        {"LabRequestForm_Cytology.rpt", "CY-000001",
+         {"CYTOLOGY EXAMINATION REQUEST", "FLORES, ANNA MARIE CRUZ", "Cervicovaginal smear (Pap smear), 2 slides",
+          "Yes, dated 06/10/2025"}},
+        {"LabRequestForm_Cytology.rpt", "CY-000002", {"GARCIA, LUZVIMINDA SORIANO", "Pleural fluid, 50 mL", "None"}},
+        {"LabRequestForm_Surgical.rpt", "SP-000002",
+         {"SURGICAL PATHOLOGY CONSULTATION REQUEST", "DE LEON, RICARDO MANALO", "Lung, right lower lobe, wedge",
+          "Malignant or granulomatous? Margins?"}},
+        {"LabRequestForm_Renal.rpt", "RB-000001",
+         {"REQUEST FOR RENAL BIOPSY CONSULTATION", "BAUTISTA, EMMANUEL REYES", "Kidney, left, needle biopsy", "4.2 mg/dL",
+          "Amlodipine 10 mg daily, furosemide 40 mg twice daily"}},
+    };
+    reporting::DefinitionEngine engine(conn, modGlobal::ReportsFolder());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        auto report = engine.open(QString::fromLatin1(c.report));
+        const QVariantList params = {"Maria Santos", "415 Rizal Avenue", "000-123", "SAN ISIDRO MEDICAL CENTER", "DR. X", c.number};
+        for (int i = 0; i < report->parameterCount(); ++i) report->setParameter(i, params.value(i));
+        QString printed;
+        for (int p = 1; p <= report->pageCount(); ++p) printed += report->renderedText(p);
+        for (const QString& s : c.shown) EXPECT_TRUE(printed.contains(s)) << s.toStdString() << "\n" << printed.toStdString();
+        EXPECT_TRUE(printed.contains(QStringLiteral("Control No.: ") + c.number)) << printed.toStdString();
+    }
+}
+
+TEST_F(SaveTest, ALongAnswerPrintsWholeOverSeveralLines) {
+    QStringList words;
+    for (int i = 1; i <= 60; ++i) words << QStringLiteral("word%1").arg(i);
+    conn->execNative("UPDATE Laboratory.tbLabCytologyRequest SET ClincalHistory = ?1 WHERE CytologyNum = 'CY-000001'",
+                     {words.join(' ')});
+    reporting::DefinitionEngine engine(conn, modGlobal::ReportsFolder());
+    auto report = engine.open(QStringLiteral("LabRequestForm_Cytology.rpt"));
+    for (int i = 0; i < report->parameterCount(); ++i) report->setParameter(i, i == 5 ? QVariant("CY-000001") : QVariant(""));
+    QStringList lines;
+    for (const auto& row : report->renderedPage(1).rows)
+        if (row.kind == platform::RenderedRow::Kind::Detail) lines << row.cells.value(1);
+    const int first = int(lines.indexOf(QRegularExpression("^word1 .*")));
+    ASSERT_GE(first, 0) << lines.join('\n').toStdString();
+    QStringList printed;
+    for (int i = first; i < lines.size() && lines[i].startsWith("word"); ++i) printed << lines[i];
+    EXPECT_GT(printed.size(), 1);
+    EXPECT_EQ(printed.join(' '), words.join(' '));
+}
+
+}  // namespace
+}  // namespace histopathtest
