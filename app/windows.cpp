@@ -25,6 +25,9 @@
 #include "lab/requests/OutpatientDisplayerHost.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
 #include "lab/requests/frmSearchRequestForm.h"
+#include "lab/results/frmPatientResultInquiry.h"
+#include "lab/results/frmRandomEntry.h"
+#include "lab/results/frmResultVerification.h"
 #include "lab/shell/admin/frmAddLabUser.h"
 #include "lab/shell/admin/frmSelectMachine.h"
 #include "lab/shell/admin/frmSetup.h"
@@ -71,6 +74,9 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmSelectMachine>();
     shell::registerWindow<lab::frmSetup>();
     shell::registerWindow<lab::frmUserLogs>();
+    shell::registerWindow<lab::frmRandomEntry>();
+    shell::registerWindow<lab::frmResultVerification>();
+    shell::registerWindow<lab::frmPatientResultInquiry>();
     // The nursing communication list of the Results menu is the main window's own launcher.
     shell::registerAction(QStringLiteral("ShowNursingPendingIPD"), [] { lab::frmLABMain::instance().ShowNursingPendingIPD(); });
 }
@@ -85,12 +91,9 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmChangeSpecimen"),
         QStringLiteral("frmDischargeNotice"),
         QStringLiteral("frmListAssessment"),
-        QStringLiteral("frmPatientResultInquiry"),
         QStringLiteral("frmPrintCashComm"),
-        QStringLiteral("frmRandomEntry"),
         QStringLiteral("frmRefund"),
         QStringLiteral("frmRequestNumEntry"),
-        QStringLiteral("frmResultVerification"),
         QStringLiteral("frmVerification"),
         // launchers
         QStringLiteral("report:AssessReport.rpt"),

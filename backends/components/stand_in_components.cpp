@@ -5,6 +5,7 @@
 #include "backends/components/current_user.h"
 #include "backends/components/desktop_agent.h"
 #include "backends/components/lab_code_search.h"
+#include "backends/components/result_components.h"
 #include "backends/components/rights_prompt.h"
 #include "backends/components/supplies.h"
 #include "backends/components/worklist.h"
@@ -37,9 +38,15 @@ std::unique_ptr<platform::RightsPrompt> StandInComponents::createRightsPrompt() 
 std::unique_ptr<platform::AdmissionSearch> StandInComponents::createAdmissionSearch() {
     return std::make_unique<StandInAdmissionSearch>(m_source);
 }
-std::unique_ptr<platform::ResultEntry> StandInComponents::createResultEntry() { return nullptr; }
-std::unique_ptr<platform::LISResultEntry> StandInComponents::createLISResultEntry() { return nullptr; }
-std::unique_ptr<platform::ResultViewer> StandInComponents::createResultViewer() { return nullptr; }
+std::unique_ptr<platform::ResultEntry> StandInComponents::createResultEntry() {
+    return std::make_unique<StandInResultEntry>(m_source);
+}
+std::unique_ptr<platform::LISResultEntry> StandInComponents::createLISResultEntry() {
+    return std::make_unique<StandInLISResultEntry>(m_source);
+}
+std::unique_ptr<platform::ResultViewer> StandInComponents::createResultViewer() {
+    return std::make_unique<StandInResultViewer>(m_source);
+}
 std::unique_ptr<platform::Worklist> StandInComponents::createWorklist() {
     return std::make_unique<StandInWorklist>(m_source);
 }

@@ -1,7 +1,7 @@
 // The embedded stand-ins of the outside components, as small real windows over the program's own
 // database connection: the log-in (argon2id hashes in the Password database), the rights prompt,
-// the code search, the laboratory code look-up and the admission search. Roles without a stand-in
-// yet give nullptr.
+// the code search, the laboratory code look-up, the admission search and the result components.
+// Roles without a stand-in yet give nullptr.
 #pragma once
 
 #include "backends/components/passwords.h"
@@ -47,12 +47,13 @@ public:
     std::unique_ptr<platform::RightsPrompt> createRightsPrompt() override;
     // Works on the connection given to InitConnection, or else on the program's own connection.
     std::unique_ptr<platform::AdmissionSearch> createAdmissionSearch() override;
-    // The supplies stand-ins answer start-up's connection check; the other roles have no stand-in
-    // yet: nullptr.
+    // Result entry (and verification), the instrument's result entry and the result viewer.
     std::unique_ptr<platform::ResultEntry> createResultEntry() override;
     std::unique_ptr<platform::LISResultEntry> createLISResultEntry() override;
     std::unique_ptr<platform::ResultViewer> createResultViewer() override;
     std::unique_ptr<platform::Worklist> createWorklist() override;
+    // The supplies stand-ins answer start-up's connection check; the screen design has no stand-in:
+    // nullptr.
     std::unique_ptr<platform::SuppliesList> createSuppliesList() override;
     std::unique_ptr<platform::SupplyRecord> createSupplyRecord() override;
     std::unique_ptr<platform::DesktopAgent> createDesktopAgent() override;

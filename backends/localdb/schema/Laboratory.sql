@@ -408,6 +408,32 @@ CREATE TABLE IF NOT EXISTS tbLabDefaultPathologist (
 );
 CREATE INDEX IF NOT EXISTS ixLabDefaultPathologistDoctor ON tbLabDefaultPathologist(DoctorID, DayCode);
 
+-- Results: laboratory numbers, entered results, instrument exams ------------------------------------
+
+-- The laboratory number ("Lab #") of each charged exam, given when the exam is charged
+-- (lab_appendlabmaster), and the result the result-entry component stored for it. Whether the result
+-- is entered or verified, and when and by whom, is kept on the master row (ResultStatus ...).
+CREATE TABLE IF NOT EXISTS tbLabLogBook (
+    RequestNum    varchar(20)   NOT NULL PRIMARY KEY,
+    LabMasterID   int           NOT NULL,          -- the charged exam (tbLabMaster)
+    LabExamID     varchar(10)   NOT NULL,
+    SectionID     varchar(10),
+    Result        varchar(4000),                   -- as entered; null while none
+    ResultBy      varchar(20),                     -- who entered (or last edited) it
+    Remarks       varchar(255)
+);
+CREATE UNIQUE INDEX IF NOT EXISTS ixLabLogBookMaster ON tbLabLogBook(LabMasterID);
+
+-- The exams each instrument reports (Lab_CheckInstrumentExam): their results are entered through
+-- the instrument's own result entry.
+CREATE TABLE IF NOT EXISTS tbLabInstrumentExam (
+    ExamID        varchar(10)   NOT NULL,
+    InstrumentID  varchar(10)   NOT NULL,
+    PRIMARY KEY (ExamID, InstrumentID)
+);
+-- The results waiting for verification in a section, by result date.
+CREATE INDEX IF NOT EXISTS ixLabMasterSectionResult ON tbLabMaster(SectionID, ResultStatus, ResultDate);
+
 -- Histopathology request forms ---------------------------------------------------------------------
 
 -- The control-number counter of each histopathology form type ('0' cytology, '1' surgical pathology,
