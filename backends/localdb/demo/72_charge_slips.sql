@@ -24,3 +24,9 @@ SELECT Barcode, RefNum, IDNum, HospNum, min(ItemID), SpecimenID, SectionID, min(
 FROM Laboratory.tbLabMaster
 WHERE RefNum IN ('C5001L', 'C5002L', 'C5003L')
 GROUP BY Barcode, RefNum, IDNum, HospNum, SpecimenID, SectionID;
+
+-- The prepaid request printed three days ago has long been done: its result is verified.
+UPDATE Laboratory.tbLabMaster
+SET ResultStatus = 'V', ResultDate = datetime(RequestDate, '+2 hours'), VerifiedBy = 'MT01',
+    VerifiedDate = datetime(RequestDate, '+3 hours')
+WHERE RefNum = 'C5001L';
