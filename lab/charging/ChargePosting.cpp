@@ -169,6 +169,8 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
             if (!codes.contains(rows[i].code, Qt::CaseInsensitive)) codes << rows[i].code;
         }
         QHash<QString, RowExam> byCode;  // by the code upper-cased, as the exam list compares codes
+        // The out-patient posting reads its exams with the code search in its search mode.
+        if (v.codeSearchMode && G().gobjCodeSearch) G().gobjCodeSearch->setSearchMode(true);
         if (!codes.isEmpty()) {
             QStringList marks;
             QVariantList params;
@@ -419,6 +421,7 @@ PostingVariant PostingVariant::outpatient() {
     v.memberAmount = MemberAmount::RateE;
     v.memberQuantity = MemberQuantity::RowQuantity;
     v.memberSpecimen = MemberSpecimen::FixedElseRow;
+    v.codeSearchMode = true;
     v.auditPrefix = QStringLiteral("CHARGED OPD ");
     return v;
 }

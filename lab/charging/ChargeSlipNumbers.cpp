@@ -84,21 +84,48 @@ QString AllocateChargeSlip(Connection& c, bool perUser, const QString& employeeC
     if (own) c.beginTrans();
     try {
         qint64 n = 0;
-        for (;;) {
-            const int changed =
-                perUser ? c.execute(QStringLiteral("UPDATE Laboratory..tbChargeslip SET ChargeSlip = ChargeSlip + 1 "
-                                                   "WHERE employeeid = ?"),
-                                    {employeeCode})
-                        : c.execute(QStringLiteral("UPDATE Laboratory..tbLabslip SET ChargeSlip = ChargeSlip + 1"));
-            if (changed == 0)
-                throw DatabaseError(perUser ? QStringLiteral("You have no charge-slip series yet. Please enter a new "
-                                                             "series (Change Charge Slip) and save again.")
-                                            : QStringLiteral("The charge-slip series for all users (Laboratory..tbLabslip) "
-                                                             "has no row. Please ask the administrator to start it."));
-            n = counterOf(perUser ? c.query(kUserSeries, {employeeCode})
-                                  : c.query(QStringLiteral("Select * from Laboratory..tbLabslip ")),
-                          series);
-            if (c.call(QStringLiteral("Verifiy_Chargeslip"), {SlipText(n)}).eof()) break;
+        for (int moved = 0;;) {
+            if (perUser) {
+                const int changed = c.execute(QStringLiteral("UPDATE Laboratory..tbChargeslip SET ChargeSlip = ChargeSlip + 1 "
+                                                             "WHERE employeeid = ?"),
+                                              {employeeCode});
+                if (changed == 0)
+                    throw DatabaseError(QStringLiteral("You have no charge-slip series yet. Please enter a new series "
+                                                       "(Change Charge Slip) and save again."));
+                n = counterOf(c.query(kUserSeries, {employeeCode}), series);
+            } else {
+                // The series for all is the table's first row; the table has no key, so the row is
+                // named by what it holds. A workstation that advanced it meanwhile leaves nothing to
+                // change here: the row is read again.
+                const Recordset first = c.query(QStringLiteral("Select * from Laboratory..tbLabslip "));
+                if (first.eof())
+                    throw DatabaseError(QStringLiteral("The charge-slip series for all users (Laboratory..tbLabslip) "
+                                                       "has no row. Please ask the administrator to start it."));
+                const qint64 last = counterOf(first, series);
+                const QVariant request = first.value(QStringLiteral("RequestNum"));
+                const int changed =
+                    request.isNull()
+                        ? c.execute(QStringLiteral("UPDATE Laboratory..tbLabslip SET ChargeSlip = ? WHERE ChargeSlip = ? "
+                                                   "AND RequestNum IS NULL"),
+                                    {last + 1, last})
+                        : c.execute(QStringLiteral("UPDATE Laboratory..tbLabslip SET ChargeSlip = ? WHERE ChargeSlip = ? "
+                                                   "AND RequestNum = ?"),
+                                    {last + 1, last, request});
+                if (changed == 0) {
+                    if (++moved > 100)
+                        throw DatabaseError(QStringLiteral("The charge-slip series for all users keeps changing under "
+                                                           "this workstation. Please save again."));
+                    continue;
+                }
+                n = last + 1;
+            }
+            // The check and the taking are one step: a number another workstation has taken is in
+            // the register from the moment it was taken, before its slip's rows are committed.
+            if (!c.call(QStringLiteral("Verifiy_Chargeslip"), {SlipText(n)}).eof()) continue;
+            c.execute(QStringLiteral("INSERT INTO Laboratory..tbChargeslipTaken (ChargeSlip, EmployeeID, DateTaken) "
+                                     "VALUES (?, ?, getdate())"),
+                      {SlipText(n), employeeCode});
+            break;
         }
         if (own) c.commitTrans();
         return SlipText(n);

@@ -6,8 +6,11 @@
 // window that posts (the entry windows, the communication and cash windows) shares one service.
 //
 // Taking a number is safe between workstations on one database: the counter is advanced inside a
-// short transaction of its own (the row stays locked from the update to the commit), and a number
-// that a slip already uses is passed over, so two slips never share one. The number is stored
+// short transaction of its own (the row stays locked from the update to the commit), a number that
+// is already used is passed over, and the number taken is written to the register of numbers taken
+// (Laboratory..tbChargeslipTaken) in that same transaction. The check reads the register, so a
+// number another user's series has taken is used from that moment on, before its slip's rows are
+// committed: two slips never share a number, whichever series each came from. The number is stored
 // before the posting's own transaction begins and is never given back.
 #pragma once
 
@@ -50,8 +53,9 @@ QString CheckUserChargeSlip(const QString& employeeCode, const SeriesWindowHook&
 // The message of a used next number n.
 QString AlreadyTakenMessage(qint64 n);
 
-// Takes the next number: advances the counter of the user's series (perUser) or of the series for
-// all, past every number already used, and stores it at once in a transaction of its own. Raises
+// Takes the next number: advances the counter of the user's series (perUser) or of the first row of
+// the series for all, past every number already used or taken, and stores it and registers it as
+// taken at once, in a transaction of its own. Raises
 // platform::DatabaseError when the series has no row ("no series") or the database refuses.
 QString AllocateChargeSlip(bool perUser, const QString& employeeCode);
 // The same on a given connection (another workstation's, in tests and benchmarks).

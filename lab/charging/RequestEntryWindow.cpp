@@ -281,7 +281,17 @@ void RequestEntryWindow::Activated() {
 void RequestEntryWindow::Form_Load() {
     m_closing = false;
     BeforeLoad();
-    LoadChargeSlipSetup();
+    // A series check that cannot run (the set-up unreadable or unset) does not keep the window from
+    // opening: it opens empty, without a number, says why, and a posting then fails as it would.
+    QString seriesProblem;
+    try {
+        LoadChargeSlipSetup();
+    } catch (const platform::DatabaseError& e) {
+        seriesProblem = e.description();
+    } catch (const std::exception& e) {
+        seriesProblem = QString::fromUtf8(e.what());
+    }
+    if (!seriesProblem.isEmpty()) m_chargeSlip.clear();
     // The out-patient window keeps its print flag and rejected-code flag from the last showing.
     if (!m_variant.listsAtEveryGridSetUp) m_print = false;
     m_saved = false;
@@ -293,6 +303,9 @@ void RequestEntryWindow::Form_Load() {
     m_markUps->GetMarkUps();
     chkHoliday->setChecked(G().gblnHoliday);
     OpeningState();
+    if (!seriesProblem.isEmpty())
+        platform::msgBox(seriesProblem + QStringLiteral("\r\nNo charge slip can be saved until this is corrected."),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("Charge Slip Series"));
 }
 
 void RequestEntryWindow::OpeningState() {
@@ -326,8 +339,8 @@ void RequestEntryWindow::LoadChargeSlipSetup() {
         }
         platform::showModal(&w);
     }};
-    const QString next = chargeslip::CheckUserChargeSlip(user.Employeecode(), hook);
-    if (!next.isEmpty()) m_chargeSlip = next;
+    // A user left without a series has no number to show.
+    m_chargeSlip = chargeslip::CheckUserChargeSlip(user.Employeecode(), hook);
 }
 
 void RequestEntryWindow::setSaveButtons(bool enabled) {
@@ -423,6 +436,12 @@ RequestEntryWindow::SaveStep RequestEntryWindow::beginSave() {
         return SaveStep::CheckFailed;
     }
     SaveRequests();
+    // A row the posting refused (a code that names no exam) is a failed row check: the rows and the
+    // patient stay for the user to correct.
+    if (m_refused) {
+        grdInput->SetFocus();
+        return SaveStep::CheckFailed;
+    }
     return SaveStep::Posted;
 }
 
@@ -440,6 +459,7 @@ void RequestEntryWindow::SaveRequests() {
             LoadChargeSlipSetup();
             return chargeslip::AllocateChargeSlip(chargeslip::SettingIsPerUser(m_setting), currentUser().Employeecode());
         });
+    m_refused = r.refused;
     if (!r.chargeSlip.isEmpty()) m_chargeSlip = r.chargeSlip;
     if (r.requestDate.isValid()) m_requestDate = r.requestDate;
     m_print = r.posted;

@@ -191,6 +191,7 @@ private:
     double m_discounted = 0;
     bool m_cancelled = false;
     bool m_closing = false;
+    bool m_refused = false;  // the last posting refused a row before taking a number
 };
 
 }  // namespace lab

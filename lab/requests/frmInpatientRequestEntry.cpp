@@ -1,5 +1,7 @@
 #include "lab/requests/frmInpatientRequestEntry.h"
 
+#include "lab/patients/clsGetPatientInfo.h"
+#include "lab/patients/patients.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
@@ -200,12 +202,11 @@ void frmInpatientRequestEntry::txtRequestEntry_Enter(int index) {
 
 void frmInpatientRequestEntry::AdmissionAccepted() {
     const QString id = txtRequestEntry[0]->text();
+    clsGetPatientInfo& info = gobjPatientInfo();
+    info.GetPatientInfo(id);
     isVIP(id);
     // The visit's package: the patient under a package is charged only when the user says so.
-    platform::Recordset pkg = db().query(
-        QStringLiteral("select isnull(Package,'') as Package from PATIENT_DATA..tbPatient2 where IDNum = ?"), {vb::Trim(id)});
-    const QString package = pkg.eof() ? QString() : pkg.text(QStringLiteral("Package"));
-    if (!PackageAccepted(package, !package.isEmpty(), lblRequestEntry[5]->text())) return;
+    if (!PackageAccepted(info.Package(), !info.PackageID().isEmpty(), lblRequestEntry[5]->text())) return;
     EnableEntry();
     QApplication::processEvents();
 }

@@ -186,6 +186,9 @@ void frmOutpatientRequestEntry::txtRequestEntry_Enter(int index) {
         clsGetPatientInfo& info = gobjPatientInfo();
         info.GetPatientInfo(txtRequestEntry[0]->text());
         if (!PackageAccepted(info.Package(), !info.PackageID().isEmpty(), lblRequestEntry[3]->text())) return;
+        // The visit's own doctor stands in the doctor code box, for the user to take with Enter (the
+        // doctor step) or to type over.
+        if (txtDoctorID->text().isEmpty()) txtDoctorID->setText(vb::Trim(info.PhysicianID()));
         QApplication::processEvents();
     }
     if (txtDoctorID->isEnabled()) txtDoctorID->setFocus();

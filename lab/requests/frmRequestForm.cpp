@@ -24,6 +24,8 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -198,6 +200,9 @@ frmRequestForm::frmRequestForm() {
 void frmRequestForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
+    ++m_openings;
+    m_showing = true;
+    const auto shown = qScopeGuard([this] { m_showing = false; });
     try {
         Form_Load();
     } catch (const platform::DatabaseError& e) {
@@ -273,7 +278,15 @@ void frmRequestForm::LoadRequestDetails() {
     if (rs.eof()) {
         platform::msgBox(QStringLiteral("Sorry, but you cannot print requests with result."), platform::MsgButtons::OK,
                          platform::MsgIcon::Information, QStringLiteral("Request with Result cannot be printed"));
-        close();
+        if (!m_showing) {
+            close();
+            return;
+        }
+        // Closed while it is being shown, the window would stay on screen unpainted, holding every
+        // window of the program: it closes as soon as its showing has ended.
+        QTimer::singleShot(0, this, [this, opening = m_openings] {
+            if (opening == m_openings && isVisible()) close();
+        });
         return;
     }
     bind(grdRequests, rs, kRequestHeadings);

@@ -80,6 +80,9 @@ private:
     QDate m_birthDate, m_admDate;
     // Another window of the program has been active since the last activation read.
     bool m_awaitingActivation = false;
+    // The window is being shown: a close now would leave its native window mapped and modal.
+    bool m_showing = false;
+    int m_openings = 0;
 };
 
 }  // namespace lab

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -75,6 +76,16 @@ frmSearchRequestForm::frmSearchRequestForm() {
     modGlobal::DrawHeaderShadow(this);
     // The designed 4755 by 2145 twips, widened where the workstation's font needs it.
     resize(std::max(modGlobal::TwipsToPixels(4755), sizeHint().width()), std::max(modGlobal::TwipsToPixels(2145), sizeHint().height()));
+}
+
+void frmSearchRequestForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    // A slip searched before (by the user or by a window that drove this one unseen) would
+    // otherwise stand in the box, and Search would show that slip's form again.
+    txtCSNum->clear();
+    txtORNum->clear();
+    txtCSNum->setFocus();
 }
 
 void frmSearchRequestForm::focusFirstBox() {

@@ -24,6 +24,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Each opening starts a new search: both boxes empty, the cursor in the first.
+    void showEvent(QShowEvent* event) override;
 
 private:
     frmSearchRequestForm();

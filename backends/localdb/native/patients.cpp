@@ -10,13 +10,16 @@
 
 namespace {
 
-// "Y" while the visit's bill is open (no billing date), "N" for a billed or unknown visit.
+// "Y" for a visit the laboratory may still charge, "N" for an admission whose bill is closed (it
+// has a billing date) and for an unknown visit. An out-patient visit is not closed by its billing
+// date here, nor by the laboratory's clearance: the entry window refuses a visit billed today or
+// cleared for discharge itself, with its closed-bill message, and takes one billed on an earlier day.
 QVariant labCanPost(localdb::LocalConnection& c, const QVariantList& args) {
     const platform::Recordset rs = c.queryNative(
-        QStringLiteral("SELECT BillingDate FROM Patient_Data.tbOutPatient WHERE IDNum = ?1 "
-                       "UNION ALL SELECT BillingDate FROM Patient_Data.tbPatient WHERE IDNum = ?1"),
+        QStringLiteral("SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = ?1 "
+                       "UNION ALL SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = ?1 AND BillingDate IS NULL"),
         {args.value(0).toString().trimmed()});
-    return QString::fromLatin1(!rs.eof() && rs.isNull(0) ? "Y" : "N");
+    return QString::fromLatin1(rs.eof() ? "N" : "Y");
 }
 
 // The next free walk-in number after the counter's: the counter's prefix letter and its number

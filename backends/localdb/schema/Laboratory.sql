@@ -558,3 +558,14 @@ CREATE TABLE IF NOT EXISTS tbLabChargeSlip (
     Remarks      varchar(100)  NOT NULL DEFAULT ''
 );
 CREATE INDEX IF NOT EXISTS ixLabChargeSlipUser ON tbLabChargeSlip(UserId, LineID);
+
+-- Charge-slip numbers taken -------------------------------------------------------------------------
+
+-- Every charge-slip number a posting has taken, whichever series it came from, written in the same
+-- short transaction that advances the series: a number taken is used from that moment on, before
+-- (and whether or not) its slip's own rows are committed, so that no other series can take it.
+CREATE TABLE IF NOT EXISTS tbChargeslipTaken (
+    ChargeSlip   varchar(20)  NOT NULL PRIMARY KEY,
+    EmployeeID   varchar(20)  NOT NULL,
+    DateTaken    datetime     NOT NULL
+);

@@ -122,6 +122,11 @@ TEST(QueryPlans, ListedStatementsUseAnIndexOnGrowingTables) {
         "UPDATE BUILD_FILE..tbCoMedTech SET Active = 0 WHERE MedTechId = ?",
         // the main window's charge-slip number, the user-action log and its print staging, the worklist
         "Select * from Laboratory..tbChargeslip where employeeid = ?",
+        // taking a charge-slip number: the user's series, the first row of the series for all, the
+        // register of numbers taken
+        "UPDATE Laboratory..tbChargeslip SET ChargeSlip = ChargeSlip + 1 WHERE employeeid = ?",
+        "UPDATE Laboratory..tbLabslip SET ChargeSlip = ? WHERE ChargeSlip = ? AND RequestNum = ?",
+        "INSERT INTO Laboratory..tbChargeslipTaken (ChargeSlip, EmployeeID, DateTaken) VALUES (?, ?, getdate())",
         "SELECT *, Laboratory.dbo.fn_LabGetMedTech(userid) as [User] FROM BUILD_FILE..tbBuild_LogUserUpdate "
         "WHERE Department = 'LB'  AND transdate BETWEEN ? and ?  AND Remarks LIKE ? ORDER BY transdate ASC",
         "SELECT *, Laboratory.dbo.fn_LabGetMedTech(userid) as [User] FROM BUILD_FILE..tbBuild_LogUserUpdate "

@@ -213,6 +213,25 @@ TEST_F(ChargePostingTest, ACodeThatNamesNoExamIsRefusedBeforeANumberIsTaken) {
     EXPECT_TRUE(platform.dialogs().shown("9999"));
 }
 
+// The out-patient posting leaves the code search in search mode before it reads each row's exam, as
+// the out-patient window's later doctor and reader look-ups expect; the in-patient posting leaves it
+// alone.
+TEST_F(ChargePostingTest, TheOutPatientPostingPutsTheCodeSearchInSearchMode) {
+    for (const bool inpatient : {true, false}) {
+        SCOPED_TRACE(inpatient ? "in-patient" : "out-patient");
+        SetUp();
+        auto search = std::make_shared<sharedtest::RecordingCodeSearch>();
+        lab::G().gobjCodeSearch = search;
+        const PostingVariant v = inpatient ? PostingVariant::inpatient() : PostingVariant::outpatient();
+        ASSERT_TRUE(post(v, header(inpatient), {row("1001", "", "01", "1", "350", {}, {}, "HEMA"),
+                                                row("3001", "", "04", "1", "120", {}, {}, "CMIC")})
+                        .posted);
+        EXPECT_EQ(search->mode, !inpatient);
+        EXPECT_EQ(search->calls, (inpatient ? QStringList() : QStringList{"SearchMode(True)", "SearchMode(True)"}));
+        TearDown();
+    }
+}
+
 TEST_F(ChargePostingTest, AQuantityOrFeeThatIsNoNumberFailsTheWholeSlip) {
     const PostingResult r = post(PostingVariant::inpatient(), header(true),
                                  {row("1001", "", "01", "1", "350"), row("2001", "", "02", "1", "180", "D101", "abc")});

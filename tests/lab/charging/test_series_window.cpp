@@ -5,6 +5,8 @@
 #include "lab/shared/modGlobal.h"
 #include "tests/lab/charging/requests_fixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -77,6 +79,57 @@ TEST_F(SeriesWindowTest, RefusedNumbersAndRights) {
     EXPECT_EQ(w().txtChargeSlip_KeyPress('7'), '7');
     EXPECT_EQ(counter("RC01"), 3001);
     EXPECT_TRUE(audit().isEmpty());
+}
+
+// The window's keys as the user presses them: digits and the signs the box accepts are typed, any
+// other key saves and keeps the window open, Escape closes without saving; "Save" saves and closes,
+// also with an empty box after saying so; Enter in the employee box shows that employee's name.
+TEST_F(SeriesWindowTest, TheKeysOfTheWindow) {
+    auto key = [](QWidget* target, int k, const QString& text = {}) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+    };
+    auto type = [&](const QString& text) {
+        for (const QChar c : text) key(w().txtChargeSlip, 0, QString(c));
+    };
+    platform.dialogs().onModal(QStringLiteral("lab::frmChargeSlipVerification"), [&](QWidget*) {
+        w().txtChargeSlip->clear();
+        type("45/.7");
+        EXPECT_EQ(w().txtChargeSlip->text(), "45/.7");
+        key(w().txtChargeSlip, Qt::Key_Backspace);
+        w().txtChargeSlip->setText("4600");
+        type("x");  // not typed: it saves, and the window stays
+        EXPECT_EQ(w().txtChargeSlip->text(), "4600");
+        EXPECT_TRUE(w().isVisible());
+        EXPECT_EQ(counter("RC01"), 4599);
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Available Charge Slip Number : 4600");
+        // Another employee's name by Enter in the employee box, and an unknown code.
+        w().txtEmployeeID->setText("MT01");
+        key(w().txtEmployeeID, Qt::Key_Return, "\r");
+        const QString mt01 = w().lblEmployeeName1->text();
+        EXPECT_FALSE(mt01.isEmpty());
+        w().txtEmployeeID->setText("NOBODY");
+        key(w().txtEmployeeID, Qt::Key_Return, "\r");
+        EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(
+            "There is no employee number record that matched the code entered."));
+        EXPECT_EQ(w().lblEmployeeName1->text(), mt01);
+        w().txtEmployeeID->setText("RC01");
+        w().txtChargeSlip->setText("4700");
+        key(w().txtChargeSlip, Qt::Key_Escape);
+        EXPECT_FALSE(w().isVisible());
+    });
+    platform::showModal(&w());
+    EXPECT_EQ(counter("RC01"), 4599) << "Escape saves nothing";
+
+    platform.dialogs().onModal(QStringLiteral("lab::frmChargeSlipVerification"), [&](QWidget*) {
+        w().txtChargeSlip->clear();
+        w().cmdSave->click();
+        EXPECT_FALSE(w().isVisible());
+    });
+    platform.dialogs().clearMessages();
+    platform::showModal(&w());
+    EXPECT_EQ(platform.dialogs().prompts(), QStringList{"Invalid Chargeslip Number!"});
+    EXPECT_EQ(counter("RC01"), 4599);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST_F(VisitLookup, TypedNumberTakesOneVisitOnlyWhenTheLaboratoryMayPostToIt) {
     };
     const Case cases[] = {
         {"2612031B", false, true, "2612031B", 1},   // open bill: taken without the list
-        {"2611020B", false, false, "", 1},          // billed: refused without a word
+        {"2611020B", false, true, "2611020B", 1},   // billed on an earlier day: taken (the window decides)
         {"2612031B", true, true, "2612031B", 0},    // a cash search asks no such question
     };
     for (const Case& c : cases) {
@@ -118,7 +118,9 @@ TEST_F(VisitLookup, CashSearchListsWithItsOwnKindAndClosingClearsTheFlag) {
     EXPECT_FALSE(lab::G().gblnCashSearch);
 }
 
-TEST_F(VisitLookup, SeveralVisitsOpenTheListAndAChosenBilledVisitIsRefusedLikeATypedOne) {
+// A visit chosen in the list is held to the rule of a typed one: billed on an earlier day, it is
+// taken (the entry window itself refuses one billed today, and says so).
+TEST_F(VisitLookup, SeveralVisitsOpenTheListAndAChosenVisitIsTakenLikeATypedOne) {
     QString shown;
     platform.dialogs().onModal(kOpdList, [&](QWidget* w) {
         frmRegisteredOPD* l = list(w);
@@ -132,9 +134,10 @@ TEST_F(VisitLookup, SeveralVisitsOpenTheListAndAChosenBilledVisitIsRefusedLikeAT
         l->cmdSelect->click();
     });
     clsOutpatientSearch visit;
-    EXPECT_FALSE(visit.ValidatePatient(QStringLiteral("2612050")));
+    EXPECT_TRUE(visit.ValidatePatient(QStringLiteral("2612050")));
     EXPECT_EQ(shown, "2612050");
-    EXPECT_EQ(visit.Idnumber(), "");
+    EXPECT_EQ(visit.Idnumber(), "2611020B");
+    EXPECT_EQ(support::loggedStatements(conn, "fn_LabCanPost").size(), 1);
     EXPECT_TRUE(platform.dialogs().messages().empty());
 }
 

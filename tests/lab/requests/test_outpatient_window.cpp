@@ -113,19 +113,62 @@ TEST_F(OutpatientWindowTest, DoctorStepTakesAFoundCodeWithItsBlankAndKeepsAnUnkn
     EXPECT_FALSE(platform.dialogs().shown("Invalid Doctor!")) << platform.dialogs().prompts().join('\n').toStdString();
 }
 
-TEST_F(OutpatientWindowTest, ARefusedVisitLeavesTheDoctorStepClosed) {
-    conn->execNative("UPDATE Patient_Data.tbOutPatient SET BillingDate = datetime('now', 'localtime', '-3 days') "
-                     "WHERE IDNum = '2612028B'");
-    platform.dialogs().answer(MsgResult::Yes);
+// Only a visit the laboratory may not charge is refused, and the user is told: one billed today or
+// cleared for discharge gets the closed-bill message and leaves the doctor step closed; one billed
+// on an earlier day is taken.
+TEST_F(OutpatientWindowTest, AVisitBilledTodayIsRefusedAndOneBilledEarlierIsTaken) {
+    struct Case {
+        const char* what;
+        const char* change;
+        bool accepted, closedBill;
+    };
+    const Case cases[] = {
+        {"billed three days ago",
+         "UPDATE Patient_Data.tbOutPatient SET BillingDate = datetime(getdate(), '-3 days') WHERE IDNum = '2612028B'", true,
+         false},
+        {"billed today",
+         "UPDATE Patient_Data.tbOutPatient SET BillingDate = datetime(getdate(), '-1 hours') WHERE IDNum = '2612028B'", false,
+         true},
+        {"cleared for discharge",
+         "INSERT INTO Station.tbNurseDischargeNotice (IDNum, RevenueID, StationID, NoticeDate, ClearDate, UserId) "
+         "VALUES ('2612028B', 'LB', 'OPD', datetime(getdate(), '-2 hours'), datetime(getdate(), '-1 hours'), 'MT01')",
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        conn->execNative(QString::fromLatin1(c.change));
+        if (c.closedBill) platform.dialogs().answer({MsgResult::OK, MsgResult::Yes});  // the closed bill; the exit
+        else platform.dialogs().answer(MsgResult::Yes);
+        run([&] {
+            visit("2612028B");
+            EXPECT_EQ(w().txtRequestEntry[0]->isEnabled(), !c.accepted);
+            EXPECT_EQ(w().txtDoctorID->isEnabled(), c.accepted);
+            EXPECT_EQ(w().lblRequestEntry[3]->text().isEmpty(), !c.accepted);
+            EXPECT_FALSE(w().cmdSaveNext->isEnabled());
+            w().cmdExit_Click();
+        });
+        EXPECT_EQ(platform.dialogs().shown("Cannot post charges because the patient's account has already been closed."),
+                  c.closedBill);
+        EXPECT_TRUE(platform.dialogs().shown("Are you sure you want to exit without saving?"));
+        TearDown();
+    }
+}
+
+// A visit registered with its doctor opens the doctor step on that doctor: Enter takes it.
+TEST_F(OutpatientWindowTest, TheVisitsDoctorStandsInTheDoctorBox) {
+    platform.dialogs().answer(MsgResult::Yes);  // the exit
     run([&] {
         visit("2612028B");
-        EXPECT_TRUE(w().txtRequestEntry[0]->isEnabled());
-        EXPECT_FALSE(w().txtDoctorID->isEnabled());
-        EXPECT_FALSE(w().cmdSaveNext->isEnabled());
-        EXPECT_TRUE(w().lblRequestEntry[3]->text().isEmpty());
+        EXPECT_EQ(w().txtDoctorID->text(), "D201");
+        EXPECT_TRUE(w().txtDoctorID->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget() == w().txtDoctorID || w().focusWidget() == w().txtDoctorID, true);
+        key(w().txtDoctorID, Qt::Key_Return, "\r");
+        EXPECT_EQ(w().txtDoctorID->text(), "D201 ");
+        EXPECT_EQ(w().txtDoctorName->text(), "DR. ANTONIO DELA PAZ");
+        EXPECT_TRUE(w().cmdSavePrint->isEnabled());
         w().cmdExit_Click();
     });
-    EXPECT_TRUE(platform.dialogs().shown("Are you sure you want to exit without saving?"));
 }
 
 TEST_F(OutpatientWindowTest, F1OpensTheWalkInRegistrationAndAnEmptyDoctorNameIsRefused) {

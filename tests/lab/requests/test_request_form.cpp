@@ -98,6 +98,29 @@ TEST_F(RequestFormTest, PrintStagesTheSlipsRowsForTheUserAndOpensTheFormWithItsP
     EXPECT_EQ(audit.last().params.value(2).toString(), "&Print Request Form C2101L-RC01");
 }
 
+// The print-out labels each value by what it holds: an in-patient's form without an O.R. number
+// shows the patient type under its own label, not as the O.R. number.
+TEST_F(RequestFormTest, ThePrintOutLabelsEachValueByWhatItHolds) {
+    QStringList header;
+    platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* v) {
+        auto report = reportOf(v);
+        for (const auto& row : report->renderedPage(1).rows)
+            if (row.kind == platform::RenderedRow::Kind::HeaderLine) header << row.text;
+    });
+    open([&] {
+        w().txtAdmNum->setText("2612015");
+        w().txtRefNum->clear();
+        w().txtRoomNum->setText("MED101");
+        w().txtRoomClass->setText("WARD");
+        w().cmdPrint_Click();
+    });
+    const QString all = header.join('\n');
+    for (const char* line : {"Charge Slip: C2101L   O.R. No.:    Patient Type: IN-PATIENT",
+                             "Room: MED101   Classification: WARD", "Transplant: Non-Transplant   Dialysis: None",
+                             "Request Type: ROUTINE"})
+        EXPECT_TRUE(all.contains(QString::fromLatin1(line))) << line << "\n" << all.toStdString();
+}
+
 TEST_F(RequestFormTest, AFailureAtAnyCommandOfTheStagingStagesNothing) {
     // The clean-up, the transaction's begin, the two rows and the commit; the user's form staged on
     // another workstation stays whole whatever fails here.

@@ -5,6 +5,8 @@
 #include "tests/lab/charging/entry_fixture.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -165,6 +167,51 @@ TEST_F(RequestFormSearchTest, TypingClicksAndKeysOfTheTwoBoxes) {
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(w().txtORNum, &escape);
     EXPECT_FALSE(w().isVisible());
+}
+
+// A slip whose requests all have results has nothing to print: the form says so and closes, and
+// nothing of it stays on screen holding the program's other windows.
+TEST_F(RequestFormSearchTest, ASlipWithNoPrintableRowsClosesItsFormAndTheSearchStaysUsable) {
+    bool shownOnScreen = true;
+    platform.dialogs().onModal(QStringLiteral("lab::frmRequestForm"), [&](QWidget* form) {
+        QApplication::processEvents();  // the form's own event loop runs
+        shownOnScreen = form->isVisible() || (form->windowHandle() && form->windowHandle()->isVisible());
+    });
+    w().show();
+    search("C1002L", "");  // CREATININE of C1002L is verified
+    EXPECT_EQ(platform.dialogs().prompts(), QStringList{"Sorry, but you cannot print requests with result."});
+    EXPECT_EQ(platform.dialogs().lastMessage().title, "Request with Result cannot be printed");
+    EXPECT_FALSE(shownOnScreen);
+    EXPECT_FALSE(frmRequestForm::instance().isVisible());
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(w().isVisible());
+    EXPECT_TRUE(w().isEnabled());
+    // The next search opens the next slip's form.
+    int forms = 0;
+    platform.dialogs().onModal(QStringLiteral("lab::frmRequestForm"), [&](QWidget*) { ++forms; });
+    search("C2101L", "");
+    EXPECT_EQ(forms, 1);
+    EXPECT_TRUE(frmRequestForm::instance().txtCSNum->text() == "C2101L");
+    w().hide();
+}
+
+// Opened again from the main window, the search starts anew: the boxes are empty and the first one
+// has the cursor, whatever the last search or a window that drove this one left in them.
+TEST_F(RequestFormSearchTest, EachOpeningStartsWithEmptyBoxesAndTheCursorInTheFirst) {
+    platform.dialogs().onModal(QStringLiteral("lab::frmRequestForm"), [](QWidget*) {});
+    search("C2101L", "OR-1");  // driven unseen, as the paid cash list does
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        w().show();
+        QApplication::setActiveWindow(&w());
+        EXPECT_TRUE(w().txtCSNum->text().isEmpty());
+        EXPECT_TRUE(w().txtORNum->text().isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), w().txtCSNum);
+        w().txtCSNum->setText("C2101L");
+        w().cmdSearch_Click();
+        w().hide();
+    }
 }
 
 // A failing look-up shows the server's description, and no form opens.

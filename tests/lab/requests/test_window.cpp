@@ -158,3 +158,158 @@ TEST_F(InpatientWindowTest, AnotherAdmissionChosenByBrowsingClearsTheRowsAndAsks
 
 }  // namespace
 }  // namespace requeststest
+
+namespace requeststest {
+namespace {
+
+// A code that names no exam passes the row check (it is a number); the posting refuses it before a
+// number is taken, and the window treats the refusal as a failed row check: Save/Next keeps the
+// rows and the patient for the user to correct, Save/Exit and Save/Print close as they do then.
+TEST_F(InpatientWindowTest, ARowThePostingRefusesIsCorrectedNotLost) {
+    struct Case {
+        const char* button;
+        std::function<void(frmInpatientRequestEntry&)> press;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Save/Next", [](frmInpatientRequestEntry& w) { w.cmdSaveNext_Click(); }, false},
+        {"Save/Exit", [](frmInpatientRequestEntry& w) { w.cmdSaveExit_Click(); }, true},
+        {"Save/Print", [](frmInpatientRequestEntry& w) { w.cmdSavePrint_Click(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        SetUp();
+        // The refusal; a closing button's exit question: No; the exit question of Exit: Yes.
+        if (c.closes) platform.dialogs().answer({MsgResult::OK, MsgResult::No, MsgResult::Yes});
+        else platform.dialogs().answer({MsgResult::OK, MsgResult::Yes});
+        run([&] {
+            admit("2612015");
+            addCode("1001");
+            addCode("3001");
+            w().grdInput->setCellText(1, 1, "9999");  // typed over, without Enter
+            c.press(w());
+            EXPECT_TRUE(platform.dialogs().shown("The exam code 9999 is not in the exam list. Please correct or remove "
+                                                 "the row (F3) and save again."));
+            EXPECT_EQ(platform.dialogs().shown("Are you sure you want to exit without saving?"), c.closes);
+            EXPECT_TRUE(w().isVisible());  // Save/Next stays; the others stay on No
+            EXPECT_EQ(w().grdInput->Get_CellText(1, 1), "9999");
+            EXPECT_EQ(w().grdInput->Get_CellText(2, 1), "3001");
+            EXPECT_EQ(w().lblRequestEntry[5]->text(), "DE LEON, RICARDO MANALO");
+            EXPECT_FALSE(w().txtRequestEntry[0]->isEnabled());
+            EXPECT_FALSE(w().cmdSaveNext->isEnabled());
+            w().cmdExit_Click();
+        });
+        EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
+        EXPECT_EQ(counter("RC01"), 3001) << "no number was taken";
+        EXPECT_EQ(slipRows("Laboratory.tbLabMaster", "C3002L"), 0);
+        TearDown();
+    }
+}
+
+// A set-up that cannot be read does not reopen the window on the last patient's rows: it opens
+// empty, without a number, and says why.
+TEST_F(InpatientWindowTest, AnUnreadableSeriesSetUpOpensTheWindowEmptyAndSaysWhy) {
+    platform.dialogs().answer({MsgResult::Yes, MsgResult::OK, MsgResult::Yes});
+    run([&] {
+        admit("2612015");
+        addCode("1001");
+        w().cmdExit_Click();
+    });
+    conn->execNative("DELETE FROM Laboratory.tbLabSetUp");
+    platform.dialogs().clearMessages();
+    run([&] {
+        EXPECT_EQ(platform.dialogs().lastMessage().title, "Charge Slip Series");
+        EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith("The charge-slip set-up (ChargeSlipSetup) is not set."))
+            << platform.dialogs().lastMessage().prompt.toStdString();
+        EXPECT_TRUE(w().chargeSlip().isEmpty());
+        EXPECT_TRUE(w().lblRequestEntry[5]->text().isEmpty());
+        EXPECT_TRUE(w().txtRequestEntry[0]->text().isEmpty());
+        EXPECT_TRUE(w().txtRequestEntry[0]->isEnabled());
+        EXPECT_EQ(w().grdInput->Rows(), 2);
+        EXPECT_TRUE(w().grdInput->Get_CellText(1, 1).isEmpty());
+        EXPECT_FALSE(w().fraTable->isEnabled());
+        EXPECT_FALSE(w().cmdSaveNext->isEnabled());
+        w().cmdExit_Click();
+    });
+}
+
+// The package question reads the visit details of the admission (its PackageID), as the
+// out-patient window does.
+TEST_F(InpatientWindowTest, ThePackageQuestionReadsTheVisitDetails) {
+    platform.dialogs().answer({MsgResult::Yes, MsgResult::Yes});
+    run([&] {
+        admit("2612012");
+        EXPECT_TRUE(w().lblPackage->isVisibleTo(&w()));
+        EXPECT_EQ(w().lblPackage->text(), "NORMAL DELIVERY PACKAGE");
+        w().cmdExit_Click();
+    });
+    const auto details = support::loggedCalls(conn, "Lab_Get_PatientInfo");
+    ASSERT_FALSE(details.isEmpty());
+    EXPECT_EQ(details.last().params.value(0).toString(), "2612012");
+    EXPECT_TRUE(support::loggedStatements(conn, "Package").isEmpty());
+    EXPECT_EQ(platform.dialogs().prompts().value(0),
+              "SANTIAGO, MARIBEL FLORES is under NORMAL DELIVERY PACKAGE.\r\nDo you want to continue?");
+}
+
+// The STAT mark-up is not added on top of a surcharge. Which row goes without it is decided row by
+// row: a surcharged CBC goes without, an unsurcharged URINALYSIS gets it, whichever was entered last,
+// so the same exams cost the same in either order.
+TEST_F(InpatientWindowTest, TheStatMarkUpSkipsTheSurchargedRowWhateverTheOrder) {
+    for (const QStringList& order : {QStringList{"1001", "3001"}, QStringList{"3001", "1001"}}) {
+        SCOPED_TRACE(order.join(' ').toStdString());
+        SetUp();
+        platform.dialogs().answer({MsgResult::Yes});
+        QStringList amounts;
+        QString total;
+        run([&] {
+            admit("2612015");
+            for (const QString& code : order) addCode(code);
+            w().chkStat->setChecked(true);
+            for (int r = 1; r <= 2; ++r) amounts << w().grdInput->Get_CellText(r, 1) + '=' + w().grdInput->Get_CellText(r, 9);
+            total = w().lblBatchTotal->text();
+            w().cmdExit_Click();
+        });
+        amounts.sort();
+        // CBC: 350 with its 20% surcharge, no STAT mark-up; URINALYSIS: 120 and half of it for STAT.
+        EXPECT_EQ(amounts, (QStringList{"1001=420.00", "3001=180.00"}));
+        EXPECT_TRUE(total.startsWith("P ") && total.endsWith("600.00")) << total.toStdString();
+        TearDown();
+    }
+}
+
+// The "Stat" box types every coded row, and an exam already on the grid is refused.
+TEST_F(InpatientWindowTest, TheStatBoxTypesEveryRowAndADuplicateIsRefused) {
+    platform.dialogs().answer({MsgResult::OK, MsgResult::Yes});
+    run([&] {
+        admit("2612015");
+        addCode("1001");
+        addCode("3001");
+        addCode("2001");
+        platform::EntryGrid& g = *w().grdInput;
+        ASSERT_EQ(g.Rows(), 5);
+        w().chkStat->setChecked(true);
+        for (int r = 1; r <= 3; ++r) EXPECT_EQ(g.Get_CellText(r, 3), "STAT") << r;
+        EXPECT_EQ(g.Get_CellText(4, 3), "");
+        w().chkStat->setChecked(false);
+        for (int r = 1; r <= 3; ++r) EXPECT_EQ(g.Get_CellText(r, 3), "ROUTINE") << r;
+
+        // URINALYSIS put again on the entry row (where the grid moves the cursor after the Enter key
+        // is the grid's own: the exam step itself is run here).
+        platform.dialogs().clearMessages();
+        g.setRow(4);
+        g.setCol(1);
+        g.setCellText(4, 1, "3001");
+        w().pricing().AddExam("3001");
+        EXPECT_EQ(platform.dialogs().prompts(), QStringList{"Item already exists!"});
+        EXPECT_EQ(platform.dialogs().lastMessage().title, "Double entry");
+        EXPECT_EQ(platform.dialogs().lastMessage().icon, platform::MsgIcon::Critical);
+        EXPECT_EQ(g.Row(), g.Rows() - 2);
+        EXPECT_EQ(g.Col(), 9);
+        EXPECT_EQ(g.Get_CellText(4, 2), "");  // the entry row took nothing
+        EXPECT_EQ(g.Get_CellText(4, 7), "");
+        w().cmdExit_Click();
+    });
+}
+
+}  // namespace
+}  // namespace requeststest

@@ -19,7 +19,8 @@ protected:
         admission("2612007", "0010005", "SUR201", "", QStringLiteral("2026-12-05 10:00:00"));
         visit("2612040B", "0010008", QStringLiteral("ER-2612-040"), "", QVariant());
         visit("2612031B", "0010007", QVariant(), "HMO03", QVariant());
-        visit("2612028B", "0010009", QVariant(), "CO001", QStringLiteral("2026-12-06 15:00:00"));
+        visit("2612028B", "0010009", QVariant(), "CO001", QStringLiteral("2026-12-07 08:15:00"));
+        visit("2612033B", "0010010", QVariant(), "", QStringLiteral("2026-12-06 15:00:00"));
     }
     void admission(const char* id, const char* hn, const char* room, const char* account, const QVariant& billed) {
         support::insertRow(*conn, QStringLiteral("Patient_Data.tbPatient"),
@@ -44,7 +45,10 @@ TEST_F(Checks, ClosedBillPerVisitWithTheDepartmentBound) {
         const char* id;
         bool closed;
     };
-    const Case cases[] = {{"2612007", true}, {"2612015", false}, {"2612028B", true}, {"2612031B", false}, {"NOSUCH", false}};
+    // An out-patient visit's bill is closed on the day it was billed; billed on an earlier day, the
+    // visit takes the day's charges again.
+    const Case cases[] = {{"2612007", true},   {"2612015", false},  {"2612028B", true},
+                          {"2612033B", false}, {"2612031B", false}, {"NOSUCH", false}};
     for (const auto& c : cases) EXPECT_EQ(IsPatientCleared(QString::fromLatin1(c.id)), c.closed) << c.id;
 
     lab::G().gstrDeptCode = QStringLiteral("BBK");
