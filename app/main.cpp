@@ -2,6 +2,7 @@
 // the embedded stand-in in the user's data folder, filled with the demo hospital on first start),
 // installs the Qt dialogs, registry and environment and the component stand-ins, and starts the
 // shell: the log-in, then the main window.
+#include "app/last_resort.h"
 #include "app/startup_database.h"
 #include "app/windows.h"
 #include "backends/components/stand_in_components.h"
@@ -29,7 +30,12 @@ void fail(const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // The passwords the environment may hold leave it before anything else runs: neither another
+    // process of the user's (reading /proc/<pid>/environ) nor a program started from this one sees them.
+    qtui::ProcessEnvironment::withdrawSecrets();
+    // Every event goes through the last-resort handler: an error that escapes its action is shown,
+    // and the program goes on.
+    app::LaboratoryApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("laboratory"));
     QApplication::setOrganizationName(QStringLiteral("Laboratory"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -8,6 +8,8 @@
 #include "platform/settings.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace app {
@@ -48,6 +50,24 @@ QString administratorPassword() {
     }
 }
 
+// The data folder holds the patients' records and the password hashes: it is the user's alone. One
+// made by the program is made so; one that was there before (made by hand, or by an older version)
+// is made so at each start, and when that cannot be done the user is told, and the program goes on.
+void makeDataFolderPrivate(const QString& folder) {
+    const QFileInfo info(folder);
+    if (!info.isDir()) return;
+    const auto own = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                        QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (!(info.permissions() & others)) return;
+    if (QFile::setPermissions(folder, own) && !(QFileInfo(folder).permissions() & others)) return;
+    platform::msgBox(QStringLiteral("The data folder \"%1\" could not be made private to you: other users of this "
+                                    "computer may be able to read the patients' records and the password hashes in it. Ask "
+                                    "the administrator to give the folder to you alone (rights 700).")
+                         .arg(QDir::toNativeSeparators(folder)),
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+}
+
 }  // namespace
 
 QString dataFolder() {
@@ -64,7 +84,9 @@ OpenedDatabase openDatabase() {
         return {c, sqlserver::serverLabel(settings)};
     }
 
-    auto local = localdb::LocalConnection::open(localdb::Options{dataFolder()});
+    const QString folder = dataFolder();
+    makeDataFolderPrivate(folder);
+    auto local = localdb::LocalConnection::open(localdb::Options{folder});
     // The demo hospital and its passwords go in as one transaction, so databases without a row are
     // new, or ones whose first start stopped before it ended: either way they are filled now. Rows
     // anywhere mean a data folder in use, which never gets a second demo hospital nor new passwords,

@@ -16,10 +16,12 @@
 #include "lab/buildfiles/reference/frmBuildReagents.h"
 #include "lab/buildfiles/reference/frmBuildReagentValues.h"
 #include "lab/buildfiles/reference/frmDefaultPatho.h"
+#include "lab/patients/frmAddWalkIn.h"
 #include "lab/patients/frmInPatientCensus.h"
 #include "lab/patients/frmPatientInfo.h"
 #include "lab/patients/frmProcPosted.h"
 #include "lab/patients/frmWalkInUpdate.h"
+#include "lab/cash/frmAssessmentEntry.h"
 #include "lab/charging/frmChargeSlipVerification.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/OutpatientDisplayerHost.h"
@@ -65,11 +67,15 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmOutpatientRequestEntry>();
     shell::registerWindow<lab::frmSearchRequestForm>();
     lab::requests::registerOutpatientDisplayerHost();  // the patient displayer writes into it
+    // A walk-in saved in the walk-in entry shows its OR number on the out-patient entry window.
+    lab::frmAddWalkIn::setAfterSave(
+        [](const QString& patOrNum) { lab::frmOutpatientRequestEntry::instance().lblRequestEntry[4]->setText(patOrNum); });
     shell::registerWindow<lab::frmInPatientCensus>();
     shell::registerWindow<lab::frmPatientInfo>();
     shell::registerWindow<lab::frmProcPosted>();
     shell::registerWindow<lab::frmWalkInUpdate>();
     shell::registerWindow<lab::frmChargeSlipVerification>();
+    shell::registerWindow<lab::frmAssessmentEntry>();
     shell::registerWindow<lab::frmAddLabUser>();
     shell::registerWindow<lab::frmSelectMachine>();
     shell::registerWindow<lab::frmSetup>();
@@ -77,14 +83,11 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmRandomEntry>();
     shell::registerWindow<lab::frmResultVerification>();
     shell::registerWindow<lab::frmPatientResultInquiry>();
-    // The nursing communication list of the Results menu is the main window's own launcher.
-    shell::registerAction(QStringLiteral("ShowNursingPendingIPD"), [] { lab::frmLABMain::instance().ShowNursingPendingIPD(); });
 }
 
 QStringList namesNotBuiltYet() {
     return {
         // windows
-        QStringLiteral("frmAssessmentEntry"),
         QStringLiteral("frmBackLogEntry"),
         QStringLiteral("frmCancellation"),
         QStringLiteral("frmCashCancellationRequest"),
@@ -183,6 +186,9 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("ShowSampleReport"),
         // the main window's request and tool-bar buttons
         QStringLiteral("frmPendingList"),
+        // the nursing communication list of the Results group and menu: the main window's own
+        // launcher, registered with the pending list it shows
+        QStringLiteral("ShowNursingPendingIPD"),
         QStringLiteral("frmRequestStatus"),
         QStringLiteral("frmPrepaidRequest.LoadPackageRequests"),
         QStringLiteral("frmPrepaidRequest.LoadPrepaidRequests"),

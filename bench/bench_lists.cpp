@@ -67,12 +67,12 @@ BENCHMARK(BM_ExamListFirstScreen_StandIn)->Arg(1000)->Arg(1000000)->Unit(benchma
 void BM_ExamListFirstRows_BareSqlite(benchmark::State& state) {
     Catalogue& c = catalogue(int(state.range(0)));
     sqlite3* db = nullptr;
-    sqlite3_open_v2(c.data.filePath(QStringLiteral("Build_File.db")).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(c.data.filePath(QStringLiteral("Hospital.db")).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     const char* sql =
-        "SELECT e.LabExamID AS Code, e.LabExam AS Exam FROM tbCoLabExam e "
+        "SELECT e.LabExamID AS Code, e.LabExam AS Exam FROM \"Build_File.tbCoLabExam\" e "
         "WHERE e.LabExamID BETWEEN ?1 AND ?1 || char(1114111) AND e.LabExamID LIKE ?1 || '%' AND e.Status <> 'I' "
         "UNION "
-        "SELECT e.LabExamID, e.LabExam FROM tbCoLabExam e "
+        "SELECT e.LabExamID, e.LabExam FROM \"Build_File.tbCoLabExam\" e "
         "WHERE e.LabExam BETWEEN ?1 AND ?1 || char(1114111) AND e.LabExam LIKE ?1 || '%' AND e.Status <> 'I' "
         "ORDER BY 1";
     double grown = 0;

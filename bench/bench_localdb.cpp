@@ -96,6 +96,38 @@ void BM_ProcedureCall_BareSqlite(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcedureCall_BareSqlite);
 
+// A procedure that reads the server's date (Lab_GetDatePart), on the machine's clock as the program
+// runs it, beside the same SELECT prepared in bare SQLite reading SQLite's own clock.
+void BM_DatePartCall_StandIn(benchmark::State& state) {
+    auto conn = localdb::LocalConnection::open();
+    const QVariantList args{3};
+    for (auto _ : state) {
+        platform::Recordset rs = conn->call(QStringLiteral("Laboratory..Lab_GetDatePart"), args);
+        benchmark::DoNotOptimize(rs.value(0));
+    }
+}
+BENCHMARK(BM_DatePartCall_StandIn);
+
+void BM_DatePartCall_BareSqlite(benchmark::State& state) {
+    Bare bare;
+    sqlite3_stmt* st = bare.prepared(
+        "SELECT CASE CAST(?1 AS INTEGER) WHEN 1 THEN CAST(strftime('%Y', 'now', 'localtime') AS INTEGER) "
+        "WHEN 2 THEN CAST(strftime('%m', 'now', 'localtime') AS INTEGER) "
+        "WHEN 3 THEN CAST(strftime('%d', 'now', 'localtime') AS INTEGER) "
+        "WHEN 4 THEN CAST(strftime('%w', 'now', 'localtime') AS INTEGER) + 1 "
+        "WHEN 5 THEN CAST(strftime('%H', 'now', 'localtime') AS INTEGER) "
+        "WHEN 6 THEN CAST(strftime('%M', 'now', 'localtime') AS INTEGER) "
+        "WHEN 7 THEN CAST(strftime('%S', 'now', 'localtime') AS INTEGER) END AS DatePart");
+    for (auto _ : state) {
+        sqlite3_bind_int(st, 1, 3);
+        int part = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) part = sqlite3_column_int(st, 0);
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(part);
+    }
+}
+BENCHMARK(BM_DatePartCall_BareSqlite);
+
 // ---------------------------------------------------------------------------------------------
 // A transaction of 20 inserts
 

@@ -172,7 +172,7 @@ BENCHMARK(BM_ReportFirstPage_StandIn)->Arg(1000)->Arg(1000000)->Unit(benchmark::
 sqlite3_stmt* monthOfLogbook(sqlite3* db) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
-                       "select RequestDate, RefNum, HospNum, IDNum, ItemID, Quantity, Amount from tbLabMaster "
+                       "select RequestDate, RefNum, HospNum, IDNum, ItemID, Quantity, Amount from \"Laboratory.tbLabMaster\" "
                        "where RequestDate >= ?1 and RequestDate < ?2 order by RequestDate",
                        -1, &st, nullptr);
     sqlite3_bind_text(st, 1, "2026-12-01 00:00:00", -1, SQLITE_STATIC);
@@ -184,7 +184,7 @@ sqlite3_stmt* monthOfLogbook(sqlite3* db) {
 void BM_ReportFirstRows_BareSqlite(benchmark::State& state) {
     Hospital& h = hospital(int(state.range(0)));
     sqlite3* db = nullptr;
-    sqlite3_open_v2(h.data.filePath(QStringLiteral("Laboratory.db")).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(h.data.filePath(QStringLiteral("Hospital.db")).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     for (auto _ : state) {
         sqlite3_stmt* st = monthOfLogbook(db);
         int n = 0;
@@ -245,7 +245,7 @@ BENCHMARK(BM_WholeReportToPdf_StandIn)->Arg(10000)->Arg(100000)->Unit(benchmark:
 void BM_WholeReportToPdf_BareBaseline(benchmark::State& state) {
     Hospital& h = hospital(int(state.range(0)));
     sqlite3* db = nullptr;
-    sqlite3_open_v2(h.data.filePath(QStringLiteral("Laboratory.db")).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(h.data.filePath(QStringLiteral("Hospital.db")).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     QTemporaryDir out;
     double grown = 0;
     for (auto _ : state) {

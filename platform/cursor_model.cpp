@@ -33,15 +33,32 @@ int CursorModel::fetch(int count) {
     QVector<QVector<QVariant>> more;
     try {
         while (int(more.size()) < count && !m_failed && m_rows->next()) more.push_back(m_rows->row());
+    } catch (const DatabaseError& e) {
+        m_failed = true;
+        m_error = e.description();
     } catch (const std::exception& e) {
         m_failed = true;
-        qDebug() << "List:" << e.what();
+        m_error = QString::fromUtf8(e.what());
     }
-    if (more.isEmpty()) return 0;
-    beginInsertRows({}, int(m_read.size()), int(m_read.size() + more.size()) - 1);
-    m_read += more;
-    endInsertRows();
+    if (!more.isEmpty()) {
+        beginInsertRows({}, int(m_read.size()), int(m_read.size() + more.size()) - 1);
+        m_read += more;
+        endInsertRows();
+    }
+    // The rows read before the failure stay in the list; the user is told that it stops short.
+    if (m_failed && !m_reported) {
+        m_reported = true;
+        qDebug() << "List:" << m_error;
+        if (m_onFailure) m_onFailure(m_error);
+    }
     return int(more.size());
+}
+
+QString CursorModel::failureMessage(const QString& description, int rowsShown) {
+    if (rowsShown == 0) return QStringLiteral("The list could not be read: %1").arg(description);
+    return QStringLiteral("The list could not be read to its end; it shows the first %1 rows only: %2")
+        .arg(rowsShown)
+        .arg(description);
 }
 
 Record CursorModel::record(int index) const {

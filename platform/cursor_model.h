@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -27,8 +28,16 @@ public:
     void fetchMore(const QModelIndex& parent = {}) override;
 
     // Reads up to `count` more rows; the number read. A failing read ends the list where it is (the
-    // view asks while the user scrolls, where no error may escape).
+    // view asks while the user scrolls, where no error may escape): the error is kept, and handed to
+    // the failure handler, which tells the user; without one it is only logged.
     int fetch(int count);
+    // Whether a read failed, and the database's description of the failure.
+    bool failed() const { return m_failed; }
+    QString errorDescription() const { return m_error; }
+    // Told once, with the description, when a read fails.
+    void setFailureHandler(std::function<void(const QString& description)> handler) { m_onFailure = std::move(handler); }
+    // The message a user is shown for a list whose read failed after `rowsShown` rows.
+    static QString failureMessage(const QString& description, int rowsShown);
     int fieldIndex(const QString& name) const { return m_rows->fieldIndex(name); }
     const QVector<QVariant>& row(int index) const { return m_read.at(index); }
     // Every field of a row read, by its name.
@@ -42,6 +51,9 @@ private:
     QVector<int> m_fieldOfColumn;
     QVector<QVector<QVariant>> m_read;
     bool m_failed = false;
+    bool m_reported = false;
+    QString m_error;
+    std::function<void(const QString&)> m_onFailure;
 };
 
 }  // namespace platform

@@ -226,77 +226,209 @@ Recordset Connection::queryReadOnly(const QString& sql, const QVariantList& para
     return openReadOnlyCursor(sql, params)->readAll();
 }
 
-void requireReadingStatement(const QString& sql) {
-    const auto refuse = [&](const QString& why) {
-        throw DatabaseError(QStringLiteral("A report's data command must be one statement that only reads: %1").arg(why),
-                            sql);
-    };
-    // Reserved words that make a statement write, run other code or reach another server or file
-    // (none can name a column without brackets).
-    static const QSet<QString> writing = {
-        QStringLiteral("insert"),   QStringLiteral("update"),       QStringLiteral("delete"),
-        QStringLiteral("merge"),    QStringLiteral("into"),         QStringLiteral("truncate"),
-        QStringLiteral("drop"),     QStringLiteral("alter"),        QStringLiteral("create"),
-        QStringLiteral("exec"),     QStringLiteral("execute"),      QStringLiteral("declare"),
-        QStringLiteral("set"),      QStringLiteral("grant"),        QStringLiteral("revoke"),
-        QStringLiteral("deny"),     QStringLiteral("use"),          QStringLiteral("dbcc"),
-        QStringLiteral("backup"),   QStringLiteral("restore"),      QStringLiteral("kill"),
-        QStringLiteral("shutdown"), QStringLiteral("waitfor"),      QStringLiteral("openrowset"),
-        QStringLiteral("opendatasource"), QStringLiteral("openquery"), QStringLiteral("openxml"),
-        QStringLiteral("bulk"),     QStringLiteral("reconfigure"),  QStringLiteral("begin"),
-        QStringLiteral("commit"),   QStringLiteral("rollback"),     QStringLiteral("save"),
-        QStringLiteral("goto"),     QStringLiteral("print"),        QStringLiteral("raiserror")};
-    QString first;
-    bool ended = false;  // a ';' has closed the statement
+namespace {
+
+// One token of T-SQL as the server reads it. Comments and white space are dropped; strings keep no
+// text (nothing in them is ever a reason to accept or refuse); words are lower-cased; a bracketed
+// or quoted name keeps its name, unquoted.
+struct SqlToken {
+    enum class Kind { Word, Name, String, Number, Symbol };
+    Kind kind;
+    QString text;
+};
+
+[[noreturn]] void refuseStatement(const QString& sql, const QString& why) {
+    throw DatabaseError(QStringLiteral("A report's data command must be one statement that only reads: %1").arg(why), sql);
+}
+
+bool isWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'@' || c == u'#'; }
+bool isWordPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$'; }
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isHexDigit(QChar c) { return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
+
+// Splits the text as the server's reader does: "--" comments to the end of the line, "/* */"
+// comments that nest (a "/*" inside one needs its own "*/", and quotes inside a comment are
+// comment), strings with doubled quotes, names in brackets or double quotes, numbers that stop
+// where the server's stop (so that "1eDROP" is the number 1e and the word DROP, as the server
+// reads it). An unclosed comment, string or name is refused: the server would refuse it too, and
+// what follows it is not known.
+QVector<SqlToken> tokenizeTsql(const QString& sql) {
+    QVector<SqlToken> tokens;
     const qsizetype n = sql.size();
-    for (qsizetype i = 0; i < n;) {
+    qsizetype i = 0;
+    const auto at = [&](qsizetype k) { return k < n ? sql[k] : QChar(); };
+    while (i < n) {
         const QChar c = sql[i];
-        if (c.isSpace()) {
+        if (c.isSpace() || c.unicode() < 0x20) {
             ++i;
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            while (i < n && sql[i] != u'\n') ++i;
-        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
-            if (end < 0) refuse(QStringLiteral("a comment is not closed"));
-            i = end + 2;
+        } else if (c == u'-' && at(i + 1) == u'-') {
+            while (i < n && sql[i] != u'\n' && sql[i] != u'\r') ++i;
+        } else if (c == u'/' && at(i + 1) == u'*') {
+            int depth = 0;
+            do {
+                if (i >= n) refuseStatement(sql, QStringLiteral("a comment is not closed"));
+                if (sql[i] == u'/' && at(i + 1) == u'*') {
+                    ++depth;
+                    i += 2;
+                } else if (sql[i] == u'*' && at(i + 1) == u'/') {
+                    --depth;
+                    i += 2;
+                } else {
+                    ++i;
+                }
+            } while (depth > 0);
         } else if (c == u'\'' || c == u'[' || c == u'"') {
-            // A string, a bracketed or a quoted name: read over it (a doubled closing mark stays inside).
             const QChar close = c == u'[' ? u']' : c;
+            QString inside;
             qsizetype j = i + 1;
             for (;; ++j) {
-                if (j >= n) refuse(QStringLiteral("a quoted text is not closed"));
+                if (j >= n) refuseStatement(sql, QStringLiteral("a quoted text is not closed"));
                 if (sql[j] == close) {
-                    if (j + 1 < n && sql[j + 1] == close) {
+                    if (at(j + 1) == close) {
+                        inside += close;
                         ++j;
                         continue;
                     }
                     break;
                 }
+                inside += sql[j];
             }
-            if (ended) refuse(QStringLiteral("it holds more than one statement"));
+            if (c == u'\'') tokens.push_back({SqlToken::Kind::String, {}});
+            else tokens.push_back({SqlToken::Kind::Name, inside.toLower()});
             i = j + 1;
-        } else if (c == u';') {
-            ended = true;
-            ++i;
-        } else {
-            if (ended) refuse(QStringLiteral("it holds more than one statement"));
-            if (c.isLetter() || c == u'_' || c == u'@' || c == u'#') {
-                qsizetype j = i;
-                while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_' || sql[j] == u'@' || sql[j] == u'#' ||
-                                 sql[j] == u'$'))
-                    ++j;
-                const QString word = sql.mid(i, j - i).toLower();
-                if (first.isEmpty()) first = word;
-                if (writing.contains(word)) refuse(QStringLiteral("\"%1\" is not allowed").arg(sql.mid(i, j - i)));
-                i = j;
+        } else if (isDigit(c) || (c == u'.' && isDigit(at(i + 1))) || (c == u'$' && (isDigit(at(i + 1)) || at(i + 1) == u'.'))) {
+            qsizetype j = i + (c == u'$' ? 1 : 0);
+            if (sql[j] == u'0' && (at(j + 1) == u'x' || at(j + 1) == u'X')) {
+                j += 2;
+                while (j < n && isHexDigit(sql[j])) ++j;
             } else {
-                if (first.isEmpty()) first = QString(c);
-                ++i;
+                while (j < n && (isDigit(sql[j]) || sql[j] == u'.')) ++j;
+                if (at(j) == u'e' || at(j) == u'E') {
+                    ++j;
+                    if (at(j) == u'+' || at(j) == u'-') ++j;
+                    while (j < n && isDigit(sql[j])) ++j;
+                }
             }
+            tokens.push_back({SqlToken::Kind::Number, sql.mid(i, j - i)});
+            i = j;
+        } else if (isWordStart(c) || c == u'$') {
+            qsizetype j = i + 1;
+            while (j < n && isWordPart(sql[j])) ++j;
+            tokens.push_back({SqlToken::Kind::Word, sql.mid(i, j - i).toLower()});
+            i = j;
+        } else {
+            tokens.push_back({SqlToken::Kind::Symbol, QString(c)});
+            ++i;
         }
     }
-    if (first != QLatin1String("select") && first != QLatin1String("with"))
-        refuse(QStringLiteral("it does not start with SELECT"));
+    return tokens;
+}
+
+// The server's reserved words that a query which only reads may use. Every other reserved word
+// (INSERT, DROP, EXEC, TRIGGER, INTO, SET, ...) starts or belongs to a statement that writes, runs
+// code, changes a setting or reaches outside the database, and cannot name a column unless it is
+// bracketed or quoted, where it is a name and no word. LINENO is reserved but part of no statement
+// of today's server, and the laboratory's form lines have a LineNo column that reports sort by.
+const QSet<QString>& readingReservedWords() {
+    static const QSet<QString> words = [] {
+        QSet<QString> s;
+        for (const char* w : {"all", "and", "any", "as", "asc", "between", "by", "case", "coalesce", "collate", "convert",
+                              "cross", "current_date", "current_time", "current_timestamp", "current_user", "desc",
+                              "distinct", "double", "else", "end", "escape", "except", "exists", "for", "from", "full",
+                              "group", "having", "in", "inner", "intersect", "is", "join", "left", "like", "lineno", "national",
+                              "not", "null", "nullif", "on", "option", "or", "order", "outer", "over", "percent", "pivot",
+                              "precision", "right", "select", "session_user", "some", "system_user", "then", "top",
+                              "try_convert", "union", "unpivot", "user", "values", "varying", "when", "where", "with",
+                              "within"})
+            s.insert(QString::fromLatin1(w));
+        return s;
+    }();
+    return words;
+}
+
+// The server's reserved words (its documented list).
+const QSet<QString>& reservedWords() {
+    static const QSet<QString> words = [] {
+        QSet<QString> s = readingReservedWords();
+        for (const char* w :
+             {"add", "alter", "authorization", "backup", "begin", "break", "browse", "bulk", "cascade", "check",
+              "checkpoint", "close", "clustered", "column", "commit", "compute", "constraint", "contains",
+              "containstable", "continue", "create", "current", "cursor", "database", "dbcc", "deallocate", "declare",
+              "default", "delete", "deny", "disk", "distributed", "drop", "dump", "errlvl", "exec", "execute", "exit",
+              "external", "fetch", "file", "fillfactor", "foreign", "freetext", "freetexttable", "function", "goto",
+              "grant", "holdlock", "identity", "identity_insert", "identitycol", "if", "index", "insert", "into", "key",
+              "kill", "lineno", "load", "merge", "nocheck", "nonclustered", "of", "off", "offsets", "open",
+              "opendatasource", "openquery", "openrowset", "openxml", "plan", "primary", "print", "proc", "procedure",
+              "public", "raiserror", "read", "readtext", "reconfigure", "references", "replication", "restore",
+              "restrict", "return", "revert", "revoke", "rollback", "rowcount", "rowguidcol", "rule", "save", "schema",
+              "securityaudit", "semantickeyphrasetable", "semanticsimilaritydetailstable", "semanticsimilaritytable",
+              "set", "setuser", "shutdown", "statistics", "table", "tablesample", "textsize", "to", "tran",
+              "transaction", "trigger", "truncate", "tsequal", "unique", "update", "updatetext", "use", "values",
+              "view", "waitfor", "while", "writetext"})
+            s.insert(QString::fromLatin1(w));
+        return s;
+    }();
+    return words;
+}
+
+// Words the server does not reserve that begin a statement of their own which changes something
+// (DISABLE TRIGGER, RECEIVE from a queue, SEND, MOVE CONVERSATION, GET CONVERSATION GROUP, THROW)
+// or take a number from a sequence (NEXT VALUE FOR).
+const QSet<QString>& statementWords() {
+    static const QSet<QString> words = {QStringLiteral("disable"), QStringLiteral("enable"), QStringLiteral("receive"),
+                                        QStringLiteral("send"),    QStringLiteral("move"),   QStringLiteral("get"),
+                                        QStringLiteral("throw"),   QStringLiteral("next"),   QStringLiteral("conversation")};
+    return words;
+}
+
+bool isWord(const SqlToken& t, const char* word) {
+    return t.kind == SqlToken::Kind::Word && t.text == QLatin1String(word);
+}
+
+}  // namespace
+
+void requireReadingStatement(const QString& sql) {
+    const QVector<SqlToken> tokens = tokenizeTsql(sql);
+    // A ';' may end the statement, and nothing but more of them may follow.
+    qsizetype last = tokens.size();
+    while (last > 0 && tokens[last - 1].kind == SqlToken::Kind::Symbol && tokens[last - 1].text == u';') --last;
+    if (last == 0) refuseStatement(sql, QStringLiteral("it is empty"));
+    if (!isWord(tokens[0], "select") && !isWord(tokens[0], "with"))
+        refuseStatement(sql, QStringLiteral("it does not start with SELECT"));
+
+    bool namesPasswordTable = false, hasStar = false;
+    int depth = 0, selects = 0;
+    for (qsizetype k = 0; k < last; ++k) {
+        const SqlToken& t = tokens[k];
+        if (t.kind == SqlToken::Kind::Symbol) {
+            if (t.text == u';') refuseStatement(sql, QStringLiteral("it holds more than one statement"));
+            if (t.text == u'(') ++depth;
+            if (t.text == u')' && --depth < 0) refuseStatement(sql, QStringLiteral("its brackets do not match"));
+            if (t.text == u'*') hasStar = true;
+            continue;
+        }
+        if (t.kind != SqlToken::Kind::Word && t.kind != SqlToken::Kind::Name) continue;
+        // The password hashes are for the log-in alone, whoever asks and however the column is written.
+        if (t.text == QLatin1String("passwordhash") || t.text == QLatin1String("password_hash"))
+            refuseStatement(sql, QStringLiteral("password hashes cannot be read"));
+        if (t.text == QLatin1String("tbpasswordmaster")) namesPasswordTable = true;
+        if (t.kind != SqlToken::Kind::Word) continue;
+        if ((reservedWords().contains(t.text) && !readingReservedWords().contains(t.text)) || statementWords().contains(t.text))
+            refuseStatement(sql, QStringLiteral("\"%1\" is not allowed").arg(t.text.toUpper()));
+        // The server runs one SELECT after another as two statements, with or without a ';' between
+        // them: outside brackets, only a set operator may join a second SELECT to the first.
+        if (t.text == QLatin1String("select") && depth == 0) {
+            const SqlToken* before = k > 0 ? &tokens[k - 1] : nullptr;
+            if (before && isWord(*before, "all") && k > 1) before = &tokens[k - 2];
+            const bool joined =
+                before && (isWord(*before, "union") || isWord(*before, "except") || isWord(*before, "intersect"));
+            if (++selects > 1 && !joined) refuseStatement(sql, QStringLiteral("it holds more than one statement"));
+        }
+    }
+    if (depth != 0) refuseStatement(sql, QStringLiteral("its brackets do not match"));
+    if (selects == 0) refuseStatement(sql, QStringLiteral("it does not start with SELECT"));
+    // "*" over the table of password hashes would read the hash column without naming it.
+    if (namesPasswordTable && hasStar) refuseStatement(sql, QStringLiteral("password hashes cannot be read"));
 }
 
 }  // namespace platform

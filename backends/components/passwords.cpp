@@ -169,11 +169,27 @@ QString checkEmployeePassword(platform::Connection& connection, const QString& e
 
 LogOnResult logOn(platform::Connection& connection, const QString& userId, const QString& password,
                   const AuditLine& audit) {
-    const QString key = userId.trimmed().left(20);
+    return guardedLogOn(connection, {userId, password, LogOnBy::UserId, {}, audit});
+}
+
+LogOnResult guardedLogOn(platform::Connection& connection, const LogOnAttempt& attempt) {
+    const bool byEmployee = attempt.by == LogOnBy::EmployeeId;
+    const QString& password = attempt.password;
+    const AuditLine& audit = attempt.audit;
+    const QString refused = byEmployee ? kRightsPromptRefusal : QStringLiteral("Invalid user ID or password.");
+    const QString idName = byEmployee ? QStringLiteral("employee ID") : QStringLiteral("user ID");
+    // Failures count per log-in name: an employee ID typed at the rights prompt counts against its
+    // employee's log-in name, so that one lock-out holds at both; an unknown one counts as typed.
+    QString key = attempt.typed.trimmed().left(20);
+    if (byEmployee && !key.isEmpty()) {
+        const platform::Recordset owner =
+            connection.query(QStringLiteral("SELECT UserID FROM Password..tbPasswordMaster WHERE EmployeeID = ?"), {key});
+        if (!owner.eof() && !owner.text(0).trimmed().isEmpty()) key = owner.text(0).trimmed().left(20);
+    }
     LogOnResult result;
     // Nothing typed is no guess: refused at once, whoever the user, and not counted.
     if (password.isEmpty()) {
-        result.message = QStringLiteral("Invalid user ID or password.");
+        result.message = refused;
         return result;
     }
     const QDateTime now = serverNow(connection);
@@ -185,8 +201,9 @@ LogOnResult logOn(platform::Connection& connection, const QString& userId, const
     const QDateTime lockedUntil = row.eof() ? QDateTime() : vb::CDate(row.value(2));
     if (lockedUntil.isValid()) {
         if (now < lockedUntil) {
-            result.message = QStringLiteral("This user ID is locked after %1 failed log-ons. Try again after %2, or ask the "
+            result.message = QStringLiteral("This %1 is locked after %2 failed log-ons. Try again after %3, or ask the "
                                             "administrator.")
+                                 .arg(idName)
                                  .arg(kMaxFailures)
                                  .arg(lockedUntil.toString(QStringLiteral("hh:mm")));
             return result;
@@ -197,16 +214,20 @@ LogOnResult logOn(platform::Connection& connection, const QString& userId, const
         const qint64 left = now.secsTo(lastFailure.addSecs(wait));
         if (left > 0) {
             result.message =
-                QStringLiteral("Too many failed log-ons for this user ID. Wait %1 second(s) and try again.").arg(left);
+                QStringLiteral("Too many failed log-ons for this %1. Wait %2 second(s) and try again.").arg(idName).arg(left);
             return result;
         }
     }
 
-    const QString employee = checkLogin(connection, key, password);
+    QString employee = byEmployee ? checkEmployeePassword(connection, attempt.typed.trimmed().left(20), password)
+                                  : checkLogin(connection, key, password);
+    // What else the log-on needs (the rights prompt's right code) fails as a wrong password does:
+    // counted, written and told alike, so that a guesser never learns that a password was right.
+    if (!employee.isEmpty() && attempt.alsoRequired && !attempt.alsoRequired(employee)) employee.clear();
     if (!employee.isEmpty()) {
         connection.execute(QStringLiteral("DELETE FROM Password..tbPasswordLogOnFailures WHERE UserID = ?"), {key});
         result.employeeId = employee;
-        result.mustChangePassword = mustChangePassword(connection, employee);
+        result.mustChangePassword = !byEmployee && mustChangePassword(connection, employee);
         return result;
     }
 
@@ -221,11 +242,11 @@ LogOnResult logOn(platform::Connection& connection, const QString& userId, const
                            {key, failures, now, lockOut ? QVariant(now.addSecs(kLockOutMinutes * 60)) : QVariant()});
         if (trans) trans->commit();
     }
-    writeAudit(audit, connection, key, QStringLiteral("FAILED LOG-ON"));
-    result.message = QStringLiteral("Invalid user ID or password.");
+    writeAudit(audit, connection, key, byEmployee ? QStringLiteral("FAILED RIGHTS PROMPT LOG-ON") : QStringLiteral("FAILED LOG-ON"));
+    result.message = refused;
     if (lockOut) {
         writeAudit(audit, connection, key, QStringLiteral("LOCKED OUT AFTER %1 FAILED LOG-ONS").arg(failures));
-        result.message += QStringLiteral(" The user ID is now locked for %1 minutes.").arg(kLockOutMinutes);
+        result.message += QStringLiteral(" The %1 is now locked for %2 minutes.").arg(idName).arg(kLockOutMinutes);
     }
     return result;
 }

@@ -66,6 +66,22 @@ struct LogOnResult {
 LogOnResult logOn(platform::Connection& connection, const QString& userId, const QString& password,
                   const AuditLine& audit = {});
 
+// The same guard for the rights prompt, where an employee ID is typed: its failures count against
+// that employee's log-in name (a lock-out holds at both), and a further requirement (the right
+// code asked) that is not met fails exactly as a wrong password does, with one message for both
+// (kRightsPromptRefusal), so that the prompt never tells a guesser that a password was right.
+enum class LogOnBy { UserId, EmployeeId };
+struct LogOnAttempt {
+    QString typed;  // the user ID or the employee ID
+    QString password;
+    LogOnBy by = LogOnBy::UserId;
+    std::function<bool(const QString& employeeId)> alsoRequired;  // none: the password alone
+    AuditLine audit;
+};
+inline const QString kRightsPromptRefusal =
+    QStringLiteral("Invalid employee ID or password, or no right to this function.");
+LogOnResult guardedLogOn(platform::Connection& connection, const LogOnAttempt& attempt);
+
 // Whether the employee must choose a new password before signing in.
 bool mustChangePassword(platform::Connection& connection, const QString& employeeId);
 // The employee's own new password: at least kMinimumPasswordLength characters and not the old

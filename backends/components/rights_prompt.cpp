@@ -32,14 +32,19 @@ platform::Connection& StandInRightsPrompt::connection() {
 QString StandInRightsPrompt::check(const QString& employeeId, const QString& password) {
     if (employeeId.trimmed().isEmpty()) return QStringLiteral("Please enter your employee ID.");
     platform::Connection& conn = connection();
-    const QString employee = checkEmployeePassword(conn, employeeId, password);
-    if (employee.isEmpty()) return QStringLiteral("Invalid employee ID or password.");
-    const platform::Recordset rights = conn.query(
-        QStringLiteral("SELECT EmployeeID FROM Password..tbPasswordRights WHERE EmployeeID = ? AND DeptCode = ? AND RightCode = ?"),
-        {employee, m_deptCode.trimmed(), m_rightCode.trimmed()});
-    if (rights.eof()) return QStringLiteral("You have no right to this function.");
+    // The log-in's own guard: slowed, locked out and written to the audit trail as a log-in is.
+    const LogOnResult result = guardedLogOn(
+        conn, {employeeId, password, LogOnBy::EmployeeId,
+               [&](const QString& employee) {
+                   return !conn.query(QStringLiteral("SELECT EmployeeID FROM Password..tbPasswordRights WHERE EmployeeID = ? "
+                                                     "AND DeptCode = ? AND RightCode = ?"),
+                                      {employee, m_deptCode.trimmed(), m_rightCode.trimmed()})
+                               .eof();
+               },
+               m_source.audit});
+    if (result.employeeId.isEmpty()) return result.message;
     m_valid = true;
-    m_employeeCode = employee;
+    m_employeeCode = result.employeeId;
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "backends/localdb/localdb.h"
 
+#include "backends/localdb/earlierlayout.h"
+#include "backends/localdb/onefile.h"
 #include "backends/localdb/registry.h"
 #include "backends/localdb/schema.h"
 #include "backends/localdb/sqlfunctions.h"
@@ -91,10 +93,10 @@ sqlite3* schemaTemplate() {
     static sqlite3* tmpl = [] {
         sqlite3* db = nullptr;
         sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
-        for (const QString& name : databaseNames()) {
-            const QByteArray sql = QStringLiteral("ATTACH DATABASE ':memory:' AS \"%1\"").arg(name).toUtf8();
-            sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
-        }
+        // The date checks of the tables name these.
+        static const std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+        static const QString host;
+        detail::registerBuiltinFunctions(db, &clock, &host);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         try {
             detail::applySchemas(db);
@@ -108,6 +110,9 @@ sqlite3* schemaTemplate() {
     }();
     return tmpl;
 }
+
+// The one file that holds every database of a data folder.
+QString oneFileName() { return QStringLiteral("Hospital.db"); }
 
 bool looksLikeDatabase(const QString& path, QString* problem) {
     QFile f(path);
@@ -158,6 +163,10 @@ QString damageOf(const QString& path, const QDeadlineTimer& budget) {
     if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         problem = QString::fromUtf8(sqlite3_errmsg(db));
     } else {
+        // The tables' date checks name the stand-in's function; reading the schema needs it.
+        static const std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+        static const QString host;
+        detail::registerBuiltinFunctions(db, &clock, &host);
         sqlite3_busy_timeout(db, 5000);
         sqlite3_progress_handler(db, 1000, [](void* deadline) { return static_cast<QDeadlineTimer*>(deadline)->hasExpired() ? 1 : 0; },
                                  const_cast<QDeadlineTimer*>(&budget));
@@ -185,7 +194,8 @@ struct CreatedFiles {
 
     void remove() const {
         for (const QString& f : files)
-            for (const QString& suffix : {QString(), QStringLiteral("-journal")}) QFile::remove(f + suffix);
+            for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(f + suffix);
         if (!folder.isEmpty()) QDir().rmdir(folder);
     }
 };
@@ -224,6 +234,10 @@ struct LocalConnection::Impl {
     // Statements that cursors stream from: finalized with the connection, whoever holds them.
     std::vector<std::weak_ptr<Prepared>> streaming;
     QVector<CommandLogEntry> log;
+    // Where a table named without its database is found, read again whenever the schema changes.
+    detail::BareTables bareTables;
+    int bareTablesVersion = -1;
+    sqlite3_stmt* schemaVersion = nullptr;
     int failCountdown = 0;
     QString failDescription;
     int nesting = 0;  // inside a procedure: its own commands are not logged or counted
@@ -246,6 +260,8 @@ struct LocalConnection::Impl {
         clearCache();
         for (auto& [sql, st] : controlStatements) sqlite3_finalize(st);
         controlStatements.clear();
+        sqlite3_finalize(schemaVersion);
+        schemaVersion = nullptr;
         for (const auto& weak : streaming)
             if (const auto prepared = weak.lock()) prepared->finalize();
         streaming.clear();
@@ -260,6 +276,9 @@ struct LocalConnection::Impl {
 
     QString errorText() const {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(handle));
+        if (sqlite3_errcode(handle) == SQLITE_BUSY)
+            return QStringLiteral("%1. Another workstation is saving to the database and has held it for longer than the "
+                                  "command may wait: wait a moment, then try again.").arg(msg);
         if (sqlite3_errcode(handle) != SQLITE_FULL || options.dataFolder.isEmpty()) return msg;
         // SQLite's own words name neither the disk nor what to do.
         return QStringLiteral("%1. The disk that holds the data folder \"%2\" has no room left: free some space on it "
@@ -370,6 +389,32 @@ struct LocalConnection::Impl {
         sqlite3_clear_bindings(st);
     }
 
+    // SQLite text written with the databases as schemas, in the one file's names (see onefile.h).
+    QByteArray oneFile(const QString& sql) {
+        if (!schemaVersion) sqlite3_prepare_v3(handle, "PRAGMA main.schema_version", -1, SQLITE_PREPARE_PERSISTENT, &schemaVersion, nullptr);
+        int version = -1;
+        if (schemaVersion && sqlite3_step(schemaVersion) == SQLITE_ROW) version = sqlite3_column_int(schemaVersion, 0);
+        if (schemaVersion) sqlite3_reset(schemaVersion);
+        if (version != bareTablesVersion || version < 0) {
+            bareTables.clear();
+            QHash<QString, QStringList> byDatabase;
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(handle, "SELECT name FROM main.sqlite_master WHERE type = 'table'", -1, &st, nullptr) == SQLITE_OK) {
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    QString db, name;
+                    if (detail::splitSpacedName(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))), &db, &name))
+                        byDatabase[db] << name.toLower();
+                }
+            }
+            sqlite3_finalize(st);
+            for (const QString& db : databaseNames())
+                for (const QString& name : byDatabase.value(db))
+                    if (!bareTables.contains(name)) bareTables.insert(name, db);
+            bareTablesVersion = version;
+        }
+        return detail::toOneFile(sql, bareTables).toUtf8();
+    }
+
     // Prepares the next statement of `p` (up to `end`); nullptr for blanks or a comment.
     sqlite3_stmt* prepareNext(const char*& p, const char* end, const QString& command) {
         sqlite3_stmt* st = nullptr;
@@ -392,7 +437,7 @@ struct LocalConnection::Impl {
         std::shared_ptr<const platform::FieldIndex> fields;
         QVector<QVector<QVariant>> rows;
         int changes = 0;
-        const QByteArray utf8 = sql.toUtf8();
+        const QByteArray utf8 = oneFile(sql);
         const char* p = utf8.constData();
         const char* end = p + utf8.size();
         prepared->busy = true;
@@ -481,10 +526,7 @@ struct LocalConnection::Impl {
         static const QRegularExpression fail(QStringLiteral("\\bFAIL\\b"), QRegularExpression::CaseInsensitiveOption);
         if (QString::fromUtf8(sqlite3_sql(prepared.stmts.front().st)).contains(fail)) return false;
         if (triggersMayFail < 0) {
-            QStringList schemas;
-            for (const QString& db : databaseNames())
-                schemas << QStringLiteral("SELECT sql FROM \"%1\".sqlite_master WHERE type = 'trigger'").arg(db);
-            const QString sql = QStringLiteral("SELECT 1 FROM (%1) WHERE sql LIKE '%FAIL%'").arg(schemas.join(QStringLiteral(" UNION ALL ")));
+            const QString sql = QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'trigger' AND sql LIKE '%FAIL%'");
             triggersMayFail = run(sql, {}, nullptr, sql).isEmpty() ? 0 : 1;
         }
         return triggersMayFail == 0;
@@ -610,7 +652,7 @@ struct LocalConnection::Impl {
             return DatabaseError(QStringLiteral("A report's data command must be one statement that only reads: %1.").arg(why),
                                  command);
         };
-        const QByteArray utf8 = sql.toUtf8();
+        const QByteArray utf8 = oneFile(sql);
         const char* tail = nullptr;
         sqlite3_stmt* st = nullptr;
         sqlite3_set_authorizer(handle, authorize, &guard);
@@ -652,15 +694,14 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
     d->options = options;
     d->memoryPrefix = memoryPrefix;
     d->clock = clock ? clock : std::make_shared<Clock>();
-    d->clockFn = [c = d->clock] { return c->fixed ? *c->fixed : QDateTime::currentDateTime(); };
+    // getdate() only formats the value: the wall clock without a time-zone look-up per call.
+    d->clockFn = [c = d->clock] { return c->fixed ? *c->fixed : detail::machineWallClock(); };
     d->connectionName = QStringLiteral("localdb-%1").arg(++g_connectionCounter);
 
     const bool memory = options.dataFolder.isEmpty();
-    QStringList files;
-    // The main database holds no tables. On disk it is a file of its own, because SQLite commits a
-    // transaction that spans several attached files atomically only when the main database is a
-    // file (the commit's super-journal is written beside it).
-    QString mainFile = QStringLiteral(":memory:");
+    // Every database in one file: one commit is one file, and with write-ahead logging a reader never
+    // holds a save up.
+    QString file = QStringLiteral("file:%1?mode=memory&cache=shared").arg(memoryPrefix);
     CreatedFiles created;
     if (!memory) {
         QDir dir(options.dataFolder);
@@ -677,34 +718,27 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
             throw DatabaseError(QStringLiteral("The data folder \"%1\" cannot be written to. Check your rights to it, or "
                                                "choose another data folder.")
                                     .arg(QDir::toNativeSeparators(dir.absolutePath())));
-        mainFile = dir.absoluteFilePath(QStringLiteral("Main.db"));
-        QStringList toCheck = databaseNames();
-        toCheck << QStringLiteral("Main");
-        // Every file is checked before any is made or written.
-        const QDeadlineTimer budget(std::chrono::seconds(3));
-        for (const QString& name : toCheck) {
-            const QString path = dir.absoluteFilePath(name + QStringLiteral(".db"));
-            QString problem;
-            if (!looksLikeDatabase(path, &problem))
-                throw DatabaseError(QStringLiteral("The database file \"%1\" %2. Restore it from a backup, or move it "
-                                                   "out of the data folder so that a new, empty one is created.")
-                                        .arg(QDir::toNativeSeparators(path), problem));
-            if (!fileIsWritable(path))
-                throw DatabaseError(QStringLiteral("The database file \"%1\" is read-only. Check your rights to it, or "
-                                                   "choose another data folder.")
-                                        .arg(QDir::toNativeSeparators(path)));
-            if (checkFiles && QFileInfo(path).size() > 0) problem = damageOf(path, budget);
-            if (!problem.isEmpty())
-                throw DatabaseError(QStringLiteral("The database file \"%1\" is damaged (%2). Restore it from a backup, "
-                                                   "or move it out of the data folder so that a new, empty one is created.")
-                                        .arg(QDir::toNativeSeparators(path), problem));
-            if (!QFileInfo::exists(path)) created.files << path;
-            if (name != QLatin1String("Main")) files << path;
-        }
-        for (const QString& name : toCheck) keepPrivate(dir.absoluteFilePath(name + QStringLiteral(".db")));
-    } else {
-        for (const QString& name : databaseNames())
-            files << QStringLiteral("file:%1_%2?mode=memory&cache=shared").arg(memoryPrefix, name);
+        const QString path = dir.absoluteFilePath(oneFileName());
+        // A folder of the earlier layout (a file per database) is moved into the one file first,
+        // every file checked before anything is written.
+        if (checkFiles) detail::moveEarlierLayout(dir.absolutePath(), oneFileName());
+        QString problem;
+        if (!looksLikeDatabase(path, &problem))
+            throw DatabaseError(QStringLiteral("The database file \"%1\" %2. Restore it from a backup, or move it "
+                                               "out of the data folder so that a new, empty one is created.")
+                                    .arg(QDir::toNativeSeparators(path), problem));
+        if (!fileIsWritable(path))
+            throw DatabaseError(QStringLiteral("The database file \"%1\" is read-only. Check your rights to it, or "
+                                               "choose another data folder.")
+                                    .arg(QDir::toNativeSeparators(path)));
+        if (checkFiles && QFileInfo(path).size() > 0) problem = damageOf(path, QDeadlineTimer(std::chrono::seconds(3)));
+        if (!problem.isEmpty())
+            throw DatabaseError(QStringLiteral("The database file \"%1\" is damaged (%2). Restore it from a backup, "
+                                               "or move it out of the data folder so that a new, empty one is created.")
+                                    .arg(QDir::toNativeSeparators(path), problem));
+        if (!QFileInfo::exists(path)) created.files << path;
+        keepPrivate(path);
+        file = path;
     }
 
     // Until the databases are ready, a failure takes away the files this opening made.
@@ -721,7 +755,7 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
 
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connectionName);
-        db.setDatabaseName(mainFile);
+        db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         if (!db.open()) {
             const QString why = db.lastError().text();
@@ -736,40 +770,27 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
     detail::registerBuiltinFunctions(d->handle, &d->clockFn, &d->hostName);
     sqlite3_busy_timeout(d->handle, d->timeout * 1000);
 
-    for (int i = 0; i < databaseNames().size(); ++i) {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray sql = QStringLiteral("ATTACH DATABASE ?1 AS \"%1\"").arg(databaseNames()[i]).toUtf8();
-        sqlite3_prepare_v2(d->handle, sql.constData(), -1, &st, nullptr);
-        const QByteArray file = files[i].toUtf8();
-        sqlite3_bind_text(st, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
-        const int rc = sqlite3_step(st);
-        sqlite3_finalize(st);
-        QString msg;
-        if (rc != SQLITE_DONE) msg = d->errorText();
-        else {
-            // Reading the schema proves the file is a database.
-            const QByteArray check = QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master").arg(databaseNames()[i]).toUtf8();
-            if (sqlite3_exec(d->handle, check.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) msg = d->errorText();
-        }
-        if (!msg.isEmpty()) {
-            d->shutdown();
-            throw DatabaseError(QStringLiteral("The database file \"%1\" cannot be opened (%2). Restore it from a "
-                                               "backup, or move it out of the data folder so that a new, empty one is created.")
-                                    .arg(memory ? databaseNames()[i] : QDir::toNativeSeparators(files[i]), msg));
-        }
+    // Reading the schema proves the file is a database.
+    if (sqlite3_exec(d->handle, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const QString msg = d->errorText();
+        d->shutdown();
+        throw DatabaseError(QStringLiteral("The database file \"%1\" cannot be opened (%2). Restore it from a backup, or "
+                                           "move it out of the data folder so that a new, empty one is created.")
+                                .arg(QDir::toNativeSeparators(file), msg));
     }
-    if (memory) d->execSimple("PRAGMA read_uncommitted = 1");
+    if (memory) {
+        d->execSimple("PRAGMA read_uncommitted = 1");
+    } else {
+        d->execSimple("PRAGMA journal_mode = WAL");
+    }
 
     try {
         if (fromTemplate) {
             sqlite3* tmpl = schemaTemplate();
-            for (const QString& name : databaseNames()) {
-                const QByteArray n = name.toUtf8();
-                sqlite3_backup* b = sqlite3_backup_init(d->handle, n.constData(), tmpl, n.constData());
-                if (!b) throw DatabaseError(d->errorText());
-                sqlite3_backup_step(b, -1);
-                if (sqlite3_backup_finish(b) != SQLITE_OK) throw DatabaseError(d->errorText());
-            }
+            sqlite3_backup* b = sqlite3_backup_init(d->handle, "main", tmpl, "main");
+            if (!b) throw DatabaseError(d->errorText());
+            sqlite3_backup_step(b, -1);
+            if (sqlite3_backup_finish(b) != SQLITE_OK) throw DatabaseError(d->errorText());
             d->created = true;
         } else {
             d->execSimple("BEGIN IMMEDIATE");
@@ -941,7 +962,7 @@ std::unique_ptr<platform::Cursor> LocalConnection::Impl::streamCall(ProcedureEnt
     try {
         if (fresh) {
             // Prepared one at a time as they run: an earlier statement may create what a later names.
-            const QByteArray utf8 = sqlProc->body.toUtf8();
+            const QByteArray utf8 = oneFile(sqlProc->body);
             const char* p = utf8.constData();
             const char* end = p + utf8.size();
             while (p < end) {
@@ -1016,7 +1037,7 @@ std::unique_ptr<platform::Cursor> LocalConnection::openCursor(const QString& sql
         const bool keep = !prepared;
         prepared = std::make_shared<Prepared>();
         prepared->parameterCount = t.parameterCount;
-        const QByteArray utf8 = t.sql.toUtf8();
+        const QByteArray utf8 = d->oneFile(t.sql);
         const char* p = utf8.constData();
         const char* end = p + utf8.size();
         while (p < end && prepared->stmts.size() < 2) {
@@ -1170,17 +1191,12 @@ bool LocalConnection::createdNow() const { return d->created; }
 
 bool LocalConnection::holdsNoRows() {
     d->requireOpen();
-    for (const QString& db : databaseNames()) {
-        const QString qdb = QStringLiteral("\"%1\"").arg(db);
-        Recordset tables = queryNative(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name NOT "
-                                                      "LIKE 'sqlite_%' AND name <> '_schema_version'")
-                                           .arg(qdb));
-        for (; !tables.eof(); tables.moveNext()) {
-            QString table = tables.text(0);
-            table.replace(u'"', QStringLiteral("\"\""));
-            if (queryNative(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1.\"%2\")").arg(qdb, table)).value(0).toInt() != 0)
-                return false;
-        }
+    Recordset tables = queryNative(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table'"));
+    for (; !tables.eof(); tables.moveNext()) {
+        QString db, name;
+        if (!detail::splitSpacedName(tables.text(0), &db, &name) || name == QLatin1String("_schema_version")) continue;
+        if (queryNative(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(detail::quotedSpacedName(db, name))).value(0).toInt() != 0)
+            return false;
     }
     return true;
 }
@@ -1209,7 +1225,7 @@ void LocalConnection::loadDemoData(const std::function<void()>& alsoInside) {
     }
 }
 
-QDateTime LocalConnection::now() const { return d->clockFn(); }
+QDateTime LocalConnection::now() const { return d->clock->fixed ? *d->clock->fixed : QDateTime::currentDateTime(); }
 void LocalConnection::setClock(const QDateTime& fixed) { d->clock->fixed = fixed; }
 void LocalConnection::clearClock() { d->clock->fixed.reset(); }
 QString LocalConnection::hostName() const { return d->hostName; }

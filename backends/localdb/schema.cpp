@@ -1,6 +1,7 @@
 #include "backends/localdb/schema.h"
 
 #include "backends/localdb/localdb.h"
+#include "backends/localdb/onefile.h"
 #include "backends/localdb/registry.h"
 
 #include <QCryptographicHash>
@@ -66,26 +67,19 @@ bool isDateType(const QString& type) {
     return date.contains(type.toLower());
 }
 
-// Triggers that refuse a value a date column cannot hold when it is written (SQLite stores any text
-// in any column), as the server refuses it.
-QStringList dateChecks(const QString& db, const QString& table, const QStringList& columns) {
-    if (columns.isEmpty()) return {};
-    QStringList checks, quotedColumns;
-    for (const QString& c : columns) {
-        QString label = table + u'.' + c;
-        label.replace(u'\'', QLatin1String("''"));
-        checks << QStringLiteral("tsql_check_datetime(NEW.%1, '%2')").arg(quoted(c), label);
-        quotedColumns << quoted(c);
-    }
-    // Made anew at each upgrade: a column added since needs its check too.
-    const QString body = QStringLiteral("BEGIN SELECT %1; END").arg(checks.join(QStringLiteral(", ")));
-    const QString inserted = db + u'.' + quoted(table + QStringLiteral("_dates_inserted"));
-    const QString updated = db + u'.' + quoted(table + QStringLiteral("_dates_updated"));
-    return {QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(inserted),
-            QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 %3").arg(inserted, quoted(table), body),
-            QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(updated),
-            QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 %4")
-                .arg(updated, quotedColumns.join(QStringLiteral(", ")), quoted(table), body)};
+// The check that refuses a value a date column cannot hold when it is written (SQLite stores any text
+// in any column), as the server refuses it. A constraint of the column, not a trigger: SQLite runs a
+// trigger as a program of its own at every insert, a check as one expression.
+QString dateCheck(const QString& table, const QString& column) {
+    QString label = table + u'.' + column;
+    label.replace(u'\'', QLatin1String("''"));
+    return QStringLiteral(" CHECK (tsql_check_datetime(%1, '%2') IS NULL)").arg(quoted(column), label);
+}
+
+// The triggers that did the same before the checks were constraints, dropped where a file has them.
+QStringList earlierDateTriggers(const QString& db, const QString& table) {
+    return {QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quotedSpacedName(db, table + QStringLiteral("_dates_inserted"))),
+            QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quotedSpacedName(db, table + QStringLiteral("_dates_updated")))};
 }
 
 void exec(sqlite3* db, const QString& sql, const QString& what) {
@@ -101,7 +95,7 @@ void exec(sqlite3* db, const QString& sql, const QString& what) {
 QStringList existingColumns(sqlite3* db, const QString& database, const QString& table) {
     QStringList cols;
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql = QStringLiteral("PRAGMA %1.table_xinfo(%2)").arg(quoted(database), quoted(table)).toUtf8();
+    const QByteArray sql = QStringLiteral("PRAGMA main.table_xinfo(%1)").arg(quotedSpacedName(database, table)).toUtf8();
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) return cols;
     while (sqlite3_step(st) == SQLITE_ROW)
         cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).toLower();
@@ -111,7 +105,8 @@ QStringList existingColumns(sqlite3* db, const QString& database, const QString&
 
 QString currentVersion(sqlite3* db, const QString& database) {
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql = QStringLiteral("SELECT version FROM %1._schema_version").arg(quoted(database)).toUtf8();
+    const QByteArray sql =
+        QStringLiteral("SELECT version FROM %1").arg(quotedSpacedName(database, QStringLiteral("_schema_version"))).toUtf8();
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) return {};
     QString v;
     if (sqlite3_step(st) == SQLITE_ROW) v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
@@ -127,7 +122,7 @@ DatabaseSchema parseSchema(const QString& database, const QString& text) {
     // The text and what is made of it beyond the text (the date checks), so that a data folder made
     // before they were gets them.
     out.version = QString::fromLatin1(
-        QCryptographicHash::hash(text.toUtf8() + QByteArrayLiteral("\ndate checks"), QCryptographicHash::Sha1).toHex());
+        QCryptographicHash::hash(text.toUtf8() + QByteArrayLiteral("\ndate checks as constraints"), QCryptographicHash::Sha1).toHex());
     QStringList triggers;
     static const QRegularExpression table(
         QStringLiteral("^CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\S+?)\\s*\\((.*)\\)\\s*$"),
@@ -138,7 +133,7 @@ DatabaseSchema parseSchema(const QString& database, const QString& text) {
     static const QRegularExpression constraintStart(
         QStringLiteral("^(PRIMARY|UNIQUE|CONSTRAINT|CHECK|FOREIGN)\\b"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression columnHead(QStringLiteral("^(\\[[^\\]]+\\]|\"[^\"]+\"|\\S+)\\s*(\\w+)?"));
-    const QString db = quoted(database);
+    const QString& db = database;
     const QString file = QStringLiteral("schema/%1.sql").arg(database);
 
     for (const QString& stmt : splitScript(text)) {
@@ -152,21 +147,25 @@ DatabaseSchema parseSchema(const QString& database, const QString& text) {
                 if (!constraintStart.match(item).hasMatch()) {
                     const auto c = columnHead.match(item);
                     const QString col = unquote(c.captured(1));
-                    if (isDateType(c.captured(2))) dates << col;
                     if (isTextType(c.captured(2)) && !item.contains(QLatin1String("collate"), Qt::CaseInsensitive))
                         item += QStringLiteral(" COLLATE NOCASE");
+                    if (isDateType(c.captured(2))) {
+                        dates << col;
+                        item += dateCheck(t.name, col);
+                    }
                     t.columnNames << col.toLower();
                     t.columnDefinitions << item;
                 }
                 items << item;
             }
-            out.statements << QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (%3)").arg(db, quoted(t.name), items.join(QStringLiteral(", ")));
+            out.statements << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(quotedSpacedName(db, t.name), items.join(QStringLiteral(", ")));
             out.tables << t;
-            triggers << dateChecks(db, t.name, dates);
+            if (!dates.isEmpty()) triggers << earlierDateTriggers(db, t.name);
         } else if (auto m = index.match(stmt); m.hasMatch()) {
-            out.statements << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2.%3 ON %4 (%5)")
-                                  .arg(m.captured(1).isEmpty() ? QString() : QStringLiteral("UNIQUE "), db,
-                                       quoted(unquote(m.captured(2))), quoted(unquote(m.captured(3))), m.captured(4));
+            out.statements << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+                                  .arg(m.captured(1).isEmpty() ? QString() : QStringLiteral("UNIQUE "),
+                                       quotedSpacedName(db, unquote(m.captured(2))), quotedSpacedName(db, unquote(m.captured(3))),
+                                       m.captured(4));
         } else {
             throw DatabaseError(QStringLiteral("%1: only CREATE TABLE and CREATE INDEX statements are read (%2).")
                                     .arg(file, stmt.left(80)));
@@ -196,8 +195,8 @@ bool applySchemas(sqlite3* db) { return applySchemas(db, schemas()); }
 bool applySchemas(sqlite3* db, const QVector<DatabaseSchema>& list) {
     bool created = false;
     for (const DatabaseSchema& s : list) {
-        const QString qdb = quoted(s.database);
-        exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1._schema_version (version text)").arg(qdb),
+        const QString versionTable = quotedSpacedName(s.database, QStringLiteral("_schema_version"));
+        exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (version text)").arg(versionTable),
              QStringLiteral("Cannot prepare the database %1").arg(s.database));
         const QString current = currentVersion(db, s.database);
         if (s.database == QLatin1String("Laboratory") && current.isEmpty()) created = true;
@@ -218,15 +217,15 @@ bool applySchemas(sqlite3* db, const QVector<DatabaseSchema>& list) {
                     !def.contains(QLatin1String("default"), Qt::CaseInsensitive))
                     def += def.contains(QLatin1String("nocase"), Qt::CaseInsensitive) ? QStringLiteral(" DEFAULT ''")
                                                                                        : QStringLiteral(" DEFAULT 0");
-                exec(db, QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3").arg(qdb, quoted(t.name), def),
+                exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quotedSpacedName(s.database, t.name), def),
                      QStringLiteral("%1: cannot add the column %2.%3 to the existing table").arg(what, t.name, t.columnNames[i]));
             }
         }
         for (const QString& stmt : s.statements)
             if (!stmt.startsWith(QLatin1String("CREATE TABLE"))) exec(db, stmt, what);
-        exec(db, QStringLiteral("DELETE FROM %1._schema_version").arg(qdb), what);
+        exec(db, QStringLiteral("DELETE FROM %1").arg(versionTable), what);
         sqlite3_stmt* st = nullptr;
-        const QByteArray insert = QStringLiteral("INSERT INTO %1._schema_version (version) VALUES (?1)").arg(qdb).toUtf8();
+        const QByteArray insert = QStringLiteral("INSERT INTO %1 (version) VALUES (?1)").arg(versionTable).toUtf8();
         const QByteArray version = s.version.toUtf8();
         sqlite3_prepare_v2(db, insert.constData(), -1, &st, nullptr);
         sqlite3_bind_text(st, 1, version.constData(), int(version.size()), SQLITE_TRANSIENT);

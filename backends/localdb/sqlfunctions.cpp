@@ -368,13 +368,42 @@ void fnCharindex(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, at < 0 ? 0 : at + 1);
 }
 
+// The server's text functions give at most 8,000 characters unless a value of a max type goes in
+// (varchar(max), text): then the result may grow. The stand-in keeps no types, so a value longer
+// than 8,000 characters is what marks a max type here; and even then a result stops at
+// kLongestText, so that a report's text cannot grow until the workstation runs out of memory
+// (replace of replace of a long value multiplies its length at each step).
+constexpr qsizetype kServerTextLimit = 8000;
+constexpr qsizetype kLongestText = 16 * 1024 * 1024;
+const char* const kTextTooLong = "The text is too long: a text function's result may hold at most 16,777,216 characters.";
+
 void fnReplace(sqlite3_context* ctx, int, sqlite3_value** argv) {
     for (int i = 0; i < 3; ++i)
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    QString text = numberText(argv[0]);
+    const QString text = numberText(argv[0]);
     const QString from = numberText(argv[1]);
-    if (!from.isEmpty()) text.replace(from, numberText(argv[2]), Qt::CaseInsensitive);
-    resultText(ctx, text);
+    const QString to = numberText(argv[2]);
+    if (from.isEmpty()) return resultText(ctx, text);
+    const bool maxType = text.size() > kServerTextLimit || to.size() > kServerTextLimit;
+    const qsizetype limit = maxType ? kLongestText : kServerTextLimit;
+    // Built piece by piece, so that nothing longer than the limit is ever held.
+    QString out;
+    qsizetype at = 0;
+    while (at <= text.size() && out.size() <= limit) {
+        const qsizetype found = text.indexOf(from, at, Qt::CaseInsensitive);
+        if (found < 0) {
+            out += QStringView(text).mid(at, std::min(text.size() - at, limit + 1 - out.size()));
+            break;
+        }
+        out += QStringView(text).mid(at, std::min(found - at, limit + 1 - out.size()));
+        out += QStringView(to).left(std::max<qsizetype>(0, std::min(to.size(), limit + 1 - out.size())));
+        at = found + from.size();
+    }
+    if (out.size() > limit) {
+        if (maxType) return resultError(ctx, QString::fromLatin1(kTextTooLong));
+        out.truncate(kServerTextLimit);
+    }
+    resultText(ctx, out);
 }
 
 void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -398,8 +427,14 @@ void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const int ta = sqlite3_value_type(argv[0]), tb = sqlite3_value_type(argv[1]);
     if (ta == SQLITE_NULL || tb == SQLITE_NULL) return sqlite3_result_null(ctx);
-    if ((ta == SQLITE_TEXT || ta == SQLITE_BLOB) && (tb == SQLITE_TEXT || tb == SQLITE_BLOB))
-        return resultText(ctx, textArg(argv[0]) + textArg(argv[1]));
+    if ((ta == SQLITE_TEXT || ta == SQLITE_BLOB) && (tb == SQLITE_TEXT || tb == SQLITE_BLOB)) {
+        // Two texts of the ordinary types join to at most 8,000 characters, as on the server.
+        const QString a = textArg(argv[0]), b = textArg(argv[1]);
+        if (a.size() <= kServerTextLimit && b.size() <= kServerTextLimit)
+            return resultText(ctx, (a + b).left(kServerTextLimit));
+        if (a.size() + b.size() > kLongestText) return resultError(ctx, QString::fromLatin1(kTextTooLong));
+        return resultText(ctx, a + b);
+    }
     auto number = [&](sqlite3_value* v, bool* ok) -> double {
         const int t = sqlite3_value_type(v);
         if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
@@ -521,7 +556,54 @@ QString isoText(const QDateTime& value) {
     return s;
 }
 
+namespace {
+
+// "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd HH:mm:ss.zzz" as the stand-in stores dates, read
+// without a regular expression: most dates a statement reads are in this form.
+std::optional<QDateTime> parseStoredForm(const QString& t) {
+    const qsizetype n = t.size();
+    if (n != 10 && n != 19 && n != 23) return std::nullopt;
+    int digits[17];
+    int k = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = t[i].unicode();
+        const bool separator = i == 4 || i == 7 || i == 10 || i == 13 || i == 16 || i == 19;
+        if (separator) {
+            const char16_t want = i == 4 || i == 7 ? u'-' : i == 10 ? u' ' : i == 19 ? u'.' : u':';
+            if (c != want) return std::nullopt;
+        } else {
+            if (c < u'0' || c > u'9') return std::nullopt;
+            digits[k++] = c - u'0';
+        }
+    }
+    const auto number = [&](int from, int count) {
+        int v = 0;
+        for (int i = 0; i < count; ++i) v = v * 10 + digits[from + i];
+        return v;
+    };
+    const QDate date(number(0, 4), number(4, 2), number(6, 2));
+    const QTime time = n == 10 ? QTime(0, 0) : QTime(number(8, 2), number(10, 2), number(12, 2), n == 23 ? number(14, 3) : 0);
+    if (!date.isValid() || !time.isValid()) return std::nullopt;
+    return utc(date, time);
+}
+
+}  // namespace
+
+QDateTime machineWallClock() {
+    // The offset from UTC is read from the time zone once a minute, not at every call: reading it
+    // goes through the zone's rules each time, and an offset only ever changes on a whole minute.
+    thread_local qint64 validUntil = 0;  // UTC milliseconds
+    thread_local int offset = 0;         // seconds
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    if (ms >= validUntil) {
+        offset = QDateTime::fromMSecsSinceEpoch(ms).offsetFromUtc();
+        validUntil = (ms / 60000 + 1) * 60000;
+    }
+    return QDateTime::fromMSecsSinceEpoch(ms + qint64(offset) * 1000, Qt::UTC);
+}
+
 std::optional<QDateTime> parseDateTime(const QString& input) {
+    if (auto stored = parseStoredForm(input)) return stored;
     const QString text = input.trimmed();
     if (text.isEmpty()) return std::nullopt;
     static const QRegularExpression iso(QStringLiteral(

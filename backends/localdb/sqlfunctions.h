@@ -17,6 +17,10 @@ struct sqlite3_context;
 
 namespace localdb::detail {
 
+// The machine's local date and time as the server clock's text gives them (date() and time() are the
+// wall clock's; the value itself is marked UTC and is for formatting only).
+QDateTime machineWallClock();
+
 // Dates are stored as ISO text "yyyy-MM-dd HH:mm:ss" (".zzz" added when the milliseconds are not 0).
 QString isoText(const QDateTime& value);
 // The same as UTF-8 bytes, as SQLite takes a bound value.

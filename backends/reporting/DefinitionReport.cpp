@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -58,10 +59,18 @@ Band makeBand(Kind kind, const RunSection* section, int level = 0) {
 }
 
 // The general form of a value with no pattern, as Format gives it (amounts without trailing
-// zeros), except that a date alone always prints as a date and a picture prints nothing.
+// zeros), except that a date alone always prints as the reports print their dates (mm/dd/yyyy, so
+// that one date reads alike in a heading and in a column) and a picture prints nothing.
 QString generalText(const QVariant& value) {
     switch (value.typeId()) {
-    case QMetaType::QDate: return vb::ShortDate(value.toDate());
+    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("MM/dd/yyyy"));
+    case QMetaType::QDateTime: {
+        // The day as above; a time of day, when there is one, as the general form gives it.
+        const QDateTime at = value.toDateTime();
+        const QString day = at.date().toString(QStringLiteral("MM/dd/yyyy"));
+        if (at.time() == QTime(0, 0)) return day;
+        return day + QLatin1Char(' ') + QLocale::c().toString(at.time(), QStringLiteral("h:mm:ss AP"));
+    }
     case QMetaType::QByteArray: return {};
     default: return vb::Format(value);
     }
@@ -397,14 +406,14 @@ bool Layout::layoutPage(Page& page, QVector<platform::GroupMark>& marks) {
 
 DefinitionReport::DefinitionReport(std::shared_ptr<const Definition> definition,
                                    std::shared_ptr<platform::Connection> connection, QString fileName,
-                                   DefinitionReport* parent)
+                                   DefinitionReport* parent, QStringList procedures)
     : m_def(std::move(definition)), m_connection(std::move(connection)), m_fileName(std::move(fileName)),
-      m_parent(parent) {
+      m_parent(parent), m_procedures(std::move(procedures)) {
     m_parameters.resize(m_def->parameters.size());
     m_options.insert(platform::ReportOptions::ParameterPrompting, true);
     m_options.insert(platform::ReportOptions::ProgressDialog, true);
     for (const auto& sub : m_def->subreports)
-        m_subreports.push_back(std::make_unique<DefinitionReport>(sub, m_connection, sub->name, this));
+        m_subreports.push_back(std::make_unique<DefinitionReport>(sub, m_connection, sub->name, this, m_procedures));
 }
 
 DefinitionReport::~DefinitionReport() = default;
@@ -540,6 +549,8 @@ std::unique_ptr<RunSection> DefinitionReport::run() const {
         }
         if (!m_connection) throw ReportError(QStringLiteral("The report %1 has no database connection.").arg(m_fileName));
         // A statement's rows stream in as the pages are laid out; a procedure's come whole.
+        if (def.data.isProcedure && !isReportProcedure(def.data.text, m_procedures))
+            throw ReportError(notReportProcedureMessage(m_fileName, def.data.text));
         if (def.data.isProcedure)
             s->data = std::make_unique<platform::RecordsetCursor>(m_connection->call(text, params));
         else
@@ -879,6 +890,8 @@ void DefinitionReport::exportTo(const QString& path, platform::ExportFormat form
         // leaves the file as it was.
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly)) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
+        // Patients' data: the file is the user's alone (0600), whatever an earlier file of the name allowed.
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         writePdf(file);
         if (!file.commit()) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
         break;

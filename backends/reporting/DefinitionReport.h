@@ -30,7 +30,8 @@ struct Band;
 class DefinitionReport : public platform::Report {
 public:
     DefinitionReport(std::shared_ptr<const Definition> definition, std::shared_ptr<platform::Connection> connection,
-                     QString fileName, DefinitionReport* parent = nullptr);
+                     QString fileName, DefinitionReport* parent = nullptr,
+                     QStringList procedures = reportProcedures());
     ~DefinitionReport() override;
 
     QString fileName() const override { return m_fileName; }
@@ -114,6 +115,7 @@ private:
     std::shared_ptr<platform::Connection> m_connection;
     QString m_fileName;
     DefinitionReport* m_parent;
+    QStringList m_procedures;  // the procedures its data command may call
     std::optional<QString> m_documentText;
     QString m_database;  // empty: the parent's, else the definition's, else "Laboratory"
     QVector<std::optional<QVariant>> m_parameters;

@@ -11,6 +11,33 @@ namespace reporting {
 
 using platform::ReportError;
 
+const QStringList& reportProcedures() {
+    // Each only reads; the embedded database's own is in backends/localdb.
+    static const QStringList names{
+        QStringLiteral("Lab_Report_HistopathRequestForm"),  // the three histopathology request forms
+    };
+    return names;
+}
+
+bool isReportProcedure(const QString& procedure, const QStringList& procedures) {
+    static const QRegularExpression form(QStringLiteral("^(?:(\\{db\\}|\\w+)(?:\\.\\.|\\.dbo\\.))?(\\w+)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = form.match(procedure.trimmed());
+    if (!m.hasMatch()) return false;
+    const QString database = m.captured(1);
+    if (!database.isEmpty() && database.compare(QLatin1String("{db}"), Qt::CaseInsensitive) != 0 &&
+        !platform::reportDatabaseNames().contains(database, Qt::CaseInsensitive))
+        return false;
+    return procedures.contains(m.captured(2), Qt::CaseInsensitive);
+}
+
+QString notReportProcedureMessage(const QString& report, const QString& procedure) {
+    return QStringLiteral("The report %1 calls the procedure %2, which is not a report procedure. A report may only call "
+                          "the procedures that read data for the laboratory's reports; ask the program's supplier for a "
+                          "correct report definition.")
+        .arg(report, procedure);
+}
+
 namespace {
 
 [[noreturn]] void definitionFault(const QString& where, const QString& what) {

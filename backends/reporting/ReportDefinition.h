@@ -78,6 +78,19 @@ struct Definition {
     int parameterIndex(const QString& nameOrNumber) const;  // -1 when unknown
 };
 
+// The stored procedures a definition may name as its data command: the ones the shipped definitions
+// (reports/*.json) name, each of which only reads, written without their database ("Lab_Report_X").
+// A definition is text from outside the program: a procedure not on this list could change data or
+// rights, so a definition that names one is refused when it is opened and again before it runs. A new
+// report procedure joins the list with the definition that calls it.
+const QStringList& reportProcedures();
+// Whether a data command's procedure ("{db}..Lab_Report_X", "Laboratory.dbo.Lab_Report_X" or a bare
+// name) is on `procedures` (the list above, unless a test engine was given its own), in one of the
+// databases a report may be pointed at.
+bool isReportProcedure(const QString& procedure, const QStringList& procedures = reportProcedures());
+// The refusal of any other procedure, as the user reads it.
+QString notReportProcedureMessage(const QString& report, const QString& procedure);
+
 // Reads a definition; `where` names the file in messages. Throws platform::ReportError.
 std::shared_ptr<const Definition> parseDefinition(const QByteArray& json, const QString& name, const QString& where);
 

@@ -25,8 +25,9 @@ QString reportBaseName(const QString& fileName) {
 
 }  // namespace
 
-DefinitionEngine::DefinitionEngine(std::shared_ptr<platform::Connection> connection, QString reportsFolder)
-    : m_connection(std::move(connection)), m_folder(std::move(reportsFolder)) {}
+DefinitionEngine::DefinitionEngine(std::shared_ptr<platform::Connection> connection, QString reportsFolder,
+                                   QStringList procedures)
+    : m_connection(std::move(connection)), m_folder(std::move(reportsFolder)), m_procedures(std::move(procedures)) {}
 
 QString DefinitionEngine::definitionPath(const QString& fileName) const {
     const QString base = reportBaseName(fileName);
@@ -50,7 +51,15 @@ std::shared_ptr<platform::Report> DefinitionEngine::open(const QString& fileName
     if (!file.open(QIODevice::ReadOnly))
         throw platform::ReportError(QStringLiteral("The report definition %1 cannot be read: %2").arg(path, file.errorString()));
     auto def = parseDefinition(file.readAll(), QFileInfo(path).completeBaseName(), QFileInfo(path).fileName());
-    return std::make_shared<DefinitionReport>(def, m_connection, shownName);
+    // A procedure off the list is refused before anything runs, the sub-reports' too.
+    QVector<std::shared_ptr<const Definition>> pending{def};
+    while (!pending.isEmpty()) {
+        const auto d = pending.takeLast();
+        pending += d->subreports;
+        if (d->data.isProcedure && !isReportProcedure(d->data.text, m_procedures))
+            throw platform::ReportError(notReportProcedureMessage(shownName, d->data.text));
+    }
+    return std::make_shared<DefinitionReport>(def, m_connection, shownName, nullptr, m_procedures);
 }
 
 platform::ReportViewer* DefinitionEngine::createViewer(QWidget* parent) { return new ReportViewerWidget(parent); }

@@ -2,6 +2,7 @@
 // the laboratory's file name ("LabRequestForm.rpt", any case, with or without a folder).
 #pragma once
 
+#include "backends/reporting/ReportDefinition.h"
 #include "platform/database.h"
 #include "platform/reporting.h"
 
@@ -12,7 +13,10 @@ namespace reporting {
 class DefinitionEngine : public platform::ReportEngine {
 public:
     // The data commands run on `connection`, the program's own; the engine holds no log-on.
-    DefinitionEngine(std::shared_ptr<platform::Connection> connection, QString reportsFolder);
+    // A definition may call only the procedures of `procedures` (the report procedures: see
+    // reportProcedures()); any other is refused when the report opens.
+    DefinitionEngine(std::shared_ptr<platform::Connection> connection, QString reportsFolder,
+                     QStringList procedures = reportProcedures());
 
     bool exists(const QString& fileName) const override;
     std::shared_ptr<platform::Report> open(const QString& fileName) override;
@@ -25,6 +29,7 @@ public:
 private:
     std::shared_ptr<platform::Connection> m_connection;
     QString m_folder;
+    QStringList m_procedures;
 };
 
 }  // namespace reporting

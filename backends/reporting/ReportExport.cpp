@@ -15,12 +15,10 @@
 
 #include <xlsxwriter.h>
 
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <mutex>
 
 namespace reporting {
 
@@ -28,26 +26,6 @@ using platform::ReportError;
 using Kind = platform::RenderedRow::Kind;
 
 namespace {
-
-// The rights open() gives a new file here: read and write for all, less the process's umask (which
-// can only be read by setting it, hence the lock and the immediate restore).
-QFileDevice::Permissions newFileRights() {
-    static std::mutex lock;
-    mode_t mask = 0;
-    {
-        const std::lock_guard<std::mutex> held(lock);
-        mask = ::umask(0);
-        ::umask(mask);
-    }
-    QFileDevice::Permissions rights;
-    if (!(mask & S_IRUSR)) rights |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
-    if (!(mask & S_IWUSR)) rights |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-    if (!(mask & S_IRGRP)) rights |= QFileDevice::ReadGroup;
-    if (!(mask & S_IWGRP)) rights |= QFileDevice::WriteGroup;
-    if (!(mask & S_IROTH)) rights |= QFileDevice::ReadOther;
-    if (!(mask & S_IWOTH)) rights |= QFileDevice::WriteOther;
-    return rights;
-}
 
 // Every band of the report in reading order: the header once, the report's column headings, then
 // the body with its groups, totals and sub-reports.
@@ -266,13 +244,9 @@ void DefinitionReport::exportXlsx(const QString& path) {
         }
     });
     book.close();
-    // The finished workbook takes the place of `path` in one step, with the rights a file saved
-    // there would get (an existing file's own, else the user's default) rather than the private
-    // ones of a scratch file.
-    const QFileDevice::Permissions rights = target.exists()
-        ? QFile::permissions(path)
-        : newFileRights();
-    partial.setPermissions(rights);
+    // The finished workbook takes the place of `path` in one step. It holds patients' data: it is
+    // the user's alone (0600), as the scratch file it was written in.
+    partial.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     std::error_code failed;
     std::filesystem::rename(QFile::encodeName(partial.fileName()).toStdString(), QFile::encodeName(path).toStdString(), failed);
     if (failed) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
@@ -285,6 +259,8 @@ void DefinitionReport::exportRtf(const QString& path) {
     const QString cancelled = QStringLiteral("The report %1 was cancelled: nothing was written.").arg(m_fileName);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
+    // Patients' data: the file is the user's alone (0600), whatever an earlier file of the name allowed.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // The text goes to the file a block at a time.
     QByteArray doc;
     auto flush = [&] {

@@ -5,6 +5,7 @@
 #include "lab/shared/modGlobal.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "platform/settings.h"
 #include "platform/vb.h"
 
 #include <QDebug>
@@ -38,6 +39,8 @@ struct Context {
     QDateTime requestDate;
     QString user;
     Money fee;
+    int lineNumber = 0;  // the row's place among the slip's rows, from 0
+    QDate workstationDate;
 };
 
 Money requireAmount(const QString& text) {
@@ -92,8 +95,37 @@ QVariant valueOf(const ArgSource& source, const Context& c) {
     case Arg::Barcode: return c.barcode;
     case Arg::SectionId: return text(c.item.sectionId);
     case Arg::BillingFlag: return modGlobal::GetExamBillingFlag(QString(), c.item.code);
+    case Arg::PatientName: return text(c.header.patientName);
+    case Arg::LineNumber: return c.lineNumber;
+    case Arg::WorkstationDate: return c.workstationDate;
+    case Arg::TransplantText: return QString::number(c.header.transplant);
+    case Arg::DialysisText: return QString::number(c.header.dialysis);
+    case Arg::OrNumber: return text(c.header.orNumber);
     }
     return {};
+}
+
+// Why a save failed, when it is something the user can act on, with what to do; empty otherwise (the
+// failure message stands alone then, as it always did).
+QString actionableReason(const QString& error) {
+    const QString e = error.toLower();
+    const auto any = [&](std::initializer_list<const char*> words) {
+        for (const char* w : words)
+            if (e.contains(QLatin1String(w))) return true;
+        return false;
+    };
+    if (any({"database is locked", "database is busy", "lock request time out", "deadlock"}))
+        return QStringLiteral("The database is busy with another workstation's save. Wait a moment, then save again.");
+    if (any({"disk is full", "no room left", "could not allocate space", "is full due to"}))
+        return QStringLiteral("The disk that holds the database is full. Free some space on it (or ask the system "
+                              "administrator to), then save again.");
+    return {};
+}
+
+// The failure message of the variant, followed by the reason when the user can act on it.
+QString failureText(const PostingVariant& v, const QString& error) {
+    const QString reason = actionableReason(error);
+    return reason.isEmpty() ? v.failureMessage : v.failureMessage + QStringLiteral("\n\n") + reason;
 }
 
 }  // namespace
@@ -116,36 +148,57 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
     auto endsHere = [&](const SlipRow& r) { return vb::Trim(r.code).isEmpty(); };
 
     // A code that names no exam would be charged with another exam's record: refuse it before a
-    // number is taken. Each row's exam is read once; the posting uses what was read here.
+    // number is taken. The exams of all rows are read in one command, before anything is written; the
+    // posting uses what was read here.
     struct RowExam {
         bool profile = false;
         QString sectionId;
     };
     QVector<RowExam> exams(rows.size());
     try {
+        QVector<int> posted;  // the rows that are posted, by index
+        QStringList codes;
         for (int i = 0; i < rows.size(); ++i) {
-            const SlipRow& r = rows[i];
-            if (endsHere(r)) {
+            if (endsHere(rows[i])) {
                 if (v.emptyCode == PostingVariant::EmptyCode::EndsRows) break;
                 continue;
             }
-            clsLoadExam& exam = gobjLoadExam();
-            exam.LoadExam(r.code);
-            exams[i] = {exam.Form() == QLatin1String("C"), exam.SectionID()};
-            if (!exam.Found()) {
+            posted << i;
+            if (!codes.contains(rows[i].code, Qt::CaseInsensitive)) codes << rows[i].code;
+        }
+        QHash<QString, RowExam> byCode;  // by the code upper-cased, as the exam list compares codes
+        if (!codes.isEmpty()) {
+            QStringList marks;
+            QVariantList params;
+            for (const QString& code : codes) {
+                marks << QStringLiteral("?");
+                params << code;
+            }
+            platform::Recordset rs = db().query(
+                QStringLiteral("SELECT LabExamID, Form, SectionID FROM Build_File..tbCoLabExam WHERE LabExamID IN (%1)")
+                    .arg(marks.join(QStringLiteral(", "))),
+                params);
+            for (; !rs.eof(); rs.moveNext())
+                byCode.insert(rs.text(QStringLiteral("LabExamID")).toUpper(),
+                              {rs.text(QStringLiteral("Form")) == QLatin1String("C"), rs.text(QStringLiteral("SectionID"))});
+        }
+        for (int i : posted) {
+            const auto exam = byCode.constFind(rows[i].code.toUpper());
+            if (exam == byCode.cend()) {
                 result.refused = true;
                 result.error = QStringLiteral("The exam code %1 is not in the exam list. Please correct or remove the "
                                               "row (F3) and save again.")
-                                   .arg(vb::Trim(r.code));
+                                   .arg(vb::Trim(rows[i].code));
                 platform::msgBox(result.error, platform::MsgButtons::OK, platform::MsgIcon::Information,
                                  QStringLiteral("Invalid Exam Code"));
                 return result;
             }
+            exams[i] = *exam;
         }
     } catch (const std::exception& e) {
         result.error = QString::fromUtf8(e.what());
         if (auto* d = dynamic_cast<const platform::DatabaseError*>(&e)) result.error = d->description();
-        platform::msgBox(v.failureMessage, platform::MsgButtons::OK, platform::MsgIcon::Critical, v.failureTitle);
+        platform::msgBox(failureText(v, result.error), platform::MsgButtons::OK, platform::MsgIcon::Critical, v.failureTitle);
         return result;
     }
 
@@ -159,6 +212,7 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
         ctx.chargeSlip = result.chargeSlip;
         ctx.requestDate = result.requestDate;
         ctx.user = currentUser().Employeecode();
+        ctx.workstationDate = platform::environment().now().date();
 
         auto run = [&](Step step, bool member) {
             const auto& table = member && v.memberCommands.contains(step) ? v.memberCommands : v.commands;
@@ -200,6 +254,7 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
                 continue;
             }
             ctx.row = &r;
+            ctx.lineNumber = i;
             ctx.fee = feeOf(r.fee);
             const Item rowItem{r.code,
                                r.description,
@@ -235,14 +290,18 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
                 ctx.item = rowItem;
             });
         }
-        modGlobal::LogUserAction(ctx.user, v.auditPrefix + result.chargeSlip);
+        if (v.auditAt == PostingVariant::AuditAt::BeforeCommit)
+            modGlobal::LogUserAction(ctx.user, v.auditPrefix + result.chargeSlip);
         tx.commit();
         result.posted = true;
+        // Swallows its own failure: the committed posting stands and is reported saved.
+        if (v.auditAt == PostingVariant::AuditAt::AfterCommit)
+            modGlobal::LogUserAction(ctx.user, v.auditPrefix + result.chargeSlip);
     } catch (const std::exception& e) {
         result.error = QString::fromUtf8(e.what());
         if (auto* d = dynamic_cast<const platform::DatabaseError*>(&e)) result.error = d->description();
         qDebug() << "Charge posting failed:" << result.error;
-        platform::msgBox(v.failureMessage, platform::MsgButtons::OK, platform::MsgIcon::Critical, v.failureTitle);
+        platform::msgBox(failureText(v, result.error), platform::MsgButtons::OK, platform::MsgIcon::Critical, v.failureTitle);
     }
     return result;
 }
@@ -260,6 +319,8 @@ const QString kBarcodeUpdate = QStringLiteral("LABORATORY..Lab_Barcode_Update");
 const QString kBarcodeSave = QStringLiteral("LABORATORY..Lab_Barcode_SaveMaster");
 const QString kBilling = QStringLiteral("laboratory..lab_appendbillingcharge_new");
 const QString kLogbook = QStringLiteral("laboratory..lab_appendnurselogbook");
+const QString kAssessment = QStringLiteral("Laboratory..LAB_AssessmentEntry");
+const QString kPaidMark = QStringLiteral("Lab_UpdateCashCommunicationFile");
 
 CommandTemplate barcodeUpdate() {
     return {kBarcodeUpdate, {a(Arg::Barcode), a(Arg::ChargeSlip), a(Arg::Specimen), a(Arg::SectionId)}};
@@ -354,6 +415,78 @@ PostingVariant PostingVariant::outpatient() {
     v.memberQuantity = MemberQuantity::RowQuantity;
     v.memberSpecimen = MemberSpecimen::FixedElseRow;
     v.auditPrefix = QStringLiteral("CHARGED OPD ");
+    return v;
+}
+
+// ---- the cash window
+
+PostingVariant PostingVariant::cashAssessment() {
+    PostingVariant v;
+    v.name = QStringLiteral("Cash assessment");
+    // Every row is stored as it stands: a profile is one line of the assessment.
+    v.singleSteps = {Step::Barcode, Step::AssessmentLine, Step::ReaderFee};
+    v.profileSteps = v.singleSteps;
+    const QVector<ArgSource> who = {a(Arg::User), a(Arg::WorkstationDate), a(Arg::LineNumber)};
+    const QVector<ArgSource> middle = {a(Arg::DoctorCode, T), a(Arg::Empty), a(Arg::Empty)};
+    const QVector<ArgSource> visit = {a(Arg::Stat), a(Arg::TransplantText), a(Arg::DialysisText),
+                                      a(Arg::HospitalNumber, T), a(Arg::ChargeSlip), a(Arg::IdNumber, T)};
+    v.commands[Step::AssessmentLine] = {
+        kAssessment,
+        QVector<ArgSource>{a(Arg::PatientName), a(Arg::ExamCode, T), a(Arg::Amount)} + who +
+            QVector<ArgSource>{a(Arg::Quantity)} + middle + QVector<ArgSource>{a(Arg::Specimen)} + visit +
+            QVector<ArgSource>{k(QStringLiteral("LB")), a(Arg::DoctorName), a(Arg::ReaderCode, T), a(Arg::Fee),
+                               a(Arg::ForwardService), a(Arg::Barcode), a(Arg::Remarks)}};
+    // The reader's fee line: 22 values, no barcode and no remarks.
+    v.commands[Step::ReaderFee] = {
+        kAssessment,
+        QVector<ArgSource>{a(Arg::PatientName), a(Arg::ReaderCode, T), a(Arg::Fee)} + who +
+            QVector<ArgSource>{k(qint64(1))} + middle + QVector<ArgSource>{a(Arg::Empty)} + visit +
+            QVector<ArgSource>{a(Arg::ReaderRevenue), a(Arg::DoctorName), a(Arg::Empty), a(Arg::Empty),
+                               a(Arg::ForwardService)}};
+    v.sectionFrom = SectionFrom::RowColumn;
+    v.readerFeeWhen = ReaderFeeWhen::ReaderCode;
+    v.emptyCode = EmptyCode::EndsRows;
+    v.auditPrefix = QStringLiteral("SAVED ASSESSMENT ");
+    v.auditAt = AuditAt::AfterCommit;
+    v.failureMessage = QStringLiteral("Unable to Save Data!");
+    v.failureTitle = QStringLiteral("Save Error");
+    return v;
+}
+
+PostingVariant PostingVariant::cashPaidRequest() {
+    PostingVariant v;
+    v.name = QStringLiteral("Paid cash request");
+    // No exam record decides the steps: a profile is posted as one row.
+    v.singleSteps = {Step::MasterRow,       Step::Barcode,       Step::BarcodeUpdate, Step::BarcodeSaveMaster,
+                     Step::PaidRequestMark, Step::BillingCharge, Step::ReaderFee};
+    v.profileSteps = v.singleSteps;
+    v.commands[Step::MasterRow] = {
+        kMaster,
+        {a(Arg::HospitalNumber), a(Arg::IdNumber), a(Arg::ExamCode), a(Arg::Amount), a(Arg::User),
+         k(QStringLiteral("O")), k(QStringLiteral("OPD")), a(Arg::DoctorCode, T), a(Arg::Stat), a(Arg::ChargeSlip),
+         a(Arg::Quantity), a(Arg::WorkstationDate), a(Arg::Empty), a(Arg::Transplant), a(Arg::Dialysis),
+         a(Arg::Specimen), a(Arg::Empty), a(Arg::Empty), a(Arg::ReaderCode, T), a(Arg::Fee), a(Arg::DoctorName),
+         a(Arg::Empty), a(Arg::Empty), a(Arg::ForwardService), a(Arg::OrNumber)}};
+    v.commands[Step::BarcodeUpdate] = barcodeUpdate();
+    v.commands[Step::BarcodeSaveMaster] = barcodeSave();
+    v.commands[Step::PaidRequestMark] = {kPaidMark, {a(Arg::OrNumber)}};
+    const QVector<ArgSource> head = {a(Arg::HospitalNumber), a(Arg::IdNumber), a(Arg::WorkstationDate)};
+    const QVector<ArgSource> tail = {a(Arg::User), k(QStringLiteral("OPD")), k(QStringLiteral("O")),
+                                     a(Arg::DoctorCode, T), k(QStringLiteral("0")), a(Arg::Empty)};
+    v.commands[Step::BillingCharge] = {
+        kBilling, head + QVector<ArgSource>{k(QStringLiteral("LB")), a(Arg::ExamCode), a(Arg::Quantity),
+                                            a(Arg::ChargeSlip), a(Arg::Amount)} + tail};
+    v.commands[Step::ReaderFee] = {
+        kBilling, head + QVector<ArgSource>{a(Arg::ReaderRevenue), a(Arg::ReaderCode, T), k(QStringLiteral("1")),
+                                            a(Arg::ChargeSlip), a(Arg::Fee)} + tail};
+    v.sectionFrom = SectionFrom::RowColumn;
+    v.readerFeeWhen = ReaderFeeWhen::ReaderCode;
+    v.emptyCode = EmptyCode::EndsRows;
+    v.auditPrefix = QStringLiteral("SAVE ASSESSMENT ");
+    v.auditAt = AuditAt::BeforeCommit;
+    // A failing command rolls the whole request back and says so.
+    v.failureMessage = QStringLiteral("Unable to Save Data!");
+    v.failureTitle = QStringLiteral("Save Error");
     return v;
 }
 

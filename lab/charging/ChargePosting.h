@@ -40,6 +40,8 @@ struct SlipHeader {
     int transplant = 0;         // list index
     int dialysis = 0;           // list index
     int forwardService = 0;     // check-box value
+    QString patientName;        // the patient name box (cash assessments)
+    QString orNumber;           // the official receipt of a paid cash request
 };
 
 // One exam row as the grid holds it: the texts of its cells.
@@ -61,6 +63,8 @@ enum class Arg {
     ExamCode, Description, Amount, Quantity, Stat, Specimen, SpecimenHandOver, Transplant, Dialysis,
     ProfileCode, ReaderCode, Fee, ReaderRevenue, ForwardService, Remarks, StudyId, Barcode, SectionId,
     BillingFlag,
+    // cash assessments and paid cash requests
+    PatientName, LineNumber, WorkstationDate, TransplantText, DialysisText, OrNumber,
 };
 struct ArgSource {
     Arg arg = Arg::Empty;
@@ -82,6 +86,8 @@ enum class Step {
     ReaderFee,          // a second billing charge for the reader, when the row has one
     NurseLogbook,       // lab_appendnurselogbook
     ProfileMembers,     // the member steps for each member of the profile
+    AssessmentLine,     // LAB_AssessmentEntry: one line of an unpaid cash assessment
+    PaidRequestMark,    // Lab_UpdateCashCommunicationFile: the paid request of the receipt is processed
 };
 
 struct PostingVariant {
@@ -100,11 +106,18 @@ struct PostingVariant {
     enum class EmptyCode { EndsRows, Skipped } emptyCode = EmptyCode::EndsRows;
 
     QString auditPrefix;  // the audit line: prefix & charge-slip number
+    // Where the audit line stands. Before the commit it is part of the posting's transaction; after
+    // it, a lost audit line leaves the committed posting reported as saved.
+    enum class AuditAt { BeforeCommit, AfterCommit } auditAt = AuditAt::BeforeCommit;
     QString failureMessage = QStringLiteral("Error encountered while saving data!");
     QString failureTitle = QStringLiteral("Save Error");
 
     static PostingVariant inpatient();
     static PostingVariant outpatient();
+    // The cash window: an unpaid assessment under an assessment number, and a paid request posted
+    // as charges against its official receipt.
+    static PostingVariant cashAssessment();
+    static PostingVariant cashPaidRequest();
 };
 
 struct PostingResult {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace lab {
 namespace {
@@ -69,6 +72,7 @@ frmAddWalkIn::frmAddWalkIn() {
     for (int i = 0; i < 2; ++i) {
         optSex[i] = new QRadioButton(QString::fromLatin1(sexes[i]), sex);
         optSex[i]->setObjectName(QStringLiteral("optSex(%1)").arg(i));
+        optSex[i]->installEventFilter(this);
         sexLayout->addWidget(optSex[i]);
     }
     middle->addWidget(sex);
@@ -85,6 +89,7 @@ frmAddWalkIn::frmAddWalkIn() {
     for (int i = 0; i < 6; ++i) {
         optCivil[i] = new QRadioButton(QString::fromLatin1(civils[i]), civil);
         optCivil[i]->setObjectName(QStringLiteral("optCivil(%1)").arg(i));
+        optCivil[i]->installEventFilter(this);
         civilLayout->addWidget(optCivil[i]);
     }
     middle->addWidget(civil);
@@ -227,6 +232,17 @@ void frmAddWalkIn::cmdTown_Click() {
     if (search && search->SearchListing(QString(), platform::CodeSearch::Address)) showAddress();
 }
 
+void frmAddWalkIn::txtTown_LostFocus() {
+    if (m_townSearching) return;  // the search's own window takes the focus while it is open
+    m_townSearching = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_townSearching};
+    platform::CodeSearch* search = G().gobjCodeSearch.get();
+    if (search && search->SearchListing(QString(), platform::CodeSearch::Address)) showAddress();
+}
+
 void frmAddWalkIn::txtZipCode_Enter() {
     platform::CodeSearch* search = G().gobjCodeSearch.get();
     if (!search) return;
@@ -265,6 +281,15 @@ void frmAddWalkIn::closeEvent(QCloseEvent* event) {
 }
 
 bool frmAddWalkIn::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && watched == txtTown && isVisible()) {
+        // Leaving the town box for another control of the window looks the address up; leaving for
+        // "...", Clear or Exit, or for another window, does not.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        QWidget* next = QApplication::focusWidget();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && next != cmdTown &&
+            next != cmdExit && next != cmdIgnore)
+            txtTown_LostFocus();
+    }
     if (event->type() == QEvent::FocusOut && watched == mskBdate) {
         // Leaving for Exit or Clear asks nothing.
         QWidget* next = QApplication::focusWidget();
@@ -278,6 +303,13 @@ bool frmAddWalkIn::eventFilter(QObject* watched, QEvent* event) {
                 if (watched == mskBdate) mskBdate_LostFocus();
                 focusNextChild();
             }
+            return true;
+        }
+        // A key typed on a sex or civil-status option moves on to the next control.
+        const bool option = std::find(std::begin(optSex), std::end(optSex), watched) != std::end(optSex) ||
+                            std::find(std::begin(optCivil), std::end(optCivil), watched) != std::end(optCivil);
+        if (option && !key->text().isEmpty() && key->text().at(0).isPrint()) {
+            focusNextChild();
             return true;
         }
     }

@@ -39,6 +39,8 @@ public:
     void cmdIgnore_Click();
     void cmdExit_Click();
     void cmdTown_Click();
+    // Leaving the town box: the address search with an empty text, as "..." does.
+    void txtTown_LostFocus();
     void txtZipCode_Enter();
     void mskBdate_LostFocus();
 
@@ -70,6 +72,7 @@ private:
 
     bool m_newEntry = false;
     bool m_unsaved = false;
+    bool m_townSearching = false;
     QString m_patOrNum, m_lastHospNum;
     double m_patAmount = 0;
 };

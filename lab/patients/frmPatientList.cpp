@@ -2,6 +2,7 @@
 
 #include "lab/patients/frmRegisterOPD.h"
 #include "lab/patients/patients.h"
+#include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 
 #include <QApplication>
@@ -37,7 +38,7 @@ frmPatientList::frmPatientList()
     chkCurrent->setObjectName(QStringLiteral("chkCurrent"));
     chkCurrent->setChecked(true);
     listLayout->addWidget(chkCurrent);
-    connect(chkCurrent, &QCheckBox::clicked, this, [this] { chkCurrent_Click(); });
+    connect(chkCurrent, &QCheckBox::clicked, this, [this] { modGlobal::RunTrapped([this] { chkCurrent_Click(); }); });
 
     cmdAddWalkIn = new QPushButton(QStringLiteral("&Add Walk-In Patient"), this);
     cmdAddWalkIn->setObjectName(QStringLiteral("cmdAddWalkIn"));

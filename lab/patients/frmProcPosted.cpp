@@ -121,6 +121,11 @@ void frmProcPosted::Form_Load() {
         m_search = g.components->createAdmissionSearch();
         if (m_search) m_search->InitConnection(g.gcnnMain, g.gstrMtsServerName);
     }
+    // Each opening starts empty: no patient of an earlier opening is shown.
+    txtRequestEntry->clear();
+    for (QLabel* l : lblRequestEntry) l->clear();
+    chkPayment->setChecked(false);
+    chkView->setChecked(false);
     m_loading = true;
     cboPatientType->setCurrentIndex(0);
     LockPatientType();
@@ -150,6 +155,9 @@ void frmProcPosted::LockPatientType() {
 }
 
 void frmProcPosted::cmdFind_Click() {
+    // A Find that does not end on a patient (a miss, a refusal, an error) leaves "&View" off: what
+    // the box and the labels show then is no longer one patient's.
+    cmdView->setEnabled(false);
     try {
         if (cboPatientType->currentText() == QLatin1String("Inpatient")) findInpatient();
         else findOutpatient();
@@ -162,6 +170,7 @@ void frmProcPosted::findInpatient() {
     if (!m_search) Form_Load();
     if (!m_search) throw std::runtime_error("The admission search is not available on this workstation.");
     if (!m_search->ValidateAdmission(txtRequestEntry->text())) return;
+    txtRequestEntry->clear();
     platform::AdmissionRecord& a = m_search->Admission();
     const QString idNumber = a.Idnumber;
     if (!a.openadmission(idNumber)) return;
@@ -190,7 +199,7 @@ void frmProcPosted::findOutpatient() {
     list.setWindowTitle(QStringLiteral("Out Patient"));
     list.Show();
     if (list.isCancel) {
-        // Nothing was chosen: the ledger keeps what it showed.
+        // Nothing was chosen: the labels keep what they showed; the box holds the text typed.
         SearchNow = false;
         return;
     }

@@ -101,6 +101,14 @@ frmReceivablePatientList::frmReceivablePatientList(const Variant& variant) : m_v
     if (cmdAddWalkIn) connect(cmdAddWalkIn, &QPushButton::clicked, this, [this] { cmdAddWalkIn_Click(); });
     connect(chkAuto, &QCheckBox::toggled, this, [this] { chkAuto_Click(); });
     connect(flexMSHList, &QTableWidget::cellDoubleClicked, this, [this] { cmdOK_Click(); });
+    // The way back to the search box: a click on the first row, or the grid getting the focus there,
+    // arms it at once; reaching the first row from below takes one press of Up to arm.
+    connect(flexMSHList, &QTableWidget::cellClicked, this, [this](int row) {
+        if (row == 0) m_upCounter = 1;
+    });
+    connect(flexMSHList, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row != 0) m_upCounter = 0;
+    });
     connect(txtSearch, &QLineEdit::textChanged, this, [this] {
         if (chkAuto->isChecked() && isVisible()) PatientList(txtSearch->text(), ListOption);
     });
@@ -143,14 +151,30 @@ void frmReceivablePatientList::PatientList(const QString& strSearch, short intOp
         flexMSHList->setRowCount(0);
         const int columns = std::max(7, rows->fieldCount());
         flexMSHList->setColumnCount(columns);
-        flexMSHList->setHorizontalHeaderLabels({QStringLiteral("Admission No. "), QStringLiteral("Hospital No. "),
-                                                QStringLiteral("Last Name"), QStringLiteral("First Name "),
-                                                QStringLiteral("Middle Name")});
+        // The first five headings are the list's own; the columns after them are the procedure's,
+        // headed by what they hold, never by a bare column number.
+        const QStringList fields = rows->fieldNames();
+        QStringList headings{QStringLiteral("Admission No. "), QStringLiteral("Hospital No. "), QStringLiteral("Last Name"),
+                             QStringLiteral("First Name "), QStringLiteral("Middle Name")};
+        for (int c = 5; c < columns; ++c) headings << patients::ListHeading(fields.value(c));
+        flexMSHList->setHorizontalHeaderLabels(headings);
         const int w = modGlobal::TwipsToPixels(9000) / 6;
         const int widths[7] = {w, w, w + 100 / 15, w + 100 / 15, w + 100 / 15, w, w + 1000 / 15};
         for (int c = 0; c < 7; ++c) flexMSHList->setColumnWidth(c, widths[c]);
+        // A date shows as every date of the program does (mm/dd/yyyy), never as it is stored.
+        QVector<bool> isDate;
+        for (const QString& f : fields) isDate << f.endsWith(QLatin1String("Date"), Qt::CaseInsensitive);
         // The patients are read as the list shows them: a batch now, more as the user scrolls.
-        m_feed = std::make_unique<modGlobal::GridFeed>(flexMSHList, std::move(rows), modGlobal::GridFeed::tableRows(flexMSHList));
+        m_feed = std::make_unique<modGlobal::GridFeed>(
+            flexMSHList, std::move(rows), [this, isDate](int r, const QVector<QVariant>& values) {
+                flexMSHList->setRowCount(r + 1);
+                for (int c = 0; c < values.size() && c < flexMSHList->columnCount(); ++c) {
+                    const QVariant& v = values[c];
+                    const QString date = isDate.value(c) ? patients::DateText(v) : QString();
+                    const QString text = v.isNull() ? QString() : date.isEmpty() ? v.toString() : date;
+                    flexMSHList->setItem(r, c, new QTableWidgetItem(text));
+                }
+            });
         m_feed->fetch();
         if (flexMSHList->rowCount() > 0) flexMSHList->setCurrentCell(0, 0);
         flexMSHList->setUpdatesEnabled(true);
@@ -187,6 +211,7 @@ void frmReceivablePatientList::cmdAddWalkIn_Click() {
 void frmReceivablePatientList::chkAuto_Click() { cmdSearch->setEnabled(!chkAuto->isChecked()); }
 
 bool frmReceivablePatientList::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && watched == flexMSHList && flexMSHList->currentRow() == 0) m_upCounter = 1;
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -195,10 +220,7 @@ bool frmReceivablePatientList::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched == txtSearch && key->key() == Qt::Key_Down) {
-            if (flexMSHList->isEnabled()) {
-                flexMSHList->setFocus();
-                m_upCounter = 1;
-            }
+            if (flexMSHList->isEnabled()) flexMSHList->setFocus();
             return true;
         }
         if (watched == flexMSHList && enter) {

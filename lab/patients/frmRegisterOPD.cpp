@@ -113,6 +113,9 @@ void frmRegisterOPD::Form_Load() {
     cboCivilStatus->addItems(patients::CivilStatusWords());
     m_zipCode.clear();
     m_unsaved = true;
+    m_saved = false;
+    // Nothing is registered until a save has run: an earlier opening's outcome is not this one's.
+    G().gblnDisplaySelected = false;
 }
 
 int frmRegisterOPD::Show() {
@@ -139,6 +142,7 @@ void frmRegisterOPD::SaveWalkIn() {
         close();
         return;
     }
+    m_saved = true;
     QApplication::restoreOverrideCursor();
     close();
 }
@@ -186,6 +190,9 @@ void frmRegisterOPD::cmdExit_Click() {
 void frmRegisterOPD::reject() { cmdExit_Click(); }
 
 void frmRegisterOPD::closeEvent(QCloseEvent* event) {
+    // The close box and Escape end the window as "&Exit" does: only a save that raised no error
+    // registers a walk-in.
+    if (!m_saved) G().gblnDisplaySelected = false;
     if (m_unsaved) {
         m_unsaved = false;
         if (platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"), platform::MsgButtons::YesNo,

@@ -48,6 +48,7 @@ private:
     void refreshPickList();
 
     bool m_unsaved = false;
+    bool m_saved = false;  // a save of this opening raised no error
     QString m_zipCode;  // chosen in this window
 };
 

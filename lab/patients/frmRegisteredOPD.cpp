@@ -2,6 +2,7 @@
 
 #include "lab/patients/clsOutpatientSearch.h"
 #include "lab/patients/patients.h"
+#include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 
 #include <QApplication>
@@ -34,8 +35,8 @@ frmRegisteredOPD::frmRegisteredOPD()
     boxes->addWidget(chkER);
     boxes->addStretch(1);
     listLayout->addLayout(boxes);
-    connect(chkCurrent, &QCheckBox::clicked, this, [this] { chkCurrent_Click(); });
-    connect(chkER, &QCheckBox::clicked, this, [this] { chkER_Click(); });
+    connect(chkCurrent, &QCheckBox::clicked, this, [this] { modGlobal::RunTrapped([this] { chkCurrent_Click(); }); });
+    connect(chkER, &QCheckBox::clicked, this, [this] { modGlobal::RunTrapped([this] { chkER_Click(); }); });
 
     auto* legendPicture = new QLabel(this);
     legendPicture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));

@@ -57,6 +57,8 @@ frmWalkInUpdate::frmWalkInUpdate() {
     searchLine->addWidget(new QLabel(QStringLiteral("Search by"), page0));
     cmbSearchBy = new QComboBox(page0);
     cmbSearchBy->setObjectName(QStringLiteral("cmbSearchBy"));
+    // Its entries are filled at each opening: the box takes their width then, never cutting them.
+    cmbSearchBy->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     searchLine->addWidget(cmbSearchBy);
     txtSearch = new QLineEdit(page0);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
@@ -270,18 +272,13 @@ void frmWalkInUpdate::cmdSave_Click() {
         return;
     }
     const QDate born = BirthDate();
-    const platform::Recordset rs = db().call(
-        QStringLiteral("Patient_Data..spGlobal_UpdateWalkIn"),
-        {txtHospNum->text(), txtLastName->text(), txtFirstName->text(), txtMiddleName->text(),
-         born.isValid() ? born.toString(QStringLiteral("MM/dd/yyyy")) : QString(), txtAge->text(),
-         cmbSex->currentText().left(1), QString::number(cmbCivil->currentIndex()), txtAddress1->text(),
-         txtAddress2->text(), txtZipCode->text()});
-    if (rs.eof() || rs.value(QStringLiteral("Updated")).toInt() == 0) {
-        platform::msgBox(QStringLiteral("The patient's information was not updated: no walk-in patient has the hospital number ") +
-                             txtHospNum->text() + QStringLiteral("."),
-                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-        return;
-    }
+    // The hospital's procedure returns nothing to read: a save that raised no error is a save. An
+    // error reaches the button's guard, which shows it and keeps the entry on the page.
+    db().call(QStringLiteral("Patient_Data..spGlobal_UpdateWalkIn"),
+              {txtHospNum->text(), txtLastName->text(), txtFirstName->text(), txtMiddleName->text(),
+               born.isValid() ? born.toString(QStringLiteral("MM/dd/yyyy")) : QString(), txtAge->text(),
+               cmbSex->currentText().left(1), QString::number(cmbCivil->currentIndex()), txtAddress1->text(),
+               txtAddress2->text(), txtZipCode->text()});
     platform::msgBox(QStringLiteral("Patient's information has been updated."), platform::MsgButtons::OK,
                      platform::MsgIcon::Information);
     ClearWalkInFields();

@@ -9,6 +9,7 @@
 #include "platform/vb.h"
 
 #include <QDateEdit>
+#include <QMap>
 
 #include <stdexcept>
 
@@ -82,6 +83,22 @@ QDateTime DateOf(const QVariant& value) { return value.isNull() ? QDateTime() : 
 QString DateText(const QVariant& value) {
     const QDateTime d = DateOf(value);
     return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+}
+
+QString ListHeading(const QString& field) {
+    static const QMap<QString, QString> headings{
+        {QStringLiteral("admdate"), QStringLiteral("Visit Date")},
+        {QStringLiteral("company"), QStringLiteral("Company")},
+        {QStringLiteral("civilstatusid"), QStringLiteral("Civil Status")},
+        {QStringLiteral("birthdate"), QStringLiteral("Birth Date")},
+        {QStringLiteral("age"), QStringLiteral("Age")},
+        {QStringLiteral("sex"), QStringLiteral("Sex")},
+        {QStringLiteral("barangay"), QStringLiteral("Barangay")},
+        {QStringLiteral("housestreet"), QStringLiteral("House / Street")},
+        {QStringLiteral("address"), QStringLiteral("Town / Province")},
+        {QStringLiteral("zipcode"), QStringLiteral("Zip Code")},
+    };
+    return headings.value(field.toLower(), field);
 }
 
 }  // namespace patients

@@ -58,5 +58,9 @@ QDateTime DateOf(const QVariant& value);
 // "mm/dd/yyyy" of a stored date, empty for none.
 QString DateText(const QVariant& value);
 
+// The heading of a listing's column after the ones a window names itself: what the column holds,
+// in words ("Visit Date" for AdmDate); a column the program does not know keeps its name.
+QString ListHeading(const QString& field);
+
 }  // namespace patients
 }  // namespace lab

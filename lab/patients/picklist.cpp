@@ -84,7 +84,8 @@ PatientPickList::~PatientPickList() = default;
 int PatientPickList::Show() {
     m_resultCode.clear();
     m_valid = false;
-    Form_Load();
+    // A list that cannot be read says why; the window still opens, for another search.
+    modGlobal::RunTrapped([this] { Form_Load(); });
     txtSearch->setFocus();
     return platform::showModal(this);
 }
@@ -159,7 +160,7 @@ bool PatientPickList::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (watched == txtSearch && enter) {
-            searchEntered();
+            modGlobal::RunTrapped([this] { searchEntered(); });
             return true;
         }
         if (watched == txtSearch && key->key() == Qt::Key_Down) {

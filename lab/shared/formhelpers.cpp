@@ -1,6 +1,7 @@
 #include "lab/shared/formhelpers.h"
 
 #include "platform/database.h"
+#include "platform/dialogs.h"
 #include "platform/vb.h"
 
 #include <QAbstractSpinBox>
@@ -23,6 +24,19 @@
 #include <stdexcept>
 
 namespace modGlobal {
+
+bool RunTrapped(const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (const platform::DatabaseError& e) {
+        platform::showError(e.description());
+    } catch (const std::exception& e) {
+        platform::showError(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
 
 namespace {
 

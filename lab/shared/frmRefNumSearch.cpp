@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lab {
 
 using modGlobal::TwipsToPixels;
@@ -146,10 +148,12 @@ void frmRefNumSearch::SearchReferenceNumbers(const QString& kind, const QString&
     m_feed = std::make_unique<modGlobal::GridFeed>(grdRefNum, std::move(rows), modGlobal::GridFeed::tableRows(grdRefNum));
     m_feed->setAfterFetch([this] { showCount(); });
     if (m_feed->fetch() == 0) {
+        const bool failed = m_feed->failed();  // the feed said why: no "No Record Found!" on top of it
         m_feed.reset();
         lblStatus->clear();
-        platform::msgBox(QStringLiteral("No Record Found!"), platform::MsgButtons::OK, platform::MsgIcon::Information,
-                         QStringLiteral("CS # Search"));
+        if (!failed)
+            platform::msgBox(QStringLiteral("No Record Found!"), platform::MsgButtons::OK, platform::MsgIcon::Information,
+                             QStringLiteral("CS # Search"));
         answer(value);
         return;
     }
@@ -173,8 +177,15 @@ void frmRefNumSearch::SizeReferenceColumns() {
     static const QVector<int> memo{1000, 800, 4000, 800, 1200};
     static const QVector<int> other{1000, 4000, 800, 800, 1200};
     const QVector<int>& widths = mTrans == QLatin1String("3") ? kindThree : isMemoKind() ? memo : other;
-    for (int c = 0; c < widths.size() && c < grdRefNum->columnCount(); ++c)
-        grdRefNum->setColumnWidth(c, TwipsToPixels(widths[c]));
+    // The laboratory's widths, each widened to what its heading and the rows read need, so that no
+    // heading or value is cut; the last column takes what is left of the list's width.
+    QHeaderView* header = grdRefNum->horizontalHeader();
+    for (int c = 0; c < grdRefNum->columnCount(); ++c) {
+        const int laboratory = c < widths.size() ? TwipsToPixels(widths[c]) : header->defaultSectionSize();
+        grdRefNum->resizeColumnToContents(c);  // the heading's and the rows' width
+        grdRefNum->setColumnWidth(c, std::max(laboratory, grdRefNum->columnWidth(c)));
+    }
+    header->setStretchLastSection(true);
     const int rowHeight = grdRefNum->rowCount() > 0 ? grdRefNum->rowHeight(0) : TwipsToPixels(240);
     grdRefNum->setFixedHeight(15 * rowHeight + TwipsToPixels(50));
 }

@@ -1,5 +1,7 @@
 #include "lab/shared/gridfeed.h"
 
+#include "platform/dialogs.h"
+
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QScrollBar>
@@ -12,6 +14,10 @@ GridFeed::GridFeed(QAbstractItemView* grid, std::unique_ptr<platform::Cursor> ro
     m_fields = rows->fieldNames();
     // Every field is a column of the model; the grid shows what the window's AddRow puts in it.
     m_model = std::make_unique<platform::CursorModel>(std::move(rows), m_fields, m_fields);
+    m_model->setFailureHandler([this](const QString& description) {
+        platform::msgBox(platform::CursorModel::failureMessage(description, m_model->rowCount()), platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation);
+    });
     // The end of what was read comes into view, or the current row reaches the last row read: the
     // next batch follows, as a list view asks its model for more.
     connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
@@ -36,6 +42,7 @@ GridFeed::AddRow GridFeed::tableRows(QTableWidget* grid) {
 bool GridFeed::replaceIfAny(std::unique_ptr<GridFeed>& current, std::unique_ptr<GridFeed> next) {
     if (current) current->setPaused(true);
     if (next->fetch() == 0) {
+        // A search that failed said so; the grid keeps its list, as after a search that found nothing.
         if (current) current->setPaused(false);
         return false;
     }

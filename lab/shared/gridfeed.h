@@ -35,8 +35,11 @@ public:
     ~GridFeed() override;
 
     // Reads up to `count` more rows into the grid; the number read. A read that fails ends the list
-    // where it is (it runs while the user scrolls, where no error may escape).
+    // where it is (it runs while the user scrolls, where no error may escape) and tells the user, once,
+    // with the database's description: the rows read so far stay, never taken for the whole list.
     int fetch(int count = platform::CursorModel::kBatch);
+    // Whether a read of this list failed (a window then says nothing of "nothing found").
+    bool failed() const { return m_model->failed(); }
     bool canFetchMore() const { return m_model->canFetchMore(); }
     int rowCount() const { return m_model->rowCount(); }
     const QVector<QVariant>& row(int index) const { return m_model->row(index); }

@@ -21,6 +21,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -146,6 +147,11 @@ frmLABMain::frmLABMain() : QMainWindow(nullptr) {
         sBarPanels[i]->setMinimumWidth(i == 0 ? 260 : 120);
         sBarLabMain->addPermanentWidget(sBarPanels[i], i == 0 ? 1 : 0);
     }
+    lblPollMessage = makeLabel(sBarLabMain, "lblPollMessage");
+    lblPollMessage->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
+    lblPollMessage->setWordWrap(true);
+    lblPollMessage->hide();
+    sBarLabMain->insertPermanentWidget(0, lblPollMessage, 3);
     setStatusBar(sBarLabMain);
 
     // ---- the outlook bar
@@ -295,6 +301,12 @@ frmLABMain::frmLABMain() : QMainWindow(nullptr) {
     setCentralWidget(central);
 
     buildMenuBar();
+    // Each menu shows its items as the outlook bar shows its labels: not built yet, greyed.
+    for (QMenu* m : menuBar()->findChildren<QMenu*>()) {
+        m->setToolTipsVisible(true);
+        connect(m, &QMenu::aboutToShow, this, [this, m] { GreyUnavailableItems(m); });
+        connect(m, &QMenu::aboutToHide, this, [this, m] { RestoreGreyedItems(m); });
+    }
     setWindowTitle(QStringLiteral("Visual Talvor - Laboratory Department"));
     setMouseTracking(true);
     // A move over the desk (imgImage1, which tracks the mouse too) bubbles up to mouseMoveEvent.

@@ -84,6 +84,9 @@ public:
     QLabel* imgAnnounce;
     QStatusBar* sBarLabMain;
     std::array<QLabel*, 4> sBarPanels{};  // panels 1 to 4
+    // A poll that keeps failing says so here, in the status bar's own room beside the panels (the
+    // bar's temporary message area has no width left once the panels are laid out).
+    QLabel* lblPollMessage;
 
     // timers (slots are the public *_Timer methods; the polls' ticks come with the polling)
     QTimer* tmrMarquee;
@@ -246,6 +249,14 @@ public:
     static const QVector<SubMenuEntry>& EntryTable();
     static const SubMenuEntry* FindEntry(int mode, int index);
     static bool EntryAvailable(const SubMenuEntry& entry);
+    // Whether every window, launcher and report that `names` lists is part of the program.
+    static bool NamesAvailable(const QStringList& names);
+    // One look for the outlook bar and the menu bar: while a menu is open, an item whose window,
+    // launcher or report is not part of the program yet is greyed and says so in its tool tip, as the
+    // outlook bar's label is; when the menu closes the item takes its state back, so that its key
+    // still says "Not available yet".
+    void GreyUnavailableItems(QMenu* menu);
+    void RestoreGreyedItems(QMenu* menu);
     static bool HasEntryRights(const SubMenuEntry& entry);
     // The entry as the user sees it: its label on the outlook bar, else its menu-bar item.
     QString EntryCaption(int mode, int index) const;
@@ -305,7 +316,8 @@ private:
     void buildPollingControls(class QBoxLayout* desk);
     struct RequestPoll;
     void runRequestPoll(const RequestPoll& poll);
-    bool showPendingList(const QString& procedure, const QString& bloodBankMode, const QString& mode,
+    bool showPendingList(const QString& bloodBankProcedure, const QString& procedure, const QString& bloodBankMode,
+                         const QString& mode,
                          const QString& commType, int retrieveOpd, const QString& noneTitle);
     void pollFailed(const QString& what, const std::exception& e);
     // A good tick: the poll's failures start again from none, and the message they put up goes.
@@ -313,12 +325,18 @@ private:
     // Runs a launcher of another folder's list; one that is not part of the program yet says so.
     void runListAction(const QString& name);
     QMap<QString, int> m_pollFailures;
+    QList<QPointer<QAction>> m_greyedWhileShown;
     // "User Settings", "Module Settings", "User Logs" and the key that opens the user rights.
     void addAdministrationItems();
     // Shows an administration window modally once the rights dialog has passed; refused: "Access
     // denied!" with the icon and title given.
     void openAdministration(const QString& deptCode, const QString& rightCode, const QString& title, QWidget* window,
                             bool exclamationOnRefusal);
+    // After a passed prompt: `window` (none: nothing) is opened under the signed-in user's rights,
+    // with whoever passed the prompt as its approver (see lab/shared/guardedwindows.h).
+    void grantOpenedWindow(QWidget* window, const QString& deptCode, const QString& rightCode, const QString& title);
+    // showWindow for a window whose rights prompt has just passed.
+    void showGuardedWindow(const QString& className, const QString& deptCode, const QString& rightCode, const QString& title);
     void showWindow(const QString& className, const QVector<QPair<const char*, QVariant>>& properties = {},
                     const QString& caption = {}, bool modeless = false);
     bool PickSection(bool stopOnCancel);
@@ -348,6 +366,9 @@ private:
     // The Build Files prompt was passed by the signed-in user since he selected that mode; a lock,
     // an unlock or another mode clears it.
     bool m_buildFilesPassed = false;
+    // The prompt just passed (department, right code, title): the window showWindow shows next is
+    // opened under it. Empty: no prompt.
+    QStringList m_grantNextWindow;
     bool AskBuildFilesRight();
     qint64 m_lastActivityMark = -1;  // real-time mark of the last input that asked the server
     bool m_keyReleased = false;       // a key was let go since the last key that asked the server

@@ -7,6 +7,7 @@
 #include "lab/shell/admin/frmSetup.h"
 #include "lab/shell/admin/frmUserLogs.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/guardedwindows.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shell/modShell.h"
 #include "platform/components.h"
@@ -17,10 +18,30 @@
 
 namespace lab {
 
+void frmLABMain::grantOpenedWindow(QWidget* window, const QString& deptCode, const QString& rightCode,
+                                   const QString& title) {
+    auto& g = lab::G();
+    lab::GrantWindow(window, {deptCode, rightCode, title, g.gobjCurrentUser ? g.gobjCurrentUser->Employeecode() : QString(),
+                              g.gobjRights ? g.gobjRights->Employeecode() : QString()});
+}
+
+void frmLABMain::showGuardedWindow(const QString& className, const QString& deptCode, const QString& rightCode,
+                                   const QString& title) {
+    m_grantNextWindow = {deptCode, rightCode, title};
+    try {
+        showWindow(className);
+    } catch (...) {
+        m_grantNextWindow.clear();
+        throw;
+    }
+    m_grantNextWindow.clear();
+}
+
 void frmLABMain::openAdministration(const QString& deptCode, const QString& rightCode, const QString& title,
                                     QWidget* window, bool exclamationOnRefusal) {
     shell::Guarded([&] {
         if (!shell::AskRightsOrRefuse(deptCode, rightCode, title, exclamationOnRefusal)) return;
+        grantOpenedWindow(window, deptCode, rightCode, title);
         const int activations = m_activations;
         platform::showModal(window);
         reactivateAfterModal(activations);
@@ -71,7 +92,8 @@ void frmLABMain::addAdministrationItems() {
             shell::Guarded([this, rightCode] {
                 if (shell::AskRightsOrRefuse(QStringLiteral("00"), QString::fromLatin1(rightCode),
                                              QStringLiteral("Administrator Rights Only")))
-                    showWindow(QStringLiteral("frmRequestNumEntry"));
+                    showGuardedWindow(QStringLiteral("frmRequestNumEntry"), QStringLiteral("00"),
+                                      QString::fromLatin1(rightCode), QStringLiteral("Administrator Rights Only"));
             });
         };
     };

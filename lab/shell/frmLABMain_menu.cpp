@@ -334,9 +334,36 @@ const SubMenuEntry* frmLABMain::FindEntry(int mode, int index) {
     return nullptr;
 }
 
-bool frmLABMain::EntryAvailable(const SubMenuEntry& entry) {
+bool frmLABMain::EntryAvailable(const SubMenuEntry& entry) { return NamesAvailable(entry.needs); }
+
+void frmLABMain::GreyUnavailableItems(QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+        const QVariant opens = a->property(kOpensProperty);
+        if (!a->isEnabled() || !opens.isValid() || NamesAvailable(opens.toStringList())) continue;
+        a->setEnabled(false);
+        a->setToolTip(shell::NotAvailableText());
+        m_greyedWhileShown << a;
+    }
+}
+
+void frmLABMain::RestoreGreyedItems(QMenu* menu) {
+    // Their keys work as before: one whose window is not built says so.
+    const QList<QAction*> items = menu->actions();
+    for (auto it = m_greyedWhileShown.begin(); it != m_greyedWhileShown.end();) {
+        if (!*it) {
+            it = m_greyedWhileShown.erase(it);
+        } else if (items.contains(it->data())) {
+            (*it)->setEnabled(true);
+            it = m_greyedWhileShown.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool frmLABMain::NamesAvailable(const QStringList& names) {
     static const QString reportFile = QStringLiteral("report-file:");
-    for (const QString& need : entry.needs) {
+    for (const QString& need : names) {
         if (need.startsWith(reportFile)) {
             // A report that the dispatcher opens itself: available once its definition is there.
             const auto& engine = lab::G().reportEngine;
@@ -403,7 +430,15 @@ void frmLABMain::OpenSubMenuItem(int index) {
         shell::ShowNotAvailable(EntryCaption(entry->mode, entry->index));
         return;
     }
-    entry->run(*this);
+    // A Build Files entry's window is opened under the Build Files prompt.
+    if (entry->mode == 4) m_grantNextWindow = {QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("Build File Access Check")};
+    try {
+        entry->run(*this);
+    } catch (...) {
+        m_grantNextWindow.clear();
+        throw;
+    }
+    m_grantNextWindow.clear();
 }
 
 void frmLABMain::showWindow(const QString& className, const QVector<QPair<const char*, QVariant>>& properties,
@@ -414,6 +449,7 @@ void frmLABMain::showWindow(const QString& className, const QVector<QPair<const 
         return;
     }
     for (const auto& [name, value] : properties) shell::setWindowProperty(w, name, value);
+    if (m_grantNextWindow.size() == 3) grantOpenedWindow(w, m_grantNextWindow[0], m_grantNextWindow[1], m_grantNextWindow[2]);
     // The window lives for the whole run: a caption given by one entry lasts for that showing only,
     // and an entry that gives none shows the window's own caption again.
     static const char* const designCaption = "shellDesignCaption";
@@ -696,7 +732,8 @@ void frmLABMain::buildMenuBar() {
                  shell::Guarded([this] {
                      if (!lab::currentUser().Have_Rights(QStringLiteral("A"))) return;
                      if (shell::AskRightsOrRefuse(QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("Receivable Entry")))
-                         showWindow(QStringLiteral("frmReceivableEntry"));
+                         showGuardedWindow(QStringLiteral("frmReceivableEntry"), QStringLiteral("3"), QStringLiteral("10"),
+                                           QStringLiteral("Receivable Entry"));
                  });
              });
 
@@ -732,7 +769,7 @@ void frmLABMain::buildMenuBar() {
             shell::Guarded([this, cls] {
                 if (shell::AskRightsOrRefuse(QStringLiteral("3"), QStringLiteral("6"),
                                              QStringLiteral("Build File Access Check"), true))
-                    showWindow(cls);
+                    showGuardedWindow(cls, QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("Build File Access Check"));
             });
         });
     };

@@ -14,6 +14,7 @@
 #include <QBoxLayout>
 #include <QDebug>
 #include <QGridLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -42,8 +43,38 @@ private:
 // After this many failed ticks in a row a poll says so on the status bar.
 constexpr int kFailuresShown = 3;
 
+// A request button that flashes: its colour is drawn by the button itself, so that a step of the
+// flashing repaints one small button and nothing else. A style sheet per step would make Qt parse
+// the sheet and recompute the button's style ten times a second for as long as the program runs.
+class FlashingButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    void setColour(const QColor& colour) {
+        if (colour == m_colour) return;
+        m_colour = colour;
+        update();
+    }
+    QColor colour() const { return m_colour; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), m_colour);
+        p.setPen(QColor(0x40, 0x40, 0x40));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        if (!text().isEmpty()) {
+            p.setPen(palette().color(QPalette::ButtonText));
+            p.drawText(rect(), Qt::AlignCenter, text());
+        }
+    }
+
+private:
+    QColor m_colour = Qt::lightGray;
+};
+
 QPushButton* requestButton(QWidget* parent, const char* name, const QString& tip) {
-    auto* b = new QPushButton(parent);
+    auto* b = new FlashingButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(tip);
     b->setFixedSize(40, 32);
@@ -65,7 +96,7 @@ QLabel* requestLabel(QWidget* parent, const char* name, const QString& caption) 
 }
 
 void paint(QPushButton* b, const QColor& c) {
-    b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #404040; }").arg(c.name()));
+    if (auto* flashing = dynamic_cast<FlashingButton*>(b)) flashing->setColour(c);
 }
 
 // Steps 6 to 11 run steps 5 to 0 backwards.
@@ -193,13 +224,20 @@ void frmLABMain::buildPollingControls(QBoxLayout* desk) {
 void frmLABMain::pollFailed(const QString& what, const std::exception& e) {
     qDebug() << what << "poll failed:" << e.what();
     const int failures = ++m_pollFailures[what];
-    if (failures >= kFailuresShown)
-        sBarLabMain->showMessage(QStringLiteral("The %1 cannot be checked (%2). The check is tried again.")
-                                     .arg(what, QString::fromUtf8(e.what())));
+    if (failures >= kFailuresShown) {
+        lblPollMessage->setText(QStringLiteral("The %1 cannot be checked (%2). The check is tried again.")
+                                    .arg(what, QString::fromUtf8(e.what())));
+        lblPollMessage->setToolTip(lblPollMessage->text());
+        lblPollMessage->show();
+    }
 }
 
 void frmLABMain::pollSucceeded(const QString& what) {
-    if (m_pollFailures.value(what) >= kFailuresShown) sBarLabMain->clearMessage();
+    if (m_pollFailures.value(what) >= kFailuresShown) {
+        lblPollMessage->clear();
+        lblPollMessage->setToolTip(QString());
+        lblPollMessage->hide();
+    }
     m_pollFailures[what] = 0;
 }
 
@@ -234,9 +272,15 @@ static QVariantList countArguments(bool bloodBank, const QString& user) {
     return {QStringLiteral("LB"), QString(), user};
 }
 
+// The blood bank's forms name the procedures in their own letter case; each is sent as written.
+static QString countProcedure(bool bloodBank, const char* bloodBankName, const char* name) {
+    return QString::fromLatin1(bloodBank ? bloodBankName : name);
+}
+
 void frmLABMain::tmrComm_Timer() {
     runRequestPoll({QStringLiteral("in-patient requests"), tmrComm, cmdCommunication, txtComm,
-                    QStringLiteral("LABORATORY..Lab_CheckCommRequestsIPD"),
+                    countProcedure(mblnBloodBank, "LABORATORY..Lab_CheckCommRequestsIPD",
+                                   "LABORATORY..Lab_CheckCommRequestsIPD"),
                     countArguments(mblnBloodBank, lab::G().gstrWindowsUser), true, QStringLiteral("TotalRequests"), true,
                     QStringLiteral("You have pending inpatient requests!")});
 }
@@ -246,13 +290,16 @@ void frmLABMain::tmrCommER_Timer() {
     // the notice windows send stays as it is.
     const QString erUser = QStringLiteral("Administrator");
     runRequestPoll({QStringLiteral("emergency room requests"), tmrCommER, cmdERCommunication, lblERComm,
-                    QStringLiteral("laboratory..Lab_CheckCommRequestsER"), countArguments(mblnBloodBank, erUser), true,
-                    QStringLiteral("TotalRequests"), true, QStringLiteral("You have pending emergency room requests!")});
+                    countProcedure(mblnBloodBank, "LABORATORY..Lab_CheckCommRequestsER",
+                                   "laboratory..Lab_CheckCommRequestsER"),
+                    countArguments(mblnBloodBank, erUser), true, QStringLiteral("TotalRequests"), true,
+                    QStringLiteral("You have pending emergency room requests!")});
 }
 
 void frmLABMain::tmrCommOPD_Timer() {
     runRequestPoll({QStringLiteral("out-patient requests"), tmrCommOPD, cmdHMOCommunication, lblHMOComm,
-                    QStringLiteral("LAboratory..Lab_CheckCommRequestsOPD"),
+                    countProcedure(mblnBloodBank, "LABORATORY..Lab_CheckCommRequestsOPD",
+                                   "LAboratory..Lab_CheckCommRequestsOPD"),
                     countArguments(mblnBloodBank, lab::G().gstrWindowsUser), true, QStringLiteral("TotalRequests"), true,
                     QStringLiteral("You have pending outpatient requests!")});
 }
@@ -411,7 +458,8 @@ void frmLABMain::AnnounceNoticeByAgent(const QString& text) {
 
 // ---- buttons and lists --------------------------------------------------------------------------------
 
-bool frmLABMain::showPendingList(const QString& procedure, const QString& bloodBankMode, const QString& mode,
+bool frmLABMain::showPendingList(const QString& bloodBankProcedure, const QString& procedure,
+                                 const QString& bloodBankMode, const QString& mode,
                                  const QString& commType, int retrieveOpd, const QString& noneTitle) {
     auto& g = lab::G();
     g.gstrWindowsUser = platform::environment().userName();
@@ -420,7 +468,8 @@ bool frmLABMain::showPendingList(const QString& procedure, const QString& bloodB
     for (const char* letter : {"A", "E", "F", "C"}) allowed = allowed || user.Have_Rights(QString::fromLatin1(letter));
     if (!allowed) return false;
     platform::Recordset pending =
-        lab::db().call(procedure, {mblnBloodBank ? bloodBankMode : mode, QString(), g.gstrWindowsUser});
+        lab::db().call(mblnBloodBank ? bloodBankProcedure : procedure,
+                       {mblnBloodBank ? bloodBankMode : mode, QString(), g.gstrWindowsUser});
     if (pending.eof()) {
         platform::msgBox(QStringLiteral("No Pending Request!"), platform::MsgButtons::OK, platform::MsgIcon::Exclamation,
                          noneTitle);
@@ -436,27 +485,32 @@ bool frmLABMain::showPendingList(const QString& procedure, const QString& bloodB
 }
 
 bool frmLABMain::ShowPendingIPD() {
-    return showPendingList(QStringLiteral("laboratory..LAB_Get_NursingRequestsipd"), QStringLiteral("2"),
+    return showPendingList(QStringLiteral("laboratory..LAB_Get_NursingRequestsIPD"),
+                           QStringLiteral("laboratory..LAB_Get_NursingRequestsipd"), QStringLiteral("2"),
                            QStringLiteral("1"), QStringLiteral("In-Patient"), -1, QStringLiteral("Nursing Communication"));
 }
 
 bool frmLABMain::ShowPendingOPD() {
-    return showPendingList(QStringLiteral("laboratory..LAB_Get_NursingRequestsopd"), QStringLiteral("2"),
+    return showPendingList(QStringLiteral("laboratory..LAB_Get_NursingRequestsOPD"),
+                           QStringLiteral("laboratory..LAB_Get_NursingRequestsopd"), QStringLiteral("2"),
                            QStringLiteral("1"), QStringLiteral("Out-Patient"), -1, QStringLiteral("Nursing Communication"));
 }
 
 bool frmLABMain::ShowPendingER() {
-    return showPendingList(QStringLiteral("laboratory..LAB_Get_NursingRequestser"), QStringLiteral("2"),
+    return showPendingList(QStringLiteral("laboratory..LAB_Get_NursingRequestsER"),
+                           QStringLiteral("laboratory..LAB_Get_NursingRequestser"), QStringLiteral("2"),
                            QStringLiteral("1"), QStringLiteral("Emergency Room"), -1, QStringLiteral("Nursing Communication"));
 }
 
 void frmLABMain::ShowNursingPendingIPD() {
-    showPendingList(QStringLiteral("laboratory..LAB_Get_NursingRequests"), QStringLiteral("2"), QStringLiteral("1"), {}, 0,
+    showPendingList(QStringLiteral("laboratory..LAB_Get_NursingRequests"), QStringLiteral("laboratory..LAB_Get_NursingRequests"),
+                    QStringLiteral("2"), QStringLiteral("1"), {}, 0,
                     QStringLiteral("Nursing Communication"));
 }
 
 void frmLABMain::ShowNursingPendingOPD() {
-    showPendingList(QStringLiteral("laboratory..LAB_Get_NursingRequests"), QStringLiteral("4"), QStringLiteral("3"), {}, 1,
+    showPendingList(QStringLiteral("laboratory..LAB_Get_NursingRequests"), QStringLiteral("laboratory..LAB_Get_NursingRequests"),
+                    QStringLiteral("4"), QStringLiteral("3"), {}, 1,
                     QStringLiteral("OPD Communication"));
 }
 

@@ -1,6 +1,7 @@
 #include "lab/shell/frmStandBy.h"
 
 #include "lab/shared/globals.h"
+#include "lab/shared/guardedwindows.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shell/modShell.h"
 #include "platform/dialogs.h"
@@ -114,6 +115,10 @@ void frmStandBy::cmdOK_Click() {
         modGlobal::LogUserAction(locked, QStringLiteral("LOGGED OFF LAB MODULE"));
         g.gobjCurrentUser = user;
         g.gcnnMain = connection;
+        // Another user: what the previous one opened behind a rights prompt was his, and closes
+        // without saving.
+        QStringList closed;
+        if (employee.compare(locked, Qt::CaseInsensitive) != 0) closed = lab::CloseWindowsGrantedToOthers(employee);
         // The components that work on the shared connection follow it to the new one.
         if (g.gobjCodeSearch) g.gobjCodeSearch->setConnection(g.gcnnMain);
         if (g.gobjLabSearch) g.gobjLabSearch->setConnection(g.gcnnMain);
@@ -124,6 +129,12 @@ void frmStandBy::cmdOK_Click() {
         modGlobal::LogUserAction(employee, QStringLiteral("LOGGED ON LAB MODULE"));
         m_unlocked = true;
         accept();
+        if (!closed.isEmpty())
+            platform::msgBox(QStringLiteral("%1 had these windows open under his own rights: %2.\n\nThey were closed "
+                                            "and nothing typed in them was saved. Open them again from the menu to pass "
+                                            "their rights check as yourself.")
+                                 .arg(locked, closed.join(QStringLiteral(", "))),
+                             platform::MsgButtons::OK, platform::MsgIcon::Information, QStringLiteral("Security Check"));
     } catch (const std::exception& e) {
         shell::ShowErrorDescription(e);
     }

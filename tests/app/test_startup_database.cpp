@@ -6,6 +6,7 @@
 #include "backends/components/passwords.h"
 #include "backends/localdb/localdb.h"
 #include "tests/support/cheap_hashing.h"
+#include "tests/support/earlier_layout.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -123,23 +124,26 @@ TEST_F(StartupDatabase, AShortPasswordFromTheEnvironmentIsRefused) {
     EXPECT_FALSE(components::checkLogin(*opened.connection, QStringLiteral("ADMIN"), kAdminPassword).isEmpty());
 }
 
-// A damaged database file moved out of the data folder, as the program's message advises: a new,
-// empty one takes its place, and the rows of the others stay as they were (no second demo hospital).
-TEST_F(StartupDatabase, AReplacedDatabaseFileStartsEmptyAndTheOthersKeepTheirRows) {
+// A data folder of the earlier layout (a file per database) from which a damaged file was moved out,
+// as the program's message advised: the others are moved into the one file with their rows, the
+// missing database starts empty, and the folder in use gets no second demo hospital.
+TEST_F(StartupDatabase, AnEarlierFolderMissingAFileKeepsTheOthersRows) {
     platform.environment().setVariable(QStringLiteral("LAB_ADMIN_PASSWORD"), kAdminPassword);
-    int demoUsers = 0;
-    {
-        const app::OpenedDatabase opened = app::openDatabase();
-        ASSERT_NE(opened.connection, nullptr);
-        demoUsers = users(*opened.connection);
-    }
-    ASSERT_TRUE(QFile::remove(folder() + QStringLiteral("/Laboratory.db")));
+    QStringList databases = localdb::databaseNames();
+    databases.removeAll(QStringLiteral("Laboratory"));
+    support::writeEarlierLayout(folder(), databases, [](sqlite3* db, const QString& database) {
+        if (database == QLatin1String("Password"))
+            support::bareExec(db, QStringLiteral("INSERT INTO tbPasswordMaster (EmployeeID, UserID, PasswordHash) VALUES ('ADMIN', 'ADMIN', 'x')"));
+        if (database == QLatin1String("Patient_Data"))
+            support::bareExec(db, QStringLiteral("INSERT INTO tbHospitalInfo (Company) VALUES ('ST. EXAMPLE')"));
+    });
     const app::OpenedDatabase again = app::openDatabase();
     ASSERT_NE(again.connection, nullptr);
-    EXPECT_EQ(users(*again.connection), demoUsers);
+    EXPECT_EQ(users(*again.connection), 1);
     EXPECT_EQ(hospitals(*again.connection), 1);
     EXPECT_EQ(count(*again.connection, QStringLiteral("select count(*) from Laboratory..tbLabSetUp")), 0);
-    EXPECT_FALSE(components::checkLogin(*again.connection, QStringLiteral("ADMIN"), kAdminPassword).isEmpty());
+    EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("/Password.db")));
+    EXPECT_TRUE(QFile::exists(folder() + QStringLiteral("/Hospital.db")));
 }
 }  // namespace
 
@@ -159,8 +163,9 @@ TEST_F(StartupDatabase, AFreshDataFolderIsPrivateAndThePasswordLeavesTheEnvironm
         return st.st_mode & 0777;
     };
     EXPECT_EQ(mode(folder()), 0700u);
-    const QStringList files = QDir(folder()).entryList({QStringLiteral("*.db")}, QDir::Files);
-    EXPECT_GE(files.size(), 10);
+    // The one database file and what SQLite keeps beside it while it is open (its write-ahead log).
+    const QStringList files = QDir(folder()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(files.contains(QStringLiteral("Hospital.db"))) << files.join(u' ').toStdString();
     for (const QString& file : files) EXPECT_EQ(mode(folder() + u'/' + file), 0600u) << file.toStdString();
 }
 
@@ -183,4 +188,24 @@ TEST_F(StartupDatabase, EmptiedPasswordHashesDoNotRunTheFirstStartAgain) {
               0);
     EXPECT_TRUE(components::checkLogin(*again.connection, QStringLiteral("ADMIN"), intruder).isEmpty());
 }
+}  // namespace
+
+namespace {
+
+// A data folder that was there before the program (made by hand, or left readable by an older
+// version) is made private to the user at start: the patients' records are his alone.
+TEST_F(StartupDatabase, AnExistingDataFolderIsMadePrivateAtStart) {
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                      QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder(), open));
+    platform.environment().setVariable(QStringLiteral("LAB_ADMIN_PASSWORD"), kAdminPassword);
+    const app::OpenedDatabase opened = app::openDatabase();
+    ASSERT_NE(opened.connection, nullptr);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(platform.dialogs().messages().empty());
+}
+
 }  // namespace

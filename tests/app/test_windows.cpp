@@ -90,3 +90,12 @@ TEST_F(ProgramWindows, EachRegisteredWindowIsMadeOnceAndCarriesItsRegisteredName
         EXPECT_EQ(shell::windowInstance(name), window);
     }
 }
+
+// "Communication File" shows the nursing list, which is not part of the program yet: its entry is
+// unavailable as its neighbours are, not offered and then refused.
+TEST_F(ProgramWindows, TheCommunicationFileEntryWaitsForItsList) {
+    const lab::SubMenuEntry* entry = lab::frmLABMain::FindEntry(2, 2);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(shell::isWindowAvailable(QStringLiteral("frmPendingList")),
+              lab::frmLABMain::EntryAvailable(*entry));
+}

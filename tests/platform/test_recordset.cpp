@@ -99,3 +99,53 @@ TEST(ReadingStatement, OneReadingStatementPassesAnythingElseIsRefused) {
         }
     }
 }
+
+// The server reads the text as T-SQL does: comments nest (a quote inside one is comment), a number
+// stops where the server's does, and two SELECTs are two statements without a ';'. What the server
+// would run as a second statement, or as a statement that changes something, never passes; the
+// password hashes are refused however they are named.
+TEST(ReadingStatement, TheTextIsReadAsTheServerReadsIt) {
+    struct Case {
+        const char* sql;
+        const char* refusal;  // nullptr: passes
+    };
+    const Case cases[] = {
+        {"SELECT 1 AS A /* /* */ ' */ ; DELETE FROM tbX --'", "it holds more than one statement"},
+        {"SELECT 1 AS A /* /* */ ' */ DROP TABLE tbX --'", "\"DROP\" is not allowed"},
+        {"SELECT 1 AS A DISABLE TRIGGER ALL ON tbX", "\"DISABLE\" is not allowed"},
+        {"select 1 as a receive * from q", "\"RECEIVE\" is not allowed"},
+        {"select next value for seqX as a", "\"NEXT\" is not allowed"},
+        {"select 1eDROP table tbX", "\"DROP\" is not allowed"},
+        {"select 1 as a select 2 as b", "it holds more than one statement"},
+        {"with t as (select 1 as a) select a from t select 2", "it holds more than one statement"},
+        {"select a from tbX where (b = 1", "its brackets do not match"},
+        {"select a from tbX where b = 1)", "its brackets do not match"},
+        {"select 1 /* open /* nested */ still open", "a comment is not closed"},
+        {"SELECT PasswordHash FROM Password..tbPasswordMaster", "password hashes cannot be read"},
+        {"select [passwordhash] as A from Password.dbo.tbPasswordMaster", "password hashes cannot be read"},
+        {"select \"PASSWORDHASH\" as A from x", "password hashes cannot be read"},
+        {"select * from Password..tbPasswordMaster", "password hashes cannot be read"},
+        {"select x.* from (select m.* from [Password]..[tbPasswordMaster] m) x", "password hashes cannot be read"},
+        {"select name, password_hash from sys.sql_logins", "password hashes cannot be read"},
+        // What passes: nested comments closed, set operators, sub-queries, counted rows, the
+        // Password database's other columns.
+        {"select 1 /* a /* nested */ drop; */ as A", nullptr},
+        {"select a from tbX union all select b from tbY union select c from tbZ", nullptr},
+        {"select a from tbX except select a from tbY;;", nullptr},
+        {"select a from (select a from tbX) t where exists (select 1 from tbY where tbY.a = t.a)", nullptr},
+        {"select count(*) as N, N'it''s' as T, 1e5 as F, 0x1F as H from tbX with (nolock)", nullptr},
+        {"select EmployeeID, LastName from Password..tbPasswordMaster where EmployeeID = ?", nullptr},
+        {"select case when a is null then 'x' else convert(varchar(10), a, 101) end as A from tbX order by 1 desc", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            platform::requireReadingStatement(QString::fromUtf8(c.sql));
+            EXPECT_EQ(c.refusal, nullptr) << "passed";
+        } catch (const DatabaseError& e) {
+            ASSERT_NE(c.refusal, nullptr) << e.description().toStdString();
+            EXPECT_EQ(e.description(), QStringLiteral("A report's data command must be one statement that only reads: ") +
+                                           QString::fromUtf8(c.refusal));
+        }
+    }
+}

@@ -13,6 +13,7 @@ const QStringList& tablesThatDoNotGrow() {
         // one-row settings and counters
         QStringLiteral("tbLabSetUp"), QStringLiteral("tbLabMarkUpOptions"), QStringLiteral("tbLabMarkUps"),
         QStringLiteral("tbLabSlip"), QStringLiteral("tbHospitalInfo"), QStringLiteral("tbLastWalkInNum"),
+        QStringLiteral("tbAssessmentNum"),
         // code lists kept by hand in the build files
         QStringLiteral("tbCoHolidays"), QStringLiteral("tbCoLabSection"), QStringLiteral("tbCoLabExam"),
         QStringLiteral("tbCoLabSpecimen"), QStringLiteral("tbCoLabReagents"), QStringLiteral("tbCoDoctor"),
@@ -31,12 +32,10 @@ namespace {
 
 // Every table of every database, lower-cased.
 QSet<QString> tableNames(localdb::LocalConnection& conn) {
+    // One file holds them all, each table named "<database>.<table>".
     QSet<QString> names;
-    for (const QString& db : localdb::databaseNames()) {
-        platform::Recordset rs =
-            conn.queryNative(QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type = 'table'").arg(db));
-        for (; !rs.eof(); rs.moveNext()) names.insert(rs.text(0).toLower());
-    }
+    platform::Recordset rs = conn.queryNative(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table'"));
+    for (; !rs.eof(); rs.moveNext()) names.insert(rs.text(0).section(u'.', -1).toLower());
     return names;
 }
 
@@ -100,6 +99,18 @@ QVector<FullScan> growingTableScans(localdb::LocalConnection& conn, const QStrin
 QVector<FullScan> growingTableScansOfStatement(localdb::LocalConnection& conn, const QString& tsql) {
     const QString sql = localdb::LocalConnection::translate(tsql);
     return growingTableScans(conn, sql, int(tsql.count(u'?')));
+}
+
+bool sortsBeforeTheFirstRow(localdb::LocalConnection& conn, const QString& tsql) {
+    const QString sql = localdb::LocalConnection::translate(tsql);
+    QVariantList params;
+    for (int i = 0; i < int(tsql.count(u'?')); ++i) params << QStringLiteral("A");
+    for (const QString& statement : localdb::detail::splitScript(sql)) {
+        platform::Recordset plan = conn.queryNative(QStringLiteral("EXPLAIN QUERY PLAN ") + statement, params);
+        for (; !plan.eof(); plan.moveNext())
+            if (plan.text(QStringLiteral("detail")).startsWith(QLatin1String("USE TEMP B-TREE FOR ORDER BY"))) return true;
+    }
+    return false;
 }
 
 QString describe(const QVector<FullScan>& scans) {

@@ -28,6 +28,11 @@ QVector<FullScan> growingTableScans(localdb::LocalConnection& conn, const QStrin
 // The same for a statement as the program sends it (T-SQL with `?`).
 QVector<FullScan> growingTableScansOfStatement(localdb::LocalConnection& conn, const QString& tsql);
 
+// True when SQLite sorts the rows of a statement as the program sends it (T-SQL with `?`) before it
+// can give the first one ("USE TEMP B-TREE FOR ORDER BY"): no index gives its order, so a report over
+// it shows nothing until the whole range is read and sorted.
+bool sortsBeforeTheFirstRow(localdb::LocalConnection& conn, const QString& tsql);
+
 // "table: plan line" for each scan, one per line, for a failure message.
 QString describe(const QVector<FullScan>& scans);
 

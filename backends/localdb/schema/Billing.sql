@@ -127,3 +127,13 @@ CREATE INDEX IF NOT EXISTS ixCashAssessmentPatientName ON tbCashAssessment(Patie
 
 -- The paid walk-in assessments not yet printed, which the main window counts every few seconds.
 CREATE INDEX IF NOT EXISTS ixCashAssessmentUnprinted ON tbCashAssessment(RevenueID, PRINTED, PaidDate);
+
+-- Paid cash requests processed by the laboratory ------------------------------------------------------
+
+-- One row per official receipt whose paid lines the laboratory posted (Lab_UpdateCashCommunicationFile):
+-- when it was last marked and how many times.
+CREATE TABLE IF NOT EXISTS tbCashAssessmentProcessed (
+    ORNumber       varchar(20)  NOT NULL PRIMARY KEY,
+    ProcessedDate  datetime     NOT NULL,
+    Times          int          NOT NULL DEFAULT 1
+);

@@ -523,3 +523,18 @@ CREATE TABLE IF NOT EXISTS tbLabRenalRequest (
     RequestDate             datetime      NOT NULL
 );
 CREATE INDEX IF NOT EXISTS ixLabRenalRequestVisit ON tbLabRenalRequest(IdNum, RenalNum);
+
+-- Staged charge slips ---------------------------------------------------------------------------------
+
+-- The lines of the charge slip each user is about to print (lab_savechargeslip2), in the order they
+-- were staged; a user's lines are replaced at the user's next staging.
+CREATE TABLE IF NOT EXISTS tbLabChargeSlip (
+    LineID       integer PRIMARY KEY,
+    UserId       varchar(20)   NOT NULL,
+    ItemID       varchar(20)   NOT NULL,
+    Description  varchar(150)  NOT NULL DEFAULT '',
+    Quantity     numeric       NOT NULL DEFAULT 1,
+    Amount       money         NOT NULL DEFAULT 0,
+    Remarks      varchar(100)  NOT NULL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS ixLabChargeSlipUser ON tbLabChargeSlip(UserId, LineID);

@@ -133,8 +133,10 @@ void BuildFileWindow::closeEvent(QCloseEvent* event) {
 }
 
 void BuildFileWindow::reject() {
-    if (m_cancelButton) {
-        if (m_cancelButton->isEnabled() && m_cancelButton->isVisible()) m_cancelButton->click();
+    // Esc presses the cancel button while it can be pressed; while it cannot (a window between two
+    // entries, its Cancel or Delete off), Esc closes the window as it does every other build file.
+    if (m_cancelButton && m_cancelButton->isEnabled() && m_cancelButton->isVisible()) {
+        m_cancelButton->click();
         return;
     }
     close();

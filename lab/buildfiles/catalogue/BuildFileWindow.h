@@ -39,7 +39,7 @@ struct Command {
 };
 
 // A build-file window: created once, loaded again each time it opens (Form_Load), unloaded when
-// it closes (Form_Unload). Esc presses the button given to setCancelButton.
+// it closes (Form_Unload). Esc presses the button given to setCancelButton, or closes the window.
 class BuildFileWindow : public QDialog {
     Q_OBJECT
 public:
@@ -51,7 +51,8 @@ public:
 
     // The window sees every typed key first: an apostrophe becomes a backtick in every control.
     void setApostropheFilter(bool on) { m_apostropheFilter = on; }
-    // The button that Esc presses (the window's cancel button); nullptr: Esc closes the window.
+    // The button that Esc presses (the window's cancel button) while it is enabled and shown; at any
+    // other time, and with nullptr, Esc closes the window.
     void setCancelButton(QAbstractButton* button) { m_cancelButton = button; }
     QAbstractButton* cancelButton() const { return m_cancelButton; }
 

@@ -31,6 +31,15 @@ const QString kMedTechEdit = QStringLiteral("EDIT");
 const QString kMedTechCancel = QStringLiteral("CANCEL");
 
 const QString kSignatureSql = QStringLiteral("select Signature FROM BUILD_FILE..tbCoMedTech  where medtechid = ?");
+// A scanned signature is a small picture; a larger file is refused rather than read whole into
+// memory and stored in the technologist's row.
+constexpr qint64 kLargestSignature = 1024 * 1024;
+QString signatureTooLarge(const QString& file, qint64 size) {
+    return QStringLiteral("The signature picture %1 is %2 KB: a signature may be at most 1 MB (1,024 KB). Scan it "
+                          "smaller, or save it with more compression, and choose it again.")
+        .arg(QDir::toNativeSeparators(file))
+        .arg((size + 1023) / 1024);
+}
 const QString kStoreSignatureSql = QStringLiteral("UPDATE BUILD_FILE..tbCoMedTech SET Signature = ? WHERE MedTechID = ?");
 const QString kDeactivateSql = QStringLiteral("UPDATE BUILD_FILE..tbCoMedTech SET Active = 0 WHERE MedTechId = ?");
 
@@ -299,7 +308,14 @@ void frmBuildMedTech::cmdSave_Click() {
             platform::msgBox(file.errorString() + QStringLiteral(": ") + m_chosenFile, platform::MsgButtons::OK,
                              platform::MsgIcon::Exclamation);
         } else {
-            signature = file.readAll();
+            // Read no further than the limit, whatever the file grew to since it was chosen.
+            signature = file.read(kLargestSignature + 1);
+            if (signature.size() > kLargestSignature) {
+                signature.clear();
+                platform::msgBox(signatureTooLarge(m_chosenFile, file.size()), platform::MsgButtons::OK,
+                                 platform::MsgIcon::Exclamation);
+                return;
+            }
         }
     }
     // The technologist and his signature are stored together or not at all.
@@ -336,6 +352,11 @@ void frmBuildMedTech::cmdGetSignature_Click() {
     const QString file = platform::dialogs().openFileName(this, QString(), QString(), QStringLiteral("JPEG Files (*.jpg)"));
     QString error;
     bool shown = true;
+    if (!file.isEmpty() && QFileInfo(file).size() > kLargestSignature) {
+        platform::msgBox(signatureTooLarge(file, QFileInfo(file).size()), platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation);
+        return;
+    }
     if (!file.isEmpty()) {
         m_chosenFile = file;
         // The remembered path: Pictures beside the program's folder, named by the code.

@@ -125,8 +125,13 @@ QString frmDefaultPatho::NamesText() const {
 }
 
 QString frmDefaultPatho::SignaturePath() const {
-    return QDir(platform::subfolder(platform::environment().programFolder(), QStringLiteral("Pictures")))
-        .filePath(txtDoctor->text() + txtDoctorID->text() + QStringLiteral(".jpg"));
+    // The name comes from the doctor's record: only a plain file name inside the Pictures folder is
+    // read, never one that climbs out of it or names a folder of its own ("../", "/", "\\").
+    const QString name = txtDoctor->text() + txtDoctorID->text() + QStringLiteral(".jpg");
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)) ||
+        name.startsWith(QLatin1Char('.')))
+        return {};
+    return QDir(platform::subfolder(platform::environment().programFolder(), QStringLiteral("Pictures"))).filePath(name);
 }
 
 void frmDefaultPatho::LoadSchedule(const QString& doctorCode) {

@@ -23,7 +23,8 @@ public:
     QString CodesText() const;
     QString NamesText() const;
     // The picture file of the chosen doctor: Pictures under the program's folder, then the doctor
-    // box's text, the code and ".jpg".
+    // box's text, the code and ".jpg"; empty when that is not a plain file name (the doctor's name
+    // comes from his record and may hold "../").
     QString SignaturePath() const;
 
     void LoadSchedule(const QString& doctorCode);

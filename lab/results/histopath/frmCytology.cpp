@@ -14,6 +14,7 @@
 #include "platform/settings.h"
 #include "platform/vb.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -40,6 +41,25 @@ namespace {
 // A date picker may hold no date: its lowest value stands for none and shows blank.
 const QDateTime kNoDate(QDate(1753, 1, 1), QTime(0, 0));
 
+// The calendar of a picker that holds no date opens on the workstation's month, not on the lowest
+// date that stands for none.
+class BlankPickerCalendar : public QObject {
+public:
+    explicit BlankPickerCalendar(QDateTimeEdit* picker) : QObject(picker), m_picker(picker) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && m_picker->dateTime() == kNoDate) {
+            const QDate today = platform::environment().now().date();
+            static_cast<QCalendarWidget*>(watched)->setCurrentPage(today.year(), today.month());
+        }
+        return false;
+    }
+
+private:
+    QDateTimeEdit* m_picker;
+};
+
 QDateTimeEdit* datePicker(QWidget* parent, const char* name, bool withTime) {
     auto* picker = new QDateTimeEdit(parent);
     picker->setObjectName(QString::fromLatin1(name));
@@ -48,6 +68,7 @@ QDateTimeEdit* datePicker(QWidget* parent, const char* name, bool withTime) {
     picker->setSpecialValueText(QStringLiteral(" "));
     picker->setCalendarPopup(true);
     picker->setDateTime(kNoDate);
+    picker->calendarWidget()->installEventFilter(new BlankPickerCalendar(picker));
     return picker;
 }
 
@@ -385,6 +406,7 @@ void frmCytology::resetControls() {
     PreCytology->setChecked(false);
     dtpPreCytology->setEnabled(false);
     txtDRName->setEnabled(false);
+    txtDRName->setReadOnly(true);
     txtControlNum->setEnabled(false);
     fraCytology->hide();
     fraSurgical->hide();
@@ -562,7 +584,9 @@ void frmCytology::txtHospNum_Change() {
 
 void frmCytology::txtdrID_Change() {
     if (txtdrID->text() != QLatin1String("0")) return;
+    // A physician without a code: the name is typed in.
     txtDRName->clear();
+    txtDRName->setReadOnly(false);
     txtDRName->setEnabled(true);
     if (txtDRName->isVisible()) txtDRName->setFocus();
 }

@@ -2,6 +2,7 @@
 
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/guardedwindows.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shell/modShell.h"
 #include "platform/dialogs.h"
@@ -153,6 +154,8 @@ void frmAddLabUser::chkCheckAll_Click() {
 }
 
 bool frmAddLabUser::cmdSave_Click() {
+    // The right is checked when the save runs, for whoever is signed in now.
+    if (!lab::RightHoldsForSave(this)) return false;
     platform::Connection& c = db();
     const QString employee = txtEmployeeCode->text();
     bool saved = false;

@@ -1,6 +1,7 @@
 #include "lab/shell/admin/frmSetup.h"
 
 #include "lab/shared/globals.h"
+#include "lab/shared/guardedwindows.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shell/modShell.h"
 #include "platform/dialogs.h"
@@ -350,6 +351,8 @@ QString frmSetup::Validate() const {
 }
 
 bool frmSetup::cmdSave_Click() {
+    // The right is checked when the save runs, for whoever is signed in now.
+    if (!lab::RightHoldsForSave(this)) return false;
     const QString fault = Validate();
     if (!fault.isEmpty()) {
         platform::msgBox(fault, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);

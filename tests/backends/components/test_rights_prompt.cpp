@@ -1,5 +1,5 @@
 // The rights prompt passes only for an employee whose password matches and who holds the asked
-// right code for the department.
+// right code for the department; a wrong password and a missing right are told alike.
 #include "components_fixture.h"
 
 using namespace componentstest;
@@ -40,13 +40,13 @@ TEST_F(RightsPromptTest, PassesOnlyWithTheRightPasswordAndRightCode) {
         {"administrator, build files", "3", "6", "ADMIN", kPassword, true, {}},
         {"administrator, administration", "00", "7", "admin", kPassword, true, {}},
         {"technologist's supervisor clearance", "3", "1", "MT01", kPassword, true, {}},
-        {"technologist lacks build files", "3", "6", "MT01", kPassword, false, "You have no right to this function."},
-        {"right of another department", "00", "1", "MT01", kPassword, false, "You have no right to this function."},
-        {"receptionist holds no code", "3", "11", "RC01", kPassword, false, "You have no right to this function."},
-        {"wrong password", "3", "6", "ADMIN", "wrong", false, "Invalid employee ID or password."},
-        {"unknown employee", "3", "6", "NOBODY", kPassword, false, "Invalid employee ID or password."},
+        {"technologist lacks build files", "3", "6", "MT01", kPassword, false, components::kRightsPromptRefusal},
+        {"right of another department", "00", "1", "MT01", kPassword, false, components::kRightsPromptRefusal},
+        {"receptionist holds no code", "3", "11", "RC01", kPassword, false, components::kRightsPromptRefusal},
+        {"wrong password", "3", "6", "ADMIN", "wrong", false, components::kRightsPromptRefusal},
+        {"unknown employee", "3", "6", "NOBODY", kPassword, false, components::kRightsPromptRefusal},
         {"no employee typed", "3", "6", "", kPassword, false, "Please enter your employee ID."},
-        {"no right code set", "3", "", "ADMIN", kPassword, false, "You have no right to this function."},
+        {"no right code set", "3", "", "ADMIN", kPassword, false, components::kRightsPromptRefusal},
     };
     for (const Case& c : cases) {
         platform.dialogs().clearMessages();
@@ -56,7 +56,7 @@ TEST_F(RightsPromptTest, PassesOnlyWithTheRightPasswordAndRightCode) {
             EXPECT_TRUE(platform.dialogs().messages().empty()) << c.what;
         } else {
             ASSERT_EQ(platform.dialogs().messages().size(), 1u) << c.what;
-            EXPECT_EQ(platform.dialogs().lastMessage().prompt, c.message) << c.what;
+            EXPECT_EQ(platform.dialogs().lastMessage().prompt.toStdString(), c.message.toStdString()) << c.what;
             EXPECT_EQ(platform.dialogs().lastMessage().title, QStringLiteral("Build File Access Check")) << c.what;
         }
     }
@@ -108,4 +108,66 @@ TEST_F(RightsPromptTest, KeepsTheDepartmentOfThePromptBefore) {
     prompt->setPasswordRightCode(QStringLiteral("1"));
     prompt->ShowMain();
     EXPECT_FALSE(prompt->Valid()) << "MT01 holds right 1 of department 3, not of 00";
+}
+
+// The prompt is the log-in's guard: guesses are slowed, locked out after five and written to the
+// audit trail with the workstation's name; a missing right counts as a wrong password, so that a
+// guesser cannot tell the two apart; and an employee locked out at the log-in is locked out here.
+TEST_F(RightsPromptTest, GuessesAreSlowedLockedOutAndAuditedAsAtTheLogIn) {
+    factory->setAudit([](platform::Connection& c, const QString& user, const QString& remarks) {
+        c.call(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"), {user, QStringLiteral("LB"), remarks});
+    });
+    prompt = factory->createRightsPrompt();
+    QDateTime now = support::fixedNow();
+    db->setClock(now);
+    // MT01 guesses at the administration rights: a wrong password, then his own (he lacks the right).
+    int wait = 1;
+    for (int attempt = 1; attempt <= components::kMaxFailures; ++attempt) {
+        SCOPED_TRACE(attempt);
+        platform.dialogs().clearMessages();
+        ask(QStringLiteral("00"), QStringLiteral("7"), QStringLiteral("MT01"), attempt % 2 ? QStringLiteral("guess") : kPassword);
+        EXPECT_FALSE(prompt->Valid());
+        EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(components::kRightsPromptRefusal))
+            << platform.dialogs().lastMessage().prompt.toStdString();
+        if (attempt == components::kMaxFailures) break;
+        if (attempt > 1) {
+            // Too soon: refused without a check, whatever is typed.
+            const quint64 checks = components::passwordChecks();
+            ask(QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("MT01"), kPassword);
+            EXPECT_FALSE(prompt->Valid());
+            EXPECT_EQ(components::passwordChecks(), checks);
+            EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(QStringLiteral("Too many failed log-ons")));
+            now = now.addSecs(wait);
+            db->setClock(now);
+            wait *= 2;
+        }
+    }
+    EXPECT_TRUE(platform.dialogs().lastMessage().prompt.endsWith(QStringLiteral("locked for 15 minutes.")));
+    // Locked out: the right he holds is refused too, and the log-in refuses his user ID.
+    ask(QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("MT01"), kPassword);
+    EXPECT_FALSE(prompt->Valid());
+    EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(QStringLiteral("This employee ID is locked")));
+    EXPECT_TRUE(components::logOn(*db, QStringLiteral("MT01"), kPassword).employeeId.isEmpty());
+
+    // An administrator locked out by guesses at the log-in is locked out at the prompt.
+    for (int attempt = 1; attempt <= components::kMaxFailures; ++attempt) {
+        components::logOn(*db, QStringLiteral("admin"), QStringLiteral("guess"));
+        now = now.addSecs(60);
+        db->setClock(now);
+    }
+    ask(QStringLiteral("00"), QStringLiteral("7"), QStringLiteral("ADMIN"), kPassword);
+    EXPECT_FALSE(prompt->Valid());
+    EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(QStringLiteral("This employee ID is locked")));
+
+    const platform::Recordset lines = db->queryNative(
+        QStringLiteral("SELECT UserId, Remarks, HostName FROM Build_File.tbBuild_LogUserUpdate ORDER BY LogID"));
+    QStringList seen;
+    for (const auto& row : lines.rows()) {
+        seen << row[0].toString() + QLatin1Char(' ') + row[1].toString();
+        EXPECT_FALSE(row[2].toString().isEmpty());
+    }
+    QStringList expected;
+    for (int i = 0; i < components::kMaxFailures; ++i) expected << QStringLiteral("MT01 FAILED RIGHTS PROMPT LOG-ON");
+    expected << QStringLiteral("MT01 LOCKED OUT AFTER 5 FAILED LOG-ONS");
+    EXPECT_EQ(seen, expected);
 }

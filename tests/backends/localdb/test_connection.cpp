@@ -1,6 +1,7 @@
 // The stand-in connection: opening, binding, procedures, transactions, the command log and the fault
 // hook.
 #include "backends/localdb/localdb.h"
+#include "backends/localdb/schema.h"
 #include "platform/money.h"
 #include "tests/support/localdb_fixture.h"
 #include "tests/backends/localdb/printers.h"
@@ -73,11 +74,19 @@ protected:
     std::shared_ptr<LocalConnection> conn;
 };
 
-TEST_F(LocalDb, EveryDatabaseIsAttachedUnderItsName) {
+// One file holds every database, each a name-space of its tables that the program names as it always
+// did (Laboratory..tbX, Billing.dbo.tbY).
+TEST_F(LocalDb, EveryDatabaseIsANameSpaceOfTheOneFile) {
     platform::Recordset rs = conn->queryNative(QStringLiteral("PRAGMA database_list"));
     QStringList names;
     for (const auto& row : rs.rows()) names << row[1].toString();
-    for (const QString& db : localdb::databaseNames()) EXPECT_TRUE(names.contains(db)) << db.toStdString();
+    names.removeAll(QStringLiteral("temp"));
+    EXPECT_EQ(names, QStringList{QStringLiteral("main")});
+    for (const auto& schema : localdb::detail::schemas())
+        for (const auto& table : schema.tables) {
+            const QString tsql = QStringLiteral("select count(*) as n from %1.dbo.%2").arg(schema.database, table.name);
+            EXPECT_NO_THROW(conn->query(tsql)) << tsql.toStdString();
+        }
     EXPECT_EQ(conn->defaultDatabase(), QStringLiteral("LABORATORY"));
     EXPECT_EQ(conn->commandTimeout(), 120);
     EXPECT_TRUE(conn->createdNow());
@@ -580,8 +589,9 @@ TEST(LocalDbMemory, SecondConnectionReadsDuringATransaction) {
 
 namespace {
 
-// Files in a data folder, where a second connection's read lock makes a commit fail with "database is
-// locked" (in memory the connections share one cache and never wait for each other).
+// Files in a data folder. A reader never makes a commit fail there (write-ahead logging), so a
+// commit is made to fail by a check SQLite makes only at the commit: a deferred foreign key that
+// every new scratch row breaks.
 class LocalDbFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -590,13 +600,19 @@ protected:
         conn->setCommandTimeout(0);
         makeScratch(*conn);
     }
-    // Holds a read lock on the Laboratory database until released.
-    void holdReadLock() {
-        reader = LocalConnection::open({dir.path()});
-        reader->execNative(QStringLiteral("BEGIN"));
-        reader->queryNative(QStringLiteral("SELECT count(*) FROM Laboratory.tbScratch"));
+    // From now on every commit that keeps a new scratch row fails, until allowed again.
+    void refuseCommits() {
+        conn->execNative(QStringLiteral("CREATE TABLE IF NOT EXISTS Laboratory.tbScratchKeys (Code text PRIMARY KEY)"));
+        conn->execNative(QStringLiteral("CREATE TABLE IF NOT EXISTS Laboratory.tbScratchRefs (Code text REFERENCES "
+                                        "Laboratory.tbScratchKeys (Code) DEFERRABLE INITIALLY DEFERRED)"));
+        conn->execNative(QStringLiteral("CREATE TRIGGER IF NOT EXISTS Laboratory.tbScratchGuard AFTER INSERT ON tbScratch "
+                                        "BEGIN INSERT INTO tbScratchRefs (Code) VALUES (NEW.Code); END"));
+        conn->execNative(QStringLiteral("PRAGMA foreign_keys = ON"));
     }
-    void releaseReadLock() { reader.reset(); }
+    void allowCommits() {
+        conn->execNative(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        conn->execNative(QStringLiteral("DROP TRIGGER Laboratory.tbScratchGuard"));
+    }
     localdb::Options options() const { return {dir.path(), /*logCommands=*/true}; }
     int keptRows() {
         conn->close();
@@ -606,7 +622,6 @@ protected:
 
     QTemporaryDir dir;
     std::shared_ptr<LocalConnection> conn;
-    std::shared_ptr<LocalConnection> reader;
 };
 
 // After a commit that fails, the connection is outside a transaction with nothing of it kept, so the
@@ -624,15 +639,15 @@ TEST_F(LocalDbFiles, FailedCommitLeavesTheConnectionOutsideATransaction) {
     };
     for (const auto& [name, save] : saves) {
         SCOPED_TRACE(name);
-        holdReadLock();
+        refuseCommits();
         try {
             save();
-            ADD_FAILURE() << "the commit succeeded under a read lock";
+            ADD_FAILURE() << "the commit succeeded";
         } catch (const DatabaseError& e) {
-            EXPECT_TRUE(e.description().contains("locked")) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains("FOREIGN KEY")) << e.description().toStdString();
         }
         EXPECT_FALSE(conn->inTransaction());
-        releaseReadLock();
+        allowCommits();
 
         conn->clearCommandLog();
         conn->call(QStringLiteral("Lab_TestStoreScratch"), {"kept", name});

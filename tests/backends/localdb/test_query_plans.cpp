@@ -59,6 +59,8 @@ TEST(QueryPlans, EveryProcedureUsesAnIndexOnGrowingTables) {
 TEST(QueryPlans, ListedStatementsUseAnIndexOnGrowingTables) {
     auto conn = support::freshDatabase();
     const char* const statements[] = {
+        // the posting engine: every row's exam at once
+        "SELECT LabExamID, Form, SectionID FROM Build_File..tbCoLabExam WHERE LabExamID IN (?, ?, ?)",
         // pricing and the mark-up engine
         "Select * from Station..tbNurseCommunicationFile where requestnum = ?",
         "Select Top 1 isNull(StationID,'') as StationID from Station..tbNurseCommunicationFile where requestnum = ?",
@@ -129,6 +131,12 @@ TEST(QueryPlans, ListedStatementsUseAnIndexOnGrowingTables) {
         "SELECT m.RequestDate, m.RefNum, m.HospNum, m.ItemID, coalesce(e.LabExam, m.ItemID) AS Exam, m.Stat "
         "FROM Laboratory..tbLabMaster m LEFT JOIN Build_File..tbCoLabExam e ON e.LabExamID = m.ItemID "
         "WHERE m.SectionID = ? AND m.ResultStatus IS NULL ORDER BY m.RequestDate",
+        // the cash window: its assessment number, staged slip and package entry
+        "UPDATE Billing..tbAssessmentNum SET AssessmentNum = AssessmentNum + 1",
+        "Select AssessmentNum as ChargeSlip from Billing..tbAssessmentNum",
+        "delete from laboratory..tbLabChargeSlip where UserId = ?",
+        "SELECT LastName, FirstName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?",
+        "Select * from Build_File..tbCoLabProfile Where ExamId = ?",
     };
     for (const char* tsql : statements) {
         const auto scans = support::growingTableScansOfStatement(*conn, QString::fromLatin1(tsql));

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <sys/mount.h>
@@ -33,11 +34,11 @@ TEST(SchemaLoader, QualifiesNamesAndComparesTextWithoutCase) {
         "CREATE UNIQUE INDEX ixB ON tbA (Amount);\n"));
     ASSERT_EQ(s.statements.size(), 3);
     EXPECT_EQ(s.statements[0],
-              "CREATE TABLE IF NOT EXISTS \"Billing\".\"tbA\" (Code varchar(10) NOT NULL DEFAULT '' COLLATE NOCASE, Qty int, "
+              "CREATE TABLE IF NOT EXISTS \"Billing.tbA\" (Code varchar(10) NOT NULL DEFAULT '' COLLATE NOCASE, Qty int, "
               "Amount money, Note text COLLATE NOCASE, Flag char(1) COLLATE BINARY, [Odd Name] nvarchar(5) COLLATE NOCASE, "
               "PRIMARY KEY (Code))");
-    EXPECT_EQ(s.statements[1], "CREATE INDEX IF NOT EXISTS \"Billing\".\"ixA\" ON \"tbA\" (Qty, Code)");
-    EXPECT_EQ(s.statements[2], "CREATE UNIQUE INDEX IF NOT EXISTS \"Billing\".\"ixB\" ON \"tbA\" (Amount)");
+    EXPECT_EQ(s.statements[1], "CREATE INDEX IF NOT EXISTS \"Billing.ixA\" ON \"Billing.tbA\" (Qty, Code)");
+    EXPECT_EQ(s.statements[2], "CREATE UNIQUE INDEX IF NOT EXISTS \"Billing.ixB\" ON \"Billing.tbA\" (Amount)");
     ASSERT_EQ(s.tables.size(), 1);
     EXPECT_EQ(s.tables[0].columnNames, (QStringList{"code", "qty", "amount", "note", "flag", "odd name"}));
 }
@@ -62,12 +63,14 @@ protected:
     localdb::Options options() const { return {dir.path() + QStringLiteral("/data")}; }
 };
 
-TEST_F(DataFolder, CreatesTheFilesOnFirstStartAndKeepsRows) {
+TEST_F(DataFolder, CreatesTheFileOnFirstStartAndKeepsRows) {
     {
         auto conn = LocalConnection::open(options());
         EXPECT_TRUE(conn->createdNow());
+        // Every database in the one file.
+        EXPECT_TRUE(QFile::exists(options().dataFolder + QStringLiteral("/Hospital.db")));
         for (const QString& db : localdb::databaseNames())
-            EXPECT_TRUE(QFile::exists(options().dataFolder + u'/' + db + QStringLiteral(".db"))) << db.toStdString();
+            EXPECT_FALSE(QFile::exists(options().dataFolder + u'/' + db + QStringLiteral(".db"))) << db.toStdString();
         support::insertRow(*conn, QStringLiteral("Laboratory.tbLabSetUp"), {{"AutoLock", 1}, {"AutoLockTime", "5"}});
     }
     auto again = LocalConnection::open(options());
@@ -79,7 +82,7 @@ TEST_F(DataFolder, CreatesTheFilesOnFirstStartAndKeepsRows) {
 // A save that spans two databases commits or rolls back as a whole.
 TEST_F(DataFolder, ATransactionSpansTheDatabases) {
     auto conn = LocalConnection::open(options());
-    EXPECT_TRUE(QFile::exists(options().dataFolder + QStringLiteral("/Main.db")));
+    EXPECT_TRUE(QFile::exists(options().dataFolder + QStringLiteral("/Hospital.db")));
     conn->beginTrans();
     conn->execute(QStringLiteral("INSERT INTO Laboratory..tbLabSetUp (AutoLock) VALUES (?)"), {1});
     conn->execute(QStringLiteral("INSERT INTO Patient_Data..tbLastWalkInNum (lastopd, transnum) VALUES (?, ?)"), {"1", "2"});
@@ -96,17 +99,14 @@ TEST_F(DataFolder, ATransactionSpansTheDatabases) {
     EXPECT_EQ(support::rowCount(again, QStringLiteral("Patient_Data.tbLastWalkInNum")), 1);
 }
 
-// SQLite makes a transaction atomic across attached files only with a rollback journal (never WAL),
-// so every file keeps one; a save that fails at any of its steps, between the writes to two
-// databases included, leaves nothing in either.
+// The databases share one file with write-ahead logging, so a save is one commit of one file; a save
+// that fails at any of its steps, between the writes to two databases included, leaves nothing in
+// either.
 TEST_F(DataFolder, AFailureBetweenTheWritesToTwoDatabasesLeavesNeither) {
     auto conn = LocalConnection::open(options());
-    for (const QString& db : localdb::databaseNames()) {
-        const QString mode =
-            conn->queryNative(QStringLiteral("PRAGMA \"%1\".journal_mode").arg(db)).text(0).toLower();
-        EXPECT_NE(mode, "wal") << db.toStdString();
-        EXPECT_NE(mode, "off") << db.toStdString();
-    }
+    for (const QString& db : localdb::databaseNames())
+        EXPECT_EQ(conn->queryNative(QStringLiteral("PRAGMA \"%1\".journal_mode").arg(db)).text(0).toLower(), "wal")
+            << db.toStdString();
     for (int step = 1; step <= 4; ++step) {
         conn->failCommand(step);
         EXPECT_THROW(
@@ -149,6 +149,7 @@ TEST_F(DataFolder, ADamagedFileIsNamedAndNothingIsWritten) {
         EXPECT_TRUE(e.description().contains(QStringLiteral("backup"))) << e.description().toStdString();
     }
     EXPECT_FALSE(QFile::exists(options().dataFolder + QStringLiteral("/Laboratory.db")));
+    EXPECT_FALSE(QFile::exists(options().dataFolder + QStringLiteral("/Hospital.db")));
 }
 
 // A file damaged in the middle (a header that reads well) is found when the program opens the
@@ -163,23 +164,23 @@ TEST_F(DataFolder, ADamagedFileIsFoundBeforeAnythingIsMade) {
                                         "SELECT 1, 'a fairly long set-up row value' FROM n"));
     }
     const auto truncated = [&](const QString& folder) {
-        QFile in(source.filePath(QStringLiteral("Password.db")));
-        QFile out(folder + QStringLiteral("/Password.db"));
+        QFile in(source.filePath(QStringLiteral("Hospital.db")));
+        QFile out(folder + QStringLiteral("/Hospital.db"));
         ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
         out.write(in.read(in.size() / 2));
     };
     const auto garbagePage = [&](const QString& folder) {
         for (const QString& f : QDir(source.path()).entryList({QStringLiteral("*.db")}, QDir::Files))
             QFile::copy(source.filePath(f), folder + u'/' + f);
-        QFile file(folder + QStringLiteral("/Laboratory.db"));
+        QFile file(folder + QStringLiteral("/Hospital.db"));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_GT(file.size(), 8 * 4096);
         file.seek(file.size() - 4 * 4096);
         file.write(QByteArray(4096, '\xAB'));
     };
     const std::pair<const char*, std::function<void(const QString&)>> cases[] = {
-        {"Password.db", truncated},
-        {"Laboratory.db", garbagePage},
+        {"Hospital.db", truncated},
+        {"Hospital.db", garbagePage},
     };
     for (const auto& [damaged, damage] : cases) {
         SCOPED_TRACE(damaged);
@@ -298,13 +299,13 @@ TEST_F(DataFolder, AFolderThatCannotBeWrittenIsNamed) {
 TEST_F(DataFolder, AReadOnlyDatabaseFileIsNamed) {
     if (::geteuid() == 0) GTEST_SKIP() << "file modes do not bind root";
     LocalConnection::open(options())->close();
-    const QString file = options().dataFolder + QStringLiteral("/Station.db");
+    const QString file = options().dataFolder + QStringLiteral("/Hospital.db");
     ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner));
     try {
         LocalConnection::open(options());
         ADD_FAILURE() << "opened a read-only database file";
     } catch (const DatabaseError& e) {
-        EXPECT_TRUE(e.description().contains(QStringLiteral("Station.db"))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("Hospital.db"))) << e.description().toStdString();
         EXPECT_TRUE(e.description().contains(QStringLiteral("read-only"))) << e.description().toStdString();
     }
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
@@ -343,29 +344,171 @@ namespace {
 TEST(SchemaLoader, UpgradeOfOneFileKeepsEveryRow) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-    sqlite3_exec(db, "ATTACH DATABASE ':memory:' AS \"Billing\"", nullptr, nullptr, nullptr);
     auto v1 = localdb::detail::parseSchema(QStringLiteral("Billing"), QStringLiteral("CREATE TABLE IF NOT EXISTS tbA (Code varchar(5));"));
     auto v2 = localdb::detail::parseSchema(QStringLiteral("Billing"), QStringLiteral(
         "CREATE TABLE IF NOT EXISTS tbA (Code varchar(5), Qty int NOT NULL, Name varchar(9) NOT NULL, Note text);\n"
         "CREATE TABLE IF NOT EXISTS tbB (K int);\nCREATE INDEX IF NOT EXISTS ixA ON tbA(Qty);"));
     localdb::detail::applySchemas(db, {v1});
-    sqlite3_exec(db, "INSERT INTO Billing.tbA (Code) VALUES ('k1'), ('k2')", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "INSERT INTO \"Billing.tbA\" (Code) VALUES ('k1'), ('k2')", nullptr, nullptr, nullptr);
     localdb::detail::applySchemas(db, {v2});
     localdb::detail::applySchemas(db, {v2});  // the same version again changes nothing
 
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT Code, Qty, Name, Note FROM Billing.tbA WHERE Code = 'K1'", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT Code, Qty, Name, Note FROM \"Billing.tbA\" WHERE Code = 'K1'", -1, &st, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);  // found without regard to case: the text column is NOCASE
     EXPECT_EQ(sqlite3_column_int(st, 1), 0);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)), "");
     EXPECT_EQ(sqlite3_column_type(st, 3), SQLITE_NULL);
     sqlite3_finalize(st);
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM Billing.tbA, Billing.sqlite_master m WHERE m.name IN ('tbB', 'ixA')", -1,
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM \"Billing.tbA\", sqlite_master m WHERE m.name IN ('Billing.tbB', 'Billing.ixA')", -1,
                                  &st, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(st, 0), 4);  // two rows kept, times the new table and index
     sqlite3_finalize(st);
     sqlite3_close(db);
+}
+
+}  // namespace
+
+#include "tests/support/earlier_layout.h"
+
+#include <QCryptographicHash>
+
+namespace {
+
+// Every file of a folder, sub-folders included, with a hash of its bytes: what "left as it was" means.
+QMap<QString, QByteArray> folderContents(const QString& folder) {
+    QMap<QString, QByteArray> out;
+    QDir dir(folder);
+    for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden)) {
+        QFile file(dir.filePath(f));
+        if (file.open(QIODevice::ReadOnly)) out.insert(f, QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1));
+    }
+    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const auto& [name, hash] : folderContents(dir.filePath(sub)).asKeyValueRange()) out.insert(sub + u'/' + name, hash);
+    return out;
+}
+
+// A folder of the earlier layout (a file per database) with rows in several databases, a column the
+// present schema no longer has and a table it never had.
+void earlierFolderWithRows(const QString& folder) {
+    support::writeEarlierLayout(folder, {}, [](sqlite3* db, const QString& database) {
+        if (database == QLatin1String("Laboratory")) {
+            support::bareExec(db, QStringLiteral("INSERT INTO tbLabSetUp (AutoLock, AutoLockTime) VALUES (1, '15')"));
+            support::bareExec(db, QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                "INSERT INTO tbLabMaster (HospNum, IDNum, ItemID, RefNum, RequestDate, SectionID, Amount) "
+                "SELECT 'H' || i, 'A' || i, '1001', 'C' || i || 'L', '2026-11-30 08:00:00', 'HEM', 150.25 FROM n"));
+            support::bareExec(db, QStringLiteral("ALTER TABLE tbLabMaster ADD COLUMN OldNote varchar(20)"));
+            support::bareExec(db, QStringLiteral("UPDATE tbLabMaster SET OldNote = 'kept' WHERE RefNum = 'C7L'"));
+            support::bareExec(db, QStringLiteral("CREATE TABLE tbRetired (Code varchar(5), Name varchar(20))"));
+            support::bareExec(db, QStringLiteral("INSERT INTO tbRetired VALUES ('R1', 'retired list')"));
+        } else if (database == QLatin1String("Patient_Data")) {
+            support::bareExec(db, QStringLiteral("INSERT INTO tbLastWalkInNum (lastopd, transnum) VALUES ('41', '7')"));
+        } else if (database == QLatin1String("Hemodialysis")) {
+            support::bareExec(db, QStringLiteral("CREATE TABLE tbDialysisLog (Session int, Note text)"));
+            support::bareExec(db, QStringLiteral("INSERT INTO tbDialysisLog VALUES (1, 'first'), (2, 'second')"));
+        }
+    });
+}
+
+TEST_F(DataFolder, AFolderOfTheEarlierLayoutIsMovedIntoOneFileWithEveryRow) {
+    earlierFolderWithRows(options().dataFolder);
+    const auto earlier = folderContents(options().dataFolder);
+    {
+        auto conn = LocalConnection::open(options());
+        EXPECT_FALSE(conn->createdNow());
+        EXPECT_FALSE(conn->holdsNoRows());
+        EXPECT_EQ(conn->query(QStringLiteral("select AutoLockTime from Laboratory..tbLabSetUp")).text(0), "15");
+        EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbLabMaster")), 300);
+        EXPECT_EQ(conn->query(QStringLiteral("select sum(Amount) as s from Laboratory..tbLabMaster")).value(0).toDouble(), 300 * 150.25);
+        EXPECT_EQ(conn->query(QStringLiteral("select OldNote from Laboratory..tbLabMaster where RefNum = ?"), {"C7L"}).text(0), "kept");
+        EXPECT_EQ(conn->query(QStringLiteral("select Name from Laboratory..tbRetired")).text(0), "retired list");
+        EXPECT_EQ(conn->query(QStringLiteral("select transnum from Patient_Data..tbLastWalkInNum")).text(0), "7");
+        EXPECT_EQ(support::rowCount(conn, QStringLiteral("Hemodialysis.tbDialysisLog")), 2);
+        // Written on as any folder: a new row in two databases at once.
+        platform::Transaction t(*conn);
+        conn->execute(QStringLiteral("insert into Laboratory..tbLabSetUp (AutoLock) values (?)"), {0});
+        conn->execute(QStringLiteral("insert into Patient_Data..tbLastWalkInNum (lastopd, transnum) values (?, ?)"), {"42", "8"});
+        t.commit();
+    }
+    // The earlier files are kept as they were, out of the folder's way; the next start moves nothing.
+    const QString kept = options().dataFolder + QStringLiteral("/Earlier layout");
+    for (const QString& db : localdb::databaseNames()) {
+        const QString file = db + QStringLiteral(".db");
+        EXPECT_FALSE(QFile::exists(options().dataFolder + u'/' + file)) << file.toStdString();
+        EXPECT_EQ(folderContents(kept).value(file), earlier.value(file)) << file.toStdString();
+    }
+    auto again = LocalConnection::open(options());
+    EXPECT_EQ(support::rowCount(again, QStringLiteral("Laboratory.tbLabMaster")), 300);
+    EXPECT_EQ(support::rowCount(again, QStringLiteral("Laboratory.tbLabSetUp")), 2);
+    EXPECT_EQ(support::rowCount(again, QStringLiteral("Patient_Data.tbLastWalkInNum")), 2);
+}
+
+// Every file of the earlier layout is checked before anything is written: one damaged, missing its
+// journal's roll-back, or a copy that cannot finish, and the folder is left exactly as it was, with a
+// message that names the file and says what to do.
+TEST_F(DataFolder, ADamagedFolderOfTheEarlierLayoutIsLeftUntouched) {
+    const auto garbagePage = [](const QString& file) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_GT(f.size(), 4 * 4096);
+        f.seek(f.size() - 2 * 4096);
+        f.write(QByteArray(4096, '\xAB'));
+    };
+    const auto truncated = [](const QString& file) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(f.size() / 2));
+    };
+    const auto notADatabase = [](const QString& file) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("this is not a database at all, just some text that is long enough");
+    };
+    const auto journalLeft = [](const QString& file) {
+        QFile f(file + QStringLiteral("-journal"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(512, '\0'));
+    };
+    // A row the present schema refuses: the copy stops half-way, and nothing of it stays.
+    const auto refusedRow = [](const QString& file) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+        support::bareExec(db, QStringLiteral("DROP TABLE tbLabSetUp"));
+        support::bareExec(db, QStringLiteral("CREATE TABLE tbLabSetUp (AutoLock bit, AutoLockTime varchar(10))"));
+        support::bareExec(db, QStringLiteral("INSERT INTO tbLabSetUp VALUES (1, NULL)"));
+        sqlite3_close(db);
+    };
+    const struct Case {
+        const char* file;
+        std::function<void(const QString&)> damage;
+        const char* said;
+    } cases[] = {
+        {"Laboratory.db", garbagePage, "damaged"},
+        {"Password.db", truncated, "damaged"},
+        {"Billing.db", notADatabase, "damaged"},
+        {"Station.db", journalLeft, "damaged"},
+        {"Laboratory.db", refusedRow, "could not be moved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir folder;
+        earlierFolderWithRows(folder.path());
+        c.damage(folder.filePath(QString::fromLatin1(c.file)));
+        const auto before = folderContents(folder.path());
+        try {
+            LocalConnection::open({folder.path()});
+            ADD_FAILURE() << "opened a damaged folder";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.description().contains(QLatin1String(c.said))) << e.description().toStdString();
+            if (QLatin1String(c.said) == QLatin1String("damaged")) {
+                EXPECT_TRUE(e.description().contains(QLatin1String(c.file))) << e.description().toStdString();
+            }
+            EXPECT_TRUE(e.description().contains(QStringLiteral("Nothing was"))) << e.description().toStdString();
+        }
+        EXPECT_EQ(folderContents(folder.path()), before);
+    }
 }
 
 }  // namespace

@@ -575,3 +575,37 @@ TEST(Translator, ProgramStatementsGiveTheRightRows) {
 }
 
 }  // namespace
+
+// A report's statement keeps the server's text limits: space, replace and texts joined by value give
+// at most 8,000 characters unless a longer value (a max type) goes in, so that a report cannot grow a
+// text until the workstation runs out of memory (replace of replace multiplies); a longer value still
+// joins whole, and even a max value stops at 16 MiB.
+TEST(Translator, ReportTextKeepsTheServersLimits) {
+    auto conn = support::freshDatabase();
+    const QString long9000(9000, u'x');
+    struct Case {
+        const char* expression;
+        QVariantList params;
+        qint64 length;  // -1: refused as too long
+    };
+    const Case cases[] = {
+        // (len() leaves trailing spaces out, as the server's does: spaces are counted as x.)
+        {"replace(space(100000000), ' ', 'x')", {}, 8000},
+        {"replace(? + ?, ' ', 'x')", {QString(8000, u' '), QString(8000, u' ')}, 8000},
+        {"replace(space(8000), ' ', replace(space(8000), ' ', 'x'))", {}, 8000},
+        {"replace('abc', 'b', 'xxxxxxxxxx')", {}, 12},
+        {"? + 'y'", {long9000}, 9001},
+        {"replace(?, 'x', 'yy')", {long9000}, 18000},
+        {"replace(?, 'x', replace(space(8000), ' ', 'z'))", {long9000}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        const QString sql = QStringLiteral("select len(%1) as A").arg(QString::fromUtf8(c.expression));
+        try {
+            EXPECT_EQ(conn->queryReadOnly(sql, c.params).value(0).toLongLong(), c.length);
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(c.length, -1) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains("The text is too long")) << e.description().toStdString();
+        }
+    }
+}

@@ -220,6 +220,39 @@ TEST(ProcessEnvironment, UserNameFallsBackToUser) {
     hadUser ? qputenv("USER", savedUser) : qunsetenv("USER");
 }
 
+// The administrator's first password given in the environment: the program takes it out at start
+// and its own /proc/self/environ no longer holds it, while start-up still gets the value. Run in a
+// process of its own (this test program again), started with the variable as a user starts the
+// program, since only a process's starting environment shows there.
+TEST(ProcessEnvironment, StartedWithASecretTheProcessEnvironmentNoLongerHoldsIt) {
+    const QByteArray secret = "Ward7-first-password";
+    if (qEnvironmentVariableIsSet("LAB_TEST_WITHDRAW_CHILD")) {
+        ASSERT_EQ(qgetenv("LAB_ADMIN_PASSWORD"), secret);  // as the process was started
+        qtui::ProcessEnvironment::withdrawSecrets();
+        QFile own(QStringLiteral("/proc/self/environ"));
+        ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+        const QByteArray block = own.readAll();
+        EXPECT_FALSE(block.contains(secret));
+        EXPECT_TRUE(block.contains("LAB_TEST_WITHDRAW_CHILD=1"));  // the rest stays
+        EXPECT_FALSE(qEnvironmentVariableIsSet("LAB_ADMIN_PASSWORD"));
+        qtui::ProcessEnvironment env;
+        EXPECT_EQ(env.takeSecret(QStringLiteral("LAB_ADMIN_PASSWORD")), QString::fromLatin1(secret));
+        EXPECT_EQ(env.takeSecret(QStringLiteral("LAB_ADMIN_PASSWORD")), QString());  // taken once
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LAB_ADMIN_PASSWORD"), QString::fromLatin1(secret));
+    environment.insert(QStringLiteral("LAB_TEST_WITHDRAW_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ProcessEnvironment.StartedWithASecretTheProcessEnvironmentNoLongerHoldsIt")});
+    ASSERT_TRUE(child.waitForFinished(-1));
+    const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
 TEST(ProcessEnvironment, ProgramFolderRule) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

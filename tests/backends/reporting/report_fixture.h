@@ -42,7 +42,9 @@ class ReportFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        engine = std::make_unique<reporting::DefinitionEngine>(db, folder.path());
+        // The procedures these tests' own definitions call stand for report procedures here.
+        engine = std::make_unique<reporting::DefinitionEngine>(
+            db, folder.path(), QStringList{QStringLiteral("Lab_Report_Daily"), QStringLiteral("Lab_ReaderFees")});
     }
 
     void define(const QString& fileName, const QByteArray& json) {

@@ -87,10 +87,9 @@ TEST_F(ReportFixture, ExportToAFolderThatDoesNotExistIsAnError) {
         EXPECT_THROW(report->exportTo(folder.filePath("missing/out.file"), format), platform::ReportError) << int(format);
 }
 
-// An exported file is the user's document: a new one gets the rights any file saved there gets
-// (not the private ones of the scratch file it is written in first), and writing over an existing
-// one keeps that file's rights.
-TEST_F(ReportFixture, AnExportHasTheRightsOfAFileSavedThere) {
+// An exported report holds patients' data: whatever the user's umask, a new export is his alone
+// (0600), and writing over an earlier export that others could read makes it his alone too.
+TEST_F(ReportFixture, AnExportIsPrivateToTheUser) {
     auto report = openLogbook({{"CHE", "C1", "FBS", 1}});
     const mode_t before = ::umask(022);
     const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
@@ -103,8 +102,8 @@ TEST_F(ReportFixture, AnExportHasTheRightsOfAFileSavedThere) {
         SCOPED_TRACE(name);
         const QString path = folder.filePath(name);
         report->exportTo(path, format);
-        EXPECT_EQ(QFile::permissions(path) & kinds, shared);
-        ASSERT_TRUE(QFile::setPermissions(path, own));
+        EXPECT_EQ(QFile::permissions(path) & kinds, own);
+        ASSERT_TRUE(QFile::setPermissions(path, shared));
         report->exportTo(path, format);
         EXPECT_EQ(QFile::permissions(path) & kinds, own);
         EXPECT_GT(QFileInfo(path).size(), 100);

@@ -88,8 +88,9 @@ TEST_F(ReportFixture, NestedGroupsCloseInnerAndOuterTotalsInOrder) {
                                  "end D d2 1 = 8.00", "end S HEM 1 = 8.00", "all 4 = 15.00"}));
 }
 
-// Without a format a value prints in its general form: a date alone as the short date, a picture
-// as nothing, an amount and an unformatted sum without trailing zeros.
+// Without a format a value prints in its general form: a date as every report prints its dates
+// (mm/dd/yyyy, with its time of day when it has one), a picture as nothing, an amount and an
+// unformatted sum without trailing zeros.
 TEST_F(ReportFixture, ValuesWithoutAFormatPrintInTheirGeneralForm) {
     define("General.json", R"({
       "title": "General",
@@ -108,8 +109,8 @@ TEST_F(ReportFixture, ValuesWithoutAFormatPrintInTheirGeneralForm) {
     auto report = engine->open("General.rpt");
     const auto details = bands(*report, Kind::Detail);
     ASSERT_EQ(details.size(), 2);
-    EXPECT_EQ(details[0].cells, (QStringList{"abc", "12/5/2026", "12/5/2026 3:04:05 PM", "12.5", "", "True"}));
-    EXPECT_EQ(details[1].cells, (QStringList{"", "12/30/1899", "12/6/2026", "2.25", "", "False"}));
+    EXPECT_EQ(details[0].cells, (QStringList{"abc", "12/05/2026", "12/05/2026 3:04:05 PM", "12.5", "", "True"}));
+    EXPECT_EQ(details[1].cells, (QStringList{"", "12/30/1899", "12/06/2026", "2.25", "", "False"}));
     EXPECT_EQ(bands(*report, Kind::GrandTotal).value(0).cells, (QStringList{"2", "", "", "14.75", "", ""}));
 }
 

@@ -7,6 +7,7 @@
 #include "tests/support/query_plans.h"
 
 #include <QDir>
+#include <QHash>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -87,6 +88,28 @@ TEST(ReportsOnTheStandIn, PriceListGroupsActiveExamsBySectionWithTheirRates) {
     EXPECT_TRUE(text.contains("2 exams in all")) << text.toStdString();
 }
 
+// The reports (file/definition name) whose order no index gives, so that SQLite sorts the rows in
+// range before the first page can show, each with why that is no wait for the user (or why no index
+// can give the order).
+static const QHash<QString, QString>& sortedWhole() {
+    static const QHash<QString, QString> reasons = {
+        {"CommRequestPerPatient/CommRequestPerPatient", "one admission's requests, found by an index, then sorted"},
+        {"LRA_Logbook_PerPatient/LRA_Logbook_PerPatient", "one patient's requests in a date range, found by an index, then sorted"},
+        {"PatientLedger/PatientLedger", "one admission's charges, found by an index, then sorted"},
+        {"StatementOfAccountPatientsLedgerByDepartment/StatementOfAccountPatientsLedgerByDepartment",
+         "one admission's bill lines of two tables, found by their indexes, then sorted together"},
+        {"StatementOfAccountPatientsLedgerByDepartment/MedicalFee", "one admission's readers' fees, totalled and sorted"},
+        {"StatementOfAccountPatientsLedgerByDepartment/HospitalBill", "one admission's charges, totalled and sorted"},
+        {"ItemsExamsList/ItemsExamsList", "the exam list, kept by hand, sorted by section name"},
+        {"ListExamsLab/ListExamsLab", "the exam list, kept by hand, sorted by section name"},
+        {"LabReport_UserLogs/LabReport_UserLogs", "the lines this workstation has just put in its own scratch table"},
+        // The rows of a date range grouped by section: an index led by the section would be read
+        // whole for any range (a full scan), and one led by the date gives no section order.
+        {"ExampleGroupedLogbook/ExampleGroupedLogbook", "a date range grouped by section: no index serves both"},
+    };
+    return reasons;
+}
+
 // Every report of reports/, whoever adds it: its data commands (and those of its sub-reports) are
 // served by an index on the tables that grow, at each database the report may be pointed at.
 TEST(ReportsOnTheStandIn, EveryDataCommandUsesAnIndexOnGrowingTables) {
@@ -119,6 +142,14 @@ TEST(ReportsOnTheStandIn, EveryDataCommandUsesAnIndexOnGrowingTables) {
                 }
                 compiled = true;
                 EXPECT_TRUE(scans.isEmpty()) << info.fileName().toStdString() << "\n" << support::describe(scans).toStdString();
+                // A report shows its first page at once only when an index gives its order; one whose
+                // order no index can give says why here.
+                const bool sorts = support::sortsBeforeTheFirstRow(*db, sql);
+                const QString name = info.completeBaseName() + u'/' + def->name;
+                EXPECT_EQ(sorts, sortedWhole().contains(name))
+                    << name.toStdString() << (sorts ? ": sorts its whole range before the first row; serve its order by an "
+                                                      "index, or say in sortedWhole() why none can"
+                                                    : ": no longer sorts; take it out of sortedWhole()");
                 break;
             }
             EXPECT_TRUE(compiled) << info.fileName().toStdString() << ": " << def->data.text.toStdString();
@@ -170,5 +201,69 @@ TEST(ReportsOnTheStandIn, HostileDataCommandsAreRefusedAndChangeNothing) {
             EXPECT_FALSE(QString::fromUtf8(e.what()).contains("$argon2id$")) << e.what();
         }
         EXPECT_EQ(snapshot(), before);
+    }
+}
+
+// The list of report procedures is the procedures the shipped definitions call, no more: each one
+// a shipped definition names is on it, and each on it is named by one. Every shipped statement also
+// passes the check a SQL Server connection makes of it, so that the reports run on both backends.
+TEST(ReportsOnTheStandIn, ShippedDefinitionsCallOnlyReportProceduresAndPassTheServersCheck) {
+    const QDir folder(QStringLiteral(LAB_SOURCE_DIR "/reports"));
+    QStringList named;
+    for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile file(info.absoluteFilePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QVector<std::shared_ptr<const reporting::Definition>> pending = {
+            reporting::parseDefinition(file.readAll(), info.completeBaseName(), info.fileName())};
+        while (!pending.isEmpty()) {
+            const auto def = pending.takeLast();
+            pending += def->subreports;
+            if (def->data.isEmpty()) continue;
+            if (def->data.isProcedure) {
+                EXPECT_TRUE(reporting::isReportProcedure(def->data.text)) << info.fileName().toStdString();
+                named << def->data.text.mid(def->data.text.lastIndexOf(QLatin1Char('.')) + 1);
+                continue;
+            }
+            QString sql = def->data.text;
+            sql.replace(QLatin1String("{db}"), QStringLiteral("Laboratory"), Qt::CaseInsensitive);
+            EXPECT_NO_THROW(platform::requireReadingStatement(sql)) << info.fileName().toStdString() << ": " << sql.toStdString();
+        }
+    }
+    for (const QString& p : reporting::reportProcedures())
+        EXPECT_TRUE(named.contains(p, Qt::CaseInsensitive)) << p.toStdString() << " is called by no shipped definition";
+}
+
+// Whatever database a definition names before it, a procedure off the list is refused when the
+// report opens and nothing of it runs; one on the list runs.
+TEST(ReportsOnTheStandIn, OnlyAProcedureOnTheListRuns) {
+    auto db = support::freshDatabase();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    reporting::DefinitionEngine engine(db, folder.path(), {QStringLiteral("Lab_Report_Fees")});
+    struct Case {
+        const char* procedure;
+        bool runs;
+    };
+    for (const Case& c : {Case{"{db}..Lab_Report_Fees", true}, Case{"Laboratory.dbo.lab_report_fees", true},
+                          Case{"Lab_Report_Fees", true}, Case{"Laboratory..Lab_LabUserSave", false},
+                          Case{"BUILD_FILE..spBuild_LogUserUpdate", false}, Case{"Password..Lab_Report_Fees", false},
+                          Case{"Lab_Report_Fees; DROP TABLE x", false}, Case{"Lab_Report_Fees_Save", false}}) {
+        SCOPED_TRACE(c.procedure);
+        QFile f(folder.filePath("Forged.json"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(QJsonObject{{"title", "Forged"}, {"data", QJsonObject{{"procedure", c.procedure}}}}).toJson());
+        f.close();
+        db->clearCommandLog();
+        try {
+            engine.open("Forged.rpt")->pageCount();
+            EXPECT_TRUE(c.runs);
+        } catch (const platform::ReportError& e) {
+            EXPECT_FALSE(c.runs) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains("which is not a report procedure")) << e.description().toStdString();
+            EXPECT_TRUE(db->commandLog().isEmpty());
+        } catch (const platform::DatabaseError& e) {
+            // On the list, but the stand-in has no such procedure: it was called.
+            EXPECT_TRUE(c.runs) << e.description().toStdString();
+        }
     }
 }

@@ -24,22 +24,31 @@ TEST_F(Census, EachKindPreparesTheServersDayAndPreviewsItsReportUnderItsOwnTitle
         bool byStation;
         const char* procedure;
         const char* title;
+        const char* report;
     };
-    const Case cases[] = {{true, "Patient_Data..sp_adm_censusbystation", "Census By Station"},
-                          {false, "Patient_Data..sp_adm_censusallpatient", "Grand Census (Sorted By Name)"}};
+    const Case cases[] = {
+        {true, "Patient_Data..sp_adm_censusbystation", "Census By Station", "CensusByStation_Jvq.RPT"},
+        {false, "Patient_Data..sp_adm_censusallpatient", "Grand Census (Sorted By Name)", "GrandCensus_JVQ.RPT"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         conn->clearCommandLog();
         lab::frmInPatientCensus& w = lab::frmInPatientCensus::instance();
         (c.byStation ? w.optByStation : w.optByName)->setChecked(true);
-        QString caption, page;
+        QString caption, page, file;
+        QVariantList params;
         platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* viewer) {
             caption = viewer->windowTitle();
-            page = lab::G().gobjReport->renderedText(1);
+            platform::Report& r = *lab::G().gobjReport;
+            page = r.renderedText(1);
+            file = r.fileName();
+            for (int i = 0; i < r.parameterCount(); ++i) params << r.parameter(i);
         });
         platform.dialogs().answer(platform::MsgResult::Yes);
         w.cmdDate[0]->click();
         EXPECT_EQ(caption, QString::fromLatin1(c.title));
+        // Each kind its own report, for the server's day (not the workstation's).
+        EXPECT_TRUE(file.endsWith(QString::fromLatin1(c.report), Qt::CaseInsensitive)) << file.toStdString();
+        EXPECT_EQ(params, (QVariantList{"2026/12/07"}));
         EXPECT_EQ(support::loggedCalls(conn, c.procedure).value(0).params, (QVariantList{"2026/12/07", ""}));
         // In the hospital that day: the ward patient, not the one discharged two days before.
         EXPECT_TRUE(page.contains("DE LEON, RICARDO MANALO")) << page.toStdString();

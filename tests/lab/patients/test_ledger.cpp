@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,13 +96,67 @@ TEST_F(Ledger, OutPatientLookUpsAndThePickList) {
     EXPECT_EQ(label(0), "W1001");
     EXPECT_EQ(label(2), "MORALES, JUAN");
 
-    // Leaving the list without a choice changes nothing on the ledger.
+    // Leaving the list without a choice takes nothing from it: the list's last choice is another
+    // patient than the one the ledger shows, and neither label nor box takes it.
+    find(QStringLiteral("2612031B"));
+    ASSERT_EQ(label(0), "0010001");
+    ASSERT_TRUE(ledger().cmdView->isEnabled());
     platform.dialogs().onModal(kLedgerList, [&](QWidget* w) { qobject_cast<frmReceivablePatientList*>(w)->cmdCancel->click(); });
     find(QStringLiteral("NOBODY"));
-    EXPECT_EQ(label(0), "W1001");
-    EXPECT_EQ(label(2), "MORALES, JUAN");
+    EXPECT_EQ(label(0), "0010001");
+    EXPECT_EQ(label(2), "DE LEON, RICARDO");
+    EXPECT_EQ(ledger().txtRequestEntry->text(), "NOBODY");
     EXPECT_TRUE(frmReceivablePatientList::instance().isCancel);
     EXPECT_EQ(frmReceivablePatientList::instance().HospNumber, "W1001");
+    // The miss leaves no patient to view.
+    EXPECT_FALSE(ledger().cmdView->isEnabled());
+    ledger().cmdView->click();
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+// A Find that ends on no patient turns "&View" off, so that no ledger is previewed under one
+// patient's name and another's number; the box is emptied once the admission search accepts.
+TEST_F(Ledger, AFailedFindLeavesNothingToView) {
+    find(QStringLiteral("2612015"));
+    ASSERT_TRUE(ledger().cmdView->isEnabled());
+    // The admission search opens for a name it does not know; the user leaves it with Escape.
+    int searches = 0;
+    platform.dialogs().onModal(QStringLiteral("components::frmAdmissionSearch"), [&](QWidget* w) {
+        ++searches;
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    find(QStringLiteral("NOBODY"));
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(ledger().txtRequestEntry->text(), "NOBODY");
+    EXPECT_FALSE(ledger().cmdView->isEnabled());
+    ledger().cmdView->click();
+    EXPECT_TRUE(shown.empty());
+
+    // An admission the search accepts whose statement heading has no row: the box was emptied, and
+    // there is still nothing to view.
+    support::insertRows(conn, "Patient_Data.tbPatient", {"IDNum", "HospNum", "AdmDate", "RoomID", "AccountNum"},
+                        {{"2612099", "0019999", "2026-12-06 10:00:00", "MED101", ""}});
+    find(QStringLiteral("2612015"));
+    ASSERT_TRUE(ledger().cmdView->isEnabled());
+    find(QStringLiteral("2612099"));
+    EXPECT_EQ(searches, 1) << "an exact number is accepted without the search window";
+    EXPECT_EQ(ledger().txtRequestEntry->text(), "");
+    EXPECT_FALSE(ledger().cmdView->isEnabled());
+}
+
+// Reopened after an out-patient look-up, the ledger shows no patient of the earlier opening.
+TEST_F(Ledger, ReopenedItStartsEmpty) {
+    outpatients();
+    ledger().chkView->setChecked(true);
+    find(QStringLiteral("2612031B"));
+    ASSERT_EQ(label(2), "DE LEON, RICARDO");
+    ledger().hide();
+    ledger().show();
+    EXPECT_EQ(ledger().txtRequestEntry->text(), "");
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(label(i), "") << i;
+    EXPECT_EQ(ledger().cboPatientType->currentText(), "Inpatient");
+    EXPECT_FALSE(ledger().chkView->isChecked());
+    EXPECT_FALSE(ledger().cmdView->isEnabled());
 }
 
 TEST_F(Ledger, PreviousConsultationsNeedTheirBoxAndViewFollowsALoadedPatient) {
@@ -129,4 +184,87 @@ TEST_F(Ledger, ChargeSlipModeRetitlesBothHeadingsAndClosingClearsTheLedgerFlag) 
     EXPECT_EQ(ledger().windowTitle(), "Patient's Laboratory Ledger");
     ledger().hide();
     EXPECT_FALSE(lab::G().gblnDisplayForLedger);
+}
+
+// The ledger's pick list: every column is headed by what it holds and dates read as the program's
+// dates; Up or Page Up on the first row leads back to the search box at once when the grid was just
+// entered or clicked there, and at the second press after moving up from below.
+TEST_F(Ledger, ThePickListsHeadingsDatesAndWayBackToTheSearchBox) {
+    auto& listing = frmReceivablePatientList::instance();
+    listing.SearchString = QStringLiteral("GARCIA");
+    listing.ListOption = 5;
+    platform.dialogs().onModal(kLedgerList, [&](QWidget* w) {
+        auto* l = qobject_cast<frmReceivablePatientList*>(w);
+        QTableWidget* grid = l->flexMSHList;
+        ASSERT_GE(grid->rowCount(), 2);
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            const QString heading = grid->horizontalHeaderItem(c) ? grid->horizontalHeaderItem(c)->text() : QString();
+            bool number = false;
+            heading.trimmed().toInt(&number);
+            EXPECT_FALSE(number || heading.trimmed().isEmpty()) << "column " << c << " headed '" << heading.toStdString() << "'";
+        }
+        EXPECT_EQ(grid->horizontalHeaderItem(5)->text(), "Visit Date");
+        const QStringList visits = column(grid, 0), dates = column(grid, 5);
+        EXPECT_EQ(dates.value(visits.indexOf(QStringLiteral("2612040B"))), "12/07/2026");
+        EXPECT_EQ(dates.value(visits.indexOf(QStringLiteral("2611020B"))), "11/20/2026");
+
+        QApplication::setActiveWindow(l);
+        auto up = [&](int key) {
+            pressKey(grid, key);
+            return l->txtSearch->hasFocus();
+        };
+        for (int key : {Qt::Key_Up, Qt::Key_PageUp}) {
+            SCOPED_TRACE(key);
+            // The grid gets the focus on its first row: one press leads back.
+            l->txtSearch->setFocus();
+            grid->setCurrentCell(0, 0);
+            grid->setFocus();
+            EXPECT_TRUE(up(key));
+            // Down from the search box, as a user enters the grid.
+            pressKey(l->txtSearch, Qt::Key_Down);
+            ASSERT_TRUE(grid->hasFocus());
+            EXPECT_TRUE(up(key));
+            // Moved up from the second row: the first press arms, the second leads back.
+            grid->setCurrentCell(1, 0);
+            grid->setFocus();
+            grid->setCurrentCell(0, 0);
+            EXPECT_FALSE(up(key));
+            EXPECT_TRUE(up(key));
+            // A click on the first row while the grid has the focus: one press leads back.
+            grid->setCurrentCell(1, 0);
+            grid->setFocus();
+            const QPoint at = grid->visualItemRect(grid->item(0, 1)).center();
+            QMouseEvent press(QEvent::MouseButtonPress, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(grid->viewport(), &press);
+            QApplication::sendEvent(grid->viewport(), &release);
+            ASSERT_EQ(grid->currentRow(), 0);
+            EXPECT_TRUE(up(key));
+        }
+        l->cmdCancel->click();
+    });
+    listing.Show();
+}
+
+// A listing whose read fails says so with the database's description and nothing of an empty
+// list; the pick list stays open for another search.
+TEST_F(Ledger, APickListThatCannotBeReadSaysWhy) {
+    auto& listing = frmReceivablePatientList::instance();
+    listing.SearchString = QString();
+    listing.ListOption = 4;
+    platform.dialogs().onModal(kLedgerList, [&](QWidget* w) {
+        auto* l = qobject_cast<frmReceivablePatientList*>(w);
+        platform.dialogs().clearMessages();
+        conn->failCommand(1, QStringLiteral("Connection reset by the server"));
+        l->txtSearch->setText(QStringLiteral("MORALES"));
+        ASSERT_FALSE(platform.dialogs().messages().empty());
+        EXPECT_TRUE(platform.dialogs().lastMessage().prompt.contains("Connection reset by the server"));
+        EXPECT_TRUE(l->isVisible());
+        l->txtSearch->setText(QStringLiteral("MORALE"));
+        EXPECT_EQ(l->flexMSHList->rowCount(), 2);
+        l->cmdCancel->click();
+    });
+    listing.Show();
 }

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -107,6 +109,8 @@ TEST_F(WalkInMasterFile, ListsByLastNameLoadsAndSavesWhatTheDatabaseDid) {
     EXPECT_EQ(w().cmbCivil->currentText(), "SINGLE");  // no code recorded
     w().txtFirstName->setText(QStringLiteral("ANNA MARIE"));
     w().setBirthDate(QDate(1994, 3, 21));
+    // The hospital's procedure returns no rows (the stand-in's neither): the save that raised no
+    // error is reported done.
     w().cmdSave->click();
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Patient's information has been updated.");
     EXPECT_EQ(support::loggedCalls(conn, "Patient_Data..spGlobal_UpdateWalkIn").value(0).params,
@@ -128,10 +132,15 @@ TEST_F(WalkInMasterFile, AnUnloadedOrVanishedRecordIsNeverReportedSaved) {
     list(QStringLiteral("DIMAANO"));
     edit(QStringLiteral("W1003"));
     EXPECT_EQ(w().cmbCivil->currentText(), "SINGLE");  // a code out of the list
-    conn->execNative("DELETE FROM Patient_Data.tbCashPatient WHERE HospNum = 'W1003'");
+    // The server refuses the save: its description is shown, the entry stays on the page unsaved.
+    w().txtFirstName->setText(QStringLiteral("RODELIO"));
+    conn->failCommand(1, QStringLiteral("The row is locked by another session"));
     w().cmdSave->click();
     EXPECT_FALSE(platform.dialogs().shown("Patient's information has been updated."));
-    EXPECT_TRUE(platform.dialogs().lastMessage().prompt.contains("W1003"));
+    EXPECT_TRUE(platform.dialogs().lastMessage().prompt.contains("The row is locked by another session"));
+    EXPECT_EQ(w().ssWalkIn->currentIndex(), 1);
+    EXPECT_EQ(w().txtFirstName->text(), "RODELIO");
+    EXPECT_EQ(conn->queryNative("SELECT FirstName FROM Patient_Data.tbCashPatient WHERE HospNum = 'W1003'").text(0), "RODEL");
 }
 
 TEST_F(WalkInMasterFile, LeavingTheBirthDateSetsTheAgeInCompletedYears) {
@@ -157,4 +166,17 @@ TEST_F(WalkInMasterFile, LeavingTheBirthDateSetsTheAgeInCompletedYears) {
         EXPECT_EQ(w().txtAge->text(), QString::fromLatin1(c.expected)) << c.born.toString().toStdString();
         EXPECT_EQ(platform.dialogs().messages().size(), c.told ? 1u : 0u);
     }
+}
+
+// The search-by box shows its entry whole ("Last Name", not cut short).
+TEST_F(WalkInMasterFile, TheSearchByBoxShowsItsEntryWhole) {
+    QApplication::processEvents();
+    QComboBox* box = w().cmbSearchBy;
+    ASSERT_EQ(box->currentText(), "Last Name");
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.currentText = box->currentText();
+    const QRect text = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    EXPECT_GE(text.width(), box->fontMetrics().horizontalAdvance(box->currentText()))
+        << "room " << text.width() << " for " << box->fontMetrics().horizontalAdvance(box->currentText());
 }

@@ -7,6 +7,7 @@
 #include "lab/patients/patients.h"
 #include "tests/lab/patients/patients_fixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,6 +114,11 @@ TEST_F(PatientLookups, LeavingTheListWithoutAChoiceTakesNothing) {
 }
 
 TEST_F(PatientLookups, WalkInRegisteredFromTheListShowsThereUnderTheNextNumber) {
+    // The code search last found an address for another window.
+    auto components = std::make_shared<components::StandInComponents>(conn, QStringLiteral("LABSERVER"));
+    lab::G().gobjCodeSearch = std::shared_ptr<platform::CodeSearch>(components->createCodeSearch());
+    ASSERT_TRUE(lab::G().gobjCodeSearch->SearchListing(QStringLiteral("4301"), platform::CodeSearch::Address));
+    ASSERT_EQ(lab::G().gobjCodeSearch->AddressRecord().text(QStringLiteral("ResultCode")), "4301");
     platform.dialogs().onModal(kRegister, [&](QWidget* w) {
         auto* r = qobject_cast<lab::frmRegisterOPD*>(w);
         EXPECT_EQ(r->cboSex->currentText(), "Male");
@@ -173,6 +179,60 @@ TEST_F(PatientLookups, RegistrationExitAsksOnceAndAFailedSaveSaysSoAndConsumesNo
     EXPECT_FALSE(lab::G().gblnDisplaySelected);
     EXPECT_EQ(support::rowCount(conn, "Patient_Data.tbCashPatient"), 3);
     EXPECT_EQ(conn->queryNative("SELECT lastopd FROM Patient_Data.tbLastWalkInNum").text(0), "W1003");
+}
+
+// The opener reads the shared flag as the outcome: a True left by an earlier opening or set by
+// anyone else never reads as "registered" when this opening ends by the close box or Escape.
+TEST_F(PatientLookups, RegistrationClosedByTheTitleBarOrEscapeRegistersNothing) {
+    lab::frmRegisterOPD& r = lab::frmRegisterOPD::instance();
+    struct Case {
+        const char* how;
+        std::function<void()> leave;
+    } cases[] = {
+        {"close box", [&] { r.close(); }},
+        {"Escape", [&] { pressKey(&r, Qt::Key_Escape); }},
+    };
+    for (const Case& c : cases) {
+        lab::G().gblnDisplaySelected = true;
+        platform.dialogs().onModal(kRegister, [&](QWidget*) {
+            EXPECT_FALSE(lab::G().gblnDisplaySelected) << c.how << ": the opening starts unregistered";
+            lab::G().gblnDisplaySelected = true;  // as another window may leave it meanwhile
+            platform.dialogs().answer(platform::MsgResult::Yes);
+            c.leave();
+            EXPECT_FALSE(r.isVisible()) << c.how;
+        });
+        r.Show();
+        EXPECT_FALSE(lab::G().gblnDisplaySelected) << c.how;
+    }
+    EXPECT_EQ(support::rowCount(conn, "Patient_Data.tbCashPatient"), 3);
+}
+
+// A listing that fails in the open pick list (Enter in its search box, a tick of its box, its
+// opening) is shown with the database's description; the list stays open for another search.
+TEST_F(PatientLookups, AListingThatFailsInThePickListSaysWhyAndTheListStaysOpen) {
+    bool shownOpen = false;
+    platform.dialogs().onModal(kCashList, [&](QWidget* w) {
+        auto* l = qobject_cast<frmPatientList*>(w);
+        shownOpen = l->isVisible();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            platform.dialogs().clearMessages();
+            conn->failCommand(1, QStringLiteral("Connection reset by the server"));
+            if (attempt == 0) {
+                l->txtSearch->setText(QStringLiteral("MORAL"));
+                pressKey(l->txtSearch, Qt::Key_Return);
+            } else {
+                l->chkCurrent->click();
+            }
+            ASSERT_EQ(platform.dialogs().messages().size(), 1u) << attempt;
+            EXPECT_TRUE(platform.dialogs().lastMessage().prompt.contains("Connection reset by the server"));
+            EXPECT_TRUE(l->isVisible());
+        }
+        l->cmdClose->click();
+    });
+    conn->failCommand(2, QStringLiteral("Connection reset by the server"));  // the list's first listing
+    lab::clsCashPatientSearch cash;
+    EXPECT_FALSE(cash.ValidatePatient(QStringLiteral("MORALES"), true));
+    EXPECT_TRUE(shownOpen) << "a first listing that fails still opens the list";
 }
 
 // ---- the ledger's patient record -------------------------------------------------------------------

@@ -120,3 +120,77 @@ TEST_F(WalkInEntry, TheOrNumberGoesToTheOutPatientEntryAndClosingAsksOnlyWhenUns
     EXPECT_FALSE(frmAddWalkIn::instance().NewEntry());
     EXPECT_EQ(support::rowCount(conn, "Patient_Data.tbCashPatient", "LastName = 'CRUZ'"), 0);
 }
+
+namespace {
+
+// An address search that answers every look-up with one town and counts the look-ups.
+class OneTownSearch : public sharedtest::RecordingCodeSearch {
+public:
+    platform::Record town = sharedtest::record(
+        {{QStringLiteral("ResultCode"), QStringLiteral("4301")}, {QStringLiteral("Town"), QStringLiteral("PAGBILAO")},
+         {QStringLiteral("Province"), QStringLiteral("QUEZON")}});
+    QStringList looked;
+    bool SearchListing(const QString& text, long kind) override {
+        looked << QStringLiteral("%1|%2").arg(text).arg(kind);
+        return true;
+    }
+    const platform::Record& AddressRecord() const override { return town; }
+};
+
+}  // namespace
+
+// Leaving the town box for another box looks the address up, as "..." does; leaving it for "...",
+// Clear or Exit does not.
+TEST_F(WalkInEntry, LeavingTheTownBoxLooksTheAddressUp) {
+    auto search = std::make_shared<OneTownSearch>();
+    lab::G().gobjCodeSearch = search;
+    platform.dialogs().onModal(kWalkInWindow, [&](QWidget* w) {
+        auto& f = *qobject_cast<frmAddWalkIn*>(w);
+        QApplication::setActiveWindow(&f);
+        struct Case {
+            const char* to;
+            QWidget* next;
+            bool looks;
+        } cases[] = {{"the house box", f.txtHouse, true},
+                     {"the last name box", f.txtLastName, true},
+                     {"...", f.cmdTown, false},
+                     {"Clear", f.cmdIgnore, false},
+                     {"Exit", f.cmdExit, false}};
+        for (const Case& c : cases) {
+            search->looked.clear();
+            f.txtTown->clear();
+            f.txtZipCode->clear();
+            f.txtTown->setFocus();
+            ASSERT_TRUE(f.txtTown->hasFocus());
+            c.next->setFocus();
+            EXPECT_EQ(search->looked, c.looks ? QStringList{QStringLiteral("|0")} : QStringList{}) << c.to;
+            EXPECT_EQ(f.txtTown->text(), c.looks ? "PAGBILAO, QUEZON" : "") << c.to;
+            EXPECT_EQ(f.txtZipCode->text(), c.looks ? "4301" : "") << c.to;
+            EXPECT_TRUE(c.next->hasFocus()) << c.to << ": the focus goes where the user sent it";
+        }
+        f.txtLastName->clear();
+        f.txtTown->clear();
+        f.close();
+    });
+    frmAddWalkIn::instance().Show();
+}
+
+// A key typed on a sex or civil-status option moves on to the next control.
+TEST_F(WalkInEntry, AKeyTypedOnAnOptionMovesOn) {
+    platform.dialogs().onModal(kWalkInWindow, [&](QWidget* w) {
+        auto& f = *qobject_cast<frmAddWalkIn*>(w);
+        QApplication::setActiveWindow(&f);
+        f.setBirthDate(QDate(1990, 1, 1));  // the picker is never left empty
+        for (QRadioButton* option : {f.optSex[0], f.optSex[1], f.optCivil[0], f.optCivil[3], f.optCivil[5]}) {
+            for (const auto& [key, text] : {std::pair{Qt::Key_F, QStringLiteral("f")}, std::pair{Qt::Key_1, QStringLiteral("1")},
+                                            std::pair{Qt::Key_Return, QStringLiteral("\r")}}) {
+                option->setFocus();
+                ASSERT_TRUE(option->hasFocus()) << option->objectName().toStdString() << " " << text.toStdString() << " focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("none"));
+                pressKey(option, key, text);
+                EXPECT_FALSE(option->hasFocus()) << option->objectName().toStdString() << " " << text.toStdString();
+            }
+        }
+        f.close();
+    });
+    frmAddWalkIn::instance().Show();
+}

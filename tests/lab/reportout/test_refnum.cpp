@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTableWidget>
 
 namespace reportout_test {
@@ -300,6 +301,43 @@ TEST_F(RefNumSearchTest, TheConnectionDescriptionNeverCarriesAPassword) {
     EXPECT_EQ(refNum.ConnStr(1, {}), QStringLiteral("labuser"));
     EXPECT_EQ(refNum.ConnStr(3, {}), QStringLiteral("LABSERVER"));
     EXPECT_TRUE(refNum.ConnStr(2, {}).isEmpty());
+}
+
+}  // namespace
+}  // namespace reportout_test
+
+namespace reportout_test {
+namespace {
+
+// Every column of the list shows its heading and its values whole, and the columns fill the list's
+// width: "Detail" of a request-form search is not cut to the laboratory's 800 twips.
+TEST_F(RefNumSearchTest, TheListShowsEveryColumnWholeAcrossItsWidth) {
+    for (const char* kind : {"0", "3"}) {
+        SCOPED_TRACE(kind);
+        bool checked = false;
+        dialogs().onModal(kWindow, [&](QWidget* w) {
+            auto& s = static_cast<frmRefNumSearch&>(*w);
+            QTableWidget* grid = s.grdRefNum;
+            ASSERT_GT(grid->rowCount(), 0);
+            int total = 0;
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                total += grid->columnWidth(c);
+                const QString heading = grid->horizontalHeaderItem(c) ? grid->horizontalHeaderItem(c)->text() : QString();
+                EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << heading.toStdString();
+                for (int r = 0; r < grid->rowCount(); ++r) {
+                    const QTableWidgetItem* item = grid->item(r, c);
+                    if (!item) continue;
+                    EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(item->text()))
+                        << heading.toStdString() << ": " << item->text().toStdString();
+                }
+            }
+            EXPECT_GE(total, grid->viewport()->width()) << "the columns fill the list";
+            checked = true;
+            s.cmdCancel->click();
+        });
+        lab::gobjRefNum().ShowForm(QString::fromLatin1(kind), QStringLiteral("CORPUZ"), QString());
+        EXPECT_TRUE(checked);
+    }
 }
 
 }  // namespace

@@ -107,9 +107,9 @@ TEST_F(Audit, ALineBelongsToTheCallersTransaction) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Build_File.tbBuild_LogUserUpdate")), 1);
 }
 
-// A line written on its own commits at once; when that commit fails (another connection holds a lock
-// on the data folder), the line is lost without a word, and the connection is left outside a
-// transaction: the next save commits and stays.
+// A line written on its own commits at once; when that fails (another connection is saving and holds
+// the data folder's write lock), the line is lost without a word, and the connection is left outside
+// a transaction: the next save commits and stays.
 TEST_F(Audit, ALineWhoseCommitFailsLeavesTheNextSaveIntact) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -118,7 +118,7 @@ TEST_F(Audit, ALineWhoseCommitFailsLeavesTheNextSaveIntact) {
     lab::G().gcnnMain = files;
     {
         auto reader = localdb::LocalConnection::open({dir.path()});
-        reader->execNative(QStringLiteral("BEGIN"));
+        reader->execNative(QStringLiteral("BEGIN IMMEDIATE"));
         reader->queryNative(QStringLiteral("SELECT count(*) FROM Build_File.tbBuild_LogUserUpdate"));
         EXPECT_NO_THROW(LogUserAction(QStringLiteral("MT01"), QStringLiteral("LOCKED LAB MODULE")));
         EXPECT_FALSE(files->inTransaction());

@@ -1,8 +1,9 @@
 // A window's grid fed from a cursor: a batch when the list opens, another when the user scrolls to
 // the end of what was read or moves onto its last row, and a search for a value reads on only as far
-// as the value; a failing read ends the list quietly.
+// as the value; a failing read ends the list where it is and tells the user why.
 #include "lab/shared/gridfeed.h"
 #include "tests/support/scripted_connection.h"
+#include "tests/support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -63,24 +64,46 @@ TEST(GridFeed, ReadsABatchThenMoreAsTheUserScrollsOrMovesDown) {
     EXPECT_EQ(paused.conn.rowsFetched, 0);
 }
 
-TEST(GridFeed, AFailingReadEndsTheListWhereItIs) {
-    support::ScriptedConnection conn;
+TEST(GridFeed, AFailingReadEndsTheListWhereItIsAndSaysWhy) {
+    support::PlatformScope platform;
     struct Failing : platform::Cursor {
-        Failing() : Cursor({"Code"}) {}
+        explicit Failing(int rows) : Cursor({"Code"}), rows(rows) {}
         bool fetch(QVector<QVariant>& row) override {
-            if (++n > 3) throw platform::DatabaseError(QStringLiteral("connection lost"));
+            if (++n > rows) throw platform::DatabaseError(QStringLiteral("connection lost"));
             row = {n};
             return true;
         }
-        int n = 0;
+        int rows, n = 0;
     };
+    struct Case {
+        int rowsBeforeFailure;
+        const char* shown;
+    } cases[] = {
+        {3, "The list could not be read to its end; it shows the first 3 rows only: connection lost"},
+        {0, "The list could not be read: connection lost"},
+    };
+    for (const Case& c : cases) {
+        platform.dialogs().clearMessages();
+        QTableWidget grid(0, 1);
+        int added = 0;
+        modGlobal::GridFeed feed(&grid, std::make_unique<Failing>(c.rowsBeforeFailure),
+                                 [&](int, const QVector<QVariant>&) { ++added; });
+        EXPECT_EQ(feed.fetch(), c.rowsBeforeFailure);
+        EXPECT_EQ(added, c.rowsBeforeFailure);
+        EXPECT_TRUE(feed.failed());
+        EXPECT_FALSE(feed.canFetchMore());
+        EXPECT_EQ(feed.fetch(), 0);
+        // Told once, with the database's description.
+        ASSERT_EQ(platform.dialogs().messages().size(), 1u) << c.rowsBeforeFailure;
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt, c.shown);
+    }
+    // A list read to its end says nothing.
+    platform.dialogs().clearMessages();
     QTableWidget grid(0, 1);
-    int added = 0;
-    modGlobal::GridFeed feed(&grid, std::make_unique<Failing>(), [&](int, const QVector<QVariant>&) { ++added; });
-    EXPECT_EQ(feed.fetch(), 3);
-    EXPECT_EQ(added, 3);
-    EXPECT_FALSE(feed.canFetchMore());
-    EXPECT_EQ(feed.fetch(), 0);
+    modGlobal::GridFeed whole(&grid, std::make_unique<Failing>(1000), [](int, const QVector<QVariant>&) {});
+    EXPECT_EQ(whole.fetch(), platform::CursorModel::kBatch);
+    EXPECT_FALSE(whole.failed());
+    EXPECT_TRUE(platform.dialogs().messages().empty());
 }
 
 }  // namespace

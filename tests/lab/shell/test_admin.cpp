@@ -3,6 +3,7 @@
 #include "shell_fixture.h"
 
 #include "backends/reporting/ReportEngine.h"
+#include "lab/shared/guardedwindows.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/reportout.h"
 #include "lab/shell/admin/frmAddLabUser.h"
@@ -18,9 +19,30 @@
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <QValidator>
+#include <QWindow>
+
+// The window system's delivery of a key to a window: the shortcut check first, then the key. (Its
+// default arguments are given where another test of this folder declares it; all are passed here.)
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods, const QString& text,
+                                    bool autorep, ushort count);
 
 namespace shelltest {
 namespace {
+
+// A key pressed in a window as the keyboard sends it, modifiers first.
+void pressKeyIn(QWidget* widget, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWindow* window = widget->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const std::pair<Qt::KeyboardModifier, int> order[] = {
+        {Qt::ControlModifier, Qt::Key_Control}, {Qt::AltModifier, Qt::Key_Alt}, {Qt::ShiftModifier, Qt::Key_Shift}};
+    Qt::KeyboardModifiers held;
+    for (const auto& [mod, code] : order)
+        if (mods & mod) qt_handleKeyEvent(window, QEvent::KeyPress, code, held |= mod, QString(), false, 1);
+    qt_handleKeyEvent(window, QEvent::KeyPress, key, mods, QString(), false, 1);
+    qt_handleKeyEvent(window, QEvent::KeyRelease, key, mods, QString(), false, 1);
+    for (auto it = std::rbegin(order); it != std::rend(order); ++it)
+        if (mods & it->first) qt_handleKeyEvent(window, QEvent::KeyRelease, it->second, held &= ~it->first, QString(), false, 1);
+}
 
 using lab::frmAddLabUser;
 using lab::frmSetup;
@@ -36,6 +58,9 @@ protected:
         lab::G().gstrCompany = QStringLiteral("DEMO GENERAL HOSPITAL");
         lab::G().gstrAddress = QStringLiteral("12 Main Street");
         lab::G().reportEngine = std::make_shared<reporting::DefinitionEngine>(conn, modGlobal::ReportsFolder());
+        // As the menu opens them: behind their rights prompt, for the signed-in user.
+        lab::GrantWindow(&frmAddLabUser::instance(), {"00", "7", "Add Laboratory Rights", "MT01", "ADMIN"});
+        lab::GrantWindow(&frmSetup::instance(), {"00", "8", "Laboratory Set-up", "MT01", "ADMIN"});
     }
 
     QStringList grants(const QString& employee) {
@@ -421,6 +446,22 @@ TEST_F(UserLogsTest, SearchListsTheRangeNewestFirstUnderItsFilters) {
     EXPECT_TRUE(listed(4).contains(QStringLiteral("TEODORO VILLARAN")));
 }
 
+// The acting employee's name as the list shows it: the signatory's mark "(SGD.)" is dropped
+// wherever it stands in the name.
+TEST_F(UserLogsTest, TheNameColumnDropsTheSignatoryMark) {
+    support::insertRows(conn, QStringLiteral("Build_File.tbCoMedTech"), {"MedTechID", "LastName", "FirstName"},
+                        {{"MT77", "REYES (SGD.)", "ANA"}, {"MT78", "SANTOS", "(SGD.)JOSE(SGD.)"}});
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    support::insertRows(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"),
+                        {"TransDate", "UserId", "Department", "Remarks", "HostName"},
+                        {{today + " 06:01:00", "MT77", "LB", "SIGNED RESULT", "LAB-PC03"},
+                         {today + " 06:02:00", "MT78", "LB", "SIGNED RESULT", "LAB-PC03"}});
+    w->txtSearch->setText(QStringLiteral("SIGNED RESULT"));
+    w->cmdSearch_Click();
+    EXPECT_EQ(listed(1), (QStringList{"MT78", "MT77"}));
+    EXPECT_EQ(listed(4), (QStringList{"JOSE SANTOS", "ANA REYES "}));
+}
+
 TEST_F(UserLogsTest, PrintStagesThisWorkstationsRowsAndPreviewsThem) {
     support::insertRow(conn, QStringLiteral("Laboratory.tbTempUserLogs"),
                        {{QStringLiteral("UserId"), QStringLiteral("XX")},
@@ -497,6 +538,102 @@ TEST_F(AdminTest, FileMenuOpensEachAdministrationWindowBehindItsPrompt) {
         }
     }
     EXPECT_EQ(main.findChild<QAction*>("mnuKeyUserRights")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F3));
+}
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// A guarded window's save checks its right when it runs, for the user signed in at that moment:
+// opened behind the prompt for MT01, neither window saves for RC01, nor when it was opened without
+// its prompt; nothing is written and the user is told why.
+TEST_F(AdminTest, AGuardedSaveChecksItsRightForTheUserSignedInNow) {
+    struct Case {
+        const char* window;
+        std::function<bool()> save;
+    };
+    frmAddLabUser& userRights = frmAddLabUser::instance();
+    frmSetup& setup = frmSetup::instance();
+    userRights.Form_Load();
+    userRights.txtEmployeeCode->setText(QStringLiteral("RC01"));
+    userRights.txtEmployeeCode_Enter();
+    rightRow(userRights, "12")->setCheckState(0, Qt::Checked);
+    setup.Form_Load();
+    const Case cases[] = {{"User Rights", [&] { return userRights.cmdSave_Click(); }},
+                          {"Module Settings", [&] { return setup.cmdSave_Click(); }}};
+    const QStringList before = grants(QStringLiteral("RC01"));
+    auto rc01 = std::make_shared<FakeUser>();
+    rc01->code = QStringLiteral("RC01");
+    rc01->connection = conn;
+    lab::G().gobjCurrentUser = rc01;  // signed in now: not the user who opened the windows
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        conn->clearCommandLog();
+        platform.dialogs().clearMessages();
+        EXPECT_FALSE(c.save());
+        EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(QStringLiteral("Nothing was saved: ")))
+            << platform.dialogs().lastMessage().prompt.toStdString();
+        EXPECT_TRUE(platform.dialogs().lastMessage().prompt.contains(QStringLiteral("opened under the rights of MT01, and RC01 is signed in now")));
+        EXPECT_TRUE(conn->commandLog().isEmpty());  // refused before any command
+    }
+    EXPECT_EQ(grants(QStringLiteral("RC01")), before);
+
+    // A window shown without its prompt holds no right at all.
+    lab::GrantWindow(&userRights, {});
+    lab::G().gobjCurrentUser = rc01;
+    platform.dialogs().clearMessages();
+    EXPECT_FALSE(userRights.cmdSave_Click());
+    EXPECT_TRUE(platform.dialogs().lastMessage().prompt.contains(QStringLiteral("was not opened through its rights check")));
+}
+
+// MT01 opens User Rights with its keys and passes the prompt; he walks away and the idle lock puts up
+// the stand-by window; RC01 unlocks it with the keyboard. User Rights closes under him without
+// saving, he is told so, and a save pressed in it is refused: RC01 gains no right.
+TEST_F(AdminTest, AnotherUserWhoUnlocksGetsNeitherTheOpenWindowNorItsRights) {
+    conn->execNative(QStringLiteral("UPDATE Laboratory.tbLabSetUp SET AutoLock = 1, AutoLockTime = '15'"));
+    conn->setClock(support::fixedNow());
+    frmLABMain& main = loadMain();
+    main.show();
+    QApplication::setActiveWindow(&main);
+    QApplication::processEvents();
+    auto rc01 = std::make_shared<FakeUser>();
+    rc01->code = QStringLiteral("RC01");
+    rc01->connection = conn;
+    factory->users = {rc01};
+    rights->answers = {true};
+    const QStringList before = grants(QStringLiteral("RC01"));
+
+    bool closedOnUnlock = false, saved = true;
+    platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"), [&](QWidget* standBy) {
+        pressKeyIn(standBy, Qt::Key_Return);  // "&UNLOCK" is the default button
+    });
+    platform.dialogs().onModal(QStringLiteral("lab::frmAddLabUser"), [&](QWidget* window) {
+        auto* w = static_cast<frmAddLabUser*>(window);
+        w->txtEmployeeCode->setText(QStringLiteral("RC01"));
+        w->txtEmployeeCode_Enter();
+        for (int i = 0; i < w->lvRights->topLevelItemCount(); ++i) w->lvRights->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        conn->setClock(support::fixedNow().addSecs(20 * 60));
+        main.tmrIdle_Timer();
+        closedOnUnlock = !w->isVisible();
+        saved = w->cmdSave_Click();  // pressed all the same
+    });
+    pressKeyIn(&main, Qt::Key_F3, Qt::ControlModifier | Qt::AltModifier);
+
+    ASSERT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmAddLabUser")), 1);
+    ASSERT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmStandBy")), 1);
+    EXPECT_EQ(lab::G().gobjCurrentUser->Employeecode(), QStringLiteral("RC01"));
+    EXPECT_TRUE(closedOnUnlock);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(grants(QStringLiteral("RC01")), before);
+    EXPECT_TRUE(support::loggedCalls(conn, "Lab_LabUserSave").isEmpty());
+    const QStringList said = platform.dialogs().prompts();
+    ASSERT_GE(said.size(), 2);
+    EXPECT_TRUE(said[said.size() - 2].startsWith(QStringLiteral("MT01 had these windows open under his own rights: %1.")
+                                                     .arg(frmAddLabUser::instance().windowTitle())))
+        << said.join(" | ").toStdString();
+    EXPECT_TRUE(said.last().contains(QStringLiteral("opened under the rights of MT01, and RC01 is signed in now")));
 }
 
 }  // namespace

@@ -324,3 +324,36 @@ TEST_F(MenuBarTest, ItemsOfTheMenuBarOnly) {
 
 }  // namespace
 }  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// An open menu shows an item whose window is not part of the program greyed, with "Not available
+// yet", as the outlook bar shows its label; closed, the item's key says so as before.
+TEST_F(MenuBarTest, AnOpenMenuGreysTheItemsNotBuiltLikeTheOutlookBar) {
+    signIn({"A"});
+    window(QStringLiteral("frmProcPosted"));
+    frmLABMain& w = loadMain(false);
+    QMenu* menu = w.findChild<QMenu*>(QStringLiteral("mnuFileMaintenance"));
+    ASSERT_NE(menu, nullptr);
+    QAction* ledger = item(w, "mFM_Ledger");
+    QAction* walkIn = item(w, "mFM_WalkIn");
+    ASSERT_TRUE(walkIn->isEnabled());
+    // The outlook bar's group greys the walk-in entry and not the ledger.
+    w.cmdMainMenu_Click(1);
+    EXPECT_FALSE(w.lblSubMenus[8]->isEnabled());
+    EXPECT_TRUE(w.lblSubMenus[4]->isEnabled());
+
+    menu->popup(QPoint(0, 0));
+    EXPECT_FALSE(walkIn->isEnabled());
+    EXPECT_EQ(walkIn->toolTip(), "Not available yet");
+    EXPECT_TRUE(ledger->isEnabled());
+    menu->hide();
+    EXPECT_TRUE(walkIn->isEnabled());
+    platform.dialogs().clearMessages();
+    walkIn->trigger();
+    EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(QStringLiteral("Not available yet")));
+}
+
+}  // namespace
+}  // namespace shelltest

@@ -2,8 +2,15 @@
 // failing tick, the notice poll, the agent's announcements, the pending-list buttons and the next
 // charge-slip number.
 #include "shell_fixture.h"
+#include "tests/support/scripted_connection.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QImage>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -154,14 +161,113 @@ TEST_F(PollingTest, AFailingTickKeepsTheDisplayRearmsAndSaysSoWhenItRepeats) {
         w.tmrCommOPD_Timer();
         EXPECT_TRUE(w.tmrCommOPD->isActive()) << i;
         EXPECT_FALSE(w.cmdHMOCommunication->isHidden()) << i;
-        EXPECT_EQ(w.sBarLabMain->currentMessage().contains("The server went away"), i == 3) << i;
+        EXPECT_EQ(w.lblPollMessage->text().contains("The server went away"), i == 3) << i;
     }
     // The other polls went on meanwhile; a good tick clears the message.
     w.tmrCommOPD_Timer();
-    EXPECT_TRUE(w.sBarLabMain->currentMessage().isEmpty());
+    EXPECT_TRUE(w.lblPollMessage->text().isEmpty());
     conn->failCommand(1);
     w.tmrNotice_Timer();
     EXPECT_TRUE(w.tmrNotice->isActive());
+}
+
+// The message of a poll that keeps failing is on screen, whole, beside the status bar's panels.
+TEST_F(PollingTest, TheFailingPollsMessageCanBeReadOnTheStatusBar) {
+    frmLABMain& w = loadMain();
+    w.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.lblPollMessage->isVisible());
+    for (int i = 1; i <= 3; ++i) {
+        conn->failCommand(1, QStringLiteral("The server went away"));
+        w.tmrComm_Timer();
+    }
+    QApplication::processEvents();
+    QLabel* message = w.lblPollMessage;
+    ASSERT_TRUE(message->isVisible());
+    EXPECT_EQ(message->text(), "The in-patient requests cannot be checked (The server went away). The check is tried again.");
+    // It has room of its own inside the window, and every line of it fits that room.
+    const QRect onWindow(message->mapTo(&w, QPoint(0, 0)), message->size());
+    EXPECT_TRUE(w.rect().contains(onWindow)) << onWindow.width() << "x" << onWindow.height();
+    EXPECT_GE(message->width(), 200);
+    EXPECT_LE(message->heightForWidth(message->width()), message->height());
+    for (QLabel* panel : w.sBarPanels) EXPECT_FALSE(panel->geometry().intersects(message->geometry()));
+    w.tmrComm_Timer();
+    QApplication::processEvents();
+    EXPECT_FALSE(message->isVisible());
+    w.hide();
+}
+
+// Each command of a blood-bank workstation and of the others is sent with the name as written,
+// letter for letter.
+TEST_F(PollingTest, TheCountAndListCommandsKeepTheirLetterCase) {
+    QPointer<FakePendingList> list = new FakePendingList;
+    shell::registerWindowFactory(QStringLiteral("frmPendingList"), [&] { return static_cast<QWidget*>(list.data()); });
+    platform.dialogs().onModal(QString::fromLatin1(FakePendingList::staticMetaObject.className()), [](QWidget*) {});
+    frmLABMain& w = loadMain();
+    struct Case {
+        std::function<void()> run;
+        bool bloodBank;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {[&] { w.tmrComm_Timer(); }, true, "LABORATORY..Lab_CheckCommRequestsIPD"},
+        {[&] { w.tmrComm_Timer(); }, false, "LABORATORY..Lab_CheckCommRequestsIPD"},
+        {[&] { w.tmrCommER_Timer(); }, true, "LABORATORY..Lab_CheckCommRequestsER"},
+        {[&] { w.tmrCommER_Timer(); }, false, "laboratory..Lab_CheckCommRequestsER"},
+        {[&] { w.tmrCommOPD_Timer(); }, true, "LABORATORY..Lab_CheckCommRequestsOPD"},
+        {[&] { w.tmrCommOPD_Timer(); }, false, "LAboratory..Lab_CheckCommRequestsOPD"},
+        {[&] { w.ShowPendingIPD(); }, true, "laboratory..LAB_Get_NursingRequestsIPD"},
+        {[&] { w.ShowPendingIPD(); }, false, "laboratory..LAB_Get_NursingRequestsipd"},
+        {[&] { w.ShowPendingOPD(); }, true, "laboratory..LAB_Get_NursingRequestsOPD"},
+        {[&] { w.ShowPendingOPD(); }, false, "laboratory..LAB_Get_NursingRequestsopd"},
+        {[&] { w.ShowPendingER(); }, true, "laboratory..LAB_Get_NursingRequestsER"},
+        {[&] { w.ShowPendingER(); }, false, "laboratory..LAB_Get_NursingRequestser"},
+        {[&] { w.ShowNursingPendingIPD(); }, true, "laboratory..LAB_Get_NursingRequests"},
+        {[&] { w.ShowNursingPendingOPD(); }, false, "laboratory..LAB_Get_NursingRequests"},
+    };
+    for (const Case& c : cases) {
+        w.mblnBloodBank = c.bloodBank;
+        conn->clearCommandLog();
+        c.run();
+        const auto sent = support::loggedCalls(conn, QString::fromLatin1(c.sent));
+        ASSERT_EQ(sent.size(), 1) << c.sent;
+        EXPECT_EQ(sent[0].text, QString::fromLatin1(c.sent)) << "blood bank " << c.bloodBank;
+    }
+    delete list.data();
+}
+
+// A count above nought whose list then holds no notice changes nothing on screen, says nothing, and
+// the poll is armed again.
+TEST_F(PollingTest, ANoticeCountWithoutNoticesChangesNothing) {
+    FakeCharacter merlin;
+    frmLABMain& w = loadMain();
+    w.mobjMerlin = &merlin;
+    w.mblnMerlinLoaded = true;
+    auto scripted = std::make_shared<support::ScriptedConnection>();
+    scripted->answer(QStringLiteral("Lab_LoadDischargeNoticeCount"),
+                     platform::Recordset({QStringLiteral("recCount")}, {{3}}));
+    scripted->answer(QStringLiteral("Lab_LoadDischargeNotice"), platform::Recordset({QStringLiteral("IDNum")}, {}));
+    user->connection = scripted;
+    for (bool shownBefore : {false, true}) {
+        SCOPED_TRACE(shownBefore);
+        w.btnNotice->setVisible(shownBefore);
+        w.lblNotice->setVisible(shownBefore);
+        w.lblTitle->setVisible(!shownBefore);
+        if (shownBefore) w.tmrNoticeBtn->start();
+        else w.tmrNoticeBtn->stop();
+        merlin.calls.clear();
+        scripted->clearSent();
+        w.tmrNotice_Timer();
+        ASSERT_EQ(scripted->sent().size(), 2);
+        EXPECT_EQ(scripted->sent()[1].text, "Lab_LoadDischargeNotice");
+        EXPECT_EQ(w.btnNotice->isHidden(), !shownBefore);
+        EXPECT_EQ(w.lblNotice->isHidden(), !shownBefore);
+        EXPECT_EQ(w.lblTitle->isHidden(), shownBefore);
+        EXPECT_EQ(w.tmrNoticeBtn->isActive(), shownBefore);
+        EXPECT_TRUE(merlin.calls.isEmpty()) << merlin.calls.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(w.tmrNotice->isActive());
+    }
+    w.tmrNoticeBtn->stop();
 }
 
 TEST_F(PollingTest, PrepaidTickShowsPrepaidRequestsAndTheNextChargeSlipNumber) {
@@ -191,13 +297,13 @@ TEST_F(PollingTest, ThePrepaidAndNoticePollsTakeTheirFailureMessageAwayOnAGoodTi
             conn->failCommand(1, QStringLiteral("The server went away"));
             (w.*tick)();
         }
-        EXPECT_TRUE(w.sBarLabMain->currentMessage().contains("The server went away"));
+        EXPECT_TRUE(w.lblPollMessage->text().contains("The server went away"));
         (w.*tick)();
-        EXPECT_TRUE(w.sBarLabMain->currentMessage().isEmpty());
+        EXPECT_TRUE(w.lblPollMessage->text().isEmpty());
         // The count starts again: one failure after a good tick says nothing yet.
         conn->failCommand(1, QStringLiteral("The server went away"));
         (w.*tick)();
-        EXPECT_TRUE(w.sBarLabMain->currentMessage().isEmpty());
+        EXPECT_TRUE(w.lblPollMessage->text().isEmpty());
     }
 }
 
@@ -254,6 +360,63 @@ TEST_F(PollingTest, FlashingRunsThroughItsColoursAndBack) {
     EXPECT_EQ(w.mintButtonStep, 0);
 }
 
+// Counts the style recomputations and the paints of the widgets it watches.
+class RestyleCounter : public QObject {
+public:
+    int restyles = 0;
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::StyleChange || e->type() == QEvent::Polish) ++restyles;
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A minute of the idle, logged-in window with every request kind and a notice waiting: the buttons
+// flash through their colours, as a user sees them, without a style recomputed once.
+TEST_F(PollingTest, AMinuteOfFlashingRecomputesNoStyle) {
+    frmLABMain& w = loadMain();
+    w.show();
+    w.tmrNotice_Timer();
+    w.tmrComm_Timer();
+    w.tmrCommER_Timer();
+    w.tmrCommOPD_Timer();
+    w.tmrCommPackage_Timer();
+    w.tmrNotifyCashCom_Timer();
+    const std::array<QPushButton*, 5> buttons{w.cmdCommunication, w.cmdHMOCommunication, w.cmdERCommunication,
+                                              w.cmdCommPackage, w.cmdCashCommunication};
+    RestyleCounter counter;
+    for (QPushButton* b : buttons) b->installEventFilter(&counter);
+    w.btnNotice->installEventFilter(&counter);
+    QCoreApplication::processEvents();
+    counter.paints = 0;
+
+    // Both flashing timers tick every 100 ms: 600 ticks each in a minute.
+    for (int tick = 0; tick < 600; ++tick) {
+        w.tmrButton_Timer();
+        w.tmrNoticeBtn_Timer();
+        if (tick % 10 == 0) QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.restyles, 0);
+
+    // What the user sees at a step: the colours of that step.
+    w.mintButtonStep = 4;
+    w.mintNoticeStep = 2;
+    w.tmrButton_Timer();
+    w.tmrNoticeBtn_Timer();
+    const auto colours = frmLABMain::RequestButtonColours(4);
+    for (int i = 0; i < 5; ++i) {
+        if (buttons[i]->isHidden()) continue;
+        const QImage seen = buttons[i]->grab().toImage();
+        EXPECT_EQ(seen.pixelColor(seen.width() / 2, seen.height() / 2), colours[i]) << buttons[i]->objectName().toStdString();
+    }
+    ASSERT_FALSE(w.btnNotice->isHidden());
+    const QImage notice = w.btnNotice->grab().toImage();
+    EXPECT_EQ(notice.pixelColor(notice.width() / 2, notice.height() / 2), frmLABMain::NoticeButtonColour(2));
+    EXPECT_FALSE(w.cmdCommunication->isHidden());
+}
+
 TEST_F(PollingTest, PendingListButtonsOpenTheListOrTakeTheButtonAway) {
     QPointer<FakePendingList> list = new FakePendingList;
     shell::registerWindowFactory(QStringLiteral("frmPendingList"), [&] { return static_cast<QWidget*>(list.data()); });
@@ -281,6 +444,14 @@ TEST_F(PollingTest, PendingListButtonsOpenTheListOrTakeTheButtonAway) {
     EXPECT_EQ(platform.dialogs().lastMessage().icon, MsgIcon::Exclamation);
     EXPECT_TRUE(w.cmdERCommunication->isHidden());
     EXPECT_TRUE(w.lblERComm->isHidden());
+
+    // Each of the four letters opens the lists alone, the third (F) as well as the others.
+    for (const char* letter : {"A", "E", "F", "C"}) {
+        user->letters = {QString::fromLatin1(letter)};
+        conn->clearCommandLog();
+        EXPECT_TRUE(w.ShowPendingIPD()) << letter;
+        EXPECT_EQ(support::loggedCalls(conn, "LAB_Get_NursingRequestsipd").size(), 1) << letter;
+    }
 
     // A user without A, E, F or C: no message, the button goes.
     user->letters = {QStringLiteral("B")};

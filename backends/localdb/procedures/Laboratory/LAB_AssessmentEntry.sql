@@ -1,4 +1,4 @@
--- params: @PatientName, @ItemID, @Amount, @UserID, @TransDate, @LineNo, @Quantity, @DoctorID, @Value9, @Value10, @SpecimenID, @Stat, @Transplant, @Dialysis, @HospNum, @RefNum, @IDNum, @RevenueID, @DoctorName, @ReaderID, @PF, @ForwardService, @Barcode, @Remarks
+-- params: @PatientName, @ItemID, @Amount, @UserID, @TransDate, @LineNo, @Quantity, @DoctorID, @Value9, @Value10, @SpecimenID, @Stat, @Transplant, @Dialysis, @HospNum, @RefNum, @IDNum, @RevenueID, @DoctorName, @ReaderID, @PF, @ForwardService, @Barcode = NULL, @Remarks = NULL
 -- One line of a cash assessment under the assessment number @RefNum, unpaid until the cashier
 -- takes it. A reader's fee line leaves the barcode and remarks out.
 INSERT INTO Billing.tbCashAssessment

@@ -1,3 +1,7 @@
 -- params: @ProfileID
--- The member exams of a profile in their order.
-SELECT ItemID AS ExamID FROM Build_File.tbCoLabProfile WHERE ExamID = ?1 ORDER BY LineNo, ItemID;
+-- The member exams of a profile or package in their order, with each member's specimen.
+SELECT p.ItemID AS ExamID, p.SpecimenID AS SpecimenID, s.Specimen AS Specimen
+FROM Build_File.tbCoLabProfile p
+LEFT JOIN Build_File.tbCoLabSpecimen s ON s.SpecimenID = p.SpecimenID
+WHERE p.ExamID = ?1
+ORDER BY p.LineNo, p.ItemID;

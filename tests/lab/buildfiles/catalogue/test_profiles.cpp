@@ -2,6 +2,7 @@
 #include "backends/qtui/qt_entry_grid.h"
 #include "lab/buildfiles/catalogue/frmBuildInstrumentValues.h"
 #include "lab/buildfiles/catalogue/frmBuildLabProfile.h"
+#include "lab/buildfiles/catalogue/frmBuildLabSection.h"
 #include "lab/pricing/pricing.h"
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
 
@@ -148,6 +149,86 @@ TEST_F(ProfilesTest, AnInstrumentOrderIsSavedWholeAndReloadsForItsInstrument) {
     w.cmdSave2->click();
     EXPECT_TRUE(dialogs().lastMessage().prompt.startsWith("timeout"));
     EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabInstrumentValues", "ProfileID = '2003' AND InstrumentID = 'CA01'"), 39);
+}
+
+// The instrument order's save fails at each of its commands in turn (begin, one line each, commit):
+// every time the stored order is the one before, line for line.
+TEST_F(ProfilesTest, AFailureAtEachCommandOfTheInstrumentOrderSaveKeepsTheStoredOrder) {
+    support::insertRow(conn, "Laboratory.tbLabInstrumentname",
+                       {{"Code", "CA01"}, {"Description", "CHEMISTRY ANALYZER"}, {"SectionID", "CHEM"}});
+    lab::frmBuildInstrumentValues w;
+    w.show();
+    w.cmdEdit2->click();
+    w.cmdAddInstrument->click();
+    w.grdFormats_Click();
+    w.cmdSave2->click();
+    auto storedOrder = [&] {
+        QStringList order;
+        platform::Recordset rows = conn->queryNative(
+            "SELECT Counter, ExamID FROM Laboratory.tbLabInstrumentValues WHERE ProfileID = '2003' AND InstrumentID = 'CA01' "
+            "ORDER BY Counter");
+        for (; !rows.eof(); rows.moveNext()) order << rows.text(0) + ":" + rows.text(1);
+        return order;
+    };
+    const QStringList before = storedOrder();
+    ASSERT_EQ(before.size(), 40);
+
+    // The order to save: the first line taken away, 39 lines.
+    w.cmdEdit2->click();
+    w.members().grid().setRow(1);
+    w.cmdDeleteExam->click();
+    const int lines = 39;
+    const int commands = lines + 2;
+    for (int n = 1; n <= commands; ++n) {
+        SCOPED_TRACE(n);
+        w.cmdEdit2->click();
+        dialogs().clearMessages();
+        conn->failCommand(n, QStringLiteral("timeout"));
+        w.cmdSave2->click();
+        EXPECT_TRUE(dialogs().lastMessage().prompt.startsWith("timeout"));
+        EXPECT_EQ(storedOrder(), before);
+        EXPECT_FALSE(conn->inTransaction());
+    }
+    // The same save without a failure takes exactly those commands, and stores the 39 lines.
+    w.cmdEdit2->click();
+    conn->clearCommandLog();
+    w.cmdSave2->click();
+    int commitAt = 0;
+    for (int i = 0; i < conn->commandLog().size() && !commitAt; ++i)
+        if (conn->commandLog()[i].kind == localdb::CommandLogEntry::Kind::Commit) commitAt = i + 1;
+    EXPECT_EQ(commitAt, commands) << "the loop above failed every command of the save";
+    EXPECT_EQ(storedOrder().size(), lines);
+    EXPECT_EQ(storedOrder().value(0), "1:3002");
+}
+
+}  // namespace
+
+namespace {
+
+// Between two entries (Delete Exam off) Esc closes the profile windows, as it closes every other
+// build file; while the cancel button can be pressed, Esc presses it: the sections' Cancel, which is
+// never off, takes every Esc.
+TEST_F(ProfilesTest, EscBetweenTwoEntriesClosesTheWindow) {
+    auto escape = [](QWidget* w) {
+        QApplication::setActiveWindow(w);
+        cataloguetest::pressKey(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+        return w->isVisible();
+    };
+    lab::frmBuildLabProfile profiles;
+    profiles.show();
+    ASSERT_FALSE(profiles.cmdDeleteExam->isEnabled());
+    EXPECT_FALSE(escape(&profiles)) << "profiles";
+    lab::frmBuildInstrumentValues instruments;
+    instruments.show();
+    ASSERT_FALSE(instruments.cmdDeleteExam->isEnabled());
+    EXPECT_FALSE(escape(&instruments)) << "instrument values";
+    lab::frmBuildLabSection sections;
+    sections.show();
+    sections.cmdAddFormat->click();
+    ASSERT_TRUE(sections.cmdSaveFormat->isEnabled());
+    EXPECT_TRUE(escape(&sections));
+    EXPECT_FALSE(sections.cmdSaveFormat->isEnabled()) << "Esc cancelled the entry";
+    EXPECT_TRUE(sections.cmdAddFormat->isEnabled());
 }
 
 }  // namespace

@@ -101,6 +101,12 @@ TEST_F(SamplePrintOutTest, EachSampleShowsItsReportWithTheHeadingAndItsCaption) 
         for (const QString& line : {QString("DEMO GENERAL HOSPITAL"), QString("12 Main Street"), c.shows,
                                     QString("Medical Technologist")})
             EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
+        // The signature lines close the result, below every sub-report's lines.
+        const int signedAt = text.indexOf(QStringLiteral("Medical Technologist"));
+        EXPECT_GT(signedAt, text.lastIndexOf(c.shows)) << text.toStdString();
+        if (c.file == QLatin1String("LabPrint_With_NormalValues.RPT")) {
+            EXPECT_GT(signedAt, text.lastIndexOf(QStringLiteral("SI UNITS"))) << text.toStdString();
+        }
         EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate", "Remarks = ?",
                                     {QString("OPENED REPORT ") + c.file}),
                   1);
@@ -116,6 +122,81 @@ TEST_F(SamplePrintOutTest, EachSampleShowsItsReportWithTheHeadingAndItsCaption) 
     // The placeholder prints nothing and says nothing.
     s::PrintSamplePlaceholder("");
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), int(std::size(cases)) + 1);
+}
+
+// A report of the real engine whose print() keeps what its first page shows instead of reaching a
+// printer (the test machine has none).
+class PrintedReport : public platform::Report {
+public:
+    explicit PrintedReport(std::shared_ptr<platform::Report> inner) : m(std::move(inner)) {}
+    QString printedText;
+    int prints = 0;
+
+    void print() override {
+        ++prints;
+        printedText = m->renderedText(1);
+    }
+    QString fileName() const override { return m->fileName(); }
+    QString title() const override { return m->title(); }
+    void setDocumentText(const QString& t) override { m->setDocumentText(t); }
+    QString documentText() const override { return m->documentText(); }
+    void setDatabase(const QString& n) override { m->setDatabase(n); }
+    QString database() const override { return m->database(); }
+    int parameterCount() const override { return m->parameterCount(); }
+    QStringList parameterNames() const override { return m->parameterNames(); }
+    void setParameter(int i, const QVariant& v) override { m->setParameter(i, v); }
+    QVariant parameter(int i) const override { return m->parameter(i); }
+    Report& openSubreport(const QString& n) override { return m->openSubreport(n); }
+    QStringList subreportNames() const override { return m->subreportNames(); }
+    void setOption(const QString& n, bool on) override { m->setOption(n, on); }
+    bool option(const QString& n) const override { return m->option(n); }
+    void exportTo(const QString& p, platform::ExportFormat f) override { m->exportTo(p, f); }
+    int pageCount() override { return m->pageCount(); }
+    int pageCountSoFar() const override { return m->pageCountSoFar(); }
+    bool layoutComplete() const override { return m->layoutComplete(); }
+    bool hasPage(int p) override { return m->hasPage(p); }
+    int layoutMore(int p) override { return m->layoutMore(p); }
+    QSizeF pageSize() const override { return m->pageSize(); }
+    void paintPage(QPainter& painter, int p) override { m->paintPage(painter, p); }
+    platform::RenderedPage renderedPage(int p) override { return m->renderedPage(p); }
+    QString renderedText(int p) override { return m->renderedText(p); }
+    QVector<platform::GroupMark> groupTree() const override { return m->groupTree(); }
+
+private:
+    std::shared_ptr<platform::Report> m;
+};
+
+class PrintingEngine : public platform::ReportEngine {
+public:
+    explicit PrintingEngine(std::shared_ptr<platform::ReportEngine> inner) : m(std::move(inner)) {}
+    std::shared_ptr<PrintedReport> last;
+    bool exists(const QString& f) const override { return m->exists(f); }
+    std::shared_ptr<platform::Report> open(const QString& f) override {
+        last = std::make_shared<PrintedReport>(m->open(f));
+        return last;
+    }
+    platform::ReportViewer* createViewer(QWidget* parent) override { return m->createViewer(parent); }
+
+private:
+    std::shared_ptr<platform::ReportEngine> m;
+};
+
+// The stool examination's sample goes straight to the printer: what it prints is the report's
+// heading and the demo's stool examination lines.
+TEST_F(SamplePrintOutTest, TheStoolExaminationSampleIsPrintedWithItsLines) {
+    auto engine = std::make_shared<PrintingEngine>(lab::G().reportEngine);
+    lab::G().reportEngine = engine;
+    s::PrintSampleStoolExam();
+    EXPECT_EQ(platform.dialogs().prompts(), QStringList());
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0) << "printed, not previewed";
+    ASSERT_NE(engine->last, nullptr);
+    EXPECT_EQ(engine->last->fileName().toLower(), QStringLiteral("labprint_stoolexam.rpt"));
+    EXPECT_EQ(engine->last->prints, 1);
+    EXPECT_EQ(engine->last->parameter(0), "12 Main Street");
+    const QString text = engine->last->printedText;
+    for (const char* line : {"DEMO GENERAL HOSPITAL", "12 Main Street", "STOOL ANALYSIS RESULT", "GROSS", "Color", "BROWN",
+                             "Consistency", "FORMED", "Medical Technologist"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(line))) << line << "\n" << text.toStdString();
 }
 
 TEST_F(SamplePrintOutTest, AMissingReportStopsWithTheOpenersMessageBeforeItsSubReports) {

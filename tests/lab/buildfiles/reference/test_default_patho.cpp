@@ -15,6 +15,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 using platform::MsgResult;
 
 namespace {
@@ -196,6 +198,32 @@ TEST_F(DefaultPathoTest, AFailureAtEitherCommandOfTheSaveLeavesTheScheduleAsItWa
         EXPECT_TRUE(w->isVisible()) << n;
         dialogs().clearMessages();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The picture's name comes from the doctor's record: a name that climbs out of the Pictures folder
+// ("../") reads nothing, even where a picture lies at the place it names; a plain name still reads.
+TEST_F(DefaultPathoTest, OnlyAPlainFileNameInsideThePicturesFolderIsRead) {
+    support::insertRows(conn, "Build_File.tbCoDoctor", {"DoctorID", "LastName", "FirstName", "IsPathologist"},
+                        {{"D9", "../Secret/EVIL", "A", 1}, {"D8", "..\\Secret\\EVIL", "B", 1}});
+    QDir(program.path()).mkpath("Secret");
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    ASSERT_TRUE(image.save(QDir(program.path()).filePath("Secret/EVIL,AD9.jpg"), "JPG"));
+    savePicture("x.jpg");  // the Pictures folder is there
+    for (const auto& [code, last, first] : {std::tuple{"D9", "../Secret/EVIL", "A"}, std::tuple{"D8", "..\\Secret\\EVIL", "B"}}) {
+        SCOPED_TRACE(code);
+        choose(code, last, first);
+        EXPECT_EQ(w->txtDoctorID->text(), code);
+        EXPECT_FALSE(w->hasPicture());
+        EXPECT_TRUE(w->SignaturePath().isEmpty());
+    }
+    savePicture("MADRIGAL,TERESITAD102.jpg");
+    choose("D102", "MADRIGAL", "TERESITA");
+    EXPECT_TRUE(w->hasPicture());
 }
 
 }  // namespace

@@ -329,3 +329,45 @@ TEST_F(MedTechTest, InitialsOfAnotherTechnologistAreRefusedAndTheSearchFindsByNa
 }
 
 }  // namespace
+
+namespace {
+
+// A signature file over 1 MB is refused with a message when it is chosen, and when it has grown past
+// the limit by the time the technologist is saved: nothing of it is read whole or stored.
+TEST_F(MedTechTest, ASignatureFileOverOneMegabyteIsRefused) {
+    const QByteArray small = pictureBytes(qRgb(20, 30, 120));
+    const QString large = writePicture("large.jpg", small + QByteArray(1024 * 1024, '\0'));
+    w->cmdAdd->click();
+    w->txtMedID->setText("E100");
+    cataloguetest::pressKey(w->txtMedID, Qt::Key_Return);
+    w->txtInitial->setText("MLR");
+    dialogs().answerOpenFile(large);
+    w->cmdGetSignature->click();
+    EXPECT_TRUE(dialogs().lastMessage().prompt.startsWith(
+        QStringLiteral("The signature picture %1 is ").arg(QDir::toNativeSeparators(large))))
+        << dialogs().lastMessage().prompt.toStdString();
+    EXPECT_TRUE(dialogs().lastMessage().prompt.contains("at most 1 MB"));
+    EXPECT_FALSE(w->hasPicture());
+
+    // Chosen while small, grown past the limit before the save: the save is refused, nothing stored,
+    // and what was typed stays for another try.
+    const QString growing = writePicture("growing.jpg", small);
+    dialogs().answerOpenFile(growing);
+    w->cmdGetSignature->click();
+    ASSERT_TRUE(w->hasPicture());
+    writePicture("growing.jpg", small + QByteArray(1024 * 1024, '\0'));
+    dialogs().clearMessages();
+    w->cmdSave->click();
+    ASSERT_EQ(dialogs().prompts().size(), 1);
+    EXPECT_TRUE(dialogs().prompts().front().contains("at most 1 MB"));
+    EXPECT_EQ(stored("MedTechID = 'E100'"), 0);
+    EXPECT_EQ(w->txtInitial->text(), "MLR");
+
+    // Back to a file within the limit, the technologist and signature are saved.
+    writePicture("growing.jpg", small);
+    dialogs().answer(MsgResult::OK);
+    w->cmdSave->click();
+    EXPECT_EQ(storedSignature("E100"), small);
+}
+
+}  // namespace

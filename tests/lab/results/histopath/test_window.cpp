@@ -2,15 +2,18 @@
 // empties, the hospital number's switches, retrieval in edit mode (a choice, Close, no form of the
 // type, a form stored without its dates) and the exit question.
 #include "lab/results/histopath/clsSearchRequests.h"
+#include "platform/settings.h"
 #include "tests/lab/results/histopath/histopath_fixture.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -215,6 +218,20 @@ TEST_F(HistopathTest, APhysicianCodeOfZeroOpensTheNameForTyping) {
         w().txtdrID->setText("0");
         EXPECT_EQ(w().txtDRName->text(), "");
         EXPECT_TRUE(w().txtDRName->isEnabled());
+        // The user types the name in.
+        for (const QChar ch : QStringLiteral("DR. CRUZ")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(w().txtDRName, &press);
+        }
+        EXPECT_EQ(w().txtDRName->text(), "DR. CRUZ");
+        platform.dialogs().answer(MsgResult::Yes);
+        w().cmdClose->click();
+        ASSERT_FALSE(w().isVisible());
+    });
+    // The next showing starts with the name box closed again.
+    open(false, [&] {
+        EXPECT_FALSE(w().txtDRName->isEnabled());
+        EXPECT_TRUE(w().txtDRName->isReadOnly());
     });
 }
 
@@ -242,6 +259,30 @@ TEST_F(HistopathTest, ClickingARenalTabPutsTheFocusInItsFirstBox) {
             w().sstbRenal->setCurrentIndex(tab);
             ASSERT_TRUE(w().focusWidget());
             EXPECT_EQ(w().focusWidget()->objectName(), first[tab]) << tab;
+        }
+    });
+}
+
+// A renal date picker holds no date until one is picked; its calendar opens on this month, where the
+// user picks the date, not on the lowest date that stands for none.
+TEST_F(HistopathTest, TheCalendarOfAnEmptyDatePickerOpensOnThisMonth) {
+    open(false, [&] {
+        w().cboFormType->setCurrentIndex(2);
+        for (QDateTimeEdit* picker : {w().dtpRenalDateOfOperation, w().dtpTransplantDate}) {
+            SCOPED_TRACE(picker->objectName().toStdString());
+            w().sstbRenal->setCurrentIndex(picker == w().dtpTransplantDate ? 5 : 0);
+            ASSERT_TRUE(picker->isVisible());
+            EXPECT_EQ(picker->text().trimmed(), "");
+            const QPoint arrow(picker->width() - 4, picker->height() / 2);
+            QMouseEvent press(QEvent::MouseButtonPress, arrow, picker->mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(picker, &press);
+            QCalendarWidget* calendar = picker->calendarWidget();
+            ASSERT_TRUE(calendar->isVisible()) << "the calendar did not open";
+            const QDate today = platform::environment().now().date();
+            EXPECT_EQ(calendar->yearShown(), today.year());
+            EXPECT_EQ(calendar->monthShown(), today.month());
+            calendar->window()->hide();
         }
     });
 }

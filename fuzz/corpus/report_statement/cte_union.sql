@@ -1,0 +1,1 @@
+with t as (select a from tbX) select a from t union all select b from tbY;

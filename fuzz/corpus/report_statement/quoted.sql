@@ -1,0 +1,1 @@
+select [Update], "Exec", N'it''s' from tbX /* set x = 1; */ where a like 'x''; delete'

@@ -1,0 +1,32 @@
+// Assessment numbers: the text "LB" & n, n the next value of the one counter in
+// Billing..tbAssessmentNum (column AssessmentNum, which always holds the last number handed out).
+// The cash window's saves, the paid-mode save and the communication window's send for payment all
+// take their numbers here.
+//
+// Taking a number is one atomic step between workstations on one database: the counter is advanced
+// by an UPDATE inside a short transaction of its own (the row stays locked from the update to the
+// commit) and read back before the commit, so two workstations never get the same number. The
+// number is stored before the caller's own save begins, so a failed save uses it up: it is never
+// handed out again.
+#pragma once
+
+#include <QString>
+
+namespace platform {
+class Connection;
+}
+
+namespace lab::assessment {
+
+// "LB" & n, n written with the format "0": 1024 gives "LB1024".
+QString AssessmentText(qint64 n);
+
+// Takes and stores the next number on the shared connection. Raises platform::DatabaseError when
+// the counter has no row or the database refuses; nothing is taken then.
+QString TakeAssessmentNumber();
+// The same on a given connection (another workstation's, in tests). Called inside an open
+// transaction it joins that transaction (and is then undone with it); callers take the number
+// before they begin theirs.
+QString TakeAssessmentNumber(platform::Connection& connection);
+
+}  // namespace lab::assessment

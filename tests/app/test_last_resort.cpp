@@ -1,0 +1,66 @@
+// The last-resort handler: an error that escapes an event's handler is shown with its description
+// and the program goes on delivering events.
+#include "app/last_resort.h"
+#include "platform/database.h"
+#include "tests/support/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+
+TEST(LastResort, AnErrorThatEscapesAnEventIsShownAndTheNextEventIsDelivered) {
+    support::PlatformScope platform;
+    QPushButton button(QStringLiteral("Save"));
+    button.resize(80, 30);
+    int clicks = 0;
+    QString failWith;
+    QObject::connect(&button, &QPushButton::clicked, [&] {
+        ++clicks;
+        if (failWith == QLatin1String("database")) throw platform::DatabaseError(QStringLiteral("The server went away"));
+        if (failWith == QLatin1String("other")) throw std::runtime_error("Index out of range");
+        if (failWith == QLatin1String("unknown")) throw 42;
+    });
+    // A click as the event loop delivers it: the release reaches the button through the application.
+    auto click = [&] {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        app::deliverTrapped([&] { return qApp->notify(&button, &press); });
+        return app::deliverTrapped([&] { return qApp->notify(&button, &release); });
+    };
+    struct Case {
+        const char* failWith;
+        const char* shown;  // empty: nothing shown
+    } cases[] = {
+        {"", ""},
+        {"database", "The server went away"},
+        {"other", "Index out of range"},
+        {"unknown", "an error of unknown kind"},
+        {"", ""},
+    };
+    int expectedClicks = 0;
+    for (const Case& c : cases) {
+        platform.dialogs().clearMessages();
+        failWith = QString::fromLatin1(c.failWith);
+        const bool handled = click();
+        EXPECT_EQ(clicks, ++expectedClicks) << c.failWith << ": the event was delivered";
+        if (!*c.shown) {
+            EXPECT_TRUE(handled);
+            EXPECT_TRUE(platform.dialogs().messages().empty());
+            continue;
+        }
+        EXPECT_FALSE(handled) << c.failWith;
+        ASSERT_EQ(platform.dialogs().messages().size(), 1u) << c.failWith;
+        EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(
+            QStringLiteral("An unexpected error occurred: ") + QString::fromLatin1(c.shown)))
+            << platform.dialogs().lastMessage().prompt.toStdString();
+        EXPECT_EQ(platform.dialogs().lastMessage().icon, platform::MsgIcon::Critical);
+    }
+}
+
+}  // namespace
