@@ -578,6 +578,11 @@ bool frmPatientResultInquiry::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     } else if (event->type() == QEvent::FocusIn && edit) {
+        // Coming back to the window (from another program or a message box) is no move to another
+        // box: what the user typed stays.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return QDialog::eventFilter(watched, event);
         for (int i = 0; i < 5; ++i)
             if (edit == txtSearchCategory[i]) txtSearchCategory_GotFocus(i);
     } else if (event->type() == QEvent::MouseButtonRelease && watched == lvwLookUp->viewport()) {

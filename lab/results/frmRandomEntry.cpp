@@ -134,7 +134,12 @@ void frmRandomEntry::setSQLRecordset(const platform::Recordset& rows) {
     modGlobal::FillGridFromRecordset(grdEntries, rows);
     Set_ColWidths({1500, 1500, 1500, -1, 3000, -1, 1800, 1500});
     m_rowCount = rows.recordCount();
-    if (m_rowCount != 0) SwapTypeAndLabColumns();
+    if (m_rowCount != 0) {
+        SwapTypeAndLabColumns();
+        // A freshly bound list stands on its first entry, so "&Select" right after a search hands
+        // that entry over instead of doing nothing.
+        grdEntries->setCurrentCell(0, 0);
+    }
 }
 
 void frmRandomEntry::Set_ColWidths(const QVector<int>& widthsTwips) {

@@ -161,6 +161,27 @@ TEST_F(InquiryTest, OneCriterionAtATimeAndAChargeSlipMakesTheTypeThree) {
     });
 }
 
+// Only a move from box to box empties the five: the window getting the focus back (after another
+// program or a message box) keeps what was typed, so the search carries it.
+TEST_F(InquiryTest, ComingBackToTheWindowKeepsWhatWasTyped) {
+    open(QString(), false, [&](W& w) {
+        enter(w, W::ChargeSlip, QStringLiteral("C7208L"));
+        for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+            QFocusEvent back(QEvent::FocusIn, reason);
+            QApplication::sendEvent(w.txtSearchCategory[W::ChargeSlip], &back);
+        }
+        EXPECT_EQ(w.txtSearchCategory[W::ChargeSlip]->text(), "C7208L");
+        pressKey(w.txtSearchCategory[W::ChargeSlip], Qt::Key_Return);
+        ASSERT_EQ(w.lvwLookUp->topLevelItemCount(), 1);
+        EXPECT_EQ(w.lvwLookUp->topLevelItem(0)->text(0), "TW1001C");
+        // A tab into another box still empties all five.
+        QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(w.txtSearchCategory[W::LastName], &tab);
+        EXPECT_EQ(w.txtSearchCategory[W::ChargeSlip]->text(), "");
+    });
+    EXPECT_EQ(support::loggedCalls(conn, "sp_LabLoadPatients_WithExam2").value(0).params.value(4), "C7208L");
+}
+
 TEST_F(InquiryTest, NothingToSearchForSaysSoAndSendsNothing) {
     open(QStringLiteral("A"), false, [&](W& w) {
         for (QLineEdit* e : w.txtSearchCategory) e->clear();

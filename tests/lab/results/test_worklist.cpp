@@ -153,6 +153,24 @@ TEST_F(WorklistTest, AnEntryWhoseResultIsStoredLeavesTheListWhenTheHandOffCloses
     EXPECT_EQ(resultStatus(platelet), "R");
 }
 
+// A list just read stands on its first entry: "&Select" at once, or Enter once the Down arrow has
+// taken the user into the grid, hands that entry over.
+TEST_F(WorklistTest, SelectRightAfterASearchHandsOverTheFirstEntry) {
+    QStringList handedOver;
+    platform.dialogs().onModal(QStringLiteral("lab::frmResultEntry"), [&](QWidget* window) {
+        handedOver << static_cast<lab::frmResultEntry&>(*window).lblRequestNum->text();
+    });
+    open(QStringLiteral("HEMA"), 0, [&](lab::frmRandomEntry& w) {
+        w.txtLastName->setText(QStringLiteral("MORALES"));
+        w.cmdSearch_Click();
+        ASSERT_TRUE(w.cmdSelect->isEnabled());
+        w.cmdSelect->click();
+        // Back from the hand-off the list is read again and stands on its first entry again.
+        pressKey(w.grdEntries, Qt::Key_Return);
+    });
+    EXPECT_EQ(handedOver, QStringList(2, labNumber("C7208L", "1001")));
+}
+
 // Select, a double-click or Enter on an empty list opens nothing.
 TEST_F(WorklistTest, ChoosingOnAnEmptyListDoesNothing) {
     open(QStringLiteral("HEMA"), 0, [&](lab::frmRandomEntry& w) {
