@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -256,6 +257,19 @@ void SetColumnWidths(QTableWidget* grid, const QVector<int>& twips) {
     for (int c = 0; c < twips.size() && c < grid->columnCount(); ++c) {
         grid->setColumnHidden(c, twips[c] == 0);
         if (twips[c] > 0) grid->setColumnWidth(c, modGlobal::TwipsToPixels(twips[c]));
+    }
+    WidenColumnsToHeadings(grid);
+}
+
+void WidenColumnsToHeadings(QTableWidget* grid) {
+    const QFontMetrics metrics(grid->horizontalHeader()->font());
+    // The heading's text, the margins the style draws around it, and room for a sort mark.
+    const int margins = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid) + 12;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        const QTableWidgetItem* heading = grid->horizontalHeaderItem(c);
+        if (grid->isColumnHidden(c) || !heading) continue;
+        const int needed = metrics.horizontalAdvance(heading->text()) + margins;
+        if (grid->columnWidth(c) < needed) grid->setColumnWidth(c, needed);
     }
 }
 

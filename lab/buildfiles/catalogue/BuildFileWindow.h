@@ -111,6 +111,8 @@ QTableWidget* MakeListGrid(QWidget* parent, const QString& name);
 // Column widths in twips from column 0, for the columns the grid has: 0 hides the column, a negative
 // width leaves it as it is.
 void SetColumnWidths(QTableWidget* grid, const QVector<int>& twips);
+// Widens each shown column that is narrower than its heading, so that no heading is cut short.
+void WidenColumnsToHeadings(QTableWidget* grid);
 // A frame (named `frameName` when given, titled `caption`) holding one such list grid, which it
 // gives back in `grid`.
 QGroupBox* ListFrame(QWidget* parent, const QString& frameName, const QString& caption, const QString& gridName,

@@ -162,6 +162,7 @@ void frmBuildAgeValues::FormatValueList() {
         grdFormats->setColumnWidth(c, f.twips > 0 ? modGlobal::TwipsToPixels(f.twips)
                                                   : grdFormats->horizontalHeader()->defaultSectionSize());
     }
+    buildfile::WidenColumnsToHeadings(grdFormats);
 }
 
 void frmBuildAgeValues::LoadEntryFromList(int row) {

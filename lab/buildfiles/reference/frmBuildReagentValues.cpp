@@ -170,6 +170,7 @@ void frmBuildReagentValues::formatList() {
         grdFormats->setColumnWidth(c, kWidths[c] > 0 ? modGlobal::TwipsToPixels(kWidths[c])
                                                      : grdFormats->horizontalHeader()->defaultSectionSize());
     }
+    buildfile::WidenColumnsToHeadings(grdFormats);
 }
 
 void frmBuildReagentValues::SetUpGrids() {

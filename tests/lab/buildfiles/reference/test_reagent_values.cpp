@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QTableWidget>
 
 using platform::MsgResult;
@@ -280,6 +282,26 @@ TEST_F(ReagentValuesTest, SaveFromAnEmptyReagentNameSaysSoOnce) {
     w->txtFormCode->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogs().prompts(), QStringList{"You have to fill-up Reagent first before saving."});
+}
+
+}  // namespace
+
+namespace {
+
+// Every shown column of the list is at least as wide as its heading: "MaleMinValue" reads whole,
+// not "aleMinValu".
+TEST_F(ReagentValuesTest, TheListsHeadingsReadWhole) {
+    lookUp("2001", "1");
+    ASSERT_GT(w->grdFormats->rowCount(), 0);
+    const QFontMetrics metrics(w->grdFormats->horizontalHeader()->font());
+    int shown = 0;
+    for (int c = 0; c < w->grdFormats->columnCount(); ++c) {
+        const QTableWidgetItem* heading = w->grdFormats->horizontalHeaderItem(c);
+        if (w->grdFormats->isColumnHidden(c) || !heading || heading->text().isEmpty()) continue;
+        ++shown;
+        EXPECT_GE(w->grdFormats->columnWidth(c), metrics.horizontalAdvance(heading->text())) << heading->text().toStdString();
+    }
+    EXPECT_GT(shown, 3);
 }
 
 }  // namespace
