@@ -165,12 +165,12 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
                 if (v.emptyCode == PostingVariant::EmptyCode::EndsRows) break;
                 continue;
             }
+            // The out-patient posting puts the code search in its search mode for each row it posts.
+            if (v.codeSearchMode && G().gobjCodeSearch) G().gobjCodeSearch->setSearchMode(true);
             posted << i;
             if (!codes.contains(rows[i].code, Qt::CaseInsensitive)) codes << rows[i].code;
         }
         QHash<QString, RowExam> byCode;  // by the code upper-cased, as the exam list compares codes
-        // The out-patient posting reads its exams with the code search in its search mode.
-        if (v.codeSearchMode && G().gobjCodeSearch) G().gobjCodeSearch->setSearchMode(true);
         if (!codes.isEmpty()) {
             QStringList marks;
             QVariantList params;

@@ -107,7 +107,7 @@ struct PostingVariant {
     enum class EmptyCode { EndsRows, Skipped } emptyCode = EmptyCode::EndsRows;
     // Whether a row whose amount is not above zero is posted or passed over.
     enum class ZeroAmount { Posted, Skipped } zeroAmount = ZeroAmount::Posted;
-    bool codeSearchMode = false;  // sets the code search's SearchMode before the rows' exams are read
+    bool codeSearchMode = false;  // sets the code search's SearchMode for each row posted
 
     QString auditPrefix;  // the audit line: prefix & charge-slip number
     // Where the audit line stands. Before the commit it is part of the posting's transaction; after

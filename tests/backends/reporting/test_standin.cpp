@@ -100,6 +100,7 @@ static const QHash<QString, QString>& sortedWhole() {
          "one admission's bill lines of two tables, found by their indexes, then sorted together"},
         {"StatementOfAccountPatientsLedgerByDepartment/MedicalFee", "one admission's readers' fees, totalled and sorted"},
         {"StatementOfAccountPatientsLedgerByDepartment/HospitalBill", "one admission's charges, totalled and sorted"},
+        {"Chargeslip/Chargeslip", "one assessment's lines, found by an index, then sorted"},
         {"ItemsExamsList/ItemsExamsList", "the exam list, kept by hand, sorted by section name"},
         {"ListExamsLab/ListExamsLab", "the exam list, kept by hand, sorted by section name"},
         {"LabReport_UserLogs/LabReport_UserLogs", "the lines this workstation has just put in its own scratch table"},
