@@ -587,7 +587,8 @@ bool frmPatientResultInquiry::eventFilter(QObject* watched, QEvent* event) {
             if (edit == txtSearchCategory[i]) txtSearchCategory_GotFocus(i);
     } else if (event->type() == QEvent::MouseButtonRelease && watched == lvwLookUp->viewport()) {
         lvwLookUp_MouseUp(static_cast<QMouseEvent*>(event)->button());
-    } else if (watched == picSplitter) {
+    } else if (watched == picSplitter && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+                                          event->type() == QEvent::MouseButtonRelease)) {
         // Dragging the splitter shows a bar that follows the mouse; the panes follow on release.
         auto* mouse = static_cast<QMouseEvent*>(event);
         const int margin = modGlobal::TwipsToPixels(500);

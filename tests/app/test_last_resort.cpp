@@ -10,9 +10,37 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define LAB_LEAK_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LAB_LEAK_CHECKS 1
+#endif
+#endif
+#ifdef LAB_LEAK_CHECKS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
+struct LeakCheckPause {
+    LeakCheckPause() {
+#ifdef LAB_LEAK_CHECKS
+        __lsan_disable();
+#endif
+    }
+    ~LeakCheckPause() {
+#ifdef LAB_LEAK_CHECKS
+        __lsan_enable();
+#endif
+    }
+};
+
 TEST(LastResort, AnErrorThatEscapesAnEventIsShownAndTheNextEventIsDelivered) {
+    // Qt is not exception-safe: an error unwinding through an event's delivery leaves some of the
+    // widget's bookkeeping allocated. The program accepts that small loss to go on; the leak checker
+    // is told so for this test alone.
+    LeakCheckPause pause;
     support::PlatformScope platform;
     QPushButton button(QStringLiteral("Save"));
     button.resize(80, 30);
