@@ -100,7 +100,7 @@ void RequestEntryWindow::buildControls() {
 
     auto* patient = new QGroupBox(this);
     auto* pg = new QGridLayout(patient);
-    auto named = [this](QWidget* w, const QString& name) {
+    auto named = [](QWidget* w, const QString& name) {
         w->setObjectName(name);
         return w;
     };

@@ -11,8 +11,7 @@ namespace {
 TEST(CashListPlans, StatementsUseAnIndexOnGrowingTables) {
     auto conn = support::freshDatabase();
     const char* const statements[] = {
-        "UPDATE Station..tbNurseLogbook SET RequestPrintDate = getdate(),  RequestPrintedBy = ? "
-        "WHERE RevenueId = 'LB' and ReferenceNum = ?",
+        "UPDATE Station..tbNurseLogbook SET RequestPrintDate = getdate(),  RequestPrintedBy = ? WHERE RevenueId = 'LB' and ReferenceNum = ?",
         "UPDATE LABORATORY..TBLABMASTER SET PRINTSTATUS = 'Y' WHERE refnum = ?",
         "SELECT ChargeSlip FROM Laboratory..tbLabRequestFormPrinted WHERE ChargeSlip = ?",
         "Select * from Build_File..tbCoLabProfile Where ExamId = ?",
