@@ -26,6 +26,8 @@
 #include "lab/cash/frmPrepaidRequest.h"
 #include "lab/cash/frmVerification.h"
 #include "lab/charging/frmChargeSlipVerification.h"
+#include "lab/latecharges/frmBackLogEntry.h"
+#include "lab/latecharges/frmReceivableEntry.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/OutpatientDisplayerHost.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
@@ -90,12 +92,13 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmRandomEntry>();
     shell::registerWindow<lab::frmResultVerification>();
     shell::registerWindow<lab::frmPatientResultInquiry>();
+    shell::registerWindow<lab::frmReceivableEntry>();
+    shell::registerWindow<lab::frmBackLogEntry>();
 }
 
 QStringList namesNotBuiltYet() {
     return {
         // windows
-        QStringLiteral("frmBackLogEntry"),
         QStringLiteral("frmCancellation"),
         QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmChangeSpecimen"),
@@ -117,7 +120,6 @@ QStringList namesNotBuiltYet() {
         // the menu bar's report tree and the windows of other subsystems it names (main window)
         QStringLiteral("frmAntiBiogram"),
         QStringLiteral("frmClearPatient"),
-        QStringLiteral("frmReceivableEntry"),
         QStringLiteral("report:LabExamWithSpecimen.rpt"),
         QStringLiteral("report:PendingResults.RPT"),
         QStringLiteral("report:FinishedResults.RPT"),
