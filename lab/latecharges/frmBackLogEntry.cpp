@@ -502,10 +502,18 @@ bool frmBackLogEntry::ReadyToSave() {
     if (txtCSNum->text().isEmpty())
         return refuse(QStringLiteral("Please type the charge slip number of the paper request in CS #."), txtCSNum);
     const QString key = QStringLiteral("M") + txtCSNum->text() + QStringLiteral("L");
-    platform::Recordset used = db().query(
-        QStringLiteral("SELECT TOP 1 IDNum FROM LABORATORY..tbLabMaster WHERE RefNum = ? AND IDNum <> ?"),
-        {key, vb::Trim(txtIdNumber->text())});
-    if (!used.eof())
+    bool usedElsewhere = false;
+    try {
+        usedElsewhere = !db().query(QStringLiteral("SELECT TOP 1 IDNum FROM LABORATORY..tbLabMaster WHERE RefNum = ? AND "
+                                                   "IDNum <> ?"),
+                                    {key, vb::Trim(txtIdNumber->text())})
+                             .eof();
+    } catch (const platform::DatabaseError& e) {
+        platform::msgBox(QStringLiteral("Unable to Save Data!\n\n") + e.description(), platform::MsgButtons::OK,
+                         platform::MsgIcon::Critical, QStringLiteral("Save Error"));
+        return false;
+    }
+    if (usedElsewhere)
         return refuse(QStringLiteral("The charge slip number %1 is already saved for another patient's visit. Please check "
                                      "the CS # on the paper request.")
                           .arg(txtCSNum->text()),

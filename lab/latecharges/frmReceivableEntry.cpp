@@ -190,6 +190,7 @@ void frmReceivableEntry::ChoosePatient() {
 bool frmReceivableEntry::BrowseBilledPatients() {
     QApplication::processEvents();
     frmReceivableSearch& search = frmReceivableSearch::instance();
+    search.ClearChoice();
     search.setPatientRecord(txtRequestEntry[0]->text());
     search.setWindowTitle(QStringLiteral("Search Billed Patients  "));
     platform::showModal(&search);

@@ -155,6 +155,7 @@ void frmReceivableSearch::SearchPatients() {
     platform::Recordset rs = c.call(QStringLiteral("LABORATORY..spGlobal_BilledPatients"), {txtSearch->text()});
     grdTable->setUpdatesEnabled(false);
     grdTable->clearContents();
+    grdTable->setColumnCount(kColumns);
     grdTable->setRowCount(rs.recordCount());
     for (int r = 0; !rs.eof(); rs.moveNext(), ++r) {
         for (int f = 0; f < rs.fieldCount() && f + 1 < kColumns; ++f) {

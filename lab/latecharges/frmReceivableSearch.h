@@ -32,6 +32,8 @@ public:
 
     // Read back after it closed.
     bool Valid() const { return m_valid; }
+    // A new showing starts without a choice.
+    void ClearChoice() { m_valid = false; }
     QString HospNum() const { return m_v.value(QStringLiteral("HospNum")); }
     QString IdNum() const { return m_v.value(QStringLiteral("IdNum")); }
     QString LastName() const { return m_v.value(QStringLiteral("LastName")); }
