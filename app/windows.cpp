@@ -28,6 +28,8 @@
 #include "lab/charging/frmChargeSlipVerification.h"
 #include "lab/corrections/frmCancellation.h"
 #include "lab/corrections/frmChangeSpecimen.h"
+#include "lab/latecharges/frmBackLogEntry.h"
+#include "lab/latecharges/frmReceivableEntry.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/OutpatientDisplayerHost.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
@@ -94,12 +96,13 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmPatientResultInquiry>();
     shell::registerWindow<lab::corrections::frmCancellation>();
     shell::registerWindow<lab::corrections::frmChangeSpecimen>();
+    shell::registerWindow<lab::frmReceivableEntry>();
+    shell::registerWindow<lab::frmBackLogEntry>();
 }
 
 QStringList namesNotBuiltYet() {
     return {
         // windows
-        QStringLiteral("frmBackLogEntry"),
         QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmDischargeNotice"),
         QStringLiteral("frmPrintCashComm"),
@@ -119,7 +122,6 @@ QStringList namesNotBuiltYet() {
         // the menu bar's report tree and the windows of other subsystems it names (main window)
         QStringLiteral("frmAntiBiogram"),
         QStringLiteral("frmClearPatient"),
-        QStringLiteral("frmReceivableEntry"),
         QStringLiteral("report:LabExamWithSpecimen.rpt"),
         QStringLiteral("report:PendingResults.RPT"),
         QStringLiteral("report:FinishedResults.RPT"),

@@ -103,6 +103,9 @@ QVariant valueOf(const ArgSource& source, const Context& c) {
     case Arg::DialysisText: return QString::number(c.header.dialysis);
     case Arg::OrNumber: return text(c.header.orNumber);
     case Arg::WorkstationDateTime: return c.workstationTime;
+    case Arg::PatientType: return c.header.patientType;
+    case Arg::TransplantIndex: return QString::number(c.header.transplantIndex);
+    case Arg::DialysisIndex: return QString::number(c.header.dialysisIndex);
     }
     return {};
 }
@@ -299,6 +302,9 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
         }
         if (v.auditAt == PostingVariant::AuditAt::BeforeCommit)
             modGlobal::LogUserAction(ctx.user, v.auditPrefix + result.chargeSlip);
+        if (v.auditAt == PostingVariant::AuditAt::InTransaction)
+            c.call(QString::fromLatin1(modGlobal::kAuditProcedure),
+                   modGlobal::AuditArguments(ctx.user, v.auditPrefix + result.chargeSlip));
         tx.commit();
         result.posted = true;
         // Swallows its own failure: the committed posting stands and is reported saved.
@@ -493,6 +499,78 @@ PostingVariant PostingVariant::cashPaidRequest() {
     v.auditPrefix = QStringLiteral("SAVE ASSESSMENT ");
     v.auditAt = AuditAt::BeforeCommit;
     // A failing command rolls the whole request back and says so.
+    v.failureMessage = QStringLiteral("Unable to Save Data!");
+    v.failureTitle = QStringLiteral("Save Error");
+    return v;
+}
+
+// ---- late charges and manual back-log requests
+
+PostingVariant PostingVariant::lateCharge() {
+    PostingVariant v;
+    v.name = QStringLiteral("Late charge");
+    v.singleSteps = {Step::MasterRow, Step::BillingCharge, Step::ReaderFee, Step::NurseLogbook};
+    v.profileSteps = {Step::ProfileMembers, Step::BillingCharge, Step::ReaderFee, Step::NurseLogbook};
+    v.memberSteps = {Step::MasterRow};
+    // 21 values; a member's amount, quantity, specimen and profile code come from the member item.
+    v.commands[Step::MasterRow] = {
+        kMaster,
+        {a(Arg::HospitalNumber, T), a(Arg::IdNumber, T), a(Arg::ExamCode, T), a(Arg::Amount), a(Arg::User),
+         a(Arg::PatientType), a(Arg::Room, T), a(Arg::DoctorCode), a(Arg::Stat), a(Arg::ChargeSlip, T),
+         a(Arg::Quantity), a(Arg::RequestDate), a(Arg::Empty), a(Arg::TransplantText), a(Arg::DialysisText),
+         a(Arg::Specimen), a(Arg::Empty), a(Arg::ProfileCode), a(Arg::ReaderCode), a(Arg::Fee), a(Arg::Empty)}};
+    const QVector<ArgSource> head = {a(Arg::HospitalNumber, T), a(Arg::IdNumber, T), a(Arg::RequestDate)};
+    const QVector<ArgSource> who = {a(Arg::User), a(Arg::Room, T), a(Arg::PatientType), a(Arg::DoctorCode),
+                                    a(Arg::BillingFlag), a(Arg::StudyId, T)};
+    v.commands[Step::BillingCharge] = {
+        kBilling, head + QVector<ArgSource>{k(QStringLiteral("LB")), a(Arg::ExamCode, T), a(Arg::Quantity),
+                                            a(Arg::ChargeSlip), a(Arg::Amount)} + who};
+    // The reader's fee is charged under "MD", whoever the reader is.
+    v.commands[Step::ReaderFee] = {
+        kBilling, head + QVector<ArgSource>{k(QStringLiteral("MD")), a(Arg::ReaderCode, T), k(QStringLiteral("1")),
+                                            a(Arg::ChargeSlip), a(Arg::Fee)} + who};
+    v.commands[Step::NurseLogbook] = {
+        kLogbook,
+        {a(Arg::HospitalNumber, T), a(Arg::IdNumber, T), a(Arg::ExamCode), k(QStringLiteral("0")),
+         k(QStringLiteral("1")), a(Arg::RequestDate), a(Arg::Empty), a(Arg::User), a(Arg::ChargeSlip), a(Arg::Empty),
+         a(Arg::PatientType), a(Arg::Stat), a(Arg::Specimen), a(Arg::TransplantText), a(Arg::DialysisText)}};
+    v.sectionFrom = SectionFrom::ExamRecord;
+    v.memberAmount = MemberAmount::ProfFeeE;
+    v.memberQuantity = MemberQuantity::One;
+    v.memberSpecimen = MemberSpecimen::Own;
+    v.readerFeeWhen = ReaderFeeWhen::ReaderCode;
+    v.emptyCode = EmptyCode::EndsRows;
+    v.auditPrefix = QStringLiteral("RECEIVABLE ENTRY ");
+    v.auditAt = AuditAt::BeforeCommit;
+    return v;
+}
+
+PostingVariant PostingVariant::manualBacklog() {
+    PostingVariant v;
+    v.name = QStringLiteral("Manual back-log request");
+    v.singleSteps = {Step::MasterRow};
+    v.profileSteps = {Step::ProfileMembers};
+    v.memberSteps = {Step::MasterRow};
+    // 25 values under the bare name; the member's list indexes stand as the lists hold them.
+    auto master = [](Arg transplant, Arg dialysis) {
+        return CommandTemplate{
+            QStringLiteral("LAB_AppendLabMaster"),
+            {a(Arg::HospitalNumber), a(Arg::IdNumber), a(Arg::ExamCode), a(Arg::Amount), a(Arg::User), a(Arg::Empty),
+             a(Arg::Room), a(Arg::DoctorCode, T), a(Arg::Stat), a(Arg::ChargeSlip), a(Arg::Quantity),
+             a(Arg::RequestDate), a(Arg::Empty), a(transplant), a(dialysis), a(Arg::Specimen), a(Arg::Empty),
+             a(Arg::ProfileCode), a(Arg::ReaderCode), a(Arg::Fee), a(Arg::DoctorName), a(Arg::Empty), a(Arg::Empty),
+             a(Arg::ForwardService), a(Arg::OrNumber)}};
+    };
+    v.commands[Step::MasterRow] = master(Arg::TransplantText, Arg::DialysisText);
+    v.memberCommands[Step::MasterRow] = master(Arg::TransplantIndex, Arg::DialysisIndex);
+    v.sectionFrom = SectionFrom::ExamRecord;
+    v.memberAmount = MemberAmount::RateE;
+    v.memberQuantity = MemberQuantity::RowQuantity;
+    v.memberSpecimen = MemberSpecimen::FixedElseRow;
+    v.emptyCode = EmptyCode::EndsRows;
+    v.auditPrefix = QStringLiteral("SAVE MANUAL REQUEST  ");
+    // The window writes its audit line inside its transaction: without it nothing stands.
+    v.auditAt = AuditAt::InTransaction;
     v.failureMessage = QStringLiteral("Unable to Save Data!");
     v.failureTitle = QStringLiteral("Save Error");
     return v;

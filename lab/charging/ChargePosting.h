@@ -42,6 +42,11 @@ struct SlipHeader {
     int forwardService = 0;     // check-box value
     QString patientName;        // the patient name box (cash assessments)
     QString orNumber;           // the official receipt of a paid cash request
+    QString patientType;        // "I" or "O" where the window works it out per patient (late charges)
+    // The list indexes as the lists hold them, -1 when nothing is chosen (a manual request's
+    // profile members carry them so).
+    int transplantIndex = 0;
+    int dialysisIndex = 0;
 };
 
 // One exam row as the grid holds it: the texts of its cells.
@@ -66,6 +71,8 @@ enum class Arg {
     // cash assessments and paid cash requests
     PatientName, LineNumber, WorkstationDate, TransplantText, DialysisText, OrNumber,
     WorkstationDateTime,  // the workstation's date and time when the posting began (package assessments)
+    PatientType,          // the header's patient type letter
+    TransplantIndex, DialysisIndex,  // the header's list indexes as they stand
 };
 struct ArgSource {
     Arg arg = Arg::Empty;
@@ -112,7 +119,9 @@ struct PostingVariant {
     QString auditPrefix;  // the audit line: prefix & charge-slip number
     // Where the audit line stands. Before the commit it is part of the posting's transaction; after
     // it, a lost audit line leaves the committed posting reported as saved.
-    enum class AuditAt { BeforeCommit, AfterCommit } auditAt = AuditAt::BeforeCommit;
+    // InTransaction: part of the transaction like BeforeCommit, but a failed audit line fails the
+    // posting, which is rolled back (a save whose audit line is part of what it must write).
+    enum class AuditAt { BeforeCommit, AfterCommit, InTransaction } auditAt = AuditAt::BeforeCommit;
     QString failureMessage = QStringLiteral("Error encountered while saving data!");
     QString failureTitle = QStringLiteral("Save Error");
 
@@ -122,6 +131,11 @@ struct PostingVariant {
     // as charges against its official receipt.
     static PostingVariant cashAssessment();
     static PostingVariant cashPaidRequest();
+    // The late charge of a billed admission under a number of the series for all workstations.
+    static PostingVariant lateCharge();
+    // A back-log request typed from a paper slip, for result entry only: master rows under the
+    // manual request key, no charges.
+    static PostingVariant manualBacklog();
 };
 
 struct PostingResult {
