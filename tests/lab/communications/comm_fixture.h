@@ -6,7 +6,8 @@
 #include "lab/communications/CommunicationPostings.h"
 #include "lab/communications/frmCommunication.h"
 #include "lab/shell/modShell.h"
-#include "tests/lab/cash/assessment_fixture.h"
+#include "tests/lab/charging/entry_fixture.h"
+#include "tests/support/print_keeping.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +19,7 @@ class CommWindowTest : public requeststest::EntryTest {
 protected:
     void SetUp() override {
         EntryTest::SetUp();
-        engine = std::make_shared<cashtest::CountingEngine>(lab::G().reportEngine);
+        engine = std::make_shared<support::PrintKeepingEngine>(lab::G().reportEngine);
         lab::G().reportEngine = engine;
         shell::clearWindowRegistry();
         shell::registerWindow<lab::frmCommunication>();
@@ -67,7 +68,7 @@ protected:
         return params;
     }
 
-    std::shared_ptr<cashtest::CountingEngine> engine;
+    std::shared_ptr<support::PrintKeepingEngine> engine;
 };
 
 }  // namespace commtest

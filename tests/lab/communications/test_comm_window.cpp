@@ -244,18 +244,21 @@ TEST_F(CommWindow, PrintOnlyMarksOnlyTheLaboratoryRowsItPrinted) {
 }
 
 TEST_F(CommWindow, ATypeChangeRepricesTheRowOfItsOwnTable) {
-    open("2612015", "MED");
     // Without a STAT rate a Type change re-prices the row by its exam, in the table it was made in.
     conn->execNative("UPDATE Laboratory.tbLabMarkUpOptions SET StatRate = 0");
+    conn->execNative("UPDATE Build_File.tbCoLabExam SET MarkupPercentage = 50 WHERE LabExamID = '2002'");
     open("2612015", "MED");
     platform::EntryGrid& g = *w().grdInput;
     ASSERT_TRUE(w().markUps().StatRate().isZero());
+    ASSERT_EQ(g.Get_CellText(3, ccol::Code), "2002");
     g.setRow(3);
     g.setCol(ccol::Type);
-    g.setCellText(3, ccol::Type, "IN AM PICK UP");
+    g.setCellText(3, ccol::Type, "ROUTINE");
     w().grdInput_Change();
-    EXPECT_EQ(g.Get_CellText(3, ccol::Price), g.Get_CellText(3, ccol::ItemPrice));
-    EXPECT_EQ(g.Get_CellText(3, ccol::Amount), "220.00");
+    g.setCellText(3, ccol::Type, "STAT");
+    w().grdInput_Change();
+    EXPECT_EQ(g.Get_CellText(3, ccol::Price), "330.00");  // the item price 220 and its 50 per cent
+    EXPECT_EQ(g.Get_CellText(3, ccol::Amount), "330.00");
 }
 
 TEST_F(CommWindow, TheMarkUpBoxesAndTheTotal) {
@@ -267,6 +270,57 @@ TEST_F(CommWindow, TheMarkUpBoxesAndTheTotal) {
     EXPECT_TRUE(w().lblBatchTotal->text().startsWith("P "));
     w().chkERPatient->setChecked(false);
     EXPECT_EQ(w().lblBatchTotal->text(), before);
+}
+
+}  // namespace
+}  // namespace commtest
+
+namespace commtest {
+namespace {
+
+class CommAddedRows : public CommWindowTest {
+protected:
+    void add(const QString& code) {
+        platform::EntryGrid& g = *w().grdNewInput;
+        g.setRow(g.Rows() - 1);
+        g.setCol(ccol::Code);
+        g.setCellText(g.Rows() - 1, ccol::Code, code);
+        int enter = 13;
+        w().grdNewInput_KeyPress(enter);
+    }
+    int rowOf(const QString& code) {
+        platform::EntryGrid& g = *w().grdNewInput;
+        for (int r = 1; r < g.Rows(); ++r)
+            if (g.Get_CellText(r, ccol::Code) == code) return r;
+        return -1;
+    }
+};
+
+TEST_F(CommAddedRows, TheStatDefaultFollowsTheClockNotTheExamAddedBefore) {
+    open("2612015", "MED");  // Monday 09:30: office hours
+    w().cmdAdd->click();
+    add("4002");  // surcharged for an out-patient type
+    ASSERT_TRUE(lab::G().gblnSurchargeApplied);
+    add("3001");  // a STAT-type exam: no STAT default in office hours
+    platform::EntryGrid& g = *w().grdNewInput;
+    const int r = rowOf("3001");
+    ASSERT_GT(r, 0);
+    EXPECT_NE(g.Get_CellText(r, ccol::Type), "STAT");
+}
+
+TEST_F(CommAddedRows, ClosingTheSpecimenListKeepsPriceTimesQuantity) {
+    open("2612015", "MED");
+    w().cmdAdd->click();
+    add("3001");
+    platform::EntryGrid& g = *w().grdNewInput;
+    const int r = rowOf("3001");
+    ASSERT_GT(r, 0);
+    g.setRow(r);
+    g.setCellText(r, ccol::Qty, "2");
+    const platform::Money price = lab::MarkUpEngine::cellNumber(g.Get_CellText(r, ccol::Price));
+    g.setCellText(r, ccol::Amount, lab::columns::shortNumber(price * 2));
+    w().lvwSpecimen_KeyPress(27);  // any key closes the list
+    EXPECT_EQ(lab::MarkUpEngine::cellNumber(g.Get_CellText(r, ccol::Amount)), price * 2);
 }
 
 }  // namespace
