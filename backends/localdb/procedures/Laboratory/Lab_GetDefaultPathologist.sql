@@ -1,4 +1,4 @@
--- params: (none)
+-- params:
 -- The laboratory's default pathologist of today's weekday.
 SELECT d.DoctorID, d.LastName, d.FirstName
 FROM Laboratory.tbLabDefaultPathologist p
