@@ -42,8 +42,8 @@ struct SlipHeader {
     int forwardService = 0;     // check-box value
     QString patientName;        // the patient name box (cash assessments)
     QString orNumber;           // the official receipt of a paid cash request
-    QString patientType;        // the visit's patient type (communication postings)
-    QString requestingNurse;    // the nurse who sent the request (request-form staging)
+    QString patientType{};        // the visit's patient type (communication postings)
+    QString requestingNurse{};    // the nurse who sent the request (request-form staging)
 };
 
 // One exam row as the grid holds it: the texts of its cells.
@@ -60,9 +60,9 @@ struct SlipRow {
     // The ward communication tables.
     bool delayed = false;     // column 0 holds the delay marker ">>>"
     bool nurseRow = false;    // the row came from the nurse's request: it is acknowledged and checked
-    QString requestNumber;    // column 16: the nurse request number
-    QString rowRemarks;       // column 10: the request row's remarks
-    QString repostFee;        // the reader's fee a re-post of the master row carries (empty: 0)
+    QString requestNumber{};    // column 16: the nurse request number
+    QString rowRemarks{};       // column 10: the request row's remarks
+    QString repostFee{};        // the reader's fee a re-post of the master row carries (empty: 0)
     int tableRow = 0;         // the row's number in its table (1 ..); 0 counts by position
 };
 
