@@ -26,6 +26,7 @@
 #include "lab/cash/frmListAssessment.h"
 #include "lab/cash/frmPrepaidRequest.h"
 #include "lab/cash/frmVerification.h"
+#include "lab/communications/frmCommunication.h"
 #include "lab/charging/frmChargeSlipVerification.h"
 #include "lab/corrections/frmCancellation.h"
 #include "lab/corrections/frmChangeSpecimen.h"
@@ -84,6 +85,7 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmWalkInUpdate>();
     shell::registerWindow<lab::frmChargeSlipVerification>();
     shell::registerWindow<lab::frmAssessmentEntry>();
+    shell::registerWindow<lab::frmCommunication>();
     shell::registerWindow<lab::frmListAssessment>();
     shell::registerWindow<lab::frmVerification>();
     shell::registerAction(QStringLiteral("frmPrepaidRequest.LoadPackageRequests"), [] { lab::frmPrepaidRequest::LoadPackageRequests(); });

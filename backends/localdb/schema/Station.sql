@@ -107,3 +107,9 @@ CREATE INDEX IF NOT EXISTS ixNurseDischargeNoticeIDNum ON tbNurseDischargeNotice
 
 -- The nursing-request reports read a period of requests by their request date.
 CREATE INDEX IF NOT EXISTS ixNurseCommRequestDate ON tbNurseCommunicationFile(RequestDate);
+
+-- Blood-bank acknowledgements -------------------------------------------------------------------
+
+-- The requests a charge slip acknowledged, by the slip's number (the blood bank gives each
+-- acknowledged item its new request number by it).
+CREATE INDEX IF NOT EXISTS ixNurseCommReferenceNum ON tbNurseCommunicationFile(ReferenceNum);
