@@ -26,6 +26,8 @@
 #include "lab/cash/frmPrepaidRequest.h"
 #include "lab/cash/frmVerification.h"
 #include "lab/charging/frmChargeSlipVerification.h"
+#include "lab/corrections/frmCancellation.h"
+#include "lab/corrections/frmChangeSpecimen.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/OutpatientDisplayerHost.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
@@ -90,15 +92,15 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmRandomEntry>();
     shell::registerWindow<lab::frmResultVerification>();
     shell::registerWindow<lab::frmPatientResultInquiry>();
+    shell::registerWindow<lab::corrections::frmCancellation>();
+    shell::registerWindow<lab::corrections::frmChangeSpecimen>();
 }
 
 QStringList namesNotBuiltYet() {
     return {
         // windows
         QStringLiteral("frmBackLogEntry"),
-        QStringLiteral("frmCancellation"),
         QStringLiteral("frmCashCancellationRequest"),
-        QStringLiteral("frmChangeSpecimen"),
         QStringLiteral("frmDischargeNotice"),
         QStringLiteral("frmPrintCashComm"),
         QStringLiteral("frmRefund"),

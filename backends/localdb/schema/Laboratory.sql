@@ -570,6 +570,20 @@ CREATE TABLE IF NOT EXISTS tbChargeslipTaken (
     DateTaken    datetime     NOT NULL
 );
 
+-- Cancellation reasons -----------------------------------------------------------------------------
+
+-- The reason given for each charged line taken back (Lab_Cancel_Requests_reason): the line's request
+-- number, who took it back, when, and whether it was a cash patient's line ('C').
+CREATE TABLE IF NOT EXISTS tbLabCancelReason (
+    CancelReasonID  integer PRIMARY KEY,
+    RequestNum      varchar(20)   NOT NULL,
+    EmployeeID      varchar(20)   NOT NULL,
+    Reason          varchar(255)  NOT NULL DEFAULT '',
+    CashFlag        char(1)       NOT NULL DEFAULT '',
+    DateCancelled   datetime      NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ixLabCancelReasonRequest ON tbLabCancelReason(RequestNum);
+
 -- Credit memo lines staged for print --------------------------------------------------------------
 
 -- The lines of the credit memo each user is about to print (Lab_Cancel_CreditMemoDump), in the

@@ -1,77 +1,93 @@
-// The credit memo and refund windows over the demo hospital, with the program's own stand-ins
-// (Qt entry grid, searches, the report definitions of the source tree).
+// The corrections of posted charge slips on the demo hospital: the stand-in components, scripted
+// dialogs and approvals, the report definitions of the source tree, and the command log on.
 #pragma once
 
-#include "lab/corrections/frmListCharges.h"
-#include "lab/corrections/frmRefund.h"
-#include "platform/entrygrid.h"
+#include "lab/corrections/ChargeSlipPanel.h"
 #include "tests/lab/charging/entry_fixture.h"
 
-#include <QApplication>
-#include <QKeyEvent>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 
 namespace correctionstest {
 
-class CreditMemoTest : public requeststest::EntryTest {
+// The supervisor's approval as a script: each prompt is recorded ("dept/right/title") and answered
+// from `answers` (true when empty).
+class ScriptedRights : public platform::RightsPrompt {
+public:
+    QStringList asked;
+    QVector<bool> answers;
+    void setConnection(std::shared_ptr<platform::Connection>) override {}
+    void setPasswordDeptCode(const QString& c) override { m_dept = c; }
+    void setPasswordRightCode(const QString& c) override { m_right = c; }
+    void setPasswordtitle(const QString& t) override { m_title = t; }
+    void ShowMain() override {
+        asked << m_dept + QLatin1Char('/') + m_right + QLatin1Char('/') + m_title;
+        m_valid = answers.isEmpty() ? true : answers.takeFirst();
+    }
+    bool Valid() const override { return m_valid; }
+    QString Employeecode() const override { return m_valid ? QStringLiteral("SUP01") : QString(); }
+
+private:
+    QString m_dept, m_right, m_title;
+    bool m_valid = false;
+};
+
+class CorrectionsTest : public requeststest::EntryTest {
 protected:
     void SetUp() override {
         EntryTest::SetUp();
-        lab::G().gstrTinNo = QStringLiteral("000-123-456-000");
+        conn->setClock(QDateTime::currentDateTime());
+        conn->setCommandLogging(true);
+        user->employeeCode = QStringLiteral("MT01");
+        auto& g = lab::G();
+        g.gobjRights = rights;
+        g.gstrTitle = QStringLiteral("DEPARTMENT OF LABORATORY");
+        g.gstrTinNo = QStringLiteral("000-123-456-000");
     }
 
-    lab::frmRefund& w() { return lab::frmRefund::instance(); }
-    platform::EntryGrid& grid() { return *w().grdInput; }
-    QString cell(int row, int col) { return grid().Get_CellText(row, col); }
+    // Types a charge-slip number into the panel's box and presses Enter.
+    static void enterSlip(lab::corrections::ChargeSlipPanel& p, const QString& number) {
+        p.txtCSNum->setText(number);
+        p.SearchAndLoad();
+    }
+    static int rowOfCode(const lab::corrections::ChargeSlipPanel& p, const QString& code) {
+        for (int r = 1; r <= p.DataRows(); ++r)
+            if (p.Cell(r, 2) == code) return r;
+        return -1;
+    }
+    // The column of every data row, top to bottom.
+    static QStringList column(const lab::corrections::ChargeSlipPanel& p, int c) {
+        QStringList out;
+        for (int r = 1; r <= p.DataRows(); ++r) out << p.Cell(r, c);
+        return out;
+    }
+    QStringList auditLines() const {
+        QStringList out;
+        for (const auto& e : support::loggedCalls(conn, "BUILD_FILE..spBuild_LogUserUpdate")) out << e.params.value(2).toString();
+        return out;
+    }
+    QString scalar(const QString& sql, const QVariantList& params = {}) {
+        platform::Recordset rs = conn->queryNative(sql, params);
+        return rs.eof() ? QStringLiteral("<none>") : rs.text(0);
+    }
+    // What the tables a cancellation touches hold: master rows, bill lines, assessment lines and reasons.
+    QStringList snapshot() {
+        QStringList out;
+        for (const char* sql : {"SELECT group_concat(LabMasterID || ':' || Cancelled || ':' || coalesce(CancelledBy, ''), ',') FROM "
+                                "(SELECT * FROM Laboratory.tbLabMaster ORDER BY LabMasterID)",
+                                "SELECT group_concat(BillID || ':' || Cancelled, ',') FROM (SELECT * FROM Billing.tbBillDailyBill ORDER BY BillID)",
+                                "SELECT group_concat(BillID || ':' || Cancelled, ',') FROM (SELECT * FROM Billing.tbBillOPDailyOut ORDER BY BillID)",
+                                "SELECT group_concat(AssessmentID || ':' || Cancelled, ',') FROM (SELECT * FROM Billing.tbCashAssessment ORDER BY AssessmentID)",
+                                "SELECT count(*) FROM Laboratory.tbLabCancelReason",
+                                "SELECT group_concat(LabMasterID || ':' || coalesce(SpecimenID, '') || ':' || coalesce(DoctorID, '') || ':' || "
+                                "coalesce(DoctorName, ''), ',') FROM (SELECT * FROM Laboratory.tbLabMaster ORDER BY LabMasterID)"})
+            out << scalar(QString::fromLatin1(sql));
+        return out;
+    }
 
-    // The visit typed into the search box, with Enter.
-    void find(const QString& admission) {
-        w().txtAdmNum->setText(admission);
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(w().txtAdmNum, &press);
-    }
-    // A cell typed and confirmed with Enter.
-    void enter(int row, int col, const QString& text) {
-        grid().setRow(row);
-        grid().setCol(col);
-        grid().setCellText(row, col, text);
-        int k = 13;
-        w().grdInput_KeyPress(k);
-    }
-    // The picker's choice of the item on `row` of its list of items, when it opens.
-    // In the list by patient, the slip on `slipRow` is selected first.
-    void pickItem(int row, int slipRow = 0) {
-        platform.dialogs().onModal(QStringLiteral("lab::frmListCharges"), [row, slipRow](QWidget* v) {
-            auto& p = static_cast<lab::frmListCharges&>(*v);
-            if (slipRow > 0) {
-                p.grdCSList->setCurrentCell(slipRow, 0);
-                p.grdCSList_Click();
-            }
-            p.grdDetails->setCurrentCell(row, 2);
-            p.grdDetails_Choose();
-        });
-    }
-    // The credit lines on the bills, as "slip item quantity amount by".
-    QStringList creditLines() {
-        QStringList lines;
-        platform::Recordset rs = conn->queryNative(QStringLiteral(
-            "SELECT RefNum, ItemID, Quantity, printf('%.2f', Amount), UserID FROM "
-            "(SELECT * FROM Billing.tbBillDailyBill UNION ALL SELECT * FROM Billing.tbBillOPDailyOut) "
-            "WHERE BillingFlag = 'CM' AND UserID = 'RC01' ORDER BY BillID"));
-        for (; !rs.eof(); rs.moveNext())
-            lines << QStringLiteral("%1 %2 %3 %4 %5").arg(rs.text(0), rs.text(1), rs.text(2), rs.text(3), rs.text(4));
-        return lines;
-    }
-    QStringList stagedLines(const QString& user = QStringLiteral("RC01")) {
-        QStringList lines;
-        platform::Recordset rs = conn->queryNative(
-            QStringLiteral("SELECT RefNum, ItemID, Quantity, printf('%.2f', Amount) FROM Laboratory.tbLabCreditMemo "
-                           "WHERE UserId = ?1 ORDER BY LineID"),
-            {user});
-        for (; !rs.eof(); rs.moveNext())
-            lines << QStringLiteral("%1 %2 %3 %4").arg(rs.text(0), rs.text(1), rs.text(2), rs.text(3));
-        return lines;
-    }
+    std::shared_ptr<ScriptedRights> rights = std::make_shared<ScriptedRights>();
 };
 
 }  // namespace correctionstest

@@ -1,11 +1,11 @@
 // The credit memo: the credited amount of a line, the billing date that gates the save, the three
 // ways a line is filled, the posting and the print-out taking the same lines, all or nothing.
 #include "lab/corrections/CreditMemo.h"
-#include "tests/lab/corrections/corrections_fixture.h"
+#include "tests/lab/corrections/refunds_fixture.h"
 
 #include <QPushButton>
 
-namespace correctionstest {
+namespace refundstest {
 namespace {
 
 using lab::creditmemo::CreditAmount;
@@ -326,4 +326,4 @@ TEST_F(CreditMemoTest, LeavingTheGridWithRowOneIncompleteSaysSo) {
 }
 
 }  // namespace
-}  // namespace correctionstest
+}  // namespace refundstest

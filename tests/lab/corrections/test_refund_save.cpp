@@ -3,9 +3,9 @@
 // form over the advice lines.
 #include "lab/corrections/RefundSave.h"
 #include "lab/shared/reportout.h"
-#include "tests/lab/corrections/corrections_fixture.h"
+#include "tests/lab/corrections/refunds_fixture.h"
 
-namespace correctionstest {
+namespace refundstest {
 namespace {
 
 using lab::refund::RequestLine;
@@ -146,4 +146,4 @@ TEST_F(RefundSave, TheRefundFormShowsTheAdviceLines) {
 }
 
 }  // namespace
-}  // namespace correctionstest
+}  // namespace refundstest
