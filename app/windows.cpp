@@ -27,7 +27,9 @@
 #include "lab/cash/frmVerification.h"
 #include "lab/charging/frmChargeSlipVerification.h"
 #include "lab/corrections/frmCancellation.h"
+#include "lab/corrections/frmCashCancellationRequest.h"
 #include "lab/corrections/frmChangeSpecimen.h"
+#include "lab/corrections/frmRefund.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/OutpatientDisplayerHost.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
@@ -94,16 +96,16 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmPatientResultInquiry>();
     shell::registerWindow<lab::corrections::frmCancellation>();
     shell::registerWindow<lab::corrections::frmChangeSpecimen>();
+    shell::registerWindow<lab::frmCashCancellationRequest>();
+    shell::registerWindow<lab::frmRefund>();
 }
 
 QStringList namesNotBuiltYet() {
     return {
         // windows
         QStringLiteral("frmBackLogEntry"),
-        QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmDischargeNotice"),
         QStringLiteral("frmPrintCashComm"),
-        QStringLiteral("frmRefund"),
         QStringLiteral("frmRequestNumEntry"),
         // launchers
         QStringLiteral("report:AssessReport.rpt"),

@@ -5,18 +5,6 @@
 
 namespace lab::refund {
 
-bool IsTaggable(const QString& statusCode) {
-    const QString code = statusCode.trimmed();
-    return code == QLatin1String("1") || code == QLatin1String("X") || code == QLatin1String("P") || code.isEmpty();
-}
-
-QVector<RequestLine> ProcessedLines(const QVector<RequestLine>& lines) {
-    QVector<RequestLine> taken;
-    for (const RequestLine& l : lines)
-        if (l.tagged && IsTaggable(l.status)) taken << l;
-    return taken;
-}
-
 QString SaveRefund(platform::Connection& c, const QString& employeeCode, const RefundHeader& header,
                    const QVector<RequestLine>& lines) {
     if (lines.isEmpty()) throw platform::DatabaseError(QStringLiteral("There is no request line to refund."));

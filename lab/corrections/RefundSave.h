@@ -22,23 +22,14 @@ class Connection;
 
 namespace lab::refund {
 
-// One request line of the loaded charge slip, as the window's grid holds it.
+// One request line to refund, as the window's grid holds it. Which lines a refund takes (tagged
+// and of a status that may be tagged) is the charge-slip panel's rule (ChargeSlipPanel::ActionRows).
 struct RequestLine {
     QString key;       // the line's request key (Lab_Cancel_ForRefund)
     QString examCode;  // the exam's code
     QString amount;    // the line's amount
-    QString quantity;  // the line's quantity
-    QString status;    // the status code
-    bool tagged = false;
+    QString quantity;  // the line's whole quantity
 };
-
-// Whether a line of this status may be refunded: paid, pending, PF and unpaid lines; not one with a
-// result, cancelled, already credited, or of a status the window does not know.
-bool IsTaggable(const QString& statusCode);
-
-// The lines a refund takes: tagged and taggable, in order. A charge slip of one line is no
-// exception, so that no line is refunded twice.
-QVector<RequestLine> ProcessedLines(const QVector<RequestLine>& lines);
 
 // The header values the advice carries.
 struct RefundHeader {
@@ -46,7 +37,7 @@ struct RefundHeader {
     QString patientName;
 };
 
-// Refunds `lines` (the processed lines) for the user and returns the advice number ("LB" & n).
+// Refunds `lines` for the user and returns the advice number ("LB" & n).
 // Raises platform::DatabaseError when any step fails (nothing is then changed) or when there is no
 // line to refund.
 QString SaveRefund(platform::Connection& connection, const QString& employeeCode, const RefundHeader& header,

@@ -12,15 +12,15 @@ using lab::refund::RequestLine;
 
 class RefundSave : public CreditMemoTest {
 protected:
-    // The still-charged lines of the demo's paid assessment LB690: FBS (1 x 171.00), urinalysis
-    // (2 x 228.00); its CBC was refunded yesterday.
-    QVector<RequestLine> paidLines() {
+    // The lines of the demo's paid assessment LB690: FBS (1 x 171.00), urinalysis (2 x 228.00) and,
+    // with `refundedToo`, its CBC refunded yesterday.
+    QVector<RequestLine> paidLines(bool refundedToo = false) {
         QVector<RequestLine> lines;
         platform::Recordset rs = conn->queryNative(
-            "SELECT LabMasterID, ItemID, printf('%.2f', Amount), Quantity, CASE WHEN Cancelled = 1 THEN 'C' ELSE '1' END "
-            "FROM Laboratory.tbLabMaster WHERE RefNum = 'LB690' ORDER BY LabMasterID");
-        for (; !rs.eof(); rs.moveNext())
-            lines.push_back({rs.text(0), rs.text(1), rs.text(2), rs.text(3), rs.text(4), true});
+            "SELECT LabMasterID, ItemID, printf('%.2f', Amount), Quantity FROM Laboratory.tbLabMaster "
+            "WHERE RefNum = 'LB690' AND (Cancelled = 0 OR ?1) ORDER BY LabMasterID",
+            {refundedToo ? 1 : 0});
+        for (; !rs.eof(); rs.moveNext()) lines.push_back({rs.text(0), rs.text(1), rs.text(2), rs.text(3)});
         return lines;
     }
     int advice() { return conn->queryNative("SELECT CMAdvisenum FROM Billing.tbAssessmentNum").value(0).toInt(); }
@@ -42,27 +42,9 @@ protected:
     const lab::refund::RefundHeader header{QStringLiteral(" OR-0045001 "), QStringLiteral("MORALES, JUAN PEREZ ")};
 };
 
-TEST_F(RefundSave, ARefundTakesOnlyTaggedLinesThatMayBeTagged) {
-    struct Case {
-        const char* status;
-        bool tagged;
-        bool taken;
-    };
-    const Case cases[] = {
-        {"1", true, true},  {"X", true, true},  {"P", true, true},  {"", true, true},
-        {"W", true, false}, {"R", true, false}, {"C", true, false}, {"Q", true, false},
-        {"1", false, false},  // a slip of one line too: untagged is not refunded
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.status) + (c.tagged ? " tagged" : " untagged"));
-        const QVector<RequestLine> one = {{"1", "2001", "171.00", "1", QString::fromLatin1(c.status), c.tagged}};
-        EXPECT_EQ(lab::refund::ProcessedLines(one).size(), c.taken ? 1 : 0);
-    }
-}
-
 TEST_F(RefundSave, OneAdviceNumberForEveryLineFromTheCommandLog) {
     conn->execNative("UPDATE Billing.tbAssessmentNum SET CMAdvisenum = 57");
-    QVector<RequestLine> lines = lab::refund::ProcessedLines(paidLines());
+    QVector<RequestLine> lines = paidLines();
     ASSERT_EQ(lines.size(), 2);
     lines << lines[0];  // a third line under the same number: the FBS once more, on a copy
     lines[2].key = conn->queryNative("SELECT max(LabMasterID) + 1 FROM Laboratory.tbLabMaster").value(0).toString();
@@ -87,7 +69,7 @@ TEST_F(RefundSave, OneAdviceNumberForEveryLineFromTheCommandLog) {
 
 TEST_F(RefundSave, AFailureAtAnyCommandChangesNoTableNorTheCounter) {
     conn->execNative("INSERT INTO Laboratory.tbLabCreditMemo (UserId, RefNum, ItemID) VALUES ('RC01', 'C1', 'OLD')");
-    const QVector<RequestLine> lines = lab::refund::ProcessedLines(paidLines());
+    const QVector<RequestLine> lines = paidLines();
     const int before = advice();
     // begin, delete, two cancellations, the counter's update and read, two advice lines, commit
     const int commands = 9;
@@ -107,15 +89,14 @@ TEST_F(RefundSave, AFailureAtAnyCommandChangesNoTableNorTheCounter) {
 }
 
 TEST_F(RefundSave, ALineAlreadyRefundedOrNoCounterRowRefundsNothing) {
-    QVector<RequestLine> all = paidLines();
-    for (RequestLine& l : all) l.status = "1";  // as if the grid still showed the refunded CBC as paid
+    const QVector<RequestLine> all = paidLines(true);  // as if the list still showed the refunded CBC as paid
     EXPECT_THROW(lab::refund::SaveRefund(*conn, "RC01", header, all), platform::DatabaseError);
     EXPECT_EQ(refunded(), 1);
     EXPECT_TRUE(adviceLines().isEmpty());
 
     conn->execNative("DELETE FROM Billing.tbAssessmentNum");
     try {
-        lab::refund::SaveRefund(*conn, "RC01", header, lab::refund::ProcessedLines(paidLines()));
+        lab::refund::SaveRefund(*conn, "RC01", header, paidLines());
         FAIL() << "refunded without an advice number";
     } catch (const platform::DatabaseError& e) {
         EXPECT_TRUE(e.description().contains("tbAssessmentNum")) << e.description().toStdString();
@@ -125,7 +106,7 @@ TEST_F(RefundSave, ALineAlreadyRefundedOrNoCounterRowRefundsNothing) {
 }
 
 TEST_F(RefundSave, TheRefundFormShowsTheAdviceLines) {
-    const QString number = lab::refund::SaveRefund(*conn, "RC01", header, lab::refund::ProcessedLines(paidLines()));
+    const QString number = lab::refund::SaveRefund(*conn, "RC01", header, paidLines());
     const QVariantList params =
         lab::refund::RefundFormParameters("MORALES, JUAN PEREZ", "Maria Santos", "", "RC01", number);
     QVariantList shown;
