@@ -83,6 +83,8 @@ CancellationWindow::CancellationWindow(CancellationVariant variant) : m_variant(
     panel = new ChargeSlipPanel(m_variant.rules, this);
     panel->lblPatientType->setParent(band);
     panel->lblPatientType->setFont(modGlobal::ReportFont(QStringLiteral("Arial"), 12, true));
+    panel->lblPatientType->setMinimumWidth(modGlobal::TwipsToPixels(3500));
+    panel->lblPatientType->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     panel->lblPatientType->show();
     bandLayout->addWidget(panel->lblPatientType);
     root->addWidget(panel, 1);

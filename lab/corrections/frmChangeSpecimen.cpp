@@ -44,6 +44,8 @@ frmChangeSpecimen::frmChangeSpecimen() {
     panel = new ChargeSlipPanel(CorrectionRules(), this);
     panel->lblPatientType->setParent(band);
     panel->lblPatientType->setFont(modGlobal::ReportFont(QStringLiteral("Arial"), 12, true));
+    panel->lblPatientType->setMinimumWidth(modGlobal::TwipsToPixels(3500));
+    panel->lblPatientType->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     panel->lblPatientType->show();
     bandLayout->addWidget(panel->lblPatientType);
     root->addWidget(panel, 1);
