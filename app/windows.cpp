@@ -29,9 +29,11 @@
 #include "lab/communications/frmCommunication.h"
 #include "lab/charging/frmChargeSlipVerification.h"
 #include "lab/corrections/frmCancellation.h"
+#include "lab/corrections/frmCashCancellationRequest.h"
 #include "lab/corrections/frmChangeSpecimen.h"
 #include "lab/latecharges/frmBackLogEntry.h"
 #include "lab/latecharges/frmReceivableEntry.h"
+#include "lab/corrections/frmRefund.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/OutpatientDisplayerHost.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
@@ -102,15 +104,15 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmReceivableEntry>();
     shell::registerWindow<lab::frmBackLogEntry>();
     lab::reportlaunchers::registerLaunchers();
+    shell::registerWindow<lab::frmCashCancellationRequest>();
+    shell::registerWindow<lab::frmRefund>();
 }
 
 QStringList namesNotBuiltYet() {
     return {
         // windows
-        QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmDischargeNotice"),
         QStringLiteral("frmPrintCashComm"),
-        QStringLiteral("frmRefund"),
         QStringLiteral("frmRequestNumEntry"),
         // launchers
         QStringLiteral("report:AssessReport.rpt"),
