@@ -26,6 +26,7 @@
 #include "lab/cash/frmPrepaidRequest.h"
 #include "lab/cash/frmVerification.h"
 #include "lab/charging/frmChargeSlipVerification.h"
+#include "lab/communications/frmPendingList.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/OutpatientDisplayerHost.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
@@ -81,6 +82,8 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmAssessmentEntry>();
     shell::registerWindow<lab::frmListAssessment>();
     shell::registerWindow<lab::frmVerification>();
+    shell::registerWindow<lab::frmPendingList>();
+    shell::registerAction(QStringLiteral("ShowNursingPendingIPD"), [] { lab::frmLABMain::instance().ShowNursingPendingIPD(); });
     shell::registerAction(QStringLiteral("frmPrepaidRequest.LoadPackageRequests"), [] { lab::frmPrepaidRequest::LoadPackageRequests(); });
     shell::registerAction(QStringLiteral("frmPrepaidRequest.LoadPrepaidRequests"), [] { lab::frmPrepaidRequest::LoadPrepaidRequests(); });
     shell::registerWindow<lab::frmAddLabUser>();
@@ -189,11 +192,6 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("report:Logbook_ShortForm.RPT"),
         QStringLiteral("report:LabLogbookUrinalysis.rpt"),
         QStringLiteral("ShowSampleReport"),
-        // the main window's request and tool-bar buttons
-        QStringLiteral("frmPendingList"),
-        // the nursing communication list of the Results group and menu: the main window's own
-        // launcher, registered with the pending list it shows
-        QStringLiteral("ShowNursingPendingIPD"),
         QStringLiteral("frmRequestStatus"),
     };
 }

@@ -537,12 +537,15 @@ std::unique_ptr<RunSection> DefinitionReport::run() const {
         QVariantList params;
         for (const DataArg& arg : def.data.args) {
             switch (arg.kind) {
-            case DataArg::Kind::Parameter:
-                if (!m_parameters[arg.index])
+            case DataArg::Kind::Parameter: {
+                int given = arg.index;
+                for (int i = 0; !m_parameters[given] && i < arg.fallbacks.size(); ++i) given = arg.fallbacks[i];
+                if (!m_parameters[given])
                     throw ReportError(QStringLiteral("The parameter field \"%1\" of the report %2 has no value.")
                                           .arg(def.parameters[arg.index], m_fileName));
-                params << *m_parameters[arg.index];
+                params << *m_parameters[given];
                 break;
+            }
             case DataArg::Kind::DocumentText: params << documentText(); break;
             case DataArg::Kind::Literal: params << arg.value; break;
             }

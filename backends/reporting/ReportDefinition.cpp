@@ -96,8 +96,13 @@ DataCommand dataCommand(const Definition& def, const QJsonValue& value, const QS
         DataArg arg;
         if (a.isString() && a.toString().startsWith(QLatin1String("param:"))) {
             arg.kind = DataArg::Kind::Parameter;
-            arg.index = def.parameterIndex(a.toString().mid(6));
-            if (arg.index < 0) definitionFault(where, QStringLiteral("the data argument \"%1\" names no parameter field.").arg(a.toString()));
+            const QStringList names = a.toString().mid(6).split(QLatin1Char('|'));
+            for (const QString& n : names) {
+                const int index = def.parameterIndex(n);
+                if (index < 0) definitionFault(where, QStringLiteral("the data argument \"%1\" names no parameter field.").arg(a.toString()));
+                if (arg.index < 0) arg.index = index;
+                else arg.fallbacks << index;
+            }
         } else if (a.isString() && a.toString() == QLatin1String("company")) {
             arg.kind = DataArg::Kind::DocumentText;
         } else if (a.isObject() && a.toObject().contains(QLatin1String("value"))) {

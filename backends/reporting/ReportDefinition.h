@@ -19,6 +19,9 @@ struct DataArg {
     enum class Kind { Parameter, DocumentText, Literal };
     Kind kind = Kind::Literal;
     int index = -1;  // Parameter: the parameter field
+    // Parameter: fields to take instead, in order, when `index` was given no value ("param:A|B"): one
+    // report printed by callers that pass different numbers of parameters.
+    QVector<int> fallbacks;
     QVariant value;  // Literal
 };
 

@@ -103,6 +103,10 @@ QVariant valueOf(const ArgSource& source, const Context& c) {
     case Arg::DialysisText: return QString::number(c.header.dialysis);
     case Arg::OrNumber: return text(c.header.orNumber);
     case Arg::WorkstationDateTime: return c.workstationTime;
+    case Arg::PatientType: return text(c.header.patientType);
+    case Arg::RequestNum: return text(c.row->requestNum);
+    case Arg::RequestedQuantity: return requireQuantity(c.row->requestedQuantity);
+    case Arg::RowRemarks: return text(c.row->remarks);
     }
     return {};
 }
@@ -241,10 +245,25 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
                 }
                 case Step::ProfileMembers: members(); break;
                 case Step::ReaderFee: {
-                    const bool due = v.readerFeeWhen == PostingVariant::ReaderFeeWhen::ReaderCode
-                                         ? !ctx.row->readerCode.isEmpty()
-                                         : ctx.fee > Money();
+                    bool due = false;
+                    switch (v.readerFeeWhen) {
+                    case PostingVariant::ReaderFeeWhen::ReaderCode: due = !ctx.row->readerCode.isEmpty(); break;
+                    case PostingVariant::ReaderFeeWhen::FeeAboveZero: due = ctx.fee > Money(); break;
+                    case PostingVariant::ReaderFeeWhen::CodeAndFeeAboveZero:
+                        due = ctx.fee > Money() && !vb::Trim(ctx.row->readerCode).isEmpty();
+                        break;
+                    }
                     if (due) run(s, member);
+                    break;
+                }
+                case Step::NewRequestNumber: {
+                    const auto& table = member && v.memberCommands.contains(s) ? v.memberCommands : v.commands;
+                    const CommandTemplate& t = table[s];
+                    QVariantList params;
+                    for (const ArgSource& a : t.args) params << valueOf(a, ctx);
+                    platform::Recordset rs = c.call(t.procedure, params);
+                    // A request the procedure cannot renumber keeps its number.
+                    if (!rs.eof()) result.requestNumbers[ctx.lineNumber] = rs.text(QStringLiteral("NurseRequestNum"));
                     break;
                 }
                 default: run(s, member);
@@ -252,6 +271,8 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
             }
         };
 
+        result.requestNumbers.resize(rows.size());
+        for (int i = 0; i < rows.size(); ++i) result.requestNumbers[i] = rows[i].requestNum;
         platform::Transaction tx(c);
         for (int i = 0; i < rows.size(); ++i) {
             const SlipRow& r = rows[i];
@@ -495,6 +516,46 @@ PostingVariant PostingVariant::cashPaidRequest() {
     // A failing command rolls the whole request back and says so.
     v.failureMessage = QStringLiteral("Unable to Save Data!");
     v.failureTitle = QStringLiteral("Save Error");
+    return v;
+}
+
+PostingVariant PostingVariant::bloodBank() {
+    PostingVariant v;
+    v.name = QStringLiteral("Blood bank");
+    v.singleSteps = {Step::MasterRow, Step::BillingCharge, Step::ReaderFee, Step::BloodBankAcknowledge,
+                     Step::NewRequestNumber};
+    v.profileSteps = {Step::ProfileMembers, Step::BillingCharge, Step::ReaderFee, Step::BloodBankAcknowledge,
+                      Step::NewRequestNumber};
+    v.memberSteps = {Step::MasterRow};
+    // A member is written with its own code, amount, quantity 1 and specimen, under the profile's code.
+    v.commands[Step::MasterRow] = {
+        kMaster,
+        {a(Arg::HospitalNumber, T), a(Arg::IdNumber, T), a(Arg::ExamCode, T), a(Arg::Amount), a(Arg::User),
+         a(Arg::PatientType, T), a(Arg::Room, T), a(Arg::DoctorCode), a(Arg::Stat), a(Arg::ChargeSlip, T),
+         a(Arg::Quantity), a(Arg::RequestDate), a(Arg::RowRemarks), a(Arg::Transplant), a(Arg::Dialysis),
+         a(Arg::Specimen), a(Arg::RequestNum), a(Arg::ProfileCode), a(Arg::ReaderCode), a(Arg::Fee), a(Arg::Empty)}};
+    const QVector<ArgSource> head = {a(Arg::HospitalNumber, T), a(Arg::IdNumber, T), a(Arg::RequestDate)};
+    const QVector<ArgSource> tail = {a(Arg::User), a(Arg::Room, T), a(Arg::PatientType, T), a(Arg::DoctorCode),
+                                     a(Arg::BillingFlag), a(Arg::Empty)};
+    const QString billing = QStringLiteral("laboratory..Lab_AppendBillingCharge_Newer");
+    v.commands[Step::BillingCharge] = {
+        billing, head + QVector<ArgSource>{k(QStringLiteral("LB")), a(Arg::ExamCode, T), a(Arg::Quantity),
+                                           a(Arg::ChargeSlip, T), a(Arg::Amount)} + tail};
+    v.commands[Step::ReaderFee] = {
+        billing, head + QVector<ArgSource>{k(QStringLiteral("MD")), a(Arg::ReaderCode), k(QStringLiteral("1")),
+                                           a(Arg::ChargeSlip, T), a(Arg::Fee)} + tail};
+    v.commands[Step::BloodBankAcknowledge] = {
+        QStringLiteral("laboratory..Lab_UpdateNurse_BloodBank"),
+        {a(Arg::User), a(Arg::RequestNum, T), a(Arg::RequestedQuantity), a(Arg::Quantity), a(Arg::ChargeSlip, T)}};
+    v.commands[Step::NewRequestNumber] = {QStringLiteral("Laboratory..Lab_GetNewNurseRequestNum"),
+                                          {a(Arg::ChargeSlip, T), a(Arg::ExamCode, T)}};
+    v.sectionFrom = SectionFrom::RowColumn;
+    v.memberAmount = MemberAmount::ProfFeeE;
+    v.memberQuantity = MemberQuantity::One;
+    v.memberSpecimen = MemberSpecimen::FixedElseRow;
+    v.readerFeeWhen = ReaderFeeWhen::CodeAndFeeAboveZero;
+    v.emptyCode = EmptyCode::EndsRows;
+    v.auditAt = AuditAt::None;
     return v;
 }
 

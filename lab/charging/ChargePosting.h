@@ -42,6 +42,7 @@ struct SlipHeader {
     int forwardService = 0;     // check-box value
     QString patientName;        // the patient name box (cash assessments)
     QString orNumber;           // the official receipt of a paid cash request
+    QString patientType;        // the request's patient type (blood bank)
 };
 
 // One exam row as the grid holds it: the texts of its cells.
@@ -55,6 +56,11 @@ struct SlipRow {
     QString readerCode;   // column 10
     QString fee;          // column 12: empty reads as 0
     QString sectionId;    // column 13
+    // A nurse's request row (blood bank): its request number, the quantity asked for and its own
+    // remarks.
+    QString requestNum;
+    QString requestedQuantity;
+    QString remarks;
 };
 
 // One value of a command's argument list.
@@ -66,6 +72,8 @@ enum class Arg {
     // cash assessments and paid cash requests
     PatientName, LineNumber, WorkstationDate, TransplantText, DialysisText, OrNumber,
     WorkstationDateTime,  // the workstation's date and time when the posting began (package assessments)
+    // a nurse's request row (blood bank)
+    PatientType, RequestNum, RequestedQuantity, RowRemarks,
 };
 struct ArgSource {
     Arg arg = Arg::Empty;
@@ -89,6 +97,8 @@ enum class Step {
     ProfileMembers,     // the member steps for each member of the profile
     AssessmentLine,     // LAB_AssessmentEntry: one line of an unpaid cash assessment
     PaidRequestMark,    // Lab_UpdateCashCommunicationFile: the paid request of the receipt is processed
+    BloodBankAcknowledge,  // Lab_UpdateNurse_BloodBank: the nurse's request row is issued
+    NewRequestNumber,      // Lab_GetNewNurseRequestNum: the row's new request number (NurseRequestNum)
 };
 
 struct PostingVariant {
@@ -103,7 +113,7 @@ struct PostingVariant {
     enum class MemberAmount { ProfFeeE, RateE } memberAmount = MemberAmount::ProfFeeE;
     enum class MemberQuantity { One, RowQuantity } memberQuantity = MemberQuantity::One;
     enum class MemberSpecimen { Own, FixedElseRow } memberSpecimen = MemberSpecimen::Own;
-    enum class ReaderFeeWhen { ReaderCode, FeeAboveZero } readerFeeWhen = ReaderFeeWhen::ReaderCode;
+    enum class ReaderFeeWhen { ReaderCode, FeeAboveZero, CodeAndFeeAboveZero } readerFeeWhen = ReaderFeeWhen::ReaderCode;
     enum class EmptyCode { EndsRows, Skipped } emptyCode = EmptyCode::EndsRows;
     // Whether a row whose amount is not above zero is posted or passed over.
     enum class ZeroAmount { Posted, Skipped } zeroAmount = ZeroAmount::Posted;
@@ -112,7 +122,8 @@ struct PostingVariant {
     QString auditPrefix;  // the audit line: prefix & charge-slip number
     // Where the audit line stands. Before the commit it is part of the posting's transaction; after
     // it, a lost audit line leaves the committed posting reported as saved.
-    enum class AuditAt { BeforeCommit, AfterCommit } auditAt = AuditAt::BeforeCommit;
+    // The blood bank writes none.
+    enum class AuditAt { BeforeCommit, AfterCommit, None } auditAt = AuditAt::BeforeCommit;
     QString failureMessage = QStringLiteral("Error encountered while saving data!");
     QString failureTitle = QStringLiteral("Save Error");
 
@@ -122,6 +133,9 @@ struct PostingVariant {
     // as charges against its official receipt.
     static PostingVariant cashAssessment();
     static PostingVariant cashPaidRequest();
+    // The blood bank's issued items: the issued quantity, the bill through its own procedure, each
+    // row acknowledged to the ward and given a new request number; no barcode, logbook or audit line.
+    static PostingVariant bloodBank();
 };
 
 struct PostingResult {
@@ -130,6 +144,9 @@ struct PostingResult {
     QString chargeSlip;       // the number taken, also for a failed posting
     QDateTime requestDate;    // the server's date of the posting
     QString error;            // the description of the failure
+    // Each row's request number after the posting, by row index: the new one where the variant
+    // gives new numbers, else the row's own.
+    QVector<QString> requestNumbers;
 };
 
 class ChargePosting {
