@@ -25,6 +25,8 @@
 #include "lab/cash/frmListAssessment.h"
 #include "lab/cash/frmPrepaidRequest.h"
 #include "lab/cash/frmVerification.h"
+#include "lab/communications/frmCommBBK.h"
+#include "lab/communications/frmCommunication.h"
 #include "lab/charging/frmChargeSlipVerification.h"
 #include "lab/communications/frmPendingList.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
@@ -80,9 +82,11 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmWalkInUpdate>();
     shell::registerWindow<lab::frmChargeSlipVerification>();
     shell::registerWindow<lab::frmAssessmentEntry>();
+    shell::registerWindow<lab::frmCommunication>();
     shell::registerWindow<lab::frmListAssessment>();
     shell::registerWindow<lab::frmVerification>();
     shell::registerWindow<lab::frmPendingList>();
+    shell::registerWindow<lab::frmCommBBK>();
     shell::registerAction(QStringLiteral("ShowNursingPendingIPD"), [] { lab::frmLABMain::instance().ShowNursingPendingIPD(); });
     shell::registerAction(QStringLiteral("frmPrepaidRequest.LoadPackageRequests"), [] { lab::frmPrepaidRequest::LoadPackageRequests(); });
     shell::registerAction(QStringLiteral("frmPrepaidRequest.LoadPrepaidRequests"), [] { lab::frmPrepaidRequest::LoadPrepaidRequests(); });

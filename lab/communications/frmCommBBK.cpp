@@ -451,9 +451,9 @@ bool frmCommBBK::SaveRequests() {
         s.quantity = plain(issued(r));
         s.amount = grdInput->Get_CellText(r, ColAmount);
         s.sectionId = grdInput->Get_CellText(r, ColSection);
-        s.requestNum = grdInput->rowTag(r).toString();
+        s.requestNumber = grdInput->rowTag(r).toString();
         s.requestedQuantity = plain(vb::Val(grdInput->Get_CellText(r, ColRequested)));
-        s.remarks = grdInput->Get_CellText(r, ColRemarks);
+        s.rowRemarks = grdInput->Get_CellText(r, ColRemarks);
         // The exam's default reader, paid by this admission's room class; none for an out-patient
         // or a class without a fee column.
         clsLoadExam& exam = gobjLoadExam();

@@ -569,3 +569,21 @@ CREATE TABLE IF NOT EXISTS tbChargeslipTaken (
     EmployeeID   varchar(20)  NOT NULL,
     DateTaken    datetime     NOT NULL
 );
+
+-- Ward communications: donor screening ------------------------------------------------------------
+
+-- The donors recorded with a request (by the request number of the series for all), and the
+-- screening lines the communication window's donor step writes.
+CREATE TABLE IF NOT EXISTS tbLabDonorMaster (
+    DonorID      integer PRIMARY KEY,
+    RequestNum   varchar(20)   NOT NULL,
+    DonorName    varchar(100)  NOT NULL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS ixLabDonorMasterRequest ON tbLabDonorMaster(RequestNum);
+CREATE TABLE IF NOT EXISTS tbLabDonorScreening (
+    ScreeningID  integer PRIMARY KEY,
+    Screened     char(1)       NOT NULL DEFAULT '0',
+    DonorName    varchar(100)  NOT NULL DEFAULT '',
+    Status       varchar(5)    NOT NULL DEFAULT '',
+    ScreenDate   datetime      NOT NULL
+);

@@ -10,9 +10,6 @@
 #include <QPushButton>
 
 namespace commtest {
-namespace {
-
-using lab::frmPendingList;
 
 // What the communication windows are handed: each declares the properties the list sets.
 class FakeCommunication : public QDialog {
@@ -37,6 +34,10 @@ public:
     QString IdNum, DoctorID, PatientType, RequestingNurse;
     int Dialysis = -1, Transplant = -1;
 };
+
+namespace {
+
+using lab::frmPendingList;
 
 class PendingListTest : public CommTest {
 protected:
@@ -107,7 +108,7 @@ TEST_F(PendingListTest, ACreditMemoIsRecognisedNeverOpened) {
         EXPECT_FALSE(w().cmdPending->isEnabled());
         w().grdPendingList_DblClick(memo);
         w().cmdPending_Click();
-        EXPECT_EQ(platform.dialogs().modalCount("commtest::(anonymous namespace)::FakeCommunication"), 0);
+        EXPECT_EQ(platform.dialogs().modalCount("commtest::FakeCommunication"), 0);
         EXPECT_TRUE(support::loggedCalls(conn, "lab_updatenurse").isEmpty());
 
         const int ordinary = rowOfItem("2612015", "2001");
@@ -165,7 +166,7 @@ TEST_F(PendingListTest, SearchNarrowsTheListAndANothingFoundKeepsIt) {
 // Select hands the chosen row to the window of the list's kind, by name, with the properties it takes;
 // after the window the list is read afresh, and once nothing is pending it says so and closes.
 TEST_F(PendingListTest, SelectOpensTheWindowOfTheListsKindWithTheRowsValues) {
-    platform.dialogs().onModal("commtest::(anonymous namespace)::FakeCommunication", [&](QWidget*) {});
+    platform.dialogs().onModal("commtest::FakeCommunication", [&](QWidget*) {});
     open(QStringLiteral("laboratory..LAB_Get_NursingRequestsER"), QStringLiteral("1"), false, [&] {
         w().grdPendingList->setCurrentCell(0, 0);
         w().cmdPending_Click();
@@ -178,7 +179,7 @@ TEST_F(PendingListTest, SelectOpensTheWindowOfTheListsKindWithTheRowsValues) {
     });
 
     // The blood bank's list opens the blood-bank window with the dialysis and transplant indexes.
-    platform.dialogs().onModal("commtest::(anonymous namespace)::FakeCommBBK", [&](QWidget*) {
+    platform.dialogs().onModal("commtest::FakeCommBBK", [&](QWidget*) {
         // The window charges everything of the visit.
         conn->execNative("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'P' WHERE RevenueID = 'BBK'");
     });
@@ -193,7 +194,7 @@ TEST_F(PendingListTest, SelectOpensTheWindowOfTheListsKindWithTheRowsValues) {
         EXPECT_EQ(platform.dialogs().lastMessage().title, "Nursing Communication");
         EXPECT_FALSE(w().isVisible());
     });
-    EXPECT_EQ(platform.dialogs().modalCount("commtest::(anonymous namespace)::FakeCommBBK"), 1);
+    EXPECT_EQ(platform.dialogs().modalCount("commtest::FakeCommBBK"), 1);
 }
 
 // Until the communication window is part of the program, Select says so.
