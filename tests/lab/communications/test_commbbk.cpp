@@ -355,6 +355,19 @@ TEST_F(CommBBKTest, RevokeSendsNothingForARowWithoutARequest) {
         EXPECT_TRUE(support::loggedCalls(conn, "lab_updatenurse_Revoke").isEmpty());
         EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Are you sure you want to revoke all these requested exams");
         EXPECT_EQ(g().Rows(), 4);
+        // The row of a request: that request revoked, the rest shown again.
+        g().setRow(rowOf("5004"));
+        platform.dialogs().answer(MsgResult::Yes);
+        w().cmdRevoke_Click();
+        const auto revoked = support::loggedCalls(conn, "lab_updatenurse_Revoke");
+        ASSERT_EQ(revoked.size(), 1);
+        EXPECT_EQ(revoked[0].params.value(0).toString(), "2612015");
+        EXPECT_EQ(revoked[0].params.value(2).toString(), "5004");
+        EXPECT_EQ(revoked[0].params.value(4).toString(), "RC01");
+        EXPECT_EQ(revoked[0].params.value(5).toString(), "RQ2612-0120");
+        EXPECT_EQ(revoked[0].params.value(6).toString(), "R");
+        EXPECT_EQ(g().Rows(), 3);
+        EXPECT_EQ(g().Get_CellText(1, frmCommBBK::ColCode), "5002");
         platform.dialogs().answer(MsgResult::Yes);
     });
     // An empty table: nothing to revoke, and the window closes through its question.

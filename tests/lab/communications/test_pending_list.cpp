@@ -141,10 +141,12 @@ TEST_F(PendingListTest, SearchNarrowsTheListAndANothingFoundKeepsIt) {
     open(QStringLiteral("laboratory..LAB_Get_NursingRequestsIPD"), QStringLiteral("2"), true, [&] {
         auto* g = w().grdPendingList;
         const int before = g->rowCount();
-        w().txtSearch->setText(QStringLiteral("ZZZ"));
-        w().cmdSearch_Click();
-        EXPECT_EQ(g->rowCount(), before);
-        EXPECT_TRUE(platform.dialogs().messages().empty());
+        for (const char* text : {"ZZZ", "D'ANGELO"}) {  // a name with an apostrophe is a value like any other
+            w().txtSearch->setText(QString::fromLatin1(text));
+            w().cmdSearch_Click();
+            EXPECT_EQ(g->rowCount(), before) << text;
+            EXPECT_TRUE(platform.dialogs().messages().empty()) << text;
+        }
         w().txtSearch->setText(QStringLiteral("BAUTISTA"));
         w().cmdSearch_Click();
         EXPECT_EQ(column(g, 1), QStringList{"2612009"});
