@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <QSizeF>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -19,9 +20,6 @@ struct DataArg {
     enum class Kind { Parameter, DocumentText, Literal };
     Kind kind = Kind::Literal;
     int index = -1;  // Parameter: the parameter field
-    // Parameter: fields to take instead, in order, when `index` was given no value ("param:A|B"): one
-    // report printed by callers that pass different numbers of parameters.
-    QVector<int> fallbacks;
     QVariant value;  // Literal
 };
 
@@ -77,6 +75,10 @@ struct Definition {
     QString grandTotal;  // caption template of the grand total band; empty: none
     bool subreportAtStart = false;  // a sub-report prints before the rows of its parent, else after
     QVector<std::shared_ptr<const Definition>> subreports;
+    // Shorter calls of the same report: a caller that sets exactly N parameters (the first N) gives
+    // them in its own order; entry N names, for each of its positions, the parameter field it fills
+    // ("" for a position the report does not use).
+    QMap<int, QStringList> shortCalls;
 
     int parameterIndex(const QString& nameOrNumber) const;  // -1 when unknown
 };

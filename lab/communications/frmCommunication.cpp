@@ -341,6 +341,8 @@ void frmCommunication::Unload() {
 // ---- opening and loading
 
 void frmCommunication::Form_Load() {
+    // Until the request is loaded whole, nothing of it can be charged.
+    mblnLoadFailed = true;
     try {
         auto& g = G();
         mobjPatientSearch.reset();
@@ -465,7 +467,10 @@ void frmCommunication::LoadNurseRequest(platform::EntryGrid& table) {
         platform::Recordset rs =
             db().call(QStringLiteral("laboratory..lab_GetNurseRequest"), {m_idNum, QStringLiteral("LB"), m_requestDepartmentID});
         if (rs.eof()) {
+            // No row is left of the request: none of the table's rows is a nurse's row.
+            mintRequestCount = 0;
             mblnLoadFailed = false;
+            cmdForPayment->setEnabled(true);
             return;
         }
         lblRequestEntry[4]->setText(rs.text(QStringLiteral("RoomID")));
@@ -941,7 +946,7 @@ void frmCommunication::PrintRequestForm(const QString& typeText, const QString& 
     auto& g = G();
     const QString id = txtRequestEntry[0]->text();
     platform::Recordset station = db().query(
-        QStringLiteral("select stationid from station..tbnursecommunicationfile where revenueid = 'lb' and "
+        QStringLiteral("select stationid from station..tbnursecommunicationfile where revenueid = 'LB' and "
                        "referencenum = ?"),
         {mstrChargeSlipNo});
     if (!station.eof()) m_requestDepartmentID = station.text(QStringLiteral("StationID"));

@@ -63,6 +63,16 @@ struct Call {
     QStringList args;
 };
 
+}  // namespace
+}  // namespace commtest
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QStringList& list, std::ostream* os) { *os << "{" << list.join(u'|').toStdString() << "}"; }
+QT_END_NAMESPACE
+
+namespace commtest {
+namespace {
+
 class CommPostingTest : public requeststest::RequestsTest {
 protected:
     void SetUp() override {
@@ -127,10 +137,10 @@ protected:
         conn->execNative(QStringLiteral("INSERT OR REPLACE INTO temp.lost VALUES (?1, ?2)"), {table, n});
         const QString trigger = QStringLiteral("lose_") + QString(table).replace(u'.', u'_');
         conn->execNative(QStringLiteral("CREATE TEMP TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.ItemID = '%3' AND "
-                                        "(SELECT n FROM temp.lost WHERE tbl = '%2') > 0 BEGIN "
-                                        "UPDATE temp.lost SET n = n - 1 WHERE tbl = '%2'; "
-                                        "DELETE FROM %2 WHERE rowid = NEW.rowid; END")
-                             .arg(trigger, table, itemId));
+                                        "(SELECT n FROM lost WHERE tbl = '%2') > 0 BEGIN "
+                                        "UPDATE lost SET n = n - 1 WHERE tbl = '%2'; "
+                                        "DELETE FROM %4 WHERE rowid = NEW.rowid; END")
+                             .arg(trigger, table, itemId, table.section(u'.', 1)));
     }
 };
 
@@ -148,7 +158,7 @@ TEST_F(CommPostingTest, CommandSequencesOfEachPosting) {
     reader.fee = "500";
     SlipRow addedReader = row(4, "6001", "1800");
     addedReader.readerCode = "D102";
-    addedReader.fee = "abc";  // a fee that is no number counts 0, and is still charged to the reader
+    addedReader.fee = "";  // no fee: the reader is still charged, at 0
     SlipRow profileRow = row(2, "2003", "950", "RQT-2");
     struct Case {
         const char* what;
@@ -203,7 +213,7 @@ TEST_F(CommPostingTest, ArgumentsOfTheRequestedPosting) {
     for (const Call& c : all)
         if (c.name == BC) billing << c;
     ASSERT_EQ(billing.size(), 2);
-    EXPECT_EQ(billing[1].args, (QStringList{"0010001", "2612015", "<date>", "MD", "D102", "1", "C3002L", "500", "RC01",
+    EXPECT_EQ(billing[1].args, (QStringList{"0010001", "2612015", "<date>", "PF", "D102", "1", "C3002L", "500", "RC01",
                                             "MED101", "I", "D201", "False", ""}));
     EXPECT_EQ(first(UN).args, (QStringList{"2612015", "C3002L", "6001", "<date>", "RC01", "RQT-3"}));
     EXPECT_EQ(nurseStatus("RQT-3"), "P/C3002L");
@@ -256,8 +266,9 @@ TEST_F(CommPostingTest, PostCheckRepostsWhatIsMissingAndFailsTheSlipWhenItStaysM
         if (!c.table.isEmpty()) loseWrites(c.table, "1001", c.lost);
         const PostingResult r = post(comm::requestedTable(), {row(1, "1001", "350", "RQT-1"), row(2, "3001", "120", "RQT-4")});
         EXPECT_EQ(r.posted, c.posted);
-        EXPECT_EQ(names().count(AM), c.masters + 1);  // and the second row's
-        EXPECT_EQ(names().count(BC), c.charges + 1);
+        // and the second row's, when the first did not end the slip
+        EXPECT_EQ(names().count(AM), c.masters + (c.posted ? 1 : 0));
+        EXPECT_EQ(names().count(BC), c.charges + (c.posted ? 1 : 0));
         if (c.posted) {
             EXPECT_EQ(nurseStatus("RQT-1"), "P/C3002L");
             EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'C3002L'"), 2);

@@ -7,6 +7,7 @@
 #include "platform/entrygrid.h"
 #include "platform/reporting.h"
 #include "tests/lab/communications/comm_fixture.h"
+#include "tests/support/print_keeping.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -17,27 +18,11 @@ namespace {
 using lab::frmCommBBK;
 using platform::MsgResult;
 
-// Keeps each report it opens, so that a report printed straight to the printer can still be read.
-class KeepingEngine : public platform::ReportEngine {
-public:
-    explicit KeepingEngine(std::shared_ptr<platform::ReportEngine> inner) : m(std::move(inner)) {}
-    std::vector<std::shared_ptr<platform::Report>> opened;
-    bool exists(const QString& f) const override { return m->exists(f); }
-    std::shared_ptr<platform::Report> open(const QString& f) override {
-        opened.push_back(m->open(f));
-        return opened.back();
-    }
-    platform::ReportViewer* createViewer(QWidget* parent) override { return m->createViewer(parent); }
-
-private:
-    std::shared_ptr<platform::ReportEngine> m;
-};
-
 class CommBBKTest : public CommTest {
 protected:
     void SetUp() override {
         CommTest::SetUp();
-        engine = std::make_shared<KeepingEngine>(lab::G().reportEngine);
+        engine = std::make_shared<support::PrintKeepingEngine>(lab::G().reportEngine);
         lab::G().reportEngine = engine;
         lab::G().gstrDeptCode = QStringLiteral("BBK");
     }
@@ -83,7 +68,7 @@ protected:
         for (const auto& e : support::loggedCalls(conn, QString::fromLatin1(procedure))) out << e.params;
         return out;
     }
-    std::shared_ptr<KeepingEngine> engine;
+    std::shared_ptr<support::PrintKeepingEngine> engine;
 };
 
 // Load pricing: the nurse's STAT flag, the exam's STAT type and the morning pick-up decide the type
