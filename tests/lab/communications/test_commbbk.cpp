@@ -357,6 +357,7 @@ TEST_F(CommBBKTest, RevokeSendsNothingForARowWithoutARequest) {
     });
     // An empty table: nothing to revoke, and the window closes through its question.
     conn->execNative("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'R' WHERE IDNum = '2612015'");
+    conn->clearCommandLog();
     open("2612015", [&] {
         EXPECT_EQ(g().Rows(), 2);
         platform.dialogs().answer({MsgResult::Yes, MsgResult::Yes});
@@ -416,11 +417,16 @@ TEST_F(CommBBKTest, AFailureAtAnyCommandLeavesNothingHalfWritten) {
     const int commands = run(0, &posted);
     ASSERT_TRUE(posted);
     ASSERT_GT(commands, 10);
+    int stagingCommit = 0;  // the command that commits the staging: the last commit of the save
+    for (int i = 0; i < sent.size(); ++i)
+        if (sent[i].startsWith("COMMIT", Qt::CaseInsensitive)) stagingCommit = i + 1;
+    ASSERT_GT(stagingCommit, 0) << sent.join("\n").toStdString();
     int postingFailures = 0, stagingFailures = 0;
     // The last commands open the report, which fails on its own terms.
     for (int n = 1; n <= commands; ++n) {
-        // The audit line of opening the report is the report's own, and its loss stops nothing.
-        if (sent.value(n - 1).contains("spBuild_LogUserUpdate")) continue;
+        // What follows the staging's commit is the report's own (opening it, its audit line, its
+        // rows): a failure there is the report's message, after a save that stands.
+        if (n > stagingCommit) break;
         run(n, &posted);
         (posted ? stagingFailures : postingFailures)++;
     }
