@@ -182,6 +182,21 @@ TEST_F(CommBBKTest, WithoutAnIssuedQuantityNothingIsCharged) {
     EXPECT_EQ(tables(), before);
     EXPECT_TRUE(engine->opened.empty());
     for (const auto& m : platform.dialogs().messages()) EXPECT_NE(m.prompt, "Your request/s have been successfully saved!");
+
+    // An issued 0 (a request for 0, issued 0) is no entry either: no number, no empty slip.
+    conn->execNative("UPDATE Station.tbNurseCommunicationFile SET Quantity = 0 WHERE RequestNum = 'RQ2612-0108'");
+    platform.dialogs().clearMessages();
+    open("2612009", [&] {
+        issue(rowOf("5002"), "0");
+        EXPECT_EQ(g().Get_CellText(rowOf("5002"), frmCommBBK::ColIssued), "0");
+        platform.dialogs().answer({MsgResult::OK, MsgResult::Yes});
+        w().cmdSave_Click();
+    });
+    ASSERT_GE(platform.dialogs().messages().size(), 2u);
+    EXPECT_EQ(platform.dialogs().messages()[0].title, "Incomplete entry");
+    EXPECT_EQ(counter(), slips);
+    EXPECT_EQ(tables(), before);
+    EXPECT_TRUE(engine->opened.empty());
 }
 
 // A closed bill is refused before anything is taken.
