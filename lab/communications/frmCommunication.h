@@ -13,6 +13,7 @@
 #include "lab/pricing/MarkUpEngine.h"
 #include "lab/pricing/MarkUpWidgets.h"
 #include "platform/components.h"
+#include "platform/database.h"
 #include "platform/entrygrid.h"
 
 #include <QDateTime>
