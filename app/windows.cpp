@@ -26,6 +26,7 @@
 #include "lab/cash/frmListAssessment.h"
 #include "lab/cash/frmPrepaidRequest.h"
 #include "lab/cash/frmVerification.h"
+#include "lab/communications/frmCommBBK.h"
 #include "lab/communications/frmCommunication.h"
 #include "lab/charging/frmChargeSlipVerification.h"
 #include "lab/corrections/frmCancellation.h"
@@ -34,6 +35,7 @@
 #include "lab/latecharges/frmBackLogEntry.h"
 #include "lab/latecharges/frmReceivableEntry.h"
 #include "lab/corrections/frmRefund.h"
+#include "lab/communications/frmPendingList.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/OutpatientDisplayerHost.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
@@ -90,6 +92,9 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmCommunication>();
     shell::registerWindow<lab::frmListAssessment>();
     shell::registerWindow<lab::frmVerification>();
+    shell::registerWindow<lab::frmPendingList>();
+    shell::registerWindow<lab::frmCommBBK>();
+    shell::registerAction(QStringLiteral("ShowNursingPendingIPD"), [] { lab::frmLABMain::instance().ShowNursingPendingIPD(); });
     shell::registerAction(QStringLiteral("frmPrepaidRequest.LoadPackageRequests"), [] { lab::frmPrepaidRequest::LoadPackageRequests(); });
     shell::registerAction(QStringLiteral("frmPrepaidRequest.LoadPrepaidRequests"), [] { lab::frmPrepaidRequest::LoadPrepaidRequests(); });
     shell::registerWindow<lab::frmAddLabUser>();
@@ -163,11 +168,6 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("report:GraphIncomePerformanceTarget_Department.rpt"),
         QStringLiteral("report:GraphIncomeReport10Years_ MonthYear.rpt"),
         QStringLiteral("report:GraphWorkLoadReport10Years_ MonthYear.rpt"),
-        // the main window's request and tool-bar buttons
-        QStringLiteral("frmPendingList"),
-        // the nursing communication list of the Results group and menu: the main window's own
-        // launcher, registered with the pending list it shows
-        QStringLiteral("ShowNursingPendingIPD"),
         QStringLiteral("frmRequestStatus"),
     };
 }
