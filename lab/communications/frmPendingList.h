@@ -26,6 +26,8 @@ namespace lab {
 
 class frmPendingList : public QDialog {
     Q_OBJECT
+    // The windows the list opens by name (Select): reached through it, not through a menu.
+    Q_CLASSINFO("opens", "frmCommunication,frmCommBBK")
     Q_PROPERTY(modGlobal::PendingListing rstPending READ rstPending WRITE setRstPending)
     Q_PROPERTY(bool BBKPending MEMBER BBKPending)
     Q_PROPERTY(bool RetrieveOPD MEMBER RetrieveOPD)

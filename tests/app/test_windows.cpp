@@ -54,6 +54,15 @@ TEST_F(ProgramWindows, EveryNameOfTheEntriesAndMenusIsRegisteredOrNotBuiltYetAnd
     ASSERT_NE(f4, nullptr);
     EXPECT_EQ(f4->property(lab::frmLABMain::kOpensProperty).toStringList(), QStringList{QStringLiteral("frmInpatientRequestEntry")});
 
+    // A window that opens others by name says so ("opens"); what it opens is reached through it.
+    for (const QString& opener : shell::registeredWindows()) {
+        const QMetaObject* meta = shell::windowInstance(opener)->metaObject();
+        const int info = meta->indexOfClassInfo("opens");
+        if (info < 0) continue;
+        for (const QString& name : QString::fromLatin1(meta->classInfo(info).value()).split(QLatin1Char(',')))
+            named.insert(name, QStringLiteral("window ") + opener);
+    }
+
     const QStringList notBuilt = app::namesNotBuiltYet();
     const QStringList registeredNames = shell::registeredWindows() + shell::registeredActions();
     const QSet<QString> registered(registeredNames.begin(), registeredNames.end());

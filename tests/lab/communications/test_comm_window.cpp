@@ -209,10 +209,12 @@ TEST_F(CommWindow, AFailedSendForPaymentPrintsNoSlip) {
 TEST_F(CommWindow, AClosedBillRefusesTheAddedTableToo) {
     open("2612007", "SUR");
     ASSERT_GT(w().requestCount(), 0);
+    // The visit's earlier slips (other demo rows) stay as they are; the refused posting adds none.
+    const int before = support::rowCount(conn, "Laboratory.tbLabMaster", "IDNum = '2612007'");
     w().cmdAdd->click();
     w().cmdPrint->click();
     EXPECT_EQ(platform.dialogs().lastMessage().title, "Closed Bill");
-    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "IDNum = '2612007' AND RequestDate > '2026-12-07'"), 0);
+    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "IDNum = '2612007'"), before);
     EXPECT_TRUE(reportsOpened().isEmpty());
 }
 
