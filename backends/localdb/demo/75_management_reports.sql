@@ -3,7 +3,7 @@
 -- their antibiotics and of reagent use; readers' fees, cancelled charges, assessments paid and
 -- unpaid, and adjustments. Every set is made by one statement, so the demo stays quick to create.
 
--- Ten years of statistics, up to this year: each exam's monthly count grows a little every year
+-- Ten years of statistics, up to this year, for two exams of each section: each exam's monthly count grows a little every year
 -- and changes with the month; the income is the count at the exam's ward (in-patient) or
 -- out-patient rate.
 INSERT INTO Laboratory.tbLabMonthlyStatistics
@@ -19,7 +19,8 @@ divisions(section, division) AS (VALUES ('CHEM', 'ACP'), ('CMIC', 'ACP'), ('HIST
 exams AS (SELECT e.LabExamID AS id, e.SectionID AS section, d.division, e.RateA AS ward, e.RateE AS outpatient,
                  CAST(e.LabExamID AS INTEGER) % 97 AS k
           FROM Build_File.tbCoLabExam e JOIN divisions d ON d.section = e.SectionID
-          WHERE e.Form NOT IN ('C', 'K'))
+          WHERE e.LabExamID IN ('1001', '1002', '2001', '2002', '3001', '3002', '4001', '4002', '5001', '5002',
+                                '6001', '6002', '7001', '7002'))
 SELECT x.division, y, m, name, x.section, t, x.id,
        n, n * CASE t WHEN 'I' THEN x.ward ELSE x.outpatient END
 FROM (SELECT x.*, y, m, name, t,

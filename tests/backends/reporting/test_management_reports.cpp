@@ -117,7 +117,9 @@ TEST(ManagementReportsOnTheDemo, EachShowsTheDemoRowsForItsLaunchersValues) {
         EXPECT_GT(details, 0);
         EXPECT_TRUE(text.join(u'|').contains(c.expect)) << c.expect.toStdString() << "\n" << text.join(u'|').toStdString();
         EXPECT_EQ(chart != nullptr, c.chart);
-        if (chart) EXPECT_GE(chart->cells.size(), 2);
+        if (chart) {
+            EXPECT_GE(chart->cells.size(), 2);
+        }
     }
 }
 

@@ -29,7 +29,6 @@
 #include <QTemporaryDir>
 
 namespace management_launchers {
-namespace {
 
 using lab::reportlaunchers::findRow;
 using lab::reportlaunchers::runRow;
@@ -105,6 +104,7 @@ protected:
             d.dtStart->setDate(QDate::currentDate().addDays(-daysBack));
             d.dtEnd->setDate(QDate::currentDate());
             d.dtYear->setDate(QDate(QDate::currentDate().year(), 1, 1));
+            d.cboSemester->setCurrentIndex(semester);
             d.cmdDate[0]->click();
         });
     }
@@ -141,9 +141,8 @@ protected:
     QVector<Shown> shown;
     QStringList titles;
     QVector<bool> endEnabled;
+    int semester = 0;  // the semester list's choice in the year frame: -1 none
 };
-
-}  // namespace
 
 // Every date-range row of the management reports: its dialog's title, the report, its caption and
 // its values in order, typed as the report takes them, and demo rows on the first page.
@@ -155,8 +154,7 @@ TEST_F(LauncherTest, DateRangeRowsHandTheirReportTheirValuesInOrder) {
         const char* action;
         const char* title;
         const char* caption;
-        QVariantList after;  // the values after the dates, or every value when `datesFirst` is false
-        bool datesFirst = true;
+        QVariantList after;  // the values after the dates
     };
     const QVector<Case> cases = {
         {"report:LabPrint_MicroBarGraph.rpt", "Graph per Category Report", "Laboratory", {address}},
@@ -186,7 +184,7 @@ TEST_F(LauncherTest, DateRangeRowsHandTheirReportTheirValuesInOrder) {
         EXPECT_EQ(titles, QStringList{QString::fromLatin1(c.title)});
         EXPECT_EQ(shown[0].caption, QString::fromLatin1(c.caption));
         const auto& g = lab::G();
-        EXPECT_EQ(shown[0].params, QVariantList{g.gstrStartDate, g.gstrEndDate} + c.after);
+        EXPECT_EQ(shown[0].params, (QVariantList{g.gstrStartDate, g.gstrEndDate} + c.after));
         EXPECT_GT(shown[0].details, 0);
     }
 
@@ -272,6 +270,12 @@ TEST_F(LauncherTest, YearRowsHandTheYearAndTheirDivisionSemesterOrCode) {
         EXPECT_EQ(shown[0].caption, QString::fromLatin1(c.caption));
         EXPECT_GT(shown[0].details, 0);
     }
+    // No semester picked: "0".
+    semester = -1;
+    shown.clear();
+    ASSERT_TRUE(run(QStringLiteral("report:PerformanceMeasurement_SemesterDept.rpt")));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].params, (QVariantList{year, "0"}));
     // Every annual row is in the table, and none is a financial report.
     EXPECT_EQ(lab::reportlaunchers::annualRows().size(), 22);
     for (const auto& r : lab::reportlaunchers::annualRows()) EXPECT_FALSE(r.financial) << r.action.toStdString();
