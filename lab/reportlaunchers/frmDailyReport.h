@@ -28,8 +28,9 @@ public:
     QDateEdit* dtpReportDate = nullptr;
     std::array<QPushButton*, 5> cmdOptions{};
 
-protected:
     void reject() override;  // Esc
+
+protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -103,6 +103,11 @@ CREATE INDEX IF NOT EXISTS ixNurseLogbookUnprinted ON tbNurseLogbook(RevenueID, 
 -- The clearance check before charging reads the patient's own discharge notices.
 CREATE INDEX IF NOT EXISTS ixNurseDischargeNoticeIDNum ON tbNurseDischargeNotice(IDNum, RevenueID);
 
+-- Report launchers ------------------------------------------------------------------------------
+
+-- The nursing-request reports read a period of requests by their request date.
+CREATE INDEX IF NOT EXISTS ixNurseCommRequestDate ON tbNurseCommunicationFile(RequestDate);
+
 -- Adjustments of patients' charges ----------------------------------------------------------------
 
 -- One adjustment of a department's charge ('L' the laboratory), as the adjustment report lists

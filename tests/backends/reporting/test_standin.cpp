@@ -103,6 +103,7 @@ static const QHash<QString, QString>& sortedWhole() {
         {"Chargeslip/Chargeslip", "one assessment's lines, found by an index, then sorted"},
         {"ItemsExamsList/ItemsExamsList", "the exam list, kept by hand, sorted by section name"},
         {"ListExamsLab/ListExamsLab", "the exam list, kept by hand, sorted by section name"},
+        {"LabProfileExams/LabProfileExams", "the profiles of the exam list, kept by hand, sorted by profile and line"},
         {"LabReport_UserLogs/LabReport_UserLogs", "the lines this workstation has just put in its own scratch table"},
         // The rows of a date range grouped by section: an index led by the section would be read
         // whole for any range (a full scan), and one led by the date gives no section order.
