@@ -122,7 +122,8 @@ QVector<LauncherRow> feeRows() {
                               return QVariantList{g.gstrTitle, g.gstrAddress, g.gstrStartDate, g.gstrEndDate,
                                                   frmDoctorDate::DoctorID()};
                           }));
-    // The daily assessment report of one day: the end date is not asked. Nothing opens it.
+    // The daily assessment report of one day: the end date is not asked. Nothing opens it, and no
+    // menu it would stand under asks a right of it.
     LauncherRow day = row(QStringLiteral("report:AssessReport.RPT|day"), ReportDialog::Own, QStringLiteral("Assessment Report"),
                           QStringLiteral("AssessReport.RPT"), QStringLiteral("Laboratory"), QStringLiteral("Assessment Report"),
                           [] { return QVariantList{G().gstrStartDate}; });
@@ -132,7 +133,6 @@ QVector<LauncherRow> feeRows() {
         dialog.dtEnd->setEnabled(false);
         platform::showModal(&dialog);
     };
-    day.financial = true;
     day.reachedByNothing = true;
     rows << day;
     return rows;

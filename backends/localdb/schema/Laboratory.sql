@@ -634,6 +634,5 @@ CREATE INDEX IF NOT EXISTS ixLabReagentUseDate ON tbLabReagentUse(UseDate);
 
 -- The income, census, fee and monthly reports read the charges of a period, of all sections or of
 -- one; the cancellation report reads the charges cancelled in a period.
-CREATE INDEX IF NOT EXISTS ixLabMasterRequestDate ON tbLabMaster(RequestDate);
 CREATE INDEX IF NOT EXISTS ixLabMasterSectionDate ON tbLabMaster(SectionID, RequestDate);
 CREATE INDEX IF NOT EXISTS ixLabMasterCancelledDate ON tbLabMaster(CancelledDate);
