@@ -81,7 +81,6 @@ frmAntiBiogram::frmAntiBiogram() {
 }
 
 void frmAntiBiogram::Form_Load() {
-    // Centred on the screen where the window is shown, which the window host does for a tool window.
     const QDate today = modGlobal::GetServerDate().date();
     dtStart->setDate(today);
     dtEnd->setDate(today);
