@@ -27,7 +27,12 @@
 #include "lab/cash/frmListAssessment.h"
 #include "lab/cash/frmPrepaidRequest.h"
 #include "lab/cash/frmVerification.h"
+#include "lab/communications/frmCommunication.h"
 #include "lab/charging/frmChargeSlipVerification.h"
+#include "lab/corrections/frmCancellation.h"
+#include "lab/corrections/frmChangeSpecimen.h"
+#include "lab/latecharges/frmBackLogEntry.h"
+#include "lab/latecharges/frmReceivableEntry.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/OutpatientDisplayerHost.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
@@ -81,6 +86,7 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmWalkInUpdate>();
     shell::registerWindow<lab::frmChargeSlipVerification>();
     shell::registerWindow<lab::frmAssessmentEntry>();
+    shell::registerWindow<lab::frmCommunication>();
     shell::registerWindow<lab::frmListAssessment>();
     shell::registerWindow<lab::frmVerification>();
     shell::registerAction(QStringLiteral("frmPrepaidRequest.LoadPackageRequests"), [] { lab::frmPrepaidRequest::LoadPackageRequests(); });
@@ -93,23 +99,23 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmResultVerification>();
     shell::registerWindow<lab::frmPatientResultInquiry>();
     shell::registerWindow<lab::frmAntiBiogram>();
+    shell::registerWindow<lab::corrections::frmCancellation>();
+    shell::registerWindow<lab::corrections::frmChangeSpecimen>();
+    shell::registerWindow<lab::frmReceivableEntry>();
+    shell::registerWindow<lab::frmBackLogEntry>();
     lab::reportlaunchers::registerLaunchers();
 }
 
 QStringList namesNotBuiltYet() {
     return {
         // windows
-        QStringLiteral("frmBackLogEntry"),
-        QStringLiteral("frmCancellation"),
         QStringLiteral("frmCashCancellationRequest"),
-        QStringLiteral("frmChangeSpecimen"),
         QStringLiteral("frmDischargeNotice"),
         QStringLiteral("frmPrintCashComm"),
         QStringLiteral("frmRefund"),
         QStringLiteral("frmRequestNumEntry"),
         // the menu bar's report tree and the windows of other subsystems it names (main window)
         QStringLiteral("frmClearPatient"),
-        QStringLiteral("frmReceivableEntry"),
         // the main window's request and tool-bar buttons
         QStringLiteral("frmPendingList"),
         // the nursing communication list of the Results group and menu: the main window's own

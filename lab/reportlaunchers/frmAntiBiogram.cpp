@@ -84,8 +84,23 @@ void frmAntiBiogram::Form_Load() {
     const QDate today = modGlobal::GetServerDate().date();
     dtStart->setDate(today);
     dtEnd->setDate(today);
+}
+
+void frmAntiBiogram::showEvent(QShowEvent* event) {
+    ReportParameterDialog::showEvent(event);
+    if (m_listsFilled) return;
+    try {
+        FillLists();
+    } catch (...) {
+        platform::msgBox(modGlobal::ReportFailureText(std::current_exception()), platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation);
+    }
+}
+
+void frmAntiBiogram::FillLists() {
     fillList(cmbSpecimen, 2);
     fillList(cmbOrganism, 4);
+    m_listsFilled = true;
 }
 
 QString frmAntiBiogram::StartText() const { return withTime(dtStart->date(), QTime(0, 0)); }

@@ -13,6 +13,7 @@ class QDateEdit;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QShowEvent;
 
 namespace lab {
 
@@ -45,6 +46,12 @@ public:
 
 protected:
     void cancel() override { cmdDate_Click(1); }
+    // The lists come from the database when the window is first shown, not when it is made.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FillLists();
+    bool m_listsFilled = false;
 };
 
 }  // namespace lab

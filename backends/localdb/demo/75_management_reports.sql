@@ -88,7 +88,8 @@ SELECT 'R' || (9100 + i), 'R' || (9100 + i), '2001', 180.00, 'MT01', 'O', 'D204'
        1, 'ADMIN', datetime('now', 'localtime', '-' || (i + 1) || ' days', 'start of day', '+9 hours')
 FROM n WHERE i % 5 = 0;
 
--- Assessments of the last thirty days: paid ones already printed, and unpaid ones.
+-- Assessments of the thirty days before the last week, so that the cash window's list of the
+-- week's assessments keeps its own: paid ones already printed, and unpaid ones.
 INSERT INTO Billing.tbCashAssessment
     (RefNum, HospNum, IDNum, PatientName, RevenueID, ItemID, LineNo, Quantity, Amount, TransDate, UserID,
      DoctorID, DoctorName, Stat, ORNumber, PaidDate, ChargeSlip, PRINTED, Cancelled)
@@ -96,10 +97,10 @@ WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30),
 patients(k, name) AS (VALUES (0, 'BAUTISTA, MARIO LEGASPI'), (1, 'CRUZ, ELENA SANTOS'), (2, 'ROXAS, PAOLO DIAZ'))
 SELECT 'LB' || (600 + i), 'R' || (9200 + i), NULL, p.name, 'LB', CASE i % 2 WHEN 0 THEN '1001' ELSE '2001' END, 0, 1,
        CASE i % 2 WHEN 0 THEN 350.00 ELSE 180.00 END,
-       datetime('now', 'localtime', '-' || (i + 1) || ' days', 'start of day', '+' || (8 + i % 6) || ' hours'), 'RC01',
+       datetime('now', 'localtime', '-' || (i + 8) || ' days', 'start of day', '+' || (8 + i % 6) || ' hours'), 'RC01',
        'D204', 'CASTILLO, ELENA', 'N',
        CASE WHEN i % 3 = 0 THEN NULL ELSE 'OR-00' || (44000 + i) END,
-       CASE WHEN i % 3 = 0 THEN NULL ELSE datetime('now', 'localtime', '-' || (i + 1) || ' days', 'start of day', '+' || (9 + i % 6) || ' hours') END,
+       CASE WHEN i % 3 = 0 THEN NULL ELSE datetime('now', 'localtime', '-' || (i + 8) || ' days', 'start of day', '+' || (9 + i % 6) || ' hours') END,
        CASE WHEN i % 3 = 0 THEN NULL ELSE 'LB' || (600 + i) END, CASE WHEN i % 3 = 0 THEN 'N' ELSE 'Y' END, 0
 FROM n JOIN patients p ON p.k = i % 3;
 

@@ -2,7 +2,20 @@
 -- STAT, in- and out-patients, cash, send-outs), processed nursing requests, PhilHealth visits, an
 -- arterial blood gas exam and a year of audit lines. Generated set-based, relative to today, all
 -- before today so that the day's working lists keep their own rows.
--- Charge slips used here: "R<n>L"; visit numbers "RV<n>"; nurse request numbers "RN<n>".
+-- Charge slips used here: "R<n>L"; visit numbers "RV<n>"; nurse request numbers "RN<n>"; patients
+-- 0090001-0090010 (past patients of their own, so that the day's searches keep their own rows).
+
+INSERT INTO Patient_Data.tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, CivilStatus)
+VALUES ('0090001', 'MAGSAYSAY', 'ROLANDO', 'CRUZ', 'M', '1961-02-11 00:00:00', '2'),
+       ('0090002', 'QUIRINO', 'TERESA', 'LOPEZ', 'F', '1972-05-23 00:00:00', '2'),
+       ('0090003', 'LAUREL', 'ALFREDO', 'SISON', 'M', '1984-09-02 00:00:00', '1'),
+       ('0090004', 'OSMENA', 'CRISTINA', 'DUMLAO', 'F', '1990-12-15 00:00:00', '1'),
+       ('0090005', 'MACARAEG', 'DIOSDADO', 'PANGANIBAN', 'M', '1953-07-30 00:00:00', '3'),
+       ('0090006', 'ROXAS', 'ELENA', 'TUAZON', 'F', '1968-03-08 00:00:00', '2'),
+       ('0090007', 'GARCHITORENA', 'MARIANO', 'ABAD', 'M', '1979-11-19 00:00:00', '2'),
+       ('0090008', 'SUMULONG', 'PATRICIA', 'VERGARA', 'F', '2003-01-27 00:00:00', '1'),
+       ('0090009', 'BALAGTAS', 'JOSEFINO', 'RAMOS', 'M', '1947-06-04 00:00:00', '3'),
+       ('0090010', 'MALVAR', 'ROSARIO', 'CANLAS', 'F', '1995-10-10 00:00:00', '1');
 
 INSERT INTO Build_File.tbCoLabExam
     (LabExamID, LabExam, SectionID, ShortName, Form, IsStat, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, RateI,
@@ -24,7 +37,7 @@ rows AS (
            datetime('now', 'localtime', 'start of day', '-' || (1 + i % 365) || ' days',
                     '+' || (360 + (i * 37) % 900) || ' minutes') AS RequestDate
     FROM n JOIN exams x ON x.k = i % 16 JOIN Build_File.tbCoLabExam e ON e.LabExamID = x.id)
-SELECT printf('00100%02d', 1 + i % 10), 'RV' || (i % 120), ItemID, Amount, 'MT01', PatientType,
+SELECT printf('00900%02d', 1 + i % 10), 'RV' || (i % 120), ItemID, Amount, 'MT01', PatientType,
        CASE WHEN PatientType = 'I' THEN 'MED101' ELSE 'OPD' END, 'D201', CASE WHEN i % 6 = 0 THEN 'Y' ELSE 'N' END,
        'R' || i || 'L', 1, RequestDate, '01', SectionID, 'LB',
        CASE WHEN PatientType = 'O' AND i % 2 = 0 THEN 'OR' || (500000 + i) END,
@@ -43,7 +56,7 @@ INSERT INTO Station.tbNurseCommunicationFile
     (IDNum, HospNum, RequestNum, RevenueID, ItemID, Quantity, Amount, Stat, PatientType, StationID, RoomID, DoctorID,
      RequestDate, RequestingNurse, Printed, RecordStatus, ProcessedDate, ProcessedBy, ReferenceNum)
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)
-SELECT 'RV' || (i % 120), printf('00100%02d', 1 + i % 10), 'RN' || i, 'LB',
+SELECT 'RV' || (i % 120), printf('00900%02d', 1 + i % 10), 'RN' || i, 'LB',
        CASE i % 4 WHEN 0 THEN '1001' WHEN 1 THEN '2001' WHEN 2 THEN '3001' ELSE '2008' END, 1,
        CASE i % 4 WHEN 0 THEN 350.00 WHEN 1 THEN 180.00 WHEN 2 THEN 120.00 ELSE 320.00 END,
        CASE WHEN i % 5 = 0 THEN 'Y' ELSE 'N' END, CASE WHEN i % 7 = 0 THEN 'O' ELSE 'I' END, 'MED', 'MED101', 'D201',

@@ -127,3 +127,9 @@ CREATE TABLE IF NOT EXISTS tbStationAdjustment (
     UserID          varchar(20)
 );
 CREATE INDEX IF NOT EXISTS ixStationAdjustmentDate ON tbStationAdjustment(DepartmentCode, AdjustDate);
+
+-- Blood-bank acknowledgements -------------------------------------------------------------------
+
+-- The requests a charge slip acknowledged, by the slip's number (the blood bank gives each
+-- acknowledged item its new request number by it).
+CREATE INDEX IF NOT EXISTS ixNurseCommReferenceNum ON tbNurseCommunicationFile(ReferenceNum);

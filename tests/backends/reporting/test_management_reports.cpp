@@ -47,8 +47,8 @@ TEST(ManagementReportsOnTheDemo, EachShowsTheDemoRowsForItsLaunchersValues) {
         {"LabReport_Antibiogram.rpt", "Laboratory",
          {startTime, endTime, company, address, "URINE, MIDSTREAM CLEAN CATCH", "ESCHERICHIA COLI"}, "AMIKACIN"},
         // assessments, commissions and fees
-        {"AssessReport.rpt", "Laboratory", {day(3)}, "LB602"},
-        {"AssessReport.RPT", "Laboratory", {day(3)}, "OR-0044002"},
+        {"AssessReport.rpt", "Laboratory", {day(10)}, "LB602"},
+        {"AssessReport.RPT", "Laboratory", {day(10)}, "OR-0044002"},
         {"DoctorsCommisionReport.rpt", "Laboratory", {start, end, company, address, "ADMINISTRATOR"}, "D204"},
         {"DoctorsCommisionPaid.rpt", "Laboratory", {start, end, company, address, "ADMINISTRATOR"}, "CASTILLO, ELENA"},
         {"DoctorsContribution_NoHeading.rpt", "Laboratory",

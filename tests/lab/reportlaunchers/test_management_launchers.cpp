@@ -394,10 +394,12 @@ TEST_F(LauncherTest, TheMonthlyReportsPickTheirSection) {
     EXPECT_EQ(search->searches, searches);
 }
 
-// The antibiogram window: its lists from the interpretation build file, "&Ok" twice reports twice
-// with the window's choices at that moment (typed ones too, bound as values), and stays open.
+// The antibiogram window: its lists from the interpretation build file once it is shown, "&Ok" twice
+// reports twice with the window's choices at that moment (typed ones too, bound as values), and
+// stays open.
 TEST_F(LauncherTest, TheAntibiogramReportsTwiceWithItsCurrentChoices) {
     lab::frmAntiBiogram& w = lab::frmAntiBiogram::instance();
+    w.show();
     QStringList specimens, organisms;
     for (int i = 0; i < w.cmbSpecimen->count(); ++i) specimens << w.cmbSpecimen->itemText(i);
     for (int i = 0; i < w.cmbOrganism->count(); ++i) organisms << w.cmbOrganism->itemText(i);

@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 
 namespace shelltest {
-namespace {
 
 class PriceListTest : public ShellTest {
 protected:
@@ -36,8 +35,6 @@ protected:
     QTemporaryDir folder;
     std::shared_ptr<platform::Report> shown;
 };
-
-}  // namespace
 
 TEST_F(PriceListTest, TheMenuBarsItemSwitchesOffTheProgressDialogOfTheOpenedList) {
     defineList();
