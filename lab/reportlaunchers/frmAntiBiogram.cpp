@@ -80,11 +80,8 @@ frmAntiBiogram::frmAntiBiogram() {
     cmdDate = addOkCancel(2900, 2600, [this](int i) { cmdDate_Click(i); });
 }
 
-void frmAntiBiogram::Form_Load() {
-    const QDate today = modGlobal::GetServerDate().date();
-    dtStart->setDate(today);
-    dtEnd->setDate(today);
-}
+// Loading reads nothing: the dates and lists are filled when the window is first shown.
+void frmAntiBiogram::Form_Load() { m_listsFilled = false; }
 
 void frmAntiBiogram::showEvent(QShowEvent* event) {
     ReportParameterDialog::showEvent(event);
@@ -98,6 +95,9 @@ void frmAntiBiogram::showEvent(QShowEvent* event) {
 }
 
 void frmAntiBiogram::FillLists() {
+    const QDate today = modGlobal::GetServerDate().date();
+    dtStart->setDate(today);
+    dtEnd->setDate(today);
     fillList(cmbSpecimen, 2);
     fillList(cmbOrganism, 4);
     m_listsFilled = true;

@@ -46,11 +46,11 @@ public:
 
 protected:
     void cancel() override { cmdDate_Click(1); }
-    // The lists come from the database when the window is first shown, not when it is made.
+    // The dates and lists come from the database when the window is first shown, not when it is made.
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FillLists();
+    void FillLists();  // today's dates and the specimen and organism lists
     bool m_listsFilled = false;
 };
 
