@@ -27,12 +27,16 @@
 #include "lab/cash/frmListAssessment.h"
 #include "lab/cash/frmPrepaidRequest.h"
 #include "lab/cash/frmVerification.h"
+#include "lab/communications/frmCommBBK.h"
 #include "lab/communications/frmCommunication.h"
 #include "lab/charging/frmChargeSlipVerification.h"
 #include "lab/corrections/frmCancellation.h"
+#include "lab/corrections/frmCashCancellationRequest.h"
 #include "lab/corrections/frmChangeSpecimen.h"
 #include "lab/latecharges/frmBackLogEntry.h"
 #include "lab/latecharges/frmReceivableEntry.h"
+#include "lab/corrections/frmRefund.h"
+#include "lab/communications/frmPendingList.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/OutpatientDisplayerHost.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
@@ -89,6 +93,9 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmCommunication>();
     shell::registerWindow<lab::frmListAssessment>();
     shell::registerWindow<lab::frmVerification>();
+    shell::registerWindow<lab::frmPendingList>();
+    shell::registerWindow<lab::frmCommBBK>();
+    shell::registerAction(QStringLiteral("ShowNursingPendingIPD"), [] { lab::frmLABMain::instance().ShowNursingPendingIPD(); });
     shell::registerAction(QStringLiteral("frmPrepaidRequest.LoadPackageRequests"), [] { lab::frmPrepaidRequest::LoadPackageRequests(); });
     shell::registerAction(QStringLiteral("frmPrepaidRequest.LoadPrepaidRequests"), [] { lab::frmPrepaidRequest::LoadPrepaidRequests(); });
     shell::registerWindow<lab::frmAddLabUser>();
@@ -104,23 +111,18 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmReceivableEntry>();
     shell::registerWindow<lab::frmBackLogEntry>();
     lab::reportlaunchers::registerLaunchers();
+    shell::registerWindow<lab::frmCashCancellationRequest>();
+    shell::registerWindow<lab::frmRefund>();
 }
 
 QStringList namesNotBuiltYet() {
     return {
         // windows
-        QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmDischargeNotice"),
         QStringLiteral("frmPrintCashComm"),
-        QStringLiteral("frmRefund"),
         QStringLiteral("frmRequestNumEntry"),
         // the menu bar's report tree and the windows of other subsystems it names (main window)
         QStringLiteral("frmClearPatient"),
-        // the main window's request and tool-bar buttons
-        QStringLiteral("frmPendingList"),
-        // the nursing communication list of the Results group and menu: the main window's own
-        // launcher, registered with the pending list it shows
-        QStringLiteral("ShowNursingPendingIPD"),
         QStringLiteral("frmRequestStatus"),
     };
 }

@@ -69,9 +69,16 @@ lab::posting::SlipHeader header() {
 
 QVector<lab::posting::SlipRow> slipRows() {
     QVector<lab::posting::SlipRow> rows;
-    for (const QString& code : kExams)
-        rows.append(lab::posting::SlipRow{code, QStringLiteral("EXAM ") + code, QStringLiteral("ROUTINE"), QStringLiteral("02"),
-                                          QStringLiteral("1"), QStringLiteral("350.00"), {}, {}, {}});
+    for (const QString& code : kExams) {
+        lab::posting::SlipRow r;
+        r.code = code;
+        r.description = QStringLiteral("EXAM ") + code;
+        r.type = QStringLiteral("ROUTINE");
+        r.specimen = QStringLiteral("02");
+        r.quantity = QStringLiteral("1");
+        r.amount = QStringLiteral("350.00");
+        rows.append(r);
+    }
     rows.append(lab::posting::SlipRow{});  // the empty entry row
     return rows;
 }

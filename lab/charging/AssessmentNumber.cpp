@@ -9,24 +9,26 @@ QString AssessmentText(qint64 n) { return QStringLiteral("LB%1").arg(n); }
 
 QString TakeAssessmentNumber() { return TakeAssessmentNumber(db()); }
 
-QString TakeAssessmentNumber(platform::Connection& c) {
+namespace {
+
+// Advances a counter of Billing..tbAssessmentNum and reads the number it gives, in a transaction of
+// its own unless the caller's is open (the row stays locked from the update to the commit).
+qint64 TakeCounter(platform::Connection& c, const QString& advance, const QString& readBack, const QString& what) {
     const bool own = !c.inTransaction();
     if (own) c.beginTrans();
     try {
-        const int changed =
-            c.execute(QStringLiteral("UPDATE Billing..tbAssessmentNum SET AssessmentNum = AssessmentNum + 1"));
-        if (changed == 0)
+        if (c.execute(advance) == 0)
             throw platform::DatabaseError(QStringLiteral(
-                "The assessment counter (Billing..tbAssessmentNum) has no row. Please ask the administrator to "
-                "start it."));
-        platform::Recordset rs = c.query(QStringLiteral("Select AssessmentNum as ChargeSlip from Billing..tbAssessmentNum"));
-        if (rs.eof() || rs.isNull(QStringLiteral("ChargeSlip")))
+                "The %1 counter (Billing..tbAssessmentNum) has no row. Please ask the administrator to start it.")
+                                              .arg(what));
+        platform::Recordset rs = c.query(readBack);
+        if (rs.eof() || rs.isNull(0))
             throw platform::DatabaseError(QStringLiteral(
-                "The assessment counter (Billing..tbAssessmentNum) holds no number. Please ask the administrator to "
-                "set it."));
-        const qint64 n = rs.value(QStringLiteral("ChargeSlip")).toLongLong();
+                "The %1 counter (Billing..tbAssessmentNum) holds no number. Please ask the administrator to set it.")
+                                              .arg(what));
+        const qint64 n = rs.value(0).toLongLong();
         if (own) c.commitTrans();
-        return AssessmentText(n);
+        return n;
     } catch (...) {
         if (own && c.inTransaction()) {
             try {
@@ -37,6 +39,24 @@ QString TakeAssessmentNumber(platform::Connection& c) {
         }
         throw;
     }
+}
+
+}  // namespace
+
+QString TakeAssessmentNumber(platform::Connection& c) {
+    // The column holds the last number handed out.
+    return AssessmentText(TakeCounter(
+        c, QStringLiteral("UPDATE Billing..tbAssessmentNum SET AssessmentNum = AssessmentNum + 1"),
+        QStringLiteral("Select AssessmentNum as ChargeSlip from Billing..tbAssessmentNum"), QStringLiteral("assessment")));
+}
+
+QString TakeCreditMemoAdviceNumber(platform::Connection& c) {
+    // The column holds the next number to give, a null standing for 0: the number given is the
+    // value before the increment, which the increment itself starts from a null.
+    return AssessmentText(TakeCounter(
+        c, QStringLiteral("Update BILLING..tbAssessmentNum Set CMAdvisenum = IsNull(CMAdvisenum,0) + 1"),
+        QStringLiteral("Select CMAdvisenum - 1 CMAdvisenum From BILLING..tbAssessmentNum"),
+        QStringLiteral("credit-memo advice")));
 }
 
 }  // namespace lab::assessment

@@ -1,7 +1,9 @@
 // Assessment numbers: the text "LB" & n, n the next value of the one counter in
 // Billing..tbAssessmentNum (column AssessmentNum, which always holds the last number handed out).
 // The cash window's saves, the paid-mode save and the communication window's send for payment all
-// take their numbers here.
+// take their numbers here. The same table holds the counter of the credit-memo advices of cash
+// refunds (column CMAdvisenum, which holds the next number to give; a null counts as 0): "LB" & n
+// as well, taken the same way.
 //
 // Taking a number is one atomic step between workstations on one database: the counter is advanced
 // by an UPDATE inside a short transaction of its own (the row stays locked from the update to the
@@ -28,5 +30,11 @@ QString TakeAssessmentNumber();
 // transaction it joins that transaction (and is then undone with it); callers take the number
 // before they begin theirs.
 QString TakeAssessmentNumber(platform::Connection& connection);
+
+// The next credit-memo advice number, "LB" & the counter's value, advancing the counter by one (a
+// null counter gives LB0 and leaves 1). Atomic between workstations like the assessment number;
+// called inside an open transaction it joins it, so that a failed refund gives its number back.
+// Raises platform::DatabaseError when the counter has no row or the database refuses.
+QString TakeCreditMemoAdviceNumber(platform::Connection& connection);
 
 }  // namespace lab::assessment

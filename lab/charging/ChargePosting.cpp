@@ -118,6 +118,7 @@ QVariant valueOf(const ArgSource& source, const Context& c) {
     case Arg::RepostFee: return QVariant::fromValue(feeOf(c.row->repostFee));
     case Arg::TypeText: return text(c.row->type);
     case Arg::RequestingNurse: return text(c.header.requestingNurse);
+    case Arg::RequestedQuantity: return requireQuantity(c.row->requestedQuantity);
     }
     return {};
 }
@@ -274,6 +275,16 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
                     if (due) run(s, member);
                     break;
                 }
+                case Step::NewRequestNumber: {
+                    const auto& table = member && v.memberCommands.contains(s) ? v.memberCommands : v.commands;
+                    const CommandTemplate& t = table[s];
+                    QVariantList params;
+                    for (const ArgSource& a : t.args) params << valueOf(a, ctx);
+                    platform::Recordset rs = c.call(t.procedure, params);
+                    // A request the procedure cannot renumber keeps its number.
+                    if (!rs.eof()) result.requestNumbers[ctx.lineNumber] = rs.text(QStringLiteral("NurseRequestNum"));
+                    break;
+                }
                 case Step::NurseAcknowledge:
                     if (ctx.row->nurseRow) run(s, member);
                     break;
@@ -285,6 +296,8 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
             }
         };
 
+        result.requestNumbers.resize(rows.size());
+        for (int i = 0; i < rows.size(); ++i) result.requestNumbers[i] = rows[i].requestNumber;
         // Counts the current row's master row and billing charge and re-posts what is missing.
         postCheck = [&] {
             const QString id = vb::Trim(header.idNumber);
@@ -648,6 +661,48 @@ PostingVariant PostingVariant::manualBacklog() {
     v.auditAt = AuditAt::InTransaction;
     v.failureMessage = QStringLiteral("Unable to Save Data!");
     v.failureTitle = QStringLiteral("Save Error");
+    return v;
+}
+
+// ---- the blood bank
+
+PostingVariant PostingVariant::bloodBank() {
+    PostingVariant v;
+    v.name = QStringLiteral("Blood bank");
+    v.singleSteps = {Step::MasterRow, Step::BillingCharge, Step::ReaderFee, Step::BloodBankAcknowledge,
+                     Step::NewRequestNumber};
+    v.profileSteps = {Step::ProfileMembers, Step::BillingCharge, Step::ReaderFee, Step::BloodBankAcknowledge,
+                      Step::NewRequestNumber};
+    v.memberSteps = {Step::MasterRow};
+    // A member is written with its own code, amount, quantity 1 and specimen, under the profile's code.
+    v.commands[Step::MasterRow] = {
+        kMaster,
+        {a(Arg::HospitalNumber, T), a(Arg::IdNumber, T), a(Arg::ExamCode, T), a(Arg::Amount), a(Arg::User),
+         a(Arg::PatientType, T), a(Arg::Room, T), a(Arg::DoctorCode), a(Arg::Stat), a(Arg::ChargeSlip, T),
+         a(Arg::Quantity), a(Arg::RequestDate), a(Arg::RowRemarks), a(Arg::Transplant), a(Arg::Dialysis),
+         a(Arg::Specimen), a(Arg::RequestNumber), a(Arg::ProfileCode), a(Arg::ReaderCode), a(Arg::Fee), a(Arg::Empty)}};
+    const QVector<ArgSource> head = {a(Arg::HospitalNumber, T), a(Arg::IdNumber, T), a(Arg::RequestDate)};
+    const QVector<ArgSource> tail = {a(Arg::User), a(Arg::Room, T), a(Arg::PatientType, T), a(Arg::DoctorCode),
+                                     a(Arg::BillingFlag), a(Arg::Empty)};
+    const QString billing = QStringLiteral("laboratory..Lab_AppendBillingCharge_Newer");
+    v.commands[Step::BillingCharge] = {
+        billing, head + QVector<ArgSource>{k(QStringLiteral("LB")), a(Arg::ExamCode, T), a(Arg::Quantity),
+                                           a(Arg::ChargeSlip, T), a(Arg::Amount)} + tail};
+    v.commands[Step::ReaderFee] = {
+        billing, head + QVector<ArgSource>{k(QStringLiteral("MD")), a(Arg::ReaderCode), k(QStringLiteral("1")),
+                                           a(Arg::ChargeSlip, T), a(Arg::Fee)} + tail};
+    v.commands[Step::BloodBankAcknowledge] = {
+        QStringLiteral("laboratory..Lab_UpdateNurse_BloodBank"),
+        {a(Arg::User), a(Arg::RequestNumber, T), a(Arg::RequestedQuantity), a(Arg::Quantity), a(Arg::ChargeSlip, T)}};
+    v.commands[Step::NewRequestNumber] = {QStringLiteral("Laboratory..Lab_GetNewNurseRequestNum"),
+                                          {a(Arg::ChargeSlip, T), a(Arg::ExamCode, T)}};
+    v.sectionFrom = SectionFrom::RowColumn;
+    v.memberAmount = MemberAmount::ProfFeeE;
+    v.memberQuantity = MemberQuantity::One;
+    v.memberSpecimen = MemberSpecimen::FixedElseRow;
+    v.readerFeeWhen = ReaderFeeWhen::ReaderAndFeeAboveZero;
+    v.emptyCode = EmptyCode::EndsRows;
+    v.auditPrefix.clear();  // no audit line
     return v;
 }
 

@@ -69,6 +69,7 @@ struct SlipRow {
     QString rowRemarks{};       // column 10: the request row's remarks
     QString repostFee{};        // the reader's fee a re-post of the master row carries (empty: 0)
     int tableRow = 0;         // the row's number in its table (1 ..); 0 counts by position
+    QString requestedQuantity;  // the quantity the nurse asked for (blood bank)
 };
 
 // One value of a command's argument list.
@@ -84,6 +85,7 @@ enum class Arg {
     TransplantIndex, DialysisIndex,  // the header's list indexes as they stand
     // ward communications
     RequestNumber, RowRemarks, RepostFee, TypeText, RequestingNurse,
+    RequestedQuantity,  // the nurse's quantity (blood bank)
 };
 struct ArgSource {
     Arg arg = Arg::Empty;
@@ -116,6 +118,8 @@ enum class Step {
     StagedSlipLine,     // lab_savechargeslip2: one staged charge-slip line
     RequestFormLine,    // Lab_SaveRequestForm: one staged request-form row
     MarkPrinted,        // the nurse's row is marked printed
+    BloodBankAcknowledge,  // Lab_UpdateNurse_BloodBank: the nurse's request row is issued
+    NewRequestNumber,      // Lab_GetNewNurseRequestNum: the row's new request number (NurseRequestNum)
 };
 
 struct PostingVariant {
@@ -168,6 +172,9 @@ struct PostingVariant {
     // A back-log request typed from a paper slip, for result entry only: master rows under the
     // manual request key, no charges.
     static PostingVariant manualBacklog();
+    // The blood bank's issued items: the issued quantity, the bill through its own procedure, each
+    // row acknowledged to the ward and given a new request number; no barcode, logbook or audit line.
+    static PostingVariant bloodBank();
 };
 
 struct PostingResult {
@@ -176,6 +183,9 @@ struct PostingResult {
     QString chargeSlip;       // the number taken, also for a failed posting
     QDateTime requestDate;    // the server's date of the posting
     QString error;            // the description of the failure
+    // Each row's request number after the posting, by row index: the new one where the variant
+    // gives new numbers, else the row's own.
+    QVector<QString> requestNumbers;
 };
 
 class ChargePosting {

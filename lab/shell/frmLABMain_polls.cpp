@@ -4,6 +4,7 @@
 #include "lab/shell/frmLABMain.h"
 
 #include "lab/shared/globals.h"
+#include "lab/shared/pendinglisting.h"
 #include "lab/shell/modShell.h"
 #include "platform/components.h"
 #include "platform/dialogs.h"
@@ -469,10 +470,11 @@ bool frmLABMain::showPendingList(const QString& bloodBankProcedure, const QStrin
     bool allowed = false;
     for (const char* letter : {"A", "E", "F", "C"}) allowed = allowed || user.Have_Rights(QString::fromLatin1(letter));
     if (!allowed) return false;
-    platform::Recordset pending =
-        lab::db().call(mblnBloodBank ? bloodBankProcedure : procedure,
-                       {mblnBloodBank ? bloodBankMode : mode, QString(), g.gstrWindowsUser});
-    if (pending.eof()) {
+    // The list reads its rows a batch at a time; here only the first is read, to know there is one.
+    const modGlobal::PendingListing pending =
+        modGlobal::PendingListing::open(mblnBloodBank ? bloodBankProcedure : procedure,
+                                        {mblnBloodBank ? bloodBankMode : mode, QString(), g.gstrWindowsUser});
+    if (pending.isEmpty()) {
         platform::msgBox(QStringLiteral("No Pending Request!"), platform::MsgButtons::OK, platform::MsgIcon::Exclamation,
                          noneTitle);
         return false;
@@ -512,7 +514,7 @@ void frmLABMain::ShowNursingPendingIPD() {
 
 void frmLABMain::ShowNursingPendingOPD() {
     showPendingList(QStringLiteral("laboratory..LAB_Get_NursingRequests"), QStringLiteral("laboratory..LAB_Get_NursingRequests"),
-                    QStringLiteral("4"), QStringLiteral("3"), {}, 1,
+                    QStringLiteral("3"), QStringLiteral("4"), {}, 1,
                     QStringLiteral("OPD Communication"));
 }
 

@@ -91,11 +91,12 @@ TEST_F(ProgramWindows, EachRegisteredWindowIsMadeOnceAndCarriesItsRegisteredName
     }
 }
 
-// "Communication File" shows the nursing list, which is not part of the program yet: its entry is
-// unavailable as its neighbours are, not offered and then refused.
-TEST_F(ProgramWindows, TheCommunicationFileEntryWaitsForItsList) {
+// "Communication File" shows the nursing list: its entry is offered exactly when the list is part of
+// the program, never offered and then refused.
+TEST_F(ProgramWindows, TheCommunicationFileEntryFollowsItsList) {
     const lab::SubMenuEntry* entry = lab::frmLABMain::FindEntry(2, 2);
     ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(shell::isWindowAvailable(QStringLiteral("frmPendingList")));
     EXPECT_EQ(shell::isWindowAvailable(QStringLiteral("frmPendingList")),
               lab::frmLABMain::EntryAvailable(*entry));
 }

@@ -145,3 +145,22 @@ CREATE INDEX IF NOT EXISTS ixCashAssessmentTransDate ON tbCashAssessment(Revenue
 
 -- The commission report by payment date reads the laboratory's assessments paid in a period.
 CREATE INDEX IF NOT EXISTS ixCashAssessmentPaidDate ON tbCashAssessment(RevenueID, PaidDate);
+
+-- Credit-memo advices of refunded cash lines --------------------------------------------------------
+
+-- One line per refunded cash line, under the advice number the refund took ("LB" & CMAdvisenum):
+-- what the cashier pays back against the official receipt.
+CREATE TABLE IF NOT EXISTS tbCashCMAdvise (
+    AdviseID     integer PRIMARY KEY,
+    RevenueID    varchar(5)    NOT NULL,
+    AdviseNum    varchar(20)   NOT NULL,
+    ORNumber     varchar(20)   NOT NULL DEFAULT '',
+    PatientName  varchar(150)  NOT NULL DEFAULT '',
+    ItemID       varchar(10)   NOT NULL,
+    Amount       money         NOT NULL DEFAULT 0,
+    Quantity     int           NOT NULL DEFAULT 1,
+    RefundAmount money         NOT NULL DEFAULT 0,
+    UserID       varchar(20)   NOT NULL DEFAULT '',
+    AdviseDate   datetime      NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ixCashCMAdviseNum ON tbCashCMAdvise(AdviseNum);

@@ -667,3 +667,19 @@ CREATE TABLE IF NOT EXISTS tbLabDonorScreening (
     Status       varchar(5)    NOT NULL DEFAULT '',
     ScreenDate   datetime      NOT NULL
 );
+
+-- Credit memo lines staged for print --------------------------------------------------------------
+
+-- The lines of the credit memo each user is about to print (Lab_Cancel_CreditMemoDump), in the
+-- order they were staged; a user's lines are replaced at the user's next print.
+CREATE TABLE IF NOT EXISTS tbLabCreditMemo (
+    LineID       integer PRIMARY KEY,
+    UserId       varchar(20)   NOT NULL,
+    RefNum       varchar(20)   NOT NULL,
+    ItemID       varchar(20)   NOT NULL,
+    Description  varchar(150)  NOT NULL DEFAULT '',
+    RevenueID    varchar(5)    NOT NULL DEFAULT '',
+    Amount       money         NOT NULL DEFAULT 0,
+    Quantity     int           NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS ixLabCreditMemoUser ON tbLabCreditMemo(UserId, LineID);

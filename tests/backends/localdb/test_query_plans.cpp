@@ -142,6 +142,12 @@ TEST(QueryPlans, ListedStatementsUseAnIndexOnGrowingTables) {
         "delete from laboratory..tbLabChargeSlip where UserId = ?",
         "SELECT LastName, FirstName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?",
         "Select * from Build_File..tbCoLabProfile Where ExamId = ?",
+        // the refund's advice number and the credit memo's staging and bill check
+        "Update BILLING..tbAssessmentNum Set CMAdvisenum = IsNull(CMAdvisenum,0) + 1",
+        "Select CMAdvisenum - 1 CMAdvisenum From BILLING..tbAssessmentNum",
+        "Delete from tbLabCreditMemo where userId = ?",
+        "Select BillingDate From Patient_Data..tbPatient Where IDNum = ? "
+        "Union All Select BillingDate From Patient_Data..tbOutPatient Where IDNum = ?",
     };
     for (const char* tsql : statements) {
         const auto scans = support::growingTableScansOfStatement(*conn, QString::fromLatin1(tsql));

@@ -61,6 +61,80 @@ TEST_F(AssessmentNumber, ACounterWithoutARowSaysWhatToDo) {
     EXPECT_FALSE(conn->inTransaction());
 }
 
+// The credit-memo advice counter holds the next number to give.
+class CreditMemoAdviceNumber : public RequestsTest {
+protected:
+    QVariant advice() { return conn->queryNative("SELECT CMAdvisenum FROM Billing.tbAssessmentNum").value(0); }
+};
+
+TEST_F(CreditMemoAdviceNumber, TheCounterGivesItsValueAndLeavesTheNext) {
+    conn->execNative("UPDATE Billing.tbAssessmentNum SET CMAdvisenum = 57");
+    const int assessments = conn->queryNative("SELECT AssessmentNum FROM Billing.tbAssessmentNum").value(0).toInt();
+    EXPECT_EQ(TakeCreditMemoAdviceNumber(*conn), "LB57");
+    EXPECT_EQ(advice().toInt(), 58);
+    EXPECT_EQ(TakeCreditMemoAdviceNumber(*conn), "LB58");
+    EXPECT_EQ(conn->queryNative("SELECT AssessmentNum FROM Billing.tbAssessmentNum").value(0).toInt(), assessments);
+    EXPECT_FALSE(conn->inTransaction());
+}
+
+TEST_F(CreditMemoAdviceNumber, ANullCounterGivesLB0OnceThenCounts) {
+    // A server's counter may hold a null; the stand-in's column does not allow one, so this test
+    // gives it a column that does.
+    conn->execNative("DROP TABLE Billing.tbAssessmentNum");
+    conn->execNative("CREATE TABLE Billing.tbAssessmentNum (AssessmentNum int, CMAdvisenum int)");
+    conn->execNative("INSERT INTO Billing.tbAssessmentNum VALUES (700, NULL)");
+    EXPECT_EQ(TakeCreditMemoAdviceNumber(*conn), "LB0");
+    EXPECT_EQ(TakeCreditMemoAdviceNumber(*conn), "LB1");
+    EXPECT_EQ(advice().toInt(), 2);
+}
+
+TEST_F(CreditMemoAdviceNumber, NoCounterRowGivesNoNumber) {
+    conn->execNative("DELETE FROM Billing.tbAssessmentNum");
+    EXPECT_THROW(TakeCreditMemoAdviceNumber(*conn), platform::DatabaseError);
+    EXPECT_FALSE(conn->inTransaction());
+}
+
+TEST_F(CreditMemoAdviceNumber, AFailureAtAnyOfItsCommandsTakesNothing) {
+    const int before = advice().toInt();
+    for (int n = 1; n <= 4; ++n) {  // begin, update, read back, commit
+        SCOPED_TRACE(n);
+        conn->failCommand(n);
+        EXPECT_THROW(TakeCreditMemoAdviceNumber(*conn), platform::DatabaseError);
+        EXPECT_EQ(advice().toInt(), before);
+        EXPECT_FALSE(conn->inTransaction());
+    }
+}
+
+TEST(CreditMemoAdviceWorkstations, TwoConnectionsAtOnceNeverShareANumber) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    {
+        auto first = localdb::LocalConnection::open({folder.path()});
+        first->execNative("INSERT INTO Billing.tbAssessmentNum (AssessmentNum, CMAdvisenum) VALUES (900, 57)");
+    }
+    constexpr int perStation = 25;
+    std::vector<QString> taken[2];
+    std::string failure[2];
+    auto station = [&](int i) {
+        try {
+            auto c = localdb::LocalConnection::open({folder.path()});
+            for (int n = 0; n < perStation; ++n) taken[i].push_back(TakeCreditMemoAdviceNumber(*c));
+        } catch (const std::exception& e) {
+            failure[i] = e.what();
+        }
+    };
+    std::thread a(station, 0), b(station, 1);
+    a.join();
+    b.join();
+    ASSERT_EQ(failure[0], "");
+    ASSERT_EQ(failure[1], "");
+    std::set<QString> all;
+    for (const auto& list : taken) all.insert(list.begin(), list.end());
+    std::set<QString> expected;
+    for (int n = 0; n < 2 * perStation; ++n) expected.insert(AssessmentText(57 + n));
+    EXPECT_EQ(all, expected);
+}
+
 TEST(AssessmentWorkstations, TwoConnectionsOnOneDataFolderNeverShareANumber) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

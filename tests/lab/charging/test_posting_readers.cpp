@@ -15,6 +15,17 @@
 namespace requeststest {
 namespace {
 
+// A blood count row without a reader.
+lab::posting::SlipRow cbcRow() {
+    lab::posting::SlipRow r;
+    r.code = QStringLiteral("1001");
+    r.description = QStringLiteral("CBC");
+    r.specimen = QStringLiteral("02");
+    r.quantity = QStringLiteral("1");
+    r.amount = QStringLiteral("350.00");
+    return r;
+}
+
 using lab::posting::ChargePosting;
 using lab::posting::PostingVariant;
 using lab::posting::SlipHeader;
@@ -91,8 +102,7 @@ TEST_F(PostingWithReadersOpen, AnOpenListAndAnOpenViewerDoNotHoldTheSaveUp) {
 
     const auto posted = ChargePosting(PostingVariant::inpatient())
                             .SaveRequests(header(),
-                                          {SlipRow{QStringLiteral("1001"), QStringLiteral("CBC"), QString(), QStringLiteral("02"),
-                                                   QStringLiteral("1"), QStringLiteral("350.00"), {}, {}, {}},
+                                          {cbcRow(),
                                            SlipRow{}},
                                           [] { return lab::chargeslip::AllocateChargeSlip(true, QStringLiteral("RC01")); });
     EXPECT_TRUE(posted.posted) << posted.error.toStdString();
@@ -118,8 +128,7 @@ TEST_F(PostingWithReadersOpen, ASaveHeldUpByAnotherSaveSaysWhatToDo) {
     other->beginTrans();
     other->execute(QStringLiteral("update Laboratory..tbLabSetUp set AutoLock = 0"));
 
-    const auto rows = QVector<SlipRow>{SlipRow{QStringLiteral("1001"), QStringLiteral("CBC"), QString(), QStringLiteral("02"),
-                                               QStringLiteral("1"), QStringLiteral("350.00"), {}, {}, {}},
+    const auto rows = QVector<SlipRow>{cbcRow(),
                                        SlipRow{}};
     const auto failed = ChargePosting(PostingVariant::inpatient()).SaveRequests(header(), rows, [] { return QStringLiteral("C9001L"); });
     EXPECT_FALSE(failed.posted);

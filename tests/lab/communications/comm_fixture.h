@@ -1,4 +1,4 @@
-// The communication window over the demo hospital with the program's own stand-ins, opened as the
+// The communication windows over the demo hospital with the program's own stand-ins, opened as the
 // pending list opens it: the visit's properties set through the shell's window registry, then the
 // window's load.
 #pragma once
@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 namespace commtest {
 
@@ -69,6 +70,38 @@ protected:
     }
 
     std::shared_ptr<support::PrintKeepingEngine> engine;
+};
+
+// The pending list and the blood-bank window over the demo hospital: the server clock at the moment
+// the demo requests were written around, the command log on, and the window registry cleared.
+class CommTest : public requeststest::EntryTest {
+protected:
+    void SetUp() override {
+        EntryTest::SetUp();
+        conn->setClock(QDateTime::currentDateTime());
+        conn->setCommandLogging(true);
+        shell::clearWindowRegistry();
+    }
+    void TearDown() override {
+        shell::clearWindowRegistry();
+        EntryTest::TearDown();
+    }
+    static QStringList column(const QTableWidget* grid, int c) {
+        QStringList out;
+        for (int r = 0; r < grid->rowCount(); ++r) out << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+        return out;
+    }
+    static int rowOf(const QTableWidget* grid, int c, const QString& text) {
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, c) && grid->item(r, c)->text() == text) return r;
+        return -1;
+    }
+    // One text per row of a query on the stand-in.
+    QStringList texts(const QString& sql, const QVariantList& params = {}) {
+        QStringList out;
+        for (platform::Recordset rs = conn->queryNative(sql, params); !rs.eof(); rs.moveNext()) out << rs.text(0);
+        return out;
+    }
 };
 
 }  // namespace commtest

@@ -3,6 +3,7 @@
 // charge-slip number.
 #include "shell_fixture.h"
 #include "tests/support/scripted_connection.h"
+#include "lab/shared/pendinglisting.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -23,13 +24,20 @@ class FakePendingList : public QDialog {
     Q_PROPERTY(QString CommType MEMBER CommType)
     Q_PROPERTY(bool RetrieveOPD MEMBER RetrieveOPD)
     Q_PROPERTY(bool BBKPending MEMBER BBKPending)
-    Q_PROPERTY(platform::Recordset rstPending READ pending WRITE setPending)
+    Q_PROPERTY(modGlobal::PendingListing rstPending READ pending WRITE setPending)
 public:
     QString CommType;
     bool RetrieveOPD = false, BBKPending = false;
-    platform::Recordset rstPending;
-    platform::Recordset pending() const { return rstPending; }
-    void setPending(const platform::Recordset& rows) { rstPending = rows; }
+    modGlobal::PendingListing rstPending;
+    modGlobal::PendingListing pending() const { return rstPending; }
+    void setPending(const modGlobal::PendingListing& rows) { rstPending = rows; }
+    // The rows the list would show.
+    int rowCount() const {
+        auto rows = rstPending.take();
+        int n = 0;
+        while (rows->next()) ++n;
+        return n;
+    }
 };
 
 // The discharge-notice list: `Valid` says whether the user chose a patient to clear.
@@ -467,7 +475,7 @@ TEST_F(PollingTest, PendingListButtonsOpenTheListOrTakeTheButtonAway) {
     platform.dialogs().onModal(QString::fromLatin1(FakePendingList::staticMetaObject.className()), [&](QWidget*) {
         EXPECT_EQ(list->CommType, "In-Patient");
         EXPECT_FALSE(list->BBKPending);
-        EXPECT_GE(list->rstPending.recordCount(), 3);
+        EXPECT_GE(list->rowCount(), 3);
     });
     lab::G().gstrWindowsUser = QStringLiteral("Administrator");
     w.cmdCommunication_Click();

@@ -1,0 +1,25 @@
+-- params: @IdNum, @RefNum, @ItemID, @UserID, @Quantity, @Amount, @QtyIssued
+-- Credits a charged item of a visit: a credit line (the quantity and amount taken back, negative,
+-- billing flag 'CM') beside the charge on the visit's bill. A charge that the visit does not carry
+-- is refused, so that a credit never stands without its charge.
+SELECT laboratory_fn_labraiseerror('Item ' || ?3 || ' of charge slip ' || ?2 || ' is not charged to ' || ?1 || '.')
+WHERE NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill
+                  WHERE RefNum = ?2 AND ItemID = ?3 AND IDNum = ?1 AND Cancelled = 0 AND coalesce(BillingFlag, '') <> 'CM')
+  AND NOT EXISTS (SELECT 1 FROM Billing.tbBillOPDailyOut
+                  WHERE RefNum = ?2 AND ItemID = ?3 AND IDNum = ?1 AND Cancelled = 0 AND coalesce(BillingFlag, '') <> 'CM');
+INSERT INTO Billing.tbBillDailyBill
+    (HospNum, IDNum, TransDate, RevenueID, ItemID, Quantity, RefNum, Amount, UserID, RoomID, PatientType, DoctorID, BillingFlag, StudyID)
+SELECT HospNum, IDNum, getdate(), RevenueID, ItemID, -coalesce(nullif(?5, ''), 0), RefNum, -coalesce(nullif(?6, ''), 0),
+       ?4, RoomID, PatientType, DoctorID, 'CM', StudyID
+FROM Billing.tbBillDailyBill
+WHERE RefNum = ?2 AND ItemID = ?3 AND IDNum = ?1 AND Cancelled = 0 AND coalesce(BillingFlag, '') <> 'CM'
+ORDER BY BillID LIMIT 1;
+INSERT INTO Billing.tbBillOPDailyOut
+    (HospNum, IDNum, TransDate, RevenueID, ItemID, Quantity, RefNum, Amount, UserID, RoomID, PatientType, DoctorID, BillingFlag, StudyID)
+SELECT HospNum, IDNum, getdate(), RevenueID, ItemID, -coalesce(nullif(?5, ''), 0), RefNum, -coalesce(nullif(?6, ''), 0),
+       ?4, RoomID, PatientType, DoctorID, 'CM', StudyID
+FROM Billing.tbBillOPDailyOut
+WHERE RefNum = ?2 AND ItemID = ?3 AND IDNum = ?1 AND Cancelled = 0 AND coalesce(BillingFlag, '') <> 'CM'
+  AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill
+                  WHERE RefNum = ?2 AND ItemID = ?3 AND IDNum = ?1 AND Cancelled = 0 AND coalesce(BillingFlag, '') <> 'CM')
+ORDER BY BillID LIMIT 1;

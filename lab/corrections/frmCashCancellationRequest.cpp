@@ -1,0 +1,146 @@
+#include "lab/corrections/frmCashCancellationRequest.h"
+
+#include "lab/corrections/RefundSave.h"
+#include "lab/corrections/StagedReprint.h"
+#include "lab/shared/formhelpers.h"
+#include "lab/shared/globals.h"
+#include "lab/shared/reportout.h"
+#include "platform/components.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lab {
+
+using corrections::ChargeSlipPanel;
+
+frmCashCancellationRequest& frmCashCancellationRequest::instance() {
+    return runWindow<frmCashCancellationRequest>([] { return new frmCashCancellationRequest(); });
+}
+
+frmCashCancellationRequest::frmCashCancellationRequest() {
+    setObjectName(QStringLiteral("frmCashCancellationRequest"));
+    setWindowTitle(QStringLiteral("Request For Refund"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto* root = new QVBoxLayout(this);
+    auto* band = new QFrame(this);
+    band->setObjectName(QStringLiteral("fraHeader"));
+    band->setMinimumHeight(modGlobal::TwipsToPixels(700));
+    modGlobal::FillBackground(band, QColor(0xE8, 0xEE, 0xF8));
+    auto* bandLayout = new QHBoxLayout(band);
+    lblHeader = new QLabel(QStringLiteral("Laboratory Cash Basis Refund"), band);
+    lblHeader->setObjectName(QStringLiteral("lblHeader(0)"));
+    lblHeader->setFont(modGlobal::ReportFont(QStringLiteral("Arial"), 18, true));
+    lblHeader->setStyleSheet(QStringLiteral("color: #000080;"));
+    bandLayout->addWidget(lblHeader);
+    bandLayout->addStretch();
+    root->addWidget(band);
+
+    panel = new ChargeSlipPanel(corrections::RefundRules(), this);
+    panel->lblPatientType->setParent(band);
+    panel->lblPatientType->setObjectName(QStringLiteral("lblLabel(8)"));
+    panel->lblPatientType->setFont(modGlobal::ReportFont(QStringLiteral("Arial"), 12, true));
+    panel->lblPatientType->show();
+    bandLayout->addWidget(panel->lblPatientType);
+    root->addWidget(panel, 1);
+
+    Label1 = new QLabel(QStringLiteral("This form is applicable only for CASH BASIS transactions with Official Receipt for the "
+                                       "purpose of refund or cancellation of requests."),
+                        this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    Label1->setStyleSheet(QStringLiteral("color: #800000;"));
+    root->addWidget(Label1);
+
+    auto* buttons = new QHBoxLayout;
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel Laboratory Request and Print Form For Refund"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setEnabled(false);
+    cmdPrint = new QPushButton(QStringLiteral("&Print Chargeslip"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdClose = new QPushButton(QStringLiteral("E&xit Window"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    buttons->addStretch();
+    for (QPushButton* b : {cmdCancel, cmdPrint, cmdClose}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    root->addLayout(buttons);
+    modGlobal::DrawHeaderShadow(this);
+
+    // The button follows the tags; a load starts without tags, so it also leaves the button off.
+    connect(panel, &ChargeSlipPanel::tagsChanged, this, [this] { cmdCancel->setEnabled(panel->HasTaggedRows()); });
+    connect(panel, &ChargeSlipPanel::slipLoaded, this, [this] { cmdCancel->setEnabled(panel->HasTaggedRows()); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { modGlobal::RunTrapped([this] { cmdCancel_Click(); }); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { modGlobal::RunTrapped([this] { cmdPrint_Click(); }); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void frmCashCancellationRequest::cmdCancel_Click() {
+    if (panel->ActionRows().isEmpty()) {
+        platform::msgBox(QStringLiteral("You have to tag some requests first."), platform::MsgButtons::OK,
+                         platform::MsgIcon::Information, QStringLiteral("No tagged requests"));
+        return;
+    }
+    if (!SaveRefund()) return;
+    platform::msgBox(QStringLiteral("Request/s successfully revoked."), platform::MsgButtons::OK,
+                     platform::MsgIcon::Information, QStringLiteral("Requests cancelled"));
+    PrintRefundForm();
+    panel->LoadChargeSlip();
+    cmdCancel->setEnabled(false);
+}
+
+bool frmCashCancellationRequest::SaveRefund() {
+    QVector<refund::RequestLine> lines;
+    for (int r : panel->ActionRows())
+        lines.push_back({panel->Cell(r, corrections::kColKey), panel->Cell(r, corrections::kColCode),
+                         panel->Cell(r, corrections::kColAmount), panel->Cell(r, corrections::kColQty)});
+    try {
+        m_adviceNumber = refund::SaveRefund(db(), currentUser().Employeecode(),
+                                            {panel->txtORNum->text(), panel->txtPatientName->text()}, lines);
+        return true;
+    } catch (const platform::DatabaseError& e) {
+        platform::msgBox(QStringLiteral("Error: ") + e.description());
+        return false;
+    }
+}
+
+void frmCashCancellationRequest::PrintRefundForm() {
+    const platform::CurrentUser& user = currentUser();
+    const QVariantList params = refund::RefundFormParameters(panel->txtPatientName->text(), user.EmployeeName(),
+                                                             panel->txtAccountNum->text(), user.Employeecode(), m_adviceNumber);
+    if (modGlobal::OpenCrystalReport(refund::kRefundFormReport, QStringLiteral("LABORATORY"), params))
+        modGlobal::ShowCrystalReport(false, QStringLiteral("Refund Form"), false);
+}
+
+void frmCashCancellationRequest::cmdPrint_Click() { corrections::PrintStagedChargeSlip(*panel); }
+
+void frmCashCancellationRequest::closeEvent(QCloseEvent* event) {
+    if (cmdCancel->isEnabled() &&
+        platform::msgBox(QStringLiteral("Tagged Items Found.\nAre you sure want to close Request Cancellation?"),
+                         platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Message"),
+                         2) != platform::MsgResult::Yes) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QDialog::done(QDialog::Rejected);
+}
+
+void frmCashCancellationRequest::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace lab
