@@ -18,6 +18,7 @@
 #include "lab/buildfiles/reference/frmDefaultPatho.h"
 #include "lab/patients/frmAddWalkIn.h"
 #include "lab/reportlaunchers/LauncherTable.h"
+#include "lab/reportlaunchers/frmAntiBiogram.h"
 #include "lab/patients/frmInPatientCensus.h"
 #include "lab/patients/frmPatientInfo.h"
 #include "lab/patients/frmProcPosted.h"
@@ -104,6 +105,7 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmRandomEntry>();
     shell::registerWindow<lab::frmResultVerification>();
     shell::registerWindow<lab::frmPatientResultInquiry>();
+    shell::registerWindow<lab::frmAntiBiogram>();
     shell::registerWindow<lab::corrections::frmCancellation>();
     shell::registerWindow<lab::corrections::frmChangeSpecimen>();
     shell::registerWindow<lab::frmReceivableEntry>();
@@ -119,55 +121,8 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmDischargeNotice"),
         QStringLiteral("frmPrintCashComm"),
         QStringLiteral("frmRequestNumEntry"),
-        // launchers
-        QStringLiteral("report:AssessReport.rpt"),
-        QStringLiteral("report:DoctorsContribution_NoHeading.rpt"),
         // the menu bar's report tree and the windows of other subsystems it names (main window)
-        QStringLiteral("frmAntiBiogram"),
         QStringLiteral("frmClearPatient"),
-        QStringLiteral("report:AdjustmentReport.rpt"),
-        QStringLiteral("report:CancellationReport.rpt"),
-        QStringLiteral("report:Reagent Report per Section.rpt"),
-        QStringLiteral("report:Reagent Report per Item.rpt"),
-        QStringLiteral("report:Lab_MonthlyReport_Detailed.rpt"),
-        QStringLiteral("report:Lab_MonthlyReport.rpt"),
-        QStringLiteral("report:Monthly_Report_Summarized.RPT"),
-        QStringLiteral("report:IncomeReport_Lab.rpt"),
-        QStringLiteral("report:ProcedureCount_Lab.rpt"),
-        QStringLiteral("report:DoctorsCommisionReport.rpt"),
-        QStringLiteral("report:DoctorsCommisionPaid.rpt"),
-        QStringLiteral("report:LabReport_PaidAssessment.rpt"),
-        QStringLiteral("report:LabReport_Assessment.rpt"),
-        QStringLiteral("report:LabReport_ProfessionalFee.rpt"),
-        QStringLiteral("report:LabPrint_MicroBarGraph.rpt"),
-        QStringLiteral("report:LabPrint_MicroByAntibiotics.rpt"),
-        QStringLiteral("report:LabReportStatistical_PerSection.rpt"),
-        QStringLiteral("report:LabReport_IncomeAllSections.rpt"),
-        QStringLiteral("report:LabReportStatisticalCount_PerSection.rpt"),
-        QStringLiteral("report:LabReportStatisticalCount.rpt"),
-        QStringLiteral("report:LabReport_Antibiogram_GramDistribution.rpt"),
-        QStringLiteral("report:ComparativeReportOnWorkloadAndIncome_Month.rpt"),
-        QStringLiteral("report:ComparativeReportOnWorkloadAndIncome_MonthPatientType.rpt"),
-        QStringLiteral("report:ComparativeReportOnWorkloadAndIncome_SectionMonth.rpt"),
-        QStringLiteral("report:ComparativeReportOnWorkloadAndIncome_SectionPatientType.rpt"),
-        QStringLiteral("report:ComparativeStatistics.rpt"),
-        QStringLiteral("report:IncomeReport10Years_ MonthYear.rpt"),
-        QStringLiteral("report:WorkLoadReport10Years_ MonthYear.rpt"),
-        QStringLiteral("report:StatisticalReportOnProfessionalServices_SectionExamName.rpt"),
-        QStringLiteral("report:StatisticalReportOnProfessionalServices_SectionPatientType.rpt"),
-        QStringLiteral("report:PerformanceMeasurement_AnnualDept.rpt"),
-        QStringLiteral("report:PerformanceMeasurement_AnnualDivision.rpt"),
-        QStringLiteral("report:PerformanceMeasurement_SemesterDept.rpt"),
-        QStringLiteral("report:PerformanceMeasurement_SemesterDivision.rpt|1"),
-        QStringLiteral("report:PerformanceMeasurement_SemesterDivision.rpt|2"),
-        QStringLiteral("report:PerformanceTarget_AnnualDivision.rpt"),
-        QStringLiteral("report:GraphAnnualExaminations_Dept.rpt"),
-        QStringLiteral("report:GraphAnnualExaminations_DivSec.rpt"),
-        QStringLiteral("report:GraphAnnualIncome_Dept.rpt"),
-        QStringLiteral("report:GraphExamPerformanceTarget_Department.rpt"),
-        QStringLiteral("report:GraphIncomePerformanceTarget_Department.rpt"),
-        QStringLiteral("report:GraphIncomeReport10Years_ MonthYear.rpt"),
-        QStringLiteral("report:GraphWorkLoadReport10Years_ MonthYear.rpt"),
         QStringLiteral("frmRequestStatus"),
     };
 }

@@ -102,6 +102,7 @@ struct RenderedRow {
         GrandTotal,      // `text`: the caption; `cells`: the report's totals under their columns
         SubreportTitle,  // `text`: the title of a sub-report printed inside the report
         PageFooter,      // `text`: e.g. "Page 3"
+        Chart,           // `text`: the chart's title; `cells`: the legend's labels, then the category labels
     };
     Kind kind = Kind::Detail;
     int level = 0;

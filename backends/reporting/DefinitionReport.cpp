@@ -17,7 +17,10 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <iterator>
 
 namespace reporting {
 
@@ -44,6 +47,7 @@ double bandHeight(const Band& band) {
     case Kind::GrandTotal: return 20;
     case Kind::SubreportTitle: return 22;
     case Kind::PageFooter: return kPageFooterHeight;
+    case Kind::Chart: return 300;
     }
     return 12;
 }
@@ -249,7 +253,53 @@ void SectionWriter::pushRow(const QVector<QVariant>& values) {
     };
     for (Totals& t : m_groupTotals) add(t);
     add(m_grand);
+    addToChart(values);
     m_previous = values;
+}
+
+void SectionWriter::addToChart(const QVector<QVariant>& values) {
+    const ChartDef& def = m_s.def->chart;
+    if (def.isEmpty()) return;
+    if (!m_chart) {
+        m_chart = std::make_shared<ChartData>();
+        m_chart->values.resize(def.series.size());
+    }
+    const QString category = m_s.formatCell(values.value(m_s.chartCategoryField), def.categoryFormat);
+    auto it = m_chartIndex.constFind(category);
+    int index = 0;
+    if (it != m_chartIndex.constEnd()) {
+        index = it.value();
+    } else if (m_chart->categories.size() < kChartCategories) {
+        index = int(m_chart->categories.size());
+        m_chartIndex.insert(category, index);
+        m_chart->categories << category;
+        for (QVector<double>& series : m_chart->values) series << 0.0;
+    } else {
+        m_chart->truncated = true;
+        return;
+    }
+    for (int i = 0; i < def.series.size(); ++i)
+        m_chart->values[i][index] += Money::fromVariant(values.value(m_s.chartSeriesField[i])).toDouble();
+}
+
+void SectionWriter::pushChart() {
+    const ChartDef& def = m_s.def->chart;
+    if (def.isEmpty()) return;
+    auto chart = m_chart ? m_chart : std::make_shared<ChartData>();
+    if (!m_chart) chart->values.resize(def.series.size());
+    chart->type = def.type;
+    chart->valueFormat = def.valueFormat.isEmpty() ? QStringLiteral("#,##0") : def.valueFormat;
+    chart->title = expandTemplate(def.title, [this](const QString& k, QString* o) { return m_s.lookup(k, o); });
+    chart->series.clear();
+    for (const ChartDef::Series& series : def.series) chart->series << series.label;
+    Band b = makeBand(Kind::Chart, &m_s);
+    b.text = chart->title;
+    b.cells = chart->series + chart->categories;
+    // The chart stays whole on one page below the page header.
+    const double page = m_s.report->pageSize().height() - 2 * kMargin - kPageFooterHeight - 160;
+    b.height = std::min(def.height, page);
+    b.chart = std::move(chart);
+    m_pending.push_back(std::move(b));
 }
 
 void SectionWriter::startPhase() {
@@ -276,6 +326,7 @@ void SectionWriter::startPhase() {
                     pushFooter(level, m_groupTotals[level], Kind::GroupFooter, def.groups[level].footer);
         }
         if (!def.grandTotal.isEmpty()) pushFooter(0, m_grand, Kind::GrandTotal, def.grandTotal);
+        pushChart();
         break;
     default: break;
     }
@@ -363,7 +414,8 @@ bool Layout::layoutPage(Page& page, QVector<platform::GroupMark>& marks) {
     }
     // Column headings of the section the page continues: the report's own, or those of the
     // sub-report in progress (a sub-report prints its own at its start).
-    if (have && band.kind != Kind::SubreportTitle && band.kind != Kind::ColumnHeadings && band.section &&
+    if (have && band.kind != Kind::SubreportTitle && band.kind != Kind::ColumnHeadings && band.kind != Kind::Chart &&
+        band.section &&
         !band.section->def->columns.isEmpty()) {
         Band headings = band.section->columnHeadings();
         page.bands.push_back({headings, y});
@@ -584,6 +636,10 @@ std::unique_ptr<RunSection> DefinitionReport::run() const {
     };
     for (const ColumnDef& c : def.columns) s->columnField << field(c.field);
     for (const GroupDef& g : def.groups) s->groupField << field(g.field);
+    if (!def.chart.isEmpty()) {
+        s->chartCategoryField = field(def.chart.category);
+        for (const ChartDef::Series& series : def.chart.series) s->chartSeriesField << field(series.field);
+    }
 
     // Columns side by side from the left margin, narrowed together when wider than the page.
     const double available = pageSize().width() - 2 * kMargin;
@@ -751,6 +807,116 @@ void drawTotals(QPainter& p, const Band& b, double left, double width, double y,
     drawCells(p, b, left, y, h);
 }
 
+// A step of the value axis of 1, 2 or 5 times a power of ten, so that about five steps reach `top`.
+double axisStep(double top) {
+    if (top <= 0) return 1;
+    const double rough = top / 5;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * power >= rough) return m * power;
+    return 10 * power;
+}
+
+// The chart in `r`: its title on top, the legend at the right, the value axis at the left with
+// grid lines, the categories along the bottom.
+void drawChart(QPainter& p, const ChartData& c, const QRectF& r, const QFont& titleFont, const QFont& font) {
+    static const QColor colours[] = {QColor(0x2f, 0x5f, 0x9e), QColor(0xd9, 0x6c, 0x1e), QColor(0x3a, 0x8f, 0x3a),
+                                     QColor(0xb0, 0x30, 0x30), QColor(0x7a, 0x4f, 0xa0), QColor(0x8c, 0x6d, 0x31),
+                                     QColor(0x2a, 0x9d, 0x9d), QColor(0x80, 0x80, 0x80)};
+    constexpr int kColours = int(std::size(colours));
+    p.save();
+    p.setPen(QPen(Qt::black, 0.5));
+    p.setFont(titleFont);
+    p.drawText(QRectF(r.left(), r.top(), r.width(), 18), Qt::AlignHCenter | Qt::AlignVCenter, c.title);
+    p.setFont(font);
+    const QFontMetricsF fm(font);
+
+    // Legend: a swatch and the series' label, one under the other.
+    double legendWidth = 0;
+    for (const QString& s : c.series) legendWidth = std::max(legendWidth, fm.horizontalAdvance(s));
+    legendWidth = std::min(legendWidth + 22, r.width() / 4);
+    const double legendLeft = r.right() - legendWidth;
+    for (int i = 0; i < c.series.size(); ++i) {
+        const double y = r.top() + 28 + 14.0 * i;
+        const QColor colour = colours[i % kColours];
+        p.fillRect(QRectF(legendLeft + 2, y + 2, 9, 9), colour);
+        p.drawRect(QRectF(legendLeft + 2, y + 2, 9, 9));
+        p.drawText(QRectF(legendLeft + 15, y, legendWidth - 15, 13), Qt::AlignLeft | Qt::AlignVCenter,
+                   fm.elidedText(c.series[i], Qt::ElideRight, legendWidth - 15));
+    }
+
+    // The value axis: from zero (or the lowest value, when below zero) to a round step above the highest.
+    double high = 0, low = 0;
+    for (const auto& series : c.values)
+        for (double v : series) {
+            high = std::max(high, v);
+            low = std::min(low, v);
+        }
+    const double step = axisStep(high - low > 0 ? high - low : 1);
+    const double bottom = std::floor(low / step) * step;
+    const double top = std::max(std::ceil(high / step) * step, bottom + step);
+    double labelWidth = 0;
+    for (double v = bottom; v <= top + step / 2; v += step)
+        labelWidth = std::max(labelWidth, fm.horizontalAdvance(vb::Format(QVariant(v), c.valueFormat)));
+    const QRectF plot(r.left() + labelWidth + 8, r.top() + 26, legendLeft - 10 - (r.left() + labelWidth + 8),
+                      r.height() - 26 - 30 - (c.truncated ? 12 : 0));
+    if (plot.width() <= 10 || plot.height() <= 10) {
+        p.restore();
+        return;
+    }
+    auto yOf = [&](double v) { return plot.bottom() - (v - bottom) / (top - bottom) * plot.height(); };
+    for (double v = bottom; v <= top + step / 2; v += step) {
+        const double y = yOf(v);
+        p.setPen(QPen(QColor(0xc8, 0xc8, 0xc8), 0.4));
+        p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        p.setPen(QPen(Qt::black, 0.5));
+        p.drawText(QRectF(r.left(), y - 6, labelWidth + 4, 12), Qt::AlignRight | Qt::AlignVCenter,
+                   vb::Format(QVariant(v), c.valueFormat));
+    }
+
+    const int n = int(c.categories.size());
+    const double slot = n > 0 ? plot.width() / n : plot.width();
+    const int seriesCount = int(c.values.size());
+    if (c.type == ChartDef::Type::Bar) {
+        const double barWidth = seriesCount > 0 ? slot * 0.8 / seriesCount : 0;
+        for (int s = 0; s < seriesCount; ++s)
+            for (int i = 0; i < n; ++i) {
+                const double v = c.values[s].value(i);
+                const double x = plot.left() + slot * i + slot * 0.1 + barWidth * s;
+                const QRectF bar(QPointF(x, yOf(std::max(v, 0.0))), QPointF(x + barWidth, yOf(std::min(v, 0.0))));
+                p.fillRect(bar, colours[s % kColours]);
+                p.setPen(QPen(Qt::black, 0.3));
+                p.drawRect(bar);
+            }
+    } else {
+        for (int s = 0; s < seriesCount; ++s) {
+            QPolygonF line;
+            for (int i = 0; i < n; ++i) line << QPointF(plot.left() + slot * (i + 0.5), yOf(c.values[s].value(i)));
+            p.setPen(QPen(colours[s % kColours], 1.5));
+            p.drawPolyline(line);
+            p.setBrush(colours[s % kColours]);
+            for (const QPointF& pt : line) p.drawEllipse(pt, 2.0, 2.0);
+            p.setBrush(Qt::NoBrush);
+        }
+    }
+
+    // The axes, then the category labels: every k-th one, where they would run into each other.
+    p.setPen(QPen(Qt::black, 0.6));
+    p.drawLine(QPointF(plot.left(), plot.top()), QPointF(plot.left(), plot.bottom()));
+    p.drawLine(QPointF(plot.left(), yOf(0)), QPointF(plot.right(), yOf(0)));
+    double widest = 0;
+    for (const QString& label : c.categories) widest = std::max(widest, fm.horizontalAdvance(label) + 4);
+    const int every = slot > 0 ? std::max(1, int(std::ceil(widest / slot))) : 1;
+    for (int i = 0; i < n; i += every) {
+        const QRectF cell(plot.left() + slot * i - slot * (every - 1) / 2.0, plot.bottom() + 3, slot * every, 13);
+        p.drawText(cell, Qt::AlignHCenter | Qt::AlignTop, fm.elidedText(c.categories[i], Qt::ElideRight, cell.width()));
+    }
+    if (c.truncated)
+        p.drawText(QRectF(plot.left(), r.bottom() - 12, plot.width(), 12), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("The chart shows the first %1 of more categories; the table lists them all.").arg(kChartCategories));
+    p.restore();
+}
+
 }  // namespace
 
 void DefinitionReport::paintPage(QPainter& p, int page) { drawPage(p, pageOrThrow(page)); }
@@ -793,6 +959,9 @@ void DefinitionReport::drawPage(QPainter& p, const Page& page) const {
         case Kind::SubreportTitle:
             p.setFont(sub);
             p.drawText(QRectF(left, y, width, h), Qt::AlignLeft | Qt::AlignBottom, b.text);
+            break;
+        case Kind::Chart:
+            if (b.chart) drawChart(p, *b.chart, QRectF(left, y + 6, width, h - 6), bold, detail);
             break;
         case Kind::PageFooter:
             p.setFont(small);

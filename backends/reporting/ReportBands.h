@@ -7,6 +7,8 @@
 #include "platform/money.h"
 #include "platform/reporting.h"
 
+#include <QHash>
+
 #include <deque>
 #include <memory>
 #include <optional>
@@ -21,6 +23,20 @@ struct RunSection;
 constexpr double kMargin = 36;
 constexpr double kPageFooterHeight = 16;
 
+// The figures of a chart as the rows gave them: values[series][category].
+struct ChartData {
+    ChartDef::Type type = ChartDef::Type::Bar;
+    QString title;
+    QStringList series;
+    QStringList categories;
+    QVector<QVector<double>> values;
+    QString valueFormat;
+    bool truncated = false;  // more categories than a chart can show: the first ones are drawn
+};
+
+// The most categories a chart draws; a report with more shows the first ones and says so.
+constexpr int kChartCategories = 60;
+
 struct Band {
     platform::RenderedRow::Kind kind = platform::RenderedRow::Kind::Detail;
     int level = 0;
@@ -30,6 +46,7 @@ struct Band {
     const RunSection* section = nullptr;
     HeaderLineDef::Style style = HeaderLineDef::Style::Normal;
     double height = 0;
+    std::shared_ptr<const ChartData> chart;  // Chart bands
 };
 
 double bandHeight(const Band& band);
@@ -43,6 +60,8 @@ struct RunSection {
     std::unique_ptr<platform::Cursor> data;  // none when the definition has no data command
     QVector<int> columnField;  // field index per column
     QVector<int> groupField;   // field index per group
+    int chartCategoryField = -1;
+    QVector<int> chartSeriesField;
     QVector<double> colX, colW;  // relative to the left margin
     std::vector<std::unique_ptr<RunSection>> children;
 
@@ -68,6 +87,8 @@ private:
         QVector<QVariant> firstRow;  // the row that opened the group (its {value} and {field:x})
         QVector<platform::Money> sums;
     };
+    void addToChart(const QVector<QVariant>& values);
+    void pushChart();
     void startPhase();
     void pushRow(const QVector<QVariant>& values);
     void pushFooter(int level, const Totals& totals, platform::RenderedRow::Kind kind, const QString& caption);
@@ -88,6 +109,8 @@ private:
     std::unique_ptr<SectionWriter> m_active;
     QVector<Totals> m_groupTotals;
     Totals m_grand;
+    std::shared_ptr<ChartData> m_chart;  // the figures gathered so far, when the report draws a chart
+    QHash<QString, int> m_chartIndex;   // category label -> its position
 };
 
 struct PlacedBand {

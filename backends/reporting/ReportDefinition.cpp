@@ -206,6 +206,31 @@ std::shared_ptr<Definition> readDefinition(const QJsonObject& o, const QString& 
     def->grandTotal = o.value(QLatin1String("grandTotal")).toString();
     checkTemplate(*def, def->grandTotal, where);
 
+    if (o.contains(QLatin1String("chart"))) {
+        const QJsonObject co = o.value(QLatin1String("chart")).toObject();
+        ChartDef& chart = def->chart;
+        const QString type = co.value(QLatin1String("type")).toString(QStringLiteral("bar")).toLower();
+        if (type == QLatin1String("bar")) chart.type = ChartDef::Type::Bar;
+        else if (type == QLatin1String("line")) chart.type = ChartDef::Type::Line;
+        else definitionFault(where, QStringLiteral("unknown chart type \"%1\" (bar or line).").arg(type));
+        chart.title = co.value(QLatin1String("title")).toString();
+        checkTemplate(*def, chart.title, where);
+        chart.category = co.value(QLatin1String("category")).toString();
+        if (chart.category.isEmpty()) definitionFault(where, QStringLiteral("the chart needs a \"category\" field."));
+        chart.categoryFormat = co.value(QLatin1String("categoryFormat")).toString();
+        chart.valueFormat = co.value(QLatin1String("valueFormat")).toString();
+        chart.height = co.value(QLatin1String("height")).toDouble(300);
+        if (chart.height < 120) definitionFault(where, QStringLiteral("the chart needs a height of at least 120 points."));
+        for (const QJsonValue& v : co.value(QLatin1String("series")).toArray()) {
+            const QJsonObject so = v.toObject();
+            ChartDef::Series series{so.value(QLatin1String("field")).toString(), so.value(QLatin1String("label")).toString()};
+            if (series.field.isEmpty()) definitionFault(where, QStringLiteral("every series of the chart needs a \"field\"."));
+            if (series.label.isEmpty()) series.label = series.field;
+            chart.series << series;
+        }
+        if (chart.series.isEmpty()) definitionFault(where, QStringLiteral("the chart needs at least one series."));
+    }
+
     if (isSub) {
         const QString placement = o.value(QLatin1String("placement")).toString(QStringLiteral("end")).toLower();
         if (placement != QLatin1String("start") && placement != QLatin1String("end"))

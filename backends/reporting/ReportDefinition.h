@@ -54,6 +54,25 @@ struct GroupDef {
     QString footer;  // template; empty: no footer band
 };
 
+// A chart of a report's figures, drawn after its rows (the figures' table) as part of the same
+// drawing: one bar per series and category, or one line per series across the categories. Rows with
+// the same category add up.
+struct ChartDef {
+    enum class Type { Bar, Line };
+    struct Series {
+        QString field;
+        QString label;
+    };
+    Type type = Type::Bar;
+    QString title;           // template
+    QString category;        // the field along the horizontal axis
+    QString categoryFormat;  // a vb::Format pattern for its labels
+    QVector<Series> series;
+    QString valueFormat;     // the vertical axis's labels; empty: "#,##0"
+    double height = 300;     // points
+    bool isEmpty() const { return series.isEmpty(); }
+};
+
 struct HeaderLineDef {
     enum class Style { Large, Bold, Normal };
     QString text;  // template
@@ -73,6 +92,7 @@ struct Definition {
     QVector<ColumnDef> columns;
     QVector<TotalDef> totals;
     QString grandTotal;  // caption template of the grand total band; empty: none
+    ChartDef chart;      // empty: no chart
     bool subreportAtStart = false;  // a sub-report prints before the rows of its parent, else after
     QVector<std::shared_ptr<const Definition>> subreports;
     // Shorter calls of the same report: a caller that sets exactly N parameters (the first N) gives

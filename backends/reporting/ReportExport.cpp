@@ -215,6 +215,7 @@ void DefinitionReport::exportXlsx(const QString& path) {
             break;
         case Kind::GroupHeader:
         case Kind::SubreportTitle:
+        case Kind::Chart:  // the chart's figures are the rows above it
             book.text(row++, 0, b.text, book.bold());
             break;
         case Kind::Detail:
@@ -302,6 +303,7 @@ void DefinitionReport::exportRtf(const QString& path) {
             break;
         }
         case Kind::SubreportTitle: doc += "\\pard\\ql\\sb200{\\b\\fs22 " + rtfText(b.text) + "}\\par\n"; break;
+        case Kind::Chart: doc += "\\pard\\ql\\sb200{\\b " + rtfText(b.text) + "}\\par\n"; break;
         case Kind::PageFooter: break;
         }
     });

@@ -1,5 +1,7 @@
 #include "lab/reportlaunchers/LauncherTable.h"
 
+#include "lab/reportlaunchers/ManagementRows.h"
+
 #include "lab/shared/globals.h"
 #include "lab/shell/modShell.h"
 #include "platform/vb.h"
@@ -15,6 +17,11 @@ const QVector<LauncherRow>& launcherRows() {
         all += catalogueRows();
         all += logbookRows();
         all += statisticalRows();
+        all += microbiologyRows();
+        all += feeRows();
+        all += annualRows();
+        all += incomeRows();
+        all += monthlyRows();
         return all;
     }();
     return rows;

@@ -268,7 +268,7 @@ public:
     void ShowOutpatientEntry(int mode);
     void ShowAssessmentEntry();
     void ShowCancellation();
-    void OpenPriceList();
+    void OpenPriceList(bool withoutProgressDialog = false);
 
     // The activation is due (a window of the program that stood over this one has gone): it runs
     // when the window system activates the window, or here, after the pending events, where it does

@@ -546,13 +546,16 @@ void frmLABMain::ShowCancellation() {
 }
 
 // Entry 3.6 and the "Laboratory Price List" item: the price list, opened here rather than by a
-// launcher of its own.
-void frmLABMain::OpenPriceList() {
+// launcher of its own. The menu bar's item previews it without the progress dialog of its printing
+// and exports; that option is switched on the report only once it opened, so a missing file shows
+// its message and nothing else.
+void frmLABMain::OpenPriceList(bool withoutProgressDialog) {
     const auto& g = lab::G();
     if (!modGlobal::OpenCrystalReport(QStringLiteral("ListExamsLab.rpt"), QStringLiteral("Build_File"),
                                       {QStringLiteral("Laboratory Department Price List"), QStringLiteral("LB"),
                                        g.gstrAddress, QString()}))
         return;
+    if (withoutProgressDialog && g.gobjReport) g.gobjReport->setOption(platform::ReportOptions::ProgressDialog, false);
     modGlobal::ShowCrystalReport(true, QStringLiteral("List of Laboratory Exams"), false);
 }
 

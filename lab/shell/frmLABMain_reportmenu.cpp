@@ -151,7 +151,7 @@ void frmLABMain::buildReportMenus(QMenuBar* bar) {
                          shell::ShowNotAvailable(m_runningItem);
                          return;
                      }
-                     OpenPriceList();
+                     OpenPriceList(true);
                  });
              });
     reportItem(mnuFinReports, "mFin_DailyAssessment", QStringLiteral("Daily Assessment Report"), r("AssessReport.rpt"));

@@ -143,6 +143,9 @@ CREATE TABLE IF NOT EXISTS tbCashAssessmentProcessed (
 -- The laboratory's list of recent assessments reads them by the date they were assessed.
 CREATE INDEX IF NOT EXISTS ixCashAssessmentTransDate ON tbCashAssessment(RevenueID, TransDate);
 
+-- The commission report by payment date reads the laboratory's assessments paid in a period.
+CREATE INDEX IF NOT EXISTS ixCashAssessmentPaidDate ON tbCashAssessment(RevenueID, PaidDate);
+
 -- Credit-memo advices of refunded cash lines --------------------------------------------------------
 
 -- One line per refunded cash line, under the advice number the refund took ("LB" & CMAdvisenum):

@@ -570,6 +570,73 @@ CREATE TABLE IF NOT EXISTS tbChargeslipTaken (
     DateTaken    datetime     NOT NULL
 );
 
+-- Management reports: statistics, targets, cultures and reagent use ------------------------------
+
+-- The laboratory's workload and income per month, kept by division ("ACP", "HTM", "IMM"), section,
+-- patient type ('I' in-patient, 'O' out-patient) and exam: the yearly, ten-year and performance
+-- reports read it by division and year, or by year alone.
+CREATE TABLE IF NOT EXISTS tbLabMonthlyStatistics (
+    Division     varchar(5)   NOT NULL,
+    StatYear     int          NOT NULL,
+    StatMonth    int          NOT NULL,
+    MonthName    varchar(10)  NOT NULL,
+    SectionID    varchar(10)  NOT NULL,
+    PatientType  char(1)      NOT NULL,
+    ExamID       varchar(10)  NOT NULL,
+    Exams        int          NOT NULL DEFAULT 0,
+    Income       money        NOT NULL DEFAULT 0,
+    PRIMARY KEY (Division, StatYear, StatMonth, SectionID, PatientType, ExamID)
+);
+CREATE INDEX IF NOT EXISTS ixLabMonthlyStatisticsYear ON tbLabMonthlyStatistics(StatYear, StatMonth);
+
+-- The yearly targets of each section of a division: examinations and income.
+CREATE TABLE IF NOT EXISTS tbLabPerformanceTarget (
+    TargetYear    int          NOT NULL,
+    Division      varchar(5)   NOT NULL,
+    SectionID     varchar(10)  NOT NULL,
+    ExamTarget    int          NOT NULL DEFAULT 0,
+    IncomeTarget  money        NOT NULL DEFAULT 0,
+    PRIMARY KEY (TargetYear, Division, SectionID)
+);
+
+-- One culture read by microbiology: its specimen category and specimen, the organism grown (null:
+-- no growth) and its gram stain; the antibiotics tested on the organism, with 'S', 'I' or 'R'.
+CREATE TABLE IF NOT EXISTS tbLabCulture (
+    CultureID    integer PRIMARY KEY,
+    RefNum       varchar(20)  NOT NULL,
+    ResultDate   datetime     NOT NULL,
+    Category     varchar(30)  NOT NULL,
+    Specimen     varchar(50)  NOT NULL,
+    Organism     varchar(100),
+    GramStain    varchar(20)
+);
+CREATE INDEX IF NOT EXISTS ixLabCultureResultDate ON tbLabCulture(ResultDate);
+CREATE INDEX IF NOT EXISTS ixLabCultureSpecimen ON tbLabCulture(Specimen, Organism, ResultDate);
+CREATE TABLE IF NOT EXISTS tbLabCultureAntibiotic (
+    CultureID    int          NOT NULL,
+    Antibiotic   varchar(50)  NOT NULL,
+    Sensitivity  char(1)      NOT NULL,
+    PRIMARY KEY (CultureID, Antibiotic)
+);
+
+-- Reagents used by the sections, day by day.
+CREATE TABLE IF NOT EXISTS tbLabReagentUse (
+    UseID        integer PRIMARY KEY,
+    UseDate      datetime       NOT NULL,
+    SectionID    varchar(10)    NOT NULL,
+    ReagentCode  int            NOT NULL,
+    Quantity     numeric(12,4)  NOT NULL DEFAULT 0,
+    Unit         varchar(10)    NOT NULL DEFAULT '',
+    Cost         money          NOT NULL DEFAULT 0,
+    UserID       varchar(20)
+);
+CREATE INDEX IF NOT EXISTS ixLabReagentUseDate ON tbLabReagentUse(UseDate);
+
+-- The income, census, fee and monthly reports read the charges of a period, of all sections or of
+-- one; the cancellation report reads the charges cancelled in a period.
+CREATE INDEX IF NOT EXISTS ixLabMasterSectionDate ON tbLabMaster(SectionID, RequestDate);
+CREATE INDEX IF NOT EXISTS ixLabMasterCancelledDate ON tbLabMaster(CancelledDate);
+
 -- Cancellation reasons -----------------------------------------------------------------------------
 
 -- The reason given for each charged line taken back (Lab_Cancel_Requests_reason): the line's request

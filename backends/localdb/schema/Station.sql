@@ -108,6 +108,26 @@ CREATE INDEX IF NOT EXISTS ixNurseDischargeNoticeIDNum ON tbNurseDischargeNotice
 -- The nursing-request reports read a period of requests by their request date.
 CREATE INDEX IF NOT EXISTS ixNurseCommRequestDate ON tbNurseCommunicationFile(RequestDate);
 
+-- Adjustments of patients' charges ----------------------------------------------------------------
+
+-- One adjustment of a department's charge ('L' the laboratory), as the adjustment report lists
+-- them by date.
+CREATE TABLE IF NOT EXISTS tbStationAdjustment (
+    AdjustID        integer PRIMARY KEY,
+    AdjustDate      datetime      NOT NULL,
+    DepartmentCode  char(1)       NOT NULL,
+    HospNum         varchar(20)   NOT NULL,
+    IDNum           varchar(20),
+    PatientName     varchar(150)  NOT NULL DEFAULT '',
+    RefNum          varchar(20),
+    ItemID          varchar(10),
+    Description     varchar(100)  NOT NULL DEFAULT '',
+    Amount          money         NOT NULL DEFAULT 0,
+    Reason          varchar(255)  NOT NULL DEFAULT '',
+    UserID          varchar(20)
+);
+CREATE INDEX IF NOT EXISTS ixStationAdjustmentDate ON tbStationAdjustment(DepartmentCode, AdjustDate);
+
 -- Blood-bank acknowledgements -------------------------------------------------------------------
 
 -- The requests a charge slip acknowledged, by the slip's number (the blood bank gives each

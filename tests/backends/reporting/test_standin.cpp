@@ -108,6 +108,21 @@ static const QHash<QString, QString>& sortedWhole() {
         // The rows of a date range grouped by section: an index led by the section would be read
         // whole for any range (a full scan), and one led by the date gives no section order.
         {"ExampleGroupedLogbook/ExampleGroupedLogbook", "a date range grouped by section: no index serves both"},
+        // Summaries: each line is a total of the period or year, known only once its last row is
+        // read, whatever the order; the totals are then put in the order the report prints them.
+        {"ComparativeReportOnWorkloadAndIncome_Month/ComparativeReportOnWorkloadAndIncome_Month",
+         "two years' monthly statistics of one division, totalled per month"},
+        {"ComparativeReportOnWorkloadAndIncome_MonthPatientType/ComparativeReportOnWorkloadAndIncome_MonthPatientType",
+         "two years' monthly statistics of one division, totalled per month and patient type"},
+        {"ComparativeReportOnWorkloadAndIncome_SectionMonth/ComparativeReportOnWorkloadAndIncome_SectionMonth",
+         "two years' monthly statistics of one division, totalled per section and month"},
+        {"GraphAnnualExaminations_Dept/GraphAnnualExaminations_Dept", "a year's monthly statistics, totalled per month"},
+        {"GraphAnnualIncome_Dept/GraphAnnualIncome_Dept", "a year's monthly statistics, totalled per month"},
+        {"DoctorsCommisionReport/DoctorsCommisionReport", "a period's charges totalled per requesting doctor, ordered by name"},
+        {"DoctorsCommisionPaid/DoctorsCommisionPaid", "a period's paid assessments totalled per doctor, ordered by name"},
+        {"DoctorsContribution_NoHeading/DoctorsContribution_NoHeading", "a period's readers' fees totalled per reader, ordered by name"},
+        {"Reagent Report per Section/Reagent Report per Section", "a period's reagent use totalled per section and reagent"},
+        {"Reagent Report per Item/Reagent Report per Item", "a period's reagent use totalled per reagent and section"},
     };
     return reasons;
 }

@@ -3,6 +3,7 @@
 #include "lab/shared/frmDateEntry.h"
 #include "platform/vb.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -40,6 +41,8 @@ void LaunchersTest::answerDates() {
         dialogTitle = d.lblTitle->text();
         d.dtStart->setDate(start);
         d.dtEnd->setDate(end);
+        // The year frame's semester list, where it is shown: the first semester.
+        if (!d.cboSemester->isHidden()) d.cboSemester->setCurrentIndex(0);
         d.cmdDate[0]->click();
     });
 }

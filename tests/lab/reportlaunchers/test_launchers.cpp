@@ -107,7 +107,12 @@ TEST_F(LaunchersTest, FinancialLaunchersCheckTheRightWhenTheyRun) {
         if (row.financial) financial << row.action;
     EXPECT_EQ(financial, (QStringList{"report:DailyReport.RPT", "report:DailyStatistical.RPT", "report:Monthly_Report.RPT",
                                       "report:DOH_Monthly_Report.RPT", "report:Report_SendOuts.RPT",
-                                      "report:Laboratory_Audit.rpt"}));
+                                      "report:Laboratory_Audit.rpt", "report:AssessReport.rpt",
+                                      "report:DoctorsCommisionReport.rpt", "report:DoctorsCommisionPaid.rpt",
+                                      "report:DoctorsContribution_NoHeading.rpt", "report:LabReport_ProfessionalFee.rpt",
+                                      "report:IncomeReport_Lab.rpt", "report:ProcedureCount_Lab.rpt",
+                                      "report:LabReport_PaidAssessment.rpt", "report:LabReport_Assessment.rpt",
+                                      "report:Monthly_Report_Summarized.RPT"}));
     grantFinancialRight(user->code, false);  // the right withdrawn since the menus were enabled
     for (const QString& action : financial) {
         SCOPED_TRACE(action.toStdString());

@@ -5,9 +5,11 @@
 #include "launchers_fixture.h"
 
 #include "lab/reportlaunchers/frmDailyReport.h"
+#include "lab/shared/frmDoctorDate.h"
 #include "platform/vb.h"
 
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace launcherstest {
@@ -27,6 +29,7 @@ struct Case {
     bool groupTree = false;
     QStringList sections = {};  // answers of the section search
     bool stat = false;     // the main window's STAT flag set by the item
+    bool demoRows = true;  // false: the report of the dialog's start day alone, which the range's first day has none of
 };
 
 const QVector<Case>& cases() {
@@ -122,6 +125,110 @@ const QVector<Case>& cases() {
          {"{S}", "{E}", "L", "{C}", "{A}", "%%"}, {}, "Send Outs Report"},
         {"item:mFin_Audit", "lab::frmDateEntry", "Laboratory Audit Report", "Laboratory_Audit.rpt", "Laboratory",
          {"{C}", "{A}", "Laboratory Audit Report", "LB", "{S}", "{E}"}, {}, "Laboratory Audit Report"},
+        // microbiology, antibiogram and reagents
+        {"item:mRep_MicroGraph", "lab::frmDateEntry", "Graph per Category Report", "LabPrint_MicroBarGraph.rpt", "Laboratory",
+         {"{S}", "{E}", "{A}"}, {}, "Laboratory"},
+        {"item:mRep_MicroAntibiotics", "lab::frmDateEntry", " Statistics Report of Antibiotics Used", "LabPrint_MicroByAntibiotics.rpt",
+         "Laboratory", {"{S}", "{E}", "{A}"}, {}, "Laboratory"},
+        {"item:mnuAntibiogram", "lab::frmDateEntry", "Antibiogram Report", "LabReport_Antibiogram_GramDistribution.rpt", "Laboratory",
+         {"{S}", "{E}", "{C}"}, {}, "Laboratory"},
+        {"item:mRep_ReagentSection", "lab::frmDateEntry", "Laboratory Reagent Report per Section", "Reagent Report per Section.rpt",
+         "Laboratory", {"{S}", "{E}", "{C}", "{A}"}, {}, "Laboratory Reagent Report per Section"},
+        {"item:mRep_ReagentItem", "lab::frmDateEntry", "Laboratory Reagent Report per Item", "Reagent Report per Item.rpt",
+         "Laboratory", {"{S}", "{E}", "{C}", "{A}"}, {}, "Laboratory Reagent Report per Item"},
+        // assessments, commissions and fees
+        {"item:mFin_DailyAssessment", "lab::frmDateEntry", "Laboratory Assessment Report", "AssessReport.rpt", "Laboratory",
+         {"{S}"}, {}, "Laboratory Assessment Report", false, {}, false, false},
+        {"entry:3.7", "lab::frmDateEntry", "Laboratory Assessment Report", "AssessReport.rpt", "Laboratory", {"{S}"}, {},
+         "Laboratory Assessment Report", false, {}, false, false},
+        {"action:report:AssessReport.RPT|day", "lab::frmDateEntry", "Assessment Report", "AssessReport.RPT", "Laboratory", {"{S}"}, {},
+         "Assessment Report", false, {}, false, false},
+        {"item:mnuReportDoctorsCommisionTDate", "lab::frmDateEntry", "Doctor's Commision", "DoctorsCommisionReport.rpt", "Laboratory",
+         {"{S}", "{E}", "{C}", "{A}", "{U}"}, {}, "Doctor's Commision"},
+        {"item:mnuReportDoctorsCommisionPDate", "lab::frmDateEntry", "Doctor's Commision", "DoctorsCommisionPaid.rpt", "Laboratory",
+         {"{S}", "{E}", "{C}", "{A}", "{U}"}, {}, "Doctor's Commision"},
+        {"entry:3.3", "lab::frmDateEntry", "Doctors Contribution", "DoctorsContribution_NoHeading.rpt", "Laboratory",
+         {"{T}", "{A}", "DOCTORS CONTRIBUTION - LABORATORY", "{S}", "{E}"}, {}, "Doctors Contribution - Laboratory"},
+        {"item:mFin_ProfessionalFee", "lab::frmDoctorDate", "Professional Fees", "LabReport_ProfessionalFee.rpt", "Laboratory",
+         {"{T}", "{A}", "{S}", "{E}", "0"}, {}, "Summary of Professional Fees"},
+        // the annual statistics (the year frame as it opens: this year, "ACP", the first semester)
+        {"item:mRep_CompareMonth", "lab::frmDateEntry", "Comparative Report Month", "ComparativeReportOnWorkloadAndIncome_Month.rpt",
+         "Laboratory", {"{Y}", "ACP", "3"}, {}, "Comparative Report on Workload and Income - Month"},
+        {"item:mRep_CompareMonthPatient", "lab::frmDateEntry", "Comparative Report Month/Patient Type",
+         "ComparativeReportOnWorkloadAndIncome_MonthPatientType.rpt", "Laboratory", {"{Y}", "ACP", "3"}, {},
+         "Comparative Report on Workload and Income - Month/Patient Type"},
+        {"item:mRep_CompareSectionMonth", "lab::frmDateEntry", "Comparative Report Section/Month",
+         "ComparativeReportOnWorkloadAndIncome_SectionMonth.rpt", "Laboratory", {"{Y}", "ACP", "2"}, {},
+         "Comparative Report on Workload and Income - Section/Month"},
+        {"item:mRep_CompareSectionPatient", "lab::frmDateEntry", "Comparative Report Section/Patient",
+         "ComparativeReportOnWorkloadAndIncome_SectionPatientType.rpt", "Laboratory", {"{Y}", "ACP", "1"}, {},
+         "Comparative Report on Workload and Income - Section/Patient"},
+        {"item:mRep_ComparativeStatistics", "lab::frmDateEntry", "Comparative Statistics", "ComparativeStatistics.rpt", "Laboratory",
+         {"{Y}", "1", "1"}, {}, "Comparative Statistics"},
+        {"item:mRep_Income10Years", "lab::frmDateEntry", "Income Report", "IncomeReport10Years_ MonthYear.rpt", "Laboratory",
+         {"{Y}", "ACP", "2"}, {}, "Income Report"},
+        {"item:mRep_Workload10Years", "lab::frmDateEntry", "Workload Report", "WorkLoadReport10Years_ MonthYear.rpt", "Laboratory",
+         {"{Y}", "ACP", "1"}, {}, "Workload Report"},
+        {"item:mRep_ProfessionalSectionExam", "lab::frmDateEntry", "Statistical Report On Professional Services",
+         "StatisticalReportOnProfessionalServices_SectionExamName.rpt", "Laboratory", {"{Y}", "ACP", "5"}, {},
+         "Statistical Report On Professional Services - Section/Examination"},
+        {"item:mRep_ProfessionalSectionPatient", "lab::frmDateEntry", "Statistical Report On Professional Services",
+         "StatisticalReportOnProfessionalServices_SectionPatientType.rpt", "Laboratory", {"{Y}", "ACP", "5"}, {},
+         "Statistical Report On Professional Services - Section/Patient Type"},
+        {"action:report:PerformanceMeasurement_AnnualDept.rpt", "lab::frmDateEntry", "Performance Measurement - Department/Annual",
+         "PerformanceMeasurement_AnnualDept.rpt", "Laboratory", {"{Y}"}, {}, "Performance Measurement - Department/Annual"},
+        {"action:report:PerformanceMeasurement_AnnualDivision.rpt", "lab::frmDateEntry", "Performance Measurement - Division/Annual",
+         "PerformanceMeasurement_AnnualDivision.rpt", "Laboratory", {"{Y}", "ACP"}, {}, "Performance Measurement - Division/Annual"},
+        {"action:report:PerformanceMeasurement_SemesterDept.rpt", "lab::frmDateEntry", "Performance Measurement - Department/Semester",
+         "PerformanceMeasurement_SemesterDept.rpt", "Laboratory", {"{Y}", "1"}, {}, "Performance Measurement - Department/Semester"},
+        {"action:report:PerformanceMeasurement_SemesterDivision.rpt|1", "lab::frmDateEntry", "Performance Measurement - Division/Semester",
+         "PerformanceMeasurement_SemesterDivision.rpt", "Laboratory", {"{Y}", "ACP", "1"}, {}, "Performance Measurement - Division/Semester"},
+        {"action:report:PerformanceMeasurement_SemesterDivision.rpt|2", "lab::frmDateEntry", "Performance Measurement - Division/Semester",
+         "PerformanceMeasurement_SemesterDivision.rpt", "Laboratory", {"{Y}", "ACP", "2"}, {}, "Performance Measurement - Division/Semester"},
+        {"item:mRep_PerformanceTarget", "lab::frmDateEntry", "Performance Target", "PerformanceTarget_AnnualDivision.rpt", "Laboratory",
+         {"{Y}", "ACP"}, {}, "Performance Target"},
+        {"item:mRep_GraphExamsDept", "lab::frmDateEntry", "Graph Annual Examinations - Department", "GraphAnnualExaminations_Dept.rpt",
+         "Laboratory", {"{Y}"}, {}, "Graph Annual Examinations - Department"},
+        {"item:mRep_GraphExamsDiv", "lab::frmDateEntry", "Graph Annual Examinations - Division", "GraphAnnualExaminations_DivSec.rpt",
+         "Laboratory", {"{Y}", "ACP", "6"}, {}, "Graph Annual Examinations - Division"},
+        {"item:mRep_GraphIncome", "lab::frmDateEntry", "Graph Annual Income - Department", "GraphAnnualIncome_Dept.rpt", "Laboratory",
+         {"{Y}"}, {}, "Graph Annual Income - Department"},
+        {"item:mRep_GraphTargetExams", "lab::frmDateEntry", "Graph Examination Performance Target - Department",
+         "GraphExamPerformanceTarget_Department.rpt", "Laboratory", {"{Y}", "1"}, {}, "Graph Examination Performance Target - Department"},
+        {"item:mRep_GraphTargetIncome", "lab::frmDateEntry", "Graph Income Performance Target - Department",
+         "GraphIncomePerformanceTarget_Department.rpt", "Laboratory", {"{Y}", "2"}, {}, "Graph Income Performance Target - Department"},
+        {"item:mRep_GraphIncome10Years", "lab::frmDateEntry", "Graph Income Report - 10 Years", "GraphIncomeReport10Years_ MonthYear.rpt",
+         "Laboratory", {"{Y}", "ACP", "4"}, {}, "Graph Income Report - 10 Years"},
+        {"item:mRep_GraphWorkload10Years", "lab::frmDateEntry", "Graph Workload Report - 10 Years",
+         "GraphWorkLoadReport10Years_ MonthYear.rpt", "Laboratory", {"{Y}", "ACP", "3"}, {}, "Graph Workload Report - 10 Years"},
+        // income, adjustments, cancellations, census (its sub-menu hidden and disabled), assessments
+        {"item:mFin_IncomeDetailed", "lab::frmDateEntry", "Income Report", "IncomeReport_Lab.rpt", "LABORATORY", {"{S}", "{E}"}, {},
+         "Laboratory Income Report"},
+        {"item:mFin_IncomeSummarized", "lab::frmDateEntry", "Income Report", "ProcedureCount_Lab.rpt", "LABORATORY", {"{S}", "{E}"}, {},
+         "Laboratory Income Report"},
+        {"item:mRep_Adjustment", "lab::frmDateEntry", "Adjustment Report", "AdjustmentReport.rpt", "STATION",
+         {"{S}", "{E}", "{A}", "ADJUSTMENT REPORT", "L"}, {}, "Laboratory Adjustment Report"},
+        {"item:mRep_AdjustmentDetailed", "lab::frmDateEntry", "Cancellation Report", "CancellationReport.rpt", "Laboratory",
+         {"{S}", "{E}", "{C}", "{A}", "CANCELLATION REPORT", "L"}, {}, "Laboratory Cancellation Report"},
+        {"action:report:Lab_MonthlyReport_Detailed.rpt", "lab::frmDateEntry", "Laboratory Census Report", "Lab_MonthlyReport_Detailed.rpt", "Laboratory",
+         {"{A}", "{C}", "{S}", "{E}", 2, "", "{UC}"}, {}, "Census Report Detailed"},
+        {"action:report:Lab_MonthlyReport.rpt", "lab::frmDateEntry", "Laboratory Census Report", "Lab_MonthlyReport.rpt", "Laboratory",
+         {"{A}", "{C}", "{S}", "{E}", 1, "", "{UC}"}, {}, "Census Report Summary"},
+        {"item:mFin_PaidAssessment", "lab::frmDateEntry", "Laboratory Paid Assessment Report", "LabReport_PaidAssessment.rpt",
+         "Laboratory", {"1", "{S}", "{E}", "{C}", "{A}"}, {}, "Laboratory Assessment Report"},
+        {"item:mFin_UnpaidAssessment", "lab::frmDateEntry", "Unpaid Assessment Report", "LabReport_Assessment.rpt", "Laboratory",
+         {"X", "{S}", "{E}", "{C}", "{A}"}, {}, "Laboratory Assessment Report"},
+        // monthly laboratory and stat reports
+        {"item:mRep_MonthlyLabSection", "lab::frmDateEntry", "Laboratory Monthly Report", "LabReportStatistical_PerSection.rpt",
+         "Laboratory", {"{S}", "{E}", "{C}", "{A}", "HIST"}, {}, "Laboratory Monthly Report", false, {"HIST"}},
+        {"item:mRep_MonthlyLabAll", "lab::frmDateEntry", "Laboratory Monthly Report", "LabReport_IncomeAllSections.rpt", "Laboratory",
+         {"{S}", "{E}", "{C}", "{A}"}, {}, "Laboratory Monthly Report"},
+        {"item:mRep_MonthlyStatSection", "lab::frmDateEntry", "Laboratory Monthly Report", "LabReportStatisticalCount_PerSection.rpt",
+         "Laboratory", {"{S}", "{E}", "{C}", "{A}", "HIST"}, {}, "Laboratory Stat Report", false, {"HIST"}},
+        {"item:mRep_MonthlyStatAll", "lab::frmDateEntry", "Laboratory Monthly Report", "LabReportStatisticalCount.rpt", "Laboratory",
+         {"{S}", "{E}", "{C}", "{A}"}, {}, "Laboratory Stat Report"},
+        {"item:mFin_StatSummarized", "lab::frmDateEntry", "Summarized Statistical Report", "Monthly_Report_Summarized.RPT", "Laboratory",
+         {"{S}", "{E}", "L", "{C}", "{A}", ""}, {}, "Laboratory"},
     };
     return table;
 }
@@ -140,6 +247,7 @@ protected:
         s.replace(QStringLiteral("{D}"), vb::ShortDate(day()));
         s.replace(QStringLiteral("{C}"), g.gstrCompany).replace(QStringLiteral("{A}"), g.gstrAddress);
         s.replace(QStringLiteral("{T}"), g.gstrTitle).replace(QStringLiteral("{U}"), user->name);
+        s.replace(QStringLiteral("{UC}"), user->code).replace(QStringLiteral("{Y}"), QString::number(QDate::currentDate().year()));
         return s;
     }
     QVariantList expand(const QVariantList& list) const {
@@ -171,6 +279,15 @@ protected:
                 auto& d = static_cast<lab::frmDailyReport&>(*w);
                 d.dtpReportDate->setDate(day());
                 d.cmdOptions[ok ? 3 : 4]->click();
+            });
+        } else if (QLatin1String(c.dialog) == QLatin1String("lab::frmDoctorDate")) {
+            platform.dialogs().onModal(QStringLiteral("lab::frmDoctorDate"), [this, ok](QWidget* w) {
+                auto& d = static_cast<lab::frmDoctorDate&>(*w);
+                d.dtStart->setDate(start);
+                d.dtEnd->setDate(end);
+                d.txtDoctorID->setText(QStringLiteral("0"));
+                d.LookUpDoctor();
+                d.cmdDate[ok ? 0 : 1]->click();
             });
         } else if (ok) {
             answerDates();
@@ -219,7 +336,9 @@ TEST_F(LauncherTableTest, EveryRowOpensItsReportWithItsParametersAndDemoRowsAndA
             EXPECT_EQ(s.subreportParameters.value(it.key()).mid(0, subExpected.size()), subExpected) << it.key().toStdString();
         }
         EXPECT_EQ(s.subreportTitles.size(), c.subreports.size());
-        EXPECT_GT(s.details, 0) << "the demo hospital's rows";
+        if (c.demoRows) {
+            EXPECT_GT(s.details, 0) << "the demo hospital's rows";
+        }
         EXPECT_EQ(auditOpened().mid(auditBefore), QStringList{QStringLiteral("OPENED REPORT ") + QString::fromLatin1(c.file)});
         walked << QString::fromLatin1(c.file);
 
