@@ -17,15 +17,20 @@
 #include "lab/buildfiles/reference/frmBuildReagentValues.h"
 #include "lab/buildfiles/reference/frmDefaultPatho.h"
 #include "lab/patients/frmAddWalkIn.h"
+#include "lab/patients/frmClearPatient.h"
 #include "lab/patients/frmInPatientCensus.h"
 #include "lab/patients/frmPatientInfo.h"
 #include "lab/patients/frmProcPosted.h"
 #include "lab/patients/frmWalkInUpdate.h"
 #include "lab/cash/frmAssessmentEntry.h"
+#include "lab/cash/frmDischargeNotice.h"
 #include "lab/cash/frmListAssessment.h"
 #include "lab/cash/frmPrepaidRequest.h"
+#include "lab/cash/frmPrintCashComm.h"
 #include "lab/cash/frmVerification.h"
 #include "lab/charging/frmChargeSlipVerification.h"
+#include "lab/corrections/frmRequestNumEntry.h"
+#include "lab/corrections/frmRequestStatus.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/OutpatientDisplayerHost.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
@@ -81,6 +86,11 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmAssessmentEntry>();
     shell::registerWindow<lab::frmListAssessment>();
     shell::registerWindow<lab::frmVerification>();
+    shell::registerWindow<lab::frmDischargeNotice>();
+    shell::registerWindow<lab::frmPrintCashComm>();
+    shell::registerWindow<lab::frmClearPatient>();
+    shell::registerWindow<lab::frmRequestNumEntry>();
+    shell::registerWindow<lab::frmRequestStatus>();
     shell::registerAction(QStringLiteral("frmPrepaidRequest.LoadPackageRequests"), [] { lab::frmPrepaidRequest::LoadPackageRequests(); });
     shell::registerAction(QStringLiteral("frmPrepaidRequest.LoadPrepaidRequests"), [] { lab::frmPrepaidRequest::LoadPrepaidRequests(); });
     shell::registerWindow<lab::frmAddLabUser>();
@@ -99,10 +109,7 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("frmCancellation"),
         QStringLiteral("frmCashCancellationRequest"),
         QStringLiteral("frmChangeSpecimen"),
-        QStringLiteral("frmDischargeNotice"),
-        QStringLiteral("frmPrintCashComm"),
         QStringLiteral("frmRefund"),
-        QStringLiteral("frmRequestNumEntry"),
         // launchers
         QStringLiteral("report:AssessReport.rpt"),
         QStringLiteral("report:DOH_Monthly_Report.RPT"),
@@ -116,7 +123,6 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("report:Monthly_Report.RPT"),
         // the menu bar's report tree and the windows of other subsystems it names (main window)
         QStringLiteral("frmAntiBiogram"),
-        QStringLiteral("frmClearPatient"),
         QStringLiteral("frmReceivableEntry"),
         QStringLiteral("report:LabExamWithSpecimen.rpt"),
         QStringLiteral("report:PendingResults.RPT"),
@@ -194,7 +200,6 @@ QStringList namesNotBuiltYet() {
         // the nursing communication list of the Results group and menu: the main window's own
         // launcher, registered with the pending list it shows
         QStringLiteral("ShowNursingPendingIPD"),
-        QStringLiteral("frmRequestStatus"),
     };
 }
 
