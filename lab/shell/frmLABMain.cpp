@@ -284,16 +284,27 @@ frmLABMain::frmLABMain() : QMainWindow(nullptr) {
     band->setContentsMargins(6, 2, 6, 2);
     imgAnnounce = makeLabel(pctAnnouncements, "imgAnnounce");
     imgAnnounce->hide();
-    lblAnnounce = makeLabel(pctAnnouncements, "lblAnnounce");
+    // The marquee changes its label's text ten times a second. The label sits alone in a holder
+    // without a layout and always has the holder's fixed size, so that a new text only repaints the
+    // label: it never asks the window's layouts to be worked out again.
+    m_announceHolder = new QWidget(pctAnnouncements);
+    m_announceHolder->setObjectName(QStringLiteral("announceHolder"));
+    m_announceHolder->setMinimumWidth(1);
+    m_announceHolder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_announceHolder->installEventFilter(this);
+    lblAnnounce = makeLabel(m_announceHolder, "lblAnnounce");
     lblAnnounce->setTextFormat(Qt::PlainText);
     lblAnnounce->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lblAnnounce->setMinimumWidth(1);
-    lblAnnounce->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Its own background, the band's colour: a step repaints the label alone, not the band under it.
+    QPalette announcePalette = lblAnnounce->palette();
+    announcePalette.setColor(QPalette::Window, QColor(0xff, 0xf8, 0xdc));
+    lblAnnounce->setPalette(announcePalette);
+    lblAnnounce->setAutoFillBackground(true);
     lblAnnounce->setMouseTracking(true);
     lblAnnounce->installEventFilter(this);
     lblTmpAnnounce = makeLabel(pctAnnouncements, "lblTmpAnnounce");
     lblTmpAnnounce->hide();
-    band->addWidget(lblAnnounce, 1);
+    band->addWidget(m_announceHolder, 1);
     desk->addWidget(pctAnnouncements);
     pctAnnouncements->hide();
 
@@ -586,6 +597,10 @@ void frmLABMain::mouseMoveEvent(QMouseEvent* event) {
 }
 
 bool frmLABMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_announceHolder && event->type() == QEvent::Resize) {
+        lblAnnounce->setFixedSize(m_announceHolder->size());
+        return false;
+    }
     if (event->type() == QEvent::MouseMove && (watched == pctAnnouncements || watched == lblAnnounce)) {
         // One switch per move, and the move ends here: bubbling on from the label to the band would
         // switch twice, and on to the window it would switch the marquee on again.

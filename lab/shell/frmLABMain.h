@@ -80,6 +80,7 @@ public:
     QGroupBox* fraShortcuts;
     QFrame* pctAnnouncements;
     QLabel* lblAnnounce;
+    QWidget* m_announceHolder = nullptr;  // lblAnnounce's holder (no layout)
     QLabel* lblTmpAnnounce;
     QLabel* imgAnnounce;
     QStatusBar* sBarLabMain;

@@ -78,6 +78,8 @@ QPushButton* requestButton(QWidget* parent, const char* name, const QString& tip
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(tip);
     b->setFixedSize(40, 32);
+    // It fills its whole rectangle: nothing under it is painted again at each step.
+    b->setAttribute(Qt::WA_OpaquePaintEvent);
     b->setFocusPolicy(Qt::NoFocus);
     b->hide();
     return b;

@@ -2,6 +2,7 @@
 
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/guardedwindows.h"
 #include "lab/shared/modGlobal.h"
 #include "platform/dialogs.h"
 
@@ -364,8 +365,13 @@ QString NextCode(const QString& sql, const QString& field) {
     return rs.eof() ? QStringLiteral("0") : rs.text(field);
 }
 
-bool GuardedSave(const QVector<Command>& commands, const std::function<QString()>& remarks,
+bool SaveAllowed(QWidget* window) {
+    return lab::RightHoldsForSave(window);
+}
+
+bool GuardedSave(QWidget* window, const QVector<Command>& commands, const std::function<QString()>& remarks,
                  const std::function<void(const QString&)>& onError) {
+    if (window && !SaveAllowed(window)) return false;
     try {
         platform::Connection& c = lab::db();
         platform::Transaction transaction(c);

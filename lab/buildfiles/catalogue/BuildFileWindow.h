@@ -153,11 +153,17 @@ bool ApplyDoctorPick(const DoctorPick& pick, QLineEdit* code, QLineEdit* name, Q
 // The next code: the field of the first row of `sql` as text, "0" when no row comes back.
 QString NextCode(const QString& sql, const QString& field);
 
+// Whether `window` may save now: it was opened behind the Build Files prompt for the user signed in
+// at this moment (another user who unlocked the workstation has not passed it). Otherwise the user
+// is told why and nothing is saved.
+bool SaveAllowed(QWidget* window);
+
 // Runs the commands and the audit line "BUILD_FILE..spBuild_LogUserUpdate" (employee code, "LB",
-// remarks) in one transaction on the shared connection; `remarks` is read after the commands ran.
-// Any failure rolls everything back and is handed to `onError` with its description; the result
-// tells whether the save was committed. Empty remarks: no audit line.
-bool GuardedSave(const QVector<Command>& commands, const std::function<QString()>& remarks,
+// remarks) in one transaction on the shared connection, once `window` may save (SaveAllowed; a
+// window that no rights prompt opens passes nullptr); `remarks` is read after the commands ran. Any failure rolls everything back and is handed to
+// `onError` with its description; the result tells whether the save was committed. Empty remarks:
+// no audit line.
+bool GuardedSave(QWidget* window, const QVector<Command>& commands, const std::function<QString()>& remarks,
                  const std::function<void(const QString&)>& onError);
 
 // Runs an action of the user: a failure shows its description and the result is false.

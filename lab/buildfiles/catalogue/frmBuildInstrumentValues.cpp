@@ -142,7 +142,7 @@ void frmBuildInstrumentValues::cmdSave2_Click() {
     for (const buildfile::ProfileMembers::Line& line : m_members->Lines())
         commands.push_back({QStringLiteral("Lab_AddInstrumentValues"),
                             {profile, line.code, QString::number(++n), txtInstrumentName->text()}});
-    const bool saved = buildfile::GuardedSave(commands, nullptr, [](const QString& description) {
+    const bool saved = buildfile::GuardedSave(this, commands, nullptr, [](const QString& description) {
         platform::msgBox(description + QStringLiteral("\nThe instrument order was not saved; the stored order is unchanged."),
                          platform::MsgButtons::OK, platform::MsgIcon::Critical, QStringLiteral("Profile Entry"));
     });

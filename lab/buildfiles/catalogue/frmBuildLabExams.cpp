@@ -414,7 +414,7 @@ bool frmBuildLabExams::SaveExamProperties() {
         platform::msgBox(QStringLiteral("ERROR") + QString::fromLocal8Bit(e.what()));
         return false;
     }
-    return buildfile::GuardedSave(
+    return buildfile::GuardedSave(this,
         {{QStringLiteral("Lab_BF_Save_ExamProperties"), args}},
         [this] { return QStringLiteral("UPDATE LAB EXAMS ") + txtExamID->text(); },
         [](const QString& description) { platform::msgBox(QStringLiteral("ERROR") + description); });

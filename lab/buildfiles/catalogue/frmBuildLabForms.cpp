@@ -197,6 +197,7 @@ void frmBuildLabForms::cmdAddFormat_Click() {
 }
 
 void frmBuildLabForms::cmdSaveFormat_Click() {
+    if (!buildfile::SaveAllowed(this)) return;
     const qint64 code = vb::CLng(txtFormatID->text());
     if (code < -32768 || code > 32767) throw std::overflow_error("Overflow");
     lab::db().call(QStringLiteral("Lab_SaveFormFormat"),

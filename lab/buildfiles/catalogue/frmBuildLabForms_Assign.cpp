@@ -261,7 +261,7 @@ void frmBuildLabForms::cmdSave_Click() {
             commands.push_back({QStringLiteral("Lab_SaveTValue"),
                                 {exam, QString(), QString(), QString(), QString(), QString(), formType, txtValue->text(),
                                  cboTValue->currentText().trimmed().left(2), employee}});
-        saved = buildfile::GuardedSave(commands, [] { return QString(); }, [](const QString& description) {
+        saved = buildfile::GuardedSave(this, commands, [] { return QString(); }, [](const QString& description) {
             platform::msgBox(QStringLiteral("The format was not saved: ") + description, platform::MsgButtons::OK,
                              platform::MsgIcon::Critical, QStringLiteral("Saved Form Format"));
         });

@@ -208,6 +208,7 @@ void frmBuildLabProfile::cmdSearchExam_Click() {
 void frmBuildLabProfile::cmdCancel_Click() { SetProfileEditMode(false); }
 
 void frmBuildLabProfile::cmdSave_Click() {
+    if (!buildfile::SaveAllowed(this)) return;
     SetProfileEditMode(false);
     QString kind;
     for (int i = 2; i >= 0; --i)
@@ -238,7 +239,7 @@ void frmBuildLabProfile::cmdSave2_Click() {
         commands.push_back({QStringLiteral("LAB_AddProfileEntry"),
                             {profile, line.code, QString::number(++n), line.specimenId, buildfile::EmployeeCode()}});
     // The list is replaced whole or not at all.
-    const bool saved = buildfile::GuardedSave(commands, nullptr, [](const QString& description) {
+    const bool saved = buildfile::GuardedSave(this, commands, nullptr, [](const QString& description) {
         platform::msgBox(description + QStringLiteral("\nThe profile's exams were not saved; the stored list is unchanged."),
                          platform::MsgButtons::OK, platform::MsgIcon::Critical, QStringLiteral("Profile Entry"));
     });

@@ -193,7 +193,7 @@ void frmBuildLabSection::cmdSaveFormat_Click() {
                             txtPathologist->text()};
     const QString remarks = (m_adding ? QStringLiteral("ADDED SECTION ") : QStringLiteral("UPDATED SECTION ")) +
                             txtSectionName->text();
-    const bool saved = buildfile::GuardedSave({{QStringLiteral("Lab_BF_SaveLabSection"), args}}, [remarks] { return remarks; },
+    const bool saved = buildfile::GuardedSave(this, {{QStringLiteral("Lab_BF_SaveLabSection"), args}}, [remarks] { return remarks; },
                                               [](const QString& description) {
                                                   platform::msgBox(description + QStringLiteral("\nThe section was not saved."),
                                                                    platform::MsgButtons::OK, platform::MsgIcon::Exclamation);

@@ -383,7 +383,7 @@ void frmBuildSpecimenExam::SaveSpecimenOrExamLink() {
                             GetClassCode(), txtReportGroup->text()};
     const QString remarks = tab0 ? QStringLiteral("BUILD SPECIMEN ") + txtSpecimenID->text()
                                  : QStringLiteral("BUILD EXAM SPECIMEN ") + txtLabExamID->text();
-    const bool saved = buildfile::GuardedSave({{QStringLiteral("Lab_SaveSpecimen"), args}}, [remarks] { return remarks; },
+    const bool saved = buildfile::GuardedSave(this, {{QStringLiteral("Lab_SaveSpecimen"), args}}, [remarks] { return remarks; },
                                               [](const QString&) {
                                                   platform::msgBox(QStringLiteral("Error encountered while saving data!"),
                                                                    platform::MsgButtons::OK, platform::MsgIcon::Critical,
@@ -441,6 +441,7 @@ void frmBuildSpecimenExam::cmdCancel_Click() {
 }
 
 void frmBuildSpecimenExam::cmdDelete_Click() {
+    if (!buildfile::SaveAllowed(this)) return;
     if (platform::msgBox(QStringLiteral("Are you sure you want to delete this item?"), platform::MsgButtons::YesNo,
                          platform::MsgIcon::Question, QStringLiteral("Delete")) != platform::MsgResult::Yes)
         return;

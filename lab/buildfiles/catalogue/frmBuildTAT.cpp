@@ -209,6 +209,7 @@ void frmBuildTAT::cmdSearchExam_Click() {
 }
 
 void frmBuildTAT::cmdSave_Click() {
+    if (!buildfile::SaveAllowed(this)) return;
     if (txtExamID->text().isEmpty()) {
         platform::msgBox(QStringLiteral("No Data to be saved!"));
         return;

@@ -414,7 +414,8 @@ void frmLaboratoryProfile::SaveProfileExams() {
             commands.push_back({QStringLiteral("LAB_AddProfileEntry"),
                                 {m_profileCode, code, QString::number(r), m_grid->Get_CellText(r, 3).trimmed()}});
     }
-    const bool saved = buildfile::GuardedSave(commands, nullptr, [](const QString& description) {
+    // No rights prompt opens this window: its save has no grant to check.
+    const bool saved = buildfile::GuardedSave(nullptr, commands, nullptr, [](const QString& description) {
         platform::msgBox(description + QStringLiteral("\nThe profile's exams were not saved."), platform::MsgButtons::OK,
                          platform::MsgIcon::Critical, QStringLiteral("Profile Entry"));
     });

@@ -180,7 +180,7 @@ void MicrobeListWindow::cmdSave_Click() {
     args << (chkStatus->isChecked() ? QStringLiteral("A") : QStringLiteral("I")) << buildfile::EmployeeCode()
          << (chkPositive->isChecked() ? kOne : kZero) << (chkNegative->isChecked() ? kOne : kZero);
     const QString remarks = m_kind.auditPrefix + code;
-    const bool saved = buildfile::GuardedSave({{m_kind.saveProcedure, args}}, [remarks] { return remarks; }, failed);
+    const bool saved = buildfile::GuardedSave(this, {{m_kind.saveProcedure, args}}, [remarks] { return remarks; }, failed);
     if (!saved) return;
     platform::msgBox(QStringLiteral("Data successfully saved!"), platform::MsgButtons::OK, platform::MsgIcon::Information,
                      QStringLiteral("Data Saved"));

@@ -223,7 +223,7 @@ bool frmBuildAgeValues::SaveAgeNormalValues() {
                              cell(colOperator), cell(colStatus), cell(colRangeValue), cell(colConvRangeValue),
                              cell(colIndex)}});
     }
-    return buildfile::GuardedSave(commands, nullptr,
+    return buildfile::GuardedSave(this, commands, nullptr,
                                   [](const QString& description) { platform::msgBox(QStringLiteral("ERROR") + description); });
 }
 

@@ -137,7 +137,7 @@ bool frmBuildInterpretation::SaveInterpretation() {
     const QString exam = txtExamID->text();
     const QVariantList args{code, exam.trimmed(), rtfInterpretation->toPlainText(),
                             chkStatus->isChecked() ? QStringLiteral("1") : QStringLiteral("0")};
-    const bool saved = buildfile::GuardedSave(
+    const bool saved = buildfile::GuardedSave(this,
         {{QStringLiteral("Lab_BF_SaveInterpretation"), args}},
         [exam, code] { return QStringLiteral("SAVED INTERPRETATION %1-%2").arg(exam, code); },
         [](const QString& description) { platform::msgBox(QStringLiteral("ERROR") + description); });

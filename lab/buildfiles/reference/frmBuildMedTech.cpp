@@ -283,6 +283,7 @@ void frmBuildMedTech::storeWithSignature(const QString& mode, const QString& cod
 }
 
 void frmBuildMedTech::cmdSave_Click() {
+    if (!buildfile::SaveAllowed(this)) return;
     const QString code = txtMedID->text().trimmed();
     // A code of blanks names nobody either.
     if (code.isEmpty()) {
@@ -336,6 +337,7 @@ void frmBuildMedTech::cmdSave_Click() {
 }
 
 void frmBuildMedTech::cmdDelete_Click() {
+    if (!buildfile::SaveAllowed(this)) return;
     if (platform::msgBox(QStringLiteral("Deactivate selected user?"), platform::MsgButtons::YesNo,
                          platform::MsgIcon::Exclamation) == platform::MsgResult::Yes) {
         // The row and the signature stay: results he signed still name him.

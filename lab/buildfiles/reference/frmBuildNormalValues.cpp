@@ -163,7 +163,8 @@ bool frmBuildNormalValues::SaveNormalValue() {
                             grdEntry->CellText(1, nvMaximum),
                             grdEntry->CellText(1, nvUnit),
                             chkStatus->isChecked() ? QStringLiteral("1") : QStringLiteral("0")};
-    return buildfile::GuardedSave(
+    // No rights prompt opens this window: its save has no grant to check.
+    return buildfile::GuardedSave(nullptr,
         {{QStringLiteral("Lab_BF_SaveAgeNValues"), args}}, [code] { return QStringLiteral("BUILD NORMAL VALUES ") + code; },
         [](const QString& description) { platform::msgBox(QStringLiteral("ERROR") + description); });
 }

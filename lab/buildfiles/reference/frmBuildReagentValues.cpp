@@ -293,7 +293,7 @@ bool frmBuildReagentValues::SaveReagentNormalValues() {
     for (int c = colMinValue; c <= colFactor; ++c) args << grdEntry->CellText(1, c);
     args << (chkStatus->isChecked() ? QStringLiteral("1") : QStringLiteral("0")) << txtFormType->text()
          << txtValuetype->text() << txtFormCode->text() << buildfile::EmployeeCode();
-    return buildfile::GuardedSave(
+    return buildfile::GuardedSave(this,
         {{QStringLiteral("Lab_BF_SaveReagentNValues"), args}},
         [code] { return QStringLiteral("BUILD REAGENT VALUES ") + code; },
         [](const QString& description) { platform::msgBox(QStringLiteral("ERROR") + description); });

@@ -444,7 +444,7 @@ void frmBuildReagents::cmdSave_Click() {
                             {exam, code, *quantity, employee, machine, active, grdReagent->Get_CellText(r, 7).trimmed()}});
     }
     // The removal and the inserts stand or fall together; a failure keeps the typed items on screen.
-    const bool saved = buildfile::GuardedSave(commands, {}, [](const QString& description) {
+    const bool saved = buildfile::GuardedSave(this, commands, {}, [](const QString& description) {
         platform::msgBox(QStringLiteral("ERROR") + description, platform::MsgButtons::OK, platform::MsgIcon::Critical);
     });
     if (!saved) return;

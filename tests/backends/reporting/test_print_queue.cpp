@@ -36,7 +36,9 @@ QStringList pdfFiles(const QString& folder) {
 // The print tests run in parallel processes and share the queue's folder. Each takes its turn
 // (a lock in that folder) from before it prints until its file is whole, and knows its file as the
 // one that was not there, or has changed, since its turn began (a new print server numbers its
-// jobs from 1 again, so a name alone does not tell).
+// jobs from 1 again, so a name alone does not tell). The queue names a file after its job's title:
+// only a file of the report's own title is taken, so a job that some other program sends to the
+// same queue meanwhile is never read as this one's.
 class QueueTurn {
 public:
     explicit QueueTurn(const QString& folder) : m_folder(folder), m_lock(QDir(folder).filePath(QStringLiteral(".print-tests.lock"))) {
@@ -45,15 +47,17 @@ public:
         for (const QString& f : pdfFiles(folder)) m_before.insert(f, QFileInfo(QDir(folder).filePath(f)).lastModified());
     }
 
-    // The PDF the queue wrote in this turn, once it is there and no longer grows (empty after 90 s
-    // without one).
-    QString printed() const {
+    // The PDF of a job titled `title` that the queue wrote in this turn, once it is there and no
+    // longer grows (empty after 90 s without one).
+    QString printed(const QString& title) const {
+        const QString prefix = QString(title).replace(QLatin1Char(' '), QLatin1Char('_')) + QLatin1Char('-');
         QString printed;
         qint64 lastSize = -1;
         const QDateTime giveUp = QDateTime::currentDateTime().addSecs(90);
         while (QDateTime::currentDateTime() < giveUp) {
             for (const QString& f : pdfFiles(m_folder)) {
                 const QDateTime written = QFileInfo(QDir(m_folder).filePath(f)).lastModified();
+                if (!f.startsWith(prefix)) continue;
                 if (!m_before.contains(f) || m_before.value(f) != written) printed = QDir(m_folder).filePath(f);
             }
             if (!printed.isEmpty()) {
@@ -88,7 +92,7 @@ TEST_F(ReportFixture, ADirectPrintComesOutOfTheDefaultQueueWithTheReportsText) {
     auto report = openLogbook(manyRows(45, 20));
     report->print();
 
-    const QString printed = turn.printed();
+    const QString printed = turn.printed(QStringLiteral("Laboratory Logbook"));
     ASSERT_FALSE(printed.isEmpty()) << "the queue wrote no PDF into " << folder.toStdString();
     const QString text = pdfText(printed);
     for (const char* expected : {"Laboratory Logbook", "St. Example General Hospital", "Section: S002", "GRAND"})
@@ -129,7 +133,7 @@ TEST_F(ReportFixture, PrintingPagesThreeToFourSendsThoseTwoPagesOnly) {
     report->printPages(3, 4);
     EXPECT_LE(db->rowsFetched, throughPage4 + 1);
 
-    const QString printed = turn.printed();
+    const QString printed = turn.printed(QStringLiteral("Laboratory Logbook"));
     ASSERT_FALSE(printed.isEmpty()) << "the queue wrote no PDF into " << folder.toStdString();
     const QString text = pdfText(printed);
     EXPECT_EQ(text.count(QLatin1Char('\f')), 2) << text.toStdString();

@@ -203,7 +203,7 @@ TEST_F(AssessmentWindow, TheSlipOfEachClientIsRequestedWithItsParameters) {
             w().cmdSave[4]->click();
         });
         ASSERT_EQ(engine->opened.size(), 1u);
-        const CountingReport& r = *engine->opened[0];
+        const support::PrintKeepingReport& r = *engine->opened[0];
         EXPECT_TRUE(r.fileName().endsWith(c.report, Qt::CaseInsensitive)) << r.fileName().toStdString();
         EXPECT_EQ(r.prints, c.prints);
         const QVariantList p = parameters(r);

@@ -3,6 +3,7 @@
 // against saving nothing or the same package twice, and the slip.
 #include "lab/cash/frmAssessmentPackage.h"
 #include "tests/lab/cash/lists_fixture.h"
+#include "tests/support/print_keeping.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,22 +15,6 @@ namespace cashlists {
 namespace {
 
 using lab::frmAssessmentPackage;
-
-// Keeps each report it opens, so that a report printed straight to the printer can still be read.
-class KeepingEngine : public platform::ReportEngine {
-public:
-    explicit KeepingEngine(std::shared_ptr<platform::ReportEngine> inner) : m(std::move(inner)) {}
-    std::vector<std::shared_ptr<platform::Report>> opened;
-    bool exists(const QString& f) const override { return m->exists(f); }
-    std::shared_ptr<platform::Report> open(const QString& f) override {
-        opened.push_back(m->open(f));
-        return opened.back();
-    }
-    platform::ReportViewer* createViewer(QWidget* parent) override { return m->createViewer(parent); }
-
-private:
-    std::shared_ptr<platform::ReportEngine> m;
-};
 
 class PackageTest : public ListsTest {
 protected:
@@ -208,7 +193,7 @@ TEST_F(PackageTest, NoSaveWithoutRowsAndNoSecondSaveOfTheSamePackage) {
 // "Save/&Print" stages the table's lines for the user and prints the slip of the number straight
 // to the printer.
 TEST_F(PackageTest, SaveAndPrintStagesTheLinesAndPrintsTheSlip) {
-    auto engine = std::make_shared<KeepingEngine>(lab::G().reportEngine);
+    auto engine = std::make_shared<support::PrintKeepingEngine>(lab::G().reportEngine);
     lab::G().reportEngine = engine;
     enterPackage("C");
     w().cmdRequestEntry_Click(2);

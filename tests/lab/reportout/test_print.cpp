@@ -3,6 +3,7 @@
 #include "backends/reporting/ReportViewerWidget.h"
 #include "lab/shared/frmReportViewer.h"
 #include "reportout_fixture.h"
+#include "tests/support/print_keeping.h"
 
 #include <QPrinterInfo>
 #include <QToolButton>
@@ -10,60 +11,11 @@
 namespace reportout_test {
 namespace {
 
-// A report of the real engine whose print() is only counted, with the option it was printed under.
-class CountingReport : public platform::Report {
+// The viewer of the report layer itself, so that a preview after a print shows in a real viewer.
+class CountingEngine : public support::PrintKeepingEngine {
 public:
-    explicit CountingReport(std::shared_ptr<platform::Report> inner) : m(std::move(inner)) {}
-    int prints = 0;
-    bool promptingAtPrint = true;
-
-    void print() override {
-        ++prints;
-        promptingAtPrint = m->option(platform::ReportOptions::ParameterPrompting);
-    }
-    QString fileName() const override { return m->fileName(); }
-    QString title() const override { return m->title(); }
-    void setDocumentText(const QString& t) override { m->setDocumentText(t); }
-    QString documentText() const override { return m->documentText(); }
-    void setDatabase(const QString& n) override { m->setDatabase(n); }
-    QString database() const override { return m->database(); }
-    int parameterCount() const override { return m->parameterCount(); }
-    QStringList parameterNames() const override { return m->parameterNames(); }
-    void setParameter(int i, const QVariant& v) override { m->setParameter(i, v); }
-    QVariant parameter(int i) const override { return m->parameter(i); }
-    Report& openSubreport(const QString& n) override { return m->openSubreport(n); }
-    QStringList subreportNames() const override { return m->subreportNames(); }
-    void setOption(const QString& n, bool on) override { m->setOption(n, on); }
-    bool option(const QString& n) const override { return m->option(n); }
-    void exportTo(const QString& p, platform::ExportFormat f) override { m->exportTo(p, f); }
-    int pageCount() override { return m->pageCount(); }
-    int pageCountSoFar() const override { return m->pageCountSoFar(); }
-    bool layoutComplete() const override { return m->layoutComplete(); }
-    bool hasPage(int p) override { return m->hasPage(p); }
-    int layoutMore(int p) override { return m->layoutMore(p); }
-    QSizeF pageSize() const override { return m->pageSize(); }
-    void paintPage(QPainter& painter, int p) override { m->paintPage(painter, p); }
-    platform::RenderedPage renderedPage(int p) override { return m->renderedPage(p); }
-    QString renderedText(int p) override { return m->renderedText(p); }
-    QVector<platform::GroupMark> groupTree() const override { return m->groupTree(); }
-
-private:
-    std::shared_ptr<platform::Report> m;
-};
-
-class CountingEngine : public platform::ReportEngine {
-public:
-    explicit CountingEngine(std::shared_ptr<platform::ReportEngine> inner) : m(std::move(inner)) {}
-    std::shared_ptr<CountingReport> last;
-    bool exists(const QString& f) const override { return m->exists(f); }
-    std::shared_ptr<platform::Report> open(const QString& f) override {
-        last = std::make_shared<CountingReport>(m->open(f));
-        return last;
-    }
+    using PrintKeepingEngine::PrintKeepingEngine;
     platform::ReportViewer* createViewer(QWidget* parent) override { return new reporting::ReportViewerWidget(parent); }
-
-private:
-    std::shared_ptr<platform::ReportEngine> m;
 };
 
 class ReportPrintTest : public ReportOutTest {

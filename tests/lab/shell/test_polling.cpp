@@ -428,6 +428,45 @@ TEST_F(PollingTest, AMinuteOfFlashingRecomputesNoStyle) {
     EXPECT_FALSE(w.cmdCommunication->isHidden());
 }
 
+// Counts the layout work asked of any widget of the program.
+class LayoutRequestCounter : public QObject {
+public:
+    int requests = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::LayoutRequest) ++requests;
+        return false;
+    }
+};
+
+// A minute of the marquee in the idle window: the announcement moves a character a tick, as the
+// user sees it, and no layout of the window is worked out again for it, nor the band under it
+// repainted.
+TEST_F(PollingTest, AMinuteOfTheMarqueeAsksNoLayoutAgain) {
+    frmLABMain& w = loadMain();
+    w.resize(1024, 740);
+    w.show();
+    w.pctAnnouncements->show();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();  // the window settles first
+    ASSERT_FALSE(w.lblTmpAnnounce->text().trimmed().isEmpty());
+    LayoutRequestCounter layouts;
+    qApp->installEventFilter(&layouts);
+    RestyleCounter band;
+    w.pctAnnouncements->installEventFilter(&band);
+    QStringList shown;
+    for (int tick = 0; tick < 600; ++tick) {
+        w.tmrMarquee_Timer();
+        if (tick < 3) shown << w.lblAnnounce->text();
+        if (tick % 10 == 0) QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&layouts);
+    EXPECT_EQ(layouts.requests, 0);
+    EXPECT_EQ(band.paints, 0);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_NE(shown[0], shown[1]);
+    EXPECT_EQ(w.lblAnnounce->size(), w.lblAnnounce->parentWidget()->size()) << "the label fills the band's width";
+}
+
 TEST_F(PollingTest, PendingListButtonsOpenTheListOrTakeTheButtonAway) {
     QPointer<FakePendingList> list = new FakePendingList;
     shell::registerWindowFactory(QStringLiteral("frmPendingList"), [&] { return static_cast<QWidget*>(list.data()); });

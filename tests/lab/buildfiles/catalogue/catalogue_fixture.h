@@ -3,6 +3,8 @@
 // dialogs.
 #pragma once
 
+#include "lab/shared/guardedwindows.h"
+
 #include "backends/qtui/qt_entry_grid.h"
 #include "lab/shared/globals.h"
 #include "tests/lab/shared/doubles.h"
@@ -89,6 +91,14 @@ protected:
                             {{"D102", "MADRIGAL", "TERESITA", 1}});
     }
     void TearDown() override { lab::resetGlobals(); }
+
+    // The window as the Build Files prompt opens it for the signed-in user: its saves hold.
+    template <class W>
+    W* granted(W* window) {
+        lab::GrantWindow(window, {QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("Build File Access Check"),
+                                  user->employeeCode, user->employeeCode});
+        return window;
+    }
 
     // The exam look-up answers with this exam next.
     void pickExam(const QString& code, const QString& name) {

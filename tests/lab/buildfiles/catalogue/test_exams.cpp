@@ -27,6 +27,7 @@ protected:
                             {"MarkupPercentage", 12.5}, {"MaxQty", 2}, {"Detail", 1}, {"HolidayMarkUp", 1},
                             {"EditNurseRequest", "Y"}, {"WholePage", "Y "}, {"LabGrp", "LRA"}});
         w = std::make_unique<lab::frmBuildLabExams>();
+        granted(w.get());
         w->show();
     }
     void load(const QString& code) {

@@ -19,6 +19,7 @@ protected:
         support::insertRows(conn, "Laboratory.tbLab_BuildFormFormats", {"Code", "ValueType", "FormType", "Description", "Active"},
                             {{1, "N", "S", "NUMERIC, SINGLE RESULT", 1}, {2, "", "", "FREE TEXT", 0}});
         w = std::make_unique<lab::frmBuildLabForms>();
+        granted(w.get());
         w->show();
     }
     std::unique_ptr<lab::frmBuildLabForms> w;

@@ -37,6 +37,7 @@ protected:
 
 TEST_F(ProfilesTest, AProfileOfFortyMembersLoadsAndSavesWhole) {
     lab::frmBuildLabProfile w;
+    granted(&w);
     w.show();
     ASSERT_EQ(w.grdFormats->rowCount(), 1);
     EXPECT_EQ(w.txtFormatID->text(), "2003");
@@ -66,6 +67,7 @@ TEST_F(ProfilesTest, AProfileOfFortyMembersLoadsAndSavesWhole) {
 
 TEST_F(ProfilesTest, AFailureAtAnyCommandOfSaveDetailsLeavesTheStoredListAsItWas) {
     lab::frmBuildLabProfile w;
+    granted(&w);
     w.show();
     const int commands = 1 + 1 + 40 + 1;  // begin, delete, the members, commit
     for (int n = 1; n <= commands; ++n) {
@@ -81,6 +83,7 @@ TEST_F(ProfilesTest, AFailureAtAnyCommandOfSaveDetailsLeavesTheStoredListAsItWas
 
 TEST_F(ProfilesTest, TheHeaderIsSavedWithItsKindAndActiveFlag) {
     lab::frmBuildLabProfile w;
+    granted(&w);
     w.show();
     w.cmdAdd->click();
     EXPECT_TRUE(w.fraFormat->isEnabled());
@@ -116,6 +119,7 @@ TEST_F(ProfilesTest, AnInstrumentOrderIsSavedWholeAndReloadsForItsInstrument) {
     support::insertRow(conn, "Laboratory.tbLabInstrumentname",
                        {{"Code", "CA01"}, {"Description", "CHEMISTRY ANALYZER"}, {"SectionID", "CHEM"}});
     lab::frmBuildInstrumentValues w;
+    granted(&w);
     w.show();
     EXPECT_EQ(w.txtProfileName->text(), "LIPID PROFILE");
     ASSERT_EQ(w.cboInstrument->count(), 1);
@@ -157,6 +161,7 @@ TEST_F(ProfilesTest, AFailureAtEachCommandOfTheInstrumentOrderSaveKeepsTheStored
     support::insertRow(conn, "Laboratory.tbLabInstrumentname",
                        {{"Code", "CA01"}, {"Description", "CHEMISTRY ANALYZER"}, {"SectionID", "CHEM"}});
     lab::frmBuildInstrumentValues w;
+    granted(&w);
     w.show();
     w.cmdEdit2->click();
     w.cmdAddInstrument->click();
@@ -215,14 +220,17 @@ TEST_F(ProfilesTest, EscBetweenTwoEntriesClosesTheWindow) {
         return w->isVisible();
     };
     lab::frmBuildLabProfile profiles;
+    granted(&profiles);
     profiles.show();
     ASSERT_FALSE(profiles.cmdDeleteExam->isEnabled());
     EXPECT_FALSE(escape(&profiles)) << "profiles";
     lab::frmBuildInstrumentValues instruments;
+    granted(&instruments);
     instruments.show();
     ASSERT_FALSE(instruments.cmdDeleteExam->isEnabled());
     EXPECT_FALSE(escape(&instruments)) << "instrument values";
     lab::frmBuildLabSection sections;
+    granted(&sections);
     sections.show();
     sections.cmdAddFormat->click();
     ASSERT_TRUE(sections.cmdSaveFormat->isEnabled());

@@ -129,6 +129,7 @@ protected:
                             {{"5042", "P", "1.00", "NR"}});
         user->employeeCode = "MT01";
         w = std::make_unique<lab::frmBuildLabForms>();
+        granted(w.get());
         w->show();
     }
     // Looks the exam up as Enter in the exam code box does; the format look-up answers with the

@@ -6,6 +6,7 @@
 #include "lab/shared/reportout.h"
 #include "platform/reporting.h"
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
+#include "tests/support/print_keeping.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -124,67 +125,10 @@ TEST_F(SamplePrintOutTest, EachSampleShowsItsReportWithTheHeadingAndItsCaption) 
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), int(std::size(cases)) + 1);
 }
 
-// A report of the real engine whose print() keeps what its first page shows instead of reaching a
-// printer (the test machine has none).
-class PrintedReport : public platform::Report {
-public:
-    explicit PrintedReport(std::shared_ptr<platform::Report> inner) : m(std::move(inner)) {}
-    QString printedText;
-    int prints = 0;
-
-    void print() override {
-        ++prints;
-        printedText = m->renderedText(1);
-    }
-    QString fileName() const override { return m->fileName(); }
-    QString title() const override { return m->title(); }
-    void setDocumentText(const QString& t) override { m->setDocumentText(t); }
-    QString documentText() const override { return m->documentText(); }
-    void setDatabase(const QString& n) override { m->setDatabase(n); }
-    QString database() const override { return m->database(); }
-    int parameterCount() const override { return m->parameterCount(); }
-    QStringList parameterNames() const override { return m->parameterNames(); }
-    void setParameter(int i, const QVariant& v) override { m->setParameter(i, v); }
-    QVariant parameter(int i) const override { return m->parameter(i); }
-    Report& openSubreport(const QString& n) override { return m->openSubreport(n); }
-    QStringList subreportNames() const override { return m->subreportNames(); }
-    void setOption(const QString& n, bool on) override { m->setOption(n, on); }
-    bool option(const QString& n) const override { return m->option(n); }
-    void exportTo(const QString& p, platform::ExportFormat f) override { m->exportTo(p, f); }
-    int pageCount() override { return m->pageCount(); }
-    int pageCountSoFar() const override { return m->pageCountSoFar(); }
-    bool layoutComplete() const override { return m->layoutComplete(); }
-    bool hasPage(int p) override { return m->hasPage(p); }
-    int layoutMore(int p) override { return m->layoutMore(p); }
-    QSizeF pageSize() const override { return m->pageSize(); }
-    void paintPage(QPainter& painter, int p) override { m->paintPage(painter, p); }
-    platform::RenderedPage renderedPage(int p) override { return m->renderedPage(p); }
-    QString renderedText(int p) override { return m->renderedText(p); }
-    QVector<platform::GroupMark> groupTree() const override { return m->groupTree(); }
-
-private:
-    std::shared_ptr<platform::Report> m;
-};
-
-class PrintingEngine : public platform::ReportEngine {
-public:
-    explicit PrintingEngine(std::shared_ptr<platform::ReportEngine> inner) : m(std::move(inner)) {}
-    std::shared_ptr<PrintedReport> last;
-    bool exists(const QString& f) const override { return m->exists(f); }
-    std::shared_ptr<platform::Report> open(const QString& f) override {
-        last = std::make_shared<PrintedReport>(m->open(f));
-        return last;
-    }
-    platform::ReportViewer* createViewer(QWidget* parent) override { return m->createViewer(parent); }
-
-private:
-    std::shared_ptr<platform::ReportEngine> m;
-};
-
 // The stool examination's sample goes straight to the printer: what it prints is the report's
 // heading and the demo's stool examination lines.
 TEST_F(SamplePrintOutTest, TheStoolExaminationSampleIsPrintedWithItsLines) {
-    auto engine = std::make_shared<PrintingEngine>(lab::G().reportEngine);
+    auto engine = std::make_shared<support::PrintKeepingEngine>(lab::G().reportEngine);
     lab::G().reportEngine = engine;
     s::PrintSampleStoolExam();
     EXPECT_EQ(platform.dialogs().prompts(), QStringList());

@@ -25,6 +25,7 @@ protected:
     void SetUp() override {
         CatalogueTest::SetUp();
         w = std::make_unique<lab::frmBuildLabSection>();
+        granted(w.get());
         w->show();
     }
     std::unique_ptr<lab::frmBuildLabSection> w;
@@ -98,6 +99,7 @@ protected:
     void SetUp() override {
         CatalogueTest::SetUp();
         w = std::make_unique<lab::frmBuildTAT>();
+        granted(w.get());
         w->show();
     }
     void lookUp(const QString& code) {
@@ -206,6 +208,35 @@ TEST(ExamListReport, ShowsActiveOrAllExamsOfTheDemoHospital) {
     w.close();
     EXPECT_FALSE(w.isVisible());
     lab::resetGlobals();
+}
+
+// The build files are opened behind the Build Files prompt for the user signed in then. When another
+// user has since unlocked the workstation, a save of the window left open stores nothing and says why:
+// through the shared guarded save (sections) and through a window's own command (turnaround time).
+TEST_F(SectionsTest, ASaveAfterAnotherUserUnlockedStoresNothingAndSaysWhy) {
+    w->grdFormats->setCurrentCell(1, 0);  // HEMA
+    w->cmdEditFormat->click();
+    w->txtSectionName->setText("RENAMED BY ANOTHER USER");
+    user->employeeCode = QStringLiteral("RC01");
+    dialogs().answer(MsgResult::OK);
+    w->cmdSaveFormat->click();
+    const QString said = dialogs().lastMessage().prompt;
+    EXPECT_TRUE(said.startsWith("Nothing was saved")) << said.toStdString();
+    EXPECT_TRUE(said.contains("MT01") && said.contains("RC01")) << said.toStdString();
+    EXPECT_EQ(support::rowCount(conn, "Build_File.tbCoLabSection", "LabSection = 'RENAMED BY ANOTHER USER'"), 0);
+    EXPECT_EQ(auditLines("UPDATED SECTION RENAMED BY ANOTHER USER"), 0);
+}
+
+TEST_F(TatTest, ASaveAfterAnotherUserUnlockedStoresNothingAndSaysWhy) {
+    lookUp("1001");
+    w->txtOutHours->setText("3");
+    user->employeeCode = QStringLiteral("RC01");
+    conn->clearCommandLog();
+    dialogs().answer(MsgResult::OK);
+    w->cmdSave->click();
+    EXPECT_TRUE(dialogs().lastMessage().prompt.startsWith("Nothing was saved")) << dialogs().lastMessage().prompt.toStdString();
+    EXPECT_TRUE(support::loggedCalls(conn, "Lab_Save_TAT").isEmpty());
+    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbBuildTAT", "itemid = '1001'"), 0);
 }
 
 }  // namespace

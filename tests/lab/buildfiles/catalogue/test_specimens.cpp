@@ -24,6 +24,7 @@ protected:
         support::insertRow(conn, "Build_File.tbCoLabExam", {{"LabExamID", "2001"}, {"LabExam", "FBS"}, {"SectionID", "CHEM"}});
         support::insertRow(conn, "Build_File.tbCoLabExamSpecimen", {{"LabExamID", "2001"}, {"SpecimenID", "1"}});
         w = std::make_unique<lab::frmBuildSpecimenExam>();
+        granted(w.get());
         w->show();
         w->tabMain->setCurrentIndex(0);
     }

@@ -16,6 +16,7 @@ protected:
     void SetUp() override {
         Base::SetUp();
         w = std::make_unique<Window>();
+        this->granted(w.get());
         w->show();
     }
     void lookUp(const QString& code) {

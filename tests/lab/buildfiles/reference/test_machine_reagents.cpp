@@ -82,6 +82,7 @@ protected:
         lab::G().gobjListDrugs = list;
         lab::G().gobjDrug = record;
         w = std::make_unique<lab::frmBuildReagents>();
+        granted(w.get());
         w->show();
     }
     // Enter in the exam box; the look-up finds the exam, or nothing when `name` is empty.

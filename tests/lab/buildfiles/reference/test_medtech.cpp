@@ -42,6 +42,7 @@ protected:
                              {"E200", "BAUTISTA", "NOEL", "CRUZ", "0040001", "NCB", 0}});
         ASSERT_TRUE(folder.isValid());
         w = std::make_unique<lab::frmBuildMedTech>();
+        granted(w.get());
         w->show();
     }
     QString writePicture(const QString& name, const QByteArray& bytes) {

@@ -47,6 +47,7 @@ protected:
     }
     std::unique_ptr<lab::MicrobeListWindow> open(const Window& k) {
         auto w = k.make();
+        granted(w.get());
         w->show();
         return w;
     }

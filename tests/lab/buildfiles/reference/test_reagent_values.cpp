@@ -35,6 +35,7 @@ protected:
                              {2, "2001", "4", "4.0", "6.0", "", "", "", "", "mmol/L", "mg/dL", "18", 0, "T", "N", "2"},
                              {5, "2002", "4", "53", "115", "62", "115", "53", "97", "umol/L", "mg/dL", "0.0113", 1, "S", "N", "1"}});
         w = std::make_unique<lab::frmBuildReagentValues>();
+        granted(w.get());
         w->show();
     }
     // Looks the exam up by Enter; the list's first record is chosen, which looks its format up.

@@ -1,0 +1,77 @@
+// A report engine for the tests that print: it opens the real engine's reports, keeps each one,
+// and a report's print() keeps what it would print instead of reaching a printer. A test never
+// sends a job to the workstation's print queue, which may be a real printer (or CI's PDF queue,
+// whose own tests tell their job from others by what it holds).
+#pragma once
+
+#include "platform/reporting.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace support {
+
+class PrintKeepingReport : public platform::Report {
+public:
+    explicit PrintKeepingReport(std::shared_ptr<platform::Report> inner) : m(std::move(inner)) {}
+    int prints = 0;
+    // Page 1's text and the parameter-prompting option, as they stood at the last print.
+    QString printedText;
+    bool promptingAtPrint = true;
+
+    void print() override {
+        ++prints;
+        promptingAtPrint = m->option(platform::ReportOptions::ParameterPrompting);
+        printedText = m->renderedText(1);
+    }
+    QString fileName() const override { return m->fileName(); }
+    QString title() const override { return m->title(); }
+    void setDocumentText(const QString& t) override { m->setDocumentText(t); }
+    QString documentText() const override { return m->documentText(); }
+    void setDatabase(const QString& n) override { m->setDatabase(n); }
+    QString database() const override { return m->database(); }
+    int parameterCount() const override { return m->parameterCount(); }
+    QStringList parameterNames() const override { return m->parameterNames(); }
+    void setParameter(int i, const QVariant& v) override { m->setParameter(i, v); }
+    QVariant parameter(int i) const override { return m->parameter(i); }
+    Report& openSubreport(const QString& n) override { return m->openSubreport(n); }
+    QStringList subreportNames() const override { return m->subreportNames(); }
+    void setOption(const QString& n, bool on) override { m->setOption(n, on); }
+    bool option(const QString& n) const override { return m->option(n); }
+    void exportTo(const QString& p, platform::ExportFormat f) override { m->exportTo(p, f); }
+    int pageCount() override { return m->pageCount(); }
+    int pageCountSoFar() const override { return m->pageCountSoFar(); }
+    bool layoutComplete() const override { return m->layoutComplete(); }
+    bool hasPage(int p) override { return m->hasPage(p); }
+    int layoutMore(int p) override { return m->layoutMore(p); }
+    QSizeF pageSize() const override { return m->pageSize(); }
+    void paintPage(QPainter& painter, int p) override { m->paintPage(painter, p); }
+    platform::RenderedPage renderedPage(int p) override { return m->renderedPage(p); }
+    QString renderedText(int p) override { return m->renderedText(p); }
+    QVector<platform::GroupMark> groupTree() const override { return m->groupTree(); }
+
+private:
+    std::shared_ptr<platform::Report> m;
+};
+
+// Every report opened, in order; `last` is the latest.
+class PrintKeepingEngine : public platform::ReportEngine {
+public:
+    explicit PrintKeepingEngine(std::shared_ptr<platform::ReportEngine> inner) : m(std::move(inner)) {}
+    std::vector<std::shared_ptr<PrintKeepingReport>> opened;
+    std::shared_ptr<PrintKeepingReport> last;
+
+    bool exists(const QString& f) const override { return m->exists(f); }
+    std::shared_ptr<platform::Report> open(const QString& f) override {
+        last = std::make_shared<PrintKeepingReport>(m->open(f));
+        opened.push_back(last);
+        return last;
+    }
+    platform::ReportViewer* createViewer(QWidget* parent) override { return m->createViewer(parent); }
+
+private:
+    std::shared_ptr<platform::ReportEngine> m;
+};
+
+}  // namespace support
