@@ -18,6 +18,7 @@
 #include "lab/buildfiles/reference/frmDefaultPatho.h"
 #include "lab/patients/frmAddWalkIn.h"
 #include "lab/patients/frmClearPatient.h"
+#include "lab/reportlaunchers/LauncherTable.h"
 #include "lab/patients/frmInPatientCensus.h"
 #include "lab/patients/frmPatientInfo.h"
 #include "lab/patients/frmProcPosted.h"
@@ -28,9 +29,14 @@
 #include "lab/cash/frmPrepaidRequest.h"
 #include "lab/cash/frmPrintCashComm.h"
 #include "lab/cash/frmVerification.h"
+#include "lab/communications/frmCommunication.h"
 #include "lab/charging/frmChargeSlipVerification.h"
 #include "lab/corrections/frmRequestNumEntry.h"
 #include "lab/corrections/frmRequestStatus.h"
+#include "lab/corrections/frmCancellation.h"
+#include "lab/corrections/frmChangeSpecimen.h"
+#include "lab/latecharges/frmBackLogEntry.h"
+#include "lab/latecharges/frmReceivableEntry.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/OutpatientDisplayerHost.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
@@ -84,6 +90,7 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmWalkInUpdate>();
     shell::registerWindow<lab::frmChargeSlipVerification>();
     shell::registerWindow<lab::frmAssessmentEntry>();
+    shell::registerWindow<lab::frmCommunication>();
     shell::registerWindow<lab::frmListAssessment>();
     shell::registerWindow<lab::frmVerification>();
     shell::registerWindow<lab::frmDischargeNotice>();
@@ -100,65 +107,37 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmRandomEntry>();
     shell::registerWindow<lab::frmResultVerification>();
     shell::registerWindow<lab::frmPatientResultInquiry>();
+    shell::registerWindow<lab::corrections::frmCancellation>();
+    shell::registerWindow<lab::corrections::frmChangeSpecimen>();
+    shell::registerWindow<lab::frmReceivableEntry>();
+    shell::registerWindow<lab::frmBackLogEntry>();
+    lab::reportlaunchers::registerLaunchers();
 }
 
 QStringList namesNotBuiltYet() {
     return {
         // windows
-        QStringLiteral("frmBackLogEntry"),
-        QStringLiteral("frmCancellation"),
         QStringLiteral("frmCashCancellationRequest"),
-        QStringLiteral("frmChangeSpecimen"),
         QStringLiteral("frmRefund"),
         // launchers
         QStringLiteral("report:AssessReport.rpt"),
-        QStringLiteral("report:DOH_Monthly_Report.RPT"),
-        QStringLiteral("report:DailyReport.RPT"),
-        QStringLiteral("report:DailyStatistical.RPT"),
         QStringLiteral("report:DoctorsContribution_NoHeading.rpt"),
-        QStringLiteral("report:LabProfileExams.rpt"),
-        QStringLiteral("report:LabReport_InpatientProcessedRequests.rpt"),
-        QStringLiteral("report:Lab_PhilHealthLogbook.rpt|3"),
-        QStringLiteral("report:Laboratory_Audit.rpt"),
-        QStringLiteral("report:Monthly_Report.RPT"),
         // the menu bar's report tree and the windows of other subsystems it names (main window)
         QStringLiteral("frmAntiBiogram"),
-        QStringLiteral("frmReceivableEntry"),
-        QStringLiteral("report:LabExamWithSpecimen.rpt"),
-        QStringLiteral("report:PendingResults.RPT"),
-        QStringLiteral("report:FinishedResults.RPT"),
-        QStringLiteral("report:CommRequest.rpt|U"),
-        QStringLiteral("report:CommRequest.rpt|A"),
-        QStringLiteral("report:CommRequest.rpt|P"),
-        QStringLiteral("report:CommRequest.rpt|S"),
-        QStringLiteral("report:CommRequest.rpt|R"),
-        QStringLiteral("report:LabReport_TurnAroundTime.RPT"),
-        QStringLiteral("report:LabReport_TurnAroundTimeSummary.RPT"),
         QStringLiteral("report:AdjustmentReport.rpt"),
         QStringLiteral("report:CancellationReport.rpt"),
-        QStringLiteral("report:ResultEntryProfile.rpt"),
-        QStringLiteral("report:ResultNormalValues.rpt"),
         QStringLiteral("report:Reagent Report per Section.rpt"),
         QStringLiteral("report:Reagent Report per Item.rpt"),
-        QStringLiteral("report:Lab_PhilHealthLogbook.rpt|1"),
-        QStringLiteral("report:Lab_PhilHealthLogbook.rpt|2"),
-        QStringLiteral("report:Lab_Report_Electrolytes.rpt"),
         QStringLiteral("report:Lab_MonthlyReport_Detailed.rpt"),
         QStringLiteral("report:Lab_MonthlyReport.rpt"),
-        QStringLiteral("report:LRA_Logbook_In.RPT"),
-        QStringLiteral("report:LRA_Logbook_Out.RPT"),
-        QStringLiteral("report:LRA_Logbook_SummaryIn.RPT"),
-        QStringLiteral("report:LRA_Logbook_SummaryOut.RPT"),
         QStringLiteral("report:Monthly_Report_Summarized.RPT"),
         QStringLiteral("report:IncomeReport_Lab.rpt"),
         QStringLiteral("report:ProcedureCount_Lab.rpt"),
         QStringLiteral("report:DoctorsCommisionReport.rpt"),
         QStringLiteral("report:DoctorsCommisionPaid.rpt"),
-        QStringLiteral("report:Report_SendOuts.RPT"),
         QStringLiteral("report:LabReport_PaidAssessment.rpt"),
         QStringLiteral("report:LabReport_Assessment.rpt"),
         QStringLiteral("report:LabReport_ProfessionalFee.rpt"),
-        QStringLiteral("report:XKZ Report Census.rpt"),
         QStringLiteral("report:LabPrint_MicroBarGraph.rpt"),
         QStringLiteral("report:LabPrint_MicroByAntibiotics.rpt"),
         QStringLiteral("report:LabReportStatistical_PerSection.rpt"),
@@ -166,7 +145,6 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("report:LabReportStatisticalCount_PerSection.rpt"),
         QStringLiteral("report:LabReportStatisticalCount.rpt"),
         QStringLiteral("report:LabReport_Antibiogram_GramDistribution.rpt"),
-        QStringLiteral("report:LogbookReport.rpt"),
         QStringLiteral("report:ComparativeReportOnWorkloadAndIncome_Month.rpt"),
         QStringLiteral("report:ComparativeReportOnWorkloadAndIncome_MonthPatientType.rpt"),
         QStringLiteral("report:ComparativeReportOnWorkloadAndIncome_SectionMonth.rpt"),
@@ -189,12 +167,6 @@ QStringList namesNotBuiltYet() {
         QStringLiteral("report:GraphIncomePerformanceTarget_Department.rpt"),
         QStringLiteral("report:GraphIncomeReport10Years_ MonthYear.rpt"),
         QStringLiteral("report:GraphWorkLoadReport10Years_ MonthYear.rpt"),
-        QStringLiteral("report:LabLogbookABG.rpt"),
-        QStringLiteral("report:LabLogbookStool.rpt"),
-        QStringLiteral("report:Logbook_NVExams.RPT"),
-        QStringLiteral("report:Logbook_ShortForm.RPT"),
-        QStringLiteral("report:LabLogbookUrinalysis.rpt"),
-        QStringLiteral("ShowSampleReport"),
         // the main window's request and tool-bar buttons
         QStringLiteral("frmPendingList"),
         // the nursing communication list of the Results group and menu: the main window's own

@@ -9,6 +9,7 @@
 #include "lab/charging/ChargeSlipNumbers.h"
 #include "lab/shared/globals.h"
 #include "tests/lab/shared/doubles.h"
+#include "platform/settings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,7 @@ const QStringList kExams = {"1001", "1002", "1003", "2001", "2002", "2004", "200
 
 // The tables a posting writes, by database.
 const QList<QPair<QString, QString>> kTables = {{"Laboratory", "tbLabMaster"},
+                                                {"Laboratory", "tbLabLogBook"},
                                                 {"Laboratory", "tbLabBarcode"},
                                                 {"Billing", "tbBillDailyBill"},
                                                 {"Station", "tbNurseLogbook"},
@@ -46,6 +48,8 @@ std::shared_ptr<localdb::LocalConnection> openDemo(const QString& folder = {}) {
 
 // Removes what a posting wrote, so that every round writes into tables of the same size.
 void removeSlips(localdb::LocalConnection& c) {
+    c.execNative(QStringLiteral("DELETE FROM Laboratory.tbLabLogBook WHERE LabMasterID IN "
+                                "(SELECT LabMasterID FROM Laboratory.tbLabMaster WHERE RefNum LIKE 'CB%')"));
     c.execNative(QStringLiteral("DELETE FROM Laboratory.tbLabMaster WHERE RefNum LIKE 'CB%'"));
     c.execNative(QStringLiteral("DELETE FROM Laboratory.tbLabBarcode WHERE ChargeSlip LIKE 'CB%'"));
     c.execNative(QStringLiteral("DELETE FROM Billing.tbBillDailyBill WHERE RefNum LIKE 'CB%'"));
@@ -120,7 +124,8 @@ SlipRows rowsOfOnePosting() {
     if (!r.posted) return out;
     platform::Recordset rs = conn->queryNative(QStringLiteral("SELECT SectionID FROM Laboratory.tbLabBarcode WHERE ChargeSlip = 'CB0L' ORDER BY SectionID"));
     for (; !rs.eof(); rs.moveNext()) out.sections << rs.text(0);
-    out.rowsWritten = 3 * int(kExams.size()) + int(out.sections.size()) + 1;
+    // Per exam: its master row, its laboratory number, its billing charge and its nurse logbook line.
+    out.rowsWritten = 4 * int(kExams.size()) + int(out.sections.size()) + 1;
     return out;
 }
 
@@ -197,6 +202,9 @@ void text(sqlite3_stmt* st, int i, const std::string& s) { sqlite3_bind_text(st,
         "INSERT INTO tbLabMaster (HospNum, IDNum, ItemID, Amount, UserID, PatientType, RoomID, DoctorID, Stat, RefNum, "
         "Quantity, RequestDate, SpecimenID, SectionID, Barcode) VALUES ('0010001', '2612015', ?1, 350, 'RC01', 'I', 'MED101', "
         "'D201', 'N', ?2, 1, '2026-12-07 09:30:00', '02', ?3, ?4)");
+    sqlite3_stmt* labNumber = bare.prepared(
+        "INSERT INTO tbLabLogBook (RequestNum, LabMasterID, LabExamID, SectionID) SELECT '2612-' || printf('%05d', "
+        "LabMasterID), LabMasterID, ItemID, SectionID FROM tbLabMaster WHERE LabMasterID = last_insert_rowid()");
     sqlite3_stmt* bill = bare.prepared(
         "INSERT INTO tbBillDailyBill (HospNum, IDNum, TransDate, RevenueID, ItemID, Quantity, RefNum, Amount, UserID, "
         "RoomID, PatientType, DoctorID, BillingFlag) VALUES ('0010001', '2612015', '2026-12-07 09:30:00', 'LB', ?1, 1, ?2, "
@@ -225,6 +233,7 @@ void text(sqlite3_stmt* st, int i, const std::string& s) { sqlite3_bind_text(st,
         text(master, 3, section);
         text(master, 4, section + slip + "02");
         bare.step(master);
+        bare.step(labNumber);
         text(bill, 1, code);
         text(bill, 2, slip);
         bare.step(bill);
@@ -250,7 +259,7 @@ void writeOnBare(benchmark::State& state, const QString& file) {
         const std::string slip = "CB" + std::to_string(++n) + "L";
         writeBareSlip(bare, shape, slip);
         state.PauseTiming();
-        bare.exec("DELETE FROM tbLabMaster; DELETE FROM tbLabBarcode; DELETE FROM tbBillDailyBill; DELETE FROM tbNurseLogbook; "
+        bare.exec("DELETE FROM tbLabLogBook; DELETE FROM tbLabMaster; DELETE FROM tbLabBarcode; DELETE FROM tbBillDailyBill; DELETE FROM tbNurseLogbook; "
                   "DELETE FROM tbBuild_LogUserUpdate");
         state.ResumeTiming();
     }
@@ -267,10 +276,22 @@ void BM_PostTwentyRowSlip_Disk_BareSqlite(benchmark::State& state) {
 }
 BENCHMARK(BM_PostTwentyRowSlip_Disk_BareSqlite)->Unit(benchmark::kMillisecond);
 
+// The workstation of the run: its clock stands at the stand-in server's.
+class BenchEnvironment : public platform::Environment {
+public:
+    QString userName() const override { return QStringLiteral("LABUSER"); }
+    QString variable(const QString&) const override { return {}; }
+    QString programFolder() const override { return qEnvironmentVariable("LAB_PROGRAM_FOLDER"); }
+    QDateTime now() const override { return QDateTime(QDate(2026, 12, 7), QTime(9, 30)); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // A posting reads the workstation's clock and user.
+    BenchEnvironment environment;
+    platform::setEnvironment(&environment);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

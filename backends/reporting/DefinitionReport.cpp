@@ -94,7 +94,8 @@ bool RunSection::lookup(const QString& key, QString* out) const {
     if (key.startsWith(QLatin1String("param:"))) {
         const int index = def->parameterIndex(key.mid(6));
         if (index < 0) return false;
-        *out = formatCell(report->parameter(index), {});
+        const std::optional<QVariant> value = report->fieldValue(index);
+        *out = value ? formatCell(*value, {}) : QString();
         return true;
     }
     return false;
@@ -493,6 +494,23 @@ void DefinitionReport::setParameter(int index, const QVariant& value) {
     invalidate();
 }
 
+std::optional<QVariant> DefinitionReport::fieldValue(int index) const {
+    if (index < 0 || index >= m_parameters.size()) return std::nullopt;
+    if (!m_def->shortCalls.isEmpty()) {
+        int set = 0;
+        while (set < m_parameters.size() && m_parameters[set]) ++set;
+        bool restUnset = true;
+        for (int i = set; i < m_parameters.size(); ++i) restUnset = restUnset && !m_parameters[i];
+        const auto layout = m_def->shortCalls.constFind(set);
+        if (restUnset && layout != m_def->shortCalls.cend()) {
+            for (int p = 0; p < layout->size(); ++p)
+                if (layout->at(p).compare(m_def->parameters[index], Qt::CaseInsensitive) == 0) return m_parameters[p];
+            return std::nullopt;
+        }
+    }
+    return m_parameters[index];
+}
+
 QVariant DefinitionReport::parameter(int index) const {
     if (index < 0 || index >= m_parameters.size() || !m_parameters[index]) return {};
     return *m_parameters[index];
@@ -537,12 +555,14 @@ std::unique_ptr<RunSection> DefinitionReport::run() const {
         QVariantList params;
         for (const DataArg& arg : def.data.args) {
             switch (arg.kind) {
-            case DataArg::Kind::Parameter:
-                if (!m_parameters[arg.index])
+            case DataArg::Kind::Parameter: {
+                const std::optional<QVariant> value = fieldValue(arg.index);
+                if (!value)
                     throw ReportError(QStringLiteral("The parameter field \"%1\" of the report %2 has no value.")
                                           .arg(def.parameters[arg.index], m_fileName));
-                params << *m_parameters[arg.index];
+                params << *value;
                 break;
+            }
             case DataArg::Kind::DocumentText: params << documentText(); break;
             case DataArg::Kind::Literal: params << arg.value; break;
             }

@@ -87,6 +87,9 @@ public:
 
 private:
     friend struct RunSection;
+    // The value of parameter field `index` as the report reads it: a shorter call's values are
+    // taken by the short call's own order (Definition::shortCalls). Unset: no value.
+    std::optional<QVariant> fieldValue(int index) const;
 
     void invalidate();
     // A new run of the data commands, ready to lay out its first page.

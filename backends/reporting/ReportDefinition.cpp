@@ -123,6 +123,21 @@ std::shared_ptr<Definition> readDefinition(const QJsonObject& o, const QString& 
     if (!def->database.isEmpty() && !platform::reportDatabaseNames().contains(def->database, Qt::CaseInsensitive))
         definitionFault(where, QStringLiteral("unknown database \"%1\".").arg(def->database));
     def->data = dataCommand(*def, o.value(QLatin1String("data")), where);
+    const QJsonObject shortCalls = o.value(QLatin1String("shortCalls")).toObject();
+    for (auto it = shortCalls.begin(); it != shortCalls.end(); ++it) {
+        bool isNumber = false;
+        const int n = it.key().toInt(&isNumber);
+        const QStringList fields = stringList(it.value(), where, QStringLiteral("shortCalls"));
+        if (!isNumber || n <= 0 || n >= def->parameters.size() || fields.size() != n)
+            definitionFault(where, QStringLiteral("a short call \"%1\" must list one field for each of its %1 "
+                                                  "parameters, fewer than the report's.")
+                                       .arg(it.key()));
+        for (const QString& f : fields)
+            if (!f.isEmpty() && def->parameterIndex(f) < 0)
+                definitionFault(where, QStringLiteral("the short call \"%1\" names no parameter field \"%2\".")
+                                           .arg(it.key(), f));
+        def->shortCalls.insert(n, fields);
+    }
 
     const QJsonObject page = o.value(QLatin1String("page")).toObject();
     def->paper = paperSize(page.value(QLatin1String("paper")).toString(), where);

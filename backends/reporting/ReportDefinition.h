@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <QSizeF>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -74,6 +75,10 @@ struct Definition {
     QString grandTotal;  // caption template of the grand total band; empty: none
     bool subreportAtStart = false;  // a sub-report prints before the rows of its parent, else after
     QVector<std::shared_ptr<const Definition>> subreports;
+    // Shorter calls of the same report: a caller that sets exactly N parameters (the first N) gives
+    // them in its own order; entry N names, for each of its positions, the parameter field it fills
+    // ("" for a position the report does not use).
+    QMap<int, QStringList> shortCalls;
 
     int parameterIndex(const QString& nameOrNumber) const;  // -1 when unknown
 };

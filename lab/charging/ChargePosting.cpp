@@ -44,6 +44,13 @@ struct Context {
     QDateTime workstationTime;
 };
 
+// A nurse's row whose master row or billing charge is still missing after the post check's last
+// pass: the slip fails as a whole.
+class PostCheckFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 Money requireAmount(const QString& text) {
     const auto m = Money::parse(vb::Trim(text));
     if (!m) throw std::invalid_argument("Type mismatch");
@@ -97,12 +104,20 @@ QVariant valueOf(const ArgSource& source, const Context& c) {
     case Arg::SectionId: return text(c.item.sectionId);
     case Arg::BillingFlag: return modGlobal::GetExamBillingFlag(QString(), c.item.code);
     case Arg::PatientName: return text(c.header.patientName);
-    case Arg::LineNumber: return c.lineNumber;
+    case Arg::LineNumber: return c.row && c.row->tableRow > 0 ? c.row->tableRow : c.lineNumber;
     case Arg::WorkstationDate: return c.workstationDate;
     case Arg::TransplantText: return QString::number(c.header.transplant);
     case Arg::DialysisText: return QString::number(c.header.dialysis);
     case Arg::OrNumber: return text(c.header.orNumber);
     case Arg::WorkstationDateTime: return c.workstationTime;
+    case Arg::PatientType: return text(c.header.patientType);
+    case Arg::TransplantIndex: return QString::number(c.header.transplantIndex);
+    case Arg::DialysisIndex: return QString::number(c.header.dialysisIndex);
+    case Arg::RequestNumber: return text(c.row->requestNumber);
+    case Arg::RowRemarks: return text(c.row->rowRemarks);
+    case Arg::RepostFee: return QVariant::fromValue(feeOf(c.row->repostFee));
+    case Arg::TypeText: return text(c.row->type);
+    case Arg::RequestingNurse: return text(c.header.requestingNurse);
     }
     return {};
 }
@@ -126,7 +141,7 @@ QString actionableReason(const QString& error) {
 
 // The failure message of the variant, followed by the reason when the user can act on it.
 QString failureText(const PostingVariant& v, const QString& error) {
-    const QString reason = actionableReason(error);
+    const QString reason = v.failureShowsError ? error : actionableReason(error);
     return reason.isEmpty() ? v.failureMessage : v.failureMessage + QStringLiteral("\n\n") + reason;
 }
 
@@ -165,6 +180,7 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
                 if (v.emptyCode == PostingVariant::EmptyCode::EndsRows) break;
                 continue;
             }
+            if (v.skipDelayed && rows[i].delayed) continue;
             // The out-patient posting puts the code search in its search mode for each row it posts.
             if (v.codeSearchMode && G().gobjCodeSearch) G().gobjCodeSearch->setSearchMode(true);
             posted << i;
@@ -220,15 +236,21 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
         ctx.workstationDate = now.date();
         ctx.workstationTime = now.addMSecs(-now.time().msec());
 
-        auto run = [&](Step step, bool member) {
-            const auto& table = member && v.memberCommands.contains(step) ? v.memberCommands : v.commands;
-            const CommandTemplate& t = table[step];
+        auto send = [&](const CommandTemplate& t) {
             QVariantList params;
             params.reserve(t.args.size());
             for (const ArgSource& a : t.args) params << valueOf(a, ctx);
-            c.call(t.procedure, params);
+            if (t.statement) c.execute(t.procedure, params);
+            else c.call(t.procedure, params);
+        };
+        bool reposting = false;  // the post check's re-posts use their own command lists
+        auto run = [&](Step step, bool member) {
+            if (reposting && v.repostCommands.contains(step)) return send(v.repostCommands[step]);
+            const auto& table = member && v.memberCommands.contains(step) ? v.memberCommands : v.commands;
+            send(table[step]);
         };
         QHash<QString, QString> prefixes;  // barcode prefix by section, read once per posting
+        std::function<void()> postCheck;
         auto runSteps = [&](const QVector<Step>& steps, bool member, const std::function<void()>& members) {
             for (Step s : steps) {
                 switch (s) {
@@ -241,24 +263,76 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
                 }
                 case Step::ProfileMembers: members(); break;
                 case Step::ReaderFee: {
-                    const bool due = v.readerFeeWhen == PostingVariant::ReaderFeeWhen::ReaderCode
-                                         ? !ctx.row->readerCode.isEmpty()
-                                         : ctx.fee > Money();
+                    bool due = false;
+                    switch (v.readerFeeWhen) {
+                    case PostingVariant::ReaderFeeWhen::ReaderCode: due = !ctx.row->readerCode.isEmpty(); break;
+                    case PostingVariant::ReaderFeeWhen::FeeAboveZero: due = ctx.fee > Money(); break;
+                    case PostingVariant::ReaderFeeWhen::ReaderAndFeeAboveZero:
+                        due = ctx.fee > Money() && !vb::Trim(ctx.row->readerCode).isEmpty();
+                        break;
+                    }
                     if (due) run(s, member);
                     break;
                 }
+                case Step::NurseAcknowledge:
+                    if (ctx.row->nurseRow) run(s, member);
+                    break;
+                case Step::PostCheck:
+                    if (ctx.row->nurseRow) postCheck();
+                    break;
                 default: run(s, member);
                 }
             }
         };
 
+        // Counts the current row's master row and billing charge and re-posts what is missing.
+        postCheck = [&] {
+            const QString id = vb::Trim(header.idNumber);
+            const QString bills = modGlobal::HasNumericSuffix(id) ? QStringLiteral("BILLING..tbBillDailyBill")
+                                                                  : QStringLiteral("BILLING..tbBillOPDailyOut");
+            const QVariantList keys = {id, vb::Trim(ctx.chargeSlip), vb::Trim(ctx.item.code)};
+            auto masters = [&] {
+                return c.query(QStringLiteral("select count(*) as ReqCount from laboratory..tbLabMaster where IDNum = ? "
+                                              "and RefNum = ? and ItemID = ?"),
+                               keys)
+                    .value(QStringLiteral("ReqCount"))
+                    .toInt();
+            };
+            auto charges = [&] {
+                return c.query(QStringLiteral("select count(*) as BReqCount from %1 where IDNum = ? and RefNum = ? and "
+                                              "ItemID = ?")
+                                   .arg(bills),
+                               keys)
+                    .value(QStringLiteral("BReqCount"))
+                    .toInt();
+            };
+            auto repost = [&](const QVector<Step>& steps) {
+                reposting = true;
+                runSteps(steps, false, {});
+                reposting = false;
+            };
+            int master = 0, charge = 0;
+            for (int pass = 0; pass < v.postCheckPasses; ++pass) {
+                if (masters() == 0) repost(v.repostMasterSteps);
+                if (charges() == 0) repost(v.repostBillingSteps);
+                master = masters();
+                charge = charges();
+                if (master != 0 && charge != 0) return;
+            }
+            throw PostCheckFailure(QStringLiteral("Saving of Request: %1 is not successful. Please try again.")
+                                       .arg(ctx.row->description)
+                                       .toStdString());
+        };
+
         platform::Transaction tx(c);
+        for (const CommandTemplate& t : v.openingCommands) send(t);
         for (int i = 0; i < rows.size(); ++i) {
             const SlipRow& r = rows[i];
             if (endsHere(r)) {
                 if (v.emptyCode == PostingVariant::EmptyCode::EndsRows) break;
                 continue;
             }
+            if (v.skipDelayed && r.delayed) continue;
             ctx.row = &r;
             ctx.lineNumber = i;
             ctx.fee = feeOf(r.fee);
@@ -297,18 +371,25 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
                 ctx.item = rowItem;
             });
         }
-        if (v.auditAt == PostingVariant::AuditAt::BeforeCommit)
+        if (v.auditAt == PostingVariant::AuditAt::BeforeCommit && !v.auditPrefix.isEmpty())
             modGlobal::LogUserAction(ctx.user, v.auditPrefix + result.chargeSlip);
+        if (v.auditAt == PostingVariant::AuditAt::InTransaction)
+            c.call(QString::fromLatin1(modGlobal::kAuditProcedure),
+                   modGlobal::AuditArguments(ctx.user, v.auditPrefix + result.chargeSlip));
         tx.commit();
         result.posted = true;
         // Swallows its own failure: the committed posting stands and is reported saved.
-        if (v.auditAt == PostingVariant::AuditAt::AfterCommit)
+        if (v.auditAt == PostingVariant::AuditAt::AfterCommit && !v.auditPrefix.isEmpty())
             modGlobal::LogUserAction(ctx.user, v.auditPrefix + result.chargeSlip);
     } catch (const std::exception& e) {
         result.error = QString::fromUtf8(e.what());
         if (auto* d = dynamic_cast<const platform::DatabaseError*>(&e)) result.error = d->description();
         qDebug() << "Charge posting failed:" << result.error;
-        platform::msgBox(failureText(v, result.error), platform::MsgButtons::OK, platform::MsgIcon::Critical, v.failureTitle);
+        // A row the post check could not complete is named, so the user knows what to charge again.
+        const QString text = dynamic_cast<const PostCheckFailure*>(&e)
+                                 ? v.failureMessage + QStringLiteral("\n\n") + result.error
+                                 : failureText(v, result.error);
+        platform::msgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical, v.failureTitle);
     }
     return result;
 }
@@ -493,6 +574,78 @@ PostingVariant PostingVariant::cashPaidRequest() {
     v.auditPrefix = QStringLiteral("SAVE ASSESSMENT ");
     v.auditAt = AuditAt::BeforeCommit;
     // A failing command rolls the whole request back and says so.
+    v.failureMessage = QStringLiteral("Unable to Save Data!");
+    v.failureTitle = QStringLiteral("Save Error");
+    return v;
+}
+
+// ---- late charges and manual back-log requests
+
+PostingVariant PostingVariant::lateCharge() {
+    PostingVariant v;
+    v.name = QStringLiteral("Late charge");
+    v.singleSteps = {Step::MasterRow, Step::BillingCharge, Step::ReaderFee, Step::NurseLogbook};
+    v.profileSteps = {Step::ProfileMembers, Step::BillingCharge, Step::ReaderFee, Step::NurseLogbook};
+    v.memberSteps = {Step::MasterRow};
+    // 21 values; a member's amount, quantity, specimen and profile code come from the member item.
+    v.commands[Step::MasterRow] = {
+        kMaster,
+        {a(Arg::HospitalNumber, T), a(Arg::IdNumber, T), a(Arg::ExamCode, T), a(Arg::Amount), a(Arg::User),
+         a(Arg::PatientType), a(Arg::Room, T), a(Arg::DoctorCode), a(Arg::Stat), a(Arg::ChargeSlip, T),
+         a(Arg::Quantity), a(Arg::RequestDate), a(Arg::Empty), a(Arg::TransplantText), a(Arg::DialysisText),
+         a(Arg::Specimen), a(Arg::Empty), a(Arg::ProfileCode), a(Arg::ReaderCode), a(Arg::Fee), a(Arg::Empty)}};
+    const QVector<ArgSource> head = {a(Arg::HospitalNumber, T), a(Arg::IdNumber, T), a(Arg::RequestDate)};
+    const QVector<ArgSource> who = {a(Arg::User), a(Arg::Room, T), a(Arg::PatientType), a(Arg::DoctorCode),
+                                    a(Arg::BillingFlag), a(Arg::StudyId, T)};
+    v.commands[Step::BillingCharge] = {
+        kBilling, head + QVector<ArgSource>{k(QStringLiteral("LB")), a(Arg::ExamCode, T), a(Arg::Quantity),
+                                            a(Arg::ChargeSlip), a(Arg::Amount)} + who};
+    // The reader's fee is charged under "MD", whoever the reader is.
+    v.commands[Step::ReaderFee] = {
+        kBilling, head + QVector<ArgSource>{k(QStringLiteral("MD")), a(Arg::ReaderCode, T), k(QStringLiteral("1")),
+                                            a(Arg::ChargeSlip), a(Arg::Fee)} + who};
+    v.commands[Step::NurseLogbook] = {
+        kLogbook,
+        {a(Arg::HospitalNumber, T), a(Arg::IdNumber, T), a(Arg::ExamCode), k(QStringLiteral("0")),
+         k(QStringLiteral("1")), a(Arg::RequestDate), a(Arg::Empty), a(Arg::User), a(Arg::ChargeSlip), a(Arg::Empty),
+         a(Arg::PatientType), a(Arg::Stat), a(Arg::Specimen), a(Arg::TransplantText), a(Arg::DialysisText)}};
+    v.sectionFrom = SectionFrom::ExamRecord;
+    v.memberAmount = MemberAmount::ProfFeeE;
+    v.memberQuantity = MemberQuantity::One;
+    v.memberSpecimen = MemberSpecimen::Own;
+    v.readerFeeWhen = ReaderFeeWhen::ReaderCode;
+    v.emptyCode = EmptyCode::EndsRows;
+    v.auditPrefix = QStringLiteral("RECEIVABLE ENTRY ");
+    v.auditAt = AuditAt::BeforeCommit;
+    return v;
+}
+
+PostingVariant PostingVariant::manualBacklog() {
+    PostingVariant v;
+    v.name = QStringLiteral("Manual back-log request");
+    v.singleSteps = {Step::MasterRow};
+    v.profileSteps = {Step::ProfileMembers};
+    v.memberSteps = {Step::MasterRow};
+    // 25 values under the bare name; the member's list indexes stand as the lists hold them.
+    auto master = [](Arg transplant, Arg dialysis) {
+        return CommandTemplate{
+            QStringLiteral("LAB_AppendLabMaster"),
+            {a(Arg::HospitalNumber), a(Arg::IdNumber), a(Arg::ExamCode), a(Arg::Amount), a(Arg::User), a(Arg::Empty),
+             a(Arg::Room), a(Arg::DoctorCode, T), a(Arg::Stat), a(Arg::ChargeSlip), a(Arg::Quantity),
+             a(Arg::RequestDate), a(Arg::Empty), a(transplant), a(dialysis), a(Arg::Specimen), a(Arg::Empty),
+             a(Arg::ProfileCode), a(Arg::ReaderCode), a(Arg::Fee), a(Arg::DoctorName), a(Arg::Empty), a(Arg::Empty),
+             a(Arg::ForwardService), a(Arg::OrNumber)}};
+    };
+    v.commands[Step::MasterRow] = master(Arg::TransplantText, Arg::DialysisText);
+    v.memberCommands[Step::MasterRow] = master(Arg::TransplantIndex, Arg::DialysisIndex);
+    v.sectionFrom = SectionFrom::ExamRecord;
+    v.memberAmount = MemberAmount::RateE;
+    v.memberQuantity = MemberQuantity::RowQuantity;
+    v.memberSpecimen = MemberSpecimen::FixedElseRow;
+    v.emptyCode = EmptyCode::EndsRows;
+    v.auditPrefix = QStringLiteral("SAVE MANUAL REQUEST  ");
+    // The window writes its audit line inside its transaction: without it nothing stands.
+    v.auditAt = AuditAt::InTransaction;
     v.failureMessage = QStringLiteral("Unable to Save Data!");
     v.failureTitle = QStringLiteral("Save Error");
     return v;

@@ -42,6 +42,13 @@ struct SlipHeader {
     int forwardService = 0;     // check-box value
     QString patientName;        // the patient name box (cash assessments)
     QString orNumber;           // the official receipt of a paid cash request
+    QString patientType;        // the visit's patient type: "I" or "O" where the window works it out per
+                                // patient (late charges), the request's own (communication postings)
+    // The list indexes as the lists hold them, -1 when nothing is chosen (a manual request's
+    // profile members carry them so).
+    int transplantIndex = 0;
+    int dialysisIndex = 0;
+    QString requestingNurse{};  // the nurse who sent the request (request-form staging)
 };
 
 // One exam row as the grid holds it: the texts of its cells.
@@ -55,6 +62,13 @@ struct SlipRow {
     QString readerCode;   // column 10
     QString fee;          // column 12: empty reads as 0
     QString sectionId;    // column 13
+    // The ward communication tables.
+    bool delayed = false;     // column 0 holds the delay marker ">>>"
+    bool nurseRow = false;    // the row came from the nurse's request: it is acknowledged and checked
+    QString requestNumber{};    // column 16: the nurse request number
+    QString rowRemarks{};       // column 10: the request row's remarks
+    QString repostFee{};        // the reader's fee a re-post of the master row carries (empty: 0)
+    int tableRow = 0;         // the row's number in its table (1 ..); 0 counts by position
 };
 
 // One value of a command's argument list.
@@ -66,6 +80,10 @@ enum class Arg {
     // cash assessments and paid cash requests
     PatientName, LineNumber, WorkstationDate, TransplantText, DialysisText, OrNumber,
     WorkstationDateTime,  // the workstation's date and time when the posting began (package assessments)
+    PatientType,          // the header's patient type letter
+    TransplantIndex, DialysisIndex,  // the header's list indexes as they stand
+    // ward communications
+    RequestNumber, RowRemarks, RepostFee, TypeText, RequestingNurse,
 };
 struct ArgSource {
     Arg arg = Arg::Empty;
@@ -73,8 +91,9 @@ struct ArgSource {
     QVariant constant;  // for Arg::Const
 };
 struct CommandTemplate {
-    QString procedure;
+    QString procedure;  // a procedure's name, or the text of a statement
     QVector<ArgSource> args;
+    bool statement = false;  // `procedure` is a statement run with execute
 };
 
 // What the engine does for a row or a member, in order.
@@ -89,6 +108,14 @@ enum class Step {
     ProfileMembers,     // the member steps for each member of the profile
     AssessmentLine,     // LAB_AssessmentEntry: one line of an unpaid cash assessment
     PaidRequestMark,    // Lab_UpdateCashCommunicationFile: the paid request of the receipt is processed
+    // ward communications
+    NurseAcknowledge,   // lab_updatenurse: the nurse's row is charged (nurse rows only)
+    PostCheck,          // the row's master row and billing charge are counted and re-posted (nurse rows only)
+    NurseRevoke,        // lab_updatenurse_Revoke: the nurse's row is revoked
+    CashCommunication,  // lab_updatecashcommunication: the cash-mode line of an added exam
+    StagedSlipLine,     // lab_savechargeslip2: one staged charge-slip line
+    RequestFormLine,    // Lab_SaveRequestForm: one staged request-form row
+    MarkPrinted,        // the nurse's row is marked printed
 };
 
 struct PostingVariant {
@@ -98,23 +125,37 @@ struct PostingVariant {
     QVector<Step> memberSteps;   // each member of a profile
     QMap<Step, CommandTemplate> commands;
     QMap<Step, CommandTemplate> memberCommands;  // overrides of `commands` for a member
+    // Run once inside the transaction, before the first row (a staging clears the user's old rows).
+    QVector<CommandTemplate> openingCommands;
+
+    // The post check of a nurse's row: after the row's steps it counts the row's master row and
+    // billing charge and re-posts what is missing, up to `postCheckPasses` times. A row still missing
+    // either after the last pass fails the whole slip, which is rolled back: a slip is all or nothing.
+    QVector<Step> repostMasterSteps;
+    QVector<Step> repostBillingSteps;
+    QMap<Step, CommandTemplate> repostCommands;  // overrides of `commands` for a re-post
+    int postCheckPasses = 4;
 
     enum class SectionFrom { ExamRecord, RowColumn } sectionFrom = SectionFrom::ExamRecord;
     enum class MemberAmount { ProfFeeE, RateE } memberAmount = MemberAmount::ProfFeeE;
     enum class MemberQuantity { One, RowQuantity } memberQuantity = MemberQuantity::One;
     enum class MemberSpecimen { Own, FixedElseRow } memberSpecimen = MemberSpecimen::Own;
-    enum class ReaderFeeWhen { ReaderCode, FeeAboveZero } readerFeeWhen = ReaderFeeWhen::ReaderCode;
+    enum class ReaderFeeWhen { ReaderCode, FeeAboveZero, ReaderAndFeeAboveZero } readerFeeWhen = ReaderFeeWhen::ReaderCode;
     enum class EmptyCode { EndsRows, Skipped } emptyCode = EmptyCode::EndsRows;
     // Whether a row whose amount is not above zero is posted or passed over.
     enum class ZeroAmount { Posted, Skipped } zeroAmount = ZeroAmount::Posted;
     bool codeSearchMode = false;  // sets the code search's SearchMode for each row posted
+    bool skipDelayed = false;     // a row carrying the delay marker is passed over
 
-    QString auditPrefix;  // the audit line: prefix & charge-slip number
+    QString auditPrefix;  // the audit line: prefix & charge-slip number; empty: no audit line
     // Where the audit line stands. Before the commit it is part of the posting's transaction; after
     // it, a lost audit line leaves the committed posting reported as saved.
-    enum class AuditAt { BeforeCommit, AfterCommit } auditAt = AuditAt::BeforeCommit;
+    // InTransaction: part of the transaction like BeforeCommit, but a failed audit line fails the
+    // posting, which is rolled back (a save whose audit line is part of what it must write).
+    enum class AuditAt { BeforeCommit, AfterCommit, InTransaction } auditAt = AuditAt::BeforeCommit;
     QString failureMessage = QStringLiteral("Error encountered while saving data!");
     QString failureTitle = QStringLiteral("Save Error");
+    bool failureShowsError = false;  // the failure message is followed by the error's description
 
     static PostingVariant inpatient();
     static PostingVariant outpatient();
@@ -122,6 +163,11 @@ struct PostingVariant {
     // as charges against its official receipt.
     static PostingVariant cashAssessment();
     static PostingVariant cashPaidRequest();
+    // The late charge of a billed admission under a number of the series for all workstations.
+    static PostingVariant lateCharge();
+    // A back-log request typed from a paper slip, for result entry only: master rows under the
+    // manual request key, no charges.
+    static PostingVariant manualBacklog();
 };
 
 struct PostingResult {

@@ -60,6 +60,46 @@ EntryRules EntryRules::outpatient() {
     return r;
 }
 
+// The late-charge window: an admission whose bill is made, priced by its room class from RateA to
+// RateG, surcharged as an in-patient, after hours from 17:00.
+EntryRules EntryRules::lateCharge() {
+    EntryRules r;
+    r.patientType = QStringLiteral("I");
+    r.closingHour = 16;
+    r.columns = 15;
+    r.backtickInGrid = false;
+    r.saveCheckColumn = col::Qty;
+    r.enteredToCode = {2, 4, 8, 9, 13};
+    r.basePrice = BasePrice::RateTable;
+    r.rateLetters = QStringLiteral("ABCDEFG");
+    r.otherClassAtRateA = true;
+    r.specialHmoClient = true;
+    r.readerAtAdd = false;
+    r.afterHoursFromClock = true;
+    r.rowOwnExam = true;
+    r.statAnswerTypeChange = true;
+    r.specimenKeepsAmount = true;
+    return r;
+}
+
+// The manual request window: rates A to D only (any other class 0), surcharged as an out-patient,
+// after hours from 19:00; quantities as typed, the Amount checked before a save.
+EntryRules EntryRules::manualBacklog() {
+    EntryRules r = lateCharge();
+    r.patientType = QStringLiteral("O");
+    r.closingHour = 18;
+    r.saveCheckColumn = col::Amount;
+    r.enteredToCode = {2, 4, 8};
+    r.rateLetters = QStringLiteral("ABCD");
+    r.otherClassAtRateA = false;
+    r.specialHmoClient = false;
+    r.lockAmountAtAdd = true;
+    r.quantityDecimals = true;
+    r.zeroOpenPriceOnQuantity = true;
+    r.groupedChangeTotal = true;
+    return r;
+}
+
 ExamGrid::ExamGrid(platform::EntryGrid& grid, EntryRules rules, EntryHooks hooks)
     : m_grid(grid), m_rules(std::move(rules)), m_hooks(std::move(hooks)) {}
 
@@ -105,6 +145,7 @@ QString ExamGrid::totalCaption(bool withFees) const {
     const int last = m_grid.Rows() - 1;
     Money sum = m_grid.ColumnTotal(col::Amount, 1, last);
     if (withFees) sum += m_grid.ColumnTotal(col::Fee, 1, last);
+    if (m_rules.groupedChangeTotal) return QStringLiteral("P ") + vb::Format(sum, QStringLiteral("##,###.00"));
     return MarkUpEngine::totalCaption(sum, MarkUpVariant::TotalFormat::Regional);
 }
 
@@ -136,12 +177,18 @@ bool ExamGrid::ApplyQuantityRule() {
         reset();
         return false;
     }
-    if (cell.contains(u'.') || vb::Val(cell) <= 0) {
+    if (!m_rules.quantityDecimals && (cell.contains(u'.') || vb::Val(cell) <= 0)) {
         platform::msgBox(QStringLiteral("Invalid quantity value!"), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
         reset();
         return true;
     }
-    if (vb::Val(cell) > m_state.maxQty) {
+    int maxQty = m_state.maxQty;
+    if (m_rules.rowOwnExam) {
+        clsLoadExam& rec = gobjLoadExam();
+        rec.LoadExam(m_grid.Get_CellText(r, col::Code));
+        maxQty = int(vb::Val(rec.MaxQty()));
+    }
+    if (vb::Val(cell) > maxQty) {
         platform::msgBox(QStringLiteral("Quantity entered exceeded maximum value!\r\nQuantity will be changed to 1.\r\n"
                                         "Please double check quantity entry."),
                          platform::MsgButtons::OK, platform::MsgIcon::Critical, QStringLiteral("Invalid Quantity Entry"));
@@ -184,7 +231,9 @@ void ExamGrid::CellKeyPress(int& keyAscii) {
         }
         break;
     case col::ReaderName:
-        if (m_pricing) m_pricing->SetReader(m_grid.Get_CellText(r, col::ReaderName), m_state.currentExam);
+        if (m_pricing)
+            m_pricing->SetReader(m_grid.Get_CellText(r, col::ReaderName),
+                                 m_rules.rowOwnExam ? m_grid.Get_CellText(r, col::Code) : m_state.currentExam);
         break;
     case col::ItemPrice: {
         if (m_grid.Get_CellText(r, col::PriceOpen) != QLatin1String("Y")) break;
@@ -192,8 +241,11 @@ void ExamGrid::CellKeyPress(int& keyAscii) {
         if (m_grid.Get_CellText(r, col::Type) != QLatin1String("STAT")) m_grid.setCellText(r, col::Price, item);
         else
             m_grid.setCellText(r, col::Price,
-                               columns::shortNumber(modGlobal::ApplyExamMarkup(number(item), m_state.currentExam)));
-        const Money amount = number(m_grid.Get_CellText(r, col::Price)) * qint64(vb::Val(m_grid.Get_CellText(r, col::Qty)));
+                               columns::shortNumber(modGlobal::ApplyExamMarkup(
+                                   number(item), m_rules.rowOwnExam ? m_grid.Get_CellText(r, col::Code) : m_state.currentExam)));
+        const Money amount = m_rules.quantityDecimals
+                                 ? number(m_grid.Get_CellText(r, col::Price)) * number(m_grid.Get_CellText(r, col::Qty))
+                                 : number(m_grid.Get_CellText(r, col::Price)) * qint64(vb::Val(m_grid.Get_CellText(r, col::Qty)));
         m_grid.setCellText(r, col::Amount, priceText(amount));
         if (m_hooks.setBatchTotal)
             m_hooks.setBatchTotal(QStringLiteral("P ") +
@@ -201,6 +253,10 @@ void ExamGrid::CellKeyPress(int& keyAscii) {
         break;
     }
     case col::Qty: {
+        if (m_rules.basePrice == EntryRules::BasePrice::RateTable) {
+            PlainQuantityRule();
+            break;
+        }
         const bool told = ApplyQuantityRule();
         const qint64 q = qint64(vb::Val(m_grid.Get_CellText(r, col::Qty)));
         m_grid.setCellText(r, col::Amount, priceText(number(m_grid.Get_CellText(r, col::Price)) * q));
@@ -261,8 +317,32 @@ void ExamGrid::LoadSpecimens(const QString& examCode, const QString& filter) {
     if (m_hooks.showSpecimens) m_hooks.showSpecimens(items);
 }
 
+void ExamGrid::PlainQuantityRule() {
+    const int r = m_grid.Row();
+    const bool told = ApplyQuantityRule();
+    const QString qty = m_grid.Get_CellText(r, col::Qty);
+    const Money price = number(m_grid.Get_CellText(r, col::Price));
+    const Money amount = m_rules.quantityDecimals ? price * number(qty) : price * qint64(vb::Val(qty));
+    m_grid.setCellText(r, col::Amount, priceText(amount));
+    m_grid.setCol(col::Qty);
+    if (m_hooks.setBatchTotal)
+        m_hooks.setBatchTotal(QStringLiteral("P ") +
+                              vb::Format(m_grid.ColumnTotal(col::Amount, 1, m_grid.Rows() - 1), QStringLiteral("0.00")));
+    // An open price is typed anew for the new quantity.
+    if (m_rules.zeroOpenPriceOnQuantity && m_grid.Get_CellText(r, col::PriceOpen) == QLatin1String("Y"))
+        for (int c : {col::Amount, col::Price, col::ItemPrice}) m_grid.setCellText(r, c, QStringLiteral("0.00"));
+    if (told) m_grid.setCol(col::Specimen);
+}
+
 void ExamGrid::SpecimenKey(int keyAscii, const QString& code, const QString& description) {
     const int r = m_grid.Row();
+    if (m_rules.specimenKeepsAmount) {
+        // The pick changes no price: Amount stays Price x Qty, and Qty stays as typed.
+        const QString qty = m_grid.Get_CellText(r, col::Qty);
+        const Money price = number(m_grid.Get_CellText(r, col::Price));
+        m_grid.setCellText(r, col::Amount,
+                           priceText(m_rules.quantityDecimals ? price * number(qty) : price * qint64(vb::Val(qty))));
+    }
     // The Amount stays Price x Qty plus mark-ups: the pick changes no price.
     if (m_hooks.initMarkUps) m_hooks.initMarkUps();
     m_grid.setCol(col::Qty);
@@ -300,6 +380,19 @@ RowPricing::RowPricing(ExamGrid& grid, EntryHooks hooks) : m_grid(grid), m_hooks
 Money RowPricing::BasePrice(const platform::Record& exam, const QString& examId) {
     const EntryRules& rules = m_grid.rules();
     const QString id = vb::Trim(m_hooks.idNumber ? m_hooks.idNumber() : QString());
+    if (rules.basePrice == EntryRules::BasePrice::RateTable) {
+        const QString roomClass = vb::Trim(m_hooks.roomClass ? m_hooks.roomClass() : QString());
+        Money base;
+        if (roomClass.size() == 1 && rules.rateLetters.contains(roomClass))
+            base = Money::fromVariant(exam.value(QStringLiteral("Rate") + roomClass));
+        else if (rules.otherClassAtRateA)
+            base = Money::fromVariant(exam.value(QStringLiteral("RateA")));
+        if (rules.specialHmoClient && G().gstrClientName == QLatin1String("KQZLH")) {
+            const QString hmo = modGlobal::GetSpecialHmoCode(id);
+            if (!hmo.isEmpty()) base = modGlobal::GetSpecialHmoRate(examId, hmo);
+        }
+        return base;
+    }
     platform::Recordset cls = db().call(QStringLiteral("Lab_CheckClassification"), {examId});
     Money base;
     if (rules.basePrice == EntryRules::BasePrice::RoomClass) {
@@ -382,6 +475,8 @@ void RowPricing::AddExam(const QString& text) {
         if (stat == QLatin1String("Y")) {
             g.setCellText(r, col::Type, QStringLiteral("STAT"));
             price = base.rounded(2);
+            // Priced at its plain rate: the row's re-pricing starts from Item Price.
+            if (rules.afterHoursFromClock) g.setRowTag(r, false);
         } else {
             if (stat == QLatin1String("N")) g.setCellText(r, col::Type, QStringLiteral("ROUTINE"));
             if (rules.statOnSurcharge && G().gblnSurchargeApplied && G().gblnStatOnSurcharge)
@@ -390,32 +485,35 @@ void RowPricing::AddExam(const QString& text) {
     }
     if (m_hooks.statTicked && m_hooks.statTicked()) g.setCellText(r, col::Type, QStringLiteral("STAT"));
     if (isNumber(g.Get_CellText(r, col::Price)) && m_hooks.initMarkUps) m_hooks.initMarkUps();
-    st.afterHours = G().gblnSurchargeApplied;
+    if (!rules.afterHoursFromClock) st.afterHours = G().gblnSurchargeApplied;
     g.setCellText(r, col::Price, priceText(price));
     g.setCellText(r, col::Amount, priceText(price));
     if (m_hooks.initMarkUps) m_hooks.initMarkUps();
-    g.setCol(rules.flagsAtStart ? col::Code : col::Exam);
+    if (rules.lockAmountAtAdd) g.LockColumn(col::Amount);
+    g.setCol(rules.flagsAtStart || rules.lockAmountAtAdd ? col::Code : col::Exam);
 
     clsLoadExam& rec = gobjLoadExam();
     rec.LoadExam(examId);
-    st.pathoSelection = rec.PathoSelection();
     st.maxQty = int(vb::Val(rec.MaxQty()));
-    if (rec.WithPF()) {
-        g.setCellText(r, col::Reader, rec.ProfID1());
-        if (!rec.ProfID1().isEmpty()) SetReader(rec.ProfID1(), examId);
-        g.UnlockColumn(col::ReaderName);
-    } else {
-        g.LockColumn(col::ReaderName);
+    if (rules.readerAtAdd) {
+        st.pathoSelection = rec.PathoSelection();
+        if (rec.WithPF()) {
+            g.setCellText(r, col::Reader, rec.ProfID1());
+            if (!rec.ProfID1().isEmpty()) SetReader(rec.ProfID1(), examId);
+        }
+        // SetReader may have loaded another exam record: read the fees of this one.
+        rec.LoadExam(examId);
+        if (rules.fee == EntryRules::Fee::RoomClass) {
+            const QString roomClass = vb::Trim(m_hooks.roomClass ? m_hooks.roomClass() : QString());
+            const Money fee =
+                roomClass.size() == 1 && roomClass[0] >= u'A' && roomClass[0] <= u'E' ? rec.profFee(roomClass[0]) : Money();
+            g.setCellText(r, col::Fee, columns::shortNumber(fee));
+        } else {
+            g.setCellText(r, col::Fee, rec.ProfFeeA());
+        }
     }
-    // SetReader may have loaded another exam record: read the fees of this one.
-    rec.LoadExam(examId);
-    if (rules.fee == EntryRules::Fee::RoomClass) {
-        const QString roomClass = vb::Trim(m_hooks.roomClass ? m_hooks.roomClass() : QString());
-        const Money fee = roomClass.size() == 1 && roomClass[0] >= u'A' && roomClass[0] <= u'E' ? rec.profFee(roomClass[0]) : Money();
-        g.setCellText(r, col::Fee, columns::shortNumber(fee));
-    } else {
-        g.setCellText(r, col::Fee, rec.ProfFeeA());
-    }
+    if (rec.WithPF()) g.UnlockColumn(col::ReaderName);
+    else g.LockColumn(col::ReaderName);
     if (rec.OpenProfFee()) g.UnlockColumn(col::Fee);
     else g.LockColumn(col::Fee);
     if (rec.OpenQuantity()) g.UnlockColumn(col::Qty);
@@ -429,9 +527,41 @@ void RowPricing::AddExam(const QString& text) {
     }
 }
 
+void RowPricing::ChangeExamTypeByStatAnswer() {
+    platform::EntryGrid& g = m_grid.grid();
+    const EntryRules& rules = m_grid.rules();
+    ExamRowState& st = m_grid.state();
+    const int r = g.Row();
+    const QString typed = g.Text();
+    if (typed != QLatin1String("STAT") && typed != QLatin1String("ROUTINE"))
+        g.setCellText(r, col::Type, QStringLiteral("ROUTINE"));
+    // A surcharged row is re-priced from its surcharged Price, for both types.
+    const bool surcharged = rules.afterHoursFromClock ? g.rowTag(r).toBool() : st.afterHours;
+    const QString source = g.Get_CellText(r, surcharged ? col::Price : col::ItemPrice);
+    const Money base = isNumber(source) ? number(source).rounded(2) : Money();
+    const QString qtyText = g.Get_CellText(r, col::Qty);
+    const Money q = !isNumber(qtyText) ? Money::fromDouble(1)
+                    : rules.quantityDecimals ? number(qtyText)
+                                             : Money::fromDouble(double(qint64(vb::Val(qtyText))));
+    const QString code = g.Get_CellText(r, col::Code);
+    auto fmt = [](Money m) { return vb::Format(m, QStringLiteral("0.00")); };
+    Money price = base;
+    if (g.Get_CellText(r, col::Type) == QLatin1String("ROUTINE")) {
+        g.setCellText(r, col::Price, columns::shortNumber(base));
+    } else {
+        const QString stat = gobjDateSettings().IsStat(code);
+        if (stat == QLatin1String("Y")) g.setCellText(r, col::Type, QStringLiteral("STAT"));
+        else if (stat == QLatin1String("N")) g.setCellText(r, col::Type, QStringLiteral("ROUTINE"));
+        else if (!surcharged) price = modGlobal::ApplyExamMarkup(base, rules.rowOwnExam ? code : st.currentExam);
+        g.setCellText(r, col::Price, fmt(price));
+    }
+    g.setCellText(r, col::Amount, fmt(price * q));
+}
+
 void RowPricing::ChangeExamType() {
     platform::EntryGrid& g = m_grid.grid();
     ExamRowState& st = m_grid.state();
+    if (m_grid.rules().statAnswerTypeChange) return ChangeExamTypeByStatAnswer();
     const int r = g.Row();
     const QString t = g.Text();
     if (t != QLatin1String("STAT") && t != QLatin1String("ROUTINE")) g.setCellText(r, col::Type, QStringLiteral("ROUTINE"));
@@ -499,7 +629,9 @@ void RowPricing::SetReader(const QString& readerText, const QString& examCode) {
         g.setCellText(r, col::Fee, rec.ProfFeeA());
         return;
     }
-    const QString roomClass = m_hooks.roomClass ? m_hooks.roomClass() : QString();
+    const QString roomClass = m_hooks.feeRoomClass ? m_hooks.feeRoomClass()
+                              : m_hooks.roomClass  ? m_hooks.roomClass()
+                                                   : QString();
     if (roomClass.size() != 1 || roomClass[0] < u'A' || roomClass[0] > u'E') return;
     g.setCellText(r, col::Fee, columns::shortNumber(rec.profFee(roomClass[0])));
 }

@@ -29,7 +29,8 @@ constexpr int Code = 1, Exam = 2, Type = 3, SpecimenID = 4, Specimen = 5, Qty = 
 }
 
 struct EntryRules {
-    enum class BasePrice { RoomClass, Visit };
+    // RateTable: the look-up record's rate of the room class (late charges, manual requests).
+    enum class BasePrice { RoomClass, Visit, RateTable };
     enum class Fee { RoomClass, ClassA };
 
     QString patientType;           // "I" or "O": the surcharge's patient type
@@ -44,8 +45,29 @@ struct EntryRules {
     bool statOnSurcharge = false;  // after hours, a surcharged exam is STAT when the set-up says so
     bool flagsAtStart = false;     // AddExam accepts before the look-up (out-patient)
 
+    // The late-charge and manual request windows (no mark-up engine; every flag below is false or
+    // as its default says for the in-patient and out-patient windows).
+    QString rateLetters;            // RateTable: the room classes with a rate column of their own
+    bool otherClassAtRateA = false; // RateTable: any other class, or none, is priced at RateA (else 0)
+    bool specialHmoClient = false;  // RateTable: client "KQZLH" prices a special HMO's exams at its rates
+    bool readerAtAdd = true;        // an added exam takes its default reader and the reader's fee
+    bool lockAmountAtAdd = false;   // an added exam locks Amount and leaves the cursor on Code
+    // After hours stays what the clock said at the grid set-up; a row's own surcharge (its row tag)
+    // decides what its re-pricing starts from.
+    bool afterHoursFromClock = false;
+    // The quantity limit, the reader's fee and the STAT mark-up of a typed Item Price follow the
+    // row's own exam, not the exam added last.
+    bool rowOwnExam = false;
+    bool statAnswerTypeChange = false;  // a Type change re-prices by the exam's STAT answer alone
+    bool quantityDecimals = false;      // a quantity with decimals is taken as typed
+    bool zeroOpenPriceOnQuantity = false;  // a confirmed quantity clears an open Item Price for retyping
+    bool specimenKeepsAmount = false;   // closing the specimen list leaves Amount = Price x Qty
+    bool groupedChangeTotal = false;    // the change event's total is "##,###.00", not regional
+
     static EntryRules inpatient();
     static EntryRules outpatient();
+    static EntryRules lateCharge();
+    static EntryRules manualBacklog();
 };
 
 // What the grid and the pricing need of the window around them.
@@ -63,6 +85,8 @@ struct EntryHooks {
     std::function<QString()> idNumber;
     std::function<QString()> room;
     std::function<QString()> roomClass;
+    // The room class of a reader's fee, when it is not the one of the rates.
+    std::function<QString()> feeRoomClass;
 };
 
 // The row state the grid handlers and the pricing share.
@@ -102,6 +126,9 @@ public:
 
     // The quantity rule on the current row's Qty cell; true when it showed a message.
     bool ApplyQuantityRule();
+    // Enter in Qty of the late-charge and manual windows: the rule, Amount = Price x Qty and the
+    // amounts' total.
+    void PlainQuantityRule();
     // "P " and the amounts (and fees) in the workstation's number format.
     QString totalCaption(bool withFees) const;
 
@@ -122,6 +149,8 @@ public:
 
     void AddExam(const QString& text);
     void ChangeExamType();
+    // The re-pricing of the late-charge and manual windows: by the exam's STAT answer, no mark-ups.
+    void ChangeExamTypeByStatAnswer();
     void SetReader(const QString& readerText, const QString& examCode);
     // Click of chkStat: every coded row STAT or ROUTINE, then the mark-ups.
     void StatClicked(bool ticked);

@@ -40,10 +40,12 @@ RequestEntryWindow::RequestEntryWindow(EntryWindowVariant variant, QWidget* pare
     hooks.setToday = [this](const QString& t) { lblToday->setText(t); };
     hooks.setBatchTotal = [this](const QString& t) { lblBatchTotal->setText(t); };
     hooks.setTotalRequests = [this](const QString& t) { lblTotalRequests->setText(t); };
-    hooks.statTicked = [this] { return chkStat->isChecked(); };
-    hooks.setStatTicked = [this](bool on) { chkStat->setChecked(on); };
-    hooks.initMarkUps = [this] { m_markUps->InitMarkUps(); };
-    hooks.statRateSet = [this] { return !m_markUps->StatRate().isZero(); };
+    if (m_variant.markUps) {
+        hooks.statTicked = [this] { return chkStat->isChecked(); };
+        hooks.setStatTicked = [this](bool on) { chkStat->setChecked(on); };
+        hooks.initMarkUps = [this] { m_markUps->InitMarkUps(); };
+        hooks.statRateSet = [this] { return !m_markUps->StatRate().isZero(); };
+    }
     hooks.showSpecimens = [this](const QVector<QPair<QString, QString>>& items) {
         fraTable->setEnabled(false);
         lvwSpecimen->clear();
@@ -57,6 +59,7 @@ RequestEntryWindow::RequestEntryWindow(EntryWindowVariant variant, QWidget* pare
     hooks.idNumber = [this] { return txtRequestEntry[0]->text(); };
     hooks.room = [this] { return patientRoom(); };
     hooks.roomClass = [this] { return patientRoomClass(); };
+    hooks.feeRoomClass = [this] { return patientFeeRoomClass(); };
     m_grid = std::make_unique<charging::ExamGrid>(*grdInput, m_variant.rules, hooks);
     m_pricing = std::make_unique<charging::RowPricing>(*m_grid, hooks);
     m_table = std::make_unique<GridMarkUpTable>(*grdInput);
@@ -72,9 +75,13 @@ RequestEntryWindow::RequestEntryWindow(EntryWindowVariant variant, QWidget* pare
     events.LineDeleted = [this] { act([this] { m_grid->LineDeleted(); }); };
     grdInput->setEvents(events);
 
-    connect(chkStat, &QCheckBox::toggled, this, [this](bool on) { act([this, on] { m_pricing->StatClicked(on); }); });
-    connect(chkHoliday, &QCheckBox::toggled, this, [this] { act([this] { m_markUps->InitMarkUps(); }); });
-    connect(chkERPatient, &QCheckBox::toggled, this, [this] { act([this] { m_markUps->InitMarkUps(); }); });
+    if (m_variant.markUps) {
+        connect(chkStat, &QCheckBox::toggled, this, [this](bool on) { act([this, on] { m_pricing->StatClicked(on); }); });
+        connect(chkHoliday, &QCheckBox::toggled, this, [this] { act([this] { m_markUps->InitMarkUps(); }); });
+        connect(chkERPatient, &QCheckBox::toggled, this, [this] { act([this] { m_markUps->InitMarkUps(); }); });
+    } else {
+        cmdMarkUpOption->hide();
+    }
     connect(cmdCDF, &QPushButton::clicked, this, [] { platform::showModal(&frmCdfViewing::instance()); });
     connect(cmdMarkUpOption, &QPushButton::clicked, this, [this] { fraMarkups->setVisible(!fraMarkups->isVisible()); });
     connect(cmdSaveNext, &QPushButton::clicked, this, [this] { cmdSaveNext_Click(); });
@@ -280,12 +287,13 @@ void RequestEntryWindow::Activated() {
 
 void RequestEntryWindow::Form_Load() {
     m_closing = false;
+    m_closingAfterPost = false;
     BeforeLoad();
     // A series check that cannot run (the set-up unreadable or unset) does not keep the window from
     // opening: it opens empty, without a number, says why, and a posting then fails as it would.
     QString seriesProblem;
     try {
-        LoadChargeSlipSetup();
+        if (m_variant.seriesCheck) LoadChargeSlipSetup();
     } catch (const platform::DatabaseError& e) {
         seriesProblem = e.description();
     } catch (const std::exception& e) {
@@ -300,8 +308,10 @@ void RequestEntryWindow::Form_Load() {
     m_grid->state().examAccepted = false;
     if (!m_variant.listsAtEveryGridSetUp) FillHiddenLists();
     Initialize_TableInput();
-    m_markUps->GetMarkUps();
-    chkHoliday->setChecked(G().gblnHoliday);
+    if (m_variant.markUps) {
+        m_markUps->GetMarkUps();
+        chkHoliday->setChecked(G().gblnHoliday);
+    }
     OpeningState();
     if (!seriesProblem.isEmpty())
         platform::msgBox(seriesProblem + QStringLiteral("\r\nNo charge slip can be saved until this is corrected."),
@@ -431,6 +441,10 @@ RequestEntryWindow::SaveStep RequestEntryWindow::beginSave() {
         setSaveButtons(true);
         return SaveStep::Stopped;
     }
+    if (!ReadyToSave()) {
+        setSaveButtons(true);
+        return SaveStep::Stopped;
+    }
     if (!m_grid->ValidateExamCodes()) {
         grdInput->SetFocus();
         return SaveStep::CheckFailed;
@@ -447,23 +461,29 @@ RequestEntryWindow::SaveStep RequestEntryWindow::beginSave() {
 
 void RequestEntryWindow::SaveRequests() {
     posting::SlipHeader h = PatientHeader();
-    h.idNumber = txtRequestEntry[0]->text();
+    h.idNumber = patientIdNumber();
     h.specimenHandOver = m_getSpecimenID;
     h.studyId = txtStudyId->text();
     h.remarks = txtRemarks->text();
     h.transplant = std::max(0, cboTransplant->currentIndex());
     h.dialysis = std::max(0, cboDialysis->currentIndex());
+    h.transplantIndex = cboTransplant->currentIndex();
+    h.dialysisIndex = cboDialysis->currentIndex();
     m_print = true;
     const posting::PostingResult r =
-        posting::ChargePosting(m_variant.posting).SaveRequests(h, m_grid->slipRows(), [this] {
-            LoadChargeSlipSetup();
-            return chargeslip::AllocateChargeSlip(chargeslip::SettingIsPerUser(m_setting), currentUser().Employeecode());
-        });
+        posting::ChargePosting(m_variant.posting).SaveRequests(h, m_grid->slipRows(), [this] { return TakeNumber(); });
     m_refused = r.refused;
     if (!r.chargeSlip.isEmpty()) m_chargeSlip = r.chargeSlip;
     if (r.requestDate.isValid()) m_requestDate = r.requestDate;
     m_print = r.posted;
     if (r.posted) m_saved = true;
+}
+
+QString RequestEntryWindow::patientIdNumber() const { return txtRequestEntry[0]->text(); }
+
+QString RequestEntryWindow::TakeNumber() {
+    LoadChargeSlipSetup();
+    return chargeslip::AllocateChargeSlip(chargeslip::SettingIsPerUser(m_setting), currentUser().Employeecode());
 }
 
 void RequestEntryWindow::PrintChargeSlip() {
@@ -473,6 +493,10 @@ void RequestEntryWindow::PrintChargeSlip() {
 void RequestEntryWindow::cmdSaveNext_Click() {
     act([this] {
         if (beginSave() != SaveStep::Posted) return;
+        if (m_variant.keepEntriesOnFailure && !m_print) {
+            setSaveButtons(true);
+            return;
+        }
         // Posted or not, the window waits for the next admission with the same series.
         Initialize_TableInput();
         ClearEntry();
@@ -482,9 +506,16 @@ void RequestEntryWindow::cmdSaveNext_Click() {
 
 void RequestEntryWindow::cmdSaveExit_Click() {
     act([this] {
-        if (beginSave() == SaveStep::Stopped) return;
+        const SaveStep step = beginSave();
+        if (step == SaveStep::Stopped) return;
+        if (m_variant.keepEntriesOnFailure && step == SaveStep::Posted && !m_print) {
+            setSaveButtons(true);
+            return;
+        }
         cmdSaveExit->setEnabled(false);
+        m_closingAfterPost = step == SaveStep::Posted;
         close();
+        m_closingAfterPost = false;
     });
 }
 
@@ -492,9 +523,21 @@ void RequestEntryWindow::cmdSavePrint_Click() {
     act([this] {
         const SaveStep step = beginSave();
         if (step == SaveStep::Stopped) return;
+        if (m_variant.keepEntriesOnFailure && step == SaveStep::Posted && !m_print) {
+            setSaveButtons(true);
+            return;
+        }
         if (step == SaveStep::Posted && m_print) PrintChargeSlip();
+        if (m_variant.printThenClear) {
+            if (step != SaveStep::Posted) return;
+            Initialize_TableInput();
+            ClearEntry();
+            return;
+        }
         cmdSavePrint->setEnabled(false);
+        m_closingAfterPost = step == SaveStep::Posted;
         close();
+        m_closingAfterPost = false;
     });
 }
 
@@ -510,7 +553,8 @@ void RequestEntryWindow::cmdExit_Click() { close(); }
 void RequestEntryWindow::reject() { close(); }
 
 void RequestEntryWindow::closeEvent(QCloseEvent* event) {
-    if (!m_saved) {
+    const bool rowsUnsaved = m_variant.askWhileRowsUnsaved && !m_closingAfterPost && HasEntries();
+    if (!m_saved || rowsUnsaved) {
         const auto answer = platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
                                              platform::MsgButtons::YesNo, platform::MsgIcon::Question,
                                              QStringLiteral("Message"), 2);

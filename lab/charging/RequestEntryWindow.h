@@ -50,6 +50,14 @@ struct EntryWindowVariant {
     bool clearSavedOnActivate = false; // every activation re-arms the exit question
     bool doctorInEnableStep = true;    // the enable step enables the doctor code and button
     bool listsAtEveryGridSetUp = false;  // the hidden lists are filled by each grid set-up, not at the opening
+    bool markUps = true;               // the mark-up engine prices the rows (chkStat, holiday, ER)
+    bool seriesCheck = true;           // the user's charge-slip series is checked at the opening
+    // A failed posting keeps the window as it was, its rows and patient kept for another try.
+    bool keepEntriesOnFailure = false;
+    // Closing asks whenever rows that were not posted are on the grid, not only before the first
+    // posting.
+    bool askWhileRowsUnsaved = false;
+    bool printThenClear = false;       // Save/Print prints and clears for the next request, not closes
     // Places the patient part's controls, built by the base, in the patient frame's grid.
     void (*layoutPatient)(RequestEntryWindow&, QGridLayout&, const std::function<QLabel*(const char*)>&) = nullptr;
 };
@@ -80,7 +88,7 @@ public:
     void cmdCancel_Click();
     void cmdExit_Click();
     void SaveRequests();
-    void PrintChargeSlip();
+    virtual void PrintChargeSlip();
     void LoadChargeSlipSetup();
     void lvwSpecimen_KeyPress(int keyAscii);
 
@@ -149,7 +157,14 @@ protected:
     // The posting's patient values: hospital number, room, doctor code and name, forward flag.
     virtual posting::SlipHeader PatientHeader() const = 0;
     virtual QString patientRoom() const { return {}; }
+    // The ID number the posting records: the patient box as typed, unless the window says otherwise.
+    virtual QString patientIdNumber() const;
     virtual QString patientRoomClass() const { return {}; }
+    virtual QString patientFeeRoomClass() const { return patientRoomClass(); }
+    // The slip's number, taken before the posting's transaction.
+    virtual QString TakeNumber();
+    // Whatever the window needs before a posting besides the rows; shows its own message.
+    virtual bool ReadyToSave() { return true; }
     void Activated();
 
     void EnableEntry();
@@ -192,6 +207,7 @@ private:
     bool m_cancelled = false;
     bool m_closing = false;
     bool m_refused = false;  // the last posting refused a row before taking a number
+    bool m_closingAfterPost = false;  // a save button closes the window over the rows it just posted
 };
 
 }  // namespace lab

@@ -59,6 +59,8 @@ struct Globals {
     // Report parameter answers.
     QString gstrStartDate, gstrEndDate, gstrReportYear, gstrDivision, gstrSemester;
     QString gstrSectionID, gstrGridSection;
+    // The section logbooks' section name; the daily transactions window's patient option and heading.
+    QString gstrSectionName, gstrDailyReportOption, gstrDailyReportTitle;
 
     // Hand-overs between windows.
     bool gblnCancelRequest = false;

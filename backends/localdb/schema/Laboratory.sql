@@ -615,3 +615,34 @@ CREATE INDEX IF NOT EXISTS ixLabReagentUsageSlip ON tbLabReagentUsage(RefNum, ID
 
 -- The requests whose result was entered, by the moment it was entered (the finished-results report).
 CREATE INDEX IF NOT EXISTS ixLabMasterResultDate ON tbLabMaster(ResultDate);
+
+-- Cancellation reasons -----------------------------------------------------------------------------
+
+-- The reason given for each charged line taken back (Lab_Cancel_Requests_reason): the line's request
+-- number, who took it back, when, and whether it was a cash patient's line ('C').
+CREATE TABLE IF NOT EXISTS tbLabCancelReason (
+    CancelReasonID  integer PRIMARY KEY,
+    RequestNum      varchar(20)   NOT NULL,
+    EmployeeID      varchar(20)   NOT NULL,
+    Reason          varchar(255)  NOT NULL DEFAULT '',
+    CashFlag        char(1)       NOT NULL DEFAULT '',
+    DateCancelled   datetime      NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ixLabCancelReasonRequest ON tbLabCancelReason(RequestNum);
+-- Ward communications: donor screening ------------------------------------------------------------
+
+-- The donors recorded with a request (by the request number of the series for all), and the
+-- screening lines the communication window's donor step writes.
+CREATE TABLE IF NOT EXISTS tbLabDonorMaster (
+    DonorID      integer PRIMARY KEY,
+    RequestNum   varchar(20)   NOT NULL,
+    DonorName    varchar(100)  NOT NULL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS ixLabDonorMasterRequest ON tbLabDonorMaster(RequestNum);
+CREATE TABLE IF NOT EXISTS tbLabDonorScreening (
+    ScreeningID  integer PRIMARY KEY,
+    Screened     char(1)       NOT NULL DEFAULT '0',
+    DonorName    varchar(100)  NOT NULL DEFAULT '',
+    Status       varchar(5)    NOT NULL DEFAULT '',
+    ScreenDate   datetime      NOT NULL
+);

@@ -102,3 +102,14 @@ CREATE INDEX IF NOT EXISTS ixNurseLogbookUnprinted ON tbNurseLogbook(RevenueID, 
 
 -- The clearance check before charging reads the patient's own discharge notices.
 CREATE INDEX IF NOT EXISTS ixNurseDischargeNoticeIDNum ON tbNurseDischargeNotice(IDNum, RevenueID);
+
+-- Report launchers ------------------------------------------------------------------------------
+
+-- The nursing-request reports read a period of requests by their request date.
+CREATE INDEX IF NOT EXISTS ixNurseCommRequestDate ON tbNurseCommunicationFile(RequestDate);
+
+-- Blood-bank acknowledgements -------------------------------------------------------------------
+
+-- The requests a charge slip acknowledged, by the slip's number (the blood bank gives each
+-- acknowledged item its new request number by it).
+CREATE INDEX IF NOT EXISTS ixNurseCommReferenceNum ON tbNurseCommunicationFile(ReferenceNum);

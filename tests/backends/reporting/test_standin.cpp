@@ -103,6 +103,7 @@ static const QHash<QString, QString>& sortedWhole() {
         {"Chargeslip/Chargeslip", "one assessment's lines, found by an index, then sorted"},
         {"ItemsExamsList/ItemsExamsList", "the exam list, kept by hand, sorted by section name"},
         {"ListExamsLab/ListExamsLab", "the exam list, kept by hand, sorted by section name"},
+        {"LabProfileExams/LabProfileExams", "the profiles of the exam list, kept by hand, sorted by profile and line"},
         {"LabReport_UserLogs/LabReport_UserLogs", "the lines this workstation has just put in its own scratch table"},
         {"FinishedResults/FinishedResults",
          "the results entered in a date range and the results deleted in it, each found by its date index, then sorted together"},

@@ -48,7 +48,7 @@ TEST_F(DischargeNoticeTest, TheListShowsEachNoticeWithItsStatusPicture) {
     EXPECT_GT(clearedToday, 0);
     EXPECT_EQ(list->topLevelItemCount(), openNotices() + clearedToday);
     const QTreeWidgetItem* open = rowOf("2612004");
-    const QTreeWidgetItem* cleared = rowOf("2612015");
+    const QTreeWidgetItem* cleared = rowOf("2612111");
     ASSERT_TRUE(open && cleared);
     EXPECT_EQ(picture(open), "open");
     EXPECT_EQ(picture(cleared), "clear");

@@ -118,10 +118,10 @@ TEST_F(PaidCashTest, PrintingTheChargeSlipMarksTheWholeAssessmentAndShowsItsLine
     w().chkExclude->setChecked(true);
     select("LB707");
     w().cmdPrintChargeSlip_Click();
-    EXPECT_EQ(params, (QVariantList{"415 Rizal Avenue, Santa Lucia City", "Original Copy", "W1002", "LB707"}));
+    EXPECT_EQ(params, (QVariantList{"415 Rizal Avenue, Santa Lucia City", "Original Copy", "W1004", "LB707"}));
     EXPECT_EQ(caption, "List of Laboratory Exams");
     EXPECT_EQ(flagsWhileShown, "YY");  // marked before it is shown
-    for (const char* s : {"COMPLETE BLOOD COUNT (CBC)", "URINALYSIS", "FLORES, ANNA MARIE CRUZ", "446.50"})
+    for (const char* s : {"COMPLETE BLOOD COUNT (CBC)", "URINALYSIS", "SALVADOR, NORMA BELEN", "446.50"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(s))) << s << "\n" << text.toStdString();
     EXPECT_EQ(acks(), QStringList{"ACK CASH-CS LB707"});
     EXPECT_EQ(visibleReferences(), (QStringList{"LB706", "LB701"}));

@@ -3,7 +3,7 @@
 // revoke, which asks the cancellation's rights when it runs and opens the cancellation by name.
 #include "lab/corrections/frmRequestStatus.h"
 #include "lab/requests/frmSearchRequestForm.h"
-#include "tests/lab/corrections/corrections_fixture.h"
+#include "tests/lab/corrections/results_fixture.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -26,10 +26,10 @@ namespace {
 
 using lab::frmRequestStatus;
 
-class RequestStatusTest : public CorrectionsTest {
+class RequestStatusTest : public ResultCorrectionsTest {
 protected:
     void SetUp() override {
-        CorrectionsTest::SetUp();
+        ResultCorrectionsTest::SetUp();
         // A cancelled line and a billed admission's line among today's requests.
         conn->execNative("UPDATE Laboratory.tbLabMaster SET Cancelled = 1 WHERE RefNum = 'C7204L'");
     }

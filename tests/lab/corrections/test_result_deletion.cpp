@@ -4,7 +4,7 @@
 #include "lab/corrections/frmRequestNumEntry.h"
 #include "lab/shared/frmDateEntry.h"
 #include "lab/shared/guardedwindows.h"
-#include "tests/lab/corrections/corrections_fixture.h"
+#include "tests/lab/corrections/results_fixture.h"
 
 #include <QLineEdit>
 
@@ -15,10 +15,10 @@ using lab::frmRequestNumEntry;
 using platform::MsgResult;
 using localdb::CommandLogEntry;
 
-class ResultDeletionTest : public CorrectionsTest {
+class ResultDeletionTest : public ResultCorrectionsTest {
 protected:
     void SetUp() override {
-        CorrectionsTest::SetUp();
+        ResultCorrectionsTest::SetUp();
         // The window as the main window opens it: behind its rights prompt, for the user signed in.
         lab::GrantWindow(&w(), {QStringLiteral("00"), QStringLiteral("5"), QStringLiteral("Administrator Rights Only"),
                                 QStringLiteral("MT01"), QStringLiteral("MT01")});

@@ -1,13 +1,21 @@
--- params: @Mode, @Station, @WindowsUser = NULL
--- The in-patient ward requests still pending, one row per line, for the laboratory (mode '1' or '3') or the blood bank
--- ('2' or '4'), oldest first. The workstation's user is not used.
-SELECT c.RequestNum, c.IDNum, c.HospNum, m.LastName || ', ' || m.FirstName || ' ' || coalesce(m.MiddleName, '') AS PatientName,
-       c.StationID, c.RoomID, c.ItemID, e.LabExam AS Description, c.Quantity, c.Amount, c.Stat, c.RequestDate,
-       c.RequestingNurse, c.Remarks
+-- params: @Mode, @LastName, @WindowsUser = NULL
+-- The in-patient wards' pending requests for the laboratory (mode '1') or the blood bank ('2'), one
+-- row per requested line, credit memos included, oldest first. The workstation's user is not used.
+-- Columns by position, as the pending list reads them: 0 patient, 1 ID number, 2 exam, 3 STAT flag,
+-- 4 hospital number, 5 room, 6 request time, 7 remarks, 8 requesting doctor, 9 item ('00' a credit
+-- memo), 10 quantity, 11 request number, 12 amount, 13 requesting nurse, 14 requesting department,
+-- 15 patient type, 16 dialysis index, 17 transplant index, 18 department asked, 19 printed flag.
+SELECT coalesce(m.LastName || ', ' || m.FirstName || ' ' || coalesce(m.MiddleName, ''), c.HospNum) AS PatientName,
+       c.IDNum, coalesce(e.LabExam, CASE WHEN c.ItemID = '00' THEN 'CREDIT MEMO: ' || coalesce(c.Remarks, '') ELSE c.ItemID END) AS Description,
+       c.Stat, c.HospNum, c.RoomID, strftime('%m/%d %H:%M', c.RequestDate) AS Requested, coalesce(c.Remarks, '') AS Remarks,
+       c.DoctorID, c.ItemID, c.Quantity, c.RequestNum, c.Amount, coalesce(c.RequestingNurse, '') AS RequestingNurse,
+       c.StationID AS RequestDepartmentID, c.PatientType, c.Dialysis, c.Transplant, c.RevenueID,
+       coalesce(c.Printed, '') AS Printed
 FROM Station.tbNurseCommunicationFile c
 LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = c.HospNum
 LEFT JOIN Build_File.tbCoLabExam e ON e.LabExamID = c.ItemID
-WHERE c.RevenueID = CASE WHEN ?1 IN ('2', '4') THEN 'BBK' ELSE 'LB' END
-  AND c.RecordStatus IS NULL AND c.ProcessedDate IS NULL AND c.ItemID <> '00'
+WHERE c.RevenueID = CASE WHEN ?1 IN ('2', '3') THEN 'BBK' ELSE 'LB' END
+  AND c.RecordStatus IS NULL AND c.ProcessedDate IS NULL
   AND c.PatientType = 'I' AND c.StationID <> 'ER'
-ORDER BY c.RequestDate;
+  AND (coalesce(?2, '') = '' OR m.LastName LIKE coalesce(?2, '') || '%')
+ORDER BY c.RequestDate, c.CommID;

@@ -1,0 +1,505 @@
+#include "lab/corrections/ChargeSlipPanel.h"
+
+#include "lab/shared/ClassRefNum.h"
+#include "lab/shared/formhelpers.h"
+#include "lab/shared/globals.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/money.h"
+#include "platform/vb.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace lab::corrections {
+namespace {
+
+
+QVector<StatusRule> cancellationStatuses() {
+    return {{QStringLiteral("W"), QStringLiteral("With Result"), false}, {QStringLiteral("R"), QStringLiteral("Cancelled"), false},
+            {QStringLiteral("1"), QStringLiteral("Paid"), false},        {QStringLiteral("X"), QStringLiteral("Pending"), true},
+            {QStringLiteral("P"), QStringLiteral("PF"), true},           {QString(), QStringLiteral("Unpaid"), true}};
+}
+
+QVector<int> cancelWidths() { return {400, 800, 600, 3500, 2000, 900, 1000, 1000, 0, 500, -1, -1, -1, 0, 1000}; }
+
+QMap<int, QString> cancelHeaders() {
+    return {{kColQty, QStringLiteral("Qty")}, {kColTag, QStringLiteral("Tag")}, {kColCancelQty, QStringLiteral("Cancel Qty")}};
+}
+
+}  // namespace
+
+PanelRules CancellationRules() {
+    PanelRules r;
+    r.searchKind = QStringLiteral("3");
+    r.infoProcedure = QStringLiteral("Laboratory..Lab_Cancel_GetRequestInfo");
+    r.statuses = cancellationStatuses();
+    r.formatAmounts = true;
+    r.widths = cancelWidths();
+    r.headers = cancelHeaders();
+    r.leftAligned = {{3, true}};
+    return r;
+}
+
+PanelRules LateChargeRules() {
+    PanelRules r = CancellationRules();
+    r.infoProcedure = QStringLiteral("Lab_Cancel_GetRequestInfo");
+    r.formatAmounts = false;
+    r.apostropheToBacktick = false;
+    return r;
+}
+
+PanelRules RefundRules() {
+    PanelRules r = CancellationRules();
+    r.searchKind = QStringLiteral("9");
+    r.infoProcedure = QStringLiteral("Lab_Cancel_GetRequestInfo");
+    r.formatAmounts = false;
+    r.statuses = {{QStringLiteral("W"), QStringLiteral("With Result"), false}, {QStringLiteral("R"), QStringLiteral("Cancelled"), false},
+                  {QStringLiteral("1"), QStringLiteral("Paid"), true},         {QStringLiteral("X"), QStringLiteral("Pending"), true},
+                  {QStringLiteral("P"), QStringLiteral("PF"), true},           {QString(), QStringLiteral("Unpaid"), true},
+                  {QStringLiteral("C"), QStringLiteral("Credit Memo"), false}};
+    return r;
+}
+
+PanelRules CorrectionRules() {
+    PanelRules r;
+    r.searchKind = QStringLiteral("3");
+    r.infoProcedure = QStringLiteral("Lab_Cancel_GetRequestInfo");
+    r.statuses = {{QStringLiteral("W"), QStringLiteral("With Result"), false}, {QStringLiteral("R"), QStringLiteral("Cancelled"), false},
+                  {QStringLiteral("1"), QStringLiteral("Paid"), false},        {QStringLiteral("X"), QStringLiteral("Pending"), false},
+                  {QString(), QStringLiteral("Unpaid"), false}};
+    r.tagging = false;
+    r.widths = {400, 0, 600, 3000, 2000, 0, 1000, 0, 0, 0, 1500, 0, -1, 0, 1500};
+    r.headers = {{kColCancelQty, QStringLiteral("New Specimen")}};
+    r.leftAligned = {{3, true}};
+    return r;
+}
+
+QString StatusText(const PanelRules& rules, const QString& code, const QString& returned) {
+    for (const StatusRule& s : rules.statuses)
+        if (s.code == code) return s.text;
+    return returned;
+}
+
+bool IsTaggableCode(const PanelRules& rules, const QString& code) {
+    for (const StatusRule& s : rules.statuses)
+        if (s.code == code) return s.taggable;
+    return false;
+}
+
+ChargeSlipPanel::ChargeSlipPanel(PanelRules rules, QWidget* parent) : QWidget(parent), m_rules(std::move(rules)) {
+    setObjectName(QStringLiteral("ChargeSlipPanel"));
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    auto* info = new QGroupBox(QStringLiteral("&Patient Info"), this);
+    auto* grid = new QGridLayout(info);
+    auto box = [this](QLineEdit*& edit, const char* name) {
+        edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setReadOnly(true);
+    };
+    txtCSNum = new QLineEdit(this);
+    txtCSNum->setObjectName(QStringLiteral("txtCSNum"));
+    modGlobal::InstallUpperCaseTyping(txtCSNum);
+    if (m_rules.apostropheToBacktick) modGlobal::InstallApostropheToBacktick(txtCSNum);
+    modGlobal::InstallSelectAllOnFocus(txtCSNum);
+    txtCSNum->installEventFilter(this);
+    box(txtPatientName, "txtPatientName");
+    box(txtHospNum, "txtHospNum");
+    box(txtAdmNum, "txtAdmNum");
+    box(txtAge, "txtAge");
+    box(txtSex, "txtSex");
+    box(txtRequestDate, "txtRequestDate");
+    box(txtDoctor, "txtDoctor");
+    box(txtRoom, "txtRoom");
+    box(txtORNum, "txtORNum");
+    box(txtAccountNum, "txtAccountNum");
+    box(txtCStatus, "txtCStatus");
+    const std::pair<const char*, QLineEdit*> fields[] = {
+        {"Chargeslip # : ", txtCSNum}, {"Patient Name :", txtPatientName}, {"Hospital # :", txtHospNum},
+        {"Admission # :", txtAdmNum},  {"Age :", txtAge},                   {"Sex :", txtSex},
+        {"Request Date :", txtRequestDate}, {"Doctor :", txtDoctor},       {"Room :", txtRoom},
+        {"OR # :", txtORNum},          {"Account # :", txtAccountNum},     {"Civil Status :", txtCStatus}};
+    int i = 0;
+    for (const auto& [caption, edit] : fields) {
+        const int row = i % 6, col = (i / 6) * 2;
+        grid->addWidget(new QLabel(QString::fromLatin1(caption), info), row, col);
+        grid->addWidget(edit, row, col + 1);
+        ++i;
+    }
+    chkService = new QCheckBox(QStringLiteral("Forward Result to OP-SERVICE"), info);
+    chkService->setObjectName(QStringLiteral("chkService"));
+    chkService->setEnabled(false);
+    grid->addWidget(chkService, 6, 1, 1, 3);
+    root->addWidget(info);
+
+    lblPatientType = new QLabel(this);
+    lblPatientType->setObjectName(QStringLiteral("lblLabel(8)"));
+    lblPatientType->hide();  // the window places it in its title band
+
+    fraRequests = new QGroupBox(QStringLiteral("&List of Requests"), this);
+    fraRequests->setObjectName(QStringLiteral("fraRequests"));
+    auto* frame = new QVBoxLayout(fraRequests);
+    grdRequests = new QTableWidget(0, kColumns, fraRequests);
+    grdRequests->setObjectName(QStringLiteral("grdRequests"));
+    grdRequests->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdRequests->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdRequests->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdRequests->verticalHeader()->hide();
+    grdRequests->setMinimumSize(modGlobal::TwipsToPixels(9000), modGlobal::TwipsToPixels(2600));
+    grdRequests->installEventFilter(this);
+    frame->addWidget(grdRequests, 1);
+    txtEntry = new QLineEdit(grdRequests->viewport());
+    txtEntry->setObjectName(QStringLiteral("txtEntry"));
+    txtEntry->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), txtEntry));
+    txtEntry->installEventFilter(this);
+    txtEntry->hide();
+    chkSelectAll = new QCheckBox(QStringLiteral("&Select All"), fraRequests);
+    chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
+    chkSelectAll->setEnabled(false);
+    chkSelectAll->setVisible(m_rules.tagging);
+    frame->addWidget(chkSelectAll);
+    root->addWidget(fraRequests, 1);
+    formatGrid();
+
+    connect(txtCSNum, &QLineEdit::textChanged, this, [this] {
+        ClearChargeSlip();
+        emit slipCleared();
+    });
+    // A tick set from code runs the same handling as a click.
+    connect(chkSelectAll, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_selectAllRunning) SelectAll(on);
+    });
+    connect(grdRequests, &QTableWidget::cellClicked, this, [this](int row, int) { ToggleRow(row + 1); });
+    connect(grdRequests, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+        if (row >= 0 && IsTagged(row + 1) && OriginalQuantity(row + 1) > 1)
+            placeEntry(row + 1);
+        else
+            hideEntry();
+    });
+    connect(grdRequests->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        const int row = CurrentRow();
+        if (txtEntry->isVisible() && row > 0) placeEntry(row);
+    });
+    connect(txtEntry, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (CurrentRow() > 0) SetCell(CurrentRow(), kColCancelQty, text);
+    });
+}
+
+int ChargeSlipPanel::DataRows() const { return grdRequests->rowCount(); }
+
+QString ChargeSlipPanel::Cell(int row, int col) const {
+    const QTableWidgetItem* item = grdRequests->item(row - 1, col);
+    return item ? item->text() : QString();
+}
+
+void ChargeSlipPanel::SetCell(int row, int col, const QString& text) {
+    QTableWidgetItem* item = grdRequests->item(row - 1, col);
+    if (!item) {
+        item = new QTableWidgetItem;
+        grdRequests->setItem(row - 1, col, item);
+    }
+    item->setText(text);
+}
+
+int ChargeSlipPanel::CurrentRow() const { return grdRequests->currentRow() + 1; }
+
+void ChargeSlipPanel::SetCurrentRow(int row) {
+    if (row >= 1 && row <= DataRows()) grdRequests->setCurrentCell(row - 1, 1);
+}
+
+bool ChargeSlipPanel::IsTaggable(int row) const {
+    // A row without a line (cells cleared, nothing loaded into them) is never taken.
+    return m_rules.tagging && row >= 1 && row <= DataRows() && !Cell(row, kColKey).trimmed().isEmpty() &&
+           IsTaggableCode(m_rules, Cell(row, kColStatus).trimmed());
+}
+
+bool ChargeSlipPanel::IsTagged(int row) const { return Cell(row, kColTag) == QLatin1String("Y"); }
+
+bool ChargeSlipPanel::HasTaggedRows() const {
+    for (int r = 1; r <= DataRows(); ++r)
+        if (IsTagged(r)) return true;
+    return false;
+}
+
+QVector<int> ChargeSlipPanel::ActionRows() const {
+    QVector<int> rows;
+    for (int r = 1; r <= DataRows(); ++r)
+        if (IsTagged(r) && IsTaggable(r)) rows << r;
+    return rows;
+}
+
+void ChargeSlipPanel::setTag(int row, bool tagged) {
+    QTableWidgetItem* mark = grdRequests->item(row - 1, 0);
+    if (!mark) {
+        mark = new QTableWidgetItem;
+        grdRequests->setItem(row - 1, 0, mark);
+    }
+    mark->setIcon(tagged ? style()->standardIcon(QStyle::SP_DialogApplyButton) : QIcon());
+    mark->setTextAlignment(Qt::AlignCenter);
+    SetCell(row, kColTag, tagged ? QStringLiteral("Y") : QString());
+    // A line is taken back whole: its cancel quantity is its quantity.
+    if (tagged && OriginalQuantity(row) > 1) SetCell(row, kColCancelQty, QString::number(OriginalQuantity(row)));
+}
+
+void ChargeSlipPanel::ToggleRow(int row) {
+    if (!m_rules.tagging || row < 1 || row > DataRows()) return;
+    if (chkSelectAll->isChecked()) chkSelectAll->setChecked(false);  // untags every row first
+    if (!IsTagged(row)) {
+        if (IsTaggable(row)) setTag(row, true);
+    } else {
+        setTag(row, false);
+    }
+    SetCurrentRow(row);
+    if (IsTagged(row) && OriginalQuantity(row) > 1)
+        placeEntry(row);
+    else
+        hideEntry();
+    emit tagsChanged();
+}
+
+void ChargeSlipPanel::SelectAll(bool ticked) {
+    if (m_rules.tagging)
+        for (int r = 1; r <= DataRows(); ++r)
+            if (IsTaggable(r)) setTag(r, ticked);
+    hideEntry();
+    emit tagsChanged();
+}
+
+int ChargeSlipPanel::OriginalQuantity(int row) const {
+    const QString q = Cell(row, kColQty).trimmed();
+    return q.isEmpty() ? 1 : int(vb::Val(q));
+}
+
+int ChargeSlipPanel::EnteredQuantity(const QString& text) { return text.trimmed().isEmpty() ? 0 : int(vb::Val(text)); }
+
+void ChargeSlipPanel::refuseQuantity(const QString& prompt) {
+    platform::msgBox(prompt, platform::MsgButtons::OK, platform::MsgIcon::Critical, QStringLiteral("Invalid Entry"));
+}
+
+bool ChargeSlipPanel::txtEntry_Enter() {
+    const int row = CurrentRow();
+    const int original = OriginalQuantity(row), entered = EnteredQuantity(txtEntry->text());
+    if (original < entered) {
+        refuseQuantity(QStringLiteral("Quantity should be less than or equal to Original Quantity!"));
+        txtEntry->clear();
+        return false;
+    }
+    if (!txtEntry->text().trimmed().isEmpty() && entered != original) {
+        refuseQuantity(QStringLiteral("A line is taken back whole: its cancel quantity can only be its quantity, %1. "
+                                      "Untag the line to keep it.")
+                           .arg(original));
+        txtEntry->clear();
+        return false;
+    }
+    hideEntry();
+    return true;
+}
+
+bool ChargeSlipPanel::txtEntry_Validate() {
+    const int row = CurrentRow();
+    const int original = OriginalQuantity(row), entered = EnteredQuantity(txtEntry->text());
+    if (original < entered) {
+        refuseQuantity(QStringLiteral("Cannot accept quantity greater than original quantity"));
+        return false;
+    }
+    if (!txtEntry->text().trimmed().isEmpty() && entered != original) {
+        refuseQuantity(QStringLiteral("A line is taken back whole: its cancel quantity can only be its quantity, %1. "
+                                      "Untag the line to keep it.")
+                           .arg(original));
+        return false;
+    }
+    return true;
+}
+
+void ChargeSlipPanel::grdRequests_LostFocus() {
+    for (int r = 1; r <= DataRows(); ++r) {
+        if (IsTagged(r) && OriginalQuantity(r) > 1 && Cell(r, kColCancelQty).trimmed().isEmpty()) {
+            platform::msgBox(QStringLiteral("Pls. enter quantity to be cancelled."), platform::MsgButtons::OK,
+                             platform::MsgIcon::Information, QStringLiteral("Incomplete Data"));
+            SetCurrentRow(r);
+            placeEntry(r);
+            return;
+        }
+    }
+}
+
+void ChargeSlipPanel::placeEntry(int row) {
+    if (!m_rules.tagging || !grdRequests->item(row - 1, kColCancelQty)) return;
+    grdRequests->scrollToItem(grdRequests->item(row - 1, kColCancelQty));
+    const QRect rect = grdRequests->visualItemRect(grdRequests->item(row - 1, kColCancelQty));
+    if (grdRequests->item(row - 1, kColCancelQty) == nullptr || rect.isEmpty() ||
+        !grdRequests->viewport()->rect().contains(rect.center())) {
+        hideEntry();
+        return;
+    }
+    const QSignalBlocker block(txtEntry);
+    txtEntry->setText(Cell(row, kColCancelQty));
+    txtEntry->setGeometry(rect);
+    txtEntry->show();
+    txtEntry->selectAll();
+    if (isVisible()) txtEntry->setFocus();
+}
+
+void ChargeSlipPanel::hideEntry() { txtEntry->hide(); }
+
+void ChargeSlipPanel::ClearChargeSlip() {
+    for (QLineEdit* e : {txtAdmNum, txtAge, txtDoctor, txtHospNum, txtPatientName, txtRequestDate, txtRoom, txtSex, txtORNum,
+                         txtAccountNum, txtCStatus})
+        e->clear();
+    lblPatientType->clear();
+    m_header.clear();
+    {
+        const QSignalBlocker block(chkSelectAll);
+        chkSelectAll->setChecked(false);
+    }
+    chkSelectAll->setEnabled(false);
+    hideEntry();
+    for (int r = 0; r < grdRequests->rowCount(); ++r)
+        for (int c = 0; c < grdRequests->columnCount(); ++c)
+            if (QTableWidgetItem* item = grdRequests->item(r, c)) {
+                item->setText(QString());
+                item->setIcon(QIcon());
+            }
+    emit tagsChanged();
+}
+
+void ChargeSlipPanel::SearchAndLoad() {
+    const QString typed = txtCSNum->text();
+    const QString answer = gobjRefNum().ShowForm(m_rules.searchKind, typed, QString());
+    if (answer == QLatin1String("1")) {
+        LoadChargeSlip();
+    } else if (answer == QLatin1String("0")) {
+        platform::msgBox(QStringLiteral("No Record Found!"));
+    } else if (answer != typed) {
+        txtCSNum->setText(answer);
+        LoadChargeSlip();
+    }
+    if (txtCSNum->isVisible()) txtCSNum->setFocus();
+}
+
+bool ChargeSlipPanel::LoadChargeSlip() {
+    const QString number = vb::Trim(txtCSNum->text());
+    const platform::Recordset info = db().call(m_rules.infoProcedure, {number});
+    if (info.eof()) {
+        platform::msgBox(QStringLiteral("Chargeslip Number does not exists!"), platform::MsgButtons::OK,
+                         platform::MsgIcon::Information, QStringLiteral("Message"));
+        modGlobal::SelectActiveTextBoxText();
+        chkSelectAll->setEnabled(false);
+        return false;
+    }
+    // A failing look-up of the lines must not leave the previous slip's lines under this header.
+    const platform::Recordset lines = db().call(QStringLiteral("Lab_Cancel_GetRequests"), {number});
+    m_header.clear();
+    for (int f = 0; f < info.fieldCount(); ++f) m_header.insert(info.fieldName(f).toLower(), info.text(f));
+    txtAge->setText(info.text(QStringLiteral("Age")));
+    txtAdmNum->setText(info.text(QStringLiteral("IdNum")));
+    txtPatientName->setText(info.text(QStringLiteral("PatientName")));
+    txtHospNum->setText(info.text(QStringLiteral("HospNum")));
+    txtSex->setText(info.text(QStringLiteral("Sex")));
+    txtRequestDate->setText(info.text(QStringLiteral("Transdate")));
+    lblPatientType->setText(info.text(QStringLiteral("PatientType")));
+    txtDoctor->setText(info.text(QStringLiteral("Doctor")));
+    txtRoom->setText(info.text(QStringLiteral("Room")));
+    txtORNum->setText(info.text(QStringLiteral("ORNum")));
+    txtAccountNum->setText(info.text(QStringLiteral("AccountNum")));
+    txtCStatus->setText(info.text(QStringLiteral("CivilStatus")));
+    const QString service = info.text(QStringLiteral("OpService")).trimmed();
+    chkService->setChecked(service == QLatin1String("1") || service.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+
+    // Every load starts without tags, without the Select All tick and without the quantity box.
+    {
+        const QSignalBlocker block(chkSelectAll);
+        chkSelectAll->setChecked(false);
+    }
+    hideEntry();
+    if (lines.eof()) {
+        grdRequests->setRowCount(0);
+    } else {
+        fillGrid(lines);
+        fraRequests->setEnabled(true);
+        if (grdRequests->isVisible()) grdRequests->setFocus();
+    }
+    chkSelectAll->setEnabled(m_rules.tagging);
+    emit slipLoaded();
+    emit tagsChanged();
+    return true;
+}
+
+void ChargeSlipPanel::fillGrid(const platform::Recordset& rows) {
+    const QSignalBlocker block(grdRequests);
+    grdRequests->clear();
+    grdRequests->setColumnCount(kColumns);
+    grdRequests->setRowCount(rows.recordCount());
+    QStringList headers{QString()};
+    for (int f = 0; f < rows.fieldCount() && f < kColumns - 1; ++f) headers << rows.fieldName(f);
+    while (headers.size() < kColumns) headers << QString();
+    for (auto it = m_rules.headers.cbegin(); it != m_rules.headers.cend(); ++it) headers[it.key()] = it.value();
+    grdRequests->setHorizontalHeaderLabels(headers);
+    platform::Recordset rs = rows;
+    int r = 1;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++r) {
+        for (int c = 0; c < kColumns; ++c) SetCell(r, c, c >= 1 && c - 1 < rs.fieldCount() ? rs.text(c - 1) : QString());
+        // ShowStatusTexts, then FormatAmounts
+        SetCell(r, kColStatusText, StatusText(m_rules, Cell(r, kColStatus).trimmed(), Cell(r, kColStatusText)));
+        if (m_rules.formatAmounts) SetCell(r, kColAmount, vb::Format(vb::Val(Cell(r, kColAmount)), QStringLiteral("###,###.00")));
+    }
+    formatGrid();
+}
+
+void ChargeSlipPanel::formatGrid() {
+    grdRequests->setColumnCount(kColumns);
+    for (int c = 0; c < kColumns; ++c) {
+        const int width = c < m_rules.widths.size() ? m_rules.widths[c] : -1;
+        grdRequests->setColumnHidden(c, width == 0);
+        if (width > 0) grdRequests->setColumnWidth(c, modGlobal::TwipsToPixels(width));
+    }
+    for (int r = 0; r < grdRequests->rowCount(); ++r)
+        for (int c = 0; c < kColumns; ++c)
+            if (QTableWidgetItem* item = grdRequests->item(r, c))
+                item->setTextAlignment(c == 0 ? Qt::AlignCenter
+                                              : (m_rules.leftAligned.value(c) ? Qt::AlignLeft | Qt::AlignVCenter
+                                                                              : Qt::AlignVCenter | Qt::AlignLeft));
+}
+
+bool ChargeSlipPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (watched == txtCSNum && enter) {
+            modGlobal::RunTrapped([this] { SearchAndLoad(); });
+            return true;
+        }
+        if (watched == txtEntry && enter) {
+            txtEntry_Enter();
+            return true;
+        }
+        if (watched == grdRequests && key->key() == Qt::Key_Space) {
+            ToggleRow(CurrentRow());
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        if (watched == txtEntry && txtEntry->isVisible() && !txtEntry_Validate()) {
+            QTimer::singleShot(0, txtEntry, [e = txtEntry] { e->setFocus(); });
+        } else if (watched == grdRequests && QApplication::focusWidget() != txtEntry && m_rules.tagging) {
+            grdRequests_LostFocus();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace lab::corrections

@@ -1,0 +1,448 @@
+#include "lab/corrections/frmCancellation.h"
+
+#include "lab/charging/StagedChargeSlip.h"
+#include "lab/patients/clsGetPatientInfo.h"
+#include "lab/patients/patients.h"
+#include "lab/shared/formhelpers.h"
+#include "lab/shared/globals.h"
+#include "lab/shared/modGlobal.h"
+#include "lab/shared/reportout.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+#include "platform/money.h"
+#include "platform/vb.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace lab::corrections {
+namespace {
+
+
+bool IsCashForm(const QString& patientType) {
+    return patientType == QLatin1String("Cash Patient") || patientType == QLatin1String("In Patient - Cash");
+}
+
+// A billing date that marks the visit billed: neither null nor zero.
+bool IsBilled(const platform::Recordset& rs) {
+    if (rs.eof() || rs.isNull(QStringLiteral("BillingDate"))) return false;
+    const QVariant v = rs.value(QStringLiteral("BillingDate"));
+    const QString text = v.toString().trimmed();
+    return !text.isEmpty() && text != QLatin1String("0");
+}
+
+}  // namespace
+
+CancellationVariant CancellationWindowVariant() {
+    CancellationVariant v;
+    v.rules = CancellationRules();
+    v.windowClass = QStringLiteral("frmCancellation");
+    v.approvalTitle = QStringLiteral("Request Cancellation");
+    v.billedApprovalTitle = QStringLiteral("Cancel Billed Charges");
+    return v;
+}
+
+CancellationVariant LateChargeWindowVariant() {
+    CancellationVariant v;
+    v.rules = LateChargeRules();
+    v.windowClass = QStringLiteral("frmResultsReports");
+    v.approvalTitle = QStringLiteral("Cancel Late Charges");
+    v.billedApprovalTitle = QStringLiteral("Cancel Late Charges");
+    v.lateCharge = true;
+    return v;
+}
+
+CancellationWindow::CancellationWindow(CancellationVariant variant) : m_variant(std::move(variant)) {
+    setObjectName(m_variant.windowClass);
+    setWindowTitle(QStringLiteral("Laboratory Requests Cancellation"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto* root = new QVBoxLayout(this);
+    auto* band = new QFrame(this);
+    band->setObjectName(QStringLiteral("fraHeader"));
+    band->setMinimumHeight(modGlobal::TwipsToPixels(700));
+    modGlobal::FillBackground(band, QColor(0xE8, 0xEE, 0xF8));
+    auto* bandLayout = new QHBoxLayout(band);
+    lblHeader = new QLabel(QStringLiteral("Laboratory Requests Cancellation"), band);
+    lblHeader->setObjectName(QStringLiteral("lblHeader(0)"));
+    lblHeader->setFont(modGlobal::ReportFont(QStringLiteral("Arial"), 18, true));
+    lblHeader->setStyleSheet(QStringLiteral("color: #000080;"));
+    bandLayout->addWidget(lblHeader);
+    bandLayout->addStretch();
+    root->addWidget(band);
+
+    panel = new ChargeSlipPanel(m_variant.rules, this);
+    panel->lblPatientType->setParent(band);
+    panel->lblPatientType->setFont(modGlobal::ReportFont(QStringLiteral("Arial"), 12, true));
+    panel->lblPatientType->setMinimumWidth(modGlobal::TwipsToPixels(3500));
+    panel->lblPatientType->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    panel->lblPatientType->show();
+    bandLayout->addWidget(panel->lblPatientType);
+    root->addWidget(panel, 1);
+
+    lblReason = new QLabel(QStringLiteral("Reason for cancellation"), this);
+    txtReason = new QLineEdit(this);
+    txtReason->setObjectName(QStringLiteral("txtReason"));
+    modGlobal::InstallUpperCaseTyping(txtReason);
+    if (!m_variant.lateCharge) modGlobal::InstallApostropheToBacktick(txtReason);
+    txtReason->installEventFilter(this);
+    auto* reason = new QHBoxLayout;
+    reason->addWidget(lblReason);
+    reason->addWidget(txtReason, 1);
+    // The second form keeps the reason box on the window itself, without its label.
+    if (m_variant.lateCharge) {
+        lblReason->hide();
+        root->addLayout(reason);
+    } else {
+        static_cast<QVBoxLayout*>(panel->fraRequests->layout())->addLayout(reason);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel Request"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setEnabled(false);
+    cmdPrint = new QPushButton(QStringLiteral("&Print Chargeslip"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdClose = new QPushButton(QStringLiteral("C&lose"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    buttons->addStretch();
+    for (QPushButton* b : {cmdCancel, cmdPrint, cmdClose}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    root->addLayout(buttons);
+    modGlobal::DrawHeaderShadow(this);
+
+    connect(panel, &ChargeSlipPanel::tagsChanged, this, [this] { EnableCancelButton(); });
+    // The approvals' flags belong to the patient on screen: a new slip starts without them.
+    connect(panel, &ChargeSlipPanel::slipLoaded, this, [this] {
+        mblnCanCancelBilled = false;
+        mblnCashPatient = panel->lblPatientType->text().toUpper().contains(QLatin1String("CASH"));
+    });
+    connect(panel, &ChargeSlipPanel::slipCleared, this, [this] {
+        mblnCanCancelBilled = false;
+        mblnCashPatient = false;
+    });
+    connect(txtReason, &QLineEdit::textChanged, this, [this] { EnableCancelButton(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { modGlobal::RunTrapped([this] { cmdCancel_Click(); }); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { modGlobal::RunTrapped([this] { cmdPrint_Click(); }); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void CancellationWindow::EnableCancelButton() {
+    if (m_variant.lateCharge)
+        cmdCancel->setEnabled(panel->HasTaggedRows());
+    else
+        cmdCancel->setEnabled(vb::Trim(txtReason->text()).size() > 4 && panel->HasTaggedRows());
+}
+
+bool CancellationWindow::CanCancelBilled(const QString& idNum) {
+    const platform::Recordset rs =
+        db().query(QStringLiteral("SELECT ISNULL(LABORATORY.DBO.fn_LabCanCancelBilled(?),'') AS CancelBilled"), {idNum});
+    return !rs.eof() && vb::Trim(rs.text(QStringLiteral("CancelBilled"))) == QLatin1String("Y");
+}
+
+bool CancellationWindow::Approve(const QString& title) {
+    auto& g = G();
+    if (!g.gobjRights) throw std::runtime_error("The rights prompt is not available.");
+    g.gobjRights->setPasswordDeptCode(QStringLiteral("3"));
+    g.gobjRights->setPasswordRightCode(QStringLiteral("11"));
+    g.gobjRights->setPasswordtitle(title);
+    g.gobjRights->ShowMain();
+    return g.gobjRights->Valid();
+}
+
+void CancellationWindow::ShowClosedBill() {
+    platform::msgBox(QStringLiteral("Cannot cancel charges because the patient's account has already been closed. ") +
+                         QStringLiteral("\n") + QStringLiteral("You need to have special rights to cancel billed accounts.") +
+                         QStringLiteral("\n") + QStringLiteral("Or contact BILLING DEPARTMENT for further instructions."),
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("Closed Bill"));
+}
+
+void CancellationWindow::cmdCancel_Click() {
+    const QString id = vb::Trim(panel->txtAdmNum->text());
+    if (!m_variant.lateCharge) {
+        if (CanCancelBilled(id)) mblnCanCancelBilled = true;
+        if (modGlobal::IsPatientCleared(panel->txtAdmNum->text()) && !mblnCanCancelBilled) {
+            ShowClosedBill();
+            return;
+        }
+        if (!Approve(m_variant.approvalTitle)) return;
+        CancelTaggedRequests();
+        return;
+    }
+    // The late-charge form: a reason is wanted on every road, the closed account's included.
+    txtReason->show();
+    if (vb::Trim(txtReason->text()).isEmpty()) {
+        platform::msgBox(QStringLiteral("Input a valid reason before cancellation"));
+        if (txtReason->isVisible()) txtReason->setFocus();
+        return;
+    }
+    if (CanCancelBilled(id)) mblnCanCancelBilled = true;
+    if (modGlobal::IsPatientCleared(panel->txtAdmNum->text())) {
+        if (mblnCanCancelBilled && Approve(m_variant.approvalTitle))
+            CancelTaggedRequests();
+        else
+            ShowClosedBill();
+        return;
+    }
+    if (!Approve(m_variant.approvalTitle)) {
+        ShowClosedBill();
+        return;
+    }
+    if (platform::msgBox(QStringLiteral("Are you sure you want to cancel the request?"), platform::MsgButtons::YesNo,
+                         platform::MsgIcon::Question, QStringLiteral("Confirmation"), 2) != platform::MsgResult::Yes) {
+        platform::msgBox(QStringLiteral("User cancelled the transaction!"));
+        return;
+    }
+    CancelTaggedRequests();
+}
+
+void CancellationWindow::CancelTaggedRequests() {
+    clsGetPatientInfo& info = gobjPatientInfo();
+    info.GetPatientInfo(panel->txtAdmNum->text());
+    // A capital I marks a package's slip (the case of the letter is the rule).
+    if (panel->txtCSNum->text().contains(QLatin1Char('I'), Qt::CaseSensitive) && !info.PackageID().isEmpty()) {
+        platform::msgBox(QStringLiteral("Sorry, but you cannot cancel requests under pre-paid package."), platform::MsgButtons::OK,
+                         platform::MsgIcon::Critical, QStringLiteral("Pre-paid Package Request"));
+        return;
+    }
+    if (panel->ActionRows().isEmpty()) {
+        platform::msgBox(QStringLiteral("You have to tag some requests first."), platform::MsgButtons::OK,
+                         platform::MsgIcon::Information, QStringLiteral("No tagged requests"));
+        return;
+    }
+    // The reload follows every save, so the grid shows what the database now holds.
+    struct Reload {
+        CancellationWindow* w;
+        ~Reload() {
+            modGlobal::RunTrapped([this] { w->panel->LoadChargeSlip(); });
+            w->cmdCancel->setEnabled(false);
+        }
+    } reload{this};
+    SaveCancellation();
+}
+
+void CancellationWindow::SaveCancellation() {
+    const QString id = vb::Trim(panel->txtAdmNum->text());
+    const QString cs = vb::Trim(panel->txtCSNum->text());
+    const QString emp = currentUser().Employeecode();
+    const QString reason = vb::Trim(txtReason->text());
+    if (m_variant.lateCharge || !mblnCashPatient) {
+        const platform::Recordset rs =
+            db().call(m_variant.lateCharge ? QStringLiteral("Lab_CheckBillingDate") : QStringLiteral("Laboratory..Lab_CheckBillingDate"), {id});
+        if (IsBilled(rs)) {
+            if (!mblnCanCancelBilled) {
+                platform::msgBox(QStringLiteral("Patient's Account has been closed. Please coordinate with BILLING!"), platform::MsgButtons::OK,
+                                 platform::MsgIcon::Information, QStringLiteral("Patient already Billed"));
+                return;
+            }
+            if (!Approve(m_variant.billedApprovalTitle)) {
+                if (m_variant.lateCharge)
+                    platform::msgBox(QStringLiteral("Patient's Account has been closed. Please coordinate with BILLING!"),
+                                     platform::MsgButtons::OK, platform::MsgIcon::Information, QStringLiteral("Patient already Billed"));
+                return;
+            }
+        }
+    }
+    // Everything the user is told, and every line to take back, is settled before the transaction.
+    struct Line {
+        QString key, value;
+    };
+    QVector<Line> lines;
+    for (int row : panel->ActionRows()) {
+        if (vb::Trim(panel->Cell(row, kColStatus)) == QLatin1String("W")) {
+            platform::msgBox(QStringLiteral("Cannot cancel requests with result."), platform::MsgButtons::OK,
+                             platform::MsgIcon::Information, QStringLiteral("With Result"));
+            continue;
+        }
+        lines.append({vb::Trim(panel->Cell(row, kColKey)), vb::Trim(panel->Cell(row, kColValue))});
+    }
+    if (lines.isEmpty()) return;
+    const bool cashForm = IsCashForm(panel->lblPatientType->text());
+    const QString cancelProc = m_variant.lateCharge ? QStringLiteral("Lab_Cancel_Requests") : QStringLiteral("Laboratory..Lab_Cancel_Requests");
+    const QString reasonProc =
+        m_variant.lateCharge ? QStringLiteral("Lab_Cancel_Requests_reason") : QStringLiteral("Laboratory..Lab_Cancel_Requests_reason");
+    try {
+        platform::Transaction t(db());
+        for (const Line& l : lines) {
+            db().call(cancelProc, {cashForm ? QStringLiteral("Y") : QStringLiteral("N"), l.key, cs, emp, l.value});
+            if (cashForm && !m_variant.lateCharge)
+                db().call(reasonProc, {l.key, emp, reason, QStringLiteral("C")});
+            else
+                db().call(reasonProc, {l.key, emp, reason});
+        }
+        t.commit();
+    } catch (const platform::DatabaseError& e) {
+        platform::msgBox(m_variant.lateCharge ? QStringLiteral("Error: ") + e.description() : e.description(), platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation);
+        return;
+    }
+    // The audit line names every line taken back.
+    QStringList keys;
+    for (const Line& l : lines) keys << l.key;
+    modGlobal::LogUserAction(emp, QStringLiteral("CANCEL REQUESTS ") + panel->txtCSNum->text() +
+                                      (m_variant.lateCharge ? QStringLiteral("/") : QStringLiteral("-")) + keys.join(QLatin1Char(',')));
+    txtReason->clear();
+    if (m_variant.lateCharge) {
+        txtReason->hide();
+        platform::msgBox(QStringLiteral("Request/s successfully revoked."), platform::MsgButtons::OK, platform::MsgIcon::Information,
+                         QStringLiteral("Requests cancelled"));
+    } else {
+        panel->chkSelectAll->setChecked(false);
+        platform::msgBox(QStringLiteral("Request(s) successfully revoked."), platform::MsgButtons::OK, platform::MsgIcon::Information);
+    }
+}
+
+void CancellationWindow::cmdPrint_Click() {
+    if (m_variant.lateCharge) {
+        PrintFormattedChargeSlip();
+        return;
+    }
+    struct Audit {
+        QString text;
+        ~Audit() { modGlobal::LogUserAction(currentUser().Employeecode(), text); }
+    } audit{QStringLiteral("PRINT CHARGESLIP ") + panel->txtCSNum->text()};
+    if (G().gstrClientName != QLatin1String("BXGH"))
+        PrintChargeSlip();
+    else
+        PrintStagedChargeSlip();
+}
+
+void CancellationWindow::PrintChargeSlip() {
+    const QString cs = vb::Trim(panel->txtCSNum->text());
+    const platform::Recordset rs = db().call(QStringLiteral("laboratory..Lab_Cancel_GetCharges"), {cs});
+    if (rs.eof()) {
+        platform::msgBox(QStringLiteral("Sorry, but you cannot print cancelled requests."), platform::MsgButtons::OK,
+                         platform::MsgIcon::Information, QStringLiteral("Cancelled Request"));
+        return;
+    }
+    const QVariantList params = {G().gstrAddress, QStringLiteral("Duplicate Copy"), vb::Trim(panel->txtAdmNum->text()), cs};
+    if (modGlobal::OpenCrystalReport(platform::environment().programFolder() + QStringLiteral("\\LabChargeslip_NewFormat.rpt"),
+                                     QStringLiteral("Laboratory"), params))
+        modGlobal::ShowCrystalReport(false, QStringLiteral("List of Laboratory Exams"), false);
+}
+
+void CancellationWindow::PrintStagedChargeSlip() {
+    const QString cs = vb::Trim(panel->txtCSNum->text());
+    const QString emp = currentUser().Employeecode();
+    platform::Recordset rs = db().call(QStringLiteral("laboratory..Lab_Cancel_GetCharges"), {cs});
+    QVector<staging::StagedLine> lines;
+    QDateTime transDate;
+    QString slip, remarks, room, hospitalNumber, idNumber, doctor;
+    for (; !rs.eof(); rs.moveNext()) {
+        transDate = vb::CDate(rs.value(QStringLiteral("trans. date")));
+        slip = rs.text(QStringLiteral("charge slip no."));
+        room = rs.text(QStringLiteral("Room"));
+        hospitalNumber = rs.text(QStringLiteral("HospNum"));
+        idNumber = rs.text(QStringLiteral("IdNum"));
+        doctor = rs.text(QStringLiteral("Doctor"));
+        lines.append({rs.text(QStringLiteral("Code")), rs.text(QStringLiteral("Examination")), rs.value(QStringLiteral("Quantity")),
+                      platform::Money::fromVariant(rs.value(QStringLiteral("Amount"))), rs.text(QStringLiteral("Remarks"))});
+    }
+    // The user's earlier staged lines go in any case, also when nothing is left to print.
+    staging::StageChargeSlip(emp, lines);
+    if (lines.isEmpty()) {
+        platform::msgBox(QStringLiteral("Sorry, but you cannot print cancelled requests."), platform::MsgButtons::OK,
+                         platform::MsgIcon::Information, QStringLiteral("Cancelled Request"));
+        return;
+    }
+    const Globals& g = G();
+    staging::StagedSlipParameters p;
+    p.patientName = panel->txtPatientName->text();
+    p.accountNumber = panel->txtAccountNum->text();
+    p.hospitalNumber = hospitalNumber;
+    p.documentNumber = slip;
+    p.room = room;
+    p.doctor = doctor;
+    p.age = panel->txtAge->text();
+    p.idNumber = idNumber;
+    p.medTech = modGlobal::GetMedTechName();
+    p.date = transDate.toString(QStringLiteral("MM/dd/yyyy"));
+    p.title = g.gstrTitle;
+    p.address = g.gstrAddress;
+    p.copy = QStringLiteral("Duplicate Copy");
+    p.sex = panel->txtSex->text();
+    p.civilStatus = panel->txtCStatus->text();
+    p.time = vb::Format(transDate, QStringLiteral("hh:mm:ss AM/PM"));
+    p.user = emp;
+    p.tinNo = g.gstrTinNo;
+    p.forwarding = panel->chkService->isChecked() ? QStringLiteral("OP-SERVICE") : QString();
+    if (modGlobal::OpenCrystalReport(staging::kStagedSlipReport, QStringLiteral("Laboratory"), p.positional()))
+        modGlobal::ShowCrystalReport(false, QStringLiteral("List of Laboratory Exams"), false);
+}
+
+void CancellationWindow::PrintFormattedChargeSlip() {
+    const QString cs = vb::Trim(panel->txtCSNum->text());
+    const platform::Recordset rs = db().call(QStringLiteral("laboratory..Lab_Cancel_GetCharges"), {cs});
+    if (rs.eof()) {
+        platform::msgBox(QStringLiteral("Sorry, but you cannot print cancelled requests."), platform::MsgButtons::OK,
+                         platform::MsgIcon::Information, QStringLiteral("Cancelled Request"));
+        return;
+    }
+    const QString id = vb::Trim(panel->txtAdmNum->text());
+    const bool inPatient = vb::IsNumeric(panel->txtHospNum->text()) && modGlobal::HasNumericSuffix(panel->txtAdmNum->text());
+    const QString file = inPatient ? QStringLiteral("ChargeSlip_Formatted.RPT") : QStringLiteral("Chargeslip.RPT");
+    if (modGlobal::OpenCrystalReport(file, QStringLiteral("LABORATORY"),
+                                     {QStringLiteral("LABORATORY CHARGE SLIP") + cs, id, cs}))
+        modGlobal::ShowCrystalReport(false, QStringLiteral("List of Laboratory Exams"), false);
+}
+
+void CancellationWindow::closeEvent(QCloseEvent* event) {
+    if (cmdCancel->isEnabled() &&
+        platform::msgBox(QStringLiteral("Tagged Items Found.") + QStringLiteral("\n") +
+                             QStringLiteral("Are you sure want to close Request Cancellation?"),
+                         platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Message"), 2) != platform::MsgResult::Yes) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QDialog::done(QDialog::Rejected);
+}
+
+void CancellationWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool CancellationWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtReason && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (m_variant.lateCharge || cmdCancel->isEnabled()) modGlobal::RunTrapped([this] { cmdCancel_Click(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+frmCancellation& frmCancellation::instance() {
+    return runWindow<frmCancellation>([] { return new frmCancellation(); });
+}
+
+frmCancellation::frmCancellation() : CancellationWindow(CancellationWindowVariant()) {}
+
+void frmCancellation::LoadCancelRequest(const QString& strRefNum) {
+    panel->txtCSNum->setText(strRefNum);
+    modGlobal::RunTrapped([this] { panel->SearchAndLoad(); });
+    platform::showModal(this);
+}
+
+frmResultsReports& frmResultsReports::instance() {
+    return runWindow<frmResultsReports>([] { return new frmResultsReports(); });
+}
+
+frmResultsReports::frmResultsReports() : CancellationWindow(LateChargeWindowVariant()) {}
+
+}  // namespace lab::corrections

@@ -1,0 +1,222 @@
+// Taking back tagged lines of a charge slip: the approvals and refusals, the one transaction with
+// a failure at each of its commands, the audit line naming the lines, and the reprints.
+#include "lab/corrections/frmCancellation.h"
+#include "tests/lab/corrections/corrections_fixture.h"
+
+#include <QPushButton>
+
+namespace correctionstest {
+namespace {
+
+using namespace lab::corrections;
+
+class CancellationTest : public CorrectionsTest {
+protected:
+    frmCancellation& w() { return frmCancellation::instance(); }
+    ChargeSlipPanel& p() { return *w().panel; }
+    // Loads the slip, tags the lines of these exam codes and types the reason.
+    void prepare(const QString& slip, const QStringList& codes, const QString& reason = QStringLiteral("WRONG EXAM")) {
+        w().show();
+        enterSlip(p(), slip);
+        for (const QString& c : codes) p().ToggleRow(rowOfCode(p(), c));
+        w().txtReason->setText(reason);
+    }
+    QString key(const QString& slip, const QString& code) {
+        return scalar("SELECT LabMasterID FROM Laboratory.tbLabMaster WHERE RefNum = ?1 AND ItemID = ?2", {slip, code});
+    }
+    void TearDown() override {
+        if (lab::windowExists<frmCancellation>()) {
+            w().cmdCancel->setEnabled(false);
+            w().hide();
+        }
+        CorrectionsTest::TearDown();
+    }
+};
+
+// Two pending lines taken back: their master rows, their bill lines and their reasons, one audit
+// line naming both, the message, and the reload showing them cancelled.
+TEST_F(CancellationTest, TaggedLinesAreTakenBackWithTheirBillLinesAndReasons) {
+    prepare("C5905L", {"1001", "3001"});
+    ASSERT_TRUE(w().cmdCancel->isEnabled());
+    const QString k1 = key("C5905L", "1001"), k2 = key("C5905L", "3001");
+    w().cmdCancel->click();
+    EXPECT_EQ(rights->asked, QStringList{"3/11/Request Cancellation"});
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Request(s) successfully revoked.");
+    EXPECT_EQ(scalar("SELECT group_concat(ItemID || ':' || Cancelled || ':' || coalesce(CancelledBy, ''), ',') FROM "
+                     "(SELECT * FROM Laboratory.tbLabMaster WHERE RefNum = 'C5905L' ORDER BY LabMasterID)"),
+              "1001:1:MT01,3001:1:MT01,2001:0:,2010:1:MT01");
+    EXPECT_EQ(scalar("SELECT group_concat(ItemID || ':' || Cancelled, ',') FROM "
+                     "(SELECT * FROM Billing.tbBillDailyBill WHERE RefNum = 'C5905L' ORDER BY BillID)"),
+              "1001:1,3001:1,2001:0,2010:1");
+    EXPECT_EQ(scalar("SELECT group_concat(RequestNum || ':' || Reason || ':' || CashFlag, ',') FROM "
+                     "(SELECT * FROM Laboratory.tbLabCancelReason WHERE EmployeeID = 'MT01' AND Reason = 'WRONG EXAM' ORDER BY CancelReasonID)"),
+              k1 + ":WRONG EXAM:," + k2 + ":WRONG EXAM:");
+    const auto calls = support::loggedCalls(conn, "Lab_Cancel_Requests");
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[0].params, (QVariantList{"N", k1, "C5905L", "MT01", "M"}));
+    EXPECT_EQ(auditLines().last(), "CANCEL REQUESTS C5905L-" + k1 + "," + k2);
+    EXPECT_EQ(column(p(), 6), (QStringList{"Cancelled", "Cancelled", "With Result", "Cancelled"}));
+    EXPECT_FALSE(w().cmdCancel->isEnabled());
+    EXPECT_EQ(w().txtReason->text(), "");
+}
+
+// A cash patient's slip sends the cash forms; the billing-date rule is not asked for it.
+TEST_F(CancellationTest, ACashSlipSendsTheCashForms) {
+    prepare("LB704", {"2001"});
+    EXPECT_EQ(p().lblPatientType->text(), "Cash Patient");
+    EXPECT_EQ(column(p(), 6), (QStringList{"Unpaid", "Unpaid", "PF"}));
+    w().cmdCancel_Click();
+    EXPECT_TRUE(support::loggedCalls(conn, "Lab_CheckBillingDate").isEmpty());
+    const auto reasons = support::loggedCalls(conn, "Lab_Cancel_Requests_reason");
+    ASSERT_EQ(reasons.size(), 1);
+    EXPECT_EQ(reasons[0].params.value(3), "C");
+    EXPECT_EQ(support::loggedCalls(conn, "Lab_Cancel_Requests")[0].params.value(0), "Y");
+    EXPECT_EQ(scalar("SELECT group_concat(ItemID || ':' || Cancelled, ',') FROM (SELECT * FROM Billing.tbCashAssessment "
+                     "WHERE RefNum = 'LB704' ORDER BY AssessmentID)"),
+              "2001:1,6001:0,D102:0");
+    EXPECT_EQ(column(p(), 6), (QStringList{"Cancelled", "Unpaid", "PF"}));
+}
+
+// The refusals before anything is written.
+TEST_F(CancellationTest, RefusalsWriteNothing) {
+    const QStringList before = snapshot();
+    // The patient whose bill is closed, before any approval.
+    prepare("C5907L", {"2001"});
+    w().cmdCancel_Click();
+    EXPECT_EQ(platform.dialogs().lastMessage().title, "Closed Bill");
+    EXPECT_TRUE(rights->asked.isEmpty());
+    // Nothing tagged, a one-line slip included: its line is not taken untagged.
+    prepare("C5004L", {});
+    ASSERT_EQ(p().DataRows(), 1);
+    w().cmdCancel_Click();
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "You have to tag some requests first.");
+    // A refused approval says nothing more.
+    p().ToggleRow(1);
+    rights->answers = {false};
+    platform.dialogs().clearMessages();
+    w().cmdCancel_Click();
+    EXPECT_TRUE(platform.dialogs().prompts().isEmpty());
+    // A package's slip (capital I) is refused.
+    conn->execNative("UPDATE Laboratory.tbLabMaster SET RefNum = 'C59I6L' WHERE RefNum = 'C5906L'");
+    prepare("C59I6L", {"2001"});
+    EXPECT_EQ(p().lblPatientType->text(), "In Patient - Cash");
+    w().cmdCancel_Click();
+    EXPECT_EQ(platform.dialogs().lastMessage().title, "Pre-paid Package Request");
+    conn->execNative("UPDATE Laboratory.tbLabMaster SET RefNum = 'C5906L' WHERE RefNum = 'C59I6L'");
+    EXPECT_EQ(snapshot(), before);
+}
+
+// A billed patient whose bill closed today: the second approval, then the lines go.
+TEST_F(CancellationTest, ABillClosedTodayWantsTheSecondApproval) {
+    conn->execNative("UPDATE Patient_Data.tbPatient SET BillingDate = datetime('now', 'localtime', 'start of day', '+1 minutes') "
+                     "WHERE IDNum = '2612007'");
+    prepare("C5907L", {"2001"});
+    w().cmdCancel_Click();
+    EXPECT_EQ(rights->asked, (QStringList{"3/11/Request Cancellation", "3/11/Cancel Billed Charges"}));
+    EXPECT_EQ(scalar("SELECT Cancelled FROM Laboratory.tbLabMaster WHERE RefNum = 'C5907L'"), "1");
+}
+
+// A failure at any command of the save: nothing is taken back, the failure is shown, no success is
+// said and no audit line is written; the reload shows the lines as they were.
+TEST_F(CancellationTest, AFailureAtAnyCommandTakesNothingBack) {
+    prepare("C5905L", {"1001", "3001"});
+    conn->clearCommandLog();
+    w().cmdCancel_Click();
+    int first = -1, last = -1;
+    const auto log = conn->commandLog();
+    for (int i = 0; i < log.size(); ++i) {
+        if (log[i].kind == localdb::CommandLogEntry::Kind::Begin && first < 0) first = i + 1;
+        if (log[i].kind == localdb::CommandLogEntry::Kind::Commit) last = i + 1;
+    }
+    ASSERT_GT(first, 0);
+    ASSERT_EQ(last - first, 5);  // begin, two commands per line, commit
+    TearDown();
+    for (int n = first; n <= last; ++n) {
+        SCOPED_TRACE(n);
+        SetUp();
+        platform.dialogs().clearMessages();
+        prepare("C5905L", {"1001", "3001"});
+        const QStringList before = snapshot();
+        conn->clearCommandLog();
+        conn->failCommand(n, QStringLiteral("Deadlock victim"));
+        w().cmdCancel_Click();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_FALSE(conn->inTransaction());
+        EXPECT_TRUE(platform.dialogs().shown("Deadlock victim"));
+        EXPECT_FALSE(platform.dialogs().shown("Request(s) successfully revoked."));
+        EXPECT_TRUE(auditLines().isEmpty());
+        EXPECT_EQ(column(p(), 6), (QStringList{"Pending", "Pending", "With Result", "Cancelled"}));
+        TearDown();
+    }
+    SetUp();
+}
+
+// The reprint: the current format with its four values, the audit line, and a slip taken back whole.
+TEST_F(CancellationTest, TheReprintShowsTheStillChargedLines) {
+    QVector<QVariantList> shown;
+    QStringList reports;
+    platform.dialogs().onModal("lab::frmReportViewer", [&](QWidget* v) {
+        shown << parametersOf(*reportOf(v));
+        reports << reportOf(v)->fileName();
+    });
+    prepare("C5905L", {});
+    w().cmdPrint_Click();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], (QVariantList{lab::G().gstrAddress, "Duplicate Copy", "2612015", "C5905L"}));
+    EXPECT_EQ(auditLines().last(), "PRINT CHARGESLIP C5905L");
+    EXPECT_EQ(support::loggedCalls(conn, "Lab_Cancel_GetCharges").last().params, QVariantList{"C5905L"});
+
+    conn->execNative("UPDATE Laboratory.tbLabMaster SET Cancelled = 1 WHERE RefNum = 'C5907L'");
+    enterSlip(p(), "C5907L");
+    w().cmdPrint_Click();
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Sorry, but you cannot print cancelled requests.");
+    EXPECT_EQ(platform.dialogs().lastMessage().title, "Cancelled Request");
+    EXPECT_EQ(auditLines().last(), "PRINT CHARGESLIP C5907L");
+    EXPECT_EQ(shown.size(), 1);
+}
+
+// The staged format of client "BXGH": the user's lines staged from the still-charged lines, the 21
+// values with the last line's header, OP-SERVICE from the slip's tick.
+TEST_F(CancellationTest, TheStagedReprintOfTheClientWithTheOlderFormat) {
+    lab::G().gstrClientName = QStringLiteral("BXGH");
+    QVector<QVariantList> shown;
+    QString staged;
+    platform.dialogs().onModal("lab::frmReportViewer", [&](QWidget* v) {
+        shown << parametersOf(*reportOf(v));
+        staged = scalar("SELECT group_concat(ItemID || '/' || Quantity, ',') FROM (SELECT * FROM Laboratory.tbLabChargeSlip "
+                        "WHERE UserId = 'MT01' ORDER BY LineID)");
+    });
+    prepare("C5905L", {});
+    w().cmdPrint_Click();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(staged, "1001/1,3001/2,2001/1");
+    const QVariantList& v = shown[0];
+    ASSERT_EQ(v.size(), 21);
+    EXPECT_EQ(v[0], p().txtPatientName->text());
+    EXPECT_EQ(v[2], "0010001");
+    EXPECT_EQ(v[3], "C5905L");
+    EXPECT_EQ(v[7], "2612015");
+    EXPECT_EQ(v[12], "Duplicate Copy");
+    EXPECT_EQ(v[18], "MT01");
+    EXPECT_EQ(v[20], "OP-SERVICE");
+    // Nothing left to print: the user's staged lines go all the same.
+    conn->execNative("UPDATE Laboratory.tbLabMaster SET Cancelled = 1 WHERE RefNum = 'C5905L'");
+    w().cmdPrint_Click();
+    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabChargeSlip", "UserId = 'MT01'"), 0);
+    EXPECT_EQ(platform.dialogs().lastMessage().title, "Cancelled Request");
+}
+
+// Closing with a cancellation ready asks first.
+TEST_F(CancellationTest, ClosingWithTaggedLinesAsks) {
+    prepare("C5905L", {"1001"});
+    platform.dialogs().answer(platform::MsgResult::No);
+    w().close();
+    EXPECT_TRUE(w().isVisible());
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Tagged Items Found.\nAre you sure want to close Request Cancellation?");
+    platform.dialogs().answer(platform::MsgResult::Yes);
+    w().close();
+    EXPECT_FALSE(w().isVisible());
+}
+
+}  // namespace
+}  // namespace correctionstest

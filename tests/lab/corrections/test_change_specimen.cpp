@@ -1,0 +1,150 @@
+// "Edit Request Infomation": specimens of the lines and the requesting doctor of a posted slip,
+// saved in one transaction; the doctor only when changed, trimmed and never blank.
+#include "lab/corrections/frmChangeSpecimen.h"
+#include "tests/lab/corrections/corrections_fixture.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+
+namespace correctionstest {
+namespace {
+
+using namespace lab::corrections;
+
+class ChangeSpecimenTest : public CorrectionsTest {
+protected:
+    frmChangeSpecimen& w() { return frmChangeSpecimen::instance(); }
+    ChargeSlipPanel& p() { return *w().panel; }
+    void load(const QString& slip) {
+        w().show();
+        enterSlip(p(), slip);
+        w().cmdEdit_Click();
+    }
+    void newSpecimen(const QString& code, const QString& id, const QString& name) {
+        p().SetCurrentRow(rowOfCode(p(), code));
+        w().txtSpecimenId->setText(id);
+        w().txtSpecimen->setText(name);
+        w().cmdChangeSpec_Click();
+    }
+    QString key(const QString& slip, const QString& code) {
+        return scalar("SELECT LabMasterID FROM Laboratory.tbLabMaster WHERE RefNum = ?1 AND ItemID = ?2", {slip, code});
+    }
+    void TearDown() override {
+        if (lab::windowExists<frmChangeSpecimen>()) {
+            platform.dialogs().answer(platform::MsgResult::Yes);
+            w().close();
+        }
+        CorrectionsTest::TearDown();
+    }
+};
+
+TEST_F(ChangeSpecimenTest, TheSlipLoadsWithItsDoctorAndTheCorrectionGrid) {
+    load("C5905L");
+    EXPECT_EQ(w().lblHeader->text(), "Edit Request Infomation");
+    EXPECT_EQ(w().txtDoctorId->text(), "D201 ");
+    EXPECT_TRUE(w().txtDoctorName->text().startsWith("DR. "));
+    EXPECT_EQ(p().grdRequests->horizontalHeaderItem(14)->text(), "New Specimen");
+    EXPECT_TRUE(p().grdRequests->isColumnHidden(9));
+    EXPECT_FALSE(p().chkSelectAll->isVisible());
+    EXPECT_EQ(column(p(), 6), (QStringList{"Pending", "Pending", "With Result", "Cancelled"}));
+    p().ToggleRow(1);
+    EXPECT_FALSE(p().HasTaggedRows());
+    EXPECT_TRUE(w().cmdSave->isVisible());
+    EXPECT_TRUE(w().fraChange->isEnabled());
+}
+
+// A new specimen for one line: its command and audit line; the unchanged doctor is not written.
+TEST_F(ChangeSpecimenTest, ASpecimenIsSavedAndTheUnchangedDoctorIsNotWritten) {
+    load("C5905L");
+    newSpecimen("1001", "02", "SERUM");
+    EXPECT_EQ(p().Cell(1, 13), "02");
+    platform.dialogs().answer(platform::MsgResult::Yes);
+    w().cmdSave_Click();
+    const QString k = key("C5905L", "1001");
+    const auto calls = support::loggedCalls(conn, "Lab_UpdateRequestSpecimen");
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].params, (QVariantList{k, "02", "1001", "C5905L"}));
+    EXPECT_TRUE(support::loggedCalls(conn, "Lab_UpdateRequestingDoctor").isEmpty());
+    EXPECT_EQ(auditLines(), QStringList{"UPDATE REQUEST SPECIMEN " + k});
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Changes successfully saved!");
+    EXPECT_EQ(scalar("SELECT SpecimenID FROM Laboratory.tbLabMaster WHERE LabMasterID = ?1", {k}), "02");
+    EXPECT_EQ(p().Cell(1, 11), "02");
+    EXPECT_EQ(p().Cell(1, 13), "");
+    EXPECT_FALSE(w().cmdSave->isVisible());
+}
+
+// The doctor: written trimmed when changed; a blank one is refused before anything is written;
+// nothing changed says so.
+TEST_F(ChangeSpecimenTest, TheDoctorIsWrittenTrimmedWhenChangedAndNeverBlank) {
+    load("C5905L");
+    const QStringList before = snapshot();
+    platform.dialogs().answer(platform::MsgResult::Yes);
+    w().cmdSave_Click();
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "There are no changes to save.");
+    w().txtDoctorId->setText("0");
+    w().txtDoctorName->setText("   ");
+    platform.dialogs().answer(platform::MsgResult::Yes);
+    w().cmdSave_Click();
+    EXPECT_EQ(platform.dialogs().lastMessage().title, "Requesting Doctor");
+    w().txtDoctorId->setText("  ");
+    platform.dialogs().answer(platform::MsgResult::Yes);
+    w().cmdSave_Click();
+    EXPECT_EQ(platform.dialogs().lastMessage().title, "Requesting Doctor");
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(auditLines().isEmpty());
+
+    w().txtDoctorId->setText("0");
+    w().txtDoctorName->setText("  DR. JUAN CRUZ ");
+    platform.dialogs().answer(platform::MsgResult::Yes);
+    w().cmdSave_Click();
+    EXPECT_EQ(support::loggedCalls(conn, "Lab_UpdateRequestingDoctor").last().params, (QVariantList{"C5905L", "0", "DR. JUAN CRUZ"}));
+    EXPECT_EQ(auditLines(), QStringList{"UPDATE Requesting Doctor 0"});
+    EXPECT_EQ(p().txtDoctor->text(), "DR. JUAN CRUZ");
+    EXPECT_EQ(w().txtDoctorName->text(), "DR. JUAN CRUZ");
+}
+
+// All or nothing: two specimens and the doctor, a failure at each command.
+TEST_F(ChangeSpecimenTest, AFailureAtAnyCommandSavesNothing) {
+    auto prepare = [this] {
+        load("C5905L");
+        newSpecimen("1001", "02", "SERUM");
+        newSpecimen("3001", "01", "WHOLE BLOOD");
+        w().txtDoctorId->setText("0");
+        w().txtDoctorName->setText("DR. JUAN CRUZ");
+    };
+    prepare();
+    conn->clearCommandLog();
+    platform.dialogs().answer(platform::MsgResult::Yes);
+    w().cmdSave_Click();
+    ASSERT_EQ(platform.dialogs().lastMessage().prompt, "Changes successfully saved!");
+    int first = -1, last = -1;
+    const auto log = conn->commandLog();
+    for (int i = 0; i < log.size(); ++i) {
+        if (log[i].kind == localdb::CommandLogEntry::Kind::Begin && first < 0) first = i + 1;
+        if (log[i].kind == localdb::CommandLogEntry::Kind::Commit) last = i + 1;
+    }
+    ASSERT_EQ(last - first, 7);  // begin, two specimens and the doctor each with its audit line, commit
+    TearDown();
+    for (int n = first; n <= last; ++n) {
+        SCOPED_TRACE(n);
+        SetUp();
+        platform.dialogs().clearMessages();
+        prepare();
+        const QStringList before = snapshot();
+        conn->clearCommandLog();
+        conn->failCommand(n, QStringLiteral("Connection lost"));
+        platform.dialogs().answer(platform::MsgResult::Yes);
+        w().cmdSave_Click();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_FALSE(conn->inTransaction());
+        EXPECT_TRUE(platform.dialogs().shown("Error: Connection lost"));
+        EXPECT_FALSE(platform.dialogs().shown("Changes successfully saved!"));
+        // The pending changes stay for another try.
+        EXPECT_EQ(p().Cell(1, 13), "02");
+        TearDown();
+    }
+    SetUp();
+}
+
+}  // namespace
+}  // namespace correctionstest

@@ -1,0 +1,142 @@
+// The late-charge and manual request windows over the demo hospital, with the program's own
+// stand-ins (Qt exam grid, code and admission searches, report definitions of the source tree) and a
+// report engine whose reports count their prints instead of reaching a printer.
+#pragma once
+
+#include "lab/latecharges/frmBackLogEntry.h"
+#include "lab/latecharges/frmReceivableEntry.h"
+#include "lab/latecharges/frmReceivableSearch.h"
+#include "lab/shared/guardedwindows.h"
+#include "tests/lab/charging/entry_fixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableWidget>
+
+namespace latecharges {
+
+// A report of the real engine whose print() is only counted.
+class CountingReport : public platform::Report {
+public:
+    explicit CountingReport(std::shared_ptr<platform::Report> inner) : m(std::move(inner)) {}
+    int prints = 0;
+    void print() override { ++prints; }
+    QString fileName() const override { return m->fileName(); }
+    QString title() const override { return m->title(); }
+    void setDocumentText(const QString& t) override { m->setDocumentText(t); }
+    QString documentText() const override { return m->documentText(); }
+    void setDatabase(const QString& n) override { m->setDatabase(n); }
+    QString database() const override { return m->database(); }
+    int parameterCount() const override { return m->parameterCount(); }
+    QStringList parameterNames() const override { return m->parameterNames(); }
+    void setParameter(int i, const QVariant& v) override { m->setParameter(i, v); }
+    QVariant parameter(int i) const override { return m->parameter(i); }
+    Report& openSubreport(const QString& n) override { return m->openSubreport(n); }
+    QStringList subreportNames() const override { return m->subreportNames(); }
+    void setOption(const QString& n, bool on) override { m->setOption(n, on); }
+    bool option(const QString& n) const override { return m->option(n); }
+    void exportTo(const QString& p, platform::ExportFormat f) override { m->exportTo(p, f); }
+    int pageCount() override { return m->pageCount(); }
+    int pageCountSoFar() const override { return m->pageCountSoFar(); }
+    bool layoutComplete() const override { return m->layoutComplete(); }
+    bool hasPage(int p) override { return m->hasPage(p); }
+    int layoutMore(int p) override { return m->layoutMore(p); }
+    QSizeF pageSize() const override { return m->pageSize(); }
+    void paintPage(QPainter& painter, int p) override { m->paintPage(painter, p); }
+    platform::RenderedPage renderedPage(int p) override { return m->renderedPage(p); }
+    QString renderedText(int p) override { return m->renderedText(p); }
+    QVector<platform::GroupMark> groupTree() const override { return m->groupTree(); }
+
+private:
+    std::shared_ptr<platform::Report> m;
+};
+
+class CountingEngine : public platform::ReportEngine {
+public:
+    explicit CountingEngine(std::shared_ptr<platform::ReportEngine> inner) : m(std::move(inner)) {}
+    std::vector<std::shared_ptr<CountingReport>> opened;
+    bool exists(const QString& f) const override { return m->exists(f); }
+    std::shared_ptr<platform::Report> open(const QString& f) override {
+        opened.push_back(std::make_shared<CountingReport>(m->open(f)));
+        return opened.back();
+    }
+    platform::ReportViewer* createViewer(QWidget* parent) override { return m->createViewer(parent); }
+
+private:
+    std::shared_ptr<platform::ReportEngine> m;
+};
+
+class LateChargesTest : public requeststest::EntryTest {
+protected:
+    void SetUp() override {
+        EntryTest::SetUp();
+        engine = std::make_shared<CountingEngine>(lab::G().reportEngine);
+        lab::G().reportEngine = engine;
+    }
+    lab::frmReceivableEntry& late() { return lab::frmReceivableEntry::instance(); }
+    lab::frmBackLogEntry& manual() { return lab::frmBackLogEntry::instance(); }
+    // The window opened behind its rights prompt, passed by `holder`.
+    void grantLate(const QString& holder = QStringLiteral("RC01")) {
+        lab::GrantWindow(&late(), {QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("Receivable Entry"), holder, holder});
+    }
+    // The billed-patient search answers by choosing the admission `id` (or closing without one).
+    void searchChooses(const QString& id) {
+        platform.dialogs().onModal(QStringLiteral("lab::frmReceivableSearch"), [id](QWidget* w) {
+            auto& s = static_cast<lab::frmReceivableSearch&>(*w);
+            for (int r = 0; r < s.grdTable->rowCount(); ++r)
+                if (s.grdTable->item(r, 2) && s.grdTable->item(r, 2)->text() == id) {
+                    s.grdTable->setCurrentCell(r, 1);
+                    s.ChooseRow();
+                    return;
+                }
+            ADD_FAILURE() << "no billed admission " << id.toStdString() << " among " << s.grdTable->rowCount()
+                          << " rows for " << s.txtSearch->text().toStdString();
+            s.cmdClose_Click();
+        });
+    }
+    // Types the admission number and presses Enter (or "...").
+    void pickBilled(const QString& id, bool browse = false) {
+        searchChooses(id);
+        late().txtRequestEntry[0]->setText(id);
+        if (browse) late().cmdBrowse_Click();
+        else late().txtRequestEntry_Enter(0);
+    }
+    // Types a code into the entry row of `w`'s grid and presses Enter, as the user does.
+    static void addCode(lab::RequestEntryWindow& w, const QString& code) {
+        platform::EntryGrid& g = *w.grdInput;
+        g.setRow(g.Rows() - 1);
+        g.setCol(1);
+        g.setCellText(g.Rows() - 1, 1, code);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(g.widget(), &enter);
+    }
+    // Types into a cell and presses Enter there.
+    static void enterCell(lab::RequestEntryWindow& w, int r, int c, const QString& text) {
+        platform::EntryGrid& g = *w.grdInput;
+        g.setRow(r);
+        g.setCol(c);
+        g.setCellText(r, c, text);
+        int key = 13;
+        w.examGrid().CellKeyPress(key);
+    }
+    template <class W>
+    void run(W& window, const QString& className, std::function<void()> drive) {
+        platform.dialogs().onModal(className, [drive](QWidget*) { drive(); });
+        platform::showModal(&window);
+    }
+    void runLate(std::function<void()> drive) { run(late(), QStringLiteral("lab::frmReceivableEntry"), std::move(drive)); }
+    void runManual(std::function<void()> drive) { run(manual(), QStringLiteral("lab::frmBackLogEntry"), std::move(drive)); }
+    // The tables a save writes, counted.
+    QVector<int> savedTables() {
+        QVector<int> n;
+        for (const char* t : {"Laboratory.tbLabMaster", "Billing.tbBillDailyBill", "Billing.tbBillOPDailyOut",
+                              "Station.tbNurseLogbook", "Build_File.tbBuild_LogUserUpdate", "Laboratory.tbLabLogBook"})
+            n << support::rowCount(conn, QString::fromLatin1(t));
+        return n;
+    }
+
+    std::shared_ptr<CountingEngine> engine;
+};
+
+}  // namespace latecharges

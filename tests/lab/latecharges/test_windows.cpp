@@ -1,0 +1,347 @@
+// The late-charge and manual request windows driven as the laboratory's clerks drive them: a billed
+// admission found and charged, its slip previewed; a paper request typed in and its slip printed;
+// each save failing at every command it sends; and the roads and refusals around them.
+#include "tests/lab/latecharges/latecharges_fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace latecharges {
+namespace {
+
+namespace col = lab::charging::col;
+using platform::MsgResult;
+
+QString slipOf(int series) { return QStringLiteral("C%1L").arg(series + 1); }
+
+TEST_F(LateChargesTest, ALateChargeIsPricedByTheAdmissionsRoomClassAndItsSlipPreviewed) {
+    QString caption, firstPage;
+    QVariantList params;
+    platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* v) {
+        caption = v->windowTitle();
+        params = parametersOf(*reportOf(v));
+        firstPage = reportOf(v)->renderedText(1);
+    });
+    grantLate();
+    const QString slip = slipOf(counter());
+    runLate([&] {
+        pickBilled("2611032");  // deluxe room, class D, billed
+        EXPECT_EQ(late().lblRequestEntry[5]->text(), "DIZON, ARTURO PINEDA");
+        EXPECT_EQ(late().lblRequestEntry[3]->text(), "Widow/er");
+        EXPECT_EQ(late().lblRequestEntry[4]->text(), "PRV302");
+        EXPECT_FALSE(late().txtRequestEntry[0]->isEnabled());
+        late().SearchDoctor("D201");
+        EXPECT_EQ(late().txtRequestEntry[1]->text(), "DELA PAZ,ANTONIO");
+        addCode(late(), "1001");
+        EXPECT_EQ(late().grdInput->Get_CellText(1, col::ItemPrice), "455.00");
+        addCode(late(), "2003");
+        addCode(late(), "6001");
+        enterCell(late(), 3, col::ReaderName, "D102");
+        EXPECT_EQ(late().grdInput->Get_CellText(3, col::Fee), "800");
+        late().cmdSavePrint_Click();
+    });
+    EXPECT_FALSE(late().isVisible());
+    EXPECT_EQ(caption, "Communication Chargeslip");
+    EXPECT_EQ(params, (QVariantList{"415 Rizal Avenue, Santa Lucia City", "Original Copy", "2611032", slip}));
+    EXPECT_TRUE(firstPage.contains("COMPLETE BLOOD COUNT (CBC)")) << firstPage.toStdString();
+    EXPECT_TRUE(firstPage.contains("LIPID PROFILE"));
+    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = ?1", {slip}), 5);
+    EXPECT_EQ(support::rowCount(conn, "Billing.tbBillDailyBill", "RefNum = ?1", {slip}), 4);
+    EXPECT_EQ(support::rowCount(conn, "Station.tbNurseLogbook", "ReferenceNum = ?1", {slip}), 3);
+    EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate", "Remarks = ?1", {"RECEIVABLE ENTRY " + slip}), 1);
+    EXPECT_EQ(slipOf(counter() - 1), slip);
+    EXPECT_TRUE(platform.dialogs().prompts().isEmpty()) << platform.dialogs().prompts().join('\n').toStdString();
+}
+
+TEST_F(LateChargesTest, BothSavesFailingAtEveryCommandWriteNothingAndKeepTheEntries) {
+    struct Window {
+        const char* name;
+        QString message;
+        std::function<void()> prepare;
+        std::function<lab::RequestEntryWindow&()> window;
+        std::function<void(std::function<void()>)> run;
+    };
+    const QVector<Window> windows = {
+        {"late charge", "Error encountered while saving data!",
+         [this] {
+             grantLate();
+             pickBilled("2611032");
+             late().SearchDoctor("D201");
+             addCode(late(), "1001");
+             addCode(late(), "2003");
+             addCode(late(), "6001");
+             enterCell(late(), 3, col::ReaderName, "D102");
+             addCode(late(), "3001");
+             late().grdInput->setCellText(4, col::Type, "STAT");
+         },
+         [this]() -> lab::RequestEntryWindow& { return late(); }, [this](std::function<void()> d) { runLate(std::move(d)); }},
+        {"manual request", "Unable to Save Data!",
+         [this] {
+             manual().optPatientType[2]->setChecked(true);
+             manual().txtLName->setText("2612015");
+             manual().txtLName_Enter();
+             manual().txtDoctorID->setText("D201");
+             manual().txtDoctorID_Enter();
+             manual().txtCSNum->setText("123");
+             manual().txtORNum->setText("OR-1");
+             manual().txtORNum_Enter();
+             addCode(manual(), "1001");
+             addCode(manual(), "2003");
+             addCode(manual(), "6001");
+             enterCell(manual(), 3, col::ReaderName, "D102");
+         },
+         [this]() -> lab::RequestEntryWindow& { return manual(); }, [this](std::function<void()> d) { runManual(std::move(d)); }},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        // A clean save tells how many commands it sends.
+        SetUp();
+        int commands = 0;
+        w.run([&] {
+            w.prepare();
+            conn->clearCommandLog();
+            w.window().cmdSaveNext_Click();
+            commands = int(conn->commandLog().size());
+            EXPECT_TRUE(w.window().savedFlag());
+        });
+        TearDown();
+        ASSERT_GT(commands, 5);
+
+        for (int n = 1; n <= commands; ++n) {
+            SCOPED_TRACE(n);
+            SetUp();
+            platform.dialogs().clearMessages();
+            const QVector<int> before = savedTables();
+            const int series = counter();
+            platform.dialogs().answer({MsgResult::OK, MsgResult::Yes});  // the failure, then the exit question
+            bool saved = false;
+            w.run([&] {
+                w.prepare();
+                conn->failCommand(n);
+                w.window().cmdSaveNext_Click();
+                saved = w.window().savedFlag();
+                if (saved) return;
+                // Everything typed is still there for another try.
+                EXPECT_EQ(w.window().grdInput->Get_CellText(1, col::Code), "1001");
+                EXPECT_EQ(w.window().grdInput->Get_CellText(3, col::Reader), "D102");
+                EXPECT_TRUE(w.window().cmdSaveNext->isEnabled());
+                w.window().cmdExit_Click();
+            });
+            if (saved) {
+                // The failure came after the commit (the late charge's audit line, which does not
+                // undo the posting, or the window's clearing for the next patient): all of it stands.
+                EXPECT_GT(support::rowCount(conn, "Laboratory.tbLabMaster"), before.value(0) + 4);
+                TearDown();
+                continue;
+            }
+            EXPECT_FALSE(conn->inTransaction());
+            EXPECT_EQ(savedTables(), before);
+            const QString prompt = platform.dialogs().prompts().value(0);
+            EXPECT_TRUE(prompt.startsWith(w.message) || prompt == "Simulated failure") << prompt.toStdString();
+            // A late charge's number, once taken, stays used; a manual request takes none.
+            EXPECT_TRUE(counter() == series || (QString(w.name) == "late charge" && counter() == series + 1));
+            TearDown();
+        }
+    }
+}
+
+TEST_F(LateChargesTest, ThePatientIsChosenByOneRoadAndAPostingWantsPatientDoctorAndRows) {
+    grantLate();
+    const int series = counter();
+    platform.dialogs().answer({MsgResult::OK, MsgResult::OK, MsgResult::Yes, MsgResult::OK, MsgResult::OK,
+                               MsgResult::Yes});
+    runLate([&] {
+        // Nothing typed: no search at all.
+        late().txtRequestEntry_Enter(0);
+        EXPECT_EQ(platform.dialogs().lastMessage().title, "STOP!");
+        late().cmdBrowse_Click();
+        EXPECT_EQ(platform.dialogs().modalCount("lab::frmReceivableSearch"), 0);
+        // "..." asks the package question as Enter does, and shows this patient's package.
+        pickBilled("2611034", true);
+        EXPECT_EQ(platform.dialogs().lastMessage().title, "Package");
+        EXPECT_EQ(late().lblPackage->text(), "CAESAREAN SECTION PACKAGE");
+        EXPECT_TRUE(late().lblPackage->isVisibleTo(&late()));
+        late().cmdCancel_Click();
+        pickBilled("2611031", true);
+        EXPECT_TRUE(late().lblPackage->text().isEmpty());
+        // A search that finds nothing chooses nothing, whatever is clicked.
+        late().cmdCancel_Click();
+        platform.dialogs().onModal(QStringLiteral("lab::frmReceivableSearch"), [](QWidget* w) {
+            auto& s = static_cast<lab::frmReceivableSearch&>(*w);
+            EXPECT_EQ(s.grdTable->rowCount(), 0);
+            EXPECT_FALSE(s.cmdSelect->isEnabled());
+            s.ChooseRow();
+        });
+        late().txtRequestEntry[0]->setText("NOBODY");
+        late().txtRequestEntry_Enter(0);
+        EXPECT_TRUE(late().txtRequestEntry[0]->isEnabled());
+        EXPECT_TRUE(late().lblRequestEntry[0]->text().isEmpty());
+        // A billed patient without a doctor is not posted.
+        pickBilled("2611031");
+        addCode(late(), "1001");
+        late().cmdSaveNext_Click();
+        EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith("Please choose the doctor first"));
+        EXPECT_EQ(counter(), series);
+        // An empty grid is refused before a number is taken.
+        late().SearchDoctor("D201");
+        late().Initialize_TableInput();
+        late().cmdSaveNext_Click();
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt, "No Entries");
+        EXPECT_EQ(counter(), series);
+        // Posted, then more rows typed: closing asks again.
+        addCode(late(), "1001");
+        late().cmdSaveNext_Click();
+        EXPECT_EQ(counter(), series + 1);
+        pickBilled("2611033");
+        late().SearchDoctor("D201");
+        addCode(late(), "2001");
+        late().cmdExit_Click();
+    });
+    EXPECT_EQ(platform.dialogs().prompts().count("Are you sure you want to exit without saving?"), 1);
+    EXPECT_FALSE(late().isVisible());
+}
+
+TEST_F(LateChargesTest, APostingIsRefusedWhenTheRightIsNotTheSignedInUsers) {
+    const int series = counter();
+    platform.dialogs().answer({MsgResult::OK, MsgResult::Yes});
+    runLate([&] {
+        grantLate("MT01");  // opened behind the prompt by another user
+        pickBilled("2611031");
+        late().SearchDoctor("D201");
+        addCode(late(), "1001");
+        late().cmdSaveNext_Click();
+        EXPECT_EQ(late().grdInput->Get_CellText(1, col::Code), "1001");
+    });
+    EXPECT_EQ(counter(), series);
+    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "IDNum = '2611031'"), 0);
+}
+
+TEST_F(LateChargesTest, AManualRequestIsSavedUnderItsKeyAndItsSlipPrintedDirectly) {
+    const int series = counter();
+    runManual([&] {
+        EXPECT_TRUE(manual().optPatientType[0]->isChecked());
+        EXPECT_EQ(manual().lblRequest13->text(), "Transaction No. :");
+        EXPECT_FALSE(manual().txtDoctorID->isEnabled());
+        manual().optPatientType[2]->setChecked(true);
+        EXPECT_EQ(manual().lblRequest13->text(), "Hospital No. :");
+        manual().txtLName->setText("2612015");
+        manual().txtLName_Enter();
+        EXPECT_EQ(manual().txtLName->text(), "DE LEON, RICARDO MANALO");
+        EXPECT_TRUE(manual().txtDoctorID->isEnabled());
+        manual().txtDoctorID->setText("D201");
+        manual().txtDoctorID_Enter();
+        EXPECT_EQ(manual().txtDoctorName->text(), "DR. ANTONIO DELA PAZ");
+        manual().txtCSNum->setText("123");
+        manual().txtORNum->setText("OR-77");
+        manual().txtORNum_Enter();
+        manual().chkService->setChecked(true);
+        addCode(manual(), "1001");
+        addCode(manual(), "6001");
+        enterCell(manual(), 2, col::ReaderName, "D102");
+        manual().cmdSavePrint_Click();
+        // Saved and printed: the window waits for the next request.
+        EXPECT_TRUE(manual().txtLName->text().isEmpty());
+        EXPECT_TRUE(manual().txtCSNum->text().isEmpty());
+        EXPECT_FALSE(manual().cmdSavePrint->isEnabled());
+        manual().cmdExit_Click();  // no question after a save
+    });
+    EXPECT_FALSE(platform.dialogs().shown("Are you sure you want to exit without saving?"));
+    EXPECT_EQ(counter(), series);
+    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'M123L' AND IDNum = '2612015'"), 2);
+    EXPECT_EQ(support::rowCount(conn, "Billing.tbBillDailyBill", "RefNum = 'M123L'"), 0);
+    EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate", "Remarks = 'SAVE MANUAL REQUEST  M123L'"), 1);
+    ASSERT_EQ(engine->opened.size(), 1u);
+    const auto& report = *engine->opened.back();
+    EXPECT_EQ(report.fileName(), "LabChargeSlip.RPT");
+    EXPECT_EQ(report.prints, 1);
+    ASSERT_EQ(report.parameterCount(), 21);
+    EXPECT_EQ(report.parameter(0), "DE LEON, RICARDO MANALO");
+    EXPECT_EQ(report.parameter(2), "0010001");
+    EXPECT_EQ(report.parameter(3), "M123L");
+    EXPECT_EQ(report.parameter(5), "DR. ANTONIO DELA PAZ");
+    EXPECT_EQ(report.parameter(7), "0010001");  // the hospital number again
+    EXPECT_EQ(report.parameter(12), "Original Copy");
+    EXPECT_EQ(report.parameter(20), "OP-SERVICE");
+    const auto staged = conn->queryNative(
+        "SELECT group_concat(ItemID || ':' || Remarks, ',') FROM (SELECT * FROM Laboratory.tbLabChargeSlip "
+        "WHERE UserId = 'RC01' ORDER BY LineID)");
+    EXPECT_EQ(staged.text(0), "1001:,6001:,D102J:Professional Fee");
+}
+
+TEST_F(LateChargesTest, AManualSaveWantsPatientDoctorAndAnUnusedSlipNumber) {
+    conn->execNative("INSERT INTO Laboratory.tbLabMaster (HospNum, IDNum, ItemID, UserID, RefNum, RequestDate) "
+                     "VALUES ('0010007', '2612031B', '1001', 'RC01', 'M555L', '2026-12-01 10:00:00')");
+    platform.dialogs().answer({MsgResult::OK, MsgResult::OK, MsgResult::OK, MsgResult::OK});
+    runManual([&] {
+        manual().txtORNum_Enter();  // the table opens before a patient is found
+        addCode(manual(), "1001");
+        manual().cmdSaveNext_Click();
+        EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith("Please find the patient first"));
+        manual().optPatientType[2]->setChecked(true);
+        manual().txtLName->setText("2612015");
+        manual().txtLName_Enter();
+        manual().txtORNum_Enter();
+        addCode(manual(), "1001");
+        manual().cmdSaveNext_Click();
+        EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith("Please give the doctor first"));
+        manual().txtDoctorID->setText("D201");
+        manual().txtDoctorID_Enter();
+        manual().cmdSaveNext_Click();
+        EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith("Please type the charge slip number"));
+        manual().txtCSNum->setText("555");
+        manual().cmdSaveNext_Click();
+        EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith("The charge slip number 555 is already saved"));
+        EXPECT_EQ(manual().grdInput->Get_CellText(1, col::Code), "1001");
+        manual().txtCSNum->setText("556");
+        manual().cmdSaveNext_Click();
+        EXPECT_TRUE(manual().txtLName->text().isEmpty());
+        manual().cmdExit_Click();
+    });
+    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'M555L'"), 1);
+    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'M556L' AND IDNum = '2612015'"), 1);
+}
+
+TEST_F(LateChargesTest, TheBilledPatientSearchHandsBackTheChosenRow) {
+    conn->execNative("UPDATE Patient_Data.tbMaster SET Age = NULL WHERE HospNum = '0010061'");
+    lab::frmReceivableSearch& s = lab::frmReceivableSearch::instance();
+    platform.dialogs().onModal(QStringLiteral("lab::frmReceivableSearch"), [](QWidget* w) {
+        auto& s = static_cast<lab::frmReceivableSearch&>(*w);
+        EXPECT_EQ(s.txtSearch->text(), "2611031");
+        EXPECT_EQ(s.grdTable->rowCount(), 1);
+        // Typed in lower case, searched in upper case.
+        s.txtSearch->clear();
+        for (QChar c : QStringLiteral("merc")) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(s.txtSearch, &key);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(s.txtSearch, &enter);
+        EXPECT_EQ(s.txtSearch->text(), "MERC");
+        ASSERT_EQ(s.grdTable->rowCount(), 2);  // both MERCADO admissions, both billed
+        s.grdTable->setCurrentCell(1, 1);
+        s.ChooseRow();
+    });
+    s.ClearChoice();
+    s.setPatientRecord("2611031");
+    platform::showModal(&s);
+    ASSERT_TRUE(s.Valid());
+    EXPECT_EQ(s.IdNum(), "2611031");
+    EXPECT_EQ(s.HospNum(), "0010061");
+    EXPECT_EQ(s.Town(), "SANTA LUCIA CITY, SOUTHERN PROVINCE");
+    EXPECT_FALSE(s.Age().isEmpty());
+    EXPECT_NE(s.Age(), "0");
+    EXPECT_TRUE(s.Province().isEmpty());
+    EXPECT_TRUE(s.Doctor().isEmpty());
+    // Closed without a choice: not valid, the previous choice kept.
+    platform.dialogs().onModal(QStringLiteral("lab::frmReceivableSearch"),
+                               [](QWidget* w) { static_cast<lab::frmReceivableSearch&>(*w).cmdClose_Click(); });
+    s.ClearChoice();
+    platform::showModal(&s);
+    EXPECT_FALSE(s.Valid());
+    EXPECT_EQ(s.IdNum(), "2611031");
+}
+
+}  // namespace
+}  // namespace latecharges
