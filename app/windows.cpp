@@ -17,6 +17,7 @@
 #include "lab/buildfiles/reference/frmBuildReagentValues.h"
 #include "lab/buildfiles/reference/frmDefaultPatho.h"
 #include "lab/patients/frmAddWalkIn.h"
+#include "lab/patients/frmClearPatient.h"
 #include "lab/reportlaunchers/LauncherTable.h"
 #include "lab/reportlaunchers/frmAntiBiogram.h"
 #include "lab/patients/frmInPatientCensus.h"
@@ -24,12 +25,16 @@
 #include "lab/patients/frmProcPosted.h"
 #include "lab/patients/frmWalkInUpdate.h"
 #include "lab/cash/frmAssessmentEntry.h"
+#include "lab/cash/frmDischargeNotice.h"
 #include "lab/cash/frmListAssessment.h"
 #include "lab/cash/frmPrepaidRequest.h"
+#include "lab/cash/frmPrintCashComm.h"
 #include "lab/cash/frmVerification.h"
 #include "lab/communications/frmCommBBK.h"
 #include "lab/communications/frmCommunication.h"
 #include "lab/charging/frmChargeSlipVerification.h"
+#include "lab/corrections/frmRequestNumEntry.h"
+#include "lab/corrections/frmRequestStatus.h"
 #include "lab/corrections/frmCancellation.h"
 #include "lab/corrections/frmCashCancellationRequest.h"
 #include "lab/corrections/frmChangeSpecimen.h"
@@ -96,6 +101,11 @@ void registerLaboratoryWindows() {
     shell::registerWindow<lab::frmPendingList>();
     shell::registerWindow<lab::frmCommBBK>();
     shell::registerAction(QStringLiteral("ShowNursingPendingIPD"), [] { lab::frmLABMain::instance().ShowNursingPendingIPD(); });
+    shell::registerWindow<lab::frmDischargeNotice>();
+    shell::registerWindow<lab::frmPrintCashComm>();
+    shell::registerWindow<lab::frmClearPatient>();
+    shell::registerWindow<lab::frmRequestNumEntry>();
+    shell::registerWindow<lab::frmRequestStatus>();
     shell::registerAction(QStringLiteral("frmPrepaidRequest.LoadPackageRequests"), [] { lab::frmPrepaidRequest::LoadPackageRequests(); });
     shell::registerAction(QStringLiteral("frmPrepaidRequest.LoadPrepaidRequests"), [] { lab::frmPrepaidRequest::LoadPrepaidRequests(); });
     shell::registerWindow<lab::frmAddLabUser>();
@@ -116,15 +126,7 @@ void registerLaboratoryWindows() {
 }
 
 QStringList namesNotBuiltYet() {
-    return {
-        // windows
-        QStringLiteral("frmDischargeNotice"),
-        QStringLiteral("frmPrintCashComm"),
-        QStringLiteral("frmRequestNumEntry"),
-        // the menu bar's report tree and the windows of other subsystems it names (main window)
-        QStringLiteral("frmClearPatient"),
-        QStringLiteral("frmRequestStatus"),
-    };
+    return {};
 }
 
 }  // namespace app

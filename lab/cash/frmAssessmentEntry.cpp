@@ -415,6 +415,7 @@ void frmAssessmentEntry::Form_Load() {
     optPatientType[0]->setEnabled(g.gblnAllowWalkIn);
     chkAMPickup->setVisible(g.gstrClientName == QLatin1String("ZBQ"));
     chkHoliday->setChecked(g.gblnHoliday);
+    if (m_paid && !m_paidLastName.isEmpty()) txtLName->setText(m_paidLastName);
 }
 
 void frmAssessmentEntry::Initialize_TableInput() {

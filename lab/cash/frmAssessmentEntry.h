@@ -40,6 +40,8 @@ public:
     void setOrNumber(const QString& v) { m_orNumber = v; }
     void setPaid(bool v) { m_paid = v; }
     void setItemID(const QString& v) { m_itemID = v; }
+    // The last-name box's text in paid mode: the load of the window empties the box, then puts it in.
+    void setPaidLastName(const QString& v) { m_paidLastName = v; }
     void setDoctorID(const QString& v) { m_doctorID = v; }
     // Set by the exam search dialog; kept only.
     void setGetSpecimen(const QString& v) { mstrSpecimen = v; }
@@ -175,6 +177,7 @@ private:
     bool mblnSearchCancelled = false;
     bool m_clockAfterHours = false;  // after hours by the clock and the holiday, at the table set-up
     QString m_orNumber, m_itemID, m_doctorID;
+    QString m_paidLastName;
     bool m_paid = false;
 };
 

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTimer>
 
 namespace lab {
 
@@ -127,11 +128,20 @@ void frmLABMain::ShowDischargeNotices() {
         shell::ShowNotAvailable(QStringLiteral("View Discharge Notices"));
         return;
     }
+    // The poll stays off while the list is open, and comes back on however the list closes.
     tmrNotice->stop();
+    struct PollOnAgain {
+        QTimer* timer;
+        ~PollOnAgain() { timer->start(); }
+    } pollOnAgain{tmrNotice};
     const int activations = m_activations;
     platform::showModal(list);
     reactivateAfterModal(activations);
-    if (list->property("Valid").toBool()) showWindow(QStringLiteral("frmClearPatient"));
+    // The list hands a chosen notice to the clearance window itself; the clearance window opens
+    // again here only for an admission number the list gives back, never for none.
+    const QString admission = list->property("IdNum").toString().trimmed();
+    if (list->property("Valid").toBool() && !admission.isEmpty())
+        showWindow(QStringLiteral("frmClearPatient"), {{"IdNum", admission}});
 }
 
 void frmLABMain::ShowWorklist() {

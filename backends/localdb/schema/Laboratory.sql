@@ -636,6 +636,51 @@ CREATE INDEX IF NOT EXISTS ixLabReagentUseDate ON tbLabReagentUse(UseDate);
 -- one; the cancellation report reads the charges cancelled in a period.
 CREATE INDEX IF NOT EXISTS ixLabMasterSectionDate ON tbLabMaster(SectionID, RequestDate);
 CREATE INDEX IF NOT EXISTS ixLabMasterCancelledDate ON tbLabMaster(CancelledDate);
+-- Wrong result deletion -------------------------------------------------------------------------------
+
+-- Why a result was deleted (Lab_SaveDeletedResultRemarks): the request, its exam and charge slip,
+-- who deleted it and when; the finished-results report lists them by the moment of deletion.
+CREATE TABLE IF NOT EXISTS tbLabDeletedResult (
+    DeletedID    integer PRIMARY KEY,
+    RequestNum   varchar(20)   NOT NULL,
+    Remarks      varchar(255)  NOT NULL DEFAULT '',
+    HospNum      varchar(20),
+    UserID       varchar(20),
+    LabExamID    varchar(10),
+    TransDate    varchar(30),
+    RefNum       varchar(20),
+    DateDeleted  datetime      NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ixLabDeletedResultDate ON tbLabDeletedResult(DateDeleted);
+
+-- The laboratory's own audit of what was done to a request (Lab_SaveAuditTrail).
+CREATE TABLE IF NOT EXISTS tbLabAuditTrail (
+    AuditID      integer PRIMARY KEY,
+    RequestNum   varchar(20)   NOT NULL,
+    IDNum        varchar(20),
+    Action       varchar(50)   NOT NULL,
+    UserID       varchar(20),
+    AuditDate    datetime      NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ixLabAuditTrailRequest ON tbLabAuditTrail(RequestNum);
+
+-- The reagents the inventory booked for the requests of a charge slip (Lab_CheckReagents reads them
+-- back when a wrong result is deleted, to return them to the stock).
+CREATE TABLE IF NOT EXISTS tbLabReagentUsage (
+    UsageID      integer PRIMARY KEY,
+    RefNum       varchar(20)   NOT NULL,
+    IDNum        varchar(20)   NOT NULL,
+    HospNum      varchar(20),
+    RequestNum   varchar(20),
+    ItemID       varchar(20)   NOT NULL,
+    Quantity     numeric(12,4) NOT NULL DEFAULT 0,
+    Amount       money         NOT NULL DEFAULT 0,
+    LocationID   varchar(10)
+);
+CREATE INDEX IF NOT EXISTS ixLabReagentUsageSlip ON tbLabReagentUsage(RefNum, IDNum);
+
+-- The requests whose result was entered, by the moment it was entered (the finished-results report).
+CREATE INDEX IF NOT EXISTS ixLabMasterResultDate ON tbLabMaster(ResultDate);
 
 -- Cancellation reasons -----------------------------------------------------------------------------
 

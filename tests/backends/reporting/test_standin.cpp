@@ -105,6 +105,8 @@ static const QHash<QString, QString>& sortedWhole() {
         {"ListExamsLab/ListExamsLab", "the exam list, kept by hand, sorted by section name"},
         {"LabProfileExams/LabProfileExams", "the profiles of the exam list, kept by hand, sorted by profile and line"},
         {"LabReport_UserLogs/LabReport_UserLogs", "the lines this workstation has just put in its own scratch table"},
+        {"FinishedResults/FinishedResults",
+         "the results entered in a date range and the results deleted in it, each found by its date index, then sorted together"},
         // The rows of a date range grouped by section: an index led by the section would be read
         // whole for any range (a full scan), and one led by the date gives no section order.
         {"ExampleGroupedLogbook/ExampleGroupedLogbook", "a date range grouped by section: no index serves both"},

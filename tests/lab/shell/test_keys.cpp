@@ -81,7 +81,7 @@ TEST_F(KeysTest, EachKeyOpensItsWindowBehindItsLettersOrPrompt) {
             EXPECT_TRUE(platform.dialogs().shown(QString::fromLatin1(c.message)));
         }
     }
-    EXPECT_FALSE(w.tmrNotice->isActive());  // the notice list switches it on again when it closes
+    EXPECT_TRUE(w.tmrNotice->isActive());  // the notice poll is on again once the notice list has closed
 }
 
 // A key as the keyboard gives it: the modifiers go down one by one, the key goes down and up, and the

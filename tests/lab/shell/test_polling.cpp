@@ -40,12 +40,23 @@ public:
     }
 };
 
-// The discharge-notice list: `Valid` says whether the user chose a patient to clear.
+// The discharge-notice list: `Valid` says whether the user chose a patient to clear, `IdNum` the
+// admission it gives back.
 class FakeNoticeList : public QDialog {
     Q_OBJECT
     Q_PROPERTY(bool Valid MEMBER Valid)
+    Q_PROPERTY(QString IdNum MEMBER IdNum)
 public:
     bool Valid = false;
+    QString IdNum;
+};
+
+// The clearance window, shown by an admission number.
+class FakeClearance : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString IdNum MEMBER IdNum)
+public:
+    QString IdNum;
 };
 
 namespace {
@@ -509,11 +520,12 @@ TEST_F(PollingTest, PendingListButtonsOpenTheListOrTakeTheButtonAway) {
     delete list.data();
 }
 
-// The notice list from the menu item and the key goes on to the clearance of the patient chosen
-// there; from the notice button it does not, and the notice display is recomputed at once.
+// The notice list from the menu item and the key goes on to the clearance of the admission the
+// list gives back, never with an empty number; from the notice button it does not, and the notice
+// display is recomputed at once. The notice poll is off while the list is open and on once it closes.
 TEST_F(PollingTest, TheNoticeListLeadsToTheClearanceOnlyFromTheMenuAndTheKey) {
     QPointer<FakeNoticeList> list = new FakeNoticeList;
-    QPointer<QDialog> clearance = new QDialog;
+    QPointer<FakeClearance> clearance = new FakeClearance;
     clearance->setObjectName(QStringLiteral("frmClearPatient"));
     shell::registerWindowFactory(QStringLiteral("frmDischargeNotice"), [&] { return static_cast<QWidget*>(list.data()); });
     shell::registerWindowFactory(QStringLiteral("frmClearPatient"), [&] { return static_cast<QWidget*>(clearance.data()); });
@@ -525,18 +537,28 @@ TEST_F(PollingTest, TheNoticeListLeadsToTheClearanceOnlyFromTheMenuAndTheKey) {
     auto* key = w.findChild<QAction*>(QStringLiteral("mnuKeyDischargeNotices"));
     ASSERT_TRUE(item && key);
 
+    const QString clearanceClass = QString::fromLatin1(FakeClearance::staticMetaObject.className());
+    QStringList cleared;
+    platform.dialogs().onModal(clearanceClass, [&](QWidget*) { cleared << clearance->IdNum; });
     struct Case {
         QAction* how;
         bool chosen;
-        int clearances;
-    } cases[] = {{item, false, 0}, {item, true, 1}, {key, true, 1}};
+        const char* admission;
+        const char* clearedFor;  // null: the clearance window is not shown
+    } cases[] = {{item, false, "2612004", nullptr},
+                 {item, true, "", nullptr},
+                 {item, true, " 2612004 ", "2612004"},
+                 {key, true, "2612007", "2612007"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.how->objectName().toStdString() + " " + c.admission);
         list->Valid = c.chosen;
-        const int before = platform.dialogs().modalCount(QStringLiteral("QDialog"));
+        list->IdNum = QString::fromLatin1(c.admission);
+        cleared.clear();
         timerOffWhileShown = false;
         c.how->trigger();
-        EXPECT_TRUE(timerOffWhileShown) << c.how->objectName().toStdString();
-        EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("QDialog")) - before, c.clearances);
+        EXPECT_TRUE(timerOffWhileShown);
+        EXPECT_TRUE(w.tmrNotice->isActive());
+        EXPECT_EQ(cleared, c.clearedFor ? QStringList{QString::fromLatin1(c.clearedFor)} : QStringList{});
     }
 
     // The notice button: no clearance after the list, and the display is recomputed at once, which
@@ -544,10 +566,11 @@ TEST_F(PollingTest, TheNoticeListLeadsToTheClearanceOnlyFromTheMenuAndTheKey) {
     w.tmrNotice_Timer();
     ASSERT_FALSE(w.btnNotice->isHidden());
     conn->execNative("UPDATE Station.tbNurseDischargeNotice SET ClearDate = '2026-12-07'");
-    const int before = platform.dialogs().modalCount(QStringLiteral("QDialog"));
+    cleared.clear();
     list->Valid = true;
+    list->IdNum = QStringLiteral("2612004");
     w.btnNotice_Click();
-    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("QDialog")), before);
+    EXPECT_TRUE(cleared.isEmpty());
     EXPECT_TRUE(w.btnNotice->isHidden());
     EXPECT_FALSE(w.lblTitle->isHidden());
     EXPECT_TRUE(w.tmrNotice->isActive());

@@ -1,0 +1,226 @@
+#include "lab/cash/frmPrintCashComm.h"
+
+#include "lab/cash/listgrid.h"
+#include "lab/requests/frmSearchRequestForm.h"
+#include "lab/shared/formhelpers.h"
+#include "lab/shared/globals.h"
+#include "lab/shared/modGlobal.h"
+#include "lab/shared/reportout.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/vb.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace lab {
+namespace {
+
+const QStringList kPaidListHeaders = {QString(),           QStringLiteral("TransDate"), QStringLiteral("HospNum"),
+                              QStringLiteral("PatientName"), QStringLiteral("ItemID"), QStringLiteral("ExamName"),
+                              QStringLiteral("Quantity"),    QStringLiteral("Amount"), QStringLiteral("RefNum"),
+                              QStringLiteral("ChargeSlip"),  QStringLiteral("OrNumber"), QStringLiteral("Initial"),
+                              QStringLiteral("Printed")};
+const QVector<int> kPaidListWidths = {100, 2200, 1000, 3000, 800, 3500, 500, 1000, 1000, 1000, 1000, 1000, 50};
+constexpr int kPaidListRowHeight = 300;
+
+}  // namespace
+
+frmPrintCashComm& frmPrintCashComm::instance() {
+    return runWindow<frmPrintCashComm>([] { return new frmPrintCashComm(); });
+}
+
+frmPrintCashComm::frmPrintCashComm() {
+    setObjectName(QStringLiteral("frmPrintCashComm"));
+    setWindowTitle(QString());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* root = new QVBoxLayout(this);
+    lblHeader = new QLabel(QStringLiteral("Assessment Communication"), this);
+    lblHeader->setObjectName(QStringLiteral("lblHeader(0)"));
+    lblHeader->setFont(modGlobal::ReportFont(QStringLiteral("Arial"), 15.75, true));
+    root->addWidget(lblHeader);
+    lblTip = new QLabel(QStringLiteral("By clicking \"Print Request Form\" or \"Print Charge Slip\" button means you have "
+                                       "acknowledged the request(s) in your department and shall be removed in the list."),
+                        this);
+    lblTip->setObjectName(QStringLiteral("lblTip"));
+    lblTip->setWordWrap(true);
+    root->addWidget(lblTip);
+
+    auto* search = new QHBoxLayout;
+    auto* caption = new QLabel(QStringLiteral("Search Text :"), this);
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    caption->setBuddy(txtSearch);
+    search->addWidget(caption);
+    search->addWidget(txtSearch, 1);
+    root->addLayout(search);
+
+    grdList = new QTableWidget(this);
+    grdList->setObjectName(QStringLiteral("grdList"));
+    grdList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdList->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdList->verticalHeader()->hide();
+    grdList->setMinimumSize(modGlobal::TwipsToPixels(12000), modGlobal::TwipsToPixels(4500));
+    root->addWidget(grdList, 1);
+
+    auto* bottom = new QHBoxLayout;
+    chkExclude = new QCheckBox(QStringLiteral("Exclude printed requests"), this);
+    chkExclude->setObjectName(QStringLiteral("chkExclude"));
+    chkExclude->setChecked(true);
+    bottom->addWidget(chkExclude);
+    lblLegend = new QLabel(this);
+    lblLegend->setObjectName(QStringLiteral("lblLegend"));
+    lblLegend->setFixedSize(modGlobal::TwipsToPixels(300), modGlobal::TwipsToPixels(200));
+    lblLegend->setAutoFillBackground(true);
+    lblLegend->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid gray; }").arg(PrintedColour().name()));
+    bottom->addWidget(lblLegend);
+    bottom->addWidget(new QLabel(QStringLiteral("- Printed"), this));
+    bottom->addStretch();
+    cmdPrintRequest = new QPushButton(QStringLiteral("Print Request Form"), this);
+    cmdPrintRequest->setObjectName(QStringLiteral("cmdPrintRequest"));
+    cmdPrintChargeSlip = new QPushButton(QStringLiteral("&Print Charge Slip"), this);
+    cmdPrintChargeSlip->setObjectName(QStringLiteral("cmdPrintChargeSlip"));
+    cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    for (QPushButton* b : {cmdPrintRequest, cmdPrintChargeSlip, cmdExit}) {
+        b->setAutoDefault(false);
+        bottom->addWidget(b);
+    }
+    root->addLayout(bottom);
+    FormatPaidList();
+
+    connect(txtSearch, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!text.contains(u'\'')) return;
+        const int at = txtSearch->cursorPosition();
+        txtSearch->setText(QString(text).replace(u'\'', u'`'));
+        txtSearch->setCursorPosition(at);
+    });
+    connect(txtSearch, &QLineEdit::returnPressed, this, [this] { txtSearch_Enter(); });
+    // Setting the box from code refreshes as a click does.
+    connect(chkExclude, &QCheckBox::toggled, this, [this] { RefreshWithFilter(); });
+    connect(grdList, &QTableWidget::cellClicked, this, [this] { UpdatePrintButtons(); });
+    connect(grdList, &QTableWidget::currentCellChanged, this, [this] { UpdatePrintButtons(); });
+    connect(cmdPrintChargeSlip, &QPushButton::clicked, this, [this] { cmdPrintChargeSlip_Click(); });
+    connect(cmdPrintRequest, &QPushButton::clicked, this, [this] { cmdPrintRequest_Click(); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+}
+
+void frmPrintCashComm::FormatPaidList() {
+    grdList->clear();
+    grdList->setRowCount(0);
+    grdList->setColumnCount(kColumns);
+    grdList->setHorizontalHeaderLabels(kPaidListHeaders);
+    cashlists::SetColumnWidths(grdList, kPaidListWidths);
+    cmdPrintRequest->setEnabled(false);
+    cmdPrintChargeSlip->setEnabled(false);
+}
+
+void frmPrintCashComm::LoadPaidList(const QString& searchText) {
+    platform::Recordset rs = db().call(QStringLiteral("Lab_CashCommunication"), {QStringLiteral("LB"), vb::Trim(searchText)});
+    FormatPaidList();
+    if (rs.eof()) return;
+    grdList->setRowCount(rs.recordCount());
+    int row = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++row) {
+        grdList->setItem(row, 0, new QTableWidgetItem);
+        for (int c = kTransDate; c < kColumns; ++c) grdList->setItem(row, c, new QTableWidgetItem(rs.text(kPaidListHeaders[c])));
+        grdList->setRowHeight(row, modGlobal::TwipsToPixels(kPaidListRowHeight));
+    }
+    ColourPrintedRows();
+}
+
+void frmPrintCashComm::ColourPrintedRows() {
+    for (int row = 0; row < grdList->rowCount(); ++row) {
+        const QTableWidgetItem* printed = grdList->item(row, kPrinted);
+        if (!printed || vb::Trim(printed->text()) != QLatin1String("Y")) continue;
+        for (int c = 0; c < kColumns; ++c)
+            if (QTableWidgetItem* item = grdList->item(row, c)) item->setBackground(PrintedColour());
+    }
+}
+
+void frmPrintCashComm::RefreshWithFilter() {
+    cashlists::Guarded([this] {
+        LoadPaidList(txtSearch->text());
+        for (int row = 0; row < grdList->rowCount(); ++row) {
+            const QTableWidgetItem* marker = grdList->item(row, 0);
+            const bool painted = marker && marker->background().color() == PrintedColour();
+            grdList->setRowHidden(row, painted && chkExclude->isChecked());
+        }
+        UpdatePrintButtons();
+    });
+}
+
+QString frmPrintCashComm::cell(int column) const {
+    const int row = grdList->currentRow();
+    const QTableWidgetItem* item = row >= 0 ? grdList->item(row, column) : nullptr;
+    return item ? item->text() : QString();
+}
+
+void frmPrintCashComm::UpdatePrintButtons() {
+    const int row = grdList->currentRow();
+    const bool printable = row >= 0 && !grdList->isRowHidden(row) && !vb::Trim(cell(kRefNum)).isEmpty();
+    cmdPrintRequest->setEnabled(printable);
+    cmdPrintChargeSlip->setEnabled(printable);
+}
+
+void frmPrintCashComm::MarkAssessmentPrinted(const QString& referenceNumber) {
+    db().execute(QStringLiteral("UPDATE BILLING..TBCASHASSESSMENT SET PRINTED = 'Y' WHERE Refnum = ?"), {referenceNumber});
+}
+
+void frmPrintCashComm::txtSearch_Enter() {
+    cashlists::Guarded([this] { LoadPaidList(txtSearch->text()); });
+}
+
+void frmPrintCashComm::cmdPrintChargeSlip_Click() {
+    cashlists::Guarded([this] {
+        const QString hospital = vb::Trim(cell(kHospNum)), reference = vb::Trim(cell(kRefNum));
+        if (reference.isEmpty()) return;
+        // A slip whose report cannot be opened (it says why) is not acknowledged: the assessment
+        // stays in the list to be printed.
+        if (!modGlobal::OpenCrystalReport(QStringLiteral("\\LabChargeslip_NewFormat.rpt"), QStringLiteral("Laboratory"),
+                                          {G().gstrAddress, QStringLiteral("Original Copy"), hospital, reference}))
+            return;
+        MarkAssessmentPrinted(reference);
+        modGlobal::ShowCrystalReport(false, QStringLiteral("List of Laboratory Exams"), false);
+        modGlobal::LogUserAction(currentUser().Employeecode(), QStringLiteral("ACK CASH-CS ") + reference);
+        RefreshWithFilter();
+    });
+}
+
+void frmPrintCashComm::cmdPrintRequest_Click() {
+    cashlists::Guarded([this] {
+        const QString reference = vb::Trim(cell(kRefNum));
+        if (reference.isEmpty()) return;
+        frmSearchRequestForm& search = frmSearchRequestForm::instance();
+        search.txtORNum->clear();
+        search.txtCSNum->setText(reference);
+        search.cmdSearch_Click();
+        // Acknowledged whether or not its form was found: the user has seen the assessment.
+        MarkAssessmentPrinted(reference);
+        RefreshWithFilter();
+        modGlobal::LogUserAction(currentUser().Employeecode(), QStringLiteral("ACK CASH-RF ") + reference);
+    });
+}
+
+void frmPrintCashComm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) RefreshWithFilter();
+}
+
+void frmPrintCashComm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        cmdExit_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace lab

@@ -1,0 +1,182 @@
+// The paid cash list and the paid-assessment list on the demo hospital: which paid lines show and
+// how, what each print marks, writes and requests, and the hand-over of a receipt's lines to the
+// cash window in paid mode.
+#include "lab/cash/frmAssessmentEntry.h"
+#include "lab/cash/frmCashCommunication.h"
+#include "lab/cash/frmPrintCashComm.h"
+#include "tests/lab/cash/lists_fixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace cashlists {
+namespace {
+
+using lab::frmPrintCashComm;
+
+class PaidCashTest : public ListsTest {
+protected:
+    frmPrintCashComm& w() { return frmPrintCashComm::instance(); }
+    // The reference numbers of the rows a user sees, in list order, without repeats.
+    QStringList visibleReferences() {
+        QStringList out;
+        for (int r = 0; r < w().grdList->rowCount(); ++r) {
+            const QString ref = w().grdList->item(r, frmPrintCashComm::kRefNum)->text();
+            if (!w().grdList->isRowHidden(r) && !out.contains(ref)) out << ref;
+        }
+        return out;
+    }
+    // Whether every cell of every row of the reference number is painted as printed.
+    bool painted(const QString& reference) {
+        bool any = false;
+        for (int r = 0; r < w().grdList->rowCount(); ++r) {
+            if (w().grdList->item(r, frmPrintCashComm::kRefNum)->text() != reference) continue;
+            any = true;
+            for (int c = 0; c < frmPrintCashComm::kColumns; ++c)
+                if (w().grdList->item(r, c)->background().color() != frmPrintCashComm::PrintedColour()) return false;
+        }
+        return any;
+    }
+    void select(const QString& reference) {
+        const int row = rowOf(w().grdList, frmPrintCashComm::kRefNum, reference);
+        ASSERT_GE(row, 0) << reference.toStdString();
+        w().grdList->setCurrentCell(row, 1);
+    }
+    QString printedFlags(const QString& reference) {
+        return conn->queryNative("SELECT group_concat(PRINTED, '') FROM Billing.tbCashAssessment WHERE RefNum = ?1", {reference})
+            .text(0);
+    }
+    QStringList acks() const { return auditLines().filter(QRegularExpression(QStringLiteral("^ACK "))); }
+};
+
+// The paid lines come in the order they were paid. Printed assessments are painted and, while "Exclude printed requests" is ticked, hidden; a search
+// by Enter shows them painted until the box is clicked again.
+TEST_F(PaidCashTest, PrintedAssessmentsArePaintedAndHiddenByTheFilter) {
+    platform.dialogs().onModal("lab::frmPrintCashComm", [&](QWidget*) {
+        EXPECT_TRUE(w().chkExclude->isChecked());
+        EXPECT_EQ(w().grdList->horizontalHeaderItem(frmPrintCashComm::kRefNum)->text(), "RefNum");
+        EXPECT_EQ(visibleReferences(), (QStringList{"LB706", "LB707", "LB701"}));
+        w().chkExclude->setChecked(false);
+        EXPECT_EQ(visibleReferences(), (QStringList{"LB702", "LB708", "LB706", "LB707", "LB701"}));
+        EXPECT_TRUE(painted("LB702"));
+        EXPECT_TRUE(painted("LB708"));
+        EXPECT_FALSE(painted("LB701"));
+        w().chkExclude->setChecked(true);
+        EXPECT_EQ(visibleReferences(), (QStringList{"LB706", "LB707", "LB701"}));
+        // The search by name: printed rows show, painted.
+        w().txtSearch->setText("morales");
+        w().txtSearch_Enter();
+        EXPECT_EQ(visibleReferences(), (QStringList{"LB708", "LB706", "LB701"}));
+        EXPECT_TRUE(painted("LB708"));
+    });
+    platform::showModal(&w());
+    // The search text goes to the procedure as a bound value.
+    const auto calls = support::loggedCalls(conn, "Lab_CashCommunication");
+    ASSERT_FALSE(calls.isEmpty());
+    EXPECT_EQ(calls.last().params, (QVariantList{"LB", "morales"}));
+}
+
+// Both print buttons follow the current row: a visible row with a reference number, nothing else.
+TEST_F(PaidCashTest, PrintButtonsNeedAVisibleRowWithAReferenceNumber) {
+    w().chkExclude->setChecked(false);
+    w().chkExclude->setChecked(true);
+    select("LB707");
+    EXPECT_TRUE(w().cmdPrintChargeSlip->isEnabled());
+    EXPECT_TRUE(w().cmdPrintRequest->isEnabled());
+    // A hidden (printed) row.
+    const int hidden = rowOf(w().grdList, frmPrintCashComm::kRefNum, "LB702");
+    ASSERT_TRUE(w().grdList->isRowHidden(hidden));
+    w().grdList->setCurrentCell(hidden, 1);
+    EXPECT_FALSE(w().cmdPrintChargeSlip->isEnabled());
+    EXPECT_FALSE(w().cmdPrintRequest->isEnabled());
+    // A row without a reference number.
+    select("LB706");
+    w().grdList->item(w().grdList->currentRow(), frmPrintCashComm::kRefNum)->setText("  ");
+    w().UpdatePrintButtons();
+    EXPECT_FALSE(w().cmdPrintChargeSlip->isEnabled());
+    EXPECT_FALSE(w().cmdPrintRequest->isEnabled());
+    // No rows at all.
+    w().txtSearch->setText("NOBODY BY THIS NAME");
+    w().txtSearch_Enter();
+    EXPECT_EQ(w().grdList->rowCount(), 0);
+    EXPECT_FALSE(w().cmdPrintChargeSlip->isEnabled());
+}
+
+// The charge slip: every line of the assessment is marked printed, the slip of its lines is shown in
+// the viewer by reference number, the audit line is written and the assessment leaves the list.
+TEST_F(PaidCashTest, PrintingTheChargeSlipMarksTheWholeAssessmentAndShowsItsLines) {
+    QVariantList params;
+    QString caption, text, flagsWhileShown;
+    platform.dialogs().onModal("lab::frmReportViewer", [&](QWidget* v) {
+        params = parametersOf(*reportOf(v));
+        caption = v->windowTitle();
+        text = reportOf(v)->renderedText(1);
+        flagsWhileShown = printedFlags("LB707");
+    });
+    w().chkExclude->setChecked(false);
+    w().chkExclude->setChecked(true);
+    select("LB707");
+    w().cmdPrintChargeSlip_Click();
+    EXPECT_EQ(params, (QVariantList{"415 Rizal Avenue, Santa Lucia City", "Original Copy", "W1004", "LB707"}));
+    EXPECT_EQ(caption, "List of Laboratory Exams");
+    EXPECT_EQ(flagsWhileShown, "YY");  // marked before it is shown
+    for (const char* s : {"COMPLETE BLOOD COUNT (CBC)", "URINALYSIS", "SALVADOR, NORMA BELEN", "446.50"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(s))) << s << "\n" << text.toStdString();
+    EXPECT_EQ(acks(), QStringList{"ACK CASH-CS LB707"});
+    EXPECT_EQ(visibleReferences(), (QStringList{"LB706", "LB701"}));
+}
+
+// The request form: looked up by the reference number; found or not, the assessment is marked and
+// acknowledged. A charge slip whose report cannot be opened acknowledges nothing.
+TEST_F(PaidCashTest, PrintingTheRequestFormAcknowledgesEvenWhenNoFormIsFound) {
+    w().chkExclude->setChecked(false);
+    w().chkExclude->setChecked(true);
+    select("LB701");
+    w().cmdPrintRequest_Click();
+    const auto searches = support::loggedCalls(conn, "Lab_Get_PatientInfo_RequestForm");
+    ASSERT_EQ(searches.size(), 1);
+    EXPECT_EQ(searches[0].params, (QVariantList{"LB701", ""}));
+    EXPECT_TRUE(platform.dialogs().shown("Request Form not found!"));
+    EXPECT_EQ(printedFlags("LB701"), "YY");
+    EXPECT_EQ(acks(), QStringList{"ACK CASH-RF LB701"});
+    EXPECT_EQ(visibleReferences(), (QStringList{"LB706", "LB707"}));
+
+    lab::G().reportEngine.reset();
+    select("LB706");
+    w().cmdPrintChargeSlip_Click();
+    EXPECT_EQ(printedFlags("LB706"), "N");
+    EXPECT_EQ(acks(), QStringList{"ACK CASH-RF LB701"});
+    EXPECT_EQ(visibleReferences(), (QStringList{"LB706", "LB707"}));
+}
+
+// The paid-assessment list: a receipt's exam codes in list order go to the cash window in paid
+// mode with the receipt and the patient's name; a search that finds nothing keeps the list.
+TEST_F(PaidCashTest, ProcessingAReceiptHandsItsLinesToTheCashWindowInPaidMode) {
+    lab::frmCashCommunication& list = lab::frmCashCommunication::instance();
+    list.cmdSearch_Click();
+    ASSERT_GT(list.grdListing->rowCount(), 0);
+    EXPECT_EQ(list.ItemList("OR-0045121"), "|1001|2001");
+    EXPECT_EQ(list.ItemList("OR-0045140"), "|1001|3001");
+    EXPECT_EQ(list.ItemList("OR-0045077"), "");  // processed already: not listed
+    const int rows = list.grdListing->rowCount();
+    list.txtSearch->setText("NOBODY BY THIS NAME");
+    list.cmdSearch_Click();
+    EXPECT_EQ(list.grdListing->rowCount(), rows);
+
+    int row = -1;
+    for (int r = 0; r < rows && row < 0; ++r)
+        if (list.grdListing->item(r, 3)->text() == "OR-0045121") row = r;
+    ASSERT_GE(row, 0);
+    list.grdListing->setCurrentCell(row, 1);
+    QString lastName;
+    platform.dialogs().onModal("lab::frmAssessmentEntry",
+                               [&](QWidget*) { lastName = lab::frmAssessmentEntry::instance().txtLName->text(); });
+    list.cmdProcess_Click();
+    EXPECT_EQ(list.OrNumber(), "OR-0045121");
+    EXPECT_EQ(platform.dialogs().modalCount("lab::frmAssessmentEntry"), 1);
+    EXPECT_EQ(lastName, "MORALES, JUAN PEREZ");
+}
+
+}  // namespace
+}  // namespace cashlists
