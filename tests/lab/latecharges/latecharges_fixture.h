@@ -1,6 +1,6 @@
 // The late-charge and manual request windows over the demo hospital, with the program's own
 // stand-ins (Qt exam grid, code and admission searches, report definitions of the source tree) and a
-// report engine whose reports count their prints instead of reaching a printer.
+// report engine whose reports keep their prints instead of reaching a printer.
 #pragma once
 
 #include "lab/latecharges/frmBackLogEntry.h"
@@ -8,6 +8,7 @@
 #include "lab/latecharges/frmReceivableSearch.h"
 #include "lab/shared/guardedwindows.h"
 #include "tests/lab/charging/entry_fixture.h"
+#include "tests/support/print_keeping.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,56 +17,8 @@
 
 namespace latecharges {
 
-// A report of the real engine whose print() is only counted.
-class CountingReport : public platform::Report {
-public:
-    explicit CountingReport(std::shared_ptr<platform::Report> inner) : m(std::move(inner)) {}
-    int prints = 0;
-    void print() override { ++prints; }
-    QString fileName() const override { return m->fileName(); }
-    QString title() const override { return m->title(); }
-    void setDocumentText(const QString& t) override { m->setDocumentText(t); }
-    QString documentText() const override { return m->documentText(); }
-    void setDatabase(const QString& n) override { m->setDatabase(n); }
-    QString database() const override { return m->database(); }
-    int parameterCount() const override { return m->parameterCount(); }
-    QStringList parameterNames() const override { return m->parameterNames(); }
-    void setParameter(int i, const QVariant& v) override { m->setParameter(i, v); }
-    QVariant parameter(int i) const override { return m->parameter(i); }
-    Report& openSubreport(const QString& n) override { return m->openSubreport(n); }
-    QStringList subreportNames() const override { return m->subreportNames(); }
-    void setOption(const QString& n, bool on) override { m->setOption(n, on); }
-    bool option(const QString& n) const override { return m->option(n); }
-    void exportTo(const QString& p, platform::ExportFormat f) override { m->exportTo(p, f); }
-    int pageCount() override { return m->pageCount(); }
-    int pageCountSoFar() const override { return m->pageCountSoFar(); }
-    bool layoutComplete() const override { return m->layoutComplete(); }
-    bool hasPage(int p) override { return m->hasPage(p); }
-    int layoutMore(int p) override { return m->layoutMore(p); }
-    QSizeF pageSize() const override { return m->pageSize(); }
-    void paintPage(QPainter& painter, int p) override { m->paintPage(painter, p); }
-    platform::RenderedPage renderedPage(int p) override { return m->renderedPage(p); }
-    QString renderedText(int p) override { return m->renderedText(p); }
-    QVector<platform::GroupMark> groupTree() const override { return m->groupTree(); }
-
-private:
-    std::shared_ptr<platform::Report> m;
-};
-
-class CountingEngine : public platform::ReportEngine {
-public:
-    explicit CountingEngine(std::shared_ptr<platform::ReportEngine> inner) : m(std::move(inner)) {}
-    std::vector<std::shared_ptr<CountingReport>> opened;
-    bool exists(const QString& f) const override { return m->exists(f); }
-    std::shared_ptr<platform::Report> open(const QString& f) override {
-        opened.push_back(std::make_shared<CountingReport>(m->open(f)));
-        return opened.back();
-    }
-    platform::ReportViewer* createViewer(QWidget* parent) override { return m->createViewer(parent); }
-
-private:
-    std::shared_ptr<platform::ReportEngine> m;
-};
+using CountingReport = support::PrintKeepingReport;
+using CountingEngine = support::PrintKeepingEngine;
 
 class LateChargesTest : public requeststest::EntryTest {
 protected:
