@@ -489,7 +489,7 @@ QString frmBackLogEntry::TakeNumber() {
 }
 
 bool frmBackLogEntry::ReadyToSave() {
-    auto refuse = [this](const QString& text, QWidget* focus) {
+    auto refuse = [](const QString& text, QWidget* focus) {
         platform::msgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Information, QStringLiteral("Incomplete data"));
         if (focus && focus->isVisible() && focus->isEnabled()) focus->setFocus();
         return false;

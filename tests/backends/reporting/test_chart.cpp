@@ -139,12 +139,9 @@ TEST_F(ChartFixture, AChartStaysWholeAndShowsAtMostItsCategories) {
     const int pages = report->pageCount();
     ASSERT_GE(pages, 2);
     const auto last = report->renderedPage(pages).rows;
-    int details = 0;
     const platform::RenderedRow* chart = nullptr;
-    for (const auto& r : last) {
-        details += r.kind == Kind::Detail ? 1 : 0;
+    for (const auto& r : last)
         if (r.kind == Kind::Chart) chart = &r;
-    }
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->cells.size(), 2 + reporting::kChartCategories);
     EXPECT_EQ(chart->cells.last(), QStringLiteral("S%1").arg(reporting::kChartCategories - 1));

@@ -14,8 +14,7 @@ TEST(CommPlans, StatementsUseAnIndexOnGrowingTables) {
         "select count(*) as ReqCount from laboratory..tbLabMaster where IDNum = ? and RefNum = ? and ItemID = ?",
         "select count(*) as BReqCount from BILLING..tbBillDailyBill where IDNum = ? and RefNum = ? and ItemID = ?",
         "select count(*) as BReqCount from BILLING..tbBillOPDailyOut where IDNum = ? and RefNum = ? and ItemID = ?",
-        "UPDATE STATION..tbNurseCommunicationFile Set Printed = 'P' WHERE IdNum = ? AND RequestNum = ? AND ItemID = ? "
-        "AND RevenueID = 'LB'",
+        "UPDATE STATION..tbNurseCommunicationFile Set Printed = 'P' WHERE IdNum = ? AND RequestNum = ? AND ItemID = ? AND RevenueID = 'LB'",
         "DELETE LABORATORY..tbLabChargeSlip where UserId = ?",
         "select stationid from station..tbnursecommunicationfile where revenueid = 'LB' and referencenum = ?",
         "select * from Patient_Data..tbOutPatient where idnum = ?",
