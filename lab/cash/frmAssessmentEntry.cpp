@@ -602,41 +602,18 @@ void frmAssessmentEntry::Init_CashTable() {
 // ---- package entry (hidden)
 
 void frmAssessmentEntry::txtPackageCode_Enter() {
-    auto& g = G();
-    const platform::Record exam = modGlobal::SearchLabCode(1, txtPackageCode->text(), QStringLiteral("B"));
-    if (!g.gblnSearchFound) {
-        platform::msgBox(QStringLiteral("Invalid Package Code!"), platform::MsgButtons::OK, platform::MsgIcon::None,
-                         QStringLiteral("Invalid Code"));
-        return;
-    }
-    clsLoadExam& rec = gobjLoadExam();
-    rec.LoadExam(exam.text(QStringLiteral("LabExamID")));
-    if (rec.Form() != QLatin1String("K")) {
-        platform::msgBox(QStringLiteral("You can only choose for Packaged exams."), platform::MsgButtons::OK,
-                         platform::MsgIcon::Information, QStringLiteral("Package Entry"));
-        return;
-    }
-    txtPackageCode->setText(exam.text(QStringLiteral("LabExamID")));
-    txtPackageName->setText(exam.text(QStringLiteral("LabExam")));
+    const auto package = charging::LookUpPackage(txtPackageCode->text());
+    if (!package) return;
+    txtPackageCode->setText(package->code);
+    txtPackageName->setText(package->name);
     ExpandPackage();
     focusNextChild();
 }
 
 void frmAssessmentEntry::ExpandPackage() {
-    const QString code = vb::Trim(txtPackageCode->text());
-    if (db().query(QStringLiteral("Select * from Build_File..tbCoLabProfile Where ExamId = ?"), {code}).eof()) {
-        platform::msgBox(QStringLiteral("Profile does not exists!"), platform::MsgButtons::OK,
-                         platform::MsgIcon::Information, QStringLiteral("Message"));
-        return;
-    }
-    platform::Recordset members = db().call(QStringLiteral("laboratory..LAB_Get_ExamProfiles"), {code});
-    if (members.eof()) {
-        platform::msgBox(QStringLiteral("There are no exams included in the package!"), platform::MsgButtons::OK,
-                         platform::MsgIcon::Information, QStringLiteral("Message"));
-        txtPackageCode->clear();
-        if (txtPackageCode->isVisible()) txtPackageCode->setFocus();
-        return;
-    }
+    auto found = charging::PackageMembers(*txtPackageCode);
+    if (!found) return;
+    platform::Recordset& members = *found;
     platform::EntryGrid& g = *grdInput;
     const int n = members.recordCount();
     g.setRows(n + 1);

@@ -1,9 +1,14 @@
 // What the request entry windows and the request form window offer alike.
 #pragma once
 
+#include "platform/database.h"
+
 #include <QString>
 
+#include <optional>
+
 class QComboBox;
+class QLineEdit;
 
 namespace lab::charging {
 
@@ -14,5 +19,17 @@ void FillTransplantDialysisLists(QComboBox& transplant, QComboBox& dialysis);
 // The original copy of charge slip `chargeSlip` of the admission or visit `idNumber`, shown in the
 // report viewer under `caption`.
 void ShowChargeSlip(const QString& idNumber, const QString& chargeSlip, const QString& caption);
+
+// The package `typed` names, looked up among the laboratory's codes: it must be a packaged exam
+// (form "K"). A code not found or not a package is said, and nothing is returned.
+struct PackagePick {
+    QString code;
+    QString name;
+};
+std::optional<PackagePick> LookUpPackage(const QString& typed);
+
+// The member exams of package `box` holds, in the package's order. A package without a profile, or
+// without members (then the box is emptied and takes the focus), is said, and nothing is returned.
+std::optional<platform::Recordset> PackageMembers(QLineEdit& box);
 
 }  // namespace lab::charging

@@ -1,5 +1,6 @@
 #include "lab/latecharges/frmBackLogEntry.h"
 
+#include "lab/charging/RequestWindowParts.h"
 #include "lab/charging/StagedChargeSlip.h"
 #include "lab/charging/frmCdfViewing.h"
 #include "lab/patients/clsOutpatientSearch.h"
@@ -397,40 +398,18 @@ void frmBackLogEntry::txtORNum_Enter() { EnableTable(); }
 // ---- package (hidden: the boxes exist, nothing shows them)
 
 void frmBackLogEntry::txtPackageCode_Enter() {
-    const platform::Record exam = modGlobal::SearchLabCode(1, txtPackageCode->text(), QStringLiteral("B"));
-    if (!G().gblnSearchFound) {
-        platform::msgBox(QStringLiteral("Invalid Package Code!"), platform::MsgButtons::OK, platform::MsgIcon::None,
-                         QStringLiteral("Invalid Code"));
-        return;
-    }
-    clsLoadExam& rec = gobjLoadExam();
-    rec.LoadExam(exam.text(QStringLiteral("LabExamID")));
-    if (rec.Form() != QLatin1String("K")) {
-        platform::msgBox(QStringLiteral("You can only choose for Packaged exams."), platform::MsgButtons::OK,
-                         platform::MsgIcon::Information, QStringLiteral("Package Entry"));
-        return;
-    }
-    txtPackageCode->setText(exam.text(QStringLiteral("LabExamID")));
-    txtPackageName->setText(exam.text(QStringLiteral("LabExam")));
+    const auto package = charging::LookUpPackage(txtPackageCode->text());
+    if (!package) return;
+    txtPackageCode->setText(package->code);
+    txtPackageName->setText(package->name);
     ExpandPackage();
     focusNextChild();
 }
 
 void frmBackLogEntry::ExpandPackage() {
-    const QString code = vb::Trim(txtPackageCode->text());
-    if (db().query(QStringLiteral("Select * from Build_File..tbCoLabProfile Where ExamId = ?"), {code}).eof()) {
-        platform::msgBox(QStringLiteral("Profile does not exists!"), platform::MsgButtons::OK,
-                         platform::MsgIcon::Information, QStringLiteral("Message"));
-        return;
-    }
-    platform::Recordset members = db().call(QStringLiteral("laboratory..LAB_Get_ExamProfiles"), {code});
-    if (members.eof()) {
-        platform::msgBox(QStringLiteral("There are no exams included in the package!"), platform::MsgButtons::OK,
-                         platform::MsgIcon::Information, QStringLiteral("Message"));
-        txtPackageCode->clear();
-        if (txtPackageCode->isVisible()) txtPackageCode->setFocus();
-        return;
-    }
+    auto found = charging::PackageMembers(*txtPackageCode);
+    if (!found) return;
+    platform::Recordset& members = *found;
     // Each member is added as the user adds an exam (the same look-up, rate, surcharge and STAT
     // rules), one row each below the header in the package's order, with the package's specimen.
     platform::EntryGrid& g = *grdInput;
