@@ -10,8 +10,8 @@ namespace {
 class CommReports : public CommWindowTest {};
 
 // Each value of either call is read under a caption naming what it holds, and a call that does not
-// pass a value shows no caption for it. Values are told apart so that a value under another's caption
-// shows: the slip, the section, the form's key and the patient's admission number all differ.
+// pass a value shows no caption for it. The values differ from each other, so a value under another's
+// caption shows.
 TEST_F(CommReports, TheRequestFormTakesTheLongAndTheShortCall) {
     conn->call("Lab_CleanUp_tbLabRequestForm", {"RC01"});
     conn->call("Lab_SaveRequestForm", {"LB", "1001", "01", "RC01", "HEMA", "JOCELYN ROBLES, RN", "STAT", "", "RQ-1",
@@ -20,7 +20,7 @@ TEST_F(CommReports, TheRequestFormTakesTheLongAndTheShortCall) {
                                  "M", "MED101", "WARD"};
     const QStringList everyCall = {"Name: DELA CRUZ, JUAN", "Hospital No.: 0010001", "Admission No.: 2612015",
                                    "Age: 45", "Sex: M", "Room: MED101", "Classification: WARD",
-                                   "Charge Slip: C3002L", "Request Type: STAT", "Transplant: Transplant",
+                                   "Reference No.: C3002L", "Request Type: STAT", "Transplant: Transplant",
                                    "Dialysis: Pre-Dialysis", "Physician: REYES, ANA", "Patient Type: IN-PATIENT"};
     struct Case {
         const char* what;
@@ -30,17 +30,17 @@ TEST_F(CommReports, TheRequestFormTakesTheLongAndTheShortCall) {
     };
     const Case cases[] = {
         {"22 parameters (the communication window)",
-         shared + QVariantList{"C3002L", "STAT", "Transplant", "Pre-Dialysis", "REYES, ANA", "IN-PATIENT",
+         shared + QVariantList{"OR-0045077", "STAT", "Transplant", "Pre-Dialysis", "REYES, ANA", "IN-PATIENT",
                                QDate(1981, 3, 2), "Pneumonia", QDate(2026, 12, 4), "Married", "RC01", "HEMA",
-                               "KEY-0042"},
-         everyCall + QStringList{"Section: HEMA", "Form No.: KEY-0042", "Civil Status: Married",
+                               "C3002L"},
+         everyCall + QStringList{"Section: HEMA", "O.R. No.: OR-0045077", "Civil Status: Married",
                                  "Birth Date: 03/02/1981", "Admitted: 12/04/2026", "Diagnosis: Pneumonia"},
          {}},
         {"18 parameters (the blood bank)",
          shared + QVariantList{"C3002L", "", "STAT", "Transplant", "Pre-Dialysis", "REYES, ANA", "IN-PATIENT",
                                "RC01", "BBNK"},
          everyCall + QStringList{"Section: BBNK"},
-         {"Form No.", "Civil Status", "Birth Date", "Admitted", "Diagnosis", "O.R. No.", "Requested"}},
+         {"O.R. No.", "Civil Status", "Birth Date", "Admitted", "Diagnosis"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
