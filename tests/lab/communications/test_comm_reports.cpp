@@ -48,7 +48,10 @@ TEST_F(CommReports, TheRequestFormTakesTheLongAndTheShortCall) {
         report->setDocumentText("SAN ISIDRO MEDICAL CENTER");
         for (int i = 0; i < c.params.size(); ++i) report->setParameter(i, c.params[i]);
         const QString page = report->renderedText(1);
-        EXPECT_TRUE(page.contains("COMPLETE BLOOD COUNT")) << page.toStdString();
+        // The row names who asked for it: the ward's nurse, whom the windows stage in the doctor's place.
+        EXPECT_TRUE(page.contains("Code | Examination | Type | Specimen | Section | Requested By\n"
+                                  "1001 | COMPLETE BLOOD COUNT (CBC) | STAT | WHOLE BLOOD (EDTA) | HEMA | JOCELYN ROBLES, RN"))
+            << page.toStdString();
         // Read as the page reads: each caption with the value after it, on one line.
         const QStringList lines = page.split(QLatin1Char('\n'));
         for (const QString& pair : c.shown) {
