@@ -134,6 +134,9 @@ void frmPrintCashComm::LoadPaidList(const QString& searchText) {
         for (int c = kTransDate; c < kColumns; ++c) grdList->setItem(row, c, new QTableWidgetItem(rs.text(kPaidListHeaders[c])));
         grdList->setRowHeight(row, modGlobal::TwipsToPixels(kPaidListRowHeight));
     }
+    // Every heading and value shows whole; the printed flag keeps its narrow column (the colour says it).
+    cashlists::WidenToContents(grdList, {kTransDate, kHospNum, kPatientName, kItemID, kExamName, kQuantity, kAmount,
+                                         kRefNum, kChargeSlip, kOrNumber, kInitial});
     ColourPrintedRows();
 }
 
