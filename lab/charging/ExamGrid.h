@@ -63,6 +63,7 @@ struct EntryRules {
     bool zeroOpenPriceOnQuantity = false;  // a confirmed quantity clears an open Item Price for retyping
     bool specimenKeepsAmount = false;   // closing the specimen list leaves Amount = Price x Qty
     bool groupedChangeTotal = false;    // the change event's total is "##,###.00", not regional
+    QString nullSpecimen;               // an exam's one specimen without a description shows this
 
     static EntryRules inpatient();
     static EntryRules outpatient();
