@@ -90,12 +90,12 @@ frmAssessmentEntry::frmAssessmentEntry() : QDialog(nullptr) {
     charging::EntryRules rules;
     rules.patientType = QStringLiteral("O");  // every cash patient is priced as an out-patient
     rules.closingHour = 18;
+    rules.nullSpecimen = QStringLiteral("NONE");
     rules.columns = 15;
     rules.backtickInGrid = false;
     rules.saveCheckColumn = col::Amount;
     rules.enteredToCode = {col::Price, col::Exam, col::SpecimenID};
     rules.fee = charging::EntryRules::Fee::RoomClass;
-    rules.nullSpecimen = QStringLiteral("NONE");
 
     charging::EntryHooks hooks;
     hooks.setToday = [this](const QString& t) { lblToday->setText(t); };
@@ -740,6 +740,10 @@ void frmAssessmentEntry::lvwSpecimen_KeyPress(int keyAscii) {
 
 QString frmAssessmentEntry::GetDoctorRevenueID(const QString& doctorId) {
     return posting::ChargePosting::GetDoctorRevenueID(doctorId);
+}
+
+QString frmAssessmentEntry::GetDefaultPathologist() {
+    return charging::DefaultPathologist();
 }
 
 // ---- exam rows and pricing
