@@ -14,9 +14,14 @@
 namespace lab::cashlists {
 
 void SetColumnWidths(QTableWidget* grid, const QVector<int>& twips) {
-    for (int c = 0; c < twips.size() && c < grid->columnCount(); ++c) {
-        grid->setColumnHidden(c, twips[c] == 0);
-        if (twips[c] > 0) grid->setColumnWidth(c, modGlobal::TwipsToPixels(twips[c]));
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        // A column without a width of its own keeps the grid's default one.
+        const int set = c < twips.size() ? modGlobal::TwipsToPixels(twips[c]) : grid->horizontalHeader()->defaultSectionSize();
+        if (c < twips.size()) grid->setColumnHidden(c, twips[c] == 0);
+        if (grid->isColumnHidden(c)) continue;
+        // Never narrower than the column's heading or its values, which would show cut.
+        grid->resizeColumnToContents(c);
+        grid->setColumnWidth(c, std::max(set, grid->columnWidth(c)));
     }
 }
 
