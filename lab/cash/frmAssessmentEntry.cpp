@@ -90,6 +90,7 @@ frmAssessmentEntry::frmAssessmentEntry() : QDialog(nullptr) {
     charging::EntryRules rules;
     rules.patientType = QStringLiteral("O");  // every cash patient is priced as an out-patient
     rules.closingHour = 18;
+    rules.nullSpecimen = QStringLiteral("NONE");
     rules.columns = 15;
     rules.backtickInGrid = false;
     rules.saveCheckColumn = col::Amount;
@@ -733,6 +734,10 @@ void frmAssessmentEntry::lvwSpecimen_KeyPress(int keyAscii) {
 
 QString frmAssessmentEntry::GetDoctorRevenueID(const QString& doctorId) {
     return posting::ChargePosting::GetDoctorRevenueID(doctorId);
+}
+
+QString frmAssessmentEntry::GetDefaultPathologist() {
+    return charging::DefaultPathologist();
 }
 
 // ---- exam rows and pricing

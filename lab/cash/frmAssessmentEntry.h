@@ -69,6 +69,7 @@ public:
     void LoadSpecimens(const QString& examId, const QString& specimenText);
     void lvwSpecimen_KeyPress(int keyAscii);
     QString GetDoctorRevenueID(const QString& doctorId);
+    QString GetDefaultPathologist();
     // "Save/&Next" (0), "Save/&Print" (3), "E&xit" (4).
     void cmdSave_Click(int index);
     void cmdSaveExit_Click();

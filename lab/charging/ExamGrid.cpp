@@ -298,7 +298,8 @@ void ExamGrid::LoadSpecimens(const QString& examCode, const QString& filter) {
     platform::Recordset rs = db().call(QStringLiteral("Lab_Get_Specimen"), {examCode, filter});
     const int r = m_grid.Row();
     if (rs.recordCount() == 1) {
-        m_grid.setCellText(r, col::Specimen, rs.text(QStringLiteral("Specimen")));
+        const QString specimen = QStringLiteral("Specimen");
+        m_grid.setCellText(r, col::Specimen, rs.isNull(specimen) ? m_rules.nullSpecimen : rs.text(specimen));
         m_grid.setCellText(r, col::SpecimenID, rs.text(QStringLiteral("Code")));
         m_grid.setCol(col::Specimen);
         return;

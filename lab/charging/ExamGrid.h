@@ -59,6 +59,7 @@ struct EntryRules {
     // row's own exam, not the exam added last.
     bool rowOwnExam = false;
     bool statAnswerTypeChange = false;  // a Type change re-prices by the exam's STAT answer alone
+    QString nullSpecimen;           // what an exam's only specimen shows when it has no description
     bool quantityDecimals = false;      // a quantity with decimals is taken as typed
     bool zeroOpenPriceOnQuantity = false;  // a confirmed quantity clears an open Item Price for retyping
     bool specimenKeepsAmount = false;   // closing the specimen list leaves Amount = Price x Qty

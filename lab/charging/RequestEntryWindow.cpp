@@ -394,6 +394,10 @@ QString RequestEntryWindow::GetPhilHealthMembership(const QString& admissionNumb
     return rs.eof() ? QString() : rs.text(QStringLiteral("PHICDescription"));
 }
 
+QString RequestEntryWindow::GetDefaultPathologist() {
+    return charging::DefaultPathologist();
+}
+
 void RequestEntryWindow::ShowClosedBill() {
     platform::msgBox(QStringLiteral("Cannot post charges because the patient's account has already been "
                                     "closed. \r\nPlease contact BILLING DEPARTMENT for further instructions."),

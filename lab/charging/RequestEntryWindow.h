@@ -179,6 +179,7 @@ protected:
     bool HasEntries() const;
     bool ConfirmResearchStudy();
     QString GetPhilHealthMembership(const QString& admissionNumber);
+    QString GetDefaultPathologist();
     // The save buttons' common first steps: stopped (no entries, study not confirmed), the row
     // check failed, or the posting ran (its outcome is the print flag).
     enum class SaveStep { Stopped, CheckFailed, Posted };

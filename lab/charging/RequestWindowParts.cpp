@@ -65,3 +65,12 @@ std::optional<platform::Recordset> PackageMembers(QLineEdit& box) {
 }
 
 }  // namespace lab::charging
+
+namespace lab::charging {
+
+QString DefaultPathologist() {
+    platform::Recordset rs = db().call(QStringLiteral("LABORATORY..Lab_GetDefaultPathologist"));
+    return rs.eof() ? QString() : rs.text(QStringLiteral("LastName"));
+}
+
+}  // namespace lab::charging

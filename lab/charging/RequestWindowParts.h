@@ -32,4 +32,8 @@ std::optional<PackagePick> LookUpPackage(const QString& typed);
 // without members (then the box is emptied and takes the focus), is said, and nothing is returned.
 std::optional<platform::Recordset> PackageMembers(QLineEdit& box);
 
+// The last name of the laboratory's default pathologist (the first the database names), empty when
+// none is set. Kept for the entry windows' callers to come; no step of theirs asks it today.
+QString DefaultPathologist();
+
 }  // namespace lab::charging

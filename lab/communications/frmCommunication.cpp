@@ -658,8 +658,7 @@ QString frmCommunication::GetDoctorRevenueID(const QString& doctorCode) {
 }
 
 QString frmCommunication::GetDefaultPathologist() {
-    platform::Recordset rs = db().call(QStringLiteral("LABORATORY..Lab_GetDefaultPathologist"));
-    return rs.eof() ? QString() : rs.text(QStringLiteral("LastName"));
+    return charging::DefaultPathologist();
 }
 
 QString frmCommunication::RoomClass() const {
