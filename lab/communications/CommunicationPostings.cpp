@@ -261,6 +261,23 @@ ReaderFee RequestedReaderFee(const QString& examCode, const QString& idNumber, c
     return out;
 }
 
+PostingVariant profileMembersBySearch(const QString& memberNote, const QDateTime& requestDate) {
+    PostingVariant v;
+    v.name = QStringLiteral("Communication profile members by search");
+    // A member is written as it stands, a member that is a profile itself too.
+    v.singleSteps = {Step::MasterRow};
+    v.profileSteps = v.singleSteps;
+    v.commands[Step::MasterRow] = {
+        kMaster,
+        {a(Arg::HospitalNumber, T), a(Arg::IdNumber, T), a(Arg::ExamCode), a(Arg::Amount), a(Arg::User),
+         a(Arg::PatientType, T), a(Arg::Room, T), a(Arg::DoctorCode), k(QStringLiteral("N")), a(Arg::ChargeSlip, T),
+         k(QStringLiteral("1")), requestDate.isValid() ? k(requestDate) : a(Arg::RequestDate), a(Arg::RowRemarks),
+         k(memberNote), a(Arg::Empty), a(Arg::Empty), a(Arg::Empty)}};
+    v.emptyCode = PostingVariant::EmptyCode::EndsRows;
+    v.auditPrefix.clear();  // no audit line
+    return v;
+}
+
 QVector<posting::SlipRow> CommunicationRows(const platform::EntryGrid& g, int nurseRows) {
     QVector<posting::SlipRow> rows;
     for (int r = 1; r <= g.Rows() - 1; ++r) {

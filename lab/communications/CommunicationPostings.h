@@ -13,6 +13,7 @@
 #include "lab/charging/ChargePosting.h"
 #include "platform/entrygrid.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVector>
 
@@ -41,6 +42,11 @@ posting::PostingVariant chargeDocuments();
 // "Print Only": the request-form rows of the requested table and each printed nurse's row marked
 // printed, in one transaction.
 posting::PostingVariant requestFormOnly();
+// The master rows of a profile's members found through the exam search: one 17-value master row per
+// member at the member's first rate, no barcode, no charge. `memberNote` is the text the caller
+// hands for the 14th value; `requestDate` the window's request date of its last posting (the
+// posting's own date when the window has none yet).
+posting::PostingVariant profileMembersBySearch(const QString& memberNote, const QDateTime& requestDate);
 
 // The reader's fee of a requested row: the exam's fee for the room class "A" to "E" when the exam
 // has a default reader; for the client QTX, an admission of type 9 takes the exam's RateF and any

@@ -15,7 +15,9 @@
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
+#include "lab/shared/pendinglisting.h"
 #include "lab/shared/reportout.h"
+#include "lab/shell/modShell.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
@@ -32,6 +34,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -206,7 +210,16 @@ void frmCommunication::buildControls() {
     bold.setBold(true);
     delayHead->setFont(bold);
     revokeHead->setFont(bold);
-    hl->addWidget(delayHead);
+    // The help picture beside the first heading, from the window's help image list.
+    imgHelp = {style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(24, 24),
+               style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24)};
+    imgHelpFile[0] = new QLabel(help);
+    named(imgHelpFile[0], QStringLiteral("imgHelpFile(0)"));
+    imgHelpFile[0]->setPixmap(imgHelp[0]);
+    auto* firstHead = new QHBoxLayout;
+    firstHead->addWidget(imgHelpFile[0]);
+    firstHead->addWidget(delayHead, 1);
+    hl->addLayout(firstHead);
     hl->addWidget(caption("Click the exam, then press F2 key from the keyboard\nOR CLICK on \"DELAY\" button key below."));
     hl->addWidget(revokeHead);
     hl->addWidget(
@@ -867,6 +880,8 @@ void frmCommunication::SaveRequests() {
         r.readerCode = f.reader;
         r.fee = columns::shortNumber(f.fee);
         r.repostFee = columns::shortNumber(f.repostFee);
+        // The window's request remarks are those of the last row the posting handles.
+        mstrRemarks = r.rowRemarks;
     }
     const posting::PostingResult res =
         posting::ChargePosting(requestedTable()).SaveRequests(Header(), rows, [this] {
@@ -987,6 +1002,66 @@ void frmCommunication::SaveDonorScreening() {
         !db().query(QStringLiteral("Select * from tbLabDonorMaster Where RequestNum = ?"), {mstrDonorRequestNum}).eof();
     db().call(QStringLiteral("Lab_Append_ScreeningOfDonor"),
               {screened ? QStringLiteral("1") : QStringLiteral("0"), m_donorName, QStringLiteral("X")});
+}
+
+// ---- routines that no operation calls
+
+bool frmCommunication::FillPendingListGrid() {
+    const modGlobal::PendingListing listing = modGlobal::PendingListing::open(
+        QStringLiteral("laboratory..LAB_Get_NursingRequests"), {QStringLiteral("1"), QString()});
+    if (listing.isEmpty()) return false;
+    // The list is reached by its registered name: this window does not know its class.
+    QWidget* list = shell::windowInstance(QStringLiteral("frmPendingList"));
+    if (!list) {
+        shell::ShowNotAvailable(QStringLiteral("frmPendingList"));
+        return false;
+    }
+    shell::setWindowProperty(list, "rstPending", QVariant::fromValue(listing));
+    if (!QMetaObject::invokeMethod(list, "ShowPending"))
+        throw std::logic_error("The pending list cannot show a listing.");
+    auto* grid = list->findChild<QTableWidget*>(QStringLiteral("grdPendingList"));
+    if (!grid || grid->rowCount() == 0) return false;
+    grid->setCurrentCell(0, 0);
+    for (int c = 1; c < grid->columnCount(); ++c) {
+        if (QTableWidgetItem* item = grid->item(0, c)) {
+            QFont f = item->font();
+            f.setBold(true);
+            item->setFont(f);
+        }
+    }
+    return true;
+}
+
+bool frmCommunication::SaveProfileItemsBySearch(const QString& profileCode, const QString&, const QString& memberNote) {
+    auto& g = G();
+    QVector<posting::SlipRow> rows;
+    platform::Recordset members = db().call(QStringLiteral("laboratory..lab_getprofile"), {profileCode});
+    for (int n = 1; n <= 16 && !members.eof(); ++n, members.moveNext()) {
+        const QString code = members.text(QStringLiteral("ExamID"));
+        if (code.isEmpty()) break;
+        // A member the search does not find is passed over: taking the previous member's values
+        // would write that exam a second time.
+        if (!g.gobjCodeSearch || !g.gobjCodeSearch->SearchListing(code, platform::CodeSearch::LabExam)) continue;
+        const platform::Record& exam = g.gobjCodeSearch->LABExamRecord();
+        posting::SlipRow r;
+        r.code = exam.text(QStringLiteral("ResultCode"));
+        r.description = exam.text(QStringLiteral("LabExam"));
+        r.amount = columns::shortNumber(Money::fromVariant(exam.value(QStringLiteral("RateA"))));
+        r.quantity = QStringLiteral("1");
+        r.rowRemarks = mstrRemarks;
+        r.tableRow = n;
+        rows << r;
+    }
+    if (rows.isEmpty()) return false;
+    const QString slip = mstrChargeSlipNo;
+    return posting::ChargePosting(profileMembersBySearch(memberNote, mdtmRequestDate))
+        .SaveRequests(Header(), rows, [slip] { return slip; })
+        .posted;
+}
+
+void frmCommunication::ToggleHelpImage() {
+    imgHelpFile[0]->setPixmap(imgHelp.value(mintHelpToggle == 1 ? 1 : 0));
+    mintHelpToggle = mintHelpToggle == 1 ? 0 : 1;
 }
 
 // ---- rows

@@ -18,6 +18,8 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QPixmap>
+#include <QVector>
 
 #include <memory>
 
@@ -118,6 +120,17 @@ public:
     void PrintRequestFormOnly();
     void PrintRequestForm(const QString& typeText, const QString& sectionId, const QString& documentKey);
     void SaveDonorScreening();
+    // Routines that no operation of the window calls.
+    // Lists the laboratory's pending in-patient requests in the pending list's grid (reached by the
+    // list's registered name), its first row current and bold; whether anything is pending.
+    bool FillPendingListGrid();
+    // Writes a master row for each member of the profile (up to 16, to the first without a code),
+    // found through the exam search and priced at its first rate, under the window's charge-slip
+    // number, all in one transaction; `memberNote` becomes the rows' 14th value. Whether they stand.
+    bool SaveProfileItemsBySearch(const QString& profileCode, const QString& unused, const QString& memberNote);
+    // Shows the second help image in the first help picture when the toggle is 1, else the first,
+    // and flips the toggle.
+    void ToggleHelpImage();
 
     bool savedFlag() const { return mblnSaved; }
     bool addMode() const { return mblnAddMode; }
@@ -134,6 +147,8 @@ public:
     QLabel* lblToday = nullptr;
     QLabel* lblBatchTotal = nullptr;
     QLabel* lblisVIP = nullptr;  // lblisVIP(1)
+    QLabel* imgHelpFile[1] = {};  // the help pictures
+    QVector<QPixmap> imgHelp;     // the help image list: images 1 and 2
     QComboBox* cboDialysis = nullptr;
     QComboBox* cboTransplant = nullptr;
     QLineEdit* txtRemarks = nullptr;
@@ -196,6 +211,7 @@ private:
     bool mblnExamAccepted = false;
     bool mblnPriceChanged = false;
     int mintRequestCount = 0;
+    int mintHelpToggle = 0;
     int m_maxQty = 0;
     QString mstrRequestNum, mstrStat, mstrChargeSlipNo, mstrChargeSlipSetup, mstrCurrentExam, mstrPathoSelection;
     QString mstrRemarks, mstrDonorRequestNum;

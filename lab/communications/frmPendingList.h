@@ -47,7 +47,8 @@ public:
     void setCommType(const QString& kind) { m_commType = kind; }
 
     // Binds the grid to the pending listing: its widths and row colours (what showing the list does).
-    void ShowPending();
+    // Invokable by name, for a window that lists into this one without knowing its class.
+    Q_INVOKABLE void ShowPending();
     void cmdSearch_Click();
     void cmdPending_Click();
     void CmdAccept_Click();

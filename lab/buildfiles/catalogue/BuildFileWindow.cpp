@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTreeView>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -79,6 +80,55 @@ private:
     bool m_busy = false;
 };
 
+// The width a heading needs: its text, the margins the style draws around it and room for a sort
+// mark. An empty heading needs nothing.
+int headingWidth(const QHeaderView* header, int logical) {
+    const QString text = header->model() ? header->model()->headerData(logical, header->orientation()).toString()
+                                         : QString();
+    if (text.isEmpty()) return 0;
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 12;
+    return QFontMetrics(header->font()).horizontalAdvance(text) + margins;
+}
+
+// Keeps every shown column of a header at least as wide as its heading, whenever a width or a
+// heading changes: the width the window gives stays the floor, a hidden or 0-wide column stays so.
+class HeadingFloor : public QObject {
+public:
+    explicit HeadingFloor(QHeaderView* header) : QObject(header), m_header(header) {
+        setObjectName(QStringLiteral("headingFloor"));
+        connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int) { keep(logical); });
+        connect(header, &QHeaderView::sectionCountChanged, this, [this] { keepAll(); });
+        if (QAbstractItemModel* model = header->model()) {
+            connect(model, &QAbstractItemModel::headerDataChanged, this,
+                    [this](Qt::Orientation o, int first, int last) {
+                        if (o != m_header->orientation()) return;
+                        for (int c = first; c <= last; ++c) keep(c);
+                    });
+            connect(model, &QAbstractItemModel::modelReset, this, [this] { keepAll(); });
+        }
+        keepAll();
+    }
+    void keepAll() {
+        for (int c = 0; c < m_header->count(); ++c) keep(c);
+    }
+
+private:
+    void keep(int logical) {
+        if (logical < 0 || logical >= m_header->count() || m_header->isSectionHidden(logical)) return;
+        const int size = m_header->sectionSize(logical);
+        if (size == 0) return;
+        const int needed = headingWidth(m_header, logical);
+        if (size < needed) m_header->resizeSection(logical, needed);
+    }
+    QHeaderView* m_header;
+};
+
+void keepHeadingsWhole(QHeaderView* header) {
+    // By name: the class has no meta-object of its own, so a cast would take any child for it.
+    if (header && !header->findChild<QObject*>(QStringLiteral("headingFloor"), Qt::FindDirectChildrenOnly))
+        new HeadingFloor(header);
+}
+
 }  // namespace
 
 // ---- BuildFileWindow -------------------------------------------------------------------------------
@@ -115,6 +165,9 @@ void BuildFileWindow::installPreview(QObject* object) {
 
 void BuildFileWindow::showEvent(QShowEvent* event) {
     installPreview(this);
+    // Every grid and list of the window, the entry grids included, reads its headings whole.
+    for (QTableView* table : findChildren<QTableView*>()) keepHeadingsWhole(table->horizontalHeader());
+    for (QTreeView* tree : findChildren<QTreeView*>()) keepHeadingsWhole(tree->header());
     if (!m_loaded) {
         m_loaded = true;
         Trap([this] { Form_Load(); });
@@ -251,6 +304,7 @@ QTableWidget* MakeListGrid(QWidget* parent, const QString& name) {
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->setVisible(false);
     grid->horizontalHeader()->setStretchLastSection(true);
+    keepHeadingsWhole(grid->horizontalHeader());
     return grid;
 }
 
@@ -263,13 +317,10 @@ void SetColumnWidths(QTableWidget* grid, const QVector<int>& twips) {
 }
 
 void WidenColumnsToHeadings(QTableWidget* grid) {
-    const QFontMetrics metrics(grid->horizontalHeader()->font());
-    // The heading's text, the margins the style draws around it, and room for a sort mark.
-    const int margins = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid) + 12;
+    QHeaderView* header = grid->horizontalHeader();
     for (int c = 0; c < grid->columnCount(); ++c) {
-        const QTableWidgetItem* heading = grid->horizontalHeaderItem(c);
-        if (grid->isColumnHidden(c) || !heading) continue;
-        const int needed = metrics.horizontalAdvance(heading->text()) + margins;
+        if (grid->isColumnHidden(c)) continue;
+        const int needed = headingWidth(header, c);
         if (grid->columnWidth(c) < needed) grid->setColumnWidth(c, needed);
     }
 }
