@@ -125,7 +125,12 @@ QString Recordset::text(const QString& name) const { return text(requireField(na
 bool Recordset::isNull(int index) const { return value(index).isNull(); }
 bool Recordset::isNull(const QString& name) const { return value(name).isNull(); }
 
-Transaction::Transaction(Connection& connection) : m_connection(connection) { m_connection.beginTrans(); }
+Transaction::Transaction(Connection& connection, Undo undo) : m_connection(connection) {
+    if (undo == Undo::Whole)
+        m_connection.beginTransRolledBackWhole();
+    else
+        m_connection.beginTrans();
+}
 
 Transaction::~Transaction() {
     if (!m_active) return;

@@ -190,6 +190,12 @@ public:
     virtual void commitTrans() = 0;
     virtual void rollbackTrans() = 0;
     virtual bool inTransaction() const = 0;
+    // Begins a transaction that its caller rolls back whole when any command in it fails (the charge
+    // posting's). A procedure that fails inside it need not undo its own part first, so a backend may
+    // run the procedures it calls directly without a savepoint of their own; such a backend then
+    // refuses to commit that transaction. This default begins an ordinary transaction, in which a
+    // failed procedure leaves nothing of itself and the caller may go on.
+    virtual void beginTransRolledBackWhole() { beginTrans(); }
 
     virtual bool isOpen() const = 0;
     virtual void close() = 0;
@@ -217,7 +223,10 @@ void requireReadingStatement(const QString& sql);
 // Rolls back on destruction unless commit() was called. Use one per save.
 class Transaction {
 public:
-    explicit Transaction(Connection& connection);
+    // How the caller meets a failure inside the transaction: it may catch a failed procedure and go
+    // on (EachProcedure), or it always rolls the whole transaction back (Whole).
+    enum class Undo { EachProcedure, Whole };
+    explicit Transaction(Connection& connection, Undo undo = Undo::EachProcedure);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

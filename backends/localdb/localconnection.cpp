@@ -246,8 +246,18 @@ struct LocalConnection::Impl {
     // Set when a transaction could neither be committed nor rolled back: what the connection holds
     // is unknown from then on, so every later command is refused with this text.
     QString broken;
+    // The open transaction is rolled back whole by its caller on any failure (beginTransRolledBackWhole):
+    // the procedures it calls run without a savepoint of their own. Once one of them failed, the
+    // transaction holds part of that procedure's work and cannot be committed (`spoiled`).
+    bool rolledBackWhole = false;
+    QString spoiled;
 
     ~Impl() { shutdown(); }
+
+    void endTransactionMode() {
+        rolledBackWhole = false;
+        spoiled.clear();
+    }
 
     void clearCache() {
         cache.clear();
@@ -588,6 +598,7 @@ struct LocalConnection::Impl {
     // program has been told that the save failed: its changes go, and the connection is outside a
     // transaction again. Later writes would otherwise join the dead transaction and vanish with it.
     void abandonTransaction(const QString& why) {
+        endTransactionMode();
         if (!inTransaction()) return;
         if (sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && !inTransaction()) return;
         markBroken(why);
@@ -1107,7 +1118,11 @@ Recordset LocalConnection::Impl::invoke(ProcedureEntry& procedureEntry, const QV
     }
     const bool ownTransaction = !d->inTransaction();
     auto undo = [&](const QString& why) { d->undoProcedure(ownTransaction, why); };
-    d->control("SAVEPOINT lab_procedure");
+    // Inside a transaction its caller rolls back whole on failure, what a failed procedure wrote goes
+    // with the rest, so the procedure needs no savepoint of its own. One that another procedure calls
+    // keeps its savepoint: that procedure may catch the failure and go on.
+    const bool guarded = ownTransaction || !d->rolledBackWhole || d->nesting > 0;
+    if (guarded) d->control("SAVEPOINT lab_procedure");
     Recordset rs;
     ++d->nesting;
     try {
@@ -1124,10 +1139,14 @@ Recordset LocalConnection::Impl::invoke(ProcedureEntry& procedureEntry, const QV
         }
     } catch (...) {
         --d->nesting;
-        undo(QStringLiteral("the procedure %1 failed").arg(name));
+        if (guarded)
+            undo(QStringLiteral("the procedure %1 failed").arg(name));
+        else
+            d->spoiled = QStringLiteral("the procedure %1 failed").arg(name);
         throw;
     }
     --d->nesting;
+    if (!guarded) return rs;
     try {
         d->control("RELEASE lab_procedure");
     } catch (const DatabaseError& e) {
@@ -1142,7 +1161,13 @@ void LocalConnection::beginTrans() {
     if (d->inTransaction())
         throw DatabaseError(QStringLiteral("A transaction is already open on this connection; commit or roll it back "
                                            "before beginning another."));
+    d->endTransactionMode();
     d->control("BEGIN IMMEDIATE");
+}
+
+void LocalConnection::beginTransRolledBackWhole() {
+    beginTrans();
+    d->rolledBackWhole = true;
 }
 
 // A commit that fails (the fault hook's too) leaves the connection outside a transaction, with none of
@@ -1152,7 +1177,12 @@ void LocalConnection::commitTrans() {
     try {
         d->count(CommandLogEntry::Kind::Commit, QStringLiteral("COMMIT TRANSACTION"), {});
         if (!d->inTransaction()) throw DatabaseError(QStringLiteral("No transaction is open on this connection."));
+        if (!d->spoiled.isEmpty())
+            throw DatabaseError(QStringLiteral("A command inside this transaction failed (%1), so none of its changes "
+                                               "are saved.")
+                                    .arg(d->spoiled));
         d->control("COMMIT");
+        d->endTransactionMode();
     } catch (const DatabaseError& e) {
         d->abandonTransaction(e.description());
         throw;
@@ -1163,6 +1193,7 @@ void LocalConnection::rollbackTrans() {
     d->refuseIfBroken(QStringLiteral("ROLLBACK TRANSACTION"));
     try {
         d->count(CommandLogEntry::Kind::Rollback, QStringLiteral("ROLLBACK TRANSACTION"), {});
+        d->endTransactionMode();
         if (!d->inTransaction()) throw DatabaseError(QStringLiteral("No transaction is open on this connection."));
         d->control("ROLLBACK");
     } catch (const DatabaseError& e) {

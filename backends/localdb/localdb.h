@@ -58,6 +58,7 @@ public:
     // hashes excepted) and the functions translations call, and that does not write. Streamed.
     std::unique_ptr<platform::Cursor> openReadOnlyCursor(const QString& sql, const QVariantList& params = {}) override;
     void beginTrans() override;
+    void beginTransRolledBackWhole() override;
     void commitTrans() override;
     void rollbackTrans() override;
     bool inTransaction() const override;

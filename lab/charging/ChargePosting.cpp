@@ -337,7 +337,8 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
                                        .toStdString());
         };
 
-        platform::Transaction tx(c);
+        // Any failure below rolls the whole posting back (the transaction's destructor).
+        platform::Transaction tx(c, platform::Transaction::Undo::Whole);
         for (const CommandTemplate& t : v.openingCommands) send(t);
         for (int i = 0; i < rows.size(); ++i) {
             const SlipRow& r = rows[i];

@@ -308,6 +308,39 @@ TEST_F(LocalDb, FailingSqlProcedureLeavesNothingOfItself) {
     EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbScratch")), 10);
 }
 
+// In a transaction its caller rolls back whole on failure, a procedure runs without a savepoint of
+// its own: what it wrote before it failed stays until the rollback, and the transaction can no longer
+// be committed, so nothing half-written is ever saved. The next transaction is an ordinary one again.
+TEST_F(LocalDb, AFailedProcedureInATransactionRolledBackWholeIsNeverCommitted) {
+    conn->execNative(QStringLiteral("CREATE UNIQUE INDEX Laboratory.uxScratchCode ON tbScratch (Code)"));
+    support::insertRow(conn, QStringLiteral("Laboratory.tbScratch"), {{"Code", "B"}, {"Name", "stored"}});
+    for (const bool commitAfter : {true, false}) {
+        SCOPED_TRACE(commitAfter ? "commit tried" : "rolled back");
+        conn->beginTransRolledBackWhole();
+        conn->execute(QStringLiteral("INSERT INTO tbScratch (Code, Name) VALUES (?, 'caller')"), {"K"});
+        EXPECT_THROW(conn->call(QStringLiteral("Laboratory..Lab_TestTwoWritesSql"), {"N", "B"}), DatabaseError);
+        ASSERT_TRUE(conn->inTransaction());
+        EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbScratch"), QStringLiteral("Code = 'N'")), 1);
+        if (commitAfter) {
+            try {
+                conn->commitTrans();
+                ADD_FAILURE() << "a transaction holding half a procedure was committed";
+            } catch (const DatabaseError& e) {
+                EXPECT_TRUE(e.description().contains("Lab_TestTwoWritesSql")) << e.description().toStdString();
+            }
+        } else {
+            conn->rollbackTrans();
+        }
+        EXPECT_FALSE(conn->inTransaction());
+        EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbScratch")), 1);
+    }
+    conn->beginTrans();
+    conn->execute(QStringLiteral("INSERT INTO tbScratch (Code, Name) VALUES (?, 'caller')"), {"K"});
+    EXPECT_THROW(conn->call(QStringLiteral("Laboratory..Lab_TestTwoWritesSql"), {"N", "B"}), DatabaseError);
+    conn->commitTrans();
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbScratch")), 2);
+}
+
 // Text binds as it was typed, in any script; a text, even a null one, is text (empty), and only a
 // value that holds nothing binds as NULL.
 TEST_F(LocalDb, TextOfAnyScriptBindsAsTyped) {

@@ -291,5 +291,24 @@ TEST_F(ChargePostingTest, AFailureAtAnyCommandLeavesNothingHalfWritten) {
     }
 }
 
+// A procedure that fails part-way inside the posting's transaction (its first statement wrote the
+// patient to the barcode, its second is refused) leaves nothing: neither its own first write nor
+// anything of the slip.
+TEST_F(ChargePostingTest, AProcedureThatFailsPartWayLeavesNothingOfItselfOrTheSlip) {
+    const QVector<int> before = slipTables(*conn);
+    conn->execNative(QStringLiteral("CREATE TRIGGER Laboratory.trRefuseBarcode BEFORE UPDATE OF Barcode ON tbLabMaster "
+                                    "BEGIN SELECT RAISE(ABORT, 'The master row is locked.'); END"));
+    const PostingResult r = post(PostingVariant::inpatient(), header(true), {row("2003", "", "02", "1", "950", {}, {}, "CHEM")});
+    EXPECT_FALSE(r.posted);
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(slipTables(*conn), before);
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbLabBarcode"), QStringLiteral("ChargeSlip = 'C3002L'")), 0);
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Error encountered while saving data!");
+    // The failure came from inside that procedure: it was the last the posting called.
+    const QVector<Call> sent = calls();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent.back().name, BS);
+}
+
 }  // namespace
 }  // namespace requeststest
