@@ -517,9 +517,10 @@ TEST_F(PollingTest, AMinuteOfTheIdleWindowWakesItOnceATick) {
             w.tmrComm_Timer();    // the request poll finds work again
             w.tmrNotice_Timer();  // and so does the notice poll
         }
-        if (n % 10 == 0) QCoreApplication::processEvents();
+        // Repaints only: a real tick delivered here on a slow machine would step the pictures once more.
+        if (n % 10 == 0) QCoreApplication::sendPostedEvents();
     }
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(tick->timerId(), id) << "a poll switching the flashing on restarted the tick";
     EXPECT_EQ(fastTimers().size(), 1);
     EXPECT_GT(marquee.size(), 100) << "the marquee moves at each tick";
