@@ -729,8 +729,5 @@ CREATE TABLE IF NOT EXISTS tbLabCreditMemo (
 );
 CREATE INDEX IF NOT EXISTS ixLabCreditMemoUser ON tbLabCreditMemo(UserId, LineID);
 
--- Posting a slip: the barcode of a slip's specimen, and the slip's master row of an exam, found at
--- once (Lab_Barcode_Update, Lab_Barcode_SaveMaster). A barcode may hold more than one row of a slip
--- (stored rows do), so the first index is not unique.
-CREATE INDEX IF NOT EXISTS ixLabBarcodeCodeSlip ON tbLabBarcode(Barcode, ChargeSlip);
+-- Posting a slip: the slip's master row of an exam, found at once (Lab_Barcode_SaveMaster).
 CREATE INDEX IF NOT EXISTS ixLabMasterRefNumItem ON tbLabMaster(RefNum, ItemID);
