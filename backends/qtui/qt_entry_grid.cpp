@@ -58,7 +58,11 @@ void QtEntryGrid::setRows(int rows) {
 
 void QtEntryGrid::setCols(int cols) {
     m_quiet = true;
+    const int before = columnCount();
     setColumnCount(std::max(0, cols));
+    // A column starts without a heading, as on the grid the windows were drawn for; the table's own
+    // heading would be the column's number.
+    for (int c = before; c < columnCount(); ++c) setHorizontalHeaderItem(c, new QTableWidgetItem());
     m_quiet = false;
 }
 

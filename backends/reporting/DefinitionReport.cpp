@@ -14,6 +14,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QPrinterInfo>
 #include <QSaveFile>
 
@@ -105,6 +106,16 @@ bool RunSection::lookup(const QString& key, QString* out) const {
     return false;
 }
 
+bool RunSection::callPassesAnyOf(const QString& text) const {
+    static const QRegularExpression re(QStringLiteral("\\{param:([^}]*)\\}"));
+    bool namesOne = false;
+    for (auto it = re.globalMatch(text); it.hasNext();) {
+        namesOne = true;
+        if (report->callPasses(def->parameterIndex(it.next().captured(1)))) return true;
+    }
+    return !namesOne;
+}
+
 QString RunSection::formatCell(const QVariant& value, const QString& pattern) const {
     if (!value.isValid() || value.isNull()) return {};
     if (pattern.isEmpty()) return generalText(value);
@@ -119,6 +130,7 @@ std::vector<Band> RunSection::headerBands() const {
               << HeaderLineDef{QStringLiteral("{title}"), HeaderLineDef::Style::Bold};
     }
     for (const HeaderLineDef& line : lines) {
+        if (!callPassesAnyOf(line.text)) continue;
         Band b = makeBand(Kind::HeaderLine, this);
         b.style = line.style;
         b.text = expandTemplate(line.text, [this](const QString& k, QString* o) { return lookup(k, o); });
@@ -546,19 +558,31 @@ void DefinitionReport::setParameter(int index, const QVariant& value) {
     invalidate();
 }
 
+const QStringList* DefinitionReport::shortCallLayout() const {
+    if (m_def->shortCalls.isEmpty()) return nullptr;
+    int set = 0;
+    while (set < m_parameters.size() && m_parameters[set]) ++set;
+    for (int i = set; i < m_parameters.size(); ++i)
+        if (m_parameters[i]) return nullptr;
+    const auto layout = m_def->shortCalls.constFind(set);
+    return layout == m_def->shortCalls.cend() ? nullptr : &*layout;
+}
+
+bool DefinitionReport::callPasses(int index) const {
+    if (index < 0 || index >= m_parameters.size()) return false;
+    const QStringList* layout = shortCallLayout();
+    if (!layout) return true;
+    for (const QString& field : *layout)
+        if (field.compare(m_def->parameters[index], Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 std::optional<QVariant> DefinitionReport::fieldValue(int index) const {
     if (index < 0 || index >= m_parameters.size()) return std::nullopt;
-    if (!m_def->shortCalls.isEmpty()) {
-        int set = 0;
-        while (set < m_parameters.size() && m_parameters[set]) ++set;
-        bool restUnset = true;
-        for (int i = set; i < m_parameters.size(); ++i) restUnset = restUnset && !m_parameters[i];
-        const auto layout = m_def->shortCalls.constFind(set);
-        if (restUnset && layout != m_def->shortCalls.cend()) {
-            for (int p = 0; p < layout->size(); ++p)
-                if (layout->at(p).compare(m_def->parameters[index], Qt::CaseInsensitive) == 0) return m_parameters[p];
-            return std::nullopt;
-        }
+    if (const QStringList* layout = shortCallLayout()) {
+        for (int p = 0; p < layout->size(); ++p)
+            if (layout->at(p).compare(m_def->parameters[index], Qt::CaseInsensitive) == 0) return m_parameters[p];
+        return std::nullopt;
     }
     return m_parameters[index];
 }

@@ -90,6 +90,10 @@ private:
     // The value of parameter field `index` as the report reads it: a shorter call's values are
     // taken by the short call's own order (Definition::shortCalls). Unset: no value.
     std::optional<QVariant> fieldValue(int index) const;
+    // The parameter fields a shorter call passes, in its order; null for a call of every field.
+    const QStringList* shortCallLayout() const;
+    // False only for a field that the shorter call in use does not pass at all.
+    bool callPasses(int index) const;
 
     void invalidate();
     // A new run of the data commands, ready to lay out its first page.

@@ -68,7 +68,10 @@ struct RunSection {
     // {company}, {title}, {param:x} and {db}
     bool lookup(const QString& key, QString* out) const;
     QString formatCell(const QVariant& value, const QString& pattern) const;
-    // The page header lines (the report's own header, with the placeholders filled in).
+    // False for a line naming parameter fields none of which the shorter call in use passes.
+    bool callPassesAnyOf(const QString& text) const;
+    // The page header lines (the report's own header, with the placeholders filled in); a line
+    // about values a shorter call does not pass at all is left out.
     std::vector<Band> headerBands() const;
     Band columnHeadings() const;
     // True when a sub-report prints before the rows: the rows then open with their own headings.

@@ -319,7 +319,10 @@ void frmAssessmentEntry::buildControls() {
     ml->addWidget(chkStat);
     ml->addWidget(chkERPatient);
     fraMarkups->hide();
+    // The boxes keep their height while the table is hidden, between two patients.
+    fraMarkups->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* below = new QHBoxLayout;
+    below->setAlignment(Qt::AlignBottom);
     below->addWidget(new QLabel(QStringLiteral("F3 - Delete Line"), fraTable));
     below->addWidget(fraMarkups);
     below->addStretch();
@@ -450,6 +453,9 @@ void frmAssessmentEntry::DisableEntry() {
 void frmAssessmentEntry::ResetEntry() {
     DisableEntry();
     Initialize_TableInput();
+    // The Stat box follows the rows of one patient (a row confirmed STAT ticks it); left ticked, it
+    // would make every exam of the next patient STAT and charge its mark-up.
+    chkStat->setChecked(false);
     lblDiscount->clear();
     lblDiscountType->clear();
     txtDoctorName->clear();
@@ -915,6 +921,13 @@ void frmAssessmentEntry::grdInput_KeyPress(int& keyAscii) {
     }
     case col::ItemPrice:
         m_grid->CellKeyPress(keyAscii);
+        // With a STAT mark-up rate the engine charges STAT on the row's Price, as for a row made STAT
+        // in the Type column or by the Stat box; the exam's own STAT mark-up put on the Price as well
+        // would charge STAT twice, and an Enter on an unchanged price would raise the amount. A
+        // surcharged row keeps its marked-up Price (the engine adds no STAT to it).
+        if (!m_markUps->StatRate().isZero() && g.Get_CellText(r, col::PriceOpen) == QLatin1String("Y") &&
+            g.Get_CellText(r, col::Type) == QLatin1String("STAT") && !g.rowTag(r).toBool())
+            g.setCellText(r, col::Price, g.Get_CellText(r, col::ItemPrice));
         // The row's amount follows its new price with its mark-ups, as after every other edit.
         m_markUps->InitMarkUps();
         break;
@@ -1136,7 +1149,12 @@ bool frmAssessmentEntry::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched == txtDoctorName && enter) {
-            act([this] { EnableEntry(); });
+            // Enter leaves the box for the table: an empty name is refused here as on any other way
+            // out, or the code "0" followed by Enter would pass on with no doctor named.
+            act([this] {
+                if (txtDoctorName_Validate()) EnableEntry();
+                else txtDoctorName->setFocus();
+            });
             return true;
         }
         if (watched == txtPackageCode && enter) {

@@ -16,8 +16,11 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace lab {
 namespace {
@@ -122,6 +125,17 @@ void frmDischargeNotice::LoadNotices() {
     }
     imgClear->setPixmap(clear.pixmap(16, 16));
     imgOpen->setPixmap(open.pixmap(16, 16));
+    // No name, nurse or time is cut: a column widens to its widest text, and the list to its columns.
+    int total = 0;
+    for (int c = 0; c < lvwRequest->columnCount(); ++c) {
+        const int set = lvwRequest->columnWidth(c);
+        lvwRequest->resizeColumnToContents(c);
+        if (lvwRequest->columnWidth(c) < set) lvwRequest->setColumnWidth(c, set);
+        total += lvwRequest->columnWidth(c);
+    }
+    lvwRequest->setMinimumWidth(std::max(modGlobal::TwipsToPixels(9500),
+                                         total + 2 * lvwRequest->frameWidth() +
+                                             lvwRequest->style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
 }
 
 void frmDischargeNotice::cmdSelect_Click() {

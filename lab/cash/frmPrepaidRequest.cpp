@@ -198,7 +198,10 @@ void frmPrepaidRequest::grdPendingList_RowColChange() {
     // Each field on its own: a row that lacks one leaves the others filled.
     lblHospNum->setText(cell(0));
     lblAdmNum->setText(cell(1));
-    lblPatientName->setText(cell(2) + QStringLiteral(", ") + cell(3) + QStringLiteral(" ") + cell(4));
+    // No row left (the last one printed): no patient, not a lone comma.
+    lblPatientName->setText(grdPendingList->currentRow() < 0
+                                ? QString()
+                                : cell(2) + QStringLiteral(", ") + cell(3) + QStringLiteral(" ") + cell(4));
     lblRoom->setText(cell(10));
     lblAge->setText(cell(11));
     const QDateTime birth = QDateTime::fromString(cell(12).left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));

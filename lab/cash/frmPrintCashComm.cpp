@@ -134,6 +134,10 @@ void frmPrintCashComm::LoadPaidList(const QString& searchText) {
         for (int c = kTransDate; c < kColumns; ++c) grdList->setItem(row, c, new QTableWidgetItem(rs.text(kPaidListHeaders[c])));
         grdList->setRowHeight(row, modGlobal::TwipsToPixels(kPaidListRowHeight));
     }
+    // Every heading and value shows whole (the printed flag's column cannot be drawn as narrow as
+    // asked, so it shows its heading rather than a cut one).
+    cashlists::WidenToContents(grdList, {kTransDate, kHospNum, kPatientName, kItemID, kExamName, kQuantity, kAmount,
+                                         kRefNum, kChargeSlip, kOrNumber, kInitial, kPrinted});
     ColourPrintedRows();
 }
 

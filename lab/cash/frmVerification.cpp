@@ -50,6 +50,8 @@ frmVerification::frmVerification() {
         connect(cmdView[i], &QPushButton::clicked, this, [this, i] { cmdView_Click(i); });
         buttons->addWidget(cmdView[i]);
     }
+    // Enter in the number box views the slip, as a user types a number and presses Enter.
+    cmdView[0]->setDefault(true);
     buttons->insertStretch(0);
     grid->addLayout(buttons, 2, 0, 1, 2);
     setFixedSize(std::max(modGlobal::TwipsToPixels(4680), sizeHint().width()),

@@ -5,6 +5,8 @@
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 
+#include <QHeaderView>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -12,10 +14,29 @@
 namespace lab::cashlists {
 
 void SetColumnWidths(QTableWidget* grid, const QVector<int>& twips) {
-    for (int c = 0; c < twips.size() && c < grid->columnCount(); ++c) {
-        grid->setColumnHidden(c, twips[c] == 0);
-        if (twips[c] > 0) grid->setColumnWidth(c, modGlobal::TwipsToPixels(twips[c]));
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        // A column without a width of its own keeps the grid's default one.
+        const int set = c < twips.size() ? modGlobal::TwipsToPixels(twips[c]) : grid->horizontalHeader()->defaultSectionSize();
+        if (c < twips.size()) grid->setColumnHidden(c, twips[c] == 0);
+        if (grid->isColumnHidden(c)) continue;
+        // Never narrower than the column's heading or its values, which would show cut.
+        grid->resizeColumnToContents(c);
+        grid->setColumnWidth(c, std::max(set, grid->columnWidth(c)));
     }
+}
+
+void WidenToContents(QTableWidget* grid, const QVector<int>& columns) {
+    for (int c : columns) {
+        if (c < 0 || c >= grid->columnCount() || grid->isColumnHidden(c)) continue;
+        const int set = grid->columnWidth(c);
+        grid->resizeColumnToContents(c);
+        if (grid->columnWidth(c) < set) grid->setColumnWidth(c, set);
+    }
+    int total = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (grid->verticalHeader()->isVisible()) total += grid->verticalHeader()->width();
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (!grid->isColumnHidden(c)) total += grid->columnWidth(c);
+    grid->setMinimumWidth(std::max(grid->minimumWidth(), total));
 }
 
 void SortGeneric(QTableWidget* grid, int column) {

@@ -15,6 +15,9 @@ namespace lab::cashlists {
 
 // Sets the widths of the first columns (twips); a width of 0 hides the column.
 void SetColumnWidths(QTableWidget* grid, const QVector<int>& twips);
+// Widens each of `columns` that is shown to its heading and widest text (never narrower than it is),
+// and the grid to all its columns, so that nothing is cut or needs scrolling sideways.
+void WidenToContents(QTableWidget* grid, const QVector<int>& columns);
 // Sorts the rows ascending by `column`, keeping the order of equal rows.
 void SortGeneric(QTableWidget* grid, int column);
 

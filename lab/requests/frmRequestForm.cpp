@@ -53,7 +53,7 @@ void bind(QTableWidget* grid, platform::Recordset& rs, const QStringList& headin
 
 const QStringList kSlipHeadings = {QString(), QStringLiteral("Charge Slip #"), QStringLiteral("O.R. Number")};
 const QStringList kRequestHeadings = {QString(),
-                                      QStringLiteral("Request Date"),
+                                      QStringLiteral("Section"),
                                       QStringLiteral("Code"),
                                       QStringLiteral("Examination"),
                                       QStringLiteral("Type"),
@@ -62,7 +62,7 @@ const QStringList kRequestHeadings = {QString(),
                                       QStringLiteral("Qty"),
                                       QStringLiteral("Amount"),
                                       QStringLiteral("Doctor"),
-                                      QStringLiteral("Section"),
+                                      QStringLiteral("Request Date"),
                                       QStringLiteral("Charged By"),
                                       QStringLiteral("Printed")};
 

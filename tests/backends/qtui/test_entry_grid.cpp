@@ -60,6 +60,14 @@ protected:
     QStringList log;
 };
 
+// A column the window gives no heading shows none, not the column's number.
+TEST_F(EntryGridTest, AColumnWithoutAHeadingShowsNone) {
+    const QAbstractItemModel* model = grid.model();
+    for (int c : {0, 2, 3, 4, 5})
+        EXPECT_EQ(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), QString()) << c;
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Code");
+}
+
 TEST_F(EntryGridTest, TypingEditsTheCellAndEnterMovesPastLockedColumns) {
     type(grid, "10#0'1");
     press(keysTarget(grid), Qt::Key_Return);

@@ -30,6 +30,18 @@ protected:
             if (grid->item(r, c) && grid->item(r, c)->text() == text) return r;
         return -1;
     }
+    // The headings of the shown columns narrower than their heading or values need (shown cut).
+    static QStringList cutColumns(QTableWidget* grid) {
+        QStringList cut;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            if (grid->isColumnHidden(c)) continue;
+            const int set = grid->columnWidth(c);
+            grid->resizeColumnToContents(c);
+            if (grid->columnWidth(c) > set) cut << grid->horizontalHeaderItem(c)->text();
+            grid->setColumnWidth(c, set);
+        }
+        return cut;
+    }
     // The audit lines written since the test began, by their remarks.
     QStringList auditLines() const {
         QStringList out;

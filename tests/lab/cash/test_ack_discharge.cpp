@@ -58,6 +58,16 @@ TEST_F(DischargeNoticeTest, TheListShowsEachNoticeWithItsStatusPicture) {
     EXPECT_FALSE(open->text(1).isEmpty());
     EXPECT_TRUE(vb::CDate(open->text(4)).isValid()) << open->text(4).toStdString();
     EXPECT_GE(list->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(cleared)), openNotices());
+    // Nothing is cut: every column is as wide as its widest text (with the picture), and the list
+    // shows every column without scrolling.
+    int total = 0;
+    for (int c = 0; c < list->columnCount(); ++c) {
+        const int shown = list->columnWidth(c);
+        list->resizeColumnToContents(c);  // the width its widest text needs
+        EXPECT_GE(shown, list->columnWidth(c)) << list->headerItem()->text(c).toStdString();
+        total += shown;
+    }
+    EXPECT_GE(list->minimumWidth(), total);
     EXPECT_FALSE(w().Valid());
     EXPECT_TRUE(w().IdNum().isEmpty());
 }

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 namespace cashlists {
 namespace {
@@ -57,6 +58,19 @@ TEST_F(PaidCashTest, PrintedAssessmentsArePaintedAndHiddenByTheFilter) {
         EXPECT_TRUE(w().chkExclude->isChecked());
         EXPECT_EQ(w().grdList->horizontalHeaderItem(frmPrintCashComm::kRefNum)->text(), "RefNum");
         EXPECT_EQ(visibleReferences(), (QStringList{"LB706", "LB707", "LB701"}));
+        // Nothing is cut and nothing needs scrolling sideways: every column is as wide as its heading
+        // and widest value, and the list shows every column.
+        QTableWidget* list = w().grdList;
+        int total = 0;
+        for (int c = 0; c < frmPrintCashComm::kColumns; ++c) {
+            const int shown = list->columnWidth(c);
+            total += shown;
+            if (c == 0) continue;
+            list->resizeColumnToContents(c);  // the width its heading and values need
+            EXPECT_GE(shown, list->columnWidth(c)) << list->horizontalHeaderItem(c)->text().toStdString();
+            list->setColumnWidth(c, shown);
+        }
+        EXPECT_GE(list->minimumWidth(), total);
         w().chkExclude->setChecked(false);
         EXPECT_EQ(visibleReferences(), (QStringList{"LB702", "LB708", "LB706", "LB707", "LB701"}));
         EXPECT_TRUE(painted("LB702"));

@@ -191,6 +191,30 @@ TEST_F(AssessmentPricing, TwelveRowsRefuseEveryEnter) {
                            "You have reached the maximum requests for this transaction."}));
 }
 
+// A STAT row's Item Price confirmed with Enter is priced as the row was when added: an unchanged
+// price keeps its amount, a new one scales it; the exam's own mark-up is not put on top of the STAT
+// mark-up. A surcharged STAT row keeps its surcharge.
+TEST_F(AssessmentPricing, EnterOnAStatRowsItemPriceChargesStatOnce) {
+    struct Case {
+        const char* code;  // 4001: no surcharge, its own mark-up 20 %; 2001: surcharged 20 %
+        const char* typed;
+        double scale;      // of the amount the row had when added
+    } cases[] = {{"4001", "450.00", 1.0}, {"4001", "900.00", 2.0}, {"2001", "180.00", 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.typed);
+        openAt(9);
+        w().chkStat->setChecked(true);
+        addCode(c.code);
+        ASSERT_EQ(cell(1, 3), "STAT");
+        const double added = cell(1, 9).toDouble();
+        ASSERT_GT(added, 0);
+        enterCell(1, 7, c.typed);
+        EXPECT_DOUBLE_EQ(cell(1, 9).toDouble(), added * c.scale);
+        EXPECT_EQ(w().lblBatchTotal->text(), "P " + QLocale(QLocale::English).toString(added * c.scale, 'f', 2));
+        w().chkStat->setChecked(false);
+    }
+}
+
 TEST_F(AssessmentPricing, OneTotalWithTheReadersFeesWhateverRecomputedIt) {
     noMarkUps();
     conn->execNative("UPDATE Build_File.tbCoLabExam SET WithPF = 1, ProfID1 = '', ProfFeeA = 100, PathoSelection = 'N' "

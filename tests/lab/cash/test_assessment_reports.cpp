@@ -21,11 +21,13 @@ TEST(AssessmentReports, EachSlipPrintsTheDemoRowsItsParametersName) {
     staged[0] = "FLORES, ANNA MARIE CRUZ";
     staged[3] = "LB704";
     staged[4] = "OPD-PAY";
+    staged[10] = "DEPARTMENT OF PATHOLOGY";
     staged[12] = "Original Copy";
     staged[18] = "ADMIN";
     QVariantList assessSlip(17);
     assessSlip[0] = "FLORES, ANNA MARIE CRUZ";
     assessSlip[3] = "LB704";
+    assessSlip[10] = "DEPARTMENT OF PATHOLOGY";
     assessSlip[12] = "Duplicate Copy";
     assessSlip[15] = "ADMIN";
     struct Case {
@@ -33,8 +35,8 @@ TEST(AssessmentReports, EachSlipPrintsTheDemoRowsItsParametersName) {
         QVariantList params;
         QStringList shown;
     } cases[] = {
-        {"LabChargeSlip.RPT", staged, {"FASTING BLOOD SUGAR (FBS)", "SALAZAR,RENATO", "Professional Fee", "OPD-PAY", "LB704", "2,471.00"}},
-        {"AssessSlip.RPT", assessSlip, {"HISTOPATHOLOGY (SMALL SPECIMEN)", "Duplicate Copy", "LB704"}},
+        {"LabChargeSlip.RPT", staged, {"FASTING BLOOD SUGAR (FBS)", "SALAZAR,RENATO", "Professional Fee", "OPD-PAY", "LB704", "2,471.00", "DEPARTMENT OF PATHOLOGY"}},
+        {"AssessSlip.RPT", assessSlip, {"HISTOPATHOLOGY (SMALL SPECIMEN)", "Duplicate Copy", "LB704", "DEPARTMENT OF PATHOLOGY"}},
         {"Chargeslip.RPT", {"LABORATORY ASSESSMENT SLIP LB704", "TW1002C", "LB704"},
          {"LABORATORY ASSESSMENT SLIP LB704", "FASTING BLOOD SUGAR (FBS)", "SALAZAR,RENATO", "2,471.00"}},
         {"LabChargeslip_NewFormat.rpt", {"415 Rizal Avenue", "Original Copy", "TW1003C", "LB703"},

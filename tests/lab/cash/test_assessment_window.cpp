@@ -3,6 +3,7 @@
 // stored and the slip (the staged slip for BXGH, else the new-format slip) with its parameters.
 #include "tests/lab/cash/assessment_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -170,6 +171,37 @@ TEST_F(AssessmentWindow, OutPatientWithAFoundDoctorSaveNextStoresWithoutPrinting
               1);
 }
 
+// A STAT patient saved, the next one starts with the Stat box clear: his exam is not made STAT and
+// is charged without the STAT mark-up. The mark-up boxes keep their size while the table is hidden.
+TEST_F(AssessmentWindow, TheNextPatientStartsWithTheStatBoxClear) {
+    setClock(9, 30);
+    run([&] {
+        w().cmdMarkUpOption->click();
+        patient(1, "2612033B");
+        doctor("D201");
+        QApplication::processEvents();
+        const int boxes = w().fraMarkups->height();
+        w().chkStat->setChecked(true);
+        addCode("4001");
+        ASSERT_EQ(cell(1, 3), "STAT");
+        const QString statAmount = cell(1, 9);
+        w().cmdSave[0]->click();
+        EXPECT_FALSE(w().chkStat->isChecked());
+        QApplication::processEvents();
+        EXPECT_FALSE(w().grdInput->widget()->isVisible());
+        EXPECT_EQ(w().fraMarkups->height(), boxes);
+        EXPECT_EQ(w().lblBatchTotal->text(), "0.00");
+
+        patient(1, "2612033B");
+        doctor("D201");
+        addCode("4001");
+        EXPECT_NE(cell(1, 3), "STAT");
+        EXPECT_NE(cell(1, 9), statAmount);
+        platform.dialogs().answer(MsgResult::Yes);
+        w().cmdSave[4]->click();
+    });
+}
+
 TEST_F(AssessmentWindow, TheSlipOfEachClientIsRequestedWithItsParameters) {
     // The histopathology exam carries its pathologist's fee: a reader line on the staged slip.
     conn->execNative("UPDATE Build_File.tbCoLabExam SET PathoSelection = 'N' WHERE LabExamID = '6001'");
@@ -253,6 +285,27 @@ TEST_F(AssessmentWindow, ASaveThatFailsPrintsNothingAndKeepsTheRows) {
     });
     EXPECT_TRUE(engine->opened.empty());
     EXPECT_TRUE(platform.dialogs().shown("Unable to Save Data!"));
+}
+
+// The code "0" puts the cursor in the name box, so the Enter typed after it lands there: with the
+// name still empty it is refused and the table stays closed; with a name the table opens.
+TEST_F(AssessmentWindow, EnterInTheEmptyDoctorNameIsRefusedAndTheTableStaysClosed) {
+    run([&] {
+        patient(1, "2612033B");
+        ASSERT_FALSE(w().fraTable->isEnabled());
+        w().txtDoctorID->setText("0");
+        platform.dialogs().clearMessages();
+        key(w().txtDoctorName, Qt::Key_Return, "\r");
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt, "You have to fill-up doctor name first.");
+        EXPECT_FALSE(w().fraTable->isEnabled());
+        EXPECT_FALSE(w().cmdSave[3]->isEnabled());
+        w().txtDoctorName->setText("DR. O'NEIL SANTOS");
+        key(w().txtDoctorName, Qt::Key_Return, "\r");
+        EXPECT_TRUE(w().fraTable->isEnabled());
+        EXPECT_TRUE(w().cmdSave[3]->isEnabled());
+        platform.dialogs().answer(MsgResult::Yes);
+        w().cmdSave[4]->click();
+    });
 }
 
 TEST_F(AssessmentWindow, AnEmptyDoctorNameIsRefusedOnLeavingAndAnInvalidRowBlocksTheSave) {

@@ -48,6 +48,8 @@ TEST_F(AssessmentListTest, OpensWithTheRecentAssessmentsAndTheirStatus) {
     EXPECT_EQ(w().windowTitle(), "List of Assessment Entries");
     EXPECT_FALSE(w().cmdPrint->isVisible());
     EXPECT_FALSE(w().cmdRevoke->isVisible());
+    // Every heading and value shows whole ("Assessment No" is wider than its column's set width).
+    EXPECT_EQ(cutColumns(w().mfgrdPatient), QStringList());
 }
 
 // The search goes with the name as typed (upper-cased as it is typed, bound as a value); a name that

@@ -59,7 +59,7 @@ TEST_F(CostCenterTest, ViewChecksTheDocumentAsTypedAndShowsItsSlip) {
     EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabCostCenterSlip"), 3);
 }
 
-// Letters are typed in upper case; leaving asks first, and "No" keeps the window with its number.
+// Letters are typed in upper case; Enter views the slip; leaving asks first, and "No" keeps the window with its number.
 TEST_F(CostCenterTest, TypingIsUpperCasedAndLeavingAsksFirst) {
     w().show();
     QApplication::setActiveWindow(&w());
@@ -69,6 +69,13 @@ TEST_F(CostCenterTest, TypingIsUpperCasedAndLeavingAsksFirst) {
         QApplication::sendEvent(w().txtDocNumber, &k);
     }
     EXPECT_EQ(w().txtDocNumber->text(), "CC-26120001");
+    // Enter in the box views the slip.
+    int viewed = 0;
+    platform.dialogs().onModal("lab::frmReportViewer", [&](QWidget*) { ++viewed; });
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(w().txtDocNumber, &enter);
+    EXPECT_EQ(viewed, 1);
+    EXPECT_TRUE(w().isVisible());
     platform.dialogs().answer(platform::MsgResult::No);
     w().cmdView[1]->click();
     EXPECT_TRUE(w().isVisible());

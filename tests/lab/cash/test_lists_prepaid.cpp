@@ -52,6 +52,8 @@ TEST_F(PrepaidTest, EachListShowsItsRequestsAndTheDetailsOfTheCurrentRow) {
         QStringList refs = column(w().grdPendingList, 7);
         refs.removeDuplicates();
         (headers.size() == 1 ? prepaidRefs : packageRefs) = refs;
+        // The admission numbers show whole, not cut by the column's set width.
+        EXPECT_EQ(cutColumns(w().grdPendingList), QStringList());
         w().grdPendingList->setCurrentCell(0, 3);
         details << w().lblHospNum->text() + "|" + w().lblAdmNum->text() + "|" + w().lblPatientName->text() + "|" +
                        w().lblRoom->text() + "|" + w().lblBirthdate->text() + "|" + w().lblChargeSlip->text() + "|" +
@@ -147,13 +149,16 @@ TEST_F(PrepaidTest, PrintingAcknowledgesTheRequestAndReloadsTheListShown) {
 // The last request printed empties the list: the window says so and closes.
 TEST_F(PrepaidTest, TheLastRequestPrintedClosesTheList) {
     bool visibleAfter = true;
+    QString nameAfter = "(not read)";
     platform.dialogs().onModal("lab::frmPrepaidRequest", [&](QWidget*) {
         selectReference("C5003L");
         w().cmdPrintRequest_Click();
         visibleAfter = w().isVisible();
+        nameAfter = w().lblPatientName->text();
     });
     frmPrepaidRequest::LoadPrepaidRequests();
     EXPECT_FALSE(visibleAfter);
+    EXPECT_EQ(nameAfter, "") << "the emptied list shows no patient, not a lone comma";
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, "All requests have been processed.");
     EXPECT_EQ(platform.dialogs().lastMessage().title, "Prepaid Requests");
 }

@@ -5,6 +5,7 @@
 #include "tests/lab/cash/lists_fixture.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace cashlists {
 namespace {
@@ -92,11 +93,12 @@ TEST_F(PrintOPDTest, MasterRowsAreMarkedPrintedOnlyAfterTheirFormPrinted) {
 // the request format and is marked; the list is then loaded again without a search text.
 TEST_F(PrintOPDTest, TheChargeSlipInRequestFormatIsNotPrintedForCashLines) {
     QVector<QVariantList> slips;
-    QStringList captions, files;
+    QStringList captions, files, pages;
     platform.dialogs().onModal("lab::frmReportViewer", [&](QWidget* v) {
         slips << parametersOf(*reportOf(v));
         captions << v->windowTitle();
         files << reportOf(v)->fileName();
+        pages << reportOf(v)->renderedText(1);
     });
     listAndSelect("LB702", "CASH");
     w().cmdPrint_Click();
@@ -112,6 +114,8 @@ TEST_F(PrintOPDTest, TheChargeSlipInRequestFormatIsNotPrintedForCashLines) {
     EXPECT_EQ(slips[0], (QVariantList{lab::G().gstrAddress, "Original Copy", "0010007", "C2101L"}));
     EXPECT_EQ(captions[0], "List of Laboratory Exams");
     EXPECT_TRUE(files[0].startsWith("LabChargeslip_REQUESTFormat", Qt::CaseInsensitive)) << files[0].toStdString();
+    // The request's date as the other slips print theirs, month first.
+    EXPECT_TRUE(pages[0].contains(QRegularExpression("Date: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d"))) << pages[0].toStdString();
     EXPECT_EQ(printedRows("C2101L"), 2);
     EXPECT_FALSE(w().cmdPrint->isVisible());
 }

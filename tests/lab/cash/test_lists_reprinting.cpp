@@ -1,6 +1,8 @@
 // The charge-slip re-printing window: the charge patient's look-up, the civil status it prints,
 // and the list of the visit's slips.
+#include "backends/components/search_window.h"
 #include "lab/cash/frmRePrinting.h"
+#include "lab/shared/modGlobal.h"
 #include "tests/lab/cash/lists_fixture.h"
 
 #include <QComboBox>
@@ -61,6 +63,83 @@ TEST_F(RePrintingTest, AChargePatientsHeaderSlipsAndCivilStatus) {
     EXPECT_EQ(w().CivilStatus(), "");
     EXPECT_TRUE(column(w().grdInput, 1).contains("C1003L"));
     EXPECT_TRUE(column(w().grdInput, 1).contains("C5902L"));
+    w().hide();
+}
+
+// An in-patient is found through the admission search, by number or by a name picked in its list:
+// the admission's header, the age of the birth date (or the one recorded when there is none), the
+// civil status word, the admission's slips, and the re-print carries that patient. A search left
+// without a choice says nothing and changes nothing.
+TEST_F(RePrintingTest, AnInPatientIsFoundThroughTheAdmissionSearchAndHisSlipRePrinted) {
+    auto& g = lab::G();
+    g.gobjPatientSearch = std::shared_ptr<platform::AdmissionSearch>(g.components->createAdmissionSearch());
+    conn->execNative("UPDATE Patient_Data.tbMaster SET BirthDate = NULL, Age = '67' WHERE HospNum = '0010001'");
+    QString pick;  // the admission picked in the search window; empty: the user leaves it
+    int searches = 0;
+    platform.dialogs().onModal(QStringLiteral("components::frmAdmissionSearch"), [&](QWidget* s) {
+        ++searches;
+        auto& list = static_cast<components::SearchWindow&>(*s);
+        if (pick.isEmpty()) return qobject_cast<QDialog*>(s)->reject();
+        list.selectWhere(QStringLiteral("IDNum"), pick);
+        list.cmdOK_Click();
+    });
+    w().show();
+    ASSERT_EQ(w().cboPatientType->currentText(), "Inpatient");
+
+    // An exact admission number needs no search window.
+    w().txtRequestEntry[0]->setText("2612004");
+    w().cmdBrowse->click();
+    EXPECT_EQ(searches, 0);
+    EXPECT_EQ(header(), "GARCIA, LUZVIMINDA|0010002|PRV301|HMO01");
+    EXPECT_EQ(w().Sex(), "F");
+    EXPECT_EQ(w().Age(), modGlobal::ComputeAge("08/02/1975"));
+    EXPECT_EQ(w().CivilStatus(), "Married");
+    EXPECT_TRUE(column(w().grdInput, 1).contains("C2002L"));
+    EXPECT_EQ(support::loggedCalls(conn, "lab_getchargeslip").last().params, QVariantList{"2612004"});
+
+    // A name: picked in the search list, the box then holds the admission's number.
+    pick = "2612015";
+    w().txtRequestEntry[0]->setText("DE LEON");
+    w().cmdBrowse->click();
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(w().txtRequestEntry[0]->text(), "2612015");
+    EXPECT_EQ(header(), "DE LEON, RICARDO|0010001|MED101|");
+    EXPECT_EQ(w().Age(), "67");
+    EXPECT_TRUE(column(w().grdInput, 1).contains("C2001L"));
+
+    // Left without a choice: no message, no listing, the patient found before stays.
+    pick.clear();
+    platform.dialogs().clearMessages();
+    const auto listings = support::loggedCalls(conn, "lab_getchargeslip").size();
+    w().txtRequestEntry[0]->setText("NOBODY");
+    w().cmdBrowse->click();
+    EXPECT_EQ(searches, 2);
+    EXPECT_TRUE(platform.dialogs().prompts().isEmpty()) << platform.dialogs().prompts().join('|').toStdString();
+    EXPECT_EQ(support::loggedCalls(conn, "lab_getchargeslip").size(), listings);
+    EXPECT_EQ(header(), "DE LEON, RICARDO|0010001|MED101|");
+
+    // The re-print of the in-patient's slip names him, his room and his admission.
+    QVector<QVariantList> slips;
+    platform.dialogs().onModal("lab::frmReportViewer", [&](QWidget* v) { slips << parametersOf(*reportOf(v)); });
+    w().grdInput->setCurrentCell(rowOf(w().grdInput, 1, "C2001L"), 0);
+    w().cmdRePrint_Click();
+    ASSERT_EQ(slips.size(), 1);
+    const QVariantList& p = slips[0];
+    ASSERT_EQ(p.size(), 21);
+    EXPECT_EQ((QVariantList{p[0], p[1], p[2], p[3], p[4], p[6], p[7], p[12], p[13], p[14]}),
+              (QVariantList{"DE LEON, RICARDO", "", "0010001", "C2001L", "MED101", "67", "2612015", "Duplicate Copy", "M",
+                            "Married"}));
+    w().hide();
+}
+
+// Without an admission search component the in-patient look-up says so instead of failing.
+TEST_F(RePrintingTest, WithoutTheAdmissionSearchTheInPatientLookUpSaysSo) {
+    lab::G().gobjPatientSearch.reset();
+    w().show();
+    w().txtRequestEntry[0]->setText("2612004");
+    w().cmdBrowse->click();
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "The admission search is not available.");
+    EXPECT_EQ(header(), "|||");
     w().hide();
 }
 

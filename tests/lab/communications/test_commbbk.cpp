@@ -284,7 +284,9 @@ TEST_F(CommBBKTest, SaveAndPrintPostsTheIssuedItemsAndPrintsTheForm) {
                                   params[14].toString(), "IN-PATIENT", "RC01", "BBNK"};
     for (int i = 0; i < 18; ++i) EXPECT_EQ(params[i].toString(), expected[i]) << i;
     EXPECT_FALSE(params[14].toString().isEmpty());  // the doctor
-    EXPECT_TRUE(form.renderedText(1).contains("PRE-TRANSFUSION TESTS"));
+    const QString page = form.renderedText(1);
+    EXPECT_TRUE(page.contains("PRE-TRANSFUSION TESTS"));
+    EXPECT_TRUE(page.contains("Reference No.: " + slip + "   Section: BBNK")) << page.toStdString();
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Your request/s have been successfully saved!");
     EXPECT_EQ(platform.dialogs().lastMessage().title, "Saving Successful");
 }

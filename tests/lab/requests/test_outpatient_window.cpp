@@ -378,7 +378,7 @@ TEST_F(OutpatientWindowTest, TheVisitsSlipPostsTheWindowsValuesAndItsRequestForm
     EXPECT_EQ(params[16], "Annual physical examination");
     EXPECT_EQ(params[18], "Single");
     EXPECT_EQ(params[19], "RC01");
-    EXPECT_EQ(params[20], support::fixedNow().toString("MM/dd/yyyy HH:mm:ss"));
+    EXPECT_EQ(params[20], "CMIC");  // the last row's section, as its staged row carries it
     EXPECT_EQ(params[21], slip);
 }
 

@@ -99,7 +99,8 @@ TEST_F(RequestFormTest, PrintStagesTheSlipsRowsForTheUserAndOpensTheFormWithItsP
 }
 
 // The print-out labels each value by what it holds: an in-patient's form without an O.R. number
-// shows the patient type under its own label, not as the O.R. number.
+// shows the patient type under its own label, not as the O.R. number, and the last row's section
+// under "Section".
 TEST_F(RequestFormTest, ThePrintOutLabelsEachValueByWhatItHolds) {
     QStringList header;
     platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* v) {
@@ -115,7 +116,7 @@ TEST_F(RequestFormTest, ThePrintOutLabelsEachValueByWhatItHolds) {
         w().cmdPrint_Click();
     });
     const QString all = header.join('\n');
-    for (const char* line : {"Charge Slip: C2101L   O.R. No.:    Patient Type: IN-PATIENT",
+    for (const char* line : {"Reference No.: C2101L   Section: CMIC", "O.R. No.: \n", "Patient Type: IN-PATIENT",
                              "Room: MED101   Classification: WARD", "Transplant: Non-Transplant   Dialysis: None",
                              "Request Type: ROUTINE"})
         EXPECT_TRUE(all.contains(QString::fromLatin1(line))) << line << "\n" << all.toStdString();
