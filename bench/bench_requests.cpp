@@ -1,10 +1,12 @@
 // Posting a 20-row charge slip through the posting engine on the stand-in database, beside bare
 // SQLite (the C API, statements prepared once) writing the same rows in one transaction, in the same
 // run: in memory (goal: at most 3x) and on disk (goal: at most 2x). The bare side writes into tables
-// made from the stand-in's own definitions of them (columns and indexes, without its date checks), and
-// writes exactly the rows one posting writes: its master rows, barcodes, billing charges, nurse
-// logbook lines and the audit line.
+// made from the stand-in's own definitions of them (columns, indexes and date checks) that hold the
+// demo hospital's rows as the stand-in's do, and writes exactly the rows one posting writes, value for
+// value: its master rows with their laboratory numbers, barcodes, billing charges, nurse logbook lines
+// and the audit line.
 #include "backends/localdb/localdb.h"
+#include "backends/localdb/sqlfunctions.h"
 #include "lab/charging/ChargePosting.h"
 #include "lab/charging/ChargeSlipNumbers.h"
 #include "lab/shared/globals.h"
@@ -116,23 +118,100 @@ BENCHMARK(BM_PostTwentyRowSlip_Disk_Engine)->Unit(benchmark::kMillisecond);
 // ---------------------------------------------------------------------------------------------
 // Bare SQLite
 
-// What one posting of the slip writes, read from a posting through the engine: each table's rows.
+// One value of a row, ready to bind: text that holds the slip's number takes each round's number.
+struct BareValue {
+    int type = SQLITE_NULL;
+    sqlite3_int64 integer = 0;
+    double real = 0;
+    std::string text, after;  // text: the whole text, or what stands before the slip's number
+    bool holdsSlip = false;
+};
+
+BareValue bareValue(const QVariant& v, const QString& slip) {
+    BareValue b;
+    if (!v.isValid() || v.isNull()) return b;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: b.type = SQLITE_INTEGER; b.integer = v.toLongLong(); return b;
+    case QMetaType::Double: b.type = SQLITE_FLOAT; b.real = v.toDouble(); return b;
+    default: break;
+    }
+    b.type = SQLITE_TEXT;
+    const QString t = v.toString();
+    const qsizetype at = t.indexOf(slip);
+    if (at < 0) {
+        b.text = t.toStdString();
+    } else {
+        b.holdsSlip = true;
+        b.text = t.left(at).toStdString();
+        b.after = t.mid(at + slip.size()).toStdString();
+    }
+    return b;
+}
+
+// The rows one posting writes into a table, and the columns they are written with.
+struct TableRows {
+    QString table;
+    QStringList columns;
+    QVector<QVector<BareValue>> rows;
+};
+
+// What one posting of the slip writes, read back from a posting through the engine: every column of
+// every row, so that bare SQLite writes the very same rows. The tables' rows before the posting are
+// read too: bare SQLite writes into tables that hold the same rows as the stand-in's.
 struct SlipRows {
-    QStringList sections;  // the barcode rows: one per section and specimen of the slip
+    QVector<TableRows> before;  // the tables as the demo hospital has them
+    TableRows barcodes, masters, bills, logbook, audit;
     int rowsWritten = 0;
 };
 
-// The barcodes one posting makes (one per section of the slip's exams), read from a real posting.
+// Reads the rows of `sql` (on the stand-in); the columns `skip` names are left out.
+TableRows readRows(localdb::LocalConnection& conn, const QString& table, const QString& sql, const QString& slip,
+                   const QStringList& skip = {}) {
+    TableRows out;
+    out.table = table;
+    platform::Recordset rs = conn.queryNative(sql);
+    QVector<int> kept;
+    for (int c = 0; c < rs.fieldCount(); ++c)
+        if (!skip.contains(rs.fieldName(c), Qt::CaseInsensitive)) {
+            kept << c;
+            out.columns << rs.fieldName(c);
+        }
+    for (; !rs.eof(); rs.moveNext()) {
+        QVector<BareValue> row;
+        for (int c : kept) row << bareValue(rs.value(c), slip);
+        out.rows << row;
+    }
+    return out;
+}
+
 SlipRows rowsOfOnePosting() {
     auto conn = openDemo();
-    lab::posting::ChargePosting posting(lab::posting::PostingVariant::inpatient());
-    const auto r = postSlip(posting, header(), slipRows(), QStringLiteral("CB0L"));
     SlipRows out;
+    for (const auto& [db, table] : kTables)
+        out.before << readRows(*conn, table, QStringLiteral("SELECT * FROM %1.%2").arg(db, table), QStringLiteral("\x01"));
+    const QString slip = QStringLiteral("CB0L");
+    lab::posting::ChargePosting posting(lab::posting::PostingVariant::inpatient());
+    const auto r = postSlip(posting, header(), slipRows(), slip);
     if (!r.posted) return out;
-    platform::Recordset rs = conn->queryNative(QStringLiteral("SELECT SectionID FROM Laboratory.tbLabBarcode WHERE ChargeSlip = 'CB0L' ORDER BY SectionID"));
-    for (; !rs.eof(); rs.moveNext()) out.sections << rs.text(0);
+    // The master rows take new numbers; the laboratory numbers are made from them as the procedure makes them.
+    out.masters = readRows(*conn, QStringLiteral("tbLabMaster"),
+                           QStringLiteral("SELECT * FROM Laboratory.tbLabMaster WHERE RefNum = 'CB0L' ORDER BY LabMasterID"), slip,
+                           {QStringLiteral("LabMasterID")});
+    out.barcodes = readRows(*conn, QStringLiteral("tbLabBarcode"),
+                            QStringLiteral("SELECT * FROM Laboratory.tbLabBarcode WHERE ChargeSlip = 'CB0L' ORDER BY rowid"), slip);
+    out.bills = readRows(*conn, QStringLiteral("tbBillDailyBill"),
+                         QStringLiteral("SELECT * FROM Billing.tbBillDailyBill WHERE RefNum = 'CB0L' ORDER BY rowid"), slip,
+                         {QStringLiteral("BillID"), QStringLiteral("DailyBillID"), QStringLiteral("ID")});
+    out.logbook = readRows(*conn, QStringLiteral("tbNurseLogbook"),
+                           QStringLiteral("SELECT * FROM Station.tbNurseLogbook WHERE ReferenceNum = 'CB0L' ORDER BY rowid"), slip,
+                           {QStringLiteral("LogbookID"), QStringLiteral("ID")});
+    out.audit = readRows(*conn, QStringLiteral("tbBuild_LogUserUpdate"),
+                         QStringLiteral("SELECT * FROM Build_File.tbBuild_LogUserUpdate WHERE Remarks = 'CHARGED IPD CB0L'"), slip,
+                         {QStringLiteral("LogID"), QStringLiteral("ID")});
     // Per exam: its master row, its laboratory number, its billing charge and its nurse logbook line.
-    out.rowsWritten = 4 * int(kExams.size()) + int(out.sections.size()) + 1;
+    out.rowsWritten = int(out.masters.rows.size() * 2 + out.barcodes.rows.size() + out.bills.rows.size() +
+                          out.logbook.rows.size() + out.audit.rows.size());
     return out;
 }
 
@@ -140,8 +219,12 @@ class Bare {
 public:
     explicit Bare(const QString& file) {
         sqlite3_open(file.toUtf8().constData(), &m_db);
-        // The stand-in's tables as it defines them (columns, collations, indexes), under their plain
-        // names.
+        // The date checks of the tables call the stand-in's function: bare SQLite keeps them too.
+        static const std::function<QDateTime()> clock = [] { return QDateTime(QDate(2026, 12, 7), QTime(9, 30)); };
+        static const QString host = QStringLiteral("LABHOST");
+        localdb::detail::registerBuiltinFunctions(m_db, &clock, &host);
+        // The stand-in's tables as it defines them (columns, collations, checks, indexes), under their
+        // plain names.
         auto conn = localdb::LocalConnection::open();
         for (const auto& [db, table] : kTables) {
             platform::Recordset rs = conn->queryNative(
@@ -162,9 +245,6 @@ public:
                 else
                     head += QStringLiteral("%1_ix%2 ON %1 ").arg(table).arg(++index);
                 sql = head + sql.mid(m.capturedLength(0));
-                // The stand-in's date checks call a function of its own; bare SQLite goes without them.
-                static const QRegularExpression check(QStringLiteral(" CHECK \\(tsql_check_datetime\\([^()]*\\) IS NULL\\)"));
-                sql.remove(check);
                 exec(sql.toUtf8().constData());
             }
         }
@@ -181,11 +261,11 @@ public:
             throw std::runtime_error(what + " in " + sql);
         }
     }
-    sqlite3_stmt* prepared(const char* sql) {
+    sqlite3_stmt* prepared(const std::string& sql) {
         auto it = m_statements.find(sql);
         if (it != m_statements.end()) return it->second;
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v3(m_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(m_db));
         m_statements.emplace(sql, st);
         return st;
@@ -194,80 +274,107 @@ public:
         if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(m_db));
         sqlite3_reset(st);
     }
+    // The INSERT of a table's columns, one `?` a column.
+    sqlite3_stmt* insertOf(const TableRows& t) {
+        QStringList marks;
+        for (int i = 1; i <= t.columns.size(); ++i) marks << QStringLiteral("?%1").arg(i);
+        return prepared(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(t.table, t.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))
+                            .toStdString());
+    }
+    // Writes the rows of the tables as the demo hospital has them.
+    void fill(const QVector<TableRows>& tables) {
+        exec("BEGIN");
+        for (const TableRows& t : tables) {
+            sqlite3_stmt* st = insertOf(t);
+            for (const auto& row : t.rows) {
+                bindRow(st, row, {});
+                step(st);
+            }
+        }
+        exec("COMMIT");
+    }
+    static void bindRow(sqlite3_stmt* st, const QVector<BareValue>& row, const std::string& slip) {
+        for (int i = 0; i < row.size(); ++i) {
+            const BareValue& v = row[i];
+            switch (v.type) {
+            case SQLITE_INTEGER: sqlite3_bind_int64(st, i + 1, v.integer); break;
+            case SQLITE_FLOAT: sqlite3_bind_double(st, i + 1, v.real); break;
+            case SQLITE_TEXT:
+                if (v.holdsSlip) {
+                    const std::string t = v.text + slip + v.after;
+                    sqlite3_bind_text(st, i + 1, t.c_str(), int(t.size()), SQLITE_TRANSIENT);
+                } else {
+                    sqlite3_bind_text(st, i + 1, v.text.c_str(), int(v.text.size()), SQLITE_STATIC);
+                }
+                break;
+            default: sqlite3_bind_null(st, i + 1);
+            }
+        }
+    }
 
 private:
     sqlite3* m_db = nullptr;
     std::map<std::string, sqlite3_stmt*> m_statements;
 };
 
-void text(sqlite3_stmt* st, int i, const std::string& s) { sqlite3_bind_text(st, i, s.c_str(), int(s.size()), SQLITE_TRANSIENT); }
+// The statements of the bare side, prepared once before the rounds.
+struct BareStatements {
+    sqlite3_stmt *barcode, *master, *labNumber, *bill, *logbook, *audit;
+};
 
-// The same rows in one bare transaction: no translation, procedures or checks.
-[[gnu::noinline]] void writeBareSlip(Bare& bare, const SlipRows& shape, const std::string& slip) {
+BareStatements prepareSlip(Bare& bare, const SlipRows& shape) {
+    return {bare.insertOf(shape.barcodes), bare.insertOf(shape.masters),
+            bare.prepared("INSERT INTO tbLabLogBook (RequestNum, LabMasterID, LabExamID, SectionID) SELECT "
+                          "substr(strftime('%Y%m', RequestDate), 3) || '-' || printf('%05d', LabMasterID), LabMasterID, "
+                          "ItemID, SectionID FROM tbLabMaster WHERE LabMasterID = last_insert_rowid()"),
+            bare.insertOf(shape.bills), bare.insertOf(shape.logbook), bare.insertOf(shape.audit)};
+}
+
+// The same rows in one bare transaction: no translation, procedures or look-ups, each row written once
+// with its final values.
+[[gnu::noinline]] void writeBareSlip(Bare& bare, const BareStatements& st, const SlipRows& shape, const std::string& slip) {
     bare.exec("BEGIN IMMEDIATE");
-    sqlite3_stmt* master = bare.prepared(
-        "INSERT INTO tbLabMaster (HospNum, IDNum, ItemID, Amount, UserID, PatientType, RoomID, DoctorID, Stat, RefNum, "
-        "Quantity, RequestDate, SpecimenID, SectionID, Barcode) VALUES ('0010001', '2612015', ?1, 350, 'RC01', 'I', 'MED101', "
-        "'D201', 'N', ?2, 1, '2026-12-07 09:30:00', '02', ?3, ?4)");
-    sqlite3_stmt* labNumber = bare.prepared(
-        "INSERT INTO tbLabLogBook (RequestNum, LabMasterID, LabExamID, SectionID) SELECT '2612-' || printf('%05d', "
-        "LabMasterID), LabMasterID, ItemID, SectionID FROM tbLabMaster WHERE LabMasterID = last_insert_rowid()");
-    sqlite3_stmt* bill = bare.prepared(
-        "INSERT INTO tbBillDailyBill (HospNum, IDNum, TransDate, RevenueID, ItemID, Quantity, RefNum, Amount, UserID, "
-        "RoomID, PatientType, DoctorID, BillingFlag) VALUES ('0010001', '2612015', '2026-12-07 09:30:00', 'LB', ?1, 1, ?2, "
-        "350, 'RC01', 'MED101', 'I', 'D201', 'False')");
-    sqlite3_stmt* logbook = bare.prepared(
-        "INSERT INTO tbNurseLogbook (HospNum, IDNum, ItemID, Amount, Quantity, RequestDate, RevenueID, UserID, "
-        "ReferenceNum, Description, PatientType) VALUES ('0010001', '2612015', ?1, 350, 1, '2026-12-07 09:30:00', 'LB', "
-        "'RC01', ?2, 'EXAM', 'I')");
-    sqlite3_stmt* barcode = bare.prepared(
-        "INSERT INTO tbLabBarcode (Barcode, ChargeSlip, SpecimenID, SectionID, DateCreated, IDNum, HospNum) VALUES (?1, "
-        "?2, '02', ?3, '2026-12-07 09:30:00', '2612015', '0010001')");
-    sqlite3_stmt* audit = bare.prepared(
-        "INSERT INTO tbBuild_LogUserUpdate (TransDate, UserId, Department, Remarks) VALUES ('2026-12-07 09:30:00', "
-        "'RC01', 'LB', ?1)");
-    for (const QString& section : shape.sections) {
-        text(barcode, 1, section.toStdString() + slip + "02");
-        text(barcode, 2, slip);
-        text(barcode, 3, section.toStdString());
-        bare.step(barcode);
+    for (const auto& row : shape.barcodes.rows) {
+        Bare::bindRow(st.barcode, row, slip);
+        bare.step(st.barcode);
     }
-    for (int i = 0; i < kExams.size(); ++i) {
-        const std::string code = kExams[i].toStdString();
-        const std::string section = shape.sections.value(i % std::max<qsizetype>(1, shape.sections.size())).toStdString();
-        text(master, 1, code);
-        text(master, 2, slip);
-        text(master, 3, section);
-        text(master, 4, section + slip + "02");
-        bare.step(master);
-        bare.step(labNumber);
-        text(bill, 1, code);
-        text(bill, 2, slip);
-        bare.step(bill);
-        text(logbook, 1, code);
-        text(logbook, 2, slip);
-        bare.step(logbook);
+    for (qsizetype i = 0; i < shape.masters.rows.size(); ++i) {
+        Bare::bindRow(st.master, shape.masters.rows.at(i), slip);
+        bare.step(st.master);
+        bare.step(st.labNumber);
+        Bare::bindRow(st.bill, shape.bills.rows.at(i), slip);
+        bare.step(st.bill);
+        Bare::bindRow(st.logbook, shape.logbook.rows.at(i), slip);
+        bare.step(st.logbook);
     }
-    text(audit, 1, "CHARGED IPD " + slip);
-    bare.step(audit);
+    for (const auto& row : shape.audit.rows) {
+        Bare::bindRow(st.audit, row, slip);
+        bare.step(st.audit);
+    }
     bare.exec("COMMIT");
 }
 
 void writeOnBare(benchmark::State& state, const QString& file) {
     const SlipRows shape = rowsOfOnePosting();
-    if (shape.sections.isEmpty()) {
-        state.SkipWithError("the posting through the engine failed");
+    if (shape.masters.rows.isEmpty() || shape.bills.rows.size() != shape.masters.rows.size() ||
+        shape.logbook.rows.size() != shape.masters.rows.size()) {
+        state.SkipWithError("the posting through the engine failed or wrote rows of another shape");
         return;
     }
     Bare bare(file);
+    bare.fill(shape.before);
+    const BareStatements statements = prepareSlip(bare, shape);
     state.counters["rows"] = shape.rowsWritten;
     int n = 0;
     for (auto _ : state) {
         const std::string slip = "CB" + std::to_string(++n) + "L";
-        writeBareSlip(bare, shape, slip);
+        writeBareSlip(bare, statements, shape, slip);
         state.PauseTiming();
-        bare.exec("DELETE FROM tbLabLogBook; DELETE FROM tbLabMaster; DELETE FROM tbLabBarcode; DELETE FROM tbBillDailyBill; DELETE FROM tbNurseLogbook; "
-                  "DELETE FROM tbBuild_LogUserUpdate");
+        bare.exec("DELETE FROM tbLabLogBook WHERE LabMasterID IN (SELECT LabMasterID FROM tbLabMaster WHERE RefNum LIKE 'CB%'); "
+                  "DELETE FROM tbLabMaster WHERE RefNum LIKE 'CB%'; DELETE FROM tbLabBarcode WHERE ChargeSlip LIKE 'CB%'; "
+                  "DELETE FROM tbBillDailyBill WHERE RefNum LIKE 'CB%'; DELETE FROM tbNurseLogbook WHERE ReferenceNum LIKE 'CB%'; "
+                  "DELETE FROM tbBuild_LogUserUpdate WHERE Remarks LIKE 'CHARGED IPD CB%'");
         state.ResumeTiming();
     }
 }

@@ -108,7 +108,18 @@ frmLABMain::frmLABMain() : QMainWindow(nullptr) {
     resize(1024, 740);
 
     // ---- timers
-    tmrMarquee = makeTimer(this, "tmrMarquee", 100);
+    // The marquee and the flashing step together on one timer; each switch only says which of them move.
+    tmrVisualStep = makeTimer(this, "tmrVisualStep", 100);
+    const auto visualSwitch = [this] {
+        return std::make_unique<shell::VisualStepSwitch>([this] {
+            const bool any = tmrMarquee->isActive() || tmrButton->isActive() || tmrNoticeBtn->isActive();
+            if (!any) tmrVisualStep->stop();
+            else if (!tmrVisualStep->isActive()) tmrVisualStep->start();
+        });
+    };
+    tmrMarquee = visualSwitch();
+    tmrButton = visualSwitch();
+    tmrNoticeBtn = visualSwitch();
     tmrText = makeTimer(this, "tmrText", 100);
     tmrIdle = makeTimer(this, "tmrIdle", 30000);
     tmrPrepaid = makeTimer(this, "tmrPrepaid", 15000);
@@ -118,20 +129,16 @@ frmLABMain::frmLABMain() : QMainWindow(nullptr) {
     tmrCommPackage = makeTimer(this, "tmrCommPackage", 40000);
     tmrNotifyCashCom = makeTimer(this, "tmrNotifyCashCom", 50000);
     tmrNotice = makeTimer(this, "tmrNotice", 60000);
-    connect(tmrMarquee, &QTimer::timeout, this, [this] { tmrMarquee_Timer(); });
+    connect(tmrVisualStep, &QTimer::timeout, this, [this] { tmrVisualStep_Timer(); });
     connect(tmrText, &QTimer::timeout, this, [this] { tmrText_Timer(); });
     connect(tmrIdle, &QTimer::timeout, this, [this] { tmrIdle_Timer(); });
     connect(tmrPrepaid, &QTimer::timeout, this, [this] { tmrPrepaid_Timer(); });
-    tmrButton = makeTimer(this, "tmrButton", 100);
-    tmrNoticeBtn = makeTimer(this, "tmrNoticeBtn", 100);
     connect(tmrComm, &QTimer::timeout, this, [this] { tmrComm_Timer(); });
     connect(tmrCommER, &QTimer::timeout, this, [this] { tmrCommER_Timer(); });
     connect(tmrCommOPD, &QTimer::timeout, this, [this] { tmrCommOPD_Timer(); });
     connect(tmrCommPackage, &QTimer::timeout, this, [this] { tmrCommPackage_Timer(); });
     connect(tmrNotifyCashCom, &QTimer::timeout, this, [this] { tmrNotifyCashCom_Timer(); });
     connect(tmrNotice, &QTimer::timeout, this, [this] { tmrNotice_Timer(); });
-    connect(tmrButton, &QTimer::timeout, this, [this] { tmrButton_Timer(); });
-    connect(tmrNoticeBtn, &QTimer::timeout, this, [this] { tmrNoticeBtn_Timer(); });
 
     // ---- tool bar and status bar
     Toolbar1 = new QToolBar(this);
@@ -665,6 +672,7 @@ bool frmLABMain::Form_QueryUnload() {
 
 void frmLABMain::releaseForExit() {
     for (QTimer* t : findChildren<QTimer*>()) t->stop();
+    for (shell::VisualStepSwitch* s : {tmrMarquee.get(), tmrButton.get(), tmrNoticeBtn.get()}) s->stop();
     auto& g = lab::G();
     g.gobjCurrentUser.reset();
     g.gobjCodeSearch.reset();
@@ -710,6 +718,12 @@ void frmLABMain::ShowAnnouncement() {
         qDebug() << "announcement hidden:" << e.what();
         pctAnnouncements->hide();
     }
+}
+
+void frmLABMain::tmrVisualStep_Timer() {
+    if (tmrMarquee->isActive()) tmrMarquee_Timer();
+    if (tmrButton->isActive()) tmrButton_Timer();
+    if (tmrNoticeBtn->isActive()) tmrNoticeBtn_Timer();
 }
 
 void frmLABMain::tmrMarquee_Timer() {

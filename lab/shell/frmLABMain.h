@@ -37,6 +37,27 @@ class AgentCharacter;
 
 namespace shell {
 class SubMenuLabel;
+
+// The switch of one of the main window's 100 ms pictures: the marquee, the flashing of the request
+// buttons, the flashing of the notice button. The pictures step together on the window's one visual
+// tick, which runs while any switch is on; a switch turned on again keeps the tick's phase, so the
+// idle window wakes ten times a second whatever its polls switch.
+class VisualStepSwitch {
+public:
+    explicit VisualStepSwitch(std::function<void()> changed) : m_changed(std::move(changed)) {}
+    void start() { set(true); }
+    void stop() { set(false); }
+    bool isActive() const { return m_on; }
+
+private:
+    void set(bool on) {
+        if (on == m_on) return;
+        m_on = on;
+        m_changed();
+    }
+    std::function<void()> m_changed;
+    bool m_on = false;
+};
 }
 
 namespace lab {
@@ -90,7 +111,7 @@ public:
     QLabel* lblPollMessage;
 
     // timers (slots are the public *_Timer methods; the polls' ticks come with the polling)
-    QTimer* tmrMarquee;
+    std::unique_ptr<shell::VisualStepSwitch> tmrMarquee;
     QTimer* tmrText;
     QTimer* tmrIdle;
     QTimer* tmrPrepaid;
@@ -100,8 +121,10 @@ public:
     QTimer* tmrCommPackage;
     QTimer* tmrNotifyCashCom;
     QTimer* tmrNotice;
-    QTimer* tmrButton;     // flashing of the request buttons
-    QTimer* tmrNoticeBtn;  // flashing of the notice button
+    std::unique_ptr<shell::VisualStepSwitch> tmrButton;     // flashing of the request buttons
+    std::unique_ptr<shell::VisualStepSwitch> tmrNoticeBtn;  // flashing of the notice button
+    // The one 100 ms timer of the pictures above: it steps each picture switched on.
+    QTimer* tmrVisualStep;
 
     // ---- request buttons and labels, in their order on the desk
     QPushButton* cmdCommunication;
@@ -178,6 +201,9 @@ public:
 
     // ---- timers
     void tmrMarquee_Timer();
+    // One tick of tmrVisualStep: the marquee, the request buttons and the notice button, each when
+    // its switch is on.
+    void tmrVisualStep_Timer();
     void tmrText_Timer();
     void tmrIdle_Timer();
     void tmrPrepaid_Timer();

@@ -3,6 +3,7 @@
 // its launcher hands it, in order, and shows the demo rows for them; the graphs draw their chart.
 #include "report_fixture.h"
 
+#include "page_room.h"
 #include "tests/support/localdb_fixture.h"
 
 #include <QDate>
@@ -117,6 +118,8 @@ TEST(ManagementReportsOnTheDemo, EachShowsTheDemoRowsForItsLaunchersValues) {
         EXPECT_GT(details, 0);
         EXPECT_TRUE(text.join(u'|').contains(c.expect)) << c.expect.toStdString() << "\n" << text.join(u'|').toStdString();
         EXPECT_EQ(chart != nullptr, c.chart);
+        const QStringList cut = cutOnThePage(QStringLiteral(LAB_SOURCE_DIR "/reports"), QString::fromLatin1(c.file), rows);
+        EXPECT_TRUE(cut.isEmpty()) << "cut short on the page: " << cut.join(QStringLiteral(" | ")).toStdString();
         if (chart) {
             EXPECT_GE(chart->cells.size(), 2);
         }

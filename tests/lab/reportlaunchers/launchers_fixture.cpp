@@ -74,6 +74,7 @@ void LaunchersTest::readViewer() {
         const int pages = report->pageCount();
         for (int p = 1; p <= pages; ++p)
             for (const auto& row : report->renderedPage(p).rows) {
+                s.rows << row;
                 using Kind = platform::RenderedRow::Kind;
                 if (row.kind == Kind::Detail) ++s.details;
                 if (row.kind == Kind::SubreportTitle) s.subreportTitles << row.text;

@@ -26,6 +26,7 @@ struct Shown {
     int details = 0;                // detail rows of the whole report
     QStringList subreportTitles;    // the sub-reports printed
     QStringList headerLines;        // of the first page
+    QVector<platform::RenderedRow> rows;  // every page's, in order
 };
 
 class LaunchersTest : public shelltest::ShellTest {

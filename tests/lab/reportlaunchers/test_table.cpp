@@ -4,6 +4,7 @@
 // demo hospital's rows; and the same launch cancelled: nothing opened, no audit line.
 #include "launchers_fixture.h"
 
+#include "tests/backends/reporting/page_room.h"
 #include "lab/reportlaunchers/frmDailyReport.h"
 #include "lab/shared/frmDoctorDate.h"
 #include "platform/vb.h"
@@ -338,6 +339,11 @@ TEST_F(LauncherTableTest, EveryRowOpensItsReportWithItsParametersAndDemoRowsAndA
         EXPECT_EQ(s.subreportTitles.size(), c.subreports.size());
         if (c.demoRows) {
             EXPECT_GT(s.details, 0) << "the demo hospital's rows";
+        }
+        // Rows of sub-reports stand under columns of their own: only reports without them are measured.
+        if (s.subreportParameters.isEmpty()) {
+            const QStringList cut = reporting_test::cutOnThePage(QStringLiteral(LAB_SOURCE_DIR "/reports"), s.file, s.rows);
+            EXPECT_TRUE(cut.isEmpty()) << s.file.toStdString() << ": cut short on the page: " << cut.join(QStringLiteral(" | ")).toStdString();
         }
         EXPECT_EQ(auditOpened().mid(auditBefore), QStringList{QStringLiteral("OPENED REPORT ") + QString::fromLatin1(c.file)});
         walked << QString::fromLatin1(c.file);

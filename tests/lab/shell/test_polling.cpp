@@ -14,7 +14,9 @@
 #include <QImage>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QSet>
 #include <QTimer>
+#include <QTimerEvent>
 
 namespace shelltest {
 
@@ -473,6 +475,67 @@ TEST_F(PollingTest, AMinuteOfTheMarqueeAsksNoLayoutAgain) {
     ASSERT_EQ(shown.size(), 3);
     EXPECT_NE(shown[0], shown[1]);
     EXPECT_EQ(w.lblAnnounce->size(), w.lblAnnounce->parentWidget()->size()) << "the label fills the band's width";
+}
+
+// A minute of the idle, logged-in window with the marquee running and every button flashing: one
+// timer of 100 ms wakes the program, and each of its 600 ticks moves the marquee and steps both
+// flashings. A poll that finds work again switches the flashing on without restarting that timer,
+// so the pictures never drift apart into separate wake-ups.
+TEST_F(PollingTest, AMinuteOfTheIdleWindowWakesItOnceATick) {
+    frmLABMain& w = loadMain();
+    w.resize(1024, 740);
+    w.show();
+    w.pctAnnouncements->show();
+    w.tmrNotice_Timer();
+    w.tmrComm_Timer();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    ASSERT_FALSE(w.btnNotice->isHidden());
+    ASSERT_FALSE(w.cmdCommunication->isHidden());
+
+    const auto fastTimers = [&] {
+        QList<QTimer*> fast;
+        for (QTimer* t : w.findChildren<QTimer*>())
+            if (t->isActive() && t->interval() <= 100) fast << t;
+        return fast;
+    };
+    const QList<QTimer*> fast = fastTimers();
+    ASSERT_EQ(fast.size(), 1) << "the marquee and both flashings wake the program on one timer";
+    QTimer* tick = fast.front();
+    EXPECT_EQ(tick->interval(), 100);
+    const int id = tick->timerId();
+
+    RestyleCounter request, notice;
+    w.cmdCommunication->installEventFilter(&request);
+    w.btnNotice->installEventFilter(&notice);
+    QSet<QString> marquee;
+    const int buttonStep = w.mintButtonStep, noticeStep = w.mintNoticeStep;
+    for (int n = 0; n < 600; ++n) {
+        QTimerEvent e(tick->timerId());
+        QCoreApplication::sendEvent(tick, &e);
+        marquee << w.lblAnnounce->text();
+        if (n == 300) {
+            w.tmrComm_Timer();    // the request poll finds work again
+            w.tmrNotice_Timer();  // and so does the notice poll
+        }
+        if (n % 10 == 0) QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tick->timerId(), id) << "a poll switching the flashing on restarted the tick";
+    EXPECT_EQ(fastTimers().size(), 1);
+    EXPECT_GT(marquee.size(), 100) << "the marquee moves at each tick";
+    // 600 steps of each flashing: back at the step it started from, every colour change painted once.
+    EXPECT_EQ(w.mintButtonStep, buttonStep);
+    EXPECT_EQ(w.mintNoticeStep, noticeStep);
+    EXPECT_GT(request.paints, 0);
+    EXPECT_LE(request.paints, 600);
+    EXPECT_GT(notice.paints, 0);
+    EXPECT_LE(notice.paints, 600);
+
+    // Nothing moving, nothing wakes it.
+    w.tmrMarquee->stop();
+    w.tmrButton->stop();
+    w.tmrNoticeBtn->stop();
+    EXPECT_TRUE(fastTimers().isEmpty());
 }
 
 TEST_F(PollingTest, PendingListButtonsOpenTheListOrTakeTheButtonAway) {
