@@ -526,6 +526,7 @@ void RowPricing::AddExam(const QString& text) {
         g.setCellText(r, col::PriceOpen, QStringLiteral("Y"));
         g.UnlockColumn(col::ItemPrice);
     }
+    if (m_hooks.examPut) m_hooks.examPut();
 }
 
 void RowPricing::ChangeExamTypeByStatAnswer() {

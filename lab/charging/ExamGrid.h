@@ -88,6 +88,8 @@ struct EntryHooks {
     std::function<QString()> roomClass;
     // The room class of a reader's fee, when it is not the one of the rates.
     std::function<QString()> feeRoomClass;
+    // An exam was put on a row (its code accepted and the row priced).
+    std::function<void()> examPut;
 };
 
 // The row state the grid handlers and the pricing share.

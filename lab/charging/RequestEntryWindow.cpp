@@ -60,6 +60,7 @@ RequestEntryWindow::RequestEntryWindow(EntryWindowVariant variant, QWidget* pare
     hooks.room = [this] { return patientRoom(); };
     hooks.roomClass = [this] { return patientRoomClass(); };
     hooks.feeRoomClass = [this] { return patientFeeRoomClass(); };
+    hooks.examPut = [this] { RowCorrected(); };
     m_grid = std::make_unique<charging::ExamGrid>(*grdInput, m_variant.rules, hooks);
     m_pricing = std::make_unique<charging::RowPricing>(*m_grid, hooks);
     m_table = std::make_unique<GridMarkUpTable>(*grdInput);
@@ -72,7 +73,12 @@ RequestEntryWindow::RequestEntryWindow(EntryWindowVariant variant, QWidget* pare
     events.LookupRequested = [this] { act([this] { m_grid->LookupRequested(); }); };
     events.CellChanged = [this] { act([this] { m_grid->CellChanged(); }); };
     events.CellKeyPress = [this](int& key) { act([this, &key] { m_grid->CellKeyPress(key); }); };
-    events.LineDeleted = [this] { act([this] { m_grid->LineDeleted(); }); };
+    events.LineDeleted = [this] {
+        act([this] {
+            m_grid->LineDeleted();
+            RowCorrected();
+        });
+    };
     grdInput->setEvents(events);
 
     if (m_variant.markUps) {
@@ -358,6 +364,11 @@ void RequestEntryWindow::setSaveButtons(bool enabled) {
 }
 
 void RequestEntryWindow::EnableEntry() {
+    EnableEntry(true);
+}
+
+void RequestEntryWindow::EnableEntry(bool toFirstRow) {
+    m_awaitingCorrection = false;
     if (m_variant.doctorInEnableStep) {
         cmdBrowseDoctor->setEnabled(true);
         txtDoctorID->setEnabled(true);
@@ -366,16 +377,32 @@ void RequestEntryWindow::EnableEntry() {
     grdInput->widget()->setVisible(true);
     setSaveButtons(true);
     fraStudy->setEnabled(true);
+    if (!toFirstRow) return;
     grdInput->setRow(1);
     grdInput->setCol(Code);
     grdInput->SetFocus();
 }
 
+void RequestEntryWindow::RowCorrected() {
+    // The save buttons went off at a failed row check (or a row the posting refused), whose message
+    // tells the user to correct or remove the row and save again: an exam put on a row or a row
+    // removed gives them back. The cell stays where the correction left it; a row still wrong is
+    // caught by the next save's checks.
+    if (m_awaitingCorrection) EnableEntry(false);
+}
+
 void RequestEntryWindow::ClearEntry() {
+    m_awaitingCorrection = false;
     fraTable->setEnabled(false);
     setSaveButtons(false);
     for (QLabel* l : lblRequestEntry) l->clear();
     txtRequestEntry[1]->clear();
+    // Nothing of the patient gone stays on screen for the next one: the doctor's code beside the
+    // emptied name, the account and the PhilHealth membership go with the rest of the patient.
+    txtDoctorID->clear();
+    m_doctorCode.clear();
+    txtAccountName->clear();
+    txtPhilhealth->clear();
     lblBatchTotal->setText(QStringLiteral("0.00"));
     txtRequestEntry[1]->setEnabled(true);
     txtRequestEntry[0]->clear();
@@ -450,6 +477,7 @@ RequestEntryWindow::SaveStep RequestEntryWindow::beginSave() {
         return SaveStep::Stopped;
     }
     if (!m_grid->ValidateExamCodes()) {
+        m_awaitingCorrection = true;
         grdInput->SetFocus();
         return SaveStep::CheckFailed;
     }
@@ -457,6 +485,7 @@ RequestEntryWindow::SaveStep RequestEntryWindow::beginSave() {
     // A row the posting refused (a code that names no exam) is a failed row check: the rows and the
     // patient stay for the user to correct.
     if (m_refused) {
+        m_awaitingCorrection = true;
         grdInput->SetFocus();
         return SaveStep::CheckFailed;
     }

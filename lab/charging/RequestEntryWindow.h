@@ -168,6 +168,10 @@ protected:
     void Activated();
 
     void EnableEntry();
+    // The enable step; a correction after a failed row check runs it without moving the cell.
+    void EnableEntry(bool toFirstRow);
+    // An exam put on a row or a row removed: ends the wait for a correction after a failed check.
+    void RowCorrected();
     void ClearEntry();
     // The controls as an opening shows them (the clear step, then what differs at an opening).
     void OpeningState();
@@ -208,6 +212,8 @@ private:
     bool m_cancelled = false;
     bool m_closing = false;
     bool m_refused = false;  // the last posting refused a row before taking a number
+    // A failed row check left the save buttons off until a row is corrected or removed.
+    bool m_awaitingCorrection = false;
     bool m_closingAfterPost = false;  // a save button closes the window over the rows it just posted
 };
 

@@ -1,5 +1,6 @@
 #include "lab/patients/picklist.h"
 
+#include "lab/shared/columnwidths.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/gridfeed.h"
 #include "platform/dialogs.h"
@@ -114,6 +115,7 @@ void PatientPickList::showRows(const RowsToShow& shape, std::unique_ptr<platform
     const bool any = m_feed->fetch() > 0;
     if (!any) grdTable->setRowCount(1);  // an empty list shows one empty row
     else grdTable->setCurrentCell(0, std::min(1, columns - 1));
+    modGlobal::KeepColumnsWhole(grdTable);
     grdTable->setUpdatesEnabled(true);
     cmdSelect->setEnabled(any);
 }
@@ -135,6 +137,7 @@ void PatientPickList::showRows(const RowsToShow& rows) {
         grdTable->setColumnHidden(c, rows.widths[c] == 0);
     }
     if (!rows.rows.isEmpty()) grdTable->setCurrentCell(0, std::min(1, int(rows.widths.size()) - 1));
+    modGlobal::KeepColumnsWhole(grdTable);
     grdTable->setUpdatesEnabled(true);
     cmdSelect->setEnabled(!rows.rows.isEmpty());
 }

@@ -6,6 +6,8 @@
 #include "tests/lab/patients/patients_fixture.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,6 +95,17 @@ TEST_F(VisitLookup, NameOpensTheListSearchedByNameAmongCurrentRegistrations) {
         EXPECT_EQ(l->txtSearch->text(), "GARCIA");
         EXPECT_EQ(l->cmbSearch->currentText(), "Last Name");
         shown = column(l->grdTable, 2);
+        // Every shown heading and value reads whole ("Adm #" and the visit numbers were cut).
+        QTableWidget* g = l->grdTable;
+        for (int c = 0; c < g->columnCount(); ++c) {
+            if (g->isColumnHidden(c)) continue;
+            EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c)) << "heading of column " << c;
+            for (int r = 0; r < g->rowCount(); ++r) {
+                const QTableWidgetItem* item = g->item(r, c);
+                if (!item) continue;
+                EXPECT_GT(g->columnWidth(c), g->fontMetrics().horizontalAdvance(item->text())) << item->text().toStdString();
+            }
+        }
         pick(l->grdTable, 2, QStringLiteral("2612040B"));
         l->cmdSelect->click();
     });

@@ -206,6 +206,96 @@ TEST_F(InpatientWindowTest, ARowThePostingRefusesIsCorrectedNotLost) {
     }
 }
 
+// The failed row check's message (or the posting's refusal) tells the user to correct or remove the
+// row and save again: the save buttons, off since the failed save, come back with the correction
+// (the code typed again and Enter) or the removal (F3), and the next save stores the rows.
+TEST_F(InpatientWindowTest, CorrectingOrRemovingTheRefusedRowLetsTheUserSaveAgain) {
+    struct Case {
+        const char* name;
+        const char* typedOver;  // row 1's code, typed over without Enter
+        const char* message;
+        bool removeRow;         // F3 on the row, else the code corrected to 2001 with Enter
+        QStringList stored;
+    };
+    const Case cases[] = {
+        {"refused code corrected", "9999",
+         "The exam code 9999 is not in the exam list. Please correct or remove the row (F3) and save again.", false,
+         {"2001", "3001"}},
+        {"refused code removed", "9999",
+         "The exam code 9999 is not in the exam list. Please correct or remove the row (F3) and save again.", true,
+         {"3001"}},
+        {"non-numeric code corrected", "CBC", "Please fill-in valid Exam Codes.", false, {"2001", "3001"}},
+        {"non-numeric code removed", "CBC", "Please fill-in valid Exam Codes.", true, {"3001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        platform.dialogs().answer({MsgResult::OK});
+        run([&] {
+            admit("2612015");
+            addCode("1001");
+            addCode("3001");
+            platform::EntryGrid& g = *w().grdInput;
+            g.setCellText(1, 1, QString::fromLatin1(c.typedOver));
+            w().cmdSaveNext_Click();
+            EXPECT_TRUE(platform.dialogs().shown(QString::fromLatin1(c.message)));
+            EXPECT_FALSE(w().cmdSaveNext->isEnabled());
+            EXPECT_EQ(w().lblRequestEntry[5]->text(), "DE LEON, RICARDO MANALO");
+
+            g.setRow(1);
+            g.setCol(1);
+            if (c.removeRow) {
+                QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+                QApplication::sendEvent(g.widget(), &f3);
+            } else {
+                g.setCellText(1, 1, "2001");
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(g.widget(), &enter);
+            }
+            EXPECT_TRUE(w().cmdSaveNext->isEnabled());
+            EXPECT_TRUE(w().cmdSaveExit->isEnabled());
+            EXPECT_TRUE(w().cmdSavePrint->isEnabled());
+
+            w().cmdSaveNext_Click();
+            EXPECT_TRUE(w().isVisible());
+            EXPECT_TRUE(w().txtRequestEntry[0]->isEnabled()) << "the window waits for the next admission";
+            EXPECT_TRUE(w().lblRequestEntry[5]->text().isEmpty());
+            w().cmdExit_Click();  // saved: closes without asking
+        });
+        EXPECT_TRUE(w().savedFlag());
+        QStringList stored;
+        auto rs = conn->queryNative(QStringLiteral("SELECT ItemID FROM Laboratory.tbLabMaster WHERE RefNum = ?1 ORDER BY ItemID"),
+                              {QStringLiteral("C3002L")});
+        for (; !rs.eof(); rs.moveNext()) stored << rs.text(QStringLiteral("ItemID"));
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(slipRows("Billing.tbBillDailyBill", "C3002L"), c.stored.size());
+        TearDown();
+    }
+}
+
+// Cancel leaves no trace of the patient: the doctor's code, the account and the PhilHealth
+// membership go with the name, and the doctor's box stays open for the next patient.
+TEST_F(InpatientWindowTest, CancelEmptiesThePatientsDoctorAccountAndMembership) {
+    platform.dialogs().answer({MsgResult::Yes});  // the exit question
+    run([&] {
+        admit("2612004");  // an HMO account
+        addCode("1001");
+        ASSERT_FALSE(w().txtPhilhealth->text().isEmpty());
+        ASSERT_FALSE(w().txtDoctorID->text().isEmpty());
+        ASSERT_FALSE(w().txtAccountName->text().isEmpty());
+        w().cmdCancel_Click();
+        EXPECT_TRUE(w().lblRequestEntry[5]->text().isEmpty());
+        EXPECT_TRUE(w().txtRequestEntry[1]->text().isEmpty());
+        EXPECT_EQ(w().txtDoctorID->text().toStdString(), "");
+        EXPECT_EQ(w().txtAccountName->text().toStdString(), "");
+        EXPECT_EQ(w().txtPhilhealth->text().toStdString(), "");
+        EXPECT_TRUE(w().txtDoctorID->isEnabled());
+        EXPECT_TRUE(w().txtRequestEntry[0]->isEnabled());
+        EXPECT_FALSE(w().cmdSaveNext->isEnabled());
+        w().cmdExit_Click();
+    });
+}
+
 // A set-up that cannot be read does not reopen the window on the last patient's rows: it opens
 // empty, without a number, and says why.
 TEST_F(InpatientWindowTest, AnUnreadableSeriesSetUpOpensTheWindowEmptyAndSaysWhy) {

@@ -73,7 +73,7 @@ protected:
     void SetUp() override {
         lab::resetGlobals();
         qtui::QtEntryGrid::install();  // the windows' grids, as the program installs them
-        conn = support::freshDatabase();
+        conn = database();
         auto& g = lab::G();
         g.gcnnMain = conn;
         user = std::make_shared<sharedtest::FakeCurrentUser>();
@@ -85,6 +85,7 @@ protected:
         g.gobjCodeSearch = codeSearch;
         rights = std::make_shared<ScriptedRights>();
         g.gobjRights = rights;
+        if (demoHospital) return;
         support::insertRows(conn, "Build_File.tbCoLabSection", {"LabSectionID", "LabSection", "SectionHead"},
                             {{"HEMA", "HEMATOLOGY", "C. Mendoza"}, {"CHEM", "CLINICAL CHEMISTRY", "R. Bautista"}});
         support::insertRows(conn, "Build_File.tbCoDoctor", {"DoctorID", "LastName", "FirstName", "IsPathologist"},
@@ -113,6 +114,12 @@ protected:
     }
     int auditLines(const QString& remarks) {
         return support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate", "Remarks = ?", {remarks});
+    }
+
+    // A fresh database with two sections and a pathologist, or the demo hospital whole.
+    bool demoHospital = false;
+    std::shared_ptr<localdb::LocalConnection> database() {
+        return demoHospital ? support::demoDatabase() : support::freshDatabase();
     }
 
     support::PlatformScope platform;

@@ -32,23 +32,12 @@
 
 namespace {
 
-class BuildFileHeadings : public ::testing::Test {
+class BuildFileHeadings : public cataloguetest::CatalogueTest {
 protected:
     void SetUp() override {
-        lab::resetGlobals();
-        qtui::QtEntryGrid::install();
-        conn = support::demoDatabase();
-        auto& g = lab::G();
-        g.gcnnMain = conn;
-        user = std::make_shared<sharedtest::FakeCurrentUser>();
-        user->connection = conn;
-        g.gobjCurrentUser = user;
-        labSearch = std::make_shared<sharedtest::ScriptedLabSearch>();
-        g.gobjLabSearch = labSearch;
-        g.gobjCodeSearch = std::make_shared<cataloguetest::ScriptedCodeSearch>();
-        g.gobjRights = std::make_shared<cataloguetest::ScriptedRights>();
+        demoHospital = true;
+        CatalogueTest::SetUp();
     }
-    void TearDown() override { lab::resetGlobals(); }
 
     // Each shown column with a heading, of every grid and list of the window, as "grid: heading";
     // those narrower than their heading's text go to `cut`.
@@ -70,10 +59,6 @@ protected:
         }
     }
 
-    std::shared_ptr<localdb::LocalConnection> conn;
-    std::shared_ptr<sharedtest::FakeCurrentUser> user;
-    std::shared_ptr<sharedtest::ScriptedLabSearch> labSearch;
-    support::PlatformScope platform;
 };
 
 TEST_F(BuildFileHeadings, EveryShownColumnIsAtLeastAsWideAsItsHeading) {
