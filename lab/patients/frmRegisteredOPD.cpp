@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +82,11 @@ void frmRegisteredOPD::list(std::unique_ptr<platform::Cursor> rows) {
         [fields](const QVector<QVariant>& values) {
             QStringList row{QString()};
             for (int c = 0; c < fields; ++c) row << (values.value(c).isNull() ? QString() : values.value(c).toString());
+            // The admission date as the laboratory writes dates, month first.
+            constexpr int admissionDate = 6;
+            const QDateTime admitted = values.value(admissionDate - 1).toDateTime();
+            if (row.size() > admissionDate && admitted.isValid())
+                row[admissionDate] = admitted.toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
             return row;
         },
         [this](int r, const QStringList& cells) {
