@@ -382,13 +382,7 @@ void frmAssessmentEntry::buildControls() {
 }
 
 void frmAssessmentEntry::act(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const platform::DatabaseError& e) {
-        platform::showError(e.description());
-    } catch (const std::exception& e) {
-        platform::showError(QString::fromUtf8(e.what()));
-    }
+    modGlobal::RunTrapped(action);
 }
 
 void frmAssessmentEntry::showEvent(QShowEvent* event) {

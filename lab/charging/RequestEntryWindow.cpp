@@ -268,13 +268,7 @@ void RequestEntryWindow::buildControls() {
 }
 
 void RequestEntryWindow::act(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const platform::DatabaseError& e) {
-        platform::showError(e.description());
-    } catch (const std::exception& e) {
-        platform::showError(QString::fromUtf8(e.what()));
-    }
+    modGlobal::RunTrapped(action);
 }
 
 void RequestEntryWindow::showEvent(QShowEvent* event) {

@@ -323,13 +323,7 @@ void frmCommunication::buildControls() {
 }
 
 void frmCommunication::act(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const platform::DatabaseError& e) {
-        platform::showError(e.description());
-    } catch (const std::exception& e) {
-        platform::showError(QString::fromUtf8(e.what()));
-    }
+    modGlobal::RunTrapped(action);
 }
 
 void frmCommunication::showEvent(QShowEvent* event) {
