@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -31,6 +32,7 @@
 #include <cctype>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <optional>
 
 namespace localdb {
@@ -77,6 +79,23 @@ struct Prepared {
     }
 };
 
+// A cursor that still reads from a statement of its connection. Settling it reads the rows it has
+// not handed out yet into memory and frees the statement, which ends the read of the database that
+// the statement held open (see LocalConnection::Impl::settleReaders).
+struct Settleable {
+    virtual void settle() = 0;
+
+protected:
+    ~Settleable() = default;
+};
+
+// The cursors of one connection that still read from it. Shared with the cursors, which may outlive
+// the connection.
+struct LiveCursors {
+    std::vector<Settleable*> list;
+    void remove(Settleable* c) { std::erase(list, c); }
+};
+
 }  // namespace detail
 
 using detail::Clock;
@@ -113,6 +132,42 @@ sqlite3* schemaTemplate() {
 
 // The one file that holds every database of a data folder.
 QString oneFileName() { return QStringLiteral("Hospital.db"); }
+
+// The database files this process has open through SQLite, with how many connections hold each.
+// SQLite's locks on a file are the process's POSIX locks, which the system drops as soon as the
+// process closes any descriptor of that file, whoever opened it. Once a connection holds the file,
+// nothing but SQLite may open it again in this process: not the start's checks (read, write, mode),
+// not a copy. Another process that then found no lock would take itself for the last user and
+// checkpoint and delete the write-ahead log that this one still writes into.
+class OpenFiles {
+public:
+    static OpenFiles& instance() {
+        static OpenFiles files;
+        return files;
+    }
+    bool isOpen(const QString& path) const {
+        QMutexLocker lock(&m_mutex);
+        return m_count.value(path) > 0;
+    }
+    void add(const QString& path) {
+        QMutexLocker lock(&m_mutex);
+        ++m_count[path];
+    }
+    void remove(const QString& path) {
+        QMutexLocker lock(&m_mutex);
+        if (--m_count[path] <= 0) m_count.remove(path);
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QHash<QString, int> m_count;
+};
+
+// The one name of a data folder's file, whichever way the folder was named.
+QString fileKey(const QDir& dir) {
+    const QString canonical = dir.canonicalPath();
+    return (canonical.isEmpty() ? dir.absolutePath() : canonical) + u'/' + oneFileName();
+}
 
 bool looksLikeDatabase(const QString& path, QString* problem) {
     QFile f(path);
@@ -200,6 +255,36 @@ struct CreatedFiles {
     }
 };
 
+// The checks of a data folder and its file before the first connection of the process opens it:
+// the folder takes new files, a folder of the earlier layout is moved into the one file, and the file
+// is a database, writable, private to the user and (with `checkFiles`) not damaged. Raises
+// DatabaseError naming the file and what to do.
+void checkFolderAndFile(const QDir& dir, const QString& path, bool checkFiles, CreatedFiles* created) {
+    if (!folderTakesFiles(dir))
+        throw DatabaseError(QStringLiteral("The data folder \"%1\" cannot be written to. Check your rights to it, or "
+                                           "choose another data folder.")
+                                .arg(QDir::toNativeSeparators(dir.absolutePath())));
+    // A folder of the earlier layout (a file per database) is moved into the one file first,
+    // every file checked before anything is written.
+    if (checkFiles) detail::moveEarlierLayout(dir.absolutePath(), oneFileName());
+    QString problem;
+    if (!looksLikeDatabase(path, &problem))
+        throw DatabaseError(QStringLiteral("The database file \"%1\" %2. Restore it from a backup, or move it "
+                                           "out of the data folder so that a new, empty one is created.")
+                                .arg(QDir::toNativeSeparators(path), problem));
+    if (!fileIsWritable(path))
+        throw DatabaseError(QStringLiteral("The database file \"%1\" is read-only. Check your rights to it, or "
+                                           "choose another data folder.")
+                                .arg(QDir::toNativeSeparators(path)));
+    if (checkFiles && QFileInfo(path).size() > 0) problem = damageOf(path, QDeadlineTimer(std::chrono::seconds(3)));
+    if (!problem.isEmpty())
+        throw DatabaseError(QStringLiteral("The database file \"%1\" is damaged (%2). Restore it from a backup, "
+                                           "or move it out of the data folder so that a new, empty one is created.")
+                                .arg(QDir::toNativeSeparators(path), problem));
+    if (!QFileInfo::exists(path)) created->files << path;
+    keepPrivate(path);
+}
+
 }  // namespace
 
 struct LocalConnection::Impl {
@@ -251,6 +336,12 @@ struct LocalConnection::Impl {
     // transaction holds part of that procedure's work and cannot be committed (`spoiled`).
     bool rolledBackWhole = false;
     QString spoiled;
+    // The data folder's file this connection holds (registered in OpenFiles), or empty.
+    QString heldFile;
+    // The cursors still reading from this connection.
+    std::shared_ptr<detail::LiveCursors> liveCursors = std::make_shared<detail::LiveCursors>();
+    // Set when a command failed because the database was busy (SQLITE_BUSY in any of its forms).
+    mutable bool busyFailure = false;
 
     ~Impl() { shutdown(); }
 
@@ -280,16 +371,48 @@ struct LocalConnection::Impl {
             db.close();
         }
         QSqlDatabase::removeDatabase(connectionName);
+        if (!heldFile.isEmpty()) OpenFiles::instance().remove(heldFile);
+        heldFile.clear();
         handle = nullptr;
         open = false;
     }
 
+    // A cursor still reading from this connection holds the database at the moment its read began.
+    // SQLite lets a connection write only from the newest state: once another connection has
+    // committed since, every write here fails at once with "database is locked" (SQLITE_BUSY_SNAPSHOT),
+    // however often it is tried, until that read ends. So the cursors read what they have left into
+    // memory (the rows they go on to hand out are those of the read they began), and the write is
+    // tried again from the newest state.
+    void settleReaders() {
+        const std::vector<detail::Settleable*> cursors = liveCursors->list;  // each leaves the list
+        for (detail::Settleable* c : cursors) c->settle();
+    }
+
+    // Runs a command that may write; when it failed on a busy database while cursors were reading
+    // from this connection outside a transaction, settles them and runs it once more. A command that
+    // failed so left nothing of itself (a statement, or a procedure under its own savepoint).
+    template <class F>
+    auto settlingReaders(F&& command) -> decltype(command()) {
+        if (inTransaction() || liveCursors->list.empty()) return command();
+        busyFailure = false;
+        try {
+            return command();
+        } catch (const DatabaseError&) {
+            if (!busyFailure || inTransaction() || !broken.isEmpty()) throw;
+        }
+        settleReaders();
+        return command();
+    }
+
     QString errorText() const {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(handle));
-        if (sqlite3_errcode(handle) == SQLITE_BUSY)
+        // The connection reports extended codes: SQLITE_BUSY_SNAPSHOT is a busy database too.
+        const bool busy = (sqlite3_errcode(handle) & 0xff) == SQLITE_BUSY;
+        if (busy) busyFailure = true;
+        if (busy)
             return QStringLiteral("%1. Another workstation is saving to the database and has held it for longer than the "
                                   "command may wait: wait a moment, then try again.").arg(msg);
-        if (sqlite3_errcode(handle) != SQLITE_FULL || options.dataFolder.isEmpty()) return msg;
+        if ((sqlite3_errcode(handle) & 0xff) != SQLITE_FULL || options.dataFolder.isEmpty()) return msg;
         // SQLite's own words name neither the disk nor what to do.
         return QStringLiteral("%1. The disk that holds the data folder \"%2\" has no room left: free some space on it "
                               "(or move the data folder to a larger disk), then try again.")
@@ -714,6 +837,8 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
     // holds a save up.
     QString file = QStringLiteral("file:%1?mode=memory&cache=shared").arg(memoryPrefix);
     CreatedFiles created;
+    QString key;
+    bool firstHere = !memory || fromTemplate;
     if (!memory) {
         QDir dir(options.dataFolder);
         if (!dir.exists()) {
@@ -725,30 +850,12 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
             // The patients' records and the password hashes are the user's alone.
             QFile::setPermissions(options.dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
-        if (!folderTakesFiles(dir))
-            throw DatabaseError(QStringLiteral("The data folder \"%1\" cannot be written to. Check your rights to it, or "
-                                               "choose another data folder.")
-                                    .arg(QDir::toNativeSeparators(dir.absolutePath())));
         const QString path = dir.absoluteFilePath(oneFileName());
-        // A folder of the earlier layout (a file per database) is moved into the one file first,
-        // every file checked before anything is written.
-        if (checkFiles) detail::moveEarlierLayout(dir.absolutePath(), oneFileName());
-        QString problem;
-        if (!looksLikeDatabase(path, &problem))
-            throw DatabaseError(QStringLiteral("The database file \"%1\" %2. Restore it from a backup, or move it "
-                                               "out of the data folder so that a new, empty one is created.")
-                                    .arg(QDir::toNativeSeparators(path), problem));
-        if (!fileIsWritable(path))
-            throw DatabaseError(QStringLiteral("The database file \"%1\" is read-only. Check your rights to it, or "
-                                               "choose another data folder.")
-                                    .arg(QDir::toNativeSeparators(path)));
-        if (checkFiles && QFileInfo(path).size() > 0) problem = damageOf(path, QDeadlineTimer(std::chrono::seconds(3)));
-        if (!problem.isEmpty())
-            throw DatabaseError(QStringLiteral("The database file \"%1\" is damaged (%2). Restore it from a backup, "
-                                               "or move it out of the data folder so that a new, empty one is created.")
-                                    .arg(QDir::toNativeSeparators(path), problem));
-        if (!QFileInfo::exists(path)) created.files << path;
-        keepPrivate(path);
+        key = fileKey(dir);
+        // The start's checks touch the file outside SQLite: only while no connection of this process
+        // holds it (see OpenFiles). A later connection finds the file as the first one left it.
+        firstHere = !OpenFiles::instance().isOpen(key);
+        if (firstHere) checkFolderAndFile(dir, path, checkFiles, &created);
         file = path;
     }
 
@@ -777,6 +884,10 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
         const QVariant h = db.driver()->handle();
         d->handle = *static_cast<sqlite3* const*>(h.constData());
         d->open = true;
+        if (!memory) {
+            OpenFiles::instance().add(key);
+            d->heldFile = key;
+        }
     }
     detail::registerBuiltinFunctions(d->handle, &d->clockFn, &d->hostName);
     sqlite3_busy_timeout(d->handle, d->timeout * 1000);
@@ -803,7 +914,7 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
             sqlite3_backup_step(b, -1);
             if (sqlite3_backup_finish(b) != SQLITE_OK) throw DatabaseError(d->errorText());
             d->created = true;
-        } else {
+        } else if (firstHere) {
             d->execSimple("BEGIN IMMEDIATE");
             try {
                 d->created = detail::applySchemas(d->handle);
@@ -847,18 +958,44 @@ namespace {
 
 // Streams the rows of the last statement of `prepared`, bound and not yet stepped (or stepped once,
 // its first step's result `pending`). The statements stay the connection's: the cursor marks them
-// busy while it reads, and hands them back (reset) at its end.
-class StreamingCursor : public platform::Cursor {
+// busy while it reads, and hands them back (reset) at its end, or when the connection settles it
+// before a write (its remaining rows then come from memory).
+class StreamingCursor : public platform::Cursor, private detail::Settleable {
 public:
-    StreamingCursor(std::shared_ptr<Prepared> prepared, QStringList fields, QString command, int pending = -1)
-        : Cursor(std::move(fields)), m_prepared(std::move(prepared)), m_command(std::move(command)), m_pending(pending) {}
+    StreamingCursor(std::shared_ptr<Prepared> prepared, QStringList fields, QString command,
+                    std::shared_ptr<detail::LiveCursors> live, int pending = -1)
+        : Cursor(std::move(fields)), m_prepared(std::move(prepared)), m_command(std::move(command)),
+          m_live(std::move(live)), m_pending(pending) {
+        m_live->list.push_back(this);
+    }
     ~StreamingCursor() override { release(); }
 
 protected:
     bool fetch(QVector<QVariant>& row) override {
+        if (m_settled) {
+            if (m_next < m_rows.size()) {
+                row = std::move(m_rows[m_next++]);
+                return true;
+            }
+            m_rows.clear();
+            m_next = 0;
+            if (m_failure.isEmpty()) return false;
+            const QString failure = std::exchange(m_failure, QString());
+            throw DatabaseError(failure, m_command);
+        }
         if (!m_prepared) return false;
         if (m_prepared->stmts.empty())
             throw DatabaseError(QStringLiteral("Operation is not allowed when the object is closed."), m_command);
+        QString failure;
+        if (step(row, &failure)) return true;
+        release();
+        if (!failure.isEmpty()) throw DatabaseError(failure, m_command);
+        return false;
+    }
+
+private:
+    // The next row of the statement into `row`; false at its end or on a failure (`failure` says it).
+    bool step(QVector<QVariant>& row, QString* failure) {
         sqlite3_stmt* st = m_prepared->stmts.back().st;
         const int rc = m_pending >= 0 ? m_pending : sqlite3_step(st);
         m_pending = -1;
@@ -868,14 +1005,23 @@ protected:
             for (int c = 0; c < columns; ++c) row[c] = detail::columnValue(st, c);
             return true;
         }
-        const QString msg = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st)));
-        release();
-        if (!msg.isEmpty()) throw DatabaseError(msg, m_command);
+        if (rc != SQLITE_DONE) *failure = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st)));
         return false;
     }
 
-private:
+    void settle() override {
+        if (!m_prepared || m_prepared->stmts.empty()) return;
+        QVector<QVariant> row;
+        while (step(row, &m_failure)) m_rows.push_back(std::move(row));
+        m_settled = true;
+        release();
+    }
+
     void release() {
+        if (m_live) {
+            m_live->remove(this);
+            m_live.reset();
+        }
         if (!m_prepared) return;
         for (PreparedStatement& ps : m_prepared->stmts) {
             sqlite3_reset(ps.st);
@@ -887,7 +1033,13 @@ private:
 
     std::shared_ptr<Prepared> m_prepared;
     QString m_command;
+    std::shared_ptr<detail::LiveCursors> m_live;
     int m_pending;
+    // Settled: the rows it had not handed out, and the failure that ended reading them.
+    bool m_settled = false;
+    QVector<QVector<QVariant>> m_rows;
+    qsizetype m_next = 0;
+    QString m_failure;
 };
 
 // The arguments of a call with the defaults of those left out; a call missing one or giving too many
@@ -940,7 +1092,7 @@ std::unique_ptr<platform::Cursor> LocalConnection::Impl::stream(std::shared_ptr<
     bind(ps.st, params, command);
     QStringList fields = fieldsOf(ps)->names();
     holdWhileStreaming(prepared);
-    return std::make_unique<StreamingCursor>(std::move(prepared), std::move(fields), command);
+    return std::make_unique<StreamingCursor>(std::move(prepared), std::move(fields), command, liveCursors);
 }
 
 // The statements before the last run as call() runs them, under the procedure's savepoint; the last
@@ -1026,7 +1178,7 @@ std::unique_ptr<platform::Cursor> LocalConnection::Impl::streamCall(ProcedureEnt
     }
     QStringList names = fieldsOf(body->stmts.back())->names();
     holdWhileStreaming(body);
-    return std::make_unique<StreamingCursor>(std::move(body), std::move(names), procedure, pending);
+    return std::make_unique<StreamingCursor>(std::move(body), std::move(names), procedure, liveCursors, pending);
 }
 
 Recordset LocalConnection::query(const QString& sql, const QVariantList& params) {
@@ -1076,13 +1228,14 @@ std::unique_ptr<platform::Cursor> LocalConnection::openReadOnlyCursor(const QStr
 std::unique_ptr<platform::Cursor> LocalConnection::openCallCursor(const QString& procedure, const QVariantList& params) {
     d->count(CommandLogEntry::Kind::Call, procedure, params);
     const std::shared_ptr<Impl::ProcedureEntry> entry = d->procedure(procedure);
-    return d->streamCall(*entry, callArguments(*entry, procedure, params), procedure);
+    const QVariantList bound = callArguments(*entry, procedure, params);
+    return d->settlingReaders([&] { return d->streamCall(*entry, bound, procedure); });
 }
 
 int LocalConnection::execute(const QString& sql, const QVariantList& params) {
     d->count(CommandLogEntry::Kind::Execute, sql, params);
     int changes = 0;
-    d->runTsql(sql, params, &changes);
+    d->settlingReaders([&] { return d->runTsql(sql, params, &changes); });
     return changes;
 }
 
@@ -1090,7 +1243,8 @@ int LocalConnection::execute(const QString& sql, const QVariantList& params) {
 Recordset LocalConnection::call(const QString& procedure, const QVariantList& params) {
     d->count(CommandLogEntry::Kind::Call, procedure, params);
     const std::shared_ptr<Impl::ProcedureEntry> entry = d->procedure(procedure);
-    return d->invoke(*entry, callArguments(*entry, procedure, params), procedure);
+    const QVariantList bound = callArguments(*entry, procedure, params);
+    return d->settlingReaders([&] { return d->invoke(*entry, bound, procedure); });
 }
 
 Recordset LocalConnection::Impl::invoke(ProcedureEntry& procedureEntry, const QVariantList& bound, const QString& procedure) {
@@ -1162,7 +1316,7 @@ void LocalConnection::beginTrans() {
         throw DatabaseError(QStringLiteral("A transaction is already open on this connection; commit or roll it back "
                                            "before beginning another."));
     d->endTransactionMode();
-    d->control("BEGIN IMMEDIATE");
+    d->settlingReaders([&] { d->control("BEGIN IMMEDIATE"); });
 }
 
 void LocalConnection::beginTransRolledBackWhole() {

@@ -1,0 +1,85 @@
+// The data folder's file stays locked as SQLite needs it for as long as the program has it open,
+// whatever else opens it: a second connection of the program's, a second start of the program, a
+// tool at a shell. A save said done is in the file after a restart.
+#include "backends/localdb/localdb.h"
+#include "tests/support/localdb_fixture.h"
+#include "tests/support/outside_process.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <functional>
+
+namespace {
+
+using localdb::LocalConnection;
+
+QString walOf(const QString& folder) { return folder + QStringLiteral("/Hospital.db-wal"); }
+
+int savedMarks(const QString& folder) {
+    auto c = LocalConnection::open({folder});
+    return support::rowCount(c, QStringLiteral("Laboratory.tbLabSetUp"), QStringLiteral("AutoLock = 7"));
+}
+
+// Another process on the same data folder: a second start of the program opens it and closes it
+// again (it is refused after its log-in), then a tool at a shell reads it (sqlite3, a backup). Each
+// closes the file as the last user would when it finds no lock of another process on it.
+TEST(OutsideProcess, DISABLED_OpensAndClosesTheDataFolder) {
+    const QString folder = support::outsideValue("LAB_TEST_FOLDER");
+    ASSERT_FALSE(folder.isEmpty());
+    {
+        auto second = LocalConnection::open({folder});
+        second->query(QStringLiteral("select count(*) from Laboratory..tbLabSetUp"));
+        second->close();
+    }
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/Hospital.db"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+// The program's connection with a second one open beside it (each way the program opens one), then
+// another process opens and closes the folder: the write-ahead log the program writes into is still
+// there, and the saves made before and after are both in the file when it is opened again.
+TEST(FileLocks, AnotherProcessOpeningTheFolderNeverTakesTheProgramsSavesAway) {
+    using Opener = std::function<std::shared_ptr<platform::Connection>(LocalConnection&, const QString&)>;
+    const std::vector<std::pair<const char*, Opener>> seconds = {
+        {"no second connection", nullptr},
+        {"a second connection opened from the program's (a window's list, a component, a report viewer)",
+         [](LocalConnection& c, const QString&) { return std::shared_ptr<platform::Connection>(c.openAnother()); }},
+        {"the same folder opened again in the process",
+         [](LocalConnection&, const QString& folder) { return std::shared_ptr<platform::Connection>(LocalConnection::open({folder})); }},
+    };
+    for (const auto& [name, openSecond] : seconds) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        auto conn = LocalConnection::open({dir.path()});
+        conn->execute(QStringLiteral("INSERT INTO Laboratory..tbLabSetUp (AutoLock) VALUES (?)"), {7});
+        std::shared_ptr<platform::Connection> second;
+        if (openSecond) {
+            second = openSecond(*conn, dir.path());
+            second->query(QStringLiteral("select count(*) from Laboratory..tbLabSetUp"));
+        }
+
+        QProcessEnvironment values;
+        values.insert(QStringLiteral("LAB_TEST_FOLDER"), dir.path());
+        ASSERT_TRUE(support::runOutsideProcess(QStringLiteral("OutsideProcess.DISABLED_OpensAndClosesTheDataFolder"), values));
+
+        EXPECT_TRUE(QFileInfo::exists(walOf(dir.path())))
+            << "another process took the write-ahead log away while the program still writes into it";
+        conn->execute(QStringLiteral("INSERT INTO Laboratory..tbLabSetUp (AutoLock) VALUES (?)"), {7});
+        if (second) second->execute(QStringLiteral("INSERT INTO Laboratory..tbLabSetUp (AutoLock) VALUES (?)"), {7});
+        second.reset();
+        conn->close();
+        EXPECT_EQ(savedMarks(dir.path()), openSecond ? 3 : 2);
+    }
+}
+
+}  // namespace
