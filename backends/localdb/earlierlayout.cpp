@@ -14,6 +14,10 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace localdb::detail {
 namespace {
 
@@ -131,7 +135,10 @@ QString earlierLayoutFolderName() { return QStringLiteral("Earlier layout"); }
 void moveEarlierLayout(const QString& folder, const QString& oneFile) {
     const QDir dir(folder);
     const QString target = dir.absoluteFilePath(oneFile);
-    if (QFileInfo(target).size() > 0) return;
+    // An empty file (a first start that stopped before SQLite wrote a page) holds nothing: the
+    // earlier files are moved as if it were not there.
+    const auto holdsNothing = [&](const QString& suffix) { return QFileInfo(target + suffix).size() == 0; };
+    if (!holdsNothing(QString()) || !holdsNothing(QStringLiteral("-wal"))) return;
     QStringList databases, files;
     for (const QString& db : databaseNames()) {
         const QString path = dir.absoluteFilePath(db + QStringLiteral(".db"));
@@ -193,7 +200,11 @@ void moveEarlierLayout(const QString& folder, const QString& oneFile) {
         copier.exec(QStringLiteral("COMMIT"));
         if (sqlite3_close(db) != SQLITE_OK) throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
         db = nullptr;
-        if (!QFile::rename(moving, target)) throw DatabaseError(QStringLiteral("the new file could not be put in place"));
+        // Put in place in one step, over an empty file that may stand there.
+        for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+            QFile::remove(target + suffix);
+        if (::rename(QFile::encodeName(moving).constData(), QFile::encodeName(target).constData()) != 0)
+            throw DatabaseError(QStringLiteral("the new file could not be put in place (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
     } catch (const DatabaseError& e) {
         if (db) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -214,8 +225,11 @@ void moveEarlierLayout(const QString& folder, const QString& oneFile) {
     QStringList earlier = databaseNames();
     earlier << QStringLiteral("Main");
     for (const QString& db : earlier) {
-        const QString file = db + QStringLiteral(".db");
-        if (QFileInfo::exists(dir.absoluteFilePath(file))) QFile::rename(dir.absoluteFilePath(file), keep + u'/' + file);
+        // Each with its write-ahead log and index, which may hold its last saves.
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+            const QString file = db + QStringLiteral(".db") + suffix;
+            if (QFileInfo::exists(dir.absoluteFilePath(file))) QFile::rename(dir.absoluteFilePath(file), keep + u'/' + file);
+        }
     }
 }
 

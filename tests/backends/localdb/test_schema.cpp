@@ -445,6 +445,35 @@ TEST_F(DataFolder, AFolderOfTheEarlierLayoutIsMovedIntoOneFileWithEveryRow) {
     EXPECT_EQ(support::rowCount(again, QStringLiteral("Patient_Data.tbLastWalkInNum")), 2);
 }
 
+// An empty one file beside a folder of the earlier layout (a first start that stopped before SQLite
+// wrote a page) is taken for absent; an earlier file's write-ahead log and index go with it.
+TEST_F(DataFolder, AnEmptyOneFileBesideTheEarlierLayoutIsTakenForAbsent) {
+    const QString folder = options().dataFolder;
+    earlierFolderWithRows(folder);
+    {
+        // An earlier file left in write-ahead-log mode keeps its log and index beside it.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(folder + QStringLiteral("/Billing.db")).constData(), &db), SQLITE_OK);
+        support::bareExec(db, QStringLiteral("PRAGMA journal_mode = WAL"));
+        int keep = 1;
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+        support::bareExec(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        sqlite3_close(db);
+    }
+    ASSERT_TRUE(QFile::exists(folder + QStringLiteral("/Billing.db-wal")));
+    QFile empty(folder + QStringLiteral("/Hospital.db"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+
+    auto conn = LocalConnection::open(options());
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbLabMaster")), 300);
+    const QString kept = folder + QStringLiteral("/Earlier layout/");
+    for (const char* file : {"Billing.db", "Billing.db-wal", "Laboratory.db"}) {
+        EXPECT_TRUE(QFile::exists(kept + QString::fromLatin1(file))) << file;
+        EXPECT_FALSE(QFile::exists(folder + u'/' + QString::fromLatin1(file))) << file;
+    }
+}
+
 // Every file of the earlier layout is checked before anything is written: one damaged, missing its
 // journal's roll-back, or a copy that cannot finish, and the folder is left exactly as it was, with a
 // message that names the file and says what to do.
