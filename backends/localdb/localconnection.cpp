@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -968,6 +969,9 @@ public:
           m_live(std::move(live)), m_pending(pending) {
         m_live->list.push_back(this);
     }
+    // A command of text from outside the program (a report's) may keep SQLite busy for at most
+    // `seconds` of reading in all, as the server's command timeout allows; then it is stopped.
+    void limitTo(int seconds) { m_limitMs = qint64(seconds) * 1000; }
     ~StreamingCursor() override { release(); }
 
 protected:
@@ -997,7 +1001,7 @@ private:
     // The next row of the statement into `row`; false at its end or on a failure (`failure` says it).
     bool step(QVector<QVariant>& row, QString* failure) {
         sqlite3_stmt* st = m_prepared->stmts.back().st;
-        const int rc = m_pending >= 0 ? m_pending : sqlite3_step(st);
+        const int rc = m_pending >= 0 ? m_pending : limitedStep(st);
         m_pending = -1;
         if (rc == SQLITE_ROW) {
             const int columns = sqlite3_column_count(st);
@@ -1005,8 +1009,31 @@ private:
             for (int c = 0; c < columns; ++c) row[c] = detail::columnValue(st, c);
             return true;
         }
-        if (rc != SQLITE_DONE) *failure = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st)));
+        if (rc == SQLITE_INTERRUPT && m_limitMs > 0 && m_spentMs >= m_limitMs)
+            *failure = QStringLiteral("The command ran for longer than the %1 seconds a command may take, and was stopped. "
+                                      "Choose a shorter period or fewer rows, then try again.")
+                           .arg(m_limitMs / 1000);
+        else if (rc != SQLITE_DONE)
+            *failure = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st)));
         return false;
+    }
+
+    int limitedStep(sqlite3_stmt* st) {
+        if (m_limitMs <= 0) return sqlite3_step(st);
+        struct Budget {
+            QElapsedTimer clock;
+            qint64 left;
+        } budget{{}, m_limitMs - m_spentMs};
+        budget.clock.start();
+        sqlite3* db = sqlite3_db_handle(st);
+        sqlite3_progress_handler(db, 1000, [](void* b) {
+            auto* budget = static_cast<Budget*>(b);
+            return budget->clock.elapsed() >= budget->left ? 1 : 0;
+        }, &budget);
+        const int rc = budget.left > 0 ? sqlite3_step(st) : SQLITE_INTERRUPT;
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        m_spentMs += budget.clock.elapsed();
+        return rc;
     }
 
     void settle() override {
@@ -1040,6 +1067,8 @@ private:
     QVector<QVector<QVariant>> m_rows;
     qsizetype m_next = 0;
     QString m_failure;
+    qint64 m_limitMs = 0;  // none
+    qint64 m_spentMs = 0;
 };
 
 // The arguments of a call with the defaults of those left out; a call missing one or giving too many
@@ -1222,7 +1251,9 @@ std::unique_ptr<platform::Cursor> LocalConnection::openReadOnlyCursor(const QStr
     Impl::checkParameterCount(t.parameterCount, params, sql);
     auto prepared = std::make_shared<Prepared>();
     prepared->stmts.push_back({d->prepareReadOnly(t.sql, sql), {}, -1});
-    return d->stream(std::move(prepared), params, sql);
+    auto cursor = d->stream(std::move(prepared), params, sql);
+    static_cast<StreamingCursor&>(*cursor).limitTo(d->timeout);
+    return cursor;
 }
 
 std::unique_ptr<platform::Cursor> LocalConnection::openCallCursor(const QString& procedure, const QVariantList& params) {

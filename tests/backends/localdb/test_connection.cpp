@@ -501,6 +501,27 @@ TEST_F(LocalDb, ACursorReadsOnlyTheRowsAskedFor) {
 }
 
 // A cursor left open when its connection closes says so instead of reading a dead statement.
+// A report's data command comes from outside the program: one that would keep SQLite busy for longer
+// than a command may take (the server's command timeout) is stopped, and says why; a quick one on the
+// same connection reads as before.
+TEST_F(LocalDb, AReportCommandIsStoppedAtTheCommandTimeout) {
+    conn->execNative(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                                    "INSERT INTO Laboratory.tbScratch (Code) SELECT 'S' || i FROM n"));
+    conn->setCommandTimeout(1);
+    auto endless = conn->openReadOnlyCursor(QStringLiteral(
+        "select count(*) as n from Laboratory..tbScratch a, Laboratory..tbScratch b, Laboratory..tbScratch c, Laboratory..tbScratch d"));
+    try {
+        endless->next();
+        ADD_FAILURE() << "the command ran to its end";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("The command ran for longer than the 1 seconds a command may take")))
+            << e.description().toStdString();
+    }
+    auto quick = conn->openReadOnlyCursor(QStringLiteral("select count(*) as n from Laboratory..tbScratch"));
+    ASSERT_TRUE(quick->next());
+    EXPECT_EQ(quick->value(0).toInt(), 300);
+}
+
 TEST_F(LocalDb, ACursorOfAClosedConnectionSaysSo) {
     support::insertRows(conn, QStringLiteral("Laboratory.tbScratch"), {"Code"}, {{"A"}, {"B"}});
     auto cursor = conn->openCursor(QStringLiteral("SELECT Code FROM tbScratch"));
