@@ -379,13 +379,9 @@ TEST_F(AssessmentSaves, PaidSaveFailingAtAnyCommandRollsBackSaysSoAndKeepsTheWin
         w().cmdSave_Click(0);
         const QString failed = conn->commandLog().size() >= n ? conn->commandLog()[n - 1].text : QString();
         w().setPaid(false);
-        if (failed.contains("spBuild_LogUserUpdate")) {
-            // A lost audit line does not undo the posting.
-            EXPECT_TRUE(w().assessmentSaved());
-            TearDown();
-            continue;
-        }
+        // The audit line is part of the posting: its failure undoes the posting like any other.
         EXPECT_FALSE(w().savedFlag()) << failed.toStdString();
+        EXPECT_FALSE(w().assessmentSaved()) << failed.toStdString();
         EXPECT_FALSE(conn->inTransaction());
         EXPECT_EQ(written(), before);
         EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Unable to Save Data!");
