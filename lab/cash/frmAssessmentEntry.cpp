@@ -444,8 +444,26 @@ void frmAssessmentEntry::DisableEntry() {
     lblBatchTotal->clear();
 }
 
+void frmAssessmentEntry::ResetAfterSave() {
+    try {
+        ResetEntry();
+    } catch (const std::exception& e) {
+        // ResetEntry emptied the rows and turned the saves off before its reads: the saved
+        // assessment cannot be stored a second time. The user learns it stands and what failed.
+        const auto* dbError = dynamic_cast<const platform::DatabaseError*>(&e);
+        platform::msgBox(QStringLiteral("The assessment %1 is saved, but the window could not be made ready for the "
+                                        "next patient: %2\r\nPlease close the window and open it again.")
+                             .arg(mstrAssessmentNum, dbError ? dbError->description() : QString::fromUtf8(e.what())),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("Save"));
+    }
+}
+
 void frmAssessmentEntry::ResetEntry() {
     DisableEntry();
+    // The rows go before anything is read from the database: a read that fails below must not
+    // leave rows on screen that a save could store again.
+    grdInput->setRows(1);
+    grdInput->setRows(2);
     Initialize_TableInput();
     // The Stat box follows the rows of one patient (a row confirmed STAT ticks it); left ticked, it
     // would make every exam of the next patient STAT and charge its mark-up.
@@ -1032,12 +1050,24 @@ void frmAssessmentEntry::cmdSave_Click(int index) {
             if (ValidateExamCodes()) {
                 if (m_paid) SaveRequests();
                 else SaveAssessment();
-                if (index == 3 && mblnSaved) {
-                    if (G().gstrClientName == QLatin1String("BXGH")) PrintStagedChargeSlip();
-                    else PrintChargeSlip();
+                // A failed save keeps its rows for another try; a committed one never offers them
+                // again, also when its print-out fails.
+                if (!mblnSaved) return;
+                try {
+                    if (index == 3) {
+                        if (G().gstrClientName == QLatin1String("BXGH")) PrintStagedChargeSlip();
+                        else PrintChargeSlip();
+                    }
+                } catch (const std::exception& e) {
+                    const auto* dbError = dynamic_cast<const platform::DatabaseError*>(&e);
+                    platform::msgBox(QStringLiteral("The assessment %1 is saved, but its charge slip could not be "
+                                                    "printed: %2\r\nPlease print it again from the list of assessments.")
+                                         .arg(mstrAssessmentNum,
+                                              dbError ? dbError->description() : QString::fromUtf8(e.what())),
+                                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation,
+                                     QStringLiteral("Charge Slip"));
                 }
-                // A failed save keeps its rows for another try.
-                if (mblnSaved) ResetEntry();
+                ResetAfterSave();
             } else if (grdInput->widget()->isVisible()) {
                 grdInput->SetFocus();
             }

@@ -154,6 +154,8 @@ private:
     void EnableEntry();
     void DisableEntry();
     void ResetEntry();
+    // The reset for the next patient after a committed save: a failure in it is reported as such.
+    void ResetAfterSave();
     // Enter in "Type" (withSpecimen) or the type cell changed.
     void TypeConfirmed(bool withSpecimen);
     // "P " and the amounts with the readers' fees, whatever recomputed them.

@@ -69,6 +69,8 @@ posting::PostingVariant cash::packageAssessmentVariant() {
     v.emptyCode = PostingVariant::EmptyCode::EndsRows;
     v.zeroAmount = PostingVariant::ZeroAmount::Skipped;
     v.auditPrefix = QStringLiteral("SAVE ASSESSMENT PACKAGE ");
+    // The audit line is part of the assessment's transaction: without it nothing stands.
+    v.auditAt = PostingVariant::AuditAt::InTransaction;
     v.failureMessage = QStringLiteral("Unable to Save Data!");
     v.failureTitle = QStringLiteral("Save Error");
     return v;

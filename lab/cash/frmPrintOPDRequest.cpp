@@ -31,7 +31,8 @@ constexpr int kPrintListHospNum = 2, kPrintListRefNum = 8, kPrintListPrinted = 1
 
 }  // namespace
 
-QColor frmPrintOPDRequest::PrintedColour() { return QColor(0xC0, 0xC0, 0x80); }  // &H80C0FF
+// Light orange: red FF, green C0, blue 80 (written &H80C0FF, blue first).
+QColor frmPrintOPDRequest::PrintedColour() { return QColor(0xFF, 0xC0, 0x80); }
 
 frmPrintOPDRequest& frmPrintOPDRequest::instance() {
     return runWindow<frmPrintOPDRequest>([] { return new frmPrintOPDRequest(); });

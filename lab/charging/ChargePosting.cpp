@@ -586,7 +586,7 @@ PostingVariant PostingVariant::cashPaidRequest() {
     v.readerFeeWhen = ReaderFeeWhen::ReaderCode;
     v.emptyCode = EmptyCode::EndsRows;
     v.auditPrefix = QStringLiteral("SAVE ASSESSMENT ");
-    v.auditAt = AuditAt::BeforeCommit;
+    v.auditAt = AuditAt::InTransaction;
     // A failing command rolls the whole request back and says so.
     v.failureMessage = QStringLiteral("Unable to Save Data!");
     v.failureTitle = QStringLiteral("Save Error");

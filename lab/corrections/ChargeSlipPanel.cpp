@@ -1,5 +1,6 @@
 #include "lab/corrections/ChargeSlipPanel.h"
 
+#include "lab/patients/patients.h"
 #include "lab/shared/ClassRefNum.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
@@ -72,6 +73,11 @@ PanelRules RefundRules() {
                   {QStringLiteral("1"), QStringLiteral("Paid"), true},         {QStringLiteral("X"), QStringLiteral("Pending"), true},
                   {QStringLiteral("P"), QStringLiteral("PF"), true},           {QString(), QStringLiteral("Unpaid"), true},
                   {QStringLiteral("C"), QStringLiteral("Credit Memo"), false}};
+    r.captions = {QStringLiteral("Charge Slip No."), QStringLiteral("Patient Name"), QStringLiteral("Hospital No."),
+                  QStringLiteral("Admission No."),   QStringLiteral("Age"),          QStringLiteral("Sex"),
+                  QStringLiteral("Request Date"),    QStringLiteral("Doctor"),       QStringLiteral("Room"),
+                  QStringLiteral("OR No."),          QStringLiteral("Account No."),  QStringLiteral("Civil Status")};
+    r.frameCaption = QStringLiteral("&LIST OF REQUESTS");
     return r;
 }
 
@@ -129,15 +135,19 @@ ChargeSlipPanel::ChargeSlipPanel(PanelRules rules, QWidget* parent) : QWidget(pa
     box(txtORNum, "txtORNum");
     box(txtAccountNum, "txtAccountNum");
     box(txtCStatus, "txtCStatus");
-    const std::pair<const char*, QLineEdit*> fields[] = {
-        {"Chargeslip # : ", txtCSNum}, {"Patient Name :", txtPatientName}, {"Hospital # :", txtHospNum},
-        {"Admission # :", txtAdmNum},  {"Age :", txtAge},                   {"Sex :", txtSex},
-        {"Request Date :", txtRequestDate}, {"Doctor :", txtDoctor},       {"Room :", txtRoom},
-        {"OR # :", txtORNum},          {"Account # :", txtAccountNum},     {"Civil Status :", txtCStatus}};
+    const QStringList cancellationCaptions = {
+        QStringLiteral("Chargeslip # : "), QStringLiteral("Patient Name :"), QStringLiteral("Hospital # :"),
+        QStringLiteral("Admission # :"),   QStringLiteral("Age :"),          QStringLiteral("Sex :"),
+        QStringLiteral("Request Date :"),  QStringLiteral("Doctor :"),       QStringLiteral("Room :"),
+        QStringLiteral("OR # :"),          QStringLiteral("Account # :"),    QStringLiteral("Civil Status :")};
+    const QStringList& captions = m_rules.captions.size() == cancellationCaptions.size() ? m_rules.captions
+                                                                                         : cancellationCaptions;
+    QLineEdit* const fields[] = {txtCSNum, txtPatientName, txtHospNum, txtAdmNum,   txtAge,       txtSex,
+                                 txtRequestDate, txtDoctor, txtRoom,   txtORNum, txtAccountNum, txtCStatus};
     int i = 0;
-    for (const auto& [caption, edit] : fields) {
+    for (QLineEdit* edit : fields) {
         const int row = i % 6, col = (i / 6) * 2;
-        grid->addWidget(new QLabel(QString::fromLatin1(caption), info), row, col);
+        grid->addWidget(new QLabel(captions[i], info), row, col);
         grid->addWidget(edit, row, col + 1);
         ++i;
     }
@@ -151,7 +161,8 @@ ChargeSlipPanel::ChargeSlipPanel(PanelRules rules, QWidget* parent) : QWidget(pa
     lblPatientType->setObjectName(QStringLiteral("lblLabel(8)"));
     lblPatientType->hide();  // the window places it in its title band
 
-    fraRequests = new QGroupBox(QStringLiteral("&List of Requests"), this);
+    fraRequests = new QGroupBox(m_rules.frameCaption.isEmpty() ? QStringLiteral("&List of Requests") : m_rules.frameCaption,
+                                this);
     fraRequests->setObjectName(QStringLiteral("fraRequests"));
     auto* frame = new QVBoxLayout(fraRequests);
     grdRequests = new QTableWidget(0, kColumns, fraRequests);
@@ -417,7 +428,10 @@ bool ChargeSlipPanel::LoadChargeSlip() {
     txtRoom->setText(info.text(QStringLiteral("Room")));
     txtORNum->setText(info.text(QStringLiteral("ORNum")));
     txtAccountNum->setText(info.text(QStringLiteral("AccountNum")));
-    txtCStatus->setText(info.text(QStringLiteral("CivilStatus")));
+    // The patient records keep the civil status as a code: the window shows its word (none when
+    // the record has none).
+    const QString civilStatus = info.text(QStringLiteral("CivilStatus")).trimmed();
+    txtCStatus->setText(civilStatus.isEmpty() ? QString() : patients::CivilStatusWord(civilStatus));
     const QString service = info.text(QStringLiteral("OpService")).trimmed();
     chkService->setChecked(service == QLatin1String("1") || service.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
 

@@ -18,6 +18,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QWidget>
 
@@ -55,6 +56,11 @@ struct PanelRules {
     QVector<int> widths;        // twips per column 0..14; -1 keeps the grid's default
     QMap<int, QString> headers; // header texts that replace the result's names
     QMap<int, bool> leftAligned;
+    // The captions of the charge-slip box and of the eleven header boxes, in the order patient
+    // name, hospital, admission, age, sex, request date, doctor, room, OR, account, civil status;
+    // and the request frame's caption. Empty: the cancellation window's.
+    QStringList captions;
+    QString frameCaption;
 };
 
 // The rules of each window that stands on the panel.

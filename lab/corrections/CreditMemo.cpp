@@ -2,6 +2,8 @@
 
 #include "platform/database.h"
 
+#include <cmath>
+
 namespace lab::creditmemo {
 namespace {
 
@@ -78,26 +80,66 @@ QString VisitBillingDate(platform::Connection& c, const QString& admissionNumber
     return rs.eof() ? QString() : rs.text(0).trimmed();
 }
 
+Credited CreditedBefore(platform::Connection& c, const QString& admissionNumber, const QString& chargeSlip,
+                        const QString& code) {
+    const QString one = QStringLiteral(
+        "Select Quantity, Amount From Billing..%1 "
+        "Where RefNum = ? And ItemID = ? And IDNum = ? And Cancelled = 0 And BillingFlag = 'CM'");
+    const QVariantList keys = {chargeSlip.trimmed(), code.trimmed(), admissionNumber.trimmed()};
+    const platform::Recordset rs =
+        c.query(QStringLiteral("Select isnull(-sum(Quantity), 0) as Qty, isnull(-sum(Amount), 0) as Amt From (") +
+                    one.arg(QStringLiteral("tbBillDailyBill")) + QStringLiteral(" Union All ") +
+                    one.arg(QStringLiteral("tbBillOPDailyOut")) + QStringLiteral(") x"),
+                keys + keys);
+    if (rs.eof()) return {};
+    return {int(std::llround(rs.value(QStringLiteral("Qty")).toDouble())),
+            Money::fromVariant(rs.value(QStringLiteral("Amt")))};
+}
+
 int SaveCreditMemo(platform::Connection& c, const QString& admissionNumber, const QString& employeeCode,
-                   const QVector<Line>& rows) {
-    const QVector<Line> lines = CheckedLines(rows);
+                   const QVector<Line>& rows, QVector<Line>* posted) {
+    QVector<Line> lines = CheckedLines(rows);
     if (lines.isEmpty()) return 0;
-    return InTransaction(c, [&] {
+    const int count = InTransaction(c, [&] {
         // The bill may have closed since the visit was loaded: a closed bill takes no credit.
         if (!VisitBillingDate(c, admissionNumber).isEmpty())
             throw platform::DatabaseError(QStringLiteral(
                 "The bill of %1 is already closed: a credit memo can no longer be saved for it.")
                                               .arg(admissionNumber.trimmed()));
-        for (const Line& l : lines)
+        for (Line& l : lines) {
+            // What earlier credit memos took back from this charge counts against what was issued.
+            const Credited before = CreditedBefore(c, admissionNumber, l.chargeSlip, l.code);
+            const int issued = l.qtyIssued.trimmed().toInt();
+            const int quantity = l.quantity.trimmed().toInt();
+            const Money charged = *Money::parse(l.charged);
+            const QString slip = l.chargeSlip.trimmed(), code = l.code.trimmed();
+            if (before.quantity >= issued)
+                throw platform::DatabaseError(
+                    QStringLiteral("Item %1 of charge slip %2 was already credited in full: it cannot be credited again.")
+                        .arg(code, slip));
+            if (before.quantity + quantity > issued)
+                throw platform::DatabaseError(QStringLiteral("Item %1 of charge slip %2: %3 of the %4 issued were "
+                                                             "already credited; at most %5 more can be credited.")
+                                                  .arg(code, slip)
+                                                  .arg(before.quantity)
+                                                  .arg(issued)
+                                                  .arg(issued - before.quantity));
+            const Money left = charged - before.amount;
+            Money credit = *CreditAmount(charged, quantity, issued);
+            if (before.quantity + quantity == issued || credit > left) credit = left;
+            l.credit = PlainAmount(credit);
             c.call(QStringLiteral("Lab_Cancel_CreditMemo"),
-                   {admissionNumber.trimmed(), l.chargeSlip.trimmed(), l.code.trimmed(), employeeCode, l.quantity,
-                    l.credit, l.qtyIssued});
+                   {admissionNumber.trimmed(), slip, code, employeeCode, l.quantity, l.credit, l.qtyIssued});
+        }
         return int(lines.size());
     });
+    if (posted) *posted = lines;
+    return count;
 }
 
-int StageCreditMemo(platform::Connection& c, const QString& employeeCode, const QVector<Line>& rows) {
-    const QVector<Line> lines = CheckedLines(rows);
+namespace {
+
+int StageLines(platform::Connection& c, const QString& employeeCode, const QVector<Line>& lines) {
     return InTransaction(c, [&] {
         c.execute(QStringLiteral("Delete from tbLabCreditMemo where userId = ?"), {employeeCode});
         for (const Line& l : lines)
@@ -105,6 +147,16 @@ int StageCreditMemo(platform::Connection& c, const QString& employeeCode, const 
                    {employeeCode, l.chargeSlip, l.code, l.description, l.dept, l.credit, l.quantity});
         return int(lines.size());
     });
+}
+
+}  // namespace
+
+int StageCreditMemo(platform::Connection& c, const QString& employeeCode, const QVector<Line>& rows) {
+    return StageLines(c, employeeCode, CheckedLines(rows));
+}
+
+int StagePostedCreditMemo(platform::Connection& c, const QString& employeeCode, const QVector<Line>& posted) {
+    return StageLines(c, employeeCode, CompleteLines(posted));
 }
 
 }  // namespace lab::creditmemo

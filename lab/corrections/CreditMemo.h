@@ -63,17 +63,33 @@ QVector<Line> CompleteLines(const QVector<Line>& rows);
 // The visit's billing date as stored ("" while the bill is open or the visit is unknown).
 QString VisitBillingDate(platform::Connection& connection, const QString& admissionNumber);
 
+// What the credit lines of one charge (a visit's item on a charge slip) have taken back so far, as
+// positive figures.
+struct Credited {
+    int quantity = 0;
+    platform::Money amount;
+};
+Credited CreditedBefore(platform::Connection& connection, const QString& admissionNumber, const QString& chargeSlip,
+                        const QString& code);
+
 // Posts the complete lines of `rows` with Lab_Cancel_CreditMemo in one transaction, after checking
 // that the visit's bill is still open. Each line's quantity must be valid for its issued quantity,
-// and the credited amount posted is computed again from the charged amount, so that what is posted
-// is what the list shows whichever way the line was filled. Returns how many lines were posted (0: nothing was done).
+// and, with what earlier credit memos took back from the same charge, no more than was issued: a
+// charge is never credited twice over. The credited amount posted is computed again from the
+// charged amount, so that what is posted is what the list shows whichever way the line was
+// filled; the line that takes the last units back credits what is left of the charge, so that
+// part-credits never add up to more than was charged. Returns how many lines were posted (0:
+// nothing was done); `posted`, when given, receives them as posted.
 // Raises platform::DatabaseError (nothing posted) on a refusal or failure.
 int SaveCreditMemo(platform::Connection& connection, const QString& admissionNumber, const QString& employeeCode,
-                   const QVector<Line>& rows);
+                   const QVector<Line>& rows, QVector<Line>* posted = nullptr);
 
 // Replaces the user's staged credit-memo lines (tbLabCreditMemo) by the complete lines of `rows`,
 // checked and computed as the save does, in one transaction. Returns how many were staged.
 int StageCreditMemo(platform::Connection& connection, const QString& employeeCode, const QVector<Line>& rows);
+
+// The same for lines a save has posted (SaveCreditMemo's `posted`): staged as they were posted.
+int StagePostedCreditMemo(platform::Connection& connection, const QString& employeeCode, const QVector<Line>& posted);
 
 // The credit memo form.
 inline const QString kCreditMemoReport = QStringLiteral("LabCMForm.rpt");

@@ -202,8 +202,9 @@ void frmRefund::Initialize_TableInput() {
 void frmRefund::ClearCreditMemo() {
     for (QLabel* l : {lblAge, lblCreditMemo, lblDoctor, lblHospNum, lblPatientName, lblRoom, lblSex, lblTotalCharges})
         l->clear();
-    // The visit is gone from the window: so is its bill's state.
+    // The visit is gone from the window: so is its bill's state, and a posted credit's lines.
     m_billingDate.clear();
+    m_posted.clear();
     m_entryError = false;
     m_quantityError = false;
     frame3->setEnabled(false);
@@ -464,25 +465,41 @@ QVector<creditmemo::Line> frmRefund::ListRows() const {
     return rows;
 }
 
-bool frmRefund::SaveCreditMemo() {
+bool frmRefund::SaveCreditMemo(QVector<creditmemo::Line>* posted) {
     if (creditmemo::CompleteLines(ListRows()).isEmpty()) {
         platform::msgBox(kIncomplete, MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Incomplete Entry"));
         return false;
     }
     try {
-        return creditmemo::SaveCreditMemo(db(), txtAdmNum->text(), EmployeeCode(), ListRows()) > 0;
+        return creditmemo::SaveCreditMemo(db(), txtAdmNum->text(), EmployeeCode(), ListRows(), posted) > 0;
     } catch (const platform::DatabaseError& e) {
         platform::msgBox(QStringLiteral("Error: ") + e.description(), MsgButtons::OK, MsgIcon::Critical);
         return false;
     }
 }
 
-void frmRefund::PrintCreditMemo() {
-    try {
-        creditmemo::StageCreditMemo(db(), EmployeeCode(), ListRows());
-    } catch (const platform::DatabaseError& e) {
-        platform::msgBox(QStringLiteral("Error: ") + e.description(), MsgButtons::OK, MsgIcon::Critical);
-        return;
+bool frmRefund::PrintCreditMemo() {
+    for (;;) {
+        try {
+            if (m_posted.isEmpty()) creditmemo::StageCreditMemo(db(), EmployeeCode(), ListRows());
+            else creditmemo::StagePostedCreditMemo(db(), EmployeeCode(), m_posted);
+            break;
+        } catch (const platform::DatabaseError& e) {
+            if (m_posted.isEmpty()) {
+                platform::msgBox(QStringLiteral("Error: ") + e.description(), MsgButtons::OK, MsgIcon::Critical);
+                return false;
+            }
+            // The credit stands: only the print-out is offered again, never the save.
+            const platform::MsgResult answer = platform::msgBox(
+                QStringLiteral("The credit memo is posted; only its print-out failed:\r\n%1\r\n\r\nRetry prints it "
+                               "again; Cancel leaves it for \"Print Credit Memo\".")
+                    .arg(e.description()),
+                MsgButtons::RetryCancel, MsgIcon::Exclamation, QStringLiteral("Credit Memo"));
+            if (answer != platform::MsgResult::Retry) {
+                cmdPrintCreditMemo->setEnabled(true);
+                return false;
+            }
+        }
     }
     const Globals& g = G();
     const QVariantList params = {EmployeeName(),
@@ -503,6 +520,7 @@ void frmRefund::PrintCreditMemo() {
                                  txtAdmNum->text()};
     if (modGlobal::OpenCrystalReport(creditmemo::kCreditMemoReport, QStringLiteral("LABORATORY"), params))
         modGlobal::ShowCrystalReport(false, QStringLiteral("Credit Memo Form"), false);
+    return true;
 }
 
 void frmRefund::cmdSave_Click() {
@@ -513,12 +531,21 @@ void frmRefund::cmdSave_Click() {
 }
 
 void frmRefund::cmdPrint_Click() {
-    if (!SaveCreditMemo()) return;
-    PrintCreditMemo();
-    ClearCreditMemo();
+    QVector<creditmemo::Line> posted;
+    if (!SaveCreditMemo(&posted)) return;
+    // From here the credit stands: the list can no longer be saved or changed, only printed.
+    m_posted = posted;
+    cmdSave->setEnabled(false);
+    cmdPrint->setEnabled(false);
+    frame3->setEnabled(false);
+    if (PrintCreditMemo()) ClearCreditMemo();
 }
 
-void frmRefund::cmdPrintCreditMemo_Click() { PrintCreditMemo(); }
+void frmRefund::cmdPrintCreditMemo_Click() {
+    // The print-out of a posted credit that failed before: once printed, the entry is done.
+    const bool posted = !m_posted.isEmpty();
+    if (PrintCreditMemo() && posted) ClearCreditMemo();
+}
 
 void frmRefund::cmdCancel_Click() {
     ClearCreditMemo();

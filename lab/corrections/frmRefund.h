@@ -7,6 +7,8 @@
 
 #include "platform/money.h"
 
+#include "lab/corrections/CreditMemo.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -24,10 +26,6 @@ class EntryGrid;
 namespace lab {
 
 class clsChargeProperties;
-
-namespace creditmemo {
-struct Line;
-}
 
 class frmRefund : public QDialog {
     Q_OBJECT
@@ -95,11 +93,16 @@ private:
                         const QString& dept, int issued, platform::Money amount);
     void RefuseRow(int r, const QString& message, const QString& title, int icon);
     void ShowTotals();
-    bool SaveCreditMemo();
-    void PrintCreditMemo();
+    // Posts the list; `posted`, when given, receives the lines as posted.
+    bool SaveCreditMemo(QVector<creditmemo::Line>* posted = nullptr);
+    // Stages the lines (a posted credit's as posted) and shows the form; false when the staging
+    // failed (said).
+    bool PrintCreditMemo();
     void onFocusChanged(QWidget* old, QWidget* now);
 
     QString m_billingDate;
+    // The lines of a credit posted by "Save && Print" whose print-out is still to be had.
+    QVector<creditmemo::Line> m_posted;
     std::unique_ptr<clsChargeProperties> m_chargeItem;
     bool m_entryError = false;
     bool m_quantityError = false;

@@ -225,6 +225,75 @@ TEST_F(AssessmentSaves, UnpaidSaveFailingAtAnyCommandWritesNothingUsesTheNumberA
     SetUp();
 }
 
+// After a committed save the window never offers the same rows again: whichever read of its
+// print-out or of the reset for the next patient fails, the failure is reported as a saved
+// assessment, the rows are gone and the save buttons are off, so that a second press cannot store
+// the assessment twice.
+TEST_F(AssessmentSaves, AFailureAfterACommittedSaveClearsTheRowsAndSaysTheAssessmentIsSaved) {
+    struct Case {
+        int button;
+        QString client;  // "BXGH" prints the staged slip, which reads the server's clock first
+    };
+    for (const Case& k : {Case{0, ""}, Case{3, ""}, Case{3, "BXGH"}}) {
+        const int button = k.button;
+        SCOPED_TRACE(button);
+        SCOPED_TRACE(k.client.toStdString());
+        // A clean run tells where the print-out and the reset begin (after the audit line) and how
+        // long they are.
+        SetUp();
+        lab::G().gstrClientName = k.client;
+        fill(threeRows);
+        conn->clearCommandLog();
+        w().cmdSave_Click(button);
+        ASSERT_TRUE(w().assessmentSaved());
+        int first = 0;
+        for (int i = 0; i < conn->commandLog().size(); ++i)
+            if (conn->commandLog()[i].text.contains("spBuild_LogUserUpdate") &&
+                conn->commandLog()[i].params.value(2).toString().startsWith("SAVED ASSESSMENT"))
+                first = i + 2;
+        const int last = int(conn->commandLog().size());
+        ASSERT_GT(first, 0);
+        ASSERT_GE(last, first);
+        TearDown();
+
+        for (int n = first; n <= last; ++n) {
+            SCOPED_TRACE(n);
+            SetUp();
+            lab::G().gstrClientName = k.client;
+            platform.dialogs().clearMessages();
+            fill(threeRows);
+            const int counterBefore = counter();
+            conn->clearCommandLog();
+            conn->failCommand(n);
+            w().cmdSave_Click(button);
+            const QString failed = conn->commandLog().size() >= n ? conn->commandLog()[n - 1].text : QString();
+            const QString number = QStringLiteral("LB%1").arg(counterBefore + 1);
+            EXPECT_EQ(support::rowCount(conn, "Billing.tbCashAssessment", "RefNum = ?1", {number}), 4)
+                << failed.toStdString();
+            // Nothing of the saved assessment is left to save again.
+            for (int c : {1, 2, 9}) EXPECT_TRUE(cell(1, c).isEmpty()) << failed.toStdString();
+            EXPECT_FALSE(w().cmdSave[0]->isEnabled());
+            EXPECT_FALSE(w().cmdSave[3]->isEnabled());
+            EXPECT_FALSE(w().cmdSaveExit->isEnabled());
+            EXPECT_FALSE(platform.dialogs().shown("Unable to Save Data!"));
+            // A failure that stops the reset is reported, and says the assessment stands (a read
+            // that only colours the window, as the day's greeting, passes silently; the report
+            // viewer reports its own reads).
+            if (failed.contains("getdate() as serverdate"))
+                EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith("The assessment " + number +
+                                                                              " is saved, but its charge slip"))
+                    << platform.dialogs().lastMessage().prompt.toStdString();
+            if (failed.contains("Lab_GetDatePart"))
+                EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith("The assessment " + number +
+                                                                              " is saved, but the window could not"))
+                    << platform.dialogs().lastMessage().prompt.toStdString();
+            EXPECT_EQ(counter(), counterBefore + 1);
+            TearDown();
+        }
+    }
+    SetUp();
+}
+
 TEST_F(AssessmentSaves, PaidSavePostsEachRowMarksTheReceiptAndChargesTheReader) {
     fill({{"1001", "COMPLETE BLOOD COUNT (CBC)", "ROUTINE", "01", "1", "350.00", "", "", "HEMA"},
           {"2001", "FASTING BLOOD SUGAR (FBS)", "STAT", "02", "3", "540.00", "D203", "150", "CHEM"}});
@@ -310,13 +379,9 @@ TEST_F(AssessmentSaves, PaidSaveFailingAtAnyCommandRollsBackSaysSoAndKeepsTheWin
         w().cmdSave_Click(0);
         const QString failed = conn->commandLog().size() >= n ? conn->commandLog()[n - 1].text : QString();
         w().setPaid(false);
-        if (failed.contains("spBuild_LogUserUpdate")) {
-            // A lost audit line does not undo the posting.
-            EXPECT_TRUE(w().assessmentSaved());
-            TearDown();
-            continue;
-        }
+        // The audit line is part of the posting: its failure undoes the posting like any other.
         EXPECT_FALSE(w().savedFlag()) << failed.toStdString();
+        EXPECT_FALSE(w().assessmentSaved()) << failed.toStdString();
         EXPECT_FALSE(conn->inTransaction());
         EXPECT_EQ(written(), before);
         EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Unable to Save Data!");

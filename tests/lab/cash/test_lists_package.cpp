@@ -119,8 +119,9 @@ TEST_F(PackageTest, TheSaveWritesOneLinePerPricedMemberAndTheAuditLine) {
     EXPECT_FALSE(w().cmdRequestEntry[0]->isEnabled());
 }
 
-// A failure at any command of the save leaves no line behind, says "Unable to Save Data!" and keeps
-// the window as it was; a number stored before the failure stays used.
+// A failure at any command of the save, its audit line included, leaves no line behind, says
+// "Unable to Save Data!" and keeps the window as it was; a number stored before the failure stays
+// used.
 TEST_F(PackageTest, AFailureAtEachCommandRollsBackAndKeepsTheWindow) {
     enterPackage();
     const int counterBefore = counter();
@@ -146,11 +147,8 @@ TEST_F(PackageTest, AFailureAtEachCommandRollsBackAndKeepsTheWindow) {
         platform.dialogs().clearMessages();
         conn->failCommand(n);
         w().cmdRequestEntry_Click(0);
-        if (n == auditAt) {
-            // A lost audit line does not undo the assessment.
-            EXPECT_EQ(lines(number), 4);
-            continue;
-        }
+        // The audit line is part of the assessment: its failure undoes the assessment like any
+        // other (n == auditAt is checked below).
         if (n > commitAt) {
             // After the commit only the cleared window reads the day's greeting.
             EXPECT_EQ(lines(number), 4);

@@ -12,6 +12,9 @@ namespace {
 
 using lab::frmPrintOPDRequest;
 
+// The colour of printed lines and of the legend beside the list.
+const QColor kLightOrange(255, 192, 128);
+
 class PrintOPDTest : public ListsTest {
 protected:
     frmPrintOPDRequest& w() { return frmPrintOPDRequest::instance(); }
@@ -21,7 +24,7 @@ protected:
     bool shaded(int row) const {
         const QTableWidget* g = frmPrintOPDRequest::instance().grdList;
         for (int c = 0; c < g->columnCount(); ++c)
-            if (g->item(row, c)->background().color() != frmPrintOPDRequest::PrintedColour()) return false;
+            if (g->item(row, c)->background().color() != kLightOrange) return false;
         return true;
     }
     // Lists a search and makes the line of `hospitalNumber` current.
@@ -33,8 +36,8 @@ protected:
     }
 };
 
-// The captions are the laboratory's; a line is shaded when its "Printed" column says so, whatever
-// its other columns hold.
+// The captions are the laboratory's; a line is shaded light orange, as the legend, when its
+// "Printed" column says so, whatever its other columns hold.
 TEST_F(PrintOPDTest, ListsTheLinesAndShadesThosePrinted) {
     // A user whose code is "Y" charged the unprinted slip: the "Initial" column is no printed flag.
     conn->execNative("UPDATE Laboratory.tbLabMaster SET UserID = 'Y' WHERE RefNum = 'C2101L'");
@@ -46,6 +49,8 @@ TEST_F(PrintOPDTest, ListsTheLinesAndShadesThosePrinted) {
     ASSERT_EQ(w().grdList->rowCount(), 2);
     EXPECT_TRUE(shaded(0));
     EXPECT_TRUE(shaded(1));
+    // The legend beside the list is drawn in the same light orange.
+    EXPECT_EQ(w().Shape2->palette().color(QPalette::Window), kLightOrange);
     w().LoadRequestList(" C2101L ");
     EXPECT_EQ(support::loggedCalls(conn, "Lab_SearchOPDRequest").last().params, QVariantList{"C2101L"});
     ASSERT_EQ(w().grdList->rowCount(), 2);

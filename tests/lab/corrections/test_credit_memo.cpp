@@ -1,5 +1,6 @@
 // The credit memo: the credited amount of a line, the billing date that gates the save, the three
-// ways a line is filled, the posting and the print-out taking the same lines, all or nothing.
+// ways a line is filled, the posting and the print-out taking the same lines, all or nothing, a
+// charge never credited beyond what was charged, and a failed print-out of a posted credit.
 #include "lab/corrections/CreditMemo.h"
 #include "tests/lab/corrections/refunds_fixture.h"
 
@@ -301,6 +302,146 @@ TEST_F(CreditMemoTest, AFailureAtAnyCommandOfTheStagingLeavesTheEarlierLines) {
         EXPECT_THROW(lab::creditmemo::StageCreditMemo(*conn, "RC01", rows), platform::DatabaseError);
         EXPECT_EQ(stagedLines(), QStringList({"C1 OLD 1 5.00"}));
         EXPECT_FALSE(conn->inTransaction());
+    }
+}
+
+// A charge is credited at most once over: each save counts what earlier credit memos took back,
+// refuses a quantity beyond what is left, and the line that takes the last units back credits
+// what is left of the charge, so that part-credits add up to the charge to the centavo.
+TEST_F(CreditMemoTest, EarlierCreditsCountAgainstTheChargeAndPartCreditsAddUpToIt) {
+    // 3 issued for 200.00: a third is 66.67, three of them would be 200.01.
+    conn->execNative("UPDATE Billing.tbBillDailyBill SET Amount = 200 WHERE RefNum = 'C2003L' AND ItemID = '2001'");
+    struct Step {
+        QString quantity;
+        QString credited;  // the credit line posted, or "" when refused
+        QString message;   // the message shown
+    };
+    const Step steps[] = {
+        {"1", "C2003L 2001 -1 -66.67 RC01", "Data successfully revoked!"},
+        {"1", "C2003L 2001 -1 -66.67 RC01", "Data successfully revoked!"},
+        {"2", "", "Error: Item 2001 of charge slip C2003L: 2 of the 3 issued were already credited; at most 1 more "
+                  "can be credited."},
+        {"1", "C2003L 2001 -1 -66.66 RC01", "Data successfully revoked!"},
+        {"1", "", "Error: Item 2001 of charge slip C2003L was already credited in full: it cannot be credited again."},
+    };
+    QStringList credited;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(credited.size());
+        find("2612015");
+        enter(1, 1, "C2003L");
+        enter(1, 2, "2001");
+        enter(1, 7, s.quantity);
+        w().cmdSave->click();
+        if (!s.credited.isEmpty()) credited << s.credited;
+        EXPECT_EQ(creditLines(), credited);
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt, s.message);
+    }
+}
+
+// The stand-in's procedure keeps the same rule for any caller: no credit beyond the units or the
+// money charged, counting the credits the charge already carries.
+TEST_F(CreditMemoTest, TheProcedureRefusesACreditBeyondTheCharge) {
+    struct Case {
+        QString quantity, amount;
+        bool accepted;
+    };
+    // 2001 on C2003L: 3 issued for 250.00.
+    const Case cases[] = {
+        {"4", "250", false},   // more units than issued
+        {"1", "250.01", false},  // more money than charged
+        {"2", "166.67", true},
+        {"2", "83.33", false},   // 2 + 2 units of 3
+        {"1", "83.34", false},   // 166.67 + 83.34 > 250
+        {"1", "83.33", true},
+        {"1", "0", false},       // nothing is left
+    };
+    int posted = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.quantity + " " + c.amount).toStdString());
+        auto call = [&] {
+            conn->call("Lab_Cancel_CreditMemo", {"2612015", "C2003L", "2001", "RC01", c.quantity, c.amount, "3"});
+        };
+        if (c.accepted) {
+            EXPECT_NO_THROW(call());
+            ++posted;
+        } else {
+            EXPECT_THROW(call(), platform::DatabaseError);
+        }
+        EXPECT_EQ(creditLines().size(), posted);
+    }
+}
+
+// "Save && Print" whose print-out fails after the credit was posted says so and offers the
+// print-out again, never the save: Retry prints it; Cancel keeps the lines for "Print Credit
+// Memo" with the list locked and the saves off. The charge is credited once either way.
+TEST_F(CreditMemoTest, APrintOutFailingAfterThePostingIsOfferedAgainAndTheCreditIsPostedOnce) {
+    int viewers = 0;
+    platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget*) { ++viewers; });
+    auto fill = [&] {
+        find("2612015");
+        enter(1, 1, "C2003L");
+        enter(1, 2, "2001");
+        enter(1, 7, "2");
+        enter(2, 1, "C2003L");
+        enter(2, 2, "D102");
+    };
+    const QStringList credited = {"C2003L 2001 -2 -166.67 RC01", "C2003L D102 -1 -300.00 RC01"};
+    const QStringList staged = {"C2003L 2001 2 166.67", "C2003L D102 1 300.00"};
+    auto reset = [&] {
+        conn->execNative("DELETE FROM Billing.tbBillDailyBill WHERE BillingFlag = 'CM'");
+        conn->execNative("DELETE FROM Laboratory.tbLabCreditMemo");
+        platform.dialogs().clearMessages();
+        viewers = 0;
+    };
+    // A clean run tells where the staging's commands stand: from its transaction to its commit.
+    fill();
+    conn->clearCommandLog();
+    w().cmdPrint->click();
+    ASSERT_EQ(creditLines(), credited);
+    const QVector<localdb::CommandLogEntry> log = conn->commandLog();
+    int first = 0, last = 0;
+    for (int i = 0; i < log.size(); ++i) {
+        if (log[i].text.contains("Delete from tbLabCreditMemo")) first = i;  // its Begin is the one before
+        if (first && !last && log[i].kind == localdb::CommandLogEntry::Kind::Commit) last = i + 1;
+    }
+    ASSERT_GT(first, 0);
+    ASSERT_GT(last, first);
+
+    for (const platform::MsgResult answer : {platform::MsgResult::Retry, platform::MsgResult::Cancel}) {
+        for (int n = first; n <= last; ++n) {
+            SCOPED_TRACE(n);
+            reset();
+            fill();
+            conn->clearCommandLog();
+            conn->failCommand(n);
+            platform.dialogs().answer(answer);
+            w().cmdPrint->click();
+            EXPECT_EQ(creditLines(), credited);
+            ASSERT_FALSE(platform.dialogs().messages().empty());
+            EXPECT_TRUE(platform.dialogs().messages().front().prompt.startsWith(
+                "The credit memo is posted; only its print-out failed"))
+                << platform.dialogs().messages().front().prompt.toStdString();
+            EXPECT_FALSE(platform.dialogs().shown("Error: "));
+            if (answer == platform::MsgResult::Retry) {
+                EXPECT_EQ(stagedLines(), staged);
+                EXPECT_EQ(viewers, 1);
+                EXPECT_EQ(cell(1, 1), "");
+                EXPECT_FALSE(w().cmdSave->isEnabled());
+                continue;
+            }
+            // Left for later: the lines stay, locked, and only the print-out is offered.
+            EXPECT_EQ(viewers, 0);
+            EXPECT_EQ(cell(1, 2), "2001");
+            EXPECT_FALSE(w().cmdSave->isEnabled());
+            EXPECT_FALSE(w().cmdPrint->isEnabled());
+            EXPECT_FALSE(w().frame3->isEnabled());
+            EXPECT_TRUE(w().cmdPrintCreditMemo->isEnabled());
+            w().cmdPrintCreditMemo->click();
+            EXPECT_EQ(stagedLines(), staged);
+            EXPECT_EQ(viewers, 1);
+            EXPECT_EQ(cell(1, 1), "");
+            EXPECT_EQ(creditLines(), credited);
+        }
     }
 }
 

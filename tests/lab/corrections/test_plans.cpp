@@ -12,6 +12,11 @@ TEST(CorrectionPlans, StatementsUseAnIndexOnGrowingTables) {
     auto conn = support::freshDatabase();
     const char* const statements[] = {
         "SELECT ISNULL(LABORATORY.DBO.fn_LabCanCancelBilled(?),'') AS CancelBilled",
+        // what earlier credit memos took back from a charge
+        "Select isnull(-sum(Quantity), 0) as Qty, isnull(-sum(Amount), 0) as Amt From (Select Quantity, Amount "
+        "From Billing..tbBillDailyBill Where RefNum = ? And ItemID = ? And IDNum = ? And Cancelled = 0 And "
+        "BillingFlag = 'CM' Union All Select Quantity, Amount From Billing..tbBillOPDailyOut Where RefNum = ? And "
+        "ItemID = ? And IDNum = ? And Cancelled = 0 And BillingFlag = 'CM') x",
     };
     for (const char* tsql : statements) {
         const auto scans = support::growingTableScansOfStatement(*conn, QString::fromLatin1(tsql));

@@ -1,8 +1,12 @@
 // The cash refund window on the demo's paid assessment LB690: tagging, the refund with its advice
-// and form, the reload, all or nothing at every command, and the staged reprint.
+// and form, the reload, all or nothing at every command, the staged reprint, the header's civil
+// status and the window's captions.
 #include "lab/corrections/frmCashCancellationRequest.h"
 #include "tests/lab/corrections/refunds_fixture.h"
 
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -152,6 +156,49 @@ TEST_F(RefundWindow, TheReprintStagesTheStillChargedLines) {
     EXPECT_EQ(staged.text(0), "2001,3001");  // the refunded CBC is not on the slip
     EXPECT_TRUE(support::loggedCalls(conn, "BUILD_FILE..spBuild_LogUserUpdate").isEmpty() ||
                 !support::loggedCalls(conn, "BUILD_FILE..spBuild_LogUserUpdate").last().params.value(2).toString().startsWith("PRINT CHARGESLIP"));
+}
+
+// The header shows the civil status as a word, whatever code the patient record keeps, and nothing
+// for a record without one.
+TEST_F(RefundWindow, TheCivilStatusShowsAsAWord) {
+    const QString hospitalNumber =
+        conn->queryNative("SELECT HospNum FROM Billing.tbCashAssessment WHERE RefNum = 'LB690'").text(0);
+    ASSERT_FALSE(hospitalNumber.isEmpty());
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("0"), "Child"},    {QStringLiteral("1"), "Single"},   {QStringLiteral("2"), "Married"},
+        {QStringLiteral("3"), "Widow"},    {QStringLiteral("4"), "Separated"}, {QStringLiteral("5"), "Divorced"},
+        {QStringLiteral(""), ""},
+    };
+    for (const auto& [code, word] : cases) {
+        SCOPED_TRACE(code.toStdString());
+        conn->execNative("UPDATE Patient_Data.tbCashPatient SET CivilStatus = ?1 WHERE HospNum = ?2", {code, hospitalNumber});
+        conn->execNative("UPDATE Patient_Data.tbMaster SET CivilStatus = ?1 WHERE HospNum = ?2", {code, hospitalNumber});
+        load("LB690");
+        EXPECT_EQ(p().txtCStatus->text(), word);
+    }
+}
+
+// The refund window's own captions: its boxes and its list are named as the cash refund form
+// names them, the cancellation window keeping its own.
+TEST_F(RefundWindow, TheBoxesAndTheListCarryTheRefundWindowsCaptions) {
+    auto captionsOf = [](QWidget& panel) {
+        QStringList out;
+        for (QLabel* l : panel.findChildren<QLabel*>()) out << l->text();
+        return out;
+    };
+    const QStringList refund = captionsOf(p());
+    for (const char* caption : {"Charge Slip No.", "Patient Name", "Hospital No.", "Admission No.", "Age", "Sex",
+                                "Request Date", "Doctor", "Room", "OR No.", "Account No.", "Civil Status"})
+        EXPECT_TRUE(refund.contains(QString::fromLatin1(caption))) << caption;
+    EXPECT_FALSE(refund.contains("Chargeslip # : "));
+    EXPECT_EQ(p().fraRequests->title(), "&LIST OF REQUESTS");
+    EXPECT_EQ(r().windowTitle(), "Request For Refund");
+
+    ChargeSlipPanel cancellation(lab::corrections::CancellationRules());
+    const QStringList cancelling = captionsOf(cancellation);
+    EXPECT_TRUE(cancelling.contains("Chargeslip # : "));
+    EXPECT_TRUE(cancelling.contains("Civil Status :"));
+    EXPECT_EQ(cancellation.fraRequests->title(), "&List of Requests");
 }
 
 TEST_F(RefundWindow, ClosingAsksOnlyWhileLinesAreTagged) {
