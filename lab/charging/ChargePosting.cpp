@@ -173,6 +173,17 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
         QString sectionId;
     };
     QVector<RowExam> exams(rows.size());
+    auto refuse = [&](const QString& message, const QString& title) {
+        result.refused = true;
+        result.error = message;
+        platform::msgBox(message, platform::MsgButtons::OK, platform::MsgIcon::Exclamation, title);
+        return result;
+    };
+    // Charges without a patient belong to nobody's bill: refused before a number is taken.
+    if (vb::Trim(header.hospitalNumber).isEmpty() || vb::Trim(header.idNumber).isEmpty())
+        return refuse(QStringLiteral("There is no patient to post to: the hospital number or the ID number is empty. "
+                                     "Nothing was saved. Look the patient up again, then save."),
+                      QStringLiteral("No Patient"));
     try {
         QVector<int> posted;  // the rows that are posted, by index
         QStringList codes;
@@ -202,6 +213,18 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
             for (; !rs.eof(); rs.moveNext())
                 byCode.insert(rs.text(QStringLiteral("LabExamID")).toUpper(),
                               {rs.text(QStringLiteral("Form")) == QLatin1String("C"), rs.text(QStringLiteral("SectionID"))});
+        }
+        // A row whose price or quantity was never worked out cannot be posted: refused before a
+        // number is taken, rather than failing half-way with the number used up.
+        for (int i : posted) {
+            const SlipRow& r = rows[i];
+            const bool priced = Money::parse(vb::Trim(r.amount)).has_value();
+            if (priced && vb::IsNumeric(vb::Trim(r.quantity))) continue;
+            const QString exam = vb::Trim(vb::Trim(r.code) + u' ' + vb::Trim(r.description));
+            return refuse(QStringLiteral("The exam %1 has no %2, so it cannot be charged. Nothing was saved. Enter the "
+                                         "exam again, or remove its row, then save again.")
+                              .arg(exam, priced ? QStringLiteral("quantity") : QStringLiteral("price")),
+                          QStringLiteral("Incomplete Row"));
         }
         for (int i : posted) {
             const auto exam = byCode.constFind(rows[i].code.toUpper());

@@ -179,7 +179,8 @@ struct PostingVariant {
 
 struct PostingResult {
     bool posted = false;      // committed
-    bool refused = false;     // refused before a number was taken (a code that names no exam)
+    bool refused = false;     // refused before a number was taken: no patient, a row without a
+                              // price or quantity, a code that names no exam
     QString chargeSlip;       // the number taken, also for a failed posting
     QDateTime requestDate;    // the server's date of the posting
     QString error;            // the description of the failure
@@ -193,7 +194,9 @@ public:
     explicit ChargePosting(PostingVariant variant);
 
     // Posts the rows; `takeNumber` takes and stores the slip's number before the transaction and
-    // returns it. A failure is rolled back and shown; the result says what happened.
+    // returns it. A failure is rolled back and shown; the result says what happened. A header
+    // without a hospital number or ID number, or a posted row without a price or a quantity, is
+    // refused and said so before the number is taken.
     PostingResult SaveRequests(const SlipHeader& header, const QVector<SlipRow>& rows,
                                const std::function<QString()>& takeNumber);
 

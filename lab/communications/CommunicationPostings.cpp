@@ -181,6 +181,11 @@ PostingVariant sendForPayment() {
     v.emptyCode = PostingVariant::EmptyCode::Skipped;
     v.skipDelayed = true;
     v.auditPrefix = QStringLiteral("SEND FOR PAYMENT ");
+    // A failure shows what went wrong, under the program's own title, after saying that nothing of
+    // the request was kept.
+    v.failureMessage = QStringLiteral("The request was not sent for payment: nothing of it was saved.");
+    v.failureTitle.clear();
+    v.failureShowsError = true;
     return v;
 }
 

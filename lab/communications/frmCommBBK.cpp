@@ -283,6 +283,8 @@ void frmCommBBK::LoadNurseRequest() {
     }
     grdInput->setRow(1);
     grdInput->setCol(ColIssued);
+    // The keyboard starts in the first row's Issued cell, where the user types first.
+    if (isVisible()) grdInput->SetFocus();
 }
 
 void frmCommBBK::grdInput_CellEntered() {
@@ -407,7 +409,14 @@ void frmCommBBK::cmdSave_Click() {
         // A quantity typed and left without Enter passes the same check, and gets its Amount, first.
         for (int r = 1; r < grdInput->Rows() - 1; ++r)
             if (!vb::Trim(grdInput->Get_CellText(r, ColIssued)).isEmpty() && !AcceptIssued(r)) return;
-        if (modGlobal::IsPatientCleared(IdNum)) {
+        if (vb::Trim(lblHospNo->text()).isEmpty() || vb::Trim(lblAdmNo->text()).isEmpty()) {
+            // The visit's admission (or out-patient visit) was not found: there is no bill to charge.
+            platform::msgBox(QStringLiteral("The patient of %1 could not be found, so the items cannot be charged. "
+                                            "Nothing was saved; the request stays pending.")
+                                 .arg(vb::Trim(IdNum)),
+                             platform::MsgButtons::OK, platform::MsgIcon::Exclamation,
+                             QStringLiteral("Patient Not Found"));
+        } else if (modGlobal::IsPatientCleared(IdNum)) {
             platform::msgBox(QStringLiteral("Cannot post charges because the patient's account has already been closed. ") +
                                  QStringLiteral("\r\n") +
                                  QStringLiteral("Please contact BILLING DEPARTMENT for further instructions."),

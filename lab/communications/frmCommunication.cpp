@@ -32,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
@@ -246,6 +247,7 @@ void frmCommunication::buildControls() {
     table(fraNewTable, grdNewInput, QStringLiteral("fraNewTable"), QStringLiteral("grdNewInput"),
           QStringLiteral("F3 - Revoke Selected Order "));
     fraNewTable->hide();
+    fraTable->installEventFilter(this);
 
     fraSpecimen = new QGroupBox(QStringLiteral("List of Specimen"), this);
     named(fraSpecimen, QStringLiteral("fraSpecimen"));
@@ -350,6 +352,8 @@ void frmCommunication::Unload() {
 void frmCommunication::Form_Load() {
     // Until the request is loaded whole, nothing of it can be charged.
     mblnLoadFailed = true;
+    // Each showing is another patient: the remarks typed for the last one are not this one's.
+    txtRemarks->clear();
     try {
         auto& g = G();
         mobjPatientSearch.reset();
@@ -1053,6 +1057,32 @@ bool frmCommunication::SaveProfileItemsBySearch(const QString& profileCode, cons
         .posted;
 }
 
+bool frmCommunication::ValidateExamCodes() {
+    platform::EntryGrid& t = *grdInput;
+    const QString message = QStringLiteral("Please fill-in valid Exam Codes.");
+    const QString title = QStringLiteral("Invalid Exam Code");
+    for (int r = 1; r <= t.Rows() - 2; ++r) {
+        t.setRow(r);
+        t.setCol(ccol::Code);
+        const QString code = t.Get_CellText(r, ccol::Code);
+        if (code.isEmpty() || !isNumber(code)) {
+            platform::msgBox(message, platform::MsgButtons::OK, platform::MsgIcon::Information, title);
+            return false;
+        }
+    }
+    for (int r = 1; r <= t.Rows() - 2; ++r) {
+        t.setRow(r);
+        t.setCol(ccol::Amount);
+        const QString amount = t.Get_CellText(r, ccol::Amount);
+        if (amount.isEmpty() || !isNumber(amount)) {
+            platform::msgBox(message, platform::MsgButtons::OK, platform::MsgIcon::Information, title);
+            t.setCol(ccol::Code);
+            return false;
+        }
+    }
+    return true;
+}
+
 void frmCommunication::ToggleHelpImage() {
     imgHelpFile[0]->setPixmap(imgHelp.value(mintHelpToggle == 1 ? 1 : 0));
     mintHelpToggle = mintHelpToggle == 1 ? 0 : 1;
@@ -1190,12 +1220,9 @@ void frmCommunication::AddExam(const QString& code) {
     }
     platform::Recordset cls = db().call(QStringLiteral("Lab_CheckClassification"), {id});
     if (cls.eof()) return;
-    t.setCellText(r, ccol::Code, id);
-    t.setCellText(r, ccol::Exam, exam.text(QStringLiteral("LabExamID")) == id ? exam.text(QStringLiteral("LabExam")) : QString());
-    t.setCellText(r, ccol::Qty, QStringLiteral("1"));
-    t.setCellText(r, ccol::Section, exam.text(QStringLiteral("SectionID")));
-    t.setCellText(r, ccol::RequestNum, QString());
 
+    // The base rate is read before anything is written: a rate that cannot be read leaves the row
+    // as it was, never an exam without a price.
     const QString room = lblRequestEntry[4]->text();
     const QString admission = vb::Trim(txtRequestEntry[0]->text());
     Money base;
@@ -1213,6 +1240,11 @@ void frmCommunication::AddExam(const QString& code) {
     } else {
         base = Money::fromVariant(exam.value(QStringLiteral("RateA")));
     }
+    t.setCellText(r, ccol::Code, id);
+    t.setCellText(r, ccol::Exam, exam.text(QStringLiteral("LabExamID")) == id ? exam.text(QStringLiteral("LabExam")) : QString());
+    t.setCellText(r, ccol::Qty, QStringLiteral("1"));
+    t.setCellText(r, ccol::Section, exam.text(QStringLiteral("SectionID")));
+    t.setCellText(r, ccol::RequestNum, QString());
     t.setCellText(r, ccol::ItemPrice, priceText(base));
     Money price;
     if (mstrStat == QLatin1String("Y")) {
@@ -1347,6 +1379,10 @@ void frmCommunication::txtRequestEntry_KeyPress(int, int& keyAscii) {
     txtRequestEntry[1]->setText(d.text(QStringLiteral("LastName")) + QStringLiteral(", ") + d.text(QStringLiteral("FirstName")));
 }
 
+void frmCommunication::fraTable_Click() {
+    if (grdInput->Col() == ccol::Amount) grdInput->setCol(ccol::Code);
+}
+
 void frmCommunication::grdInput_EnterCell() {
     platform::EntryGrid& t = *grdInput;
     if (t.Col() == ccol::ItemPrice) t.setCol(ccol::Type);
@@ -1464,6 +1500,9 @@ void frmCommunication::grdNewInput_KeyPress(int& keyAscii) {
 // ---- keys
 
 bool frmCommunication::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fraTable && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        act([this] { fraTable_Click(); });
     if (event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
         if (watched == txtRemarks && ke->text() == QLatin1String("'")) {

@@ -110,6 +110,8 @@ public:
     void grdNewInput_Change();
     void grdNewInput_EnterCell();
     void InitMarkUps();
+    // A click on the requested table's frame: the cursor leaves the Amount column for the Code.
+    void fraTable_Click();
     // Postings and print-outs.
     void ChargeRequest();
     void SaveRequests();
@@ -131,6 +133,10 @@ public:
     // Shows the second help image in the first help picture when the toggle is 1, else the first,
     // and flips the toggle.
     void ToggleHelpImage();
+    // The entry windows' check of the requested table's data rows: each has a numeric code, then
+    // each a numeric amount; the first that has not is made current and "Please fill-in valid Exam
+    // Codes." is shown. Whether every row passed.
+    bool ValidateExamCodes();
 
     bool savedFlag() const { return mblnSaved; }
     bool addMode() const { return mblnAddMode; }

@@ -251,6 +251,60 @@ QVector<int> slipTables(localdb::LocalConnection& c) {
     return n;
 }
 
+// Charges without a patient, or a row that was never priced, are refused by every posting before a
+// number is taken: nothing is called, nothing written, and the user reads why.
+TEST_F(ChargePostingTest, NoPatientOrAnUnpricedRowIsRefusedBeforeANumberIsTaken) {
+    const QVector<QPair<const char*, PostingVariant>> variants = {
+        {"in-patient", PostingVariant::inpatient()},        {"out-patient", PostingVariant::outpatient()},
+        {"cash assessment", PostingVariant::cashAssessment()}, {"paid cash request", PostingVariant::cashPaidRequest()},
+        {"late charge", PostingVariant::lateCharge()},      {"manual back-log", PostingVariant::manualBacklog()},
+        {"blood bank", PostingVariant::bloodBank()}};
+    struct Case {
+        const char* what;
+        QString hospitalNumber, idNumber;
+        SlipRow second;
+        const char* title;
+        const char* shown;  // part of the message
+    };
+    const Case cases[] = {
+        {"no hospital number", "", "2612015", row("2001", "", "02", "1", "180"), "No Patient", "no patient"},
+        {"blank ID number", "0010001", "  ", row("2001", "", "02", "1", "180"), "No Patient", "no patient"},
+        {"a row without a price", "0010001", "2612015", row("1002", "", "01", "1", ""), "Incomplete Row",
+         "The exam 1002 EXAM 1002 has no price"},
+        {"a row without a quantity", "0010001", "2612015", row("1002", "", "01", " ", "180"), "Incomplete Row",
+         "The exam 1002 EXAM 1002 has no quantity"},
+    };
+    for (const auto& [name, v] : variants) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(name) + ": " + c.what);
+            SetUp();
+            const QVector<int> before = slipTables(*conn);
+            SlipHeader h = header(true);
+            h.hospitalNumber = c.hospitalNumber;
+            h.idNumber = c.idNumber;
+            h.patientName = QStringLiteral("DELA CRUZ, JUAN");
+            int taken = 0;
+            conn->clearCommandLog();
+            const PostingResult r = ChargePosting(v).SaveRequests(h, {row("1001", "", "01", "1", "350"), c.second}, [&] {
+                ++taken;
+                return lab::chargeslip::AllocateChargeSlip(true, "RC01");
+            });
+            EXPECT_FALSE(r.posted);
+            EXPECT_TRUE(r.refused);
+            EXPECT_EQ(taken, 0);
+            EXPECT_TRUE(r.chargeSlip.isEmpty());
+            EXPECT_EQ(counter("RC01"), 3001);
+            for (const CommandLogEntry& e : conn->commandLog())
+                EXPECT_NE(e.kind, CommandLogEntry::Kind::Call) << e.text.toStdString();
+            EXPECT_EQ(slipTables(*conn), before);
+            EXPECT_EQ(platform.dialogs().lastMessage().title, c.title);
+            EXPECT_TRUE(platform.dialogs().lastMessage().prompt.contains(c.shown, Qt::CaseInsensitive))
+                << platform.dialogs().lastMessage().prompt.toStdString();
+            TearDown();
+        }
+    }
+}
+
 TEST_F(ChargePostingTest, AFailureAtAnyCommandLeavesNothingHalfWritten) {
     for (bool inpatient : {true, false}) {
         SCOPED_TRACE(inpatient ? "in-patient" : "out-patient");

@@ -333,7 +333,9 @@ TEST_F(CommPostingTest, AFailureAtAnyCommandLeavesEveryTableAsItWas) {
         {"requested", comm::requestedTable(), false, "Error encountered while saving data!"},
         {"added", comm::addedTable(false), false, "Error encountered while saving data!"},
         {"added cash", comm::addedTable(true), false, "Error encountered while saving data!"},
-        {"send for payment", comm::sendForPayment(), true, "Error encountered while saving data!"},
+        // The send says what went wrong, in its own words, under the program's title.
+        {"send for payment", comm::sendForPayment(), true,
+         "The request was not sent for payment: nothing of it was saved.\n\nSimulated failure"},
         {"charge documents", comm::chargeDocuments(), false,
          "The request is charged, but its charge slip and request form could not be prepared for printing. Print "
          "them again from the charge-slip re-printing.\n\nSimulated failure"},
@@ -367,6 +369,7 @@ TEST_F(CommPostingTest, AFailureAtAnyCommandLeavesEveryTableAsItWas) {
             EXPECT_FALSE(conn->inTransaction());
             EXPECT_EQ(tables(*conn), before);
             EXPECT_EQ(platform.dialogs().lastMessage().prompt, c.message);
+            if (c.assessment) EXPECT_EQ(platform.dialogs().lastMessage().title, platform::effectiveTitle(QString()));
         }
     }
 }

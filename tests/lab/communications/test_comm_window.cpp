@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QMouseEvent>
 
 namespace commtest {
 namespace {
@@ -263,6 +264,114 @@ TEST_F(CommWindow, ATypeChangeRepricesTheRowOfItsOwnTable) {
     EXPECT_EQ(g.Get_CellText(3, ccol::Amount), "330.00");
 }
 
+// Each showing is another patient: remarks typed for the last one are neither shown nor posted.
+TEST_F(CommWindow, TheRemarksOfThePreviousPatientAreNotCarriedToTheNext) {
+    open("2612015", "MED");
+    w().txtRemarks->setText("ward O'Neil");
+    w().cmdExit->click();
+    open("2612040B", "ER", "O", "D205");
+    EXPECT_EQ(w().txtRemarks->text(), "");
+    w().cmdPrint->click();
+    const QString slip = w().chargeSlipNo();
+    ASSERT_GT(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = ?1", {slip}), 0);
+    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = ?1 AND Remarks IS NOT NULL", {slip}), 0);
+
+    // Sent for payment, the next patient's assessment lines carry no earlier remarks either.
+    open("2612015", "MED");
+    w().txtRemarks->setText("ward O'Neil");
+    w().cmdExit->click();
+    open("2612012", "OB");
+    EXPECT_EQ(w().txtRemarks->text(), "");
+    platform.dialogs().answer(MsgResult::Yes);
+    w().cmdForPayment->click();
+    const QString assessment = w().chargeSlipNo();
+    ASSERT_GT(support::rowCount(conn, "Billing.tbCashAssessment", "RefNum = ?1", {assessment}), 0);
+    EXPECT_EQ(support::rowCount(conn, "Billing.tbCashAssessment", "RefNum = ?1 AND coalesce(Remarks, '') <> ''",
+                                {assessment}),
+              0);
+}
+
+// The slip printed after a send for payment shows where the patient lies: an in-patient's room, an
+// out-patient's "OPD".
+TEST_F(CommWindow, TheSlipOfASendForPaymentShowsThePatientsRoom) {
+    struct Case {
+        const char* id;
+        const char* department;
+        const char* type;
+        const char* room;
+    } cases[] = {{"2612012", "OB", "I", "Room: OB205"}, {"2612040B", "ER", "O", "Room: OPD"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        engine->opened.clear();
+        open(c.id, c.department, c.type, "D204");
+        platform.dialogs().answer(MsgResult::Yes);
+        w().cmdForPayment->click();
+        ASSERT_EQ(reportsOpened(), QStringList{"LabChargeslip_NewFormat.rpt"});
+        const QString page = engine->opened[0]->renderedText(1);
+        EXPECT_TRUE(page.contains(c.room)) << page.toStdString();
+    }
+}
+
+// A click on the table's frame takes the cursor out of the Amount column to the Code; elsewhere it
+// stays where it is.
+TEST_F(CommWindow, AClickOnTheTablesFrameLeavesTheAmountColumn) {
+    open("2612015", "MED");
+    platform::EntryGrid& g = *w().grdInput;
+    auto click = [&] {
+        const QPoint at(4, 4);
+        QMouseEvent press(QEvent::MouseButtonPress, at, w().fraTable->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, w().fraTable->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w().fraTable, &press);
+        QCoreApplication::sendEvent(w().fraTable, &release);
+    };
+    g.setRow(2);
+    g.setCol(ccol::Amount);
+    click();
+    EXPECT_EQ(g.Col(), ccol::Code);
+    EXPECT_EQ(g.Row(), 2);
+    g.setCol(ccol::Type);
+    click();
+    EXPECT_EQ(g.Col(), ccol::Type);
+}
+
+// The requested table's check before a save: every data row needs a numeric code, then a numeric
+// amount; the first that has not is made current and the user is told. The empty entry row is not
+// checked.
+TEST_F(CommWindow, TheExamCodeCheckOfTheRequestedTable) {
+    struct Case {
+        const char* what;
+        int row, col;
+        const char* text;
+        bool passes;
+        int currentRow;
+    } cases[] = {
+        {"the request as loaded, with its empty entry row", 0, 0, "", true, 0},
+        {"a code that is no number", 2, ccol::Code, "12A", false, 2},
+        {"an empty code", 3, ccol::Code, "", false, 3},
+        {"an amount that is no number", 3, ccol::Amount, "abc", false, 3},
+        {"an empty amount", 1, ccol::Amount, "", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open("2612015", "MED");
+        platform::EntryGrid& g = *w().grdInput;
+        ASSERT_EQ(g.Rows(), 5);
+        if (c.row > 0) g.setCellText(c.row, c.col, QString::fromLatin1(c.text));
+        platform.dialogs().clearMessages();
+        EXPECT_EQ(w().ValidateExamCodes(), c.passes);
+        if (c.passes) {
+            EXPECT_TRUE(platform.dialogs().messages().empty());
+            continue;
+        }
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Please fill-in valid Exam Codes.");
+        EXPECT_EQ(platform.dialogs().lastMessage().title, "Invalid Exam Code");
+        EXPECT_EQ(g.Row(), c.currentRow);
+        EXPECT_EQ(g.Col(), ccol::Code);
+    }
+}
+
 TEST_F(CommWindow, TheMarkUpBoxesAndTheTotal) {
     open("2612015", "MED");
     const QString before = w().lblBatchTotal->text();
@@ -308,6 +417,100 @@ TEST_F(CommAddedRows, TheStatDefaultFollowsTheClockNotTheExamAddedBefore) {
     const int r = rowOf("3001");
     ASSERT_GT(r, 0);
     EXPECT_NE(g.Get_CellText(r, ccol::Type), "STAT");
+}
+
+// An exam added to an emergency-room request is priced at the emergency room's rate, and charged.
+TEST_F(CommAddedRows, AnExamAddedToAnEmergencyRoomRequestIsPricedAndCharged) {
+    open("2612040B", "ER", "O", "D205");
+    ASSERT_EQ(w().lblRequestEntry[4]->text(), "ER");
+    w().cmdAdd->click();
+    add("1002");
+    platform::EntryGrid& g = *w().grdNewInput;
+    const int r = rowOf("1002");
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(g.Get_CellText(r, ccol::ItemPrice), "225.00");  // RateI of 180.00
+    const QString amount = g.Get_CellText(r, ccol::Amount);
+    ASSERT_FALSE(amount.isEmpty());
+    EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().lastMessage().prompt.toStdString();
+    w().cmdPrint->click();
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Your request/s have been successfully saved!");
+    platform::Recordset rs = conn->queryNative("SELECT Amount FROM Billing.tbBillOPDailyOut WHERE RefNum = ?1 AND "
+                                               "ItemID = '1002' AND IDNum = '2612040B'",
+                                               {w().chargeSlipNo()});
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(platform::Money::fromVariant(rs.value(0)), lab::MarkUpEngine::cellNumber(amount));
+}
+
+// A row left without a price stops "Charge && Print" before a number is taken: nothing is written,
+// the user reads which exam, and the ward's rows stay pending.
+TEST_F(CommAddedRows, ARowWithoutAPriceIsRefusedBeforeANumberIsTaken) {
+    open("2612015", "MED");
+    w().cmdAdd->click();
+    add("3001");
+    const int r = rowOf("3001");
+    ASSERT_GT(r, 0);
+    w().grdNewInput->setCellText(r, ccol::Amount, QString());  // as a price that could not be read leaves it
+    const int slips = counter("RC01");
+    const int masters = support::rowCount(conn, "Laboratory.tbLabMaster");
+    w().cmdPrint->click();
+    EXPECT_EQ(counter("RC01"), slips);
+    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster"), masters);
+    EXPECT_EQ(nurse("RQ2612-0101", "1001"), "-//-");
+    EXPECT_EQ(platform.dialogs().lastMessage().title, "Incomplete Row");
+    EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith("The exam 3001 ")) << platform.dialogs().lastMessage().prompt.toStdString();
+    EXPECT_FALSE(platform.dialogs().shown("successfully saved"));
+    EXPECT_TRUE(reportsOpened().isEmpty());
+}
+
+// The quantity typed for an added exam: a fraction, zero or less is corrected with its message; more
+// than the exam allows (any quantity when it allows none) with "Invalid Quantity Entry", the cursor
+// then in "Specimen"; an allowed one is priced and the cursor stays.
+TEST_F(CommAddedRows, TheQuantityOfAnAddedExam) {
+    struct Case {
+        int maxQty;
+        const char* typed;
+        const char* title;  // empty: no message
+        const char* quantity;
+        int col;
+    } cases[] = {
+        {3, "2", "", "2", ccol::Qty},
+        {3, "2.5", "", "1", ccol::Specimen},
+        {3, "0", "", "1", ccol::Specimen},
+        {3, "-3", "", "1", ccol::Specimen},
+        {3, "5", "Invalid Quantity Entry", "1", ccol::Specimen},
+        {0, "1", "Invalid Quantity Entry", "1", ccol::Specimen},
+        {0, "2", "Invalid Quantity Entry", "1", ccol::Specimen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.maxQty) + " / " + c.typed);
+        conn->execNative("UPDATE Build_File.tbCoLabExam SET MaxQty = ?1, OpenQuantity = 1 WHERE LabExamID = '3001'",
+                         {c.maxQty});
+        open("2612015", "MED");
+        w().cmdAdd->click();
+        add("3001");
+        platform::EntryGrid& g = *w().grdNewInput;
+        const int r = rowOf("3001");
+        ASSERT_GT(r, 0);
+        const platform::Money price = lab::MarkUpEngine::cellNumber(g.Get_CellText(r, ccol::Price));
+        platform.dialogs().clearMessages();
+        g.setRow(r);
+        g.setCol(ccol::Qty);
+        g.setCellText(r, ccol::Qty, QString::fromLatin1(c.typed));
+        int enter = 13;
+        w().grdNewInput_KeyPress(enter);
+        const QString quantity = QString::fromLatin1(c.quantity);
+        EXPECT_EQ(g.Get_CellText(r, ccol::Qty), quantity);
+        EXPECT_EQ(lab::MarkUpEngine::cellNumber(g.Get_CellText(r, ccol::Amount)), price * quantity.toLongLong());
+        EXPECT_EQ(g.Col(), c.col);
+        if (QString::fromLatin1(c.title).isEmpty() && c.col == ccol::Qty) {
+            EXPECT_TRUE(platform.dialogs().messages().empty());
+        } else if (QString::fromLatin1(c.title).isEmpty()) {
+            EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Invalid quantity value!");
+        } else {
+            EXPECT_EQ(platform.dialogs().lastMessage().title, c.title);
+            EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith("Quantity entered exceeded maximum value!"));
+        }
+    }
 }
 
 TEST_F(CommAddedRows, ClosingTheSpecimenListKeepsPriceTimesQuantity) {

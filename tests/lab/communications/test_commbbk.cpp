@@ -9,6 +9,8 @@
 #include "tests/lab/communications/comm_fixture.h"
 #include "tests/support/print_keeping.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -211,6 +213,53 @@ TEST_F(CommBBKTest, AClosedBillIsRefused) {
     EXPECT_TRUE(platform.dialogs().messages().size() >= 2);
     EXPECT_EQ(platform.dialogs().messages()[platform.dialogs().messages().size() - 2].title, "Closed Bill");
     EXPECT_EQ(counter(), slips);
+}
+
+// A request whose admission is not found has no patient to charge: the user is told, no number is
+// taken, nothing is written or printed and the ward's request stays pending.
+TEST_F(CommBBKTest, AnAdmissionThatIsNotFoundIsNotCharged) {
+    conn->execNative("INSERT INTO Station.tbNurseCommunicationFile (IDNum, HospNum, RequestNum, RevenueID, ItemID, Quantity, "
+                     "Amount, Stat, SpecimenID, PatientType, StationID, RoomID, DoctorID, RequestDate) VALUES "
+                     "('245777', '0010099', 'RQ2612-0198', 'BBK', '5003', 1, 380, 'N', '01', 'I', 'MED', 'MED101', 'D201', "
+                     "datetime('now', 'localtime'))");
+    const int slips = counter();
+    const QVector<int> before = tables();
+    open("245777", [&] {
+        ASSERT_GE(rowOf("5003"), 1);
+        EXPECT_EQ(w().lblHospNo->text(), "");
+        issue(rowOf("5003"), "1");
+        platform.dialogs().answer({MsgResult::OK, MsgResult::No});  // the message, then stay
+        w().cmdSave_Click();
+        const auto& m = platform.dialogs().messages();
+        ASSERT_GE(m.size(), 2u);
+        EXPECT_EQ(m[m.size() - 2].title, "Patient Not Found");
+        EXPECT_TRUE(m[m.size() - 2].prompt.contains("245777"));
+        EXPECT_TRUE(w().isVisible());
+        platform.dialogs().answer(MsgResult::Yes);
+    });
+    EXPECT_EQ(counter(), slips);
+    EXPECT_EQ(tables(), before);
+    EXPECT_EQ(texts("SELECT coalesce(RecordStatus, '-') FROM Station.tbNurseCommunicationFile WHERE RequestNum = "
+                    "'RQ2612-0198'"),
+              QStringList{"-"});
+    EXPECT_TRUE(support::loggedCalls(conn, "lab_appendlabmaster").empty());
+    EXPECT_TRUE(engine->opened.empty());
+    for (const auto& m : platform.dialogs().messages()) EXPECT_NE(m.prompt, "Your request/s have been successfully saved!");
+}
+
+// The window opens with the keyboard in the first row's Issued cell: a quantity typed at once goes
+// there, not into the Dialysis list.
+TEST_F(CommBBKTest, TheKeyboardStartsInTheFirstIssuedCell) {
+    open("2612009", [&] {
+        QApplication::processEvents();  // the window's activation
+        EXPECT_EQ(g().Row(), 1);
+        EXPECT_EQ(g().Col(), frmCommBBK::ColIssued);
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : w().focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(focus == g().widget() || g().widget()->isAncestorOf(focus)) << focus->objectName().toStdString();
+        EXPECT_NE(focus, w().cboDialysis);
+        platform.dialogs().answer(MsgResult::Yes);
+    });
 }
 
 // The posting's arguments through the command log: a profile whose blood typing keeps its own
