@@ -1,0 +1,57 @@
+// Every window of the program, opened on the demo hospital at 1280x900 as a user first meets it
+// (with rows in it where it has a list), shows what it holds whole: each shown column of a list or
+// grid is as wide as its heading and its values and lies inside the list's view, each label and box
+// holds its text, each button and tab is on the screen and uncovered, and the window lies inside the
+// screen. A window added to the registry later is held to the same.
+#include "app/windows.h"
+#include "lab/shell/frmLABMain.h"
+#include "lab/shell/modShell.h"
+#include "tests/app/whole_windows.h"
+#include "tests/lab/charging/entry_fixture.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace {
+
+// The test program's screen is the one the windows are checked on, set before the application
+// starts (the offscreen platform takes it from its configuration file).
+const bool kScreenSet = [] {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" LAB_SOURCE_DIR "/tests/app/screen_1280x900.json");
+    return true;
+}();
+
+class WholeWindows : public requeststest::EntryTest {
+protected:
+    void SetUp() override {
+        EntryTest::SetUp();
+        app::registerLaboratoryWindows();
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+        shell::clearWindowRegistry();
+        shell::clearActionRegistry();
+        EntryTest::TearDown();
+    }
+};
+
+TEST_F(WholeWindows, TheTestScreenIsTheLaboratorysScreen) {
+    ASSERT_TRUE(kScreenSet);
+    EXPECT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1280, 900));
+}
+
+TEST_F(WholeWindows, EveryRegisteredWindowShowsWhatItHoldsWholeOnTheScreen) {
+    wholewindows::Inspector inspector;
+    platform.dialogs().onAnyOtherModal([&](QWidget* w) { inspector.inspect(w); });
+    for (const QString& name : shell::registeredWindows()) {
+        QWidget* window = shell::windowInstance(name);
+        ASSERT_NE(window, nullptr) << name.toStdString();
+        modGlobal::RunTrapped([&] { platform::showModal(window); });
+        for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+    }
+    EXPECT_TRUE(inspector.faults().isEmpty()) << inspector.faults().join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
