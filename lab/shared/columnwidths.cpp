@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
@@ -92,6 +93,35 @@ void keepOnScreen(QWidget* window) {
     if (to != frame.topLeft()) window->move(to);
 }
 
+// The width a label's text takes as the label draws it (a buddy's mnemonic drawn underlined).
+int textWidth(const QLabel* label) {
+    QString text = label->text();
+    if (label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) return 0;
+    if (label->buddy()) text.replace(QLatin1String("&&"), QStringLiteral("\x1")).remove(QLatin1Char('&'));
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+    return widest;
+}
+
+// A label placed by position whose text is wider than it grows to the text: to the left when its
+// text is aligned right and there is room, else to the right with what lies beyond it.
+void keepLabelsWhole(QWidget* window) {
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->wordWrap() || label->isHidden() || managedByLayout(label) || label->window() != window) continue;
+        int room = label->contentsRect().width() - 2 * label->margin();
+        if (label->indent() > 0) room -= label->indent();
+        else if (label->indent() < 0 && label->frameWidth() > 0) room -= label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+        const int by = textWidth(label) - room;
+        if (by <= 0) continue;
+        if ((label->alignment() & Qt::AlignRight) && label->x() >= by) {
+            label->setGeometry(label->x() - by, label->y(), label->width() + by, label->height());
+        } else {
+            growWidth(label, by);
+        }
+    }
+}
+
 void keepListWhole(QAbstractItemView* list) {
     if (auto* table = qobject_cast<QTableView*>(list)) KeepColumnsWhole(table);
     else if (auto* tree = qobject_cast<QTreeView*>(list)) KeepColumnsWhole(tree);
@@ -142,7 +172,14 @@ public:
         if (!w) return false;
         if (w->isWindow()) {
             const Qt::WindowType kind = w->windowType();
-            if ((kind == Qt::Window || kind == Qt::Dialog) && w->isVisible()) keepOnScreen(w);
+            if ((kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Tool) && w->isVisible()) {
+                // Once the window has filled its labels on showing.
+                if (type == QEvent::Show)
+                    QMetaObject::invokeMethod(
+                        w, [guard = QPointer<QWidget>(w)] { if (guard && guard->isVisible()) keepLabelsWhole(guard); },
+                        Qt::QueuedConnection);
+                keepOnScreen(w);
+            }
         }
         if (type == QEvent::Show) {
             auto* list = qobject_cast<QAbstractItemView*>(w);

@@ -55,3 +55,20 @@ TEST_F(WholeWindows, EveryRegisteredWindowShowsWhatItHoldsWholeOnTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lists and report launchers of the main window: every window they show on the way, each as it
+// first comes up.
+TEST_F(WholeWindows, EveryWindowTheMainWindowsActionsShowIsWholeOnTheScreen) {
+    wholewindows::Inspector inspector;
+    platform.dialogs().onAnyOtherModal([&](QWidget* w) { inspector.inspect(w); });
+    for (const QString& name : shell::registeredActions()) {
+        modGlobal::RunTrapped([&] { shell::runAction(name); });
+        for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+    }
+    EXPECT_GT(inspector.inspected().size(), 10);
+    EXPECT_TRUE(inspector.faults().isEmpty()) << inspector.faults().join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace

@@ -189,7 +189,8 @@ void Inspector::inspect(QWidget* window) {
             }
             const QRect columnInWindow = inWindow(window, view->viewport(), QRect(x, 0, width, 1));
             // Only a window as wide as the screen leaves columns to the list's scroll bar.
-            const bool canGrow = window->frameGeometry().width() < screen.width();
+            // Only a list that the screen leaves no room to grow to its columns may scroll to them.
+            const bool canGrow = window->frameGeometry().width() + header->length() - viewportWidth <= screen.width();
             bool anyText = !heading.isEmpty();
             for (int r = 0; !anyText && r < std::min(view->model()->rowCount(), 500); ++r)
                 anyText = !view->model()->index(r, c).data().toString().isEmpty();
