@@ -4,6 +4,7 @@
 // holds its text, each button and tab is on the screen and uncovered, and the window lies inside the
 // screen. A window added to the registry later is held to the same.
 #include "app/windows.h"
+#include "lab/corrections/ChargeSlipPanel.h"
 #include "lab/shell/frmLABMain.h"
 #include "lab/shell/modShell.h"
 #include "tests/app/whole_windows.h"
@@ -42,15 +43,37 @@ TEST_F(WholeWindows, TheTestScreenIsTheLaboratorysScreen) {
     EXPECT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1280, 900));
 }
 
+// What a user does first in a window that opens empty, so that its lists show rows: a window on the
+// charge-slip panel loads the first demo slip it accepts.
+bool loadADemoSlip(QWidget* window, localdb::LocalConnection& conn) {
+    auto* panel = window->findChild<lab::corrections::ChargeSlipPanel*>();
+    if (!panel) return false;
+    platform::Recordset slips = conn.queryNative(QStringLiteral(
+        "SELECT RefNum FROM Laboratory.tbLabMaster GROUP BY RefNum HAVING count(*) >= 2 ORDER BY RefNum LIMIT 40"));
+    for (slips.moveFirst(); !slips.eof() && panel->DataRows() == 0; slips.moveNext()) {
+        panel->txtCSNum->setText(slips.text(0));
+        modGlobal::RunTrapped([&] { panel->SearchAndLoad(); });
+    }
+    return panel->DataRows() > 0;
+}
+
 TEST_F(WholeWindows, EveryRegisteredWindowShowsWhatItHoldsWholeOnTheScreen) {
     wholewindows::Inspector inspector;
-    platform.dialogs().onAnyOtherModal([&](QWidget* w) { inspector.inspect(w); });
+    QStringList withSlip;
+    platform.dialogs().onAnyOtherModal([&](QWidget* w) {
+        inspector.inspect(w);
+        if (loadADemoSlip(w, *conn)) {
+            withSlip << QString::fromLatin1(w->metaObject()->className());
+            inspector.inspect(w);
+        }
+    });
     for (const QString& name : shell::registeredWindows()) {
         QWidget* window = shell::windowInstance(name);
         ASSERT_NE(window, nullptr) << name.toStdString();
         modGlobal::RunTrapped([&] { platform::showModal(window); });
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
     }
+    EXPECT_GE(withSlip.size(), 2) << withSlip.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(inspector.faults().isEmpty()) << inspector.faults().join(QLatin1Char('\n')).toStdString();
 }
 
