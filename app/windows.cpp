@@ -19,6 +19,7 @@
 #include "lab/patients/frmAddWalkIn.h"
 #include "lab/patients/frmClearPatient.h"
 #include "lab/reportlaunchers/LauncherTable.h"
+#include "lab/shared/columnwidths.h"
 #include "lab/reportlaunchers/frmAntiBiogram.h"
 #include "lab/patients/frmInPatientCensus.h"
 #include "lab/patients/frmPatientInfo.h"
@@ -66,6 +67,8 @@ namespace app {
 void registerLaboratoryWindows() {
     // The entry windows' exam grid is the Qt one.
     qtui::QtEntryGrid::install();
+    // Every list and grid shows its headings and values whole, and every window stays on the screen.
+    modGlobal::KeepListsWhole();
     shell::registerWindow<lab::frmBuildInstrumentValues>();
     shell::registerWindow<lab::frmBuildLabExams>();
     shell::registerWindow<lab::frmBuildLabForms>();

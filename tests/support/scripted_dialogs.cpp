@@ -94,9 +94,9 @@ int ScriptedDialogs::showModal(QWidget* window) {
     m_modal << className;
 
     const auto it = m_handlers.find(className);
-    if (it == m_handlers.end()) return 0;
+    if (it == m_handlers.end() && !m_otherHandler) return 0;
     // Copy: the handler may register or clear handlers while it runs.
-    const ModalHandler handler = it->second;
+    const ModalHandler handler = it != m_handlers.end() ? it->second : m_otherHandler;
 
     QPointer<QWidget> guard(window);
     auto* dialog = qobject_cast<QDialog*>(window);

@@ -72,6 +72,8 @@ public:
     // modal windows), and a window the handler left open is then closed, as a user would.
     void onModal(const QString& className, ModalHandler handler);
     void clearModalHandler(const QString& className);
+    // Drives every modal showing of a class that has no handler of its own (none: only recorded).
+    void onAnyOtherModal(ModalHandler handler) { m_otherHandler = std::move(handler); }
     // Class names of every window shown modally, in order (with or without a handler).
     const QStringList& modalWindows() const { return m_modal; }
     int modalCount(const QString& className) const { return int(m_modal.count(className)); }
@@ -100,6 +102,7 @@ private:
     std::deque<platform::MsgResult> m_answers;
     std::vector<RecordedMessage> m_messages;
     std::map<QString, ModalHandler> m_handlers;
+    ModalHandler m_otherHandler;
     QStringList m_modal;
     std::deque<QString> m_openFiles;
     std::deque<QString> m_saveFiles;

@@ -63,6 +63,7 @@ frmBuildLabExams::frmBuildLabExams(QWidget* parent) : BuildFileWindow(parent) {
     fraProperties = new QGroupBox(QStringLiteral("Properties"), this);
     fraProperties->setObjectName(QStringLiteral("fraProperties"));
     auto* g = new QGridLayout(fraProperties);
+    g->setVerticalSpacing(3);  // the properties' rows fit a 900-pixel screen with the buttons below
     int r = 0;
     auto row = [&](const QString& label, QWidget* a, QWidget* b = nullptr) {
         g->addWidget(new QLabel(label, fraProperties), r, 0);
@@ -116,6 +117,7 @@ frmBuildLabExams::frmBuildLabExams(QWidget* parent) : BuildFileWindow(parent) {
 
     auto* cls = new QGroupBox(QStringLiteral("Classification"), fraProperties);
     auto* cl = new QVBoxLayout(cls);
+    cl->setSpacing(2);
     const QStringList classCaptions = {QStringLiteral("Charging"), QStringLiteral("Result Entry"),
                                        QStringLiteral("Lab Charging Only")};
     for (int i = 0; i < 3; ++i) {
@@ -126,6 +128,7 @@ frmBuildLabExams::frmBuildLabExams(QWidget* parent) : BuildFileWindow(parent) {
     }
     auto* form = new QGroupBox(QStringLiteral("EXAM TYPE"), fraProperties);
     auto* fol = new QVBoxLayout(form);
+    fol->setSpacing(2);
     const QStringList formCaptions = {QStringLiteral("Result Entry Profile"), QStringLiteral("Executive Package"),
                                       QStringLiteral("Charging Profile"), QStringLiteral("Single Exam")};
     for (int i = 0; i < 4; ++i) {

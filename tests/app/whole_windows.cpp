@@ -1,0 +1,208 @@
+#include "tests/app/whole_windows.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QTabBar>
+#include <QTableView>
+#include <QTextDocument>
+#include <QTreeView>
+
+namespace wholewindows {
+
+namespace {
+
+// A widget's path in its window, by object names where it has them.
+QString pathOf(QWidget* window, QWidget* w) {
+    QStringList parts;
+    for (QWidget* p = w; p && p != window; p = p->parentWidget())
+        if (!p->objectName().isEmpty() && !p->objectName().startsWith(QLatin1String("qt_"))) parts.prepend(p->objectName());
+    if (parts.isEmpty()) parts << QString::fromLatin1(w->metaObject()->className());
+    return parts.join(QLatin1Char('.'));
+}
+
+// The part of `w` (in the window's co-ordinates) that its parents leave visible.
+QRect visibleInWindow(QWidget* window, QWidget* w) {
+    QRect seen(w->mapTo(window, QPoint(0, 0)), w->size());
+    for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        seen &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+    return seen & window->rect();
+}
+
+QRect inWindow(QWidget* window, QWidget* w, const QRect& r) { return r.translated(w->mapTo(window, QPoint(0, 0))); }
+
+bool shown(QWidget* window, QWidget* w) { return w->isVisible() && !visibleInWindow(window, w).isEmpty(); }
+
+// Inside the parts of Qt's own composite widgets (a table's corner button, a tab bar's arrows).
+bool partOfAComposite(QWidget* window, QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<QAbstractItemView*>(p) || qobject_cast<QTabBar*>(p) || qobject_cast<QComboBox*>(p)) return true;
+    return false;
+}
+
+QString plainText(const QLabel* label) {
+    if (label->textFormat() == Qt::PlainText ||
+        (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text())))
+        // A label with a buddy shows its mnemonic underlined rather than as "&".
+        return label->buddy() ? QString(label->text()).replace(QLatin1String("&&"), QStringLiteral("\x1"))
+                                    .remove(QLatin1Char('&')).replace(QLatin1Char('\x1'), QLatin1Char('&'))
+                              : label->text();
+    QTextDocument doc;
+    doc.setHtml(label->text());
+    return doc.toPlainText();
+}
+
+int widestLine(const QFontMetrics& fm, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+QString shortened(const QString& text) { return text.size() > 40 ? text.left(37) + QStringLiteral("...") : text; }
+
+}  // namespace
+
+void Inspector::fault(QWidget* window, QWidget* w, const QString& what) {
+    m_faults << QStringLiteral("%1 %2: %3").arg(QString::fromLatin1(window->metaObject()->className()), pathOf(window, w), what);
+}
+
+void Inspector::inspect(QWidget* window) {
+    m_inspected << QString::fromLatin1(window->metaObject()->className());
+    QApplication::processEvents();  // the layout and the header sizes of what was just filled
+    const QRect screen = window->screen() ? window->screen()->geometry() : QRect(0, 0, 1280, 900);
+    if (!screen.contains(window->frameGeometry()))
+        fault(window, window, QStringLiteral("the window (%1,%2 %3x%4) lies outside the screen")
+                                  .arg(window->frameGeometry().x()).arg(window->frameGeometry().y())
+                                  .arg(window->frameGeometry().width()).arg(window->frameGeometry().height()));
+
+    // The scroll bars shown, which nothing may cover.
+    QVector<QPair<QScrollBar*, QRect>> scrollBars;
+    for (QScrollBar* bar : window->findChildren<QScrollBar*>())
+        if (shown(window, bar)) scrollBars.append({bar, visibleInWindow(window, bar)});
+
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (!shown(window, button) || partOfAComposite(window, button)) continue;
+        const QRect whole(button->mapTo(window, QPoint(0, 0)), button->size());
+        if (visibleInWindow(window, button) != whole || !screen.contains(whole.translated(window->geometry().topLeft())))
+            fault(window, button, QStringLiteral("the button \"%1\" is not wholly on the screen").arg(button->text()));
+        for (const auto& [bar, area] : scrollBars)
+            if (!bar->isAncestorOf(button) && area.intersects(whole))
+                fault(window, button, QStringLiteral("the button \"%1\" lies on the scroll bar of %2").arg(button->text(), pathOf(window, bar)));
+    }
+
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!shown(window, label) || label->wordWrap() || partOfAComposite(window, label)) continue;
+        const QString text = plainText(label);
+        if (text.trimmed().isEmpty()) continue;
+        const QFontMetrics fm = label->fontMetrics();
+        int room = label->contentsRect().width() - 2 * label->margin();
+        if (label->indent() > 0) room -= label->indent();
+        else if (label->indent() < 0 && label->frameWidth() > 0) room -= fm.horizontalAdvance(QLatin1Char('x')) / 2;
+        const int need = widestLine(fm, text);
+        if (need > room) {
+            fault(window, label, QStringLiteral("the label \"%1\" needs %2 px, has %3").arg(shortened(text)).arg(need).arg(room));
+            continue;
+        }
+        const QRect textRect = QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                                   QSize(need, std::min(fm.height(), label->contentsRect().height())),
+                                                   label->contentsRect());
+        const QRect r = inWindow(window, label, textRect);
+        const QRect seen = visibleInWindow(window, label);
+        if (r.left() < seen.left() || r.right() > seen.right() || !seen.contains(QPoint(r.left(), r.center().y())))
+            fault(window, label, QStringLiteral("the label \"%1\" lies partly outside what its window shows").arg(shortened(text)));
+    }
+
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+        if (!shown(window, box) || box->echoMode() != QLineEdit::Normal || box->text().isEmpty()) continue;
+        if (qobject_cast<QComboBox*>(box->parentWidget())) continue;  // the combo box's own check
+        if (partOfAComposite(window, box)) continue;
+        QStyleOptionFrame opt;
+        opt.initFrom(box);
+        opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
+        const QMargins m = box->textMargins();
+        const int room = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box).width() - m.left() - m.right() - 4;
+        const int need = box->fontMetrics().horizontalAdvance(box->text());
+        if (need > room)
+            fault(window, box, QStringLiteral("the box's \"%1\" needs %2 px, has %3").arg(shortened(box->text())).arg(need).arg(room));
+        else if (visibleInWindow(window, box).width() < box->width())
+            fault(window, box, QStringLiteral("the box \"%1\" lies partly outside what its window shows").arg(shortened(box->text())));
+    }
+
+    for (QComboBox* combo : window->findChildren<QComboBox*>()) {
+        if (!shown(window, combo) || combo->currentText().isEmpty() || partOfAComposite(window, combo)) continue;
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.editable = combo->isEditable();
+        const int room = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo).width() - 4;
+        const int need = combo->fontMetrics().horizontalAdvance(combo->currentText());
+        if (need > room)
+            fault(window, combo, QStringLiteral("the box's \"%1\" needs %2 px, has %3").arg(shortened(combo->currentText())).arg(need).arg(room));
+    }
+
+    for (QTabBar* tabs : window->findChildren<QTabBar*>()) {
+        if (!shown(window, tabs)) continue;
+        const QRect seen = visibleInWindow(window, tabs);
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabVisible(i)) continue;
+            const QRect r = inWindow(window, tabs, tabs->tabRect(i));
+            if (!seen.contains(r) || tabs->tabRect(i).right() >= tabs->width())
+                fault(window, tabs, QStringLiteral("the tab \"%1\" is not wholly shown").arg(tabs->tabText(i)));
+        }
+    }
+
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        if (!shown(window, view) || !view->model() || partOfAComposite(window, view)) continue;
+        QHeaderView* header = nullptr;
+        if (auto* table = qobject_cast<QTableView*>(view)) header = table->horizontalHeader();
+        else if (auto* tree = qobject_cast<QTreeView*>(view)) header = tree->header();
+        if (!header) continue;
+        const QRect seenView = visibleInWindow(window, view);
+        const int viewportWidth = view->viewport()->width();
+        const QRect viewportSeen = visibleInWindow(window, view->viewport());
+        int x = 0;  // where the column begins in an unscrolled view
+        for (int v = 0; v < header->count(); ++v) {
+            const int c = header->logicalIndex(v);
+            if (header->isSectionHidden(c) || header->sectionSize(c) == 0) continue;
+            const int width = header->sectionSize(c);
+            const QString heading = view->model()->headerData(c, Qt::Horizontal).toString();
+            const QString name = QStringLiteral("column %1 \"%2\"").arg(c).arg(heading);
+            if (header->isVisible() && !heading.isEmpty() && header->sectionSizeHint(c) > width)
+                fault(window, view, QStringLiteral("%1: the heading needs %2 px, has %3").arg(name).arg(header->sectionSizeHint(c)).arg(width));
+            const int need = view->sizeHintForColumn(c);
+            if (need > width) {
+                // The value that is cut, for the message.
+                QString widest;
+                const int rows = std::min(view->model()->rowCount(), 500);
+                for (int r = 0; r < rows; ++r) {
+                    const QString t = view->model()->index(r, c).data().toString();
+                    if (view->fontMetrics().horizontalAdvance(t) > view->fontMetrics().horizontalAdvance(widest)) widest = t;
+                }
+                fault(window, view, QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(name, shortened(widest)).arg(need).arg(width));
+            }
+            const QRect columnInWindow = inWindow(window, view->viewport(), QRect(x, 0, width, 1));
+            // Only a window as wide as the screen leaves columns to the list's scroll bar.
+            // Only a list that the screen leaves no room to grow to its columns may scroll to them.
+            const bool canGrow = window->frameGeometry().width() + header->length() - viewportWidth <= screen.width();
+            bool anyText = !heading.isEmpty();
+            for (int r = 0; !anyText && r < std::min(view->model()->rowCount(), 500); ++r)
+                anyText = !view->model()->index(r, c).data().toString().isEmpty();
+            if (canGrow && (x + width > viewportWidth || columnInWindow.left() < viewportSeen.left() ||
+                            columnInWindow.right() > viewportSeen.right()))
+                if (anyText)
+                    fault(window, view, QStringLiteral("%1 lies outside the list's view (window %2 px wide, view %3)")
+                                            .arg(name).arg(window->frameGeometry().width()).arg(viewportWidth));
+            x += width;
+        }
+        Q_UNUSED(seenView);
+    }
+}
+
+}  // namespace wholewindows
