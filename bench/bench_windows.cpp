@@ -1,4 +1,5 @@
-// Opening the slowest windows on the demo hospital, as a user meets them the first time: the window
+// Opening the slowest windows on the demo hospital (the ward communication window, the result entry
+// hand-off and the result entry worklist), as a user meets them the first time: the window
 // is made, loaded for a patient or a request, shown and painted. Beside each, a bare window of the
 // same widgets (the same Qt classes, nested and placed alike, without data or queries), so that what
 // the window's own loading adds stays in view. A window should open in well under half a second.
@@ -7,6 +8,7 @@
 #include "backends/qtui/qt_entry_grid.h"
 #include "backends/reporting/ReportEngine.h"
 #include "lab/communications/frmCommunication.h"
+#include "lab/results/frmRandomEntry.h"
 #include "lab/results/frmResultEntry.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
@@ -269,19 +271,34 @@ void releaseResultEntry() {
     lab::releaseWindow<lab::frmResultEntry>();
 }
 
+// The worklist that the menu's result entry (per exam) opens, loading its list as it shows.
+QWidget* openWorklist() {
+    lab::frmRandomEntry& w = lab::frmRandomEntry::instance();
+    w.setSectionID(QStringLiteral("HEMA"));
+    w.setMode(1);
+    w.setSectionHeading(QStringLiteral("HEMATOLOGY    "));
+    return &w;
+}
+void releaseWorklist() { lab::releaseWindow<lab::frmRandomEntry>(); }
+
 void BM_OpenCommunication(benchmark::State& state) { openEach(state, openCommunication, releaseCommunication); }
 void BM_BareCommunication(benchmark::State& state) { openBare(state, openCommunication, releaseCommunication); }
 void BM_OpenResultEntry(benchmark::State& state) { openEach(state, openResultEntry, releaseResultEntry); }
 void BM_BareResultEntry(benchmark::State& state) { openBare(state, openResultEntry, releaseResultEntry); }
+void BM_OpenWorklist(benchmark::State& state) { openEach(state, openWorklist, releaseWorklist); }
+void BM_BareWorklist(benchmark::State& state) { openBare(state, openWorklist, releaseWorklist); }
 
 // The first opening of each in the run, as a user who just signed in meets it: what the window makes
 // once for the run (caches, fonts, styles) counts here.
 BENCHMARK(BM_OpenCommunication)->Name("BM_OpenCommunication/first")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenResultEntry)->Name("BM_OpenResultEntry/first")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenWorklist)->Name("BM_OpenWorklist/first")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCommunication)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareCommunication)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenResultEntry)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareResultEntry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenWorklist)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareWorklist)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
