@@ -55,6 +55,31 @@ private:
     QEventLoop* m_loop;
 };
 
+// Whether the keyboard can be given to `w`: a shown window of the program that takes focus.
+bool takesKeyboard(const QWidget* w) {
+    return w && w->isWindow() && w->isVisible() && !w->isMinimized() &&
+           !w->testAttribute(Qt::WA_ShowWithoutActivating) && !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
+           w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip && w->windowType() != Qt::SplashScreen;
+}
+
+// After `closed` went away, the window beneath it gets the keyboard: the one that had it before
+// `closed` showed, else the innermost window still shown modally, else any shown window. A window
+// manager does this on its own; without one (a kiosk, a bare X server) the keyboard would stay
+// nowhere until a click. A window that took the keyboard meanwhile keeps it.
+void giveKeyboardBeneath(QWidget* beneath, const QWidget* closed) {
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != closed && active->isVisible()) return;
+    QWidget* next = takesKeyboard(beneath) ? beneath : nullptr;
+    if (!next && takesKeyboard(QApplication::activeModalWidget())) next = QApplication::activeModalWidget();
+    if (!next)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != closed && takesKeyboard(w)) {
+                next = w;
+                break;
+            }
+    if (next) next->activateWindow();
+}
+
 }  // namespace
 
 QMessageBox::StandardButtons standardButtons(MsgButtons buttons) {
@@ -138,6 +163,9 @@ int QtDialogs::showModal(QWidget* window) {
     if (!window->isVisible()) window->setWindowModality(Qt::ApplicationModal);
     if (dialog) dialog->setResult(0);
 
+    QPointer<QWidget> beneath = QApplication::activeWindow();
+    if (beneath == window) beneath = nullptr;
+
     QEventLoop loop;
     HideWatcher watcher(window, &loop);
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
@@ -145,8 +173,12 @@ int QtDialogs::showModal(QWidget* window) {
     // A window may close itself while it loads; then there is nothing to wait for.
     if (guard && guard->isVisible()) loop.exec(QEventLoop::DialogExec);
 
-    if (!guard) return 0;
+    if (!guard) {
+        giveKeyboardBeneath(beneath, nullptr);
+        return 0;
+    }
     window->removeEventFilter(&watcher);
+    if (!window->isVisible()) giveKeyboardBeneath(beneath, window);
     const int result = dialog ? dialog->result() : 0;
     if (!window->isVisible()) window->setWindowModality(previousModality);
     if (deleteOnClose) {

@@ -82,13 +82,19 @@ public:
         // A key that runs a menu item or a key of the window never arrives as a key press: the
         // shortcut check before it (ShortcutOverride) is where every key shows.
         case QEvent::ShortcutOverride:
-        case QEvent::KeyPress: m_owner->KeyActivity(); break;
+        case QEvent::KeyPress:
+            m_owner->m_inputThisTurn = true;
+            m_owner->KeyActivity();
+            break;
         case QEvent::KeyRelease:
             if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) m_owner->m_keyReleased = true;
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseMove:
-        case QEvent::Wheel: m_owner->UserActivity(); break;
+        case QEvent::Wheel:
+            m_owner->m_inputThisTurn = true;
+            m_owner->UserActivity();
+            break;
         default: break;
         }
         return false;
@@ -111,11 +117,7 @@ frmLABMain::frmLABMain() : QMainWindow(nullptr) {
     // The marquee and the flashing step together on one timer; each switch only says which of them move.
     tmrVisualStep = makeTimer(this, "tmrVisualStep", 100);
     const auto visualSwitch = [this] {
-        return std::make_unique<shell::VisualStepSwitch>([this] {
-            const bool any = tmrMarquee->isActive() || tmrButton->isActive() || tmrNoticeBtn->isActive();
-            if (!any) tmrVisualStep->stop();
-            else if (!tmrVisualStep->isActive()) tmrVisualStep->start();
-        });
+        return std::make_unique<shell::VisualStepSwitch>([this] { refreshVisualStep(); });
     };
     tmrMarquee = visualSwitch();
     tmrButton = visualSwitch();
@@ -348,10 +350,17 @@ void frmLABMain::showEvent(QShowEvent* event) {
         // (no window manager, another program in front), it runs here.
         ActivateIfDue();
     }
+    refreshVisualStep();
+}
+
+void frmLABMain::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    refreshVisualStep();
 }
 
 void frmLABMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) refreshVisualStep();
     if (event->type() != QEvent::ActivationChange || !mblnLoaded) return;
     if (isActiveWindow()) {
         // Back from another program: the program's active window has not changed.
@@ -718,12 +727,31 @@ void frmLABMain::ShowAnnouncement() {
         qDebug() << "announcement hidden:" << e.what();
         pctAnnouncements->hide();
     }
+    refreshVisualStep();
+}
+
+bool frmLABMain::anyPictureMoves() const {
+    if (!isVisible() || isMinimized()) return false;
+    if (tmrMarquee->isActive() && !pctAnnouncements->isHidden() && !lblAnnounce->isHidden()) return true;
+    if (tmrNoticeBtn->isActive() && !btnNotice->isHidden()) return true;
+    if (tmrButton->isActive())
+        for (const QPushButton* b :
+             {cmdCommunication, cmdHMOCommunication, cmdERCommunication, cmdCommPackage, cmdCashCommunication})
+            if (!b->isHidden()) return true;
+    return false;
+}
+
+void frmLABMain::refreshVisualStep() {
+    if (!tmrVisualStep) return;  // still being built
+    if (!anyPictureMoves()) tmrVisualStep->stop();
+    else if (!tmrVisualStep->isActive()) tmrVisualStep->start();
 }
 
 void frmLABMain::tmrVisualStep_Timer() {
     if (tmrMarquee->isActive()) tmrMarquee_Timer();
     if (tmrButton->isActive()) tmrButton_Timer();
     if (tmrNoticeBtn->isActive()) tmrNoticeBtn_Timer();
+    refreshVisualStep();
 }
 
 void frmLABMain::tmrMarquee_Timer() {
@@ -731,8 +759,20 @@ void frmLABMain::tmrMarquee_Timer() {
         const QString t = lblTmpAnnounce->text();
         const int len = int(t.size());
         int p = mintMarqueePos;
+        // The text stands whole once a turn (grown in, or come round): a turn that nobody gave input
+        // to ends there, with the marquee at rest, and the next start goes on from it.
+        const auto restsWhole = [this] {
+            const bool rest = !m_inputThisTurn;
+            m_inputThisTurn = false;
+            if (rest) tmrMarquee->stop();
+            return rest;
+        };
         if (!mblnMarqueeRotating) {
             lblAnnounce->setText(t.right(p));
+            if (p >= len && restsWhole()) {
+                mintMarqueePos = len;
+                return;
+            }
             if (p < len) {
                 p += 1;
             } else {
@@ -745,6 +785,10 @@ void frmLABMain::tmrMarquee_Timer() {
             if (p <= 0) {
                 mblnMarqueeRotating = false;
                 p = len;
+                if (restsWhole()) {
+                    mintMarqueePos = p;
+                    return;
+                }
             } else {
                 p -= 1;
             }

@@ -40,8 +40,9 @@ class SubMenuLabel;
 
 // The switch of one of the main window's 100 ms pictures: the marquee, the flashing of the request
 // buttons, the flashing of the notice button. The pictures step together on the window's one visual
-// tick, which runs while any switch is on; a switch turned on again keeps the tick's phase, so the
-// idle window wakes ten times a second whatever its polls switch.
+// tick, which runs only while a switch is on and its picture is on the screen (a shown button, the
+// band); a switch turned on again keeps the tick's phase. With nothing moving on the screen the
+// window wakes only for its polls.
 class VisualStepSwitch {
 public:
     explicit VisualStepSwitch(std::function<void()> changed) : m_changed(std::move(changed)) {}
@@ -124,7 +125,7 @@ public:
     std::unique_ptr<shell::VisualStepSwitch> tmrButton;     // flashing of the request buttons
     std::unique_ptr<shell::VisualStepSwitch> tmrNoticeBtn;  // flashing of the notice button
     // The one 100 ms timer of the pictures above: it steps each picture switched on.
-    QTimer* tmrVisualStep;
+    QTimer* tmrVisualStep = nullptr;
 
     // ---- request buttons and labels, in their order on the desk
     QPushButton* cmdCommunication;
@@ -317,6 +318,7 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -399,6 +401,13 @@ private:
     bool AskBuildFilesRight();
     qint64 m_lastActivityMark = -1;  // real-time mark of the last input that asked the server
     bool m_keyReleased = false;       // a key was let go since the last key that asked the server
+    // Input came since the marquee last showed its text whole: it goes round once more. A whole turn
+    // that nobody gave input to ends with the text standing whole and the marquee resting; a move
+    // over the desk starts it again.
+    bool m_inputThisTurn = false;
+    // Runs the visual tick while a picture that is switched on is on the screen, stops it otherwise.
+    void refreshVisualStep();
+    bool anyPictureMoves() const;
     class ActivityFilter;
     std::unique_ptr<ActivityFilter> m_activityFilter;
 };

@@ -259,6 +259,8 @@ void frmLABMain::runRequestPoll(const RequestPoll& poll) {
             if (waits) tmrButton->start();
             else tmrButton->stop();
         }
+        // The cash button shows without its own switch: the tick may have something to flash now.
+        refreshVisualStep();
         if (waits) AnnounceByAgent(poll.agentText);
         else if (mblnBonziLoaded && mobjBonzi) mobjBonzi->Hide();
         pollSucceeded(poll.name);
@@ -356,6 +358,7 @@ void frmLABMain::tmrNotice_Timer() {
             lblNotice->show();
             lblDischarge->show();
             lblTitle->hide();
+            refreshVisualStep();  // switched on before the button showed
             shown = true;
         } else {
             tmrNoticeBtn->stop();

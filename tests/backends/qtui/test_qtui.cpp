@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -156,6 +159,71 @@ TEST(QtDialogsModal, ADeleteOnCloseWindowStillGivesItsResult) {
     EXPECT_EQ(d.showModal(dialog), 4);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
+}
+
+// A window with a box to type into, as the program's windows have.
+struct TypingWindow {
+    explicit TypingWindow(QWidget* window) : window(window), box(new QLineEdit(window)) {
+        window->setWindowTitle(window->metaObject()->className());
+        if (auto* main = qobject_cast<QMainWindow*>(window)) main->setCentralWidget(box);
+        box->setFocus();
+    }
+    QWidget* window;
+    QLineEdit* box;
+};
+
+// Types a letter where the keyboard is now, as the window system would deliver it.
+QString typeWhereTheKeyboardIs(const QString& letter) {
+    QCoreApplication::processEvents();  // the window system's activation, as the event loop delivers it
+    QWidget* target = QApplication::focusWidget();
+    if (!target) return QStringLiteral("(no window has the keyboard)");
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, letter);
+    QApplication::sendEvent(target, &press);
+    auto* box = qobject_cast<QLineEdit*>(target);
+    return box ? box->window()->metaObject()->className() + QStringLiteral(": ") + box->text() : QString();
+}
+
+// Whenever a window shown over others closes (a report viewer's F9, a dialog's OK, the unlock), the
+// window beneath it gets the keyboard back: the next key goes there without a click, also where no
+// window manager hands the focus on.
+TEST(QtDialogsModal, TheWindowBeneathGetsTheKeyboardBackWhenAWindowOverItCloses) {
+    qtui::QtDialogs d;
+    frmPlainTest desk;
+    TypingWindow deskBox(&desk);
+    desk.show();
+    desk.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &desk);
+
+    // A viewer (a main window) over the desk, closed from its own key.
+    {
+        frmPlainTest viewer;
+        TypingWindow viewerBox(&viewer);
+        QTimer::singleShot(0, &viewer, [&] { viewer.close(); });
+        d.showModal(&viewer);
+    }
+    EXPECT_EQ(typeWhereTheKeyboardIs(QStringLiteral("a")), QStringLiteral("frmPlainTest: a"));
+
+    // A dialog over the desk, and a viewer over the dialog: each close gives the keyboard one window
+    // down.
+    {
+        frmOuterTest dialog;
+        TypingWindow dialogBox(&dialog);
+        QString afterViewer;
+        QTimer::singleShot(0, &dialog, [&] {
+            QCoreApplication::processEvents();  // the dialog's activation
+            typeWhereTheKeyboardIs(QStringLiteral("d"));
+            frmPlainTest viewer;
+            TypingWindow viewerBox(&viewer);
+            QTimer::singleShot(0, &viewer, [&] { viewer.close(); });
+            d.showModal(&viewer);
+            afterViewer = typeWhereTheKeyboardIs(QStringLiteral("b"));
+            dialog.done(1);
+        });
+        d.showModal(&dialog);
+        EXPECT_EQ(afterViewer, QStringLiteral("frmOuterTest: db"));
+    }
+    EXPECT_EQ(typeWhereTheKeyboardIs(QStringLiteral("c")), QStringLiteral("frmPlainTest: ac"));
 }
 
 // ---------------------------------------------------------------- registry

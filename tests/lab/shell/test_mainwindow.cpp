@@ -161,10 +161,12 @@ TEST_F(ShellTest, SayingOfTheDayAndAnnouncement) {
     EXPECT_TRUE(text.startsWith(QStringLiteral("Signed in as Teodoro S. Villaran.") + QString(50, ' ')));
     EXPECT_EQ(text.size(), 400);
 
-    // The marquee grows the text into the band, then rotates it one character per tick.
+    // The marquee grows the text into the band, then rotates it one character per tick (the user
+    // moves the mouse meanwhile: a turn without input ends at rest).
     w.mintMarqueePos = 0;
     w.mblnMarqueeRotating = false;
     for (int i = 0; i < 400; ++i) w.tmrMarquee_Timer();
+    moveOver(w.imgImage1);
     EXPECT_EQ(w.lblAnnounce->text(), text.right(399));
     w.tmrMarquee_Timer();
     EXPECT_TRUE(w.mblnMarqueeRotating);

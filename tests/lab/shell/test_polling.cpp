@@ -12,6 +12,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QHash>
+#include <QMap>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QSet>
@@ -537,6 +540,115 @@ TEST_F(PollingTest, AMinuteOfTheIdleWindowWakesItOnceATick) {
     w.tmrButton->stop();
     w.tmrNoticeBtn->stop();
     EXPECT_TRUE(fastTimers().isEmpty());
+}
+
+// The wake-ups of a minute of the window's timers, by timer: each running timer is delivered its
+// ticks in the order a clock would fire them, from a clock of the test's own (no real minute passes);
+// a timer that a tick starts or stops counts as it stands after that tick.
+QMap<QString, int> wakeUpsOfAMinute(QObject& window) {
+    QMap<QString, int> wakeUps;
+    QHash<QTimer*, qint64> due;
+    qint64 now = 0;
+    const auto collect = [&] {
+        for (QTimer* t : window.findChildren<QTimer*>()) {
+            if (!t->isActive()) due.remove(t);
+            else if (!due.contains(t)) due.insert(t, now + t->interval());
+        }
+    };
+    collect();
+    for (;;) {
+        QTimer* next = nullptr;
+        for (auto it = due.cbegin(); it != due.cend(); ++it)
+            if (!next || it.value() < due.value(next)) next = it.key();
+        if (!next || due.value(next) > 60000) break;
+        now = due.take(next);
+        QTimerEvent tick(next->timerId());
+        QCoreApplication::sendEvent(next, &tick);
+        ++wakeUps[next->objectName()];
+        QCoreApplication::sendPostedEvents();  // repaints; a real tick here would add a wake-up
+        collect();
+    }
+    return wakeUps;
+}
+
+QString describe(const QMap<QString, int>& wakeUps) {
+    QStringList parts;
+    for (auto it = wakeUps.cbegin(); it != wakeUps.cend(); ++it) parts << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    return parts.join(QStringLiteral(", "));
+}
+
+// The logged-in window left alone: the marquee grows its text in, stands still with the text whole
+// once a turn passed without input, and then only the polls wake the program. A flashing button on
+// the screen keeps the 100 ms tick; nothing on the screen to move (nothing pending, or the window
+// hidden) stops it, whatever the flashing switches say.
+TEST_F(PollingTest, AnIdleMinuteWakesTheProgramOnlyWhileSomethingMovesOnTheScreen) {
+    const struct Case {
+        const char* name;
+        bool requestWaits;
+        bool noticeWaits;
+        bool windowShown;
+        int visualTicks;  // in the idle minute after the marquee came to rest
+    } cases[] = {
+        // The demo hospital's requests wait until a case takes them away.
+        {"requests wait", true, false, true, 600},
+        {"requests wait behind the hidden window", true, false, false, 0},
+        {"a discharge notice waits", false, true, true, 600},
+        {"nothing pending", false, false, true, 0},
+    };
+    frmLABMain& w = loadMain();
+    w.resize(1024, 740);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.requestWaits) {
+            conn->execNative(QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'P'"));
+            conn->execNative(QStringLiteral("UPDATE Station.tbNurseLogbook SET RequestPrintDate = '2026-12-07'"));
+            conn->execNative(QStringLiteral("UPDATE Billing.tbCashAssessment SET PRINTED = 'Y'"));
+        }
+        conn->execNative(c.noticeWaits ? QStringLiteral("UPDATE Station.tbNurseDischargeNotice SET ClearDate = NULL")
+                                       : QStringLiteral("UPDATE Station.tbNurseDischargeNotice SET ClearDate = '2026-12-07'"));
+        // As the window opens: every switch on, the text about to grow in.
+        w.tmrMarquee->start();
+        w.tmrButton->start();
+        w.tmrNoticeBtn->start();
+        w.mintMarqueePos = 0;
+        w.mblnMarqueeRotating = false;
+        w.setVisible(c.windowShown);
+        for (auto tick : {&frmLABMain::tmrComm_Timer, &frmLABMain::tmrCommER_Timer, &frmLABMain::tmrCommOPD_Timer,
+                          &frmLABMain::tmrCommPackage_Timer, &frmLABMain::tmrNotifyCashCom_Timer,
+                          &frmLABMain::tmrNotice_Timer})
+            (w.*tick)();
+        ASSERT_EQ(w.cmdCommunication->isHidden(), !c.requestWaits);
+        ASSERT_EQ(w.btnNotice->isHidden(), !c.noticeWaits);
+        QCoreApplication::sendPostedEvents();
+
+        // The first minute: one turn of the marquee at most, then it rests with the text whole.
+        const QMap<QString, int> first = wakeUpsOfAMinute(w);
+        if (c.windowShown) {
+            EXPECT_FALSE(w.tmrMarquee->isActive()) << describe(first).toStdString();
+            EXPECT_TRUE(w.lblAnnounce->text().startsWith(QStringLiteral("Signed in as "))) << w.lblAnnounce->text().toStdString();
+        }
+        const QString resting = w.lblAnnounce->text();
+
+        // The idle minute.
+        const QMap<QString, int> idle = wakeUpsOfAMinute(w);
+        EXPECT_EQ(idle.value(QStringLiteral("tmrVisualStep")), c.visualTicks) << describe(idle).toStdString();
+        int polls = 0;
+        for (auto it = idle.cbegin(); it != idle.cend(); ++it)
+            if (it.key() != QStringLiteral("tmrVisualStep")) polls += it.value();
+        EXPECT_LE(polls, 25) << describe(idle).toStdString();
+        EXPECT_EQ(w.lblAnnounce->text(), resting) << "the resting band moved";
+
+        if (c.windowShown) {
+            // The user moves the mouse over the desk: the marquee moves again.
+            QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(w.imgImage1, &move);
+            EXPECT_TRUE(w.tmrVisualStep->isActive());
+            QTimerEvent tick(w.tmrVisualStep->timerId());
+            QCoreApplication::sendEvent(w.tmrVisualStep, &tick);
+            EXPECT_NE(w.lblAnnounce->text(), resting);
+        }
+    }
+    w.show();
 }
 
 TEST_F(PollingTest, PendingListButtonsOpenTheListOrTakeTheButtonAway) {

@@ -1,0 +1,313 @@
+// Opening the slowest windows on the demo hospital (the ward communication window, the result entry
+// hand-off and the result entry worklist), as a user meets them the first time: the window
+// is made, loaded for a patient or a request, shown and painted. Beside each, a bare window of the
+// same widgets (the same Qt classes, nested and placed alike, without data or queries), so that what
+// the window's own loading adds stays in view. A window should open in well under half a second.
+#include "backends/components/stand_in_components.h"
+#include "backends/localdb/localdb.h"
+#include "backends/qtui/qt_entry_grid.h"
+#include "backends/reporting/ReportEngine.h"
+#include "lab/communications/frmCommunication.h"
+#include "lab/results/frmRandomEntry.h"
+#include "lab/results/frmResultEntry.h"
+#include "lab/shared/globals.h"
+#include "lab/shared/modGlobal.h"
+#include "lab/shared/reportout.h"
+#include "lab/shell/modShell.h"
+#include "backends/qtui/process_environment.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+// Lets the window lay itself out and paint, as the event loop does before the user sees it.
+void settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// The signed-in medical technologist of the demo hospital.
+class BenchUser : public platform::CurrentUser {
+public:
+    std::shared_ptr<platform::Connection> connection;
+    void setPasswordDeptCode(const QString& code) override { m_dept = code; }
+    QString PasswordDeptCode() const override { return m_dept; }
+    void setHwndParentForm(QWidget*) override {}
+    void ShowMain() override {}
+    bool Connected() const override { return connection != nullptr; }
+    std::shared_ptr<platform::Connection> SQLConnection() const override { return connection; }
+    QString Employeecode() const override { return QStringLiteral("MT01"); }
+    QString EmployeeName() const override { return QStringLiteral("TEODORO S. VILLARAN"); }
+    QString Initial() const override { return QStringLiteral("TV"); }
+    QString UserId() const override { return QStringLiteral("labuser"); }
+    QString station() const override { return QStringLiteral("3"); }
+    QString servername() const override { return QStringLiteral("(local)"); }
+    bool Have_Rights(const QString&) const override { return true; }
+
+private:
+    QString m_dept;
+};
+
+// Every message a window would put up is answered at once; no window is shown modally here.
+class AnsweringDialogs : public platform::Dialogs {
+public:
+    platform::MsgResult message(const platform::MessageRequest& request) override {
+        return platform::defaultAnswer(request.buttons, request.defaultButton);
+    }
+    int showModal(QWidget*) override { return 0; }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString inputText(QWidget*, const QString&, const QString&, const QString&, bool, bool* ok) override {
+        if (ok) *ok = false;
+        return {};
+    }
+};
+
+// The workstation's settings, kept in memory for the run.
+class MemoryRegistry : public platform::Registry {
+public:
+    QString getSetting(const QString& application, const QString& section, const QString& key,
+                       const QString& fallback) const override {
+        return m_values.value(application + u'/' + section + u'/' + key, fallback);
+    }
+    void saveSetting(const QString& application, const QString& section, const QString& key,
+                     const QString& value) override {
+        m_values.insert(application + u'/' + section + u'/' + key, value);
+    }
+    void deleteSetting(const QString& application, const QString& section, const QString& key) override {
+        m_values.remove(application + u'/' + section + u'/' + key);
+    }
+
+private:
+    QHash<QString, QString> m_values;
+};
+
+// The program's state after a sign-in on the demo hospital, made once for the run.
+struct Hospital {
+    AnsweringDialogs dialogs;
+    MemoryRegistry registry;
+    qtui::ProcessEnvironment environment;
+    std::shared_ptr<localdb::LocalConnection> conn = localdb::LocalConnection::open();
+    std::shared_ptr<BenchUser> user = std::make_shared<BenchUser>();
+
+    Hospital() {
+        platform::setDialogs(&dialogs);
+        platform::setRegistry(&registry);
+        platform::setEnvironment(&environment);
+        conn->loadDemoData();
+        conn->setClock(QDateTime(QDate(2026, 12, 7), QTime(9, 30)));
+        qtui::QtEntryGrid::install();
+        auto& g = lab::G();
+        user->connection = conn;
+        g.gobjCurrentUser = user;
+        g.gcnnMain = conn;
+        g.gstrDeptCode = QStringLiteral("LB");
+        auto components = std::make_shared<components::StandInComponents>(conn, QStringLiteral("(local)"));
+        g.components = components;
+        g.gobjCodeSearch = std::shared_ptr<platform::CodeSearch>(components->createCodeSearch());
+        g.gobjCodeSearch->setConnection(conn);
+        g.gobjLabSearch = std::shared_ptr<platform::LabCodeSearch>(components->createLabCodeSearch());
+        g.gobjLabSearch->setConnection(conn);
+        g.reportEngine = std::make_shared<reporting::DefinitionEngine>(conn, modGlobal::ReportsFolder());
+        shell::registerWindow<lab::frmCommunication>();
+        // The main window is up before any of these opens: what the first window of the process
+        // pays (the font database, the style) is paid here, as it is at the sign-in.
+        QDialog desk;
+        desk.resize(1024, 740);
+        auto* table = new QTableWidget(3, 3, &desk);
+        table->setGeometry(10, 10, 400, 200);
+        (new QLabel(QStringLiteral("Data Entry"), &desk))->move(10, 220);
+        (new QLineEdit(&desk))->move(10, 250);
+        (new QPushButton(QStringLiteral("OK"), &desk))->move(10, 280);
+        desk.show();
+        settle();
+    }
+};
+
+Hospital& hospital() {
+    static auto* h = new Hospital;
+    return *h;
+}
+
+
+// A fresh widget of the standard Qt class nearest to `w`'s, or nullptr for a class with no such kin.
+QWidget* bareKin(const QWidget* w, QWidget* parent) {
+    if (qobject_cast<const QTableWidget*>(w)) {
+        auto* t = new QTableWidget(parent);
+        const auto* src = static_cast<const QTableWidget*>(w);
+        t->setColumnCount(src->columnCount());
+        return t;
+    }
+    if (qobject_cast<const QPushButton*>(w)) return new QPushButton(static_cast<const QPushButton*>(w)->text(), parent);
+    if (qobject_cast<const QToolButton*>(w)) return new QToolButton(parent);
+    if (qobject_cast<const QCheckBox*>(w)) return new QCheckBox(static_cast<const QCheckBox*>(w)->text(), parent);
+    if (qobject_cast<const QRadioButton*>(w)) return new QRadioButton(static_cast<const QRadioButton*>(w)->text(), parent);
+    if (qobject_cast<const QComboBox*>(w)) return new QComboBox(parent);
+    if (qobject_cast<const QLineEdit*>(w)) return new QLineEdit(parent);
+    if (qobject_cast<const QTextEdit*>(w)) return new QTextEdit(parent);
+    if (qobject_cast<const QTabWidget*>(w)) return new QTabWidget(parent);
+    if (qobject_cast<const QGroupBox*>(w)) return new QGroupBox(static_cast<const QGroupBox*>(w)->title(), parent);
+    if (qobject_cast<const QLabel*>(w)) return new QLabel(static_cast<const QLabel*>(w)->text(), parent);
+    if (w->metaObject() == &QWidget::staticMetaObject || w->metaObject() == &QFrame::staticMetaObject)
+        return new QWidget(parent);
+    return nullptr;
+}
+
+// Copies the shown widget tree of `source` under `target`: same classes' kin, same places and sizes.
+// Parts of a composite widget (a table's scroll bars, a combo box's list) come with their kin.
+void copyTree(const QWidget* source, QWidget* target) {
+    for (QObject* child : source->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isWindow() || w->isHidden()) continue;
+        QWidget* kin = bareKin(w, target);
+        if (!kin) {
+            // A widget of the program's own: its kin is a plain widget holding kin of its parts.
+            kin = new QWidget(target);
+        }
+        kin->setGeometry(w->geometry());
+        const bool composite = qobject_cast<const QTableWidget*>(w) || qobject_cast<const QComboBox*>(w) ||
+                               qobject_cast<const QTabWidget*>(w) || qobject_cast<const QTextEdit*>(w) ||
+                               qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractButton*>(w);
+        if (!composite) copyTree(w, kin);
+    }
+}
+
+// One window opened per iteration, then closed and deleted off the clock.
+void openEach(benchmark::State& state, const std::function<QWidget*()>& open, const std::function<void()>& release) {
+    hospital();
+    for (auto _ : state) {
+        QWidget* w = open();
+        w->show();
+        settle();
+        state.PauseTiming();
+        w->hide();
+        release();
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+// The bare window of the same widgets as the window `open` makes, opened per iteration.
+void openBare(benchmark::State& state, const std::function<QWidget*()>& open, const std::function<void()>& release) {
+    hospital();
+    QWidget* model = open();
+    model->show();
+    settle();
+    const QSize size = model->size();
+    // The model stays as it is until the copies are made.
+    auto copy = [&] {
+        auto* bare = new QDialog;
+        bare->resize(size);
+        copyTree(model, bare);
+        return bare;
+    };
+    int widgets = 0;
+    {
+        std::unique_ptr<QWidget> once(copy());
+        widgets = int(once->findChildren<QWidget*>().size());
+    }
+    // Kept shown meanwhile would paint it on every iteration; hidden, its tree stays to copy from.
+    model->hide();
+    for (auto _ : state) {
+        QWidget* bare = copy();
+        bare->show();
+        settle();
+        state.PauseTiming();
+        delete bare;
+        settle();
+        state.ResumeTiming();
+    }
+    release();
+    state.counters["widgets"] = widgets;
+}
+
+QWidget* openCommunication() {
+    QWidget* window = shell::windowInstance(QStringLiteral("frmCommunication"));
+    shell::setWindowProperty(window, "IdNum", QStringLiteral("2612015"));
+    shell::setWindowProperty(window, "DoctorID", QStringLiteral("D201"));
+    shell::setWindowProperty(window, "PatientType", QStringLiteral("I"));
+    shell::setWindowProperty(window, "RequestingNurse", QStringLiteral("JOCELYN ROBLES, RN"));
+    shell::setWindowProperty(window, "RequestDepartmentID", QStringLiteral("MED"));
+    static_cast<lab::frmCommunication*>(window)->Form_Load();
+    return window;
+}
+void releaseCommunication() { lab::releaseWindow<lab::frmCommunication>(); }
+
+QString aRequestNumber() {
+    platform::Recordset rs = hospital().conn->queryNative(
+        QStringLiteral("SELECT lb.RequestNum FROM Laboratory.tbLabLogBook lb JOIN Laboratory.tbLabMaster lm "
+                       "ON lm.LabMasterID = lb.LabMasterID WHERE lm.RefNum = 'C7201L' ORDER BY lb.RequestNum"));
+    return rs.eof() ? QString() : rs.text(0);
+}
+
+QWidget* openResultEntry() {
+    static const QString number = aRequestNumber();
+    lab::frmResultEntry& w = lab::frmResultEntry::instance();
+    w.setRequestNum(number);
+    w.setEditMode(false);
+    w.setEntryMode(1);
+    w.Form_Load();
+    return &w;
+}
+void releaseResultEntry() {
+    if (lab::windowExists<lab::frmResultEntry>()) lab::frmResultEntry::instance().Form_Unload();
+    lab::releaseWindow<lab::frmResultEntry>();
+}
+
+// The worklist that the menu's result entry (per exam) opens, loading its list as it shows.
+QWidget* openWorklist() {
+    lab::frmRandomEntry& w = lab::frmRandomEntry::instance();
+    w.setSectionID(QStringLiteral("HEMA"));
+    w.setMode(1);
+    w.setSectionHeading(QStringLiteral("HEMATOLOGY    "));
+    return &w;
+}
+void releaseWorklist() { lab::releaseWindow<lab::frmRandomEntry>(); }
+
+void BM_OpenCommunication(benchmark::State& state) { openEach(state, openCommunication, releaseCommunication); }
+void BM_BareCommunication(benchmark::State& state) { openBare(state, openCommunication, releaseCommunication); }
+void BM_OpenResultEntry(benchmark::State& state) { openEach(state, openResultEntry, releaseResultEntry); }
+void BM_BareResultEntry(benchmark::State& state) { openBare(state, openResultEntry, releaseResultEntry); }
+void BM_OpenWorklist(benchmark::State& state) { openEach(state, openWorklist, releaseWorklist); }
+void BM_BareWorklist(benchmark::State& state) { openBare(state, openWorklist, releaseWorklist); }
+
+// The first opening of each in the run, as a user who just signed in meets it: what the window makes
+// once for the run (caches, fonts, styles) counts here.
+BENCHMARK(BM_OpenCommunication)->Name("BM_OpenCommunication/first")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenResultEntry)->Name("BM_OpenResultEntry/first")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenWorklist)->Name("BM_OpenWorklist/first")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCommunication)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCommunication)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenResultEntry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareResultEntry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenWorklist)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareWorklist)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
