@@ -1078,7 +1078,7 @@ void DefinitionReport::printPages(int fromPage, int toPage) {
     printTo(info.printerName(), fromPage, toPage);
 }
 
-void DefinitionReport::printTo(const QString& queue, int fromPage, int toPage) {
+int DefinitionReport::printTo(const QString& queue, int fromPage, int toPage) {
     // The queue gets the report as a PDF document and answers the submission: a queue that refuses
     // the job (stopped, not accepting, gone) is said, never taken for a printed report. A data
     // failure or a cancel stops before anything reaches the printer.
@@ -1094,6 +1094,8 @@ void DefinitionReport::printTo(const QString& queue, int fromPage, int toPage) {
     if (job <= 0)
         throw ReportError(QStringLiteral("The printer %1 did not accept the report: %2")
                               .arg(queue, QString::fromUtf8(cupsLastErrorString())));
+    m_lastPrintJob = job;
+    return job;
 }
 
 void DefinitionReport::exportTo(const QString& path, platform::ExportFormat format) {

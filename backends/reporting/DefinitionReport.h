@@ -57,8 +57,12 @@ public:
     void print() override;
     void printPages(int fromPage, int toPage) override;
     // Sends pages `fromPage` to `toPage` (`toPage` 0: to the last) to the print queue `queue`; a
-    // queue that refuses it raises ReportError with the print server's reason.
-    void printTo(const QString& queue, int fromPage = 1, int toPage = 0);
+    // queue that refuses it raises ReportError with the print server's reason. Returns the print
+    // server's id of the job.
+    int printTo(const QString& queue, int fromPage = 1, int toPage = 0);
+    // The print server's id of the job the last print sent (0 before any), by which its state can be
+    // asked of the server.
+    int lastPrintJob() const { return m_lastPrintJob; }
     void exportTo(const QString& path, platform::ExportFormat format) override;
     // Writes pages `fromPage` to `toPage` (`toPage` 0: to the last) as a PDF document into `device`,
     // from a run of the data commands of its own: each page is laid out, drawn and dropped in
@@ -139,6 +143,7 @@ private:
     int m_known = 0;              // pages laid out at least once
     bool m_complete = false;      // the last page has been laid out
     QVector<platform::GroupMark> m_marks;
+    int m_lastPrintJob = 0;
     std::exception_ptr m_layoutFailure;  // why the last layout stopped part-way, until the report changes
     platform::ReportProgress m_progress;
 };

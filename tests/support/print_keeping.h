@@ -1,7 +1,7 @@
 // A report engine for the tests that print: it opens the real engine's reports, keeps each one,
 // and a report's print() keeps what it would print instead of reaching a printer. A test never
-// sends a job to the workstation's print queue, which may be a real printer (or CI's PDF queue,
-// whose own tests tell their job from others by what it holds).
+// sends a job to the workstation's print queue, which may be a real printer (or CI's PDF queue, where
+// a file that no print test took as its own job's fails the run).
 #pragma once
 
 #include "platform/reporting.h"

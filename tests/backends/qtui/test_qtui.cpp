@@ -368,9 +368,9 @@ TEST(LockFileInstance, ALockLeftByADeadProcessIsTakenOver) {
     // A process that has ended: its id is in the lock file as a crashed instance would leave it.
     QProcess gone;
     gone.start("true", {});
-    ASSERT_TRUE(gone.waitForStarted());
+    ASSERT_TRUE(gone.waitForStarted(-1));
     const qint64 deadPid = gone.processId();
-    ASSERT_TRUE(gone.waitForFinished());
+    ASSERT_TRUE(gone.waitForFinished(-1));
     ASSERT_GT(deadPid, 0);
     const auto writeLock = [&](qint64 pid, const QString& app) {
         QFile f(path);

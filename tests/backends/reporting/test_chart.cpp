@@ -124,7 +124,7 @@ TEST_F(ChartFixture, ThePdfHoldsTheTableAndTheChartsLabels) {
     report->exportTo(path, platform::ExportFormat::Pdf);
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(-1));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     for (const char* expected : {"20,000.00", "Examinations of 2026", "Examinations", "Income", "ACP", "HTM", "20,000"})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();

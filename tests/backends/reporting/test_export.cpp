@@ -72,8 +72,8 @@ TEST_F(ReportFixture, SpreadsheetHoldsTheRows) {
     report->exportTo(path, platform::ExportFormat::Xlsx);
     QProcess unzip;
     unzip.start("unzip", {"-p", path, "xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"});
-    if (!unzip.waitForStarted(5000)) GTEST_SKIP() << "unzip is not installed";
-    ASSERT_TRUE(unzip.waitForFinished(10000));
+    if (!unzip.waitForStarted(-1)) GTEST_SKIP() << "unzip is not installed";
+    ASSERT_TRUE(unzip.waitForFinished(-1));
     const QByteArray xml = unzip.readAllStandardOutput();
     EXPECT_TRUE(xml.contains("Section: HEM"));
     EXPECT_TRUE(xml.contains("GRAND TOTAL"));

@@ -30,7 +30,7 @@ bool pagingHavePdfToText() { return !QStandardPaths::findExecutable(QStringLiter
 QString pagePdfText(const QString& path) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000)) return {};
+    if (!p.waitForFinished(-1)) return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

@@ -5,14 +5,18 @@
 
 #include "backends/reporting/DefinitionReport.h"
 
-#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QLockFile>
-#include <QMap>
+#include <QFile>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+
+#include <cups/cups.h>
+
+#include <chrono>
+#include <utility>
 
 using namespace reporting_test;
 
@@ -29,57 +33,72 @@ QString printServerMissing() {
     return {};
 }
 
-QStringList pdfFiles(const QString& folder) {
-    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
-}
-
-// The print tests run in parallel processes and share the queue's folder. Each takes its turn
-// (a lock in that folder) from before it prints until its file is whole, and knows its file as the
-// one that was not there, or has changed, since its turn began (a new print server numbers its
-// jobs from 1 again, so a name alone does not tell). The queue names a file after its job's title:
-// only a file of the report's own title is taken, so a job that some other program sends to the
-// same queue meanwhile is never read as this one's.
-class QueueTurn {
+// A job the test sent to the print server: waits until the server reports the job finished (its
+// state, asked by the job's id) and gives the file the queue wrote for that job alone. The queue
+// names each file after its job's title and id (scripts/ci-printer), so the print tests may run in
+// parallel processes. The file is taken away when the test ends: whatever a run leaves in the
+// queue's folder was printed by some other test, which CI reports.
+class PrintedJob {
 public:
-    explicit QueueTurn(const QString& folder) : m_folder(folder), m_lock(QDir(folder).filePath(QStringLiteral(".print-tests.lock"))) {
-        m_lock.setStaleLockTime(0);
-        m_lock.lock();
-        for (const QString& f : pdfFiles(folder)) m_before.insert(f, QFileInfo(QDir(folder).filePath(f)).lastModified());
-    }
+    PrintedJob(const QString& folder, const QString& title, int job)
+        : m_job(job),
+          m_path(QDir(folder).filePath(QString(title).replace(QLatin1Char(' '), QLatin1Char('_')) +
+                                       QStringLiteral("-job_%1.pdf").arg(job))) {}
+    ~PrintedJob() { QFile::remove(m_path); }
+    PrintedJob(const PrintedJob&) = delete;
+    PrintedJob& operator=(const PrintedJob&) = delete;
 
-    // The PDF of a job titled `title` that the queue wrote in this turn, once it is there and no
-    // longer grows (empty after 90 s without one).
-    QString printed(const QString& title) const {
-        const QString prefix = QString(title).replace(QLatin1Char(' '), QLatin1Char('_')) + QLatin1Char('-');
-        QString printed;
-        qint64 lastSize = -1;
-        const QDateTime giveUp = QDateTime::currentDateTime().addSecs(90);
-        while (QDateTime::currentDateTime() < giveUp) {
-            for (const QString& f : pdfFiles(m_folder)) {
-                const QDateTime written = QFileInfo(QDir(m_folder).filePath(f)).lastModified();
-                if (!f.startsWith(prefix)) continue;
-                if (!m_before.contains(f) || m_before.value(f) != written) printed = QDir(m_folder).filePath(f);
-            }
-            if (!printed.isEmpty()) {
-                const qint64 size = QFileInfo(printed).size();
-                if (size > 0 && size == lastSize) break;
-                lastSize = size;
-            }
-            QThread::msleep(500);
+    // Empty once the job has completed and its file is there; otherwise why not.
+    QString waitUntilPrinted() const {
+        if (m_job <= 0) return QStringLiteral("the print sent no job to the server");
+        // A job the server never finishes would otherwise hold the test until CTest's own limit.
+        QDeadlineTimer stuck(std::chrono::minutes(5));
+        for (;;) {
+            const auto [state, message] = jobState();
+            if (state == 0) return QStringLiteral("the print server does not answer for job %1: %2").arg(m_job).arg(message);
+            if (state == IPP_JSTATE_COMPLETED) break;
+            if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED)
+                return QStringLiteral("the print server ended job %1 unprinted: %2").arg(m_job).arg(message);
+            if (stuck.hasExpired())
+                return QStringLiteral("job %1 is still in state %2 (%3)").arg(m_job).arg(state).arg(message);
+            QThread::msleep(100);
         }
-        return printed;
+        if (!QFileInfo::exists(m_path))
+            return QStringLiteral("job %1 completed but %2 is not there; the folder holds: %3")
+                .arg(m_job)
+                .arg(m_path, QDir(QFileInfo(m_path).path()).entryList(QDir::Files).join(QStringLiteral(", ")));
+        return {};
     }
+    QString path() const { return m_path; }
 
 private:
-    QString m_folder;
-    QLockFile m_lock;
-    QMap<QString, QDateTime> m_before;
+    // The job's state as the print server reports it (0 when it cannot be asked), and its message.
+    std::pair<int, QString> jobState() const {
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", m_job);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        static const char* const wanted[] = {"job-state", "job-state-message"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        if (!response) return {0, QString::fromUtf8(cupsLastErrorString())};
+        int state = 0;
+        QString message = QString::fromUtf8(cupsLastErrorString());
+        if (ipp_attribute_t* a = ippFindAttribute(response, "job-state", IPP_TAG_ENUM)) state = ippGetInteger(a, 0);
+        if (ipp_attribute_t* a = ippFindAttribute(response, "job-state-message", IPP_TAG_TEXT))
+            message = QString::fromUtf8(ippGetString(a, 0, nullptr));
+        ippDelete(response);
+        return {state, message};
+    }
+
+    int m_job;
+    QString m_path;
 };
 
 QString pdfText(const QString& path) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000)) return {};
+    if (!p.waitForFinished(-1)) return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -87,14 +106,14 @@ QString pdfText(const QString& path) {
 
 TEST_F(ReportFixture, ADirectPrintComesOutOfTheDefaultQueueWithTheReportsText) {
     if (const QString why = printServerMissing(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
-    const QString folder = qEnvironmentVariable("LAB_TEST_PRINT_FOLDER");
-    const QueueTurn turn(folder);
     auto report = openLogbook(manyRows(45, 20));
     report->print();
 
-    const QString printed = turn.printed(QStringLiteral("Laboratory Logbook"));
-    ASSERT_FALSE(printed.isEmpty()) << "the queue wrote no PDF into " << folder.toStdString();
-    const QString text = pdfText(printed);
+    const PrintedJob job(qEnvironmentVariable("LAB_TEST_PRINT_FOLDER"), QStringLiteral("Laboratory Logbook"),
+                         static_cast<reporting::DefinitionReport&>(*report).lastPrintJob());
+    const QString why = job.waitUntilPrinted();
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    const QString text = pdfText(job.path());
     for (const char* expected : {"Laboratory Logbook", "St. Example General Hospital", "Section: S002", "GRAND"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << " not in:\n" << text.toStdString();
 }
@@ -118,7 +137,6 @@ TEST_F(ReportFixture, AQueueThatRefusesTheJobIsSaidWithTheServersReason) {
 // text, and no row after page 4 is read.
 TEST_F(ReportFixture, PrintingPagesThreeToFourSendsThoseTwoPagesOnly) {
     if (const QString why = printServerMissing(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
-    const QString folder = qEnvironmentVariable("LAB_TEST_PRINT_FOLDER");
     db->streams = true;
     const auto rows = manyRows(5000, 700);
     int throughPage4 = 0;
@@ -129,13 +147,14 @@ TEST_F(ReportFixture, PrintingPagesThreeToFourSendsThoseTwoPagesOnly) {
     }
     auto report = openLogbook(rows);
     db->rowsFetched = 0;
-    const QueueTurn turn(folder);
     report->printPages(3, 4);
     EXPECT_LE(db->rowsFetched, throughPage4 + 1);
 
-    const QString printed = turn.printed(QStringLiteral("Laboratory Logbook"));
-    ASSERT_FALSE(printed.isEmpty()) << "the queue wrote no PDF into " << folder.toStdString();
-    const QString text = pdfText(printed);
+    const PrintedJob job(qEnvironmentVariable("LAB_TEST_PRINT_FOLDER"), QStringLiteral("Laboratory Logbook"),
+                         static_cast<reporting::DefinitionReport&>(*report).lastPrintJob());
+    const QString why = job.waitUntilPrinted();
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    const QString text = pdfText(job.path());
     EXPECT_EQ(text.count(QLatin1Char('\f')), 2) << text.toStdString();
     for (const char* expected : {"Page 3", "Page 4"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << " not in:\n" << text.toStdString();

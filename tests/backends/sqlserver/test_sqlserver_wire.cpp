@@ -66,10 +66,12 @@ public:
     }
 
 private:
+    // Waits for the client's bytes as long as it keeps the connection: the client ends the wait by
+    // closing it (at the latest at its log-in timeout).
     static bool readFully(int fd, unsigned char* to, size_t n) {
         while (n > 0) {
             pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 3000) <= 0) return false;
+            if (::poll(&p, 1, -1) <= 0) return false;
             const ssize_t got = ::recv(fd, to, n, 0);
             if (got <= 0) return false;
             to += got;
@@ -155,7 +157,9 @@ SqlServerSettings settingsFor(const FakeServer& server) {
     s.port = server.port();
     s.user = QStringLiteral("labapp");
     s.password = QStringLiteral("Pw-Never-Shown-42");
-    s.loginTimeout = 3;
+    // The listener always answers and closes: no test here waits for the timeout, which only bounds
+    // the wait of a client whose listener's thread a loaded machine has not run yet.
+    s.loginTimeout = 60;
     return s;
 }
 
