@@ -443,7 +443,9 @@ bool RequestEntryWindow::PackageAccepted(const QString& package, bool underPacka
 }
 
 bool RequestEntryWindow::HasEntries() const {
-    return !vb::Trim(grdInput->Get_CellText(1, Code)).isEmpty() || !vb::Trim(grdInput->Get_CellText(1, charging::col::Amount)).isEmpty();
+    // An entry is an exam: a row left with an amount but no code (a type chosen on the empty row, a
+    // row emptied) charges nothing. The posting reads the rows down to the first one without a code.
+    return !vb::Trim(grdInput->Get_CellText(1, Code)).isEmpty();
 }
 
 bool RequestEntryWindow::ConfirmResearchStudy() {

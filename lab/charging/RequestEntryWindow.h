@@ -46,7 +46,7 @@ struct EntryWindowVariant {
     charging::EntryRules rules;
     posting::PostingVariant posting;
     QString printCaption;              // the charge slip viewer's caption
-    bool entriesCheck = true;          // "No Entries" when the first row is empty
+    bool entriesCheck = true;          // "No Entries" when the first row has no exam
     bool clearSavedOnActivate = false; // every activation re-arms the exit question
     bool doctorInEnableStep = true;    // the enable step enables the doctor code and button
     bool listsAtEveryGridSetUp = false;  // the hidden lists are filled by each grid set-up, not at the opening
