@@ -3,8 +3,11 @@
 // each save failing at every command it sends; and the roads and refusals around them.
 #include "tests/lab/latecharges/latecharges_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -201,6 +204,62 @@ TEST_F(LateChargesTest, ThePatientIsChosenByOneRoadAndAPostingWantsPatientDoctor
     });
     EXPECT_EQ(platform.dialogs().prompts().count("Are you sure you want to exit without saving?"), 1);
     EXPECT_FALSE(late().isVisible());
+}
+
+// Types a code into the grid's entry row key by key and confirms it with Enter, as a user does: the
+// grid's change event comes before the exam is put on the row.
+void typeCode(lab::RequestEntryWindow& w, const QString& code) {
+    platform::EntryGrid& g = *w.grdInput;
+    g.setRow(g.Rows() - 1);
+    g.setCol(col::Code);
+    QWidget* target = g.widget();
+    for (const QChar ch : code) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &key);
+        if (auto* editor = g.widget()->findChild<QLineEdit*>(QStringLiteral("gridEditor"))) target = editor;
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+}
+
+void pressKey(lab::RequestEntryWindow& w, int row, int column, Qt::Key k) {
+    w.grdInput->setRow(row);
+    w.grdInput->setCol(column);
+    QKeyEvent key(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(w.grdInput->widget(), &key);
+}
+
+// The total follows every row at once, and a grid whose rows were all deleted is no late charge:
+// a type chosen on the empty entry row makes no entry, and Save/Next says "No Entries" before a
+// number is taken.
+TEST_F(LateChargesTest, TheTotalFollowsTheRowsAndAnEmptiedGridPostsNothing) {
+    grantLate();
+    const int series = counter();
+    const QVector<int> before = savedTables();
+    QStringList totals;
+    platform.dialogs().answer({MsgResult::OK, MsgResult::Yes});
+    runLate([&] {
+        pickBilled("2611031");
+        late().SearchDoctor("D201");
+        typeCode(late(), "1001");
+        EXPECT_EQ(late().grdInput->Get_CellText(1, col::Amount), "504.00");
+        totals << late().lblBatchTotal->text();
+        typeCode(late(), "2003");
+        totals << late().lblBatchTotal->text();
+        pressKey(late(), 1, col::Code, Qt::Key_F3);
+        totals << late().lblBatchTotal->text();
+        pressKey(late(), 1, col::Code, Qt::Key_F3);
+        totals << late().lblBatchTotal->text();
+        ASSERT_EQ(late().grdInput->Get_CellText(1, col::Code), "");
+        pressKey(late(), 1, col::Type, Qt::Key_Return);
+        late().cmdSaveNext_Click();
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt, "No Entries");
+        late().cmdExit_Click();
+    });
+    // CBC 504.00 and LIPID PROFILE 1,140.00 for this admission at the clock's hour.
+    EXPECT_EQ(totals, (QStringList{"P 504.00", "P 1,644.00", "P 1,140.00", "P 0.00"}));
+    EXPECT_EQ(counter(), series);
+    EXPECT_EQ(savedTables(), before);
 }
 
 TEST_F(LateChargesTest, APostingIsRefusedWhenTheRightIsNotTheSignedInUsers) {
