@@ -329,6 +329,56 @@ TEST_F(LateChargesTest, AManualRequestIsSavedUnderItsKeyAndItsSlipPrintedDirectl
     EXPECT_EQ(staged.text(0), "1001:,6001:,D102J:Professional Fee");
 }
 
+// A workstation without a printer: the report's print reaches none.
+class NoPrinterReport : public support::PrintKeepingReport {
+public:
+    using PrintKeepingReport::PrintKeepingReport;
+    void print() override { throw platform::NoPrinter(QStringLiteral("No default printer is set up on this workstation.")); }
+};
+
+class NoPrinterEngine : public platform::ReportEngine {
+public:
+    explicit NoPrinterEngine(std::shared_ptr<platform::ReportEngine> inner) : m(std::move(inner)) {}
+    bool exists(const QString& f) const override { return m->exists(f); }
+    std::shared_ptr<platform::Report> open(const QString& f) override { return std::make_shared<NoPrinterReport>(m->open(f)); }
+    platform::ReportViewer* createViewer(QWidget* parent) override { return m->createViewer(parent); }
+
+private:
+    std::shared_ptr<platform::ReportEngine> m;
+};
+
+// With no printer set up, Save/Print saves the request and shows its slip on screen instead, saying
+// why, so that it can be printed or exported from there.
+TEST_F(LateChargesTest, AManualSlipThatCannotReachAPrinterIsShownInstead) {
+    lab::G().reportEngine = std::make_shared<NoPrinterEngine>(engine);
+    QString caption, shown;
+    platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* v) {
+        caption = v->windowTitle();
+        shown = reportOf(v)->renderedText(1);
+    });
+    runManual([&] {
+        manual().optPatientType[2]->setChecked(true);
+        manual().txtLName->setText("2612015");
+        manual().txtLName_Enter();
+        manual().txtDoctorID->setText("D201");
+        manual().txtDoctorID_Enter();
+        manual().txtCSNum->setText("124");
+        manual().txtORNum->setText("OR-78");
+        manual().txtORNum_Enter();
+        addCode(manual(), "1001");
+        manual().cmdSavePrint_Click();
+        EXPECT_TRUE(manual().txtLName->text().isEmpty());
+        manual().cmdExit_Click();
+    });
+    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'M124L' AND IDNum = '2612015'"), 1);
+    EXPECT_TRUE(platform.dialogs().shown("No default printer is set up on this workstation.\r\nThe print-out is shown on "
+                                         "screen instead"));
+    EXPECT_EQ(platform.dialogs().modalCount("lab::frmReportViewer"), 1);
+    EXPECT_EQ(caption, "MANUAL REQUEST ENTRY CHARGESLIP PRINTOUT");
+    EXPECT_TRUE(shown.contains("M124L")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("DE LEON, RICARDO MANALO")) << shown.toStdString();
+}
+
 TEST_F(LateChargesTest, AManualSaveWantsPatientDoctorAndAnUnusedSlipNumber) {
     conn->execNative("INSERT INTO Laboratory.tbLabMaster (HospNum, IDNum, ItemID, UserID, RefNum, RequestDate) "
                      "VALUES ('0010007', '2612031B', '1001', 'RC01', 'M555L', '2026-12-01 10:00:00')");
