@@ -537,6 +537,7 @@ void RequestEntryWindow::cmdSaveExit_Click() {
     act([this] {
         const SaveStep step = beginSave();
         if (step == SaveStep::Stopped) return;
+        if (step == SaveStep::CheckFailed && !m_variant.exitAfterFailedCheck) return;
         if (m_variant.keepEntriesOnFailure && step == SaveStep::Posted && !m_print) {
             setSaveButtons(true);
             return;

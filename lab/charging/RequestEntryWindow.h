@@ -58,6 +58,8 @@ struct EntryWindowVariant {
     // posting.
     bool askWhileRowsUnsaved = false;
     bool printThenClear = false;       // Save/Print prints and clears for the next request, not closes
+    // Save/Exit closes the window after a failed row check too (else it stays, its rows kept).
+    bool exitAfterFailedCheck = true;
     // Places the patient part's controls, built by the base, in the patient frame's grid.
     void (*layoutPatient)(RequestEntryWindow&, QGridLayout&, const std::function<QLabel*(const char*)>&) = nullptr;
 };

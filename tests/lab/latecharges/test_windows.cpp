@@ -1,6 +1,7 @@
 // The late-charge and manual request windows driven as the laboratory's clerks drive them: a billed
 // admission found and charged, its slip previewed; a paper request typed in and its slip printed;
 // each save failing at every command it sends; and the roads and refusals around them.
+#include "lab/shared/formhelpers.h"
 #include "tests/lab/latecharges/latecharges_fixture.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 namespace latecharges {
 namespace {
@@ -377,6 +379,45 @@ TEST_F(LateChargesTest, AManualSlipThatCannotReachAPrinterIsShownInstead) {
     EXPECT_EQ(caption, "MANUAL REQUEST ENTRY CHARGESLIP PRINTOUT");
     EXPECT_TRUE(shown.contains("M124L")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("DE LEON, RICARDO MANALO")) << shown.toStdString();
+}
+
+// Save/Exit after a failed row check saves nothing and keeps the manual window with its rows, for
+// the correction; the late-charge window still tries to close, and asks first.
+TEST_F(LateChargesTest, SaveExitAfterAFailedRowCheckKeepsTheManualWindowOpen) {
+    runManual([&] {
+        manual().optPatientType[2]->setChecked(true);
+        manual().txtLName->setText("2612015");
+        manual().txtLName_Enter();
+        manual().txtDoctorID->setText("D201");
+        manual().txtDoctorID_Enter();
+        manual().txtCSNum->setText("125");
+        manual().txtORNum->setText("OR-79");
+        manual().txtORNum_Enter();
+        addCode(manual(), "1001");
+        addCode(manual(), "2001");
+        manual().grdInput->setCellText(1, col::Amount, "");
+        manual().cmdSaveExit_Click();
+        EXPECT_TRUE(manual().isVisible());
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Please fill-in valid Exam Codes.");
+        EXPECT_EQ(manual().grdInput->Get_CellText(2, col::Code), "2001");
+        EXPECT_EQ(manual().txtLName->text(), "DE LEON, RICARDO MANALO");
+        platform.dialogs().answer(MsgResult::Yes);
+        manual().cmdExit_Click();
+    });
+    EXPECT_EQ(platform.dialogs().prompts().count("Are you sure you want to exit without saving?"), 1);
+    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'M125L'"), 0);
+}
+
+// The late-charge window opens 2000 twips from the left of the screen and 900 from its top.
+TEST_F(LateChargesTest, TheLateChargeWindowOpensAtItsPlace) {
+    grantLate();
+    QPoint at;
+    platform.dialogs().answer(MsgResult::Yes);
+    runLate([&] {
+        at = late().pos() - late().screen()->geometry().topLeft();
+        late().cmdExit_Click();
+    });
+    EXPECT_EQ(at, QPoint(modGlobal::TwipsToPixels(2000), modGlobal::TwipsToPixels(900)));
 }
 
 TEST_F(LateChargesTest, AManualSaveWantsPatientDoctorAndAnUnusedSlipNumber) {
