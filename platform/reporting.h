@@ -36,6 +36,13 @@ private:
     QString m_description;
 };
 
+// The workstation has no printer to send a print-out to: nothing was printed, and the report can
+// still be shown, exported or printed once a printer is set up.
+class NoPrinter : public ReportError {
+public:
+    using ReportError::ReportError;
+};
+
 // Long work stopped by its user (see ReportProgress): nothing reached the printer and no file was
 // written. The description says which.
 class ReportCancelled : public ReportError {

@@ -1074,7 +1074,7 @@ void DefinitionReport::print() { printPages(1, 0); }
 
 void DefinitionReport::printPages(int fromPage, int toPage) {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) throw ReportError(QStringLiteral("No default printer is set up on this workstation."));
+    if (info.isNull()) throw platform::NoPrinter(QStringLiteral("No default printer is set up on this workstation."));
     printTo(info.printerName(), fromPage, toPage);
 }
 

@@ -139,6 +139,13 @@ void ExamGrid::CellEntered() {
 
 void ExamGrid::LookupRequested() {
     if (m_pricing) m_pricing->AddExam(QString());
+    ShowTotal();
+}
+
+void ExamGrid::ShowTotal() {
+    // With a mark-up engine, the engine writes the total whenever it recomputes the rows.
+    if (m_hooks.initMarkUps || !m_hooks.setBatchTotal) return;
+    m_hooks.setBatchTotal(totalCaption(true));
 }
 
 QString ExamGrid::totalCaption(bool withFees) const {
@@ -167,6 +174,7 @@ void ExamGrid::LineDeleted() {
     // The grid lost a row: the total and the count follow it.
     if (m_hooks.initMarkUps) m_hooks.initMarkUps();
     if (m_hooks.setTotalRequests) m_hooks.setTotalRequests(QString::number(m_grid.Rows() - 1));
+    ShowTotal();
 }
 
 bool ExamGrid::ApplyQuantityRule() {
@@ -247,7 +255,7 @@ void ExamGrid::CellKeyPress(int& keyAscii) {
                                  ? number(m_grid.Get_CellText(r, col::Price)) * number(m_grid.Get_CellText(r, col::Qty))
                                  : number(m_grid.Get_CellText(r, col::Price)) * qint64(vb::Val(m_grid.Get_CellText(r, col::Qty)));
         m_grid.setCellText(r, col::Amount, priceText(amount));
-        if (m_hooks.setBatchTotal)
+        if (m_hooks.setBatchTotal && m_hooks.initMarkUps)
             m_hooks.setBatchTotal(QStringLiteral("P ") +
                                   vb::Format(m_grid.ColumnTotal(col::Amount, 1, m_grid.Rows() - 1), QStringLiteral("0.00")));
         break;
@@ -267,6 +275,9 @@ void ExamGrid::CellKeyPress(int& keyAscii) {
     }
     default: break;
     }
+    // Whatever the key changed (an exam put on a row, a type, a quantity, a price, a fee), the total
+    // is the sum of the rows as they now stand.
+    ShowTotal();
 }
 
 bool ExamGrid::ValidateExamCodes() {
@@ -326,9 +337,6 @@ void ExamGrid::PlainQuantityRule() {
     const Money amount = m_rules.quantityDecimals ? price * number(qty) : price * qint64(vb::Val(qty));
     m_grid.setCellText(r, col::Amount, priceText(amount));
     m_grid.setCol(col::Qty);
-    if (m_hooks.setBatchTotal)
-        m_hooks.setBatchTotal(QStringLiteral("P ") +
-                              vb::Format(m_grid.ColumnTotal(col::Amount, 1, m_grid.Rows() - 1), QStringLiteral("0.00")));
     // An open price is typed anew for the new quantity.
     if (m_rules.zeroOpenPriceOnQuantity && m_grid.Get_CellText(r, col::PriceOpen) == QLatin1String("Y"))
         for (int c : {col::Amount, col::Price, col::ItemPrice}) m_grid.setCellText(r, c, QStringLiteral("0.00"));
@@ -352,6 +360,7 @@ void ExamGrid::SpecimenKey(int keyAscii, const QString& code, const QString& des
         m_grid.setCellText(r, col::Specimen, description);
         m_grid.setCellText(r, col::SpecimenID, code);
     }
+    ShowTotal();
 }
 
 QVector<posting::SlipRow> ExamGrid::slipRows() const {
@@ -537,6 +546,8 @@ void RowPricing::ChangeExamTypeByStatAnswer() {
     const QString typed = g.Text();
     if (typed != QLatin1String("STAT") && typed != QLatin1String("ROUTINE"))
         g.setCellText(r, col::Type, QStringLiteral("ROUTINE"));
+    // A row without an exam has nothing to price.
+    if (vb::Trim(g.Get_CellText(r, col::Code)).isEmpty()) return;
     // A surcharged row is re-priced from its surcharged Price, for both types.
     const bool surcharged = rules.afterHoursFromClock ? g.rowTag(r).toBool() : st.afterHours;
     const QString source = g.Get_CellText(r, surcharged ? col::Price : col::ItemPrice);
@@ -565,13 +576,17 @@ void RowPricing::ChangeExamType() {
     ExamRowState& st = m_grid.state();
     if (m_grid.rules().statAnswerTypeChange) return ChangeExamTypeByStatAnswer();
     const int r = g.Row();
-    const QString t = g.Text();
-    if (t != QLatin1String("STAT") && t != QLatin1String("ROUTINE")) g.setCellText(r, col::Type, QStringLiteral("ROUTINE"));
+    // A type that is neither becomes ROUTINE, and the row is priced by the type it now holds: an
+    // emptied Type cell is a routine request, never a STAT one.
+    if (const QString typed = g.Text(); typed != QLatin1String("STAT") && typed != QLatin1String("ROUTINE"))
+        g.setCellText(r, col::Type, QStringLiteral("ROUTINE"));
+    const QString t = g.Get_CellText(r, col::Type);
     const QString source = g.Get_CellText(r, st.afterHours ? col::Price : col::ItemPrice);
     Money p = isNumber(source) ? number(source).rounded(2) : Money();
     const QString qtyText = g.Get_CellText(r, col::Qty);
     const qint64 q = isNumber(qtyText) ? qint64(vb::Val(qtyText)) : 1;
     const QString code = g.Get_CellText(r, col::Code);
+    if (vb::Trim(code).isEmpty()) return;  // a row without an exam has nothing to price
     const Money item = number(g.Get_CellText(r, col::ItemPrice));
     auto fmt = [](Money m) { return vb::Format(m, QStringLiteral("0.00")); };
     if (t == QLatin1String("ROUTINE") && G().gblnSurchargeApplied) {

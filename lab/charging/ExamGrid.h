@@ -129,11 +129,13 @@ public:
 
     // The quantity rule on the current row's Qty cell; true when it showed a message.
     bool ApplyQuantityRule();
-    // Enter in Qty of the late-charge and manual windows: the rule, Amount = Price x Qty and the
-    // amounts' total.
+    // Enter in Qty of the late-charge and manual windows: the rule and Amount = Price x Qty (the key's
+    // handler then shows the total).
     void PlainQuantityRule();
     // "P " and the amounts (and fees) in the workstation's number format.
     QString totalCaption(bool withFees) const;
+    // Writes the total of the rows on screen, amounts and fees, when no mark-up engine writes it.
+    void ShowTotal();
 
     // The rows of a slip as the posting reads them, rows 1 .. Rows() - 1.
     QVector<posting::SlipRow> slipRows() const;

@@ -443,7 +443,9 @@ bool RequestEntryWindow::PackageAccepted(const QString& package, bool underPacka
 }
 
 bool RequestEntryWindow::HasEntries() const {
-    return !vb::Trim(grdInput->Get_CellText(1, Code)).isEmpty() || !vb::Trim(grdInput->Get_CellText(1, charging::col::Amount)).isEmpty();
+    // An entry is an exam: a row left with an amount but no code (a type chosen on the empty row, a
+    // row emptied) charges nothing. The posting reads the rows down to the first one without a code.
+    return !vb::Trim(grdInput->Get_CellText(1, Code)).isEmpty();
 }
 
 bool RequestEntryWindow::ConfirmResearchStudy() {
@@ -535,6 +537,7 @@ void RequestEntryWindow::cmdSaveExit_Click() {
     act([this] {
         const SaveStep step = beginSave();
         if (step == SaveStep::Stopped) return;
+        if (step == SaveStep::CheckFailed && !m_variant.exitAfterFailedCheck) return;
         if (m_variant.keepEntriesOnFailure && step == SaveStep::Posted && !m_print) {
             setSaveButtons(true);
             return;

@@ -46,7 +46,7 @@ struct EntryWindowVariant {
     charging::EntryRules rules;
     posting::PostingVariant posting;
     QString printCaption;              // the charge slip viewer's caption
-    bool entriesCheck = true;          // "No Entries" when the first row is empty
+    bool entriesCheck = true;          // "No Entries" when the first row has no exam
     bool clearSavedOnActivate = false; // every activation re-arms the exit question
     bool doctorInEnableStep = true;    // the enable step enables the doctor code and button
     bool listsAtEveryGridSetUp = false;  // the hidden lists are filled by each grid set-up, not at the opening
@@ -58,6 +58,8 @@ struct EntryWindowVariant {
     // posting.
     bool askWhileRowsUnsaved = false;
     bool printThenClear = false;       // Save/Print prints and clears for the next request, not closes
+    // Save/Exit closes the window after a failed row check too (else it stays, its rows kept).
+    bool exitAfterFailedCheck = true;
     // Places the patient part's controls, built by the base, in the patient frame's grid.
     void (*layoutPatient)(RequestEntryWindow&, QGridLayout&, const std::function<QLabel*(const char*)>&) = nullptr;
 };

@@ -66,6 +66,8 @@ EntryWindowVariant frmBackLogEntry::variantOfWindow() {
     v.keepEntriesOnFailure = true;
     v.askWhileRowsUnsaved = true;
     v.printThenClear = true;
+    // A failed row check saves nothing and keeps the window for the correction.
+    v.exitAfterFailedCheck = false;
     v.doctorInEnableStep = false;
     v.listsAtEveryGridSetUp = true;
     v.layoutPatient = &layoutManualPatient;

@@ -6,6 +6,7 @@
 #include "lab/patients/patients.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/guardedwindows.h"
+#include "lab/shared/formhelpers.h"
 #include "lab/shared/modGlobal.h"
 #include "platform/components.h"
 #include "platform/dialogs.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace lab {
 
@@ -101,6 +103,12 @@ void frmReceivableEntry::BeforeLoad() {
         m_search = std::shared_ptr<platform::AdmissionSearch>(G().components->createAdmissionSearch());
         if (m_search) m_search->InitConnection(G().gcnnMain, G().gstrMtsServerName);
     }
+}
+
+void frmReceivableEntry::AfterOpening() {
+    // The window opens at its own place on the screen, 2000 twips from the left and 900 from the top.
+    const QPoint origin = screen() ? screen()->geometry().topLeft() : QPoint();
+    move(origin + QPoint(modGlobal::TwipsToPixels(2000), modGlobal::TwipsToPixels(900)));
 }
 
 void frmReceivableEntry::AfterClearEntry() {

@@ -37,6 +37,7 @@ public:
 
 protected:
     void BeforeLoad() override;
+    void AfterOpening() override;
     void AfterClearEntry() override;
     void ExitConfirmed() override;
     void AfterClose() override;

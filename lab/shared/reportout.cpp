@@ -84,6 +84,12 @@ bool ShowCrystalReport(bool showGroupTree, const QString& caption, bool directPr
             report->print();
             g.gobjReport.reset();
             return true;
+        } catch (const platform::NoPrinter& e) {
+            // A print-out that cannot reach a printer is not lost: it is shown in the viewer, from
+            // where it can be printed once a printer is set up, or exported.
+            platform::msgBox(e.description() + QStringLiteral("\r\nThe print-out is shown on screen instead: print it from "
+                                                              "there once a printer is set up, or export it."),
+                             platform::MsgButtons::OK, platform::MsgIcon::Information);
         } catch (...) {
             // A print that did not happen is said, and the report is not kept for a later launcher.
             g.gobjReport.reset();

@@ -418,6 +418,7 @@ void frmCytology::resetControls() {
     m_saved = false;
     m_request.reset();
     m_renal.reset();
+    for (QString& number : m_chosen) number.clear();
 }
 
 void frmCytology::showEvent(QShowEvent* event) {
@@ -458,7 +459,13 @@ void frmCytology::ShowFormPanel(int index) {
     fraRenalBiopsy->setVisible(index == 2);
 }
 
-void frmCytology::cboFormType_Click() { ShowFormPanel(cboFormType->currentIndex()); }
+void frmCytology::cboFormType_Click() {
+    const int index = cboFormType->currentIndex();
+    ShowFormPanel(index);
+    // The box shows the number a save would store this type's form under: the form chosen for it,
+    // or none (a new form). A form of another type is never stored under it.
+    if (m_editMode && index >= 0 && index < 3) txtControlNum->setText(m_chosen[index]);
+}
 
 void frmCytology::cboPatientType_Click() {
     ShowFormPanel(cboFormType->currentIndex());
@@ -469,6 +476,28 @@ void frmCytology::txtIdNum_Change() {
     ClearSurgicalForm();
     ClearPatientFields();
     ClearCytologyForm();
+    ForgetChosenForms();
+}
+
+void frmCytology::ForgetChosenForms() {
+    for (QString& number : m_chosen) number.clear();
+    if (m_editMode) txtControlNum->clear();
+}
+
+bool frmCytology::ControlNumberIsChosen() {
+    const int type = !fraCytology->isHidden() ? 0 : !fraSurgical->isHidden() ? 1 : 2;
+    const QString number = vb::Trim(txtControlNum->text());
+    if (number.isEmpty()) {
+        txtControlNum->clear();
+        return true;
+    }
+    if (number == m_chosen[type]) return true;
+    platform::msgBox(number + QStringLiteral(" was typed in Control No., not chosen from the patient's stored forms, so "
+                                             "the form was not saved.\r\nTo change a stored form, press Enter in Control "
+                                             "No. and choose it from the list; to save a new form, empty Control No."),
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    if (txtControlNum->isVisible()) txtControlNum->setFocus();
+    return false;
 }
 
 void frmCytology::txtIdNum_Enter() {
@@ -645,10 +674,11 @@ void frmCytology::RetrieveRequest() {
     }
     const QString number = gstrHistopathRequestNum();
     if (number.isEmpty()) {
+        // Whatever was typed is not a chosen form: the box shows the one chosen earlier, if any.
+        txtControlNum->setText(m_chosen[type]);
         if (txtControlNum->isVisible()) txtControlNum->setFocus();
         return;
     }
-    txtControlNum->setText(number);
     if (!m_request) m_request = std::make_unique<clsHistopathRequest>();
     if (!m_renal) m_renal = std::make_unique<clsRenalBiopsyRequest>();
     bool found = false;
@@ -675,11 +705,16 @@ void frmCytology::RetrieveRequest() {
                                        "Renal Biopsy Request Form not found!"};
         platform::msgBox(QString::fromLatin1(missing[type]), platform::MsgButtons::OK, platform::MsgIcon::Exclamation,
                          QStringLiteral("File Not Found"));
+        txtControlNum->setText(m_chosen[type]);
         modGlobal::SelectActiveTextBoxText();
         if (cmdClose->isVisible()) cmdClose->setFocus();
         return;
     }
+    // The form's patient first (another patient forgets the forms chosen for the one before), then
+    // the form, which a save may now store again under its number.
     txtIdNum->setText(idNumber);
+    m_chosen[type] = number;
+    txtControlNum->setText(number);
     LoadPatientInfo();
     if (type == 0) ShowCytologyRequest();
     else if (type == 1) ShowSurgicalRequest();
@@ -773,6 +808,7 @@ QString frmCytology::DateArgument(const QDateTimeEdit* picker) {
 }
 
 void frmCytology::cmdSave_Click() {
+    if (!ControlNumberIsChosen()) return;
     int formCode = 3;
     bool saved = false;
     if (!fraCytology->isHidden()) {

@@ -4,6 +4,9 @@
 // "Save and Print" stores it under a new control number and prints it; in edit mode (`EditMode` set
 // before the window is shown) Enter in the control number box lists the patient's stored forms of
 // the chosen type in the picker and shows the chosen one, which a save stores again under its number.
+// Only a form chosen there, for the patient and the form type on screen, is ever stored again: a
+// number typed into the box is refused, and another patient or form type leaves the box empty, so
+// that the save stores a new form.
 //
 // Each save runs in one transaction with the control number it takes: a failure stores nothing,
 // uses up no number and leaves the window open with what was typed. No menu opens the window.
@@ -133,7 +136,17 @@ private:
     // The renal panel's boxes, in the renal record's property order (the two dates excepted).
     void FillRenalRecord();
 
+    // Forgets the forms chosen in the picker: the patient on screen changed. In edit mode the control
+    // number box is emptied with them, so that the next save stores a new form.
+    void ForgetChosenForms();
+    // Whether the save may go on with the number in the control number box: empty (a new form) or
+    // the number of the form chosen in the picker for this patient and form type. Says why not.
+    bool ControlNumberIsChosen();
+
     bool m_editMode = false;
+    // The number of the form chosen in the picker for each form type, for the patient on screen;
+    // the only numbers under which a save stores a form again.
+    QString m_chosen[3];
     bool m_saved = false;
     bool m_loaded = false;
     std::unique_ptr<clsHistopathRequest> m_request;

@@ -1,6 +1,7 @@
-// The exam grid's own rules: the quantity rule, the row check before a save, and the specimen
-// choice of a row.
+// The exam grid's own rules: the quantity rule, the row check before a save, the specimen choice of
+// a row, an emptied Type and the total of every window's grid.
 #include "lab/charging/ExamGrid.h"
+#include "platform/vb.h"
 #include "tests/lab/charging/entry_fixture.h"
 
 #include <QWidget>
@@ -98,6 +99,110 @@ TEST_F(ExamGridTest, TheSpecimenOfARow) {
     examGrid->SpecimenKey(13, "", "");
     examGrid->SpecimenKey('x', "02", "SERUM");
     EXPECT_EQ(grid->Get_CellText(1, col::SpecimenID), "01");
+}
+
+// Each window's grid as the window builds it (without a mark-up engine, or with one whose STAT rate
+// is 0, the type change re-prices the row itself), for a patient of room class A.
+struct WindowGrid {
+    const char* window;
+    EntryRules (*rules)();
+    const char* id;
+};
+
+const WindowGrid kWindows[] = {
+    {"in-patient", &EntryRules::inpatient, "2612015"},
+    {"out-patient and cash", &EntryRules::outpatient, "2612028B"},
+    {"late charge", &EntryRules::lateCharge, "2612015"},
+    {"manual request", &EntryRules::manualBacklog, "2612015"},
+};
+
+class WindowGridTest : public EntryTest {
+protected:
+    struct Grid {
+        explicit Grid(const WindowGrid& w) : id(QString::fromLatin1(w.id)) {
+            grid = platform::createEntryGrid(&host);
+            hooks.idNumber = [this] { return id; };
+            hooks.room = [] { return QStringLiteral("MED101"); };
+            hooks.roomClass = [] { return QStringLiteral("A"); };
+            hooks.setBatchTotal = [this](const QString& t) { total = t; };
+            examGrid = std::make_unique<ExamGrid>(*grid, w.rules(), hooks);
+            pricing = std::make_unique<RowPricing>(*examGrid, hooks);
+            examGrid->Initialize_TableInput();
+        }
+        // Types `text` into a cell and presses Enter there, as the user does.
+        void enter(int r, int c, const QString& text) {
+            grid->setRow(r);
+            grid->setCol(c);
+            grid->setCellText(r, c, text);
+            int key = 13;
+            examGrid->CellKeyPress(key);
+            if (c == col::Code && !grid->Get_CellText(r, col::Code).isEmpty() && grid->Rows() - 1 == r) grid->setRows(r + 2);
+        }
+        QString cell(int r, int c) const { return grid->Get_CellText(r, c); }
+        QWidget host;
+        QString id;
+        platform::EntryGrid* grid = nullptr;
+        EntryHooks hooks;
+        std::unique_ptr<ExamGrid> examGrid;
+        std::unique_ptr<RowPricing> pricing;
+        QString total;
+    };
+};
+
+// In working hours, Enter on an emptied Type cell makes the row ROUTINE at its plain price, also for
+// an exam whose STAT setting is "Y" and that carries a mark-up; on the empty entry row it prices
+// nothing.
+TEST_F(WindowGridTest, AnEmptiedTypeIsRoutineAtThePlainPriceInEveryWindow) {
+    conn->execNative("UPDATE Build_File.tbCoLabExam SET IsStat = 'Y', MarkupPercentage = 25, RateA = 800 "
+                     "WHERE LabExamID = '1003'");
+    setClock(10, 0);
+    for (const WindowGrid& w : kWindows) {
+        SCOPED_TRACE(w.window);
+        Grid g(w);
+        g.enter(1, col::Code, "1003");
+        ASSERT_EQ(g.cell(1, col::Code), "1003");
+        ASSERT_EQ(g.cell(1, col::Amount), "800.00");
+        g.enter(1, col::Type, "");
+        EXPECT_EQ(g.cell(1, col::Type), "ROUTINE");
+        EXPECT_EQ(vb::Val(g.cell(1, col::Price)), 800.0) << g.cell(1, col::Price).toStdString();
+        EXPECT_EQ(g.cell(1, col::Amount), "800.00");
+        g.enter(2, col::Type, "");
+        EXPECT_EQ(g.cell(2, col::Price), "");
+        EXPECT_EQ(g.cell(2, col::Amount), "");
+    }
+}
+
+// The total label always shows what the rows on screen add up to: an exam added, a quantity, a row
+// deleted. Class A: CBC 350 (420 with the in-patient surcharge), FBS 180 (216 surcharged for both),
+// LIPID PROFILE 950.
+TEST_F(WindowGridTest, TheTotalIsTheSumOfTheRowsAtOnce) {
+    conn->execNative("UPDATE Build_File.tbCoLabExam SET MaxQty = 5, OpenQuantity = 1, FixRate = 'Y' WHERE LabExamID = '2001'");
+    setClock(10, 0);
+    struct Case {
+        WindowGrid window;
+        QStringList totals;  // after each step
+    } cases[] = {
+        {kWindows[2], {"P 420.00", "P 636.00", "P 852.00", "P 1,802.00", "P 1,382.00"}},
+        {kWindows[3], {"P 350.00", "P 566.00", "P 782.00", "P 1,732.00", "P 1,382.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window.window);
+        Grid g(c.window);
+        QStringList totals;
+        g.enter(1, col::Code, "1001");
+        totals << g.total;
+        g.enter(2, col::Code, "2001");
+        totals << g.total;
+        g.enter(2, col::Qty, "2");
+        totals << g.total;
+        g.enter(3, col::Code, "2003");
+        totals << g.total;
+        g.grid->setRow(1);
+        g.grid->DeleteLine();
+        g.examGrid->LineDeleted();
+        totals << g.total;
+        EXPECT_EQ(totals, c.totals);
+    }
 }
 
 }  // namespace

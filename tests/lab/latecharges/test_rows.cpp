@@ -219,7 +219,8 @@ TEST_F(LateRowsTest, TheManualWindowTakesAQuantityAsTypedAndClearsAnOpenPrice) {
     manual.add("1001");
     manual.enter(2, col::Qty, "1");
     for (int c : {col::Amount, col::Price, col::ItemPrice}) EXPECT_EQ(manual.cell(2, c), "0.00");
-    EXPECT_EQ(manual.total, "P 890.00");
+    // The total is what the rows now add up to, the cleared price included.
+    EXPECT_EQ(manual.total, "P 540.00");
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 // The late-charge and manual request windows driven as the laboratory's clerks drive them: a billed
 // admission found and charged, its slip previewed; a paper request typed in and its slip printed;
 // each save failing at every command it sends; and the roads and refusals around them.
+#include "lab/shared/formhelpers.h"
 #include "tests/lab/latecharges/latecharges_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 namespace latecharges {
 namespace {
@@ -203,6 +208,62 @@ TEST_F(LateChargesTest, ThePatientIsChosenByOneRoadAndAPostingWantsPatientDoctor
     EXPECT_FALSE(late().isVisible());
 }
 
+// Types a code into the grid's entry row key by key and confirms it with Enter, as a user does: the
+// grid's change event comes before the exam is put on the row.
+void typeCode(lab::RequestEntryWindow& w, const QString& code) {
+    platform::EntryGrid& g = *w.grdInput;
+    g.setRow(g.Rows() - 1);
+    g.setCol(col::Code);
+    QWidget* target = g.widget();
+    for (const QChar ch : code) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &key);
+        if (auto* editor = g.widget()->findChild<QLineEdit*>(QStringLiteral("gridEditor"))) target = editor;
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+}
+
+void pressKey(lab::RequestEntryWindow& w, int row, int column, Qt::Key k) {
+    w.grdInput->setRow(row);
+    w.grdInput->setCol(column);
+    QKeyEvent key(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(w.grdInput->widget(), &key);
+}
+
+// The total follows every row at once, and a grid whose rows were all deleted is no late charge:
+// a type chosen on the empty entry row makes no entry, and Save/Next says "No Entries" before a
+// number is taken.
+TEST_F(LateChargesTest, TheTotalFollowsTheRowsAndAnEmptiedGridPostsNothing) {
+    grantLate();
+    const int series = counter();
+    const QVector<int> before = savedTables();
+    QStringList totals;
+    platform.dialogs().answer({MsgResult::OK, MsgResult::Yes});
+    runLate([&] {
+        pickBilled("2611031");
+        late().SearchDoctor("D201");
+        typeCode(late(), "1001");
+        EXPECT_EQ(late().grdInput->Get_CellText(1, col::Amount), "504.00");
+        totals << late().lblBatchTotal->text();
+        typeCode(late(), "2003");
+        totals << late().lblBatchTotal->text();
+        pressKey(late(), 1, col::Code, Qt::Key_F3);
+        totals << late().lblBatchTotal->text();
+        pressKey(late(), 1, col::Code, Qt::Key_F3);
+        totals << late().lblBatchTotal->text();
+        ASSERT_EQ(late().grdInput->Get_CellText(1, col::Code), "");
+        pressKey(late(), 1, col::Type, Qt::Key_Return);
+        late().cmdSaveNext_Click();
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt, "No Entries");
+        late().cmdExit_Click();
+    });
+    // CBC 504.00 and LIPID PROFILE 1,140.00 for this admission at the clock's hour.
+    EXPECT_EQ(totals, (QStringList{"P 504.00", "P 1,644.00", "P 1,140.00", "P 0.00"}));
+    EXPECT_EQ(counter(), series);
+    EXPECT_EQ(savedTables(), before);
+}
+
 TEST_F(LateChargesTest, APostingIsRefusedWhenTheRightIsNotTheSignedInUsers) {
     const int series = counter();
     platform.dialogs().answer({MsgResult::OK, MsgResult::Yes});
@@ -268,6 +329,95 @@ TEST_F(LateChargesTest, AManualRequestIsSavedUnderItsKeyAndItsSlipPrintedDirectl
         "SELECT group_concat(ItemID || ':' || Remarks, ',') FROM (SELECT * FROM Laboratory.tbLabChargeSlip "
         "WHERE UserId = 'RC01' ORDER BY LineID)");
     EXPECT_EQ(staged.text(0), "1001:,6001:,D102J:Professional Fee");
+}
+
+// A workstation without a printer: the report's print reaches none.
+class NoPrinterReport : public support::PrintKeepingReport {
+public:
+    using PrintKeepingReport::PrintKeepingReport;
+    void print() override { throw platform::NoPrinter(QStringLiteral("No default printer is set up on this workstation.")); }
+};
+
+class NoPrinterEngine : public platform::ReportEngine {
+public:
+    explicit NoPrinterEngine(std::shared_ptr<platform::ReportEngine> inner) : m(std::move(inner)) {}
+    bool exists(const QString& f) const override { return m->exists(f); }
+    std::shared_ptr<platform::Report> open(const QString& f) override { return std::make_shared<NoPrinterReport>(m->open(f)); }
+    platform::ReportViewer* createViewer(QWidget* parent) override { return m->createViewer(parent); }
+
+private:
+    std::shared_ptr<platform::ReportEngine> m;
+};
+
+// With no printer set up, Save/Print saves the request and shows its slip on screen instead, saying
+// why, so that it can be printed or exported from there.
+TEST_F(LateChargesTest, AManualSlipThatCannotReachAPrinterIsShownInstead) {
+    lab::G().reportEngine = std::make_shared<NoPrinterEngine>(engine);
+    QString caption, shown;
+    platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* v) {
+        caption = v->windowTitle();
+        shown = reportOf(v)->renderedText(1);
+    });
+    runManual([&] {
+        manual().optPatientType[2]->setChecked(true);
+        manual().txtLName->setText("2612015");
+        manual().txtLName_Enter();
+        manual().txtDoctorID->setText("D201");
+        manual().txtDoctorID_Enter();
+        manual().txtCSNum->setText("124");
+        manual().txtORNum->setText("OR-78");
+        manual().txtORNum_Enter();
+        addCode(manual(), "1001");
+        manual().cmdSavePrint_Click();
+        EXPECT_TRUE(manual().txtLName->text().isEmpty());
+        manual().cmdExit_Click();
+    });
+    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'M124L' AND IDNum = '2612015'"), 1);
+    EXPECT_TRUE(platform.dialogs().shown("No default printer is set up on this workstation.\r\nThe print-out is shown on "
+                                         "screen instead"));
+    EXPECT_EQ(platform.dialogs().modalCount("lab::frmReportViewer"), 1);
+    EXPECT_EQ(caption, "MANUAL REQUEST ENTRY CHARGESLIP PRINTOUT");
+    EXPECT_TRUE(shown.contains("M124L")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("DE LEON, RICARDO MANALO")) << shown.toStdString();
+}
+
+// Save/Exit after a failed row check saves nothing and keeps the manual window with its rows, for
+// the correction; the late-charge window still tries to close, and asks first.
+TEST_F(LateChargesTest, SaveExitAfterAFailedRowCheckKeepsTheManualWindowOpen) {
+    runManual([&] {
+        manual().optPatientType[2]->setChecked(true);
+        manual().txtLName->setText("2612015");
+        manual().txtLName_Enter();
+        manual().txtDoctorID->setText("D201");
+        manual().txtDoctorID_Enter();
+        manual().txtCSNum->setText("125");
+        manual().txtORNum->setText("OR-79");
+        manual().txtORNum_Enter();
+        addCode(manual(), "1001");
+        addCode(manual(), "2001");
+        manual().grdInput->setCellText(1, col::Amount, "");
+        manual().cmdSaveExit_Click();
+        EXPECT_TRUE(manual().isVisible());
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Please fill-in valid Exam Codes.");
+        EXPECT_EQ(manual().grdInput->Get_CellText(2, col::Code), "2001");
+        EXPECT_EQ(manual().txtLName->text(), "DE LEON, RICARDO MANALO");
+        platform.dialogs().answer(MsgResult::Yes);
+        manual().cmdExit_Click();
+    });
+    EXPECT_EQ(platform.dialogs().prompts().count("Are you sure you want to exit without saving?"), 1);
+    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'M125L'"), 0);
+}
+
+// The late-charge window opens 2000 twips from the left of the screen and 900 from its top.
+TEST_F(LateChargesTest, TheLateChargeWindowOpensAtItsPlace) {
+    grantLate();
+    QPoint at;
+    platform.dialogs().answer(MsgResult::Yes);
+    runLate([&] {
+        at = late().pos() - late().screen()->geometry().topLeft();
+        late().cmdExit_Click();
+    });
+    EXPECT_EQ(at, QPoint(modGlobal::TwipsToPixels(2000), modGlobal::TwipsToPixels(900)));
 }
 
 TEST_F(LateChargesTest, AManualSaveWantsPatientDoctorAndAnUnusedSlipNumber) {

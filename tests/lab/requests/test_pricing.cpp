@@ -163,8 +163,10 @@ TEST_F(RowPricingTest, ChangeExamTypeRepricesTheRowFromItsCells) {
         {"ROUTINE after a surcharge: marked up", "1001", "ROUTINE", false, true, "ROUTINE", "420", "840.00"},
         {"ROUTINE after hours: the amount from the price", "1001", "ROUTINE", true, false, "ROUTINE", "350.00", "800.00"},
         {"STAT: marked up", "1001", "STAT", false, false, "STAT", "420.00", "840.00"},
-        {"no type, a STAT exam", "1001", "", false, false, "STAT", "420.00", "840.00"},
+        // An emptied Type is written ROUTINE and priced as ROUTINE, whatever the exam's STAT answer.
+        {"no type, a STAT exam", "1001", "", false, false, "ROUTINE", "350.00", "700.00"},
         {"no type, no STAT exam", "3002", "", false, false, "ROUTINE", "350.00", "700.00"},
+        {"no exam on the row: nothing is priced", "", "", false, false, "ROUTINE", "400.00", "800.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,9 +4,11 @@
 // stored form; control numbers unique between workstations.
 #include "tests/lab/results/histopath/histopath_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -54,6 +56,16 @@ protected:
         }
     }
     int stored(const FormCase& f) { return rows(f.table); }
+
+public:
+    void lookUpConfined(const QString& admission) {
+        w().cboPatientType->setCurrentIndex(2);
+        w().txtIdNum->setText(admission);
+        w().txtIdNum_Enter();
+    }
+    using HistopathTest::pickerChooses;
+    using HistopathTest::w;
+    using HistopathTest::rows;
 };
 
 TEST_F(SaveTest, EachFormIsStoredUnderANewNumberAndPrintedWithItsSixParameters) {
@@ -194,6 +206,131 @@ TEST_F(SaveTest, EditModeStoresTheFormAgainUnderItsNumber) {
               1);
     EXPECT_EQ(rows("tbLabSurgicalRequest"), 2);
     EXPECT_TRUE(support::loggedCalls(conn, "Lab_RequestForm_GenerateControlNumber").isEmpty());
+}
+
+// Every stored cytology and surgical form, column by column, keyed by its number.
+QMap<QString, QStringList> storedForms(localdb::LocalConnection& c) {
+    QMap<QString, QStringList> forms;
+    for (const char* table : {"tbLabCytologyRequest", "tbLabSurgicalRequest"}) {
+        platform::Recordset rs = c.queryNative(QStringLiteral("SELECT * FROM Laboratory.%1").arg(QLatin1String(table)));
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs.fieldCount(); ++i) row << rs.text(i);
+            forms.insert(QLatin1String(table) + QLatin1Char(' ') + rs.text(0), row);
+        }
+    }
+    return forms;
+}
+
+void typeInto(QWidget* box, const QString& text) {
+    box->setFocus();
+    for (const QChar ch : text) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(box, &key);
+    }
+}
+
+void pressEnter(QWidget* box) {
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+}
+
+// In edit mode a save stores the form again only under the number of the form chosen in the picker
+// for the patient and the form type on screen. A number typed into the box, a form chosen for another
+// patient or of another type never has this form stored over it: the save stores a new form, or,
+// when the box holds a number that was not chosen, says so and stores nothing.
+TEST_F(SaveTest, EditModeNeverStoresOverAFormNotChosenForThePatientAndTypeOnScreen) {
+    struct Road {
+        const char* name;
+        std::function<void(SaveTest&)> drive;  // up to the click on "Save and Print"
+        const char* table;                     // where the save stores, when it does
+        const char* numberColumn;
+        const char* newNumber;                 // empty: the save is refused
+        const char* idNum;
+    } roads[] = {
+        {"a typed number, Enter, the picker closed",
+         [](SaveTest& t) {
+             t.lookUpConfined("2612004");
+             typeInto(t.w().txtControlNum, "cy-000001");
+             t.pickerChooses(QString());
+             pressEnter(t.w().txtControlNum);
+             t.w().txtSpecimen->setPlainText("Ascitic fluid");
+         },
+         "tbLabCytologyRequest", "CytologyNum", "CY-000003", "2612004"},
+        {"a typed number without Enter",
+         [](SaveTest& t) {
+             t.lookUpConfined("2612004");
+             typeInto(t.w().txtControlNum, "cy-000001");
+             t.w().txtSpecimen->setPlainText("Ascitic fluid");
+         },
+         "tbLabCytologyRequest", "CytologyNum", "", "2612004"},
+        {"a form chosen for another patient",
+         [](SaveTest& t) {
+             t.lookUpConfined("2612004");
+             t.pickerChooses("CY-000002");
+             pressEnter(t.w().txtControlNum);
+             t.lookUpConfined("2612015");
+             t.w().txtSpecimen->setPlainText("Ascitic fluid");
+         },
+         "tbLabCytologyRequest", "CytologyNum", "CY-000003", "2612015"},
+        {"a surgical form chosen, then the cytology form",
+         [](SaveTest& t) {
+             t.w().cboFormType->setCurrentIndex(1);
+             t.lookUpConfined("2612015");
+             t.pickerChooses("SP-000002");
+             pressEnter(t.w().txtControlNum);
+             t.w().cboFormType->setCurrentIndex(0);
+             t.w().txtSpecimen->setPlainText("Ascitic fluid");
+         },
+         "tbLabCytologyRequest", "CytologyNum", "CY-000003", "2612015"},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        platform.dialogs().clearMessages();
+        const QMap<QString, QStringList> before = storedForms(*conn);
+        const bool refused = *road.newNumber == 0;
+        open(true, [&] {
+            road.drive(*this);
+            w().cmdSave->click();
+            EXPECT_EQ(w().isVisible(), refused);
+            if (refused) {
+                EXPECT_TRUE(platform.dialogs().shown(
+                    "CY-000001 was typed in Control No., not chosen from the patient's stored forms"));
+                platform.dialogs().answer(platform::MsgResult::Yes);
+                w().cmdClose->click();
+            }
+        });
+        const QMap<QString, QStringList> after = storedForms(*conn);
+        for (auto it = before.begin(); it != before.end(); ++it)
+            EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString() << " was changed";
+        EXPECT_EQ(after.size(), before.size() + (refused ? 0 : 1));
+        if (!refused) {
+            EXPECT_EQ(rows(road.table, QStringLiteral("%1 = ?1 AND IdNum = ?2 AND Specimen = 'Ascitic fluid'").arg(road.numberColumn),
+                           {road.newNumber, road.idNum}),
+                      1);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// A form chosen, another type looked at and the first type again: the chosen form is stored again.
+TEST_F(SaveTest, EditModeKeepsTheChosenFormOfEachTypeForThePatient) {
+    const int counter = lastNumber("1");
+    open(true, [&] {
+        w().cboFormType->setCurrentIndex(1);
+        lookUpConfined("2612015");
+        pickerChooses("SP-000002");
+        pressEnter(w().txtControlNum);
+        w().cboFormType->setCurrentIndex(0);
+        EXPECT_EQ(w().txtControlNum->text(), "");
+        w().cboFormType->setCurrentIndex(1);
+        EXPECT_EQ(w().txtControlNum->text(), "SP-000002");
+        w().txtQuestions->setPlainText("Margins?");
+        w().cmdSave->click();
+    });
+    EXPECT_EQ(lastNumber("1"), counter);
+    EXPECT_EQ(rows("tbLabSurgicalRequest", "SurgicalNum = 'SP-000002' AND IdNum = '2612015' AND Questions = 'Margins?'"), 1);
 }
 
 // Two workstations taking numbers in turn never get the same one.

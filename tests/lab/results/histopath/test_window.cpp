@@ -2,12 +2,14 @@
 // empties, the hospital number's switches, retrieval in edit mode (a choice, Close, no form of the
 // type, a form stored without its dates) and the exit question.
 #include "lab/results/histopath/clsSearchRequests.h"
+#include "lab/results/histopath/frmSearchRequests.h"
 #include "platform/settings.h"
 #include "tests/lab/results/histopath/histopath_fixture.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTabWidget>
 
 namespace histopathtest {
@@ -248,6 +251,38 @@ TEST_F(HistopathTest, TypedApostrophesArriveAsBackticksAndTheIdIsUpperCase) {
         EXPECT_EQ(text(w().txtSpecimen), "o`b");
         EXPECT_EQ(w().txtIdNum->text(), "O`B");
     });
+}
+
+// Pasted text reaches the ID and control number boxes and the picker's search box in capitals, as
+// typed text does; the search finds the pasted number.
+TEST_F(HistopathTest, PastedTextIsUpperCaseInTheIdControlNumberAndSearchBoxes) {
+    QApplication::clipboard()->setText(QStringLiteral("cy-000002"));
+    pickerChooses(QString());
+    open(true, [&] {
+        w().cboPatientType->setCurrentIndex(2);
+        for (QLineEdit* box : {w().txtIdNum, w().txtControlNum}) {
+            box->clear();
+            box->paste();
+            EXPECT_EQ(box->text(), "CY-000002") << box->objectName().toStdString();
+        }
+        platform.dialogs().answer(MsgResult::Yes);
+        w().cmdClose->click();
+    });
+    platform.dialogs().onModal(QStringLiteral("lab::frmSearchRequests"), [](QWidget* window) {
+        auto& picker = static_cast<lab::frmSearchRequests&>(*window);
+        QApplication::clipboard()->setText(QStringLiteral("sp-000001"));
+        picker.txtSearch->paste();
+        EXPECT_EQ(picker.txtSearch->text(), "SP-000001");
+        QApplication::clipboard()->setText(QStringLiteral("cy-000002"));
+        picker.txtSearch->selectAll();
+        picker.txtSearch->paste();
+        EXPECT_EQ(picker.txtSearch->text(), "CY-000002");
+        EXPECT_EQ(picker.grdTable->currentRow(), 0);
+    });
+    lab::frmSearchRequests picker;
+    picker.setFormType(QStringLiteral("0"));
+    picker.setIdNum(QStringLiteral("2612004"));
+    platform::showModal(&picker);
 }
 
 TEST_F(HistopathTest, ClickingARenalTabPutsTheFocusInItsFirstBox) {
