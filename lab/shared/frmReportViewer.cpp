@@ -91,6 +91,9 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QMainWindow(parent) {
                             QStringLiteral("Export Report to Microsoft Excel Document"), &lblExcel);
     imgRTF = viewerOptionButton(pctMore, rows, QStringLiteral("imgRTF"), style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                           QStringLiteral("Export Report to Rich Text Format"), &lblRTF);
+    // A print-out that found no printer is shown here: it can be kept as a PDF file.
+    imgPDF = viewerOptionButton(pctMore, rows, QStringLiteral("imgPDF"), style()->standardIcon(QStyle::SP_DriveFDIcon),
+                          QStringLiteral("Export Report to PDF Document"), &lblPDF);
     lblExported = new QLabel(pctMore);
     lblExported->setObjectName(QStringLiteral("lblExported"));
     lblExported->setWordWrap(true);
@@ -101,6 +104,7 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QMainWindow(parent) {
     connect(imgPrint, &QToolButton::clicked, this, [this] { imgPrint_Click(); });
     connect(imgExcel, &QToolButton::clicked, this, [this] { imgExcel_Click(); });
     connect(imgRTF, &QToolButton::clicked, this, [this] { imgRTF_Click(); });
+    connect(imgPDF, &QToolButton::clicked, this, [this] { imgPDF_Click(); });
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     mnuPrint = file->addAction(QStringLiteral("&Print"));
@@ -219,6 +223,8 @@ void frmReportViewer::imgPrint_Click() { printReport(); }
 void frmReportViewer::imgExcel_Click() { exportReport(platform::ExportFormat::Xlsx); }
 
 void frmReportViewer::imgRTF_Click() { exportReport(platform::ExportFormat::Rtf); }
+
+void frmReportViewer::imgPDF_Click() { exportReport(platform::ExportFormat::Pdf); }
 
 void frmReportViewer::exportReport(platform::ExportFormat format) {
     try {

@@ -45,6 +45,7 @@ public:
     void imgPrint_Click();   // print, the window stays open
     void imgExcel_Click();   // export to a spreadsheet
     void imgRTF_Click();     // export to rich text
+    void imgPDF_Click();     // export to PDF
 
     // Controls.
     platform::ReportViewer* crViewer1 = nullptr;
@@ -55,9 +56,11 @@ public:
     QToolButton* imgPrint = nullptr;
     QToolButton* imgExcel = nullptr;
     QToolButton* imgRTF = nullptr;
+    QToolButton* imgPDF = nullptr;
     QLabel* lblPrint = nullptr;
     QLabel* lblExcel = nullptr;
     QLabel* lblRTF = nullptr;
+    QLabel* lblPDF = nullptr;
     QLabel* lblExported = nullptr;  // in the options panel: where the last export was written
     QAction* mnuPrint = nullptr;
     QAction* mnuExit = nullptr;

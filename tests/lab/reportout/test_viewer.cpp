@@ -51,6 +51,8 @@ TEST_F(ReportViewerWindowTest, ExportWritesTheChosenFormatUnderAFilterThatNamesI
          QStringLiteral("Microsoft Excel Workbook (*.xlsx)"), QByteArray("PK")},
         {&lab::frmReportViewer::imgRTF_Click, QStringLiteral("monthly"), QStringLiteral("monthly.rtf"),
          QStringLiteral("Rich Text Format (*.rtf)"), QByteArray("{\\rtf")},
+        {&lab::frmReportViewer::imgPDF_Click, QStringLiteral("slip"), QStringLiteral("slip.pdf"),
+         platform::exportFilter(platform::ExportFormat::Pdf), QByteArray("%PDF")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written.toStdString());
