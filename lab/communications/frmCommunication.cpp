@@ -1101,13 +1101,20 @@ void frmCommunication::RepriceByType(platform::EntryGrid& table) {
 void frmCommunication::ChangeExamType(platform::EntryGrid& t) {
     const int r = t.Row();
     if (r < 1) return;
+    // A Type left empty (or anything but the three types) is ROUTINE, and the row is priced by the
+    // type it now holds: an empty cell never makes a row STAT nor charges the STAT mark-up.
+    const QString chosen = t.Text();
+    if (chosen != QLatin1String("STAT") && chosen != QLatin1String("ROUTINE") && chosen != QLatin1String("IN AM PICK UP"))
+        t.setCellText(r, ccol::Type, QStringLiteral("ROUTINE"));
     const QString start = t.Get_CellText(r, mblnAfterHours ? ccol::Price : ccol::ItemPrice);
     Money price = isNumber(start) ? numberOf(start).rounded(2) : Money();
     const QString qtyText = t.Get_CellText(r, ccol::Qty);
     const qint64 qty = isNumber(qtyText) ? qint64(vb::Val(qtyText)) : 1;
     const QString code = t.Get_CellText(r, ccol::Code);
+    // A row without an exam has nothing to price.
+    if (vb::Trim(code).isEmpty()) return;
     const QString itemPrice = t.Get_CellText(r, ccol::ItemPrice);
-    const QString type = t.Text();
+    const QString type = t.Get_CellText(r, ccol::Type);
     if (type == QLatin1String("ROUTINE")) {
         if (G().gblnSurchargeApplied) {
             price = modGlobal::ApplyExamMarkup(numberOf(itemPrice), code);
@@ -1118,15 +1125,8 @@ void frmCommunication::ChangeExamType(platform::EntryGrid& t) {
     } else if (type == QLatin1String("IN AM PICK UP")) {
         t.setCellText(r, ccol::Price, itemPrice);
     } else {
-        const QString stat = gobjDateSettings().IsStat(code);
-        if (type == QLatin1String("STAT") || stat == QLatin1String("Y")) {
-            t.setCellText(r, ccol::Type, QStringLiteral("STAT"));
-            price = modGlobal::ApplyExamMarkup(numberOf(itemPrice), code);
-        } else if (stat == QLatin1String("N")) {
-            t.setCellText(r, ccol::Type, QStringLiteral("ROUTINE"));
-        } else if (!mblnAfterHours) {
-            price = modGlobal::ApplyExamMarkup(numberOf(itemPrice), code);
-        }
+        // STAT: the item price and the exam's mark-up.
+        price = modGlobal::ApplyExamMarkup(numberOf(itemPrice), code);
         t.setCellText(r, ccol::Price, twoDecimals(price));
     }
     t.setCellText(r, ccol::Amount, twoDecimals(price * qty));

@@ -49,6 +49,7 @@ frmChangeSpecimen::frmChangeSpecimen() {
     panel->lblPatientType->show();
     bandLayout->addWidget(panel->lblPatientType);
     root->addWidget(panel, 1);
+    panel->txtCSNum->installEventFilter(this);
 
     auto* doctor = new QHBoxLayout;
     txtDoctorId = new QLineEdit(this);
@@ -265,6 +266,13 @@ void frmChangeSpecimen::cmdSave_Click() {
                          platform::MsgButtons::OK, platform::MsgIcon::Information, QStringLiteral("Requesting Doctor"));
         return;
     }
+    // A code typed but never looked up has no name yet: the name is stored with the code, so the
+    // doctor is looked up first.
+    if (doctorChanged && doctorName.isEmpty()) {
+        platform::msgBox(QStringLiteral("Look up the requesting doctor's code (Enter or \"...\") before saving."),
+                         platform::MsgButtons::OK, platform::MsgIcon::Information, QStringLiteral("Requesting Doctor"));
+        return;
+    }
     if (changes.isEmpty() && !doctorChanged) {
         platform::msgBox(QStringLiteral("There are no changes to save."), platform::MsgButtons::OK, platform::MsgIcon::Information,
                          QStringLiteral("Message"));
@@ -279,7 +287,7 @@ void frmChangeSpecimen::cmdSave_Click() {
         }
         if (doctorChanged) {
             db().call(QStringLiteral("Laboratory..Lab_UpdateRequestingDoctor"),
-                      {vb::Trim(cs), doctorId, doctorId == QLatin1String("0") ? doctorName : QString()});
+                      {vb::Trim(cs), doctorId, doctorName});
             db().call(QString::fromLatin1(modGlobal::kAuditProcedure), modGlobal::AuditArguments(emp, QStringLiteral("UPDATE Requesting Doctor ") + doctorId));
         }
         t.commit();
@@ -313,6 +321,11 @@ bool frmChangeSpecimen::eventFilter(QObject* watched, QEvent* event) {
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (watched == txtSpecimenId && enter) {
             modGlobal::RunTrapped([this] { SpecimenLookUp(); });
+            return true;
+        }
+        // Down in the charge-slip box goes on to the slip's lines.
+        if (watched == panel->txtCSNum && key->key() == Qt::Key_Down && panel->grdRequests->isEnabled()) {
+            panel->grdRequests->setFocus();
             return true;
         }
         if (watched == txtDoctorId && enter) {

@@ -4,7 +4,9 @@
 //
 // The save is one transaction holding the specimen updates, the doctor update and their audit
 // lines, with no window event inside it: every change is written, or none. The doctor is written
-// only when it was changed, trimmed, and never blank.
+// only when it was changed, trimmed, never blank, and with the name the window shows for it (a
+// coded doctor's name as looked up), so the stored name never goes empty. The slip is named as it
+// was loaded, trimmed.
 #pragma once
 
 #include "lab/corrections/ChargeSlipPanel.h"

@@ -513,6 +513,58 @@ TEST_F(CommAddedRows, TheQuantityOfAnAddedExam) {
     }
 }
 
+// Enter in a Type cell re-prices the row by the type it then holds: an empty Type becomes ROUTINE
+// at the item price even for an exam done as STAT; STAT adds the exam's mark-up; a row without an
+// exam is left unpriced.
+TEST_F(CommAddedRows, EnterInTheTypeCellPricesTheRowByTheTypeItHolds) {
+    conn->execNative("UPDATE Laboratory.tbLabMarkUpOptions SET StatRate = 0");
+    conn->execNative("UPDATE Build_File.tbCoLabExam SET IsStat = 'Y', MarkupPercentage = 25 WHERE LabExamID = '3001'");
+    struct Case {
+        const char* typed;
+        const char* type;  // the Type shown afterwards
+        bool markUp;       // priced at the item price and its 25 per cent
+    } cases[] = {
+        {"", "ROUTINE", false},
+        {"ROUTINE", "ROUTINE", false},
+        {"IN AM PICK UP", "IN AM PICK UP", false},
+        {"STAT", "STAT", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("Type '") + c.typed + "'");
+        open("2612015", "MED");  // Monday 09:30: office hours
+        ASSERT_TRUE(w().markUps().StatRate().isZero());
+        w().cmdAdd->click();
+        add("3001");
+        platform::EntryGrid& g = *w().grdNewInput;
+        const int r = rowOf("3001");
+        ASSERT_GT(r, 0);
+        const platform::Money item = lab::MarkUpEngine::cellNumber(g.Get_CellText(r, ccol::ItemPrice));
+        ASSERT_FALSE(item.isZero());
+        g.setRow(r);
+        g.setCol(ccol::Type);
+        g.setCellText(r, ccol::Type, QString::fromLatin1(c.typed));
+        int enter = 13;
+        w().grdNewInput_KeyPress(enter);
+        EXPECT_EQ(g.Get_CellText(r, ccol::Type), c.type);
+        const platform::Money expected = c.markUp ? (item * 125 / 100).rounded(2) : item;
+        EXPECT_EQ(lab::MarkUpEngine::cellNumber(g.Get_CellText(r, ccol::Price)), expected);
+        EXPECT_EQ(lab::MarkUpEngine::cellNumber(g.Get_CellText(r, ccol::Amount)), expected);
+    }
+
+    // The empty row below the exams: Enter in its Type prices nothing.
+    open("2612015", "MED");
+    w().cmdAdd->click();
+    platform::EntryGrid& g = *w().grdNewInput;
+    const int empty = g.Rows() - 1;
+    ASSERT_TRUE(g.Get_CellText(empty, ccol::Code).isEmpty());
+    g.setRow(empty);
+    g.setCol(ccol::Type);
+    int enter = 13;
+    w().grdNewInput_KeyPress(enter);
+    EXPECT_EQ(g.Get_CellText(empty, ccol::Price), "");
+    EXPECT_EQ(g.Get_CellText(empty, ccol::Amount), "");
+}
+
 TEST_F(CommAddedRows, ClosingTheSpecimenListKeepsPriceTimesQuantity) {
     open("2612015", "MED");
     w().cmdAdd->click();

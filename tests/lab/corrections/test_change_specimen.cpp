@@ -3,7 +3,11 @@
 #include "lab/corrections/frmChangeSpecimen.h"
 #include "tests/lab/corrections/corrections_fixture.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QPushButton>
 
 namespace correctionstest {
@@ -101,6 +105,50 @@ TEST_F(ChangeSpecimenTest, TheDoctorIsWrittenTrimmedWhenChangedAndNeverBlank) {
     EXPECT_EQ(auditLines(), QStringList{"UPDATE Requesting Doctor 0"});
     EXPECT_EQ(p().txtDoctor->text(), "DR. JUAN CRUZ");
     EXPECT_EQ(w().txtDoctorName->text(), "DR. JUAN CRUZ");
+}
+
+// A doctor chosen by code is written with the name the window shows for it; a code typed but not
+// looked up has no name and is refused before anything is written.
+TEST_F(ChangeSpecimenTest, ACodedDoctorIsWrittenWithItsNameAndLookedUpFirst) {
+    load("C5905L");
+    const QStringList before = snapshot();
+    w().txtDoctorId->setText("D202");
+    ASSERT_TRUE(w().txtDoctorName->text().isEmpty());
+    platform.dialogs().answer(platform::MsgResult::Yes);
+    w().cmdSave_Click();
+    EXPECT_EQ(platform.dialogs().lastMessage().title, "Requesting Doctor");
+    EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith("Look up the requesting doctor's code"));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(support::loggedCalls(conn, "Lab_UpdateRequestingDoctor").isEmpty());
+
+    w().txtDoctorId_Enter();
+    const QString name = w().txtDoctorName->text();
+    ASSERT_TRUE(name.startsWith("DR. ")) << name.toStdString();
+    platform.dialogs().answer(platform::MsgResult::Yes);
+    w().cmdSave_Click();
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Changes successfully saved!");
+    EXPECT_EQ(support::loggedCalls(conn, "Lab_UpdateRequestingDoctor").last().params, (QVariantList{"C5905L", "D202", name}));
+    EXPECT_EQ(auditLines(), QStringList{"UPDATE Requesting Doctor D202"});
+    EXPECT_EQ(scalar("SELECT DISTINCT DoctorID FROM Laboratory.tbLabMaster WHERE RefNum = 'C5905L'"), "D202");
+    // Reloaded, the slip shows its new doctor.
+    EXPECT_EQ(w().txtDoctorId->text(), "D202 ");
+    EXPECT_EQ(w().txtDoctorName->text(), name);
+}
+
+// Down in the charge-slip box goes on to the slip's lines when they can be reached.
+TEST_F(ChangeSpecimenTest, DownInTheChargeSlipBoxGoesToTheLines) {
+    load("C5905L");
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "lines enabled" : "lines disabled");
+        p().fraRequests->setEnabled(enabled);
+        p().txtCSNum->setFocus();
+        ASSERT_EQ(w().focusWidget(), p().txtCSNum);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(p().txtCSNum, &down);
+        EXPECT_EQ(w().focusWidget(), enabled ? static_cast<QWidget*>(p().grdRequests) : static_cast<QWidget*>(p().txtCSNum));
+        EXPECT_EQ(p().txtCSNum->text(), "C5905L");
+        EXPECT_EQ(p().DataRows(), 4);
+    }
 }
 
 // All or nothing: two specimens and the doctor, a failure at each command.

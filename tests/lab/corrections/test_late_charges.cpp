@@ -3,6 +3,9 @@
 #include "lab/corrections/frmCancellation.h"
 #include "tests/lab/corrections/corrections_fixture.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace correctionstest {
@@ -72,6 +75,32 @@ TEST_F(LateChargeTest, AnApprovedLateChargeIsTakenBackWithItsAuditLine) {
     w().cmdCancel_Click();
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, "User cancelled the transaction!");
     EXPECT_EQ(scalar("SELECT Cancelled FROM Laboratory.tbLabMaster WHERE RefNum = 'C5905L' AND ItemID = '3001'"), "0");
+}
+
+// Enter in the reason box is the button's press: the reason, the closed account's refusal, the
+// approval and the question all come first.
+TEST_F(LateChargeTest, EnterInTheReasonBoxRunsTheWholePress) {
+    auto enter = [this] {
+        w().txtReason->setFocus();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(w().txtReason, &key);
+    };
+    prepare("C5907L", {"2001"}, "LATE ENTRY");
+    enter();
+    EXPECT_EQ(platform.dialogs().lastMessage().title, "Closed Bill");
+    EXPECT_TRUE(rights->asked.isEmpty());
+    EXPECT_EQ(scalar("SELECT Cancelled FROM Laboratory.tbLabMaster WHERE RefNum = 'C5907L'"), "0");
+
+    prepare("C5905L", {"1001"}, "");
+    enter();
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Input a valid reason before cancellation");
+    w().txtReason->setText("LATE ENTRY");
+    platform.dialogs().answer(platform::MsgResult::Yes);
+    enter();
+    EXPECT_EQ(rights->asked, QStringList{"3/11/Cancel Late Charges"});
+    EXPECT_TRUE(platform.dialogs().shown("Are you sure you want to cancel the request?"));
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Request/s successfully revoked.");
+    EXPECT_EQ(scalar("SELECT Cancelled FROM Laboratory.tbLabMaster WHERE RefNum = 'C5905L' AND ItemID = '1001'"), "1");
 }
 
 // All or nothing: a failure at any command leaves every table as it was and says so.
