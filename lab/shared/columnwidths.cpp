@@ -6,6 +6,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QPointer>
 #include <QScreen>
 #include <QTableView>
@@ -122,6 +129,61 @@ void keepLabelsWhole(QWidget* window) {
     }
 }
 
+// What the screen leaves a window to grow by.
+int roomToGrow(QWidget* window, int wanted) {
+    return window->screen() ? std::min(wanted, window->screen()->availableGeometry().width() - window->frameGeometry().width())
+                            : wanted;
+}
+
+// A tab widget whose tabs do not all fit beside each other grows to them, so that none hides behind
+// the tab bar's arrows.
+void keepTabsWhole(QTabWidget* tabs) {
+    QTabBar* bar = tabs->tabBar();
+    int need = 0;
+    for (int i = 0; i < bar->count(); ++i)
+        if (bar->isTabVisible(i)) need += bar->tabRect(i).width();
+    const int by = roomToGrow(tabs->window(), need - bar->width());
+    if (by > 0) growWidth(tabs, by);
+}
+
+// Inside one of Qt's composite widgets (a spin box's, a combo box's or an item view's editor).
+bool partOfAComposite(QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<QAbstractItemView*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p)) return true;
+    return false;
+}
+
+// A line box whose value, filled in by the program (a patient's name looked up), is wider than the
+// box grows to it. What the user types scrolls in the box as usual.
+void keepBoxWhole(QLineEdit* box) {
+    if (box->echoMode() != QLineEdit::Normal || box->text().isEmpty()) return;
+    QStyleOptionFrame opt;
+    opt.initFrom(box);
+    opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
+    const QMargins m = box->textMargins();
+    const int room = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box).width() - m.left() - m.right() - 4;
+    const int by = roomToGrow(box->window(), box->fontMetrics().horizontalAdvance(box->text()) - room);
+    if (by > 0) growWidth(box, by);
+}
+
+constexpr const char* kTyped = "labKeepWholeTyped";
+
+void watchBox(QLineEdit* box) {
+    if (box->property(kTyped).isValid() || partOfAComposite(box)) return;
+    box->setProperty(kTyped, false);
+    QObject::connect(box, &QLineEdit::textEdited, box, [box] { box->setProperty(kTyped, true); });
+    QObject::connect(box, &QLineEdit::textChanged, box, [box] {
+        QMetaObject::invokeMethod(
+            box,
+            [box] {
+                if (box->property(kTyped).toBool()) box->setProperty(kTyped, false);
+                else if (box->isVisible()) keepBoxWhole(box);
+            },
+            Qt::QueuedConnection);
+    });
+    QMetaObject::invokeMethod(box, [box] { if (box->isVisible()) keepBoxWhole(box); }, Qt::QueuedConnection);
+}
+
 void keepListWhole(QAbstractItemView* list) {
     if (auto* table = qobject_cast<QTableView*>(list)) KeepColumnsWhole(table);
     else if (auto* tree = qobject_cast<QTreeView*>(list)) KeepColumnsWhole(tree);
@@ -180,6 +242,13 @@ public:
                         Qt::QueuedConnection);
                 keepOnScreen(w);
             }
+        }
+        if (type == QEvent::Show && !w->isWindow()) {
+            if (auto* box = qobject_cast<QLineEdit*>(w)) watchBox(box);
+            if (auto* tabs = qobject_cast<QTabWidget*>(w))
+                QMetaObject::invokeMethod(
+                    tabs, [guard = QPointer<QTabWidget>(tabs)] { if (guard && guard->isVisible()) keepTabsWhole(guard); },
+                    Qt::QueuedConnection);
         }
         if (type == QEvent::Show) {
             auto* list = qobject_cast<QAbstractItemView*>(w);

@@ -165,6 +165,9 @@ void Inspector::inspect(QWidget* window) {
         else if (auto* tree = qobject_cast<QTreeView*>(view)) header = tree->header();
         if (!header) continue;
         const QRect seenView = visibleInWindow(window, view);
+        // A list shown scrolled sideways hides its first columns (the patient's exam behind the tags).
+        if (header->offset() > 0)
+            fault(window, view, QStringLiteral("the list is scrolled %1 px sideways, its first columns out of view").arg(header->offset()));
         const int viewportWidth = view->viewport()->width();
         const QRect viewportSeen = visibleInWindow(window, view->viewport());
         int x = 0;  // where the column begins in an unscrolled view
