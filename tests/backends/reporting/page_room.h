@@ -26,9 +26,10 @@ inline QFont pageFont(bool bold) {
 }
 
 // The figures (cells of formatted or right-aligned columns, totals) and the totals' captions of the
-// report's own rows that the page would cut short. Columns are placed as the pages place them.
+// report's own rows that the page would cut short, and the cells of the columns named in `whole`
+// (texts a reader must read whole, such as a coverage class). Columns are placed as the pages place them.
 inline QStringList cutOnThePage(const QString& reportsFolder, const QString& file,
-                                const QVector<platform::RenderedRow>& rows) {
+                                const QVector<platform::RenderedRow>& rows, const QStringList& whole = {}) {
     static const QRegularExpression extension(QStringLiteral("\\.rpt$"), QRegularExpression::CaseInsensitiveOption);
     QFile json(reportsFolder + u'/' + QString(file).replace(extension, QStringLiteral(".json")));
     if (!json.open(QIODevice::ReadOnly)) return {QStringLiteral("no definition")};
@@ -54,7 +55,8 @@ inline QStringList cutOnThePage(const QString& reportsFolder, const QString& fil
             if (r.cells[c].isEmpty()) continue;
             captionEnd = std::min(captionEnd, x[c]);
             const auto& column = def->columns[c];
-            const bool figure = totals || !column.format.isEmpty() || (column.align & Qt::AlignRight);
+            const bool figure = totals || !column.format.isEmpty() || (column.align & Qt::AlignRight) ||
+                                whole.contains(column.field, Qt::CaseInsensitive);
             if (figure && fm.horizontalAdvance(r.cells[c]) > w[c] - 4)
                 cut << QStringLiteral("%1 (column %2 needs %3 pt)")
                            .arg(r.cells[c])

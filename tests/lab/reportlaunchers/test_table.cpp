@@ -342,7 +342,11 @@ TEST_F(LauncherTableTest, EveryRowOpensItsReportWithItsParametersAndDemoRowsAndA
         }
         // Rows of sub-reports stand under columns of their own: only reports without them are measured.
         if (s.subreportParameters.isEmpty()) {
-            const QStringList cut = reporting_test::cutOnThePage(QStringLiteral(LAB_SOURCE_DIR "/reports"), s.file, s.rows);
+            // Texts a reader must read whole, besides the figures: the PhilHealth coverage of each line.
+            const QStringList whole = s.file == QLatin1String("Lab_PhilHealthLogbook.rpt")
+                                          ? QStringList{QStringLiteral("PHICDescription"), QStringLiteral("LabExam")}
+                                          : QStringList{};
+            const QStringList cut = reporting_test::cutOnThePage(QStringLiteral(LAB_SOURCE_DIR "/reports"), s.file, s.rows, whole);
             EXPECT_TRUE(cut.isEmpty()) << s.file.toStdString() << ": cut short on the page: " << cut.join(QStringLiteral(" | ")).toStdString();
         }
         EXPECT_EQ(auditOpened().mid(auditBefore), QStringList{QStringLiteral("OPENED REPORT ") + QString::fromLatin1(c.file)});
