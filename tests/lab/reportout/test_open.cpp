@@ -159,15 +159,16 @@ TEST_F(ReportShowTest, AFailingDataCommandIsShownAndTheReportReleasedBeforeAnyWi
     EXPECT_FALSE(lab::G().gobjReport);
 }
 
-TEST_F(ReportShowTest, ADirectPrintThatFailsSaysSoAndKeepsNoReport) {
+// Without a printer a direct print-out is not lost: the user is told, and it is shown in the viewer,
+// from where it can be printed later or exported.
+TEST_F(ReportShowTest, ADirectPrintWithoutAPrinterIsShownInTheViewerInstead) {
     if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this workstation has a default printer";
     ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\FourFields.RPT"), QStringLiteral("Laboratory"), {}));
-    EXPECT_FALSE(ShowCrystalReport(false, QStringLiteral("Four Fields"), true));
+    EXPECT_TRUE(ShowCrystalReport(false, QStringLiteral("Four Fields"), true));
     ASSERT_EQ(dialogs().messages().size(), 1u);
-    EXPECT_TRUE(dialogs().lastMessage().prompt.contains(QStringLiteral("printer")));
-    EXPECT_EQ(dialogs().lastMessage().icon, platform::MsgIcon::Exclamation);
-    EXPECT_FALSE(lab::G().gobjReport);
-    EXPECT_TRUE(dialogs().modalWindows().isEmpty());
+    EXPECT_TRUE(dialogs().lastMessage().prompt.startsWith(QStringLiteral("No default printer is set up on this workstation.")));
+    EXPECT_TRUE(dialogs().lastMessage().prompt.contains(QStringLiteral("shown on screen instead")));
+    EXPECT_EQ(dialogs().modalWindows().size(), 1);
 }
 
 }  // namespace
