@@ -387,6 +387,16 @@ QString frmLABMain::EntryCaption(int mode, int index) const {
     return QStringLiteral("%1.%2").arg(mode).arg(index);
 }
 
+bool frmLABMain::IsLaboratoryReportEntry(const SubMenuEntry& entry) const {
+    const QString laboratoryReports = QStringLiteral("Repor&ts > Laboratory Reports > ");
+    for (const QAction* a : findChildren<QAction*>())
+        if (a->property(kEntryMode).isValid() && a->property(kEntryMode).toInt() == entry.mode &&
+            a->property(kEntryIndex).toInt() == entry.index &&
+            a->property(kMenuPathProperty).toString().startsWith(laboratoryReports))
+            return true;
+    return false;
+}
+
 bool frmLABMain::HasEntryRights(const SubMenuEntry& entry) {
     platform::CurrentUser& user = lab::currentUser();
     auto has = [&](QChar c) { return user.Have_Rights(QString(c)); };
@@ -412,8 +422,10 @@ void frmLABMain::OpenSubMenuItem(int index) {
     if (!entry) return;
 
     // The financial reports need right code 12 when they run, not only an enabled button: the
-    // menu bar's keys select this mode whatever the button shows.
-    if (entry->mode == 3) {
+    // menu bar's keys select this mode whatever the button shows. The entries the menu bar files
+    // under "Laboratory Reports" (profile exams, processed requests, the DOH monthly report) are
+    // open to every user who holds their letters.
+    if (entry->mode == 3 && !IsLaboratoryReportEntry(*entry)) {
         CheckFinancialReportsRight();
         if (!mblnFinancialRight) {
             shell::ShowAccessDenied();
