@@ -365,9 +365,10 @@ bool frmLABMain::NamesAvailable(const QStringList& names) {
     static const QString reportFile = QStringLiteral("report-file:");
     for (const QString& need : names) {
         if (need.startsWith(reportFile)) {
-            // A report that the dispatcher opens itself: available once its definition is there.
-            const auto& engine = lab::G().reportEngine;
-            if (!engine || !engine->exists(need.mid(reportFile.size()))) return false;
+            // A report that the dispatcher opens itself: available wherever reports can be opened. A
+            // missing file is the report opening's to tell, with the file's full path, as for every
+            // other report, not "not available yet".
+            if (!lab::G().reportEngine) return false;
             continue;
         }
         if (!shell::isWindowAvailable(need) && !shell::isActionAvailable(need)) return false;
