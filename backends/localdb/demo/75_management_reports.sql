@@ -88,6 +88,22 @@ SELECT 'R' || (9100 + i), 'R' || (9100 + i), '2001', 180.00, 'MT01', 'O', 'D204'
        1, 'ADMIN', datetime('now', 'localtime', '-' || (i + 1) || ' days', 'start of day', '+9 hours')
 FROM n WHERE i % 5 = 0;
 
+-- Those walk-in patients, each registered when his exam was charged, so that every list of the
+-- charges names him.
+INSERT INTO Patient_Data.tbCashPatient
+    (HospNum, LastName, FirstName, MiddleName, HouseStreet, Barangay, ZipCode, Sex, BirthDate, CivilStatus, Age, DateRegistered)
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60),
+lasts(k, name) AS (VALUES (0, 'AQUINO'), (1, 'BERNARDO'), (2, 'CASTILLO'), (3, 'DELA PAZ'), (4, 'ESPIRITU'),
+                          (5, 'GONZAGA'), (6, 'HERRERA')),
+firsts(k, name, sex) AS (VALUES (0, 'MARICEL', 'F'), (1, 'ROMMEL', 'M'), (2, 'LOURDES', 'F'), (3, 'ARNEL', 'M'),
+                                (4, 'JOCELYN', 'F'))
+SELECT 'R' || (base + i), l.name, f.name, '', '', 'Poblacion', '4300', f.sex, NULL, '1', '', 
+       datetime('now', 'localtime', '-' || (i + 1) || ' days', 'start of day', '+7 hours')
+FROM n
+JOIN (SELECT 9000 AS base, 2 AS every UNION ALL SELECT 9100, 5) b ON i % b.every = 0
+JOIN lasts l ON l.k = (i + b.base / 100) % 7
+JOIN firsts f ON f.k = (i * 3 + b.base / 100) % 5;
+
 -- Assessments of the thirty days before the last week, so that the cash window's list of the
 -- week's assessments keeps its own: paid ones already printed, and unpaid ones.
 INSERT INTO Billing.tbCashAssessment
