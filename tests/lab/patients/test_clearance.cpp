@@ -54,7 +54,7 @@ TEST_F(Clearance, LoadedNoticeIsClearedWithItsRemarksAndTheAuditLine) {
         EXPECT_EQ(w.txtSname->text(), "DE LEON");
         EXPECT_EQ(w.txtAdmNo->text(), "2612015");
         EXPECT_EQ(w.txtHospNo->text(), "0010001");
-        EXPECT_EQ(w.txtNoticeDate->text(), "12/7/2026 8:00:00 AM");
+        EXPECT_EQ(w.txtNoticeDate->text(), "12/07/2026 8:00:00 AM");
         EXPECT_EQ(w.txtDischargeNurse->text(), "ANGELA REYES, RN");
         EXPECT_EQ(w.txtClearDate->text(), "For clearing");
         EXPECT_EQ(w.txtClearedBy->text(), "(MT01) Maria Santos");

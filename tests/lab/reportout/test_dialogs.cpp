@@ -60,9 +60,9 @@ TEST_F(DateEntryDialogTest, OkStoresWhatTheModeShows) {
              d.dtStart->setDate(QDate(2026, 12, 1));
              d.dtEnd->setDate(QDate(2026, 12, 15));
          },
-         QStringLiteral("12/1/2026"), QStringLiteral("12/15/2026"), QString(), QString(), QString()},
+         QStringLiteral("12/01/2026"), QStringLiteral("12/15/2026"), QString(), QString(), QString()},
         {"date range with division: the division is not stored", Mode::DateRangeWithDivision,
-         [](frmDateEntry& d) { d.cboDiv->setCurrentIndex(2); }, QStringLiteral("12/7/2026"), QStringLiteral("12/7/2026"),
+         [](frmDateEntry& d) { d.cboDiv->setCurrentIndex(2); }, QStringLiteral("12/07/2026"), QStringLiteral("12/07/2026"),
          QString(), QString(), QString()},
         {"year and division", Mode::YearAndDivision,
          [](frmDateEntry& d) {
@@ -180,8 +180,8 @@ TEST_F(DoctorDateDialogTest, TheDoctorOfAnEarlierShowingDoesNotCarryOver) {
     });
     platform::showModal(&lab::frmDoctorDate::instance());
     EXPECT_EQ(lab::frmDoctorDate::DoctorID(), QStringLiteral("D201"));
-    EXPECT_EQ(lab::G().gstrStartDate, QStringLiteral("12/7/2026"));
-    EXPECT_EQ(lab::G().gstrEndDate, QStringLiteral("12/7/2026"));
+    EXPECT_EQ(lab::G().gstrStartDate, QStringLiteral("12/07/2026"));
+    EXPECT_EQ(lab::G().gstrEndDate, QStringLiteral("12/07/2026"));
 
     // The next report's user presses OK without a look-up: no doctor, not D201.
     dialogs().onModal(QStringLiteral("lab::frmDoctorDate"), [](QWidget* w) { static_cast<lab::frmDoctorDate*>(w)->cmdDate[0]->click(); });

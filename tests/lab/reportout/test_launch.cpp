@@ -101,7 +101,7 @@ TEST_F(ReportLaunchTest, TheReaderSeesTheRangeTheGroupsTheirTotalsAndTheGrandTot
     EXPECT_EQ(pages, 1);
     EXPECT_EQ(texts(Kind::HeaderLine),
               (QStringList{QStringLiteral("St. Example General Hospital"), QStringLiteral("12 Main Street, Example City"),
-                           QStringLiteral("Section Logbook"), QStringLiteral("From 12/1/2026 to 12/7/2026")}));
+                           QStringLiteral("Section Logbook"), QStringLiteral("From 12/01/2026 to 12/07/2026")}));
     EXPECT_EQ(texts(Kind::GroupHeader), (QStringList{QStringLiteral("Section: CHEM"), QStringLiteral("Section: HEMA")}));
     EXPECT_EQ(texts(Kind::Detail),
               (QStringList{QStringLiteral("C2002L | 2004 | 380.00"), QStringLiteral("C2002L | 2005 | 420.50"),
@@ -205,7 +205,7 @@ TEST_F(ReportLaunchTest, TheDoctorDialogHandsItsDoctorToTheParameters) {
     });
     readViewer();
     EXPECT_TRUE(LaunchReport(l));
-    EXPECT_TRUE(texts(Kind::HeaderLine).contains(QStringLiteral("1=[D201] 2=[12/1/2026] 3=[12/7/2026] 4=[]")))
+    EXPECT_TRUE(texts(Kind::HeaderLine).contains(QStringLiteral("1=[D201] 2=[12/01/2026] 3=[12/07/2026] 4=[]")))
         << texts(Kind::HeaderLine).join(QLatin1Char('\n')).toStdString();
 }
 
