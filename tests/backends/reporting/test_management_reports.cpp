@@ -51,11 +51,11 @@ TEST(ManagementReportsOnTheDemo, EachShowsTheDemoRowsForItsLaunchersValues) {
         // assessments, commissions and fees
         {"AssessReport.rpt", "Laboratory", {day(10)}, "LB602"},
         {"AssessReport.RPT", "Laboratory", {day(10)}, "OR-0044002"},
-        {"DoctorsCommisionReport.rpt", "Laboratory", {start, end, company, address, "ADMINISTRATOR"}, "D204"},
+        {"DoctorsCommisionReport.rpt", "Laboratory", {start, end, company, address, "ADMINISTRATOR"}, "8204"},
         {"DoctorsCommisionPaid.rpt", "Laboratory", {start, end, company, address, "ADMINISTRATOR"}, "CASTILLO, ELENA"},
         {"DoctorsContribution_NoHeading.rpt", "Laboratory",
          {"ST. EXAMPLE", address, "DOCTORS CONTRIBUTION - LABORATORY", start, end}, "SALAZAR, RENATO"},
-        {"LabReport_ProfessionalFee.rpt", "Laboratory", {"ST. EXAMPLE", address, start, end, "D101"}, "MADRIGAL, TERESITA"},
+        {"LabReport_ProfessionalFee.rpt", "Laboratory", {"ST. EXAMPLE", address, start, end, "8101"}, "MADRIGAL, TERESITA"},
         {"LabReport_ProfessionalFee.rpt", "Laboratory", {"ST. EXAMPLE", address, start, end, "0"}, "SALAZAR, RENATO"},
         // the annual statistics
         {"ComparativeReportOnWorkloadAndIncome_Month.rpt", "Laboratory", {year, "ACP", "3"}, "December"},

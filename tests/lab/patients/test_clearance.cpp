@@ -31,7 +31,7 @@ protected:
         support::insertRows(conn, "Billing.tbBillDailyBill",
                             {"HospNum", "IDNum", "TransDate", "RevenueID", "ItemID", "RefNum", "Amount"},
                             {{"0010001", "2612015", "2026-12-05 16:00:00", "LB", "1001", "C2001L", 350.0},
-                             {"0010001", "2612015", "2026-12-05 16:00:00", "MD", "D201", "C2001L", 150.0}});
+                             {"0010001", "2612015", "2026-12-05 16:00:00", "MD", "8201", "C2001L", 150.0}});
         conn->clearCommandLog();
     }
     // Loads the notice and runs `inside` while the window is shown.

@@ -212,7 +212,7 @@ TEST_F(VisitLookup, VisitDetailsOfAdmissionsAndVisitsAndANotFoundVisitKeepsNothi
     EXPECT_EQ(info.RoomClass(), "A");
     EXPECT_EQ(info.StationID(), "MED");
     EXPECT_EQ(info.Physician(), "DELA PAZ, ANTONIO");
-    EXPECT_EQ(info.PhysicianID(), "D201");
+    EXPECT_EQ(info.PhysicianID(), "8201");
     EXPECT_EQ(info.Package(), "NORMAL DELIVERY PACKAGE");
     EXPECT_FALSE(info.PackageID().isEmpty());
     EXPECT_EQ(info.BirthDate(), "03/14/1958");
