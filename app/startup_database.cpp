@@ -68,6 +68,17 @@ void makeDataFolderPrivate(const QString& folder) {
                      platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
 }
 
+// The account that creates the demo hospital becomes one of its laboratory workstations, as the
+// demo's own "labuser" is: walk-in patients and the ward polls follow the workstation user's row.
+void listCreatorAsWorkstationUser(platform::Connection& db) {
+    const QString account = platform::environment().userName().trimmed();
+    if (account.isEmpty()) return;
+    db.execute(QStringLiteral("INSERT INTO Laboratory..tbLabUserLogin (WindowsUser, Reception, AllowWalkIn, Remarks) "
+                              "SELECT ?, 'Y', 1, 'The account that created the demo hospital' "
+                              "WHERE NOT EXISTS (SELECT 1 FROM Laboratory..tbLabUserLogin WHERE WindowsUser = ?)"),
+               {account, account});
+}
+
 }  // namespace
 
 QString dataFolder() {
@@ -94,7 +105,10 @@ OpenedDatabase openDatabase() {
     if (local->holdsNoRows()) {
         const QString password = administratorPassword();
         if (password.isEmpty()) return {};
-        local->loadDemoData([&] { components::setPasswordForAll(*local, password, QStringLiteral("ADMIN")); });
+        local->loadDemoData([&] {
+            components::setPasswordForAll(*local, password, QStringLiteral("ADMIN"));
+            listCreatorAsWorkstationUser(*local);
+        });
     }
     return {local, QStringLiteral("(local)")};
 }

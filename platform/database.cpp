@@ -298,6 +298,8 @@ QVector<SqlToken> tokenizeTsql(const QString& sql) {
                 }
                 inside += sql[j];
             }
+            // The server ignores a delimited name's trailing blanks: [PasswordHash ] is PasswordHash.
+            while (!inside.isEmpty() && inside.back() == u' ') inside.chop(1);
             if (c == u'\'') tokens.push_back({SqlToken::Kind::String, {}});
             else tokens.push_back({SqlToken::Kind::Name, inside.toLower()});
             i = j + 1;
@@ -386,6 +388,17 @@ const QSet<QString>& statementWords() {
     return words;
 }
 
+// Table hints that take or keep locks beyond a plain read's (HOLDLOCK is reserved already): a report
+// holding them would keep a save waiting. NOLOCK and READPAST, which take fewer, stay allowed.
+const QSet<QString>& lockHints() {
+    static const QSet<QString> words = {QStringLiteral("updlock"),   QStringLiteral("xlock"),
+                                        QStringLiteral("tablock"),   QStringLiteral("tablockx"),
+                                        QStringLiteral("paglock"),   QStringLiteral("rowlock"),
+                                        QStringLiteral("serializable"), QStringLiteral("repeatableread"),
+                                        QStringLiteral("readcommittedlock")};
+    return words;
+}
+
 bool isWord(const SqlToken& t, const char* word) {
     return t.kind == SqlToken::Kind::Word && t.text == QLatin1String(word);
 }
@@ -418,7 +431,8 @@ void requireReadingStatement(const QString& sql) {
             refuseStatement(sql, QStringLiteral("password hashes cannot be read"));
         if (t.text == QLatin1String("tbpasswordmaster")) namesPasswordTable = true;
         if (t.kind != SqlToken::Kind::Word) continue;
-        if ((reservedWords().contains(t.text) && !readingReservedWords().contains(t.text)) || statementWords().contains(t.text))
+        if ((reservedWords().contains(t.text) && !readingReservedWords().contains(t.text)) || statementWords().contains(t.text) ||
+            lockHints().contains(t.text))
             refuseStatement(sql, QStringLiteral("\"%1\" is not allowed").arg(t.text.toUpper()));
         // The server runs one SELECT after another as two statements, with or without a ';' between
         // them: outside brackets, only a set operator may join a second SELECT to the first.

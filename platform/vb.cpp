@@ -870,7 +870,11 @@ QString GeneralDate(const QDateTime& value) {
 
 QString ShortDate(const QDate& value) {
     if (!value.isValid()) return {};
-    return QStringLiteral("%1/%2/%3").arg(value.month()).arg(value.day()).arg(value.year(), 4, 10, QLatin1Char('0'));
+    // The laboratory's workstations write dates month first, two digits each: 12/05/2026.
+    return QStringLiteral("%1/%2/%3")
+        .arg(value.month(), 2, 10, QLatin1Char('0'))
+        .arg(value.day(), 2, 10, QLatin1Char('0'))
+        .arg(value.year(), 4, 10, QLatin1Char('0'));
 }
 
 double Val(const QString& text) {

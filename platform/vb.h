@@ -26,10 +26,10 @@ namespace vb {
 QString Format(const QVariant& value, const QString& pattern = {});
 QString Format(platform::Money value, const QString& pattern);
 
-// The general date form: "12/5/2026 3:04:05 PM", date alone when the time is midnight, time alone
+// The general date form: "12/05/2026 3:04:05 PM", date alone when the time is midnight, time alone
 // when the date is the zero date.
 QString GeneralDate(const QDateTime& value);
-QString ShortDate(const QDate& value);  // "12/5/2026"
+QString ShortDate(const QDate& value);  // "12/05/2026"
 
 // Val: leading blanks skipped, digits (blanks inside are ignored), one decimal point, an optional
 // sign and exponent; stops at the first other character. "" -> 0, "12abc" -> 12, "&H1F" -> 31.

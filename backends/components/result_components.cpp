@@ -255,7 +255,7 @@ ResultViewerWindow::ResultViewerWindow(platform::Connection& c, const QString& i
         const int r = grdResults->rowCount();
         grdResults->insertRow(r);
         const QString status = rs.text(QStringLiteral("ResultStatus"));
-        const QString values[] = {rs.text(QStringLiteral("RequestNum")), rs.text(QStringLiteral("RequestDate")),
+        const QString values[] = {rs.text(QStringLiteral("RequestNum")), labDateTime(rs.value(QStringLiteral("RequestDate"))),
                                   rs.text(QStringLiteral("Exam")),       rs.text(QStringLiteral("SectionID")),
                                   statusText(status),                    rs.text(QStringLiteral("VerifiedBy")),
                                   status.isEmpty() ? QString() : rs.text(QStringLiteral("Result"))};

@@ -57,6 +57,12 @@ SearchWindow::SearchWindow(const QString& title, const QVector<SearchColumn>& co
         headings << c.heading;
     }
     m_model = new platform::CursorModel(std::move(rows), fields, headings, this);
+    // A list whose read fails part-way keeps the rows read and says so, once: an empty filter result
+    // must not read as "nothing matches" when the rows after the failure were never seen.
+    m_model->setFailureHandler([this](const QString& description) {
+        platform::msgBox(platform::CursorModel::failureMessage(description, m_model->rowCount()), platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation);
+    });
     setWindowTitle(title);
     setModal(true);
     resize(560, 400);

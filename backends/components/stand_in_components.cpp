@@ -1,5 +1,8 @@
 #include "backends/components/stand_in_components.h"
 
+#include <QDateTime>
+#include <QLocale>
+
 #include "backends/components/admission_search.h"
 #include "backends/components/code_search.h"
 #include "backends/components/current_user.h"
@@ -11,6 +14,14 @@
 #include "backends/components/worklist.h"
 
 namespace components {
+
+QString labDateTime(const QVariant& value) {
+    if (value.isNull()) return {};
+    QDateTime at = value.toDateTime();
+    if (!at.isValid()) at = QDateTime::fromString(value.toString().trimmed(), Qt::ISODateWithMs);
+    if (!at.isValid()) return value.toString();
+    return QLocale::c().toString(at, QStringLiteral("MM/dd/yyyy hh:mm AP"));
+}
 
 platform::Connection& ConnectionSource::resolve(std::shared_ptr<platform::Connection>& held, const QString& none) const {
     if (!held && open) held = open();

@@ -51,7 +51,8 @@ void StandInWorklist::Show_Worklist() {
         const int row = window.grdWork->rowCount();
         window.grdWork->insertRow(row);
         for (int col = 0; col < headings.size(); ++col)
-            window.grdWork->setItem(row, col, new QTableWidgetItem(work.text(col)));
+            window.grdWork->setItem(row, col,
+                                    new QTableWidgetItem(col == 0 ? labDateTime(work.value(col)) : work.text(col)));
     }
     platform::showModal(&window);
 }

@@ -11,6 +11,17 @@ namespace lab {
 
 namespace {
 const char* const kGrantProperty = "labRightGrant";
+const char* const kMenuCaptionProperty = "labMenuCaption";
+}
+
+QString WindowName(const QWidget* window) {
+    if (!window) return {};
+    const QString title = window->windowTitle().trimmed();
+    return title.isEmpty() ? window->property(kMenuCaptionProperty).toString() : title;
+}
+
+void SetMenuCaption(QWidget* window, const QString& caption) {
+    if (window) window->setProperty(kMenuCaptionProperty, caption);
 }
 
 void GrantWindow(QWidget* window, const RightGrant& grant) {
@@ -30,7 +41,7 @@ bool RightHoldsForSave(QWidget* window) {
     const QString signedIn = user ? user->Employeecode() : QString();
     if (!grant.holder.isEmpty() && !signedIn.isEmpty() && grant.holder.compare(signedIn, Qt::CaseInsensitive) == 0)
         return true;
-    const QString caption = window ? window->windowTitle() : QString();
+    const QString caption = WindowName(window);
     platform::msgBox(grant.holder.isEmpty()
                          ? QStringLiteral("Nothing was saved: %1 was not opened through its rights check. Close it and "
                                           "open it again from the menu.")
@@ -49,7 +60,7 @@ QStringList CloseWindowsGrantedToOthers(const QString& employee) {
         const RightGrant grant = WindowGrant(w);
         if (grant.holder.isEmpty() || grant.holder.compare(employee, Qt::CaseInsensitive) == 0) continue;
         if (!w->isVisible()) continue;
-        closed << w->windowTitle();
+        closed << WindowName(w);
         // Hidden, not closed: a close handler may ask to save, and nothing of the previous user's
         // is saved under the new user's name. A modal window's loop ends with it.
         if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->QDialog::done(QDialog::Rejected);

@@ -27,6 +27,11 @@ void GrantWindow(QWidget* window, const RightGrant& grant);
 // The grant `window` was opened under; an empty holder when none.
 RightGrant WindowGrant(const QWidget* window);
 
+// The name of `window` in messages: its caption, or, for a window whose caption is blank, the
+// caption of the menu item that opened it (as given by SetMenuCaption).
+QString WindowName(const QWidget* window);
+void SetMenuCaption(QWidget* window, const QString& caption);
+
 // Whether `window` may save now: it was opened behind its rights prompt for the user signed in at
 // this moment. Otherwise the user is told why, nothing is saved, and false is returned.
 bool RightHoldsForSave(QWidget* window);

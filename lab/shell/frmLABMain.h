@@ -286,6 +286,8 @@ public:
     void GreyUnavailableItems(QMenu* menu);
     void RestoreGreyedItems(QMenu* menu);
     static bool HasEntryRights(const SubMenuEntry& entry);
+    // Whether the menu bar files this entry under "Laboratory Reports", open without the financial right.
+    bool IsLaboratoryReportEntry(const SubMenuEntry& entry) const;
     // The entry as the user sees it: its label on the outlook bar, else its menu-bar item.
     QString EntryCaption(int mode, int index) const;
     void OpenSectionEntry(int kind);

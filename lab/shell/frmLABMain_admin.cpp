@@ -24,6 +24,14 @@ void frmLABMain::grantOpenedWindow(QWidget* window, const QString& deptCode, con
     auto& g = lab::G();
     lab::GrantWindow(window, {deptCode, rightCode, title, g.gobjCurrentUser ? g.gobjCurrentUser->Employeecode() : QString(),
                               g.gobjRights ? g.gobjRights->Employeecode() : QString()});
+    // A window whose own caption is blank (User Rights) is named in messages by the menu item that
+    // opens it, whichever way it was opened.
+    if (window)
+        for (const QAction* item : findChildren<QAction*>())
+            if (!item->text().isEmpty() && item->property(kOpensProperty).toStringList().contains(window->objectName())) {
+                lab::SetMenuCaption(window, QString(item->text()).remove(QLatin1Char('&')));
+                break;
+            }
 }
 
 void frmLABMain::showGuardedWindow(const QString& className, const QString& deptCode, const QString& rightCode,

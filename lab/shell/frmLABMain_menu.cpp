@@ -365,9 +365,10 @@ bool frmLABMain::NamesAvailable(const QStringList& names) {
     static const QString reportFile = QStringLiteral("report-file:");
     for (const QString& need : names) {
         if (need.startsWith(reportFile)) {
-            // A report that the dispatcher opens itself: available once its definition is there.
-            const auto& engine = lab::G().reportEngine;
-            if (!engine || !engine->exists(need.mid(reportFile.size()))) return false;
+            // A report that the dispatcher opens itself: available wherever reports can be opened. A
+            // missing file is the report opening's to tell, with the file's full path, as for every
+            // other report, not "not available yet".
+            if (!lab::G().reportEngine) return false;
             continue;
         }
         if (!shell::isWindowAvailable(need) && !shell::isActionAvailable(need)) return false;
@@ -385,6 +386,16 @@ QString frmLABMain::EntryCaption(int mode, int index) const {
             return QString(a->text()).remove(QLatin1Char('&')).trimmed();
     }
     return QStringLiteral("%1.%2").arg(mode).arg(index);
+}
+
+bool frmLABMain::IsLaboratoryReportEntry(const SubMenuEntry& entry) const {
+    const QString laboratoryReports = QStringLiteral("Repor&ts > Laboratory Reports > ");
+    for (const QAction* a : findChildren<QAction*>())
+        if (a->property(kEntryMode).isValid() && a->property(kEntryMode).toInt() == entry.mode &&
+            a->property(kEntryIndex).toInt() == entry.index &&
+            a->property(kMenuPathProperty).toString().startsWith(laboratoryReports))
+            return true;
+    return false;
 }
 
 bool frmLABMain::HasEntryRights(const SubMenuEntry& entry) {
@@ -412,8 +423,10 @@ void frmLABMain::OpenSubMenuItem(int index) {
     if (!entry) return;
 
     // The financial reports need right code 12 when they run, not only an enabled button: the
-    // menu bar's keys select this mode whatever the button shows.
-    if (entry->mode == 3) {
+    // menu bar's keys select this mode whatever the button shows. The entries the menu bar files
+    // under "Laboratory Reports" (profile exams, processed requests, the DOH monthly report) are
+    // open to every user who holds their letters.
+    if (entry->mode == 3 && !IsLaboratoryReportEntry(*entry)) {
         CheckFinancialReportsRight();
         if (!mblnFinancialRight) {
             shell::ShowAccessDenied();

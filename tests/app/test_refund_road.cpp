@@ -33,7 +33,7 @@ TEST_F(RefundRoad, AssessedPaidThenOneExamRefundedWithItsAdvicePrinted) {
     cash.txtLName->setText(QStringLiteral("MORALES, JUAN PEREZ"));
     cash.txtHospNum->setText(QStringLiteral("W1001"));
     cash.txtIdNumber->setText(QStringLiteral("TW1001C"));
-    cash.txtDoctorID->setText(QStringLiteral("D206"));
+    cash.txtDoctorID->setText(QStringLiteral("8206"));
     cash.txtDoctorName->setText(QStringLiteral("GUEVARA,LOURDES"));
     platform::EntryGrid& g = *cash.grdInput;
     const QStringList rows[] = {{"1001", "COMPLETE BLOOD COUNT (CBC)", "ROUTINE", "01", "1", "350.00", "HEMA"},

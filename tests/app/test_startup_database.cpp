@@ -69,6 +69,36 @@ TEST_F(StartupDatabase, FirstStartFillsTheDemoHospitalOnceAndSetsThePassword) {
     EXPECT_FALSE(components::checkLogin(*again.connection, QStringLiteral("ADMIN"), kAdminPassword).isEmpty());
 }
 
+// The account that creates the demo hospital is one of its laboratory workstations (reception, walk-in
+// patients), as the demo's own "labuser" is; an account the demo lists already keeps its own row.
+TEST_F(StartupDatabase, TheAccountThatCreatesTheDemoHospitalIsAWorkstationUser) {
+    const struct Case {
+        const char* account;
+        const char* reception;
+        int walkIn;
+        int rows;  // workstation rows of that name
+    } cases[] = {
+        {"newcomer", "Y", 1, 1},
+        {"bbank", "B", 0, 1},  // the demo's blood bank stays the blood bank
+        {"labuser", "Y", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.account);
+        QDir(folder()).removeRecursively();
+        platform.environment().setVariable(QStringLiteral("LAB_ADMIN_PASSWORD"), kAdminPassword);
+        platform.environment().setUserName(QString::fromLatin1(c.account));
+        const app::OpenedDatabase opened = app::openDatabase();
+        ASSERT_NE(opened.connection, nullptr);
+        const platform::Recordset row = opened.connection->query(
+            QStringLiteral("select Reception, AllowWalkIn from Laboratory..tbLabUserLogin where WindowsUser = ?"),
+            {QString::fromLatin1(c.account)});
+        ASSERT_EQ(row.recordCount(), c.rows);
+        EXPECT_EQ(row.text(QStringLiteral("Reception")), c.reception);
+        EXPECT_EQ(row.value(QStringLiteral("AllowWalkIn")).toInt(), c.walkIn);
+        opened.connection->close();
+    }
+}
+
 // The program stopped after creating the files and before filling them: the next start fills them,
 // or no one could ever log in.
 TEST_F(StartupDatabase, AFirstStartThatNeverFinishedIsFinishedOnTheNext) {

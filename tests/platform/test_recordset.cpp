@@ -127,6 +127,22 @@ TEST(ReadingStatement, TheTextIsReadAsTheServerReadsIt) {
         {"select * from Password..tbPasswordMaster", "password hashes cannot be read"},
         {"select x.* from (select m.* from [Password]..[tbPasswordMaster] m) x", "password hashes cannot be read"},
         {"select name, password_hash from sys.sql_logins", "password hashes cannot be read"},
+        // The server ignores a delimited name's trailing blanks, and its case.
+        {"select [PasswordHash ] as A from x", "password hashes cannot be read"},
+        {"select \"PasswordHash  \" as A from x", "password hashes cannot be read"},
+        {"select [Password_Hash ] as A from x", "password hashes cannot be read"},
+        {"select * from Password..[tbPasswordMaster ]", "password hashes cannot be read"},
+        {"select m.* from Password..\"TBPASSWORDMASTER \" m", "password hashes cannot be read"},
+        // Hints that take locks a save would wait for.
+        {"select a from tbX with (xlock)", "\"XLOCK\" is not allowed"},
+        {"select a from tbX WITH (UPDLOCK, ROWLOCK)", "\"UPDLOCK\" is not allowed"},
+        {"select a from tbX with (TabLockX)", "\"TABLOCKX\" is not allowed"},
+        {"select a from tbX with (holdlock)", "\"HOLDLOCK\" is not allowed"},
+        {"select a from tbX t with (tablock) join tbY y with (paglock) on y.a = t.a", "\"TABLOCK\" is not allowed"},
+        {"select a from tbX with (serializable)", "\"SERIALIZABLE\" is not allowed"},
+        {"select a from tbX with (repeatableread)", "\"REPEATABLEREAD\" is not allowed"},
+        {"select a from tbX with (readcommittedlock)", "\"READCOMMITTEDLOCK\" is not allowed"},
+        {"select a from tbX holdlock", "\"HOLDLOCK\" is not allowed"},
         // What passes: nested comments closed, set operators, sub-queries, counted rows, the
         // Password database's other columns.
         {"select 1 /* a /* nested */ drop; */ as A", nullptr},
@@ -135,6 +151,8 @@ TEST(ReadingStatement, TheTextIsReadAsTheServerReadsIt) {
         {"select a from (select a from tbX) t where exists (select 1 from tbY where tbY.a = t.a)", nullptr},
         {"select count(*) as N, N'it''s' as T, 1e5 as F, 0x1F as H from tbX with (nolock)", nullptr},
         {"select EmployeeID, LastName from Password..tbPasswordMaster where EmployeeID = ?", nullptr},
+        {"select a from tbX with (nolock, readpast)", nullptr},
+        {"select 'PasswordHash ' as A, [Lock Hint] as B from tbX", nullptr},
         {"select case when a is null then 'x' else convert(varchar(10), a, 101) end as A from tbX order by 1 desc", nullptr},
     };
     for (const Case& c : cases) {

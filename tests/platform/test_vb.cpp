@@ -151,8 +151,8 @@ TEST(VbFormat, GeneralTextWithoutPattern) {
         {QVariant(0.1f), "", "0.1"},  // a single shows seven digits
         {true, "", "True"},
         {"abc", "", "abc"},
-        {QDate(2026, 12, 5), "", "12/5/2026"},
-        {kAfternoon, "", "12/5/2026 3:04:09 PM"},
+        {QDate(2026, 12, 5), "", "12/05/2026"},
+        {kAfternoon, "", "12/05/2026 3:04:09 PM"},
     });
 }
 
@@ -180,10 +180,10 @@ TEST(VbFormat, DatePatterns) {
         {t, "h:nn am/pm", "3:04 pm"},
         {t, "h A/P", "3 P"},
         {t, "\"Day\" d", "Day 5"},
-        {t, "Short Date", "12/5/2026"},
+        {t, "Short Date", "12/05/2026"},
         {t, "Long Date", "Saturday, December 5, 2026"},
         {t, "Medium Date", "05-Dec-26"},
-        {t, "General Date", "12/5/2026 3:04:09 PM"},
+        {t, "General Date", "12/05/2026 3:04:09 PM"},
         {t, "Short Time", "15:04"},
         {t, "Long Time", "3:04:09 PM"},
         {QDateTime(QDate(2026, 1, 2), QTime(0, 5)), "hh:mm AM/PM", "12:05 AM"},
@@ -195,12 +195,13 @@ TEST(VbFormat, DatePatterns) {
 }
 
 TEST(VbDates, GeneralAndShortForms) {
-    EXPECT_EQ(vb::GeneralDate(kAfternoon), "12/5/2026 3:04:09 PM");
-    EXPECT_EQ(vb::GeneralDate(QDateTime(QDate(2026, 12, 5), QTime(0, 0))), "12/5/2026");
-    EXPECT_EQ(vb::GeneralDate(QDateTime(QDate(2026, 1, 5), QTime(9, 0, 1))), "1/5/2026 9:00:01 AM");
+    EXPECT_EQ(vb::GeneralDate(kAfternoon), "12/05/2026 3:04:09 PM");
+    EXPECT_EQ(vb::GeneralDate(QDateTime(QDate(2026, 12, 5), QTime(0, 0))), "12/05/2026");
+    EXPECT_EQ(vb::GeneralDate(QDateTime(QDate(2026, 1, 5), QTime(9, 0, 1))), "01/05/2026 9:00:01 AM");
     EXPECT_EQ(vb::GeneralDate(QDateTime(QDate(1899, 12, 30), QTime(15, 4, 9))), "3:04:09 PM");
     EXPECT_EQ(vb::GeneralDate(QDateTime()), "");
-    EXPECT_EQ(vb::ShortDate(QDate(2026, 1, 5)), "1/5/2026");
+    // The laboratory writes dates month first, two digits each.
+    EXPECT_EQ(vb::ShortDate(QDate(2026, 1, 5)), "01/05/2026");
     EXPECT_EQ(vb::ShortDate(QDate()), "");
 }
 

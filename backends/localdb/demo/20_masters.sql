@@ -6,13 +6,13 @@
 
 INSERT INTO Build_File.tbCoLabSection (LabSectionID, LabSection, SectionHead, Pathologist, WithVerifier, Active)
 VALUES
-    ('HEMA', 'HEMATOLOGY', 'Corazon B. Mendoza, RMT', 'D101', 1, 1),
-    ('CHEM', 'CLINICAL CHEMISTRY', 'Rogelio T. Bautista, RMT', 'D101', 1, 1),
-    ('CMIC', 'CLINICAL MICROSCOPY', 'Liza M. Francisco, RMT', 'D101', 1, 1),
-    ('SERO', 'SEROLOGY', 'Liza M. Francisco, RMT', 'D102', 1, 1),
-    ('BBNK', 'BLOOD BANK', 'Arnel S. Dizon, RMT', 'D102', 1, 1),
-    ('HIST', 'HISTOPATHOLOGY', 'Teresita V. Madrigal, MD', 'D102', 1, 1),
-    ('MICR', 'MICROBIOLOGY', 'Rogelio T. Bautista, RMT', 'D101', 1, 1);
+    ('HEMA', 'HEMATOLOGY', 'Corazon B. Mendoza, RMT', '8101', 1, 1),
+    ('CHEM', 'CLINICAL CHEMISTRY', 'Rogelio T. Bautista, RMT', '8101', 1, 1),
+    ('CMIC', 'CLINICAL MICROSCOPY', 'Liza M. Francisco, RMT', '8101', 1, 1),
+    ('SERO', 'SEROLOGY', 'Liza M. Francisco, RMT', '8102', 1, 1),
+    ('BBNK', 'BLOOD BANK', 'Arnel S. Dizon, RMT', '8102', 1, 1),
+    ('HIST', 'HISTOPATHOLOGY', 'Teresita V. Madrigal, MD', '8102', 1, 1),
+    ('MICR', 'MICROBIOLOGY', 'Rogelio T. Bautista, RMT', '8101', 1, 1);
 
 INSERT INTO Laboratory.tbLabBarcodePrefix (SectionID, BarcodeID)
 VALUES ('HEMA', 'H'), ('CHEM', 'C'), ('CMIC', 'M'), ('SERO', 'S'), ('BBNK', 'B'), ('HIST', 'P'), ('MICR', 'X');
@@ -62,7 +62,7 @@ FROM e;
 -- Readers and their professional fees by room class: the histopathology exams are read by a
 -- pathologist.
 UPDATE Build_File.tbCoLabExam
-SET WithPF = 1, OpenProfFee = 1, ProfID1 = 'D102', PathoSelection = 'Y',
+SET WithPF = 1, OpenProfFee = 1, ProfID1 = '8102', PathoSelection = 'Y',
     ProfFeeA = 500, ProfFeeB = 600, ProfFeeC = 700, ProfFeeD = 800, ProfFeeE = 450
 WHERE LabExamID IN ('6001', '6002');
 
@@ -181,14 +181,14 @@ VALUES
 
 INSERT INTO Build_File.tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, Specialty, ChargeRevenueID, IsPathologist, Active)
 VALUES
-    ('D101', 'MADRIGAL', 'TERESITA', 'VALDEZ', 'PATHOLOGY', 'MD', 1, 1),
-    ('D102', 'SALAZAR', 'RENATO', 'GOMEZ', 'PATHOLOGY', 'PF', 1, 1),
-    ('D201', 'DELA PAZ', 'ANTONIO', 'RAMOS', 'INTERNAL MEDICINE', 'MD', 0, 1),
-    ('D202', 'LIM', 'CATHERINE', 'GO', 'PEDIATRICS', 'MD', 0, 1),
-    ('D203', 'MERCADO', 'JOSE', 'ANGELES', 'SURGERY', NULL, 0, 1),
-    ('D204', 'CASTILLO', 'ELENA', 'MARQUEZ', 'OBSTETRICS AND GYNECOLOGY', 'MD', 0, 1),
-    ('D205', 'TAN', 'VINCENT', 'UY', 'EMERGENCY MEDICINE', 'MD', 0, 1),
-    ('D206', 'GUEVARA', 'LOURDES', 'PASCUAL', 'FAMILY MEDICINE', 'MD', 0, 1);
+    ('8101', 'MADRIGAL', 'TERESITA', 'VALDEZ', 'PATHOLOGY', 'MD', 1, 1),
+    ('8102', 'SALAZAR', 'RENATO', 'GOMEZ', 'PATHOLOGY', 'PF', 1, 1),
+    ('8201', 'DELA PAZ', 'ANTONIO', 'RAMOS', 'INTERNAL MEDICINE', 'MD', 0, 1),
+    ('8202', 'LIM', 'CATHERINE', 'GO', 'PEDIATRICS', 'MD', 0, 1),
+    ('8203', 'MERCADO', 'JOSE', 'ANGELES', 'SURGERY', NULL, 0, 1),
+    ('8204', 'CASTILLO', 'ELENA', 'MARQUEZ', 'OBSTETRICS AND GYNECOLOGY', 'MD', 0, 1),
+    ('8205', 'TAN', 'VINCENT', 'UY', 'EMERGENCY MEDICINE', 'MD', 0, 1),
+    ('8206', 'GUEVARA', 'LOURDES', 'PASCUAL', 'FAMILY MEDICINE', 'MD', 0, 1);
 
 -- Stations, room classes and rooms --------------------------------------------------------------
 

@@ -25,19 +25,19 @@ INSERT INTO Patient_Data.tbPatient
     (IDNum, HospNum, AdmDate, DcrDate, RoomID, AttendingDr1, AccountNum, BillingDate, OkeyLab, Remarks)
 VALUES
     -- ward patient with pending ward requests
-    ('2612015', '0010001', datetime('now', 'localtime', '-3 days', 'start of day', '+14 hours'), NULL, 'MED101', 'D201', '', NULL, 1, 'Community-acquired pneumonia'),
+    ('2612015', '0010001', datetime('now', 'localtime', '-3 days', 'start of day', '+14 hours'), NULL, 'MED101', '8201', '', NULL, 1, 'Community-acquired pneumonia'),
     -- private room, HMO account, discharge notice waiting for the laboratory
-    ('2612004', '0010002', datetime('now', 'localtime', '-5 days', 'start of day', '+9 hours'), NULL, 'PRV301', 'D201', 'HMO01', NULL, 1, 'Hypertension, for work-up'),
+    ('2612004', '0010002', datetime('now', 'localtime', '-5 days', 'start of day', '+9 hours'), NULL, 'PRV301', '8201', 'HMO01', NULL, 1, 'Hypertension, for work-up'),
     -- ICU, VIP, a request still without result
-    ('2612009', '0010003', datetime('now', 'localtime', '-7 days', 'start of day', '+22 hours'), NULL, 'ICU01', 'D201', 'CO001', NULL, 1, 'Acute kidney injury'),
+    ('2612009', '0010003', datetime('now', 'localtime', '-7 days', 'start of day', '+22 hours'), NULL, 'ICU01', '8201', 'CO001', NULL, 1, 'Acute kidney injury'),
     -- newborn in the NICU
-    ('2612018', '0010004', datetime('now', 'localtime', '-2 days', 'start of day', '+6 hours'), NULL, 'NICU01', 'D202', '', NULL, 1, 'Preterm, 34 weeks'),
+    ('2612018', '0010004', datetime('now', 'localtime', '-2 days', 'start of day', '+6 hours'), NULL, 'NICU01', '8202', '', NULL, 1, 'Preterm, 34 weeks'),
     -- discharged and billed: the bill is closed
-    ('2612007', '0010005', datetime('now', 'localtime', '-12 days', 'start of day', '+10 hours'), datetime('now', 'localtime', '-2 days', 'start of day', '+11 hours'), 'SUR201', 'D203', '', datetime('now', 'localtime', '-2 days', 'start of day', '+10 hours'), 1, 'Post cholecystectomy'),
+    ('2612007', '0010005', datetime('now', 'localtime', '-12 days', 'start of day', '+10 hours'), datetime('now', 'localtime', '-2 days', 'start of day', '+11 hours'), 'SUR201', '8203', '', datetime('now', 'localtime', '-2 days', 'start of day', '+10 hours'), 1, 'Post cholecystectomy'),
     -- under a package, admission type 9
-    ('2612012', '0010006', datetime('now', 'localtime', '-1 days', 'start of day', '+3 hours'), NULL, 'OB205', 'D204', 'HMO02', NULL, 1, 'Term pregnancy in labor'),
+    ('2612012', '0010006', datetime('now', 'localtime', '-1 days', 'start of day', '+3 hours'), NULL, 'OB205', '8204', 'HMO02', NULL, 1, 'Term pregnancy in labor'),
     -- an earlier admission, billed and left unpaid
-    ('2503011', '0010007', '2025-03-12 08:00:00', '2025-03-17 10:00:00', 'MED102', 'D201', '', '2025-03-18 15:20:00', 1, 'Dengue fever');
+    ('2503011', '0010007', '2025-03-12 08:00:00', '2025-03-17 10:00:00', 'MED102', '8201', '', '2025-03-18 15:20:00', 1, 'Dengue fever');
 
 INSERT INTO Patient_Data.tbPatient2 (IDNum, AdmissionTypeID, VIP, Package)
 VALUES
@@ -54,15 +54,15 @@ VALUES
 INSERT INTO Patient_Data.tbOutPatient (IDNum, HospNum, AdmDate, ERNum, AccountNum, DoctorID, Complaint, BillingDate, Remarks)
 VALUES
     -- out-patient of the HMO with special rates, with a request from the out-patient desk
-    ('2612031B', '0010007', datetime('now', 'localtime', 'start of day', '+8 hours', '+30 minutes'), NULL, 'HMO03', 'D206', 'Annual physical examination', NULL, NULL),
+    ('2612031B', '0010007', datetime('now', 'localtime', 'start of day', '+8 hours', '+30 minutes'), NULL, 'HMO03', '8206', 'Annual physical examination', NULL, NULL),
     -- emergency-room visit
-    ('2612040B', '0010008', datetime('now', 'localtime', '-2 hours'), 'ER-2612-040', '', 'D205', 'Fever for 3 days, body aches', NULL, NULL),
+    ('2612040B', '0010008', datetime('now', 'localtime', '-2 hours'), 'ER-2612-040', '', '8205', 'Fever for 3 days, body aches', NULL, NULL),
     -- out-patient charged yesterday
-    ('2612028B', '0010009', datetime('now', 'localtime', '-1 days', 'start of day', '+7 hours', '+40 minutes'), NULL, 'CO001', 'D201', 'Diabetes follow-up', NULL, NULL),
+    ('2612028B', '0010009', datetime('now', 'localtime', '-1 days', 'start of day', '+7 hours', '+40 minutes'), NULL, 'CO001', '8201', 'Diabetes follow-up', NULL, NULL),
     -- out-patient with a prepaid request
-    ('2612033B', '0010010', datetime('now', 'localtime', 'start of day', '+9 hours'), NULL, '', 'D206', 'Pre-employment check-up', NULL, NULL),
+    ('2612033B', '0010010', datetime('now', 'localtime', 'start of day', '+9 hours'), NULL, '', '8206', 'Pre-employment check-up', NULL, NULL),
     -- an earlier ER visit of the ward patient, before his admission
-    ('2612014B', '0010001', datetime('now', 'localtime', '-3 days', 'start of day', '+11 hours'), 'ER-2612-014', '', 'D205', 'Cough and difficulty of breathing', NULL, NULL);
+    ('2612014B', '0010001', datetime('now', 'localtime', '-3 days', 'start of day', '+11 hours'), 'ER-2612-014', '', '8205', 'Cough and difficulty of breathing', NULL, NULL);
 
 -- Walk-in (cash) patients ---------------------------------------------------------------------
 

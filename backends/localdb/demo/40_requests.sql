@@ -13,29 +13,29 @@ INSERT INTO Station.tbNurseCommunicationFile
      Dialysis, Transplant, Printed, RecordStatus, ProcessedDate, ProcessedBy, ReferenceNum)
 VALUES
     -- ward patient: a STAT blood count, a morning pick-up and a routine exam
-    ('2612015', '0010001', 'RQ2612-0101', 'LB', '1001', 1, 350.00, 'Y', 0, '01', 'I', 'MED', 'MED101', 'D201', datetime('now', 'localtime', '-40 minutes'), 'JOCELYN ROBLES, RN', 'Febrile, for sepsis work-up', 0, 0, NULL, NULL, NULL, NULL, NULL),
-    ('2612015', '0010001', 'RQ2612-0101', 'LB', '2001', 1, 180.00, 'N', 1, '02', 'I', 'MED', 'MED101', 'D201', datetime('now', 'localtime', '-40 minutes'), 'JOCELYN ROBLES, RN', 'NPO after midnight', 0, 0, NULL, NULL, NULL, NULL, NULL),
-    ('2612015', '0010001', 'RQ2612-0101', 'LB', '2002', 1, 220.00, 'N', 0, '02', 'I', 'MED', 'MED101', 'D201', datetime('now', 'localtime', '-40 minutes'), 'JOCELYN ROBLES, RN', NULL, 0, 0, NULL, NULL, NULL, NULL, NULL),
+    ('2612015', '0010001', 'RQ2612-0101', 'LB', '1001', 1, 350.00, 'Y', 0, '01', 'I', 'MED', 'MED101', '8201', datetime('now', 'localtime', '-40 minutes'), 'JOCELYN ROBLES, RN', 'Febrile, for sepsis work-up', 0, 0, NULL, NULL, NULL, NULL, NULL),
+    ('2612015', '0010001', 'RQ2612-0101', 'LB', '2001', 1, 180.00, 'N', 1, '02', 'I', 'MED', 'MED101', '8201', datetime('now', 'localtime', '-40 minutes'), 'JOCELYN ROBLES, RN', 'NPO after midnight', 0, 0, NULL, NULL, NULL, NULL, NULL),
+    ('2612015', '0010001', 'RQ2612-0101', 'LB', '2002', 1, 220.00, 'N', 0, '02', 'I', 'MED', 'MED101', '8201', datetime('now', 'localtime', '-40 minutes'), 'JOCELYN ROBLES, RN', NULL, 0, 0, NULL, NULL, NULL, NULL, NULL),
     -- ICU patient: STAT electrolytes at the ICU rate
-    ('2612009', '0010003', 'RQ2612-0102', 'LB', '2007', 1, 900.00, 'Y', 0, '02', 'I', 'ICU', 'ICU01', 'D201', datetime('now', 'localtime', '-15 minutes'), 'MARK DELA CRUZ, RN', 'On furosemide drip', 0, 0, NULL, NULL, NULL, NULL, NULL),
+    ('2612009', '0010003', 'RQ2612-0102', 'LB', '2007', 1, 900.00, 'Y', 0, '02', 'I', 'ICU', 'ICU01', '8201', datetime('now', 'localtime', '-15 minutes'), 'MARK DELA CRUZ, RN', 'On furosemide drip', 0, 0, NULL, NULL, NULL, NULL, NULL),
     -- newborn in the NICU: the request form was printed already
-    ('2612018', '0010004', 'RQ2612-0103', 'LB', '1001', 1, 420.00, 'N', 0, '01', 'I', 'NUR', 'NICU01', 'D202', datetime('now', 'localtime', '-2 hours'), 'ROWENA PADILLA, RN', 'Heel prick', 0, 0, 'P', NULL, NULL, NULL, NULL),
+    ('2612018', '0010004', 'RQ2612-0103', 'LB', '1001', 1, 420.00, 'N', 0, '01', 'I', 'NUR', 'NICU01', '8202', datetime('now', 'localtime', '-2 hours'), 'ROWENA PADILLA, RN', 'Heel prick', 0, 0, 'P', NULL, NULL, NULL, NULL),
     -- a request to cancel a charge (credit memo)
-    ('2612004', '0010002', 'RQ2612-0105', 'LB', '00', 1, 0, 'N', 0, NULL, 'I', 'PRV', 'PRV301', 'D201', datetime('now', 'localtime', '-1 hours'), 'ANGELA REYES, RN', 'Cancel TRIGLYCERIDES of C2002L: duplicate request', 0, 0, NULL, NULL, NULL, NULL, 'C2002L'),
+    ('2612004', '0010002', 'RQ2612-0105', 'LB', '00', 1, 0, 'N', 0, NULL, 'I', 'PRV', 'PRV301', '8201', datetime('now', 'localtime', '-1 hours'), 'ANGELA REYES, RN', 'Cancel TRIGLYCERIDES of C2002L: duplicate request', 0, 0, NULL, NULL, NULL, NULL, 'C2002L'),
     -- out-patient desk
-    ('2612031B', '0010007', 'RQ2612-0106', 'LB', '1001', 1, 280.00, 'N', 0, '01', 'O', 'OPD', 'OPD', 'D206', datetime('now', 'localtime', '-25 minutes'), 'CLARISSE UY, RN', 'Annual physical examination', 0, 0, NULL, NULL, NULL, NULL, NULL),
-    ('2612031B', '0010007', 'RQ2612-0106', 'LB', '2001', 1, 150.00, 'N', 0, '02', 'O', 'OPD', 'OPD', 'D206', datetime('now', 'localtime', '-25 minutes'), 'CLARISSE UY, RN', NULL, 0, 0, NULL, NULL, NULL, NULL, NULL),
+    ('2612031B', '0010007', 'RQ2612-0106', 'LB', '1001', 1, 280.00, 'N', 0, '01', 'O', 'OPD', 'OPD', '8206', datetime('now', 'localtime', '-25 minutes'), 'CLARISSE UY, RN', 'Annual physical examination', 0, 0, NULL, NULL, NULL, NULL, NULL),
+    ('2612031B', '0010007', 'RQ2612-0106', 'LB', '2001', 1, 150.00, 'N', 0, '02', 'O', 'OPD', 'OPD', '8206', datetime('now', 'localtime', '-25 minutes'), 'CLARISSE UY, RN', NULL, 0, 0, NULL, NULL, NULL, NULL, NULL),
     -- emergency room: STAT, request form printed
-    ('2612040B', '0010008', 'RQ2612-0107', 'LB', '4002', 1, 1500.00, 'Y', 0, '02', 'O', 'ER', 'ER', 'D205', datetime('now', 'localtime', '-10 minutes'), 'RAFAEL SY, RN', 'Suspected dengue', 0, 0, 'P', NULL, NULL, NULL, NULL),
-    ('2612040B', '0010008', 'RQ2612-0107', 'LB', '1001', 1, 437.50, 'Y', 0, '01', 'O', 'ER', 'ER', 'D205', datetime('now', 'localtime', '-10 minutes'), 'RAFAEL SY, RN', 'Platelet count please', 0, 0, 'P', NULL, NULL, NULL, NULL),
+    ('2612040B', '0010008', 'RQ2612-0107', 'LB', '4002', 1, 1500.00, 'Y', 0, '02', 'O', 'ER', 'ER', '8205', datetime('now', 'localtime', '-10 minutes'), 'RAFAEL SY, RN', 'Suspected dengue', 0, 0, 'P', NULL, NULL, NULL, NULL),
+    ('2612040B', '0010008', 'RQ2612-0107', 'LB', '1001', 1, 437.50, 'Y', 0, '01', 'O', 'ER', 'ER', '8205', datetime('now', 'localtime', '-10 minutes'), 'RAFAEL SY, RN', 'Platelet count please', 0, 0, 'P', NULL, NULL, NULL, NULL),
     -- blood bank
-    ('2612018', '0010004', 'RQ2612-0104', 'BBK', '5001', 1, 240.00, 'N', 0, '01', 'I', 'NUR', 'NICU01', 'D202', datetime('now', 'localtime', '-2 hours'), 'ROWENA PADILLA, RN', NULL, 0, 0, NULL, NULL, NULL, NULL, NULL),
-    ('2612009', '0010003', 'RQ2612-0108', 'BBK', '5002', 2, 975.00, 'Y', 0, '01', 'I', 'ICU', 'ICU01', 'D201', datetime('now', 'localtime', '-30 minutes'), 'MARK DELA CRUZ, RN', 'For transfusion of 2 units PRBC', 1, 0, NULL, NULL, NULL, NULL, NULL),
+    ('2612018', '0010004', 'RQ2612-0104', 'BBK', '5001', 1, 240.00, 'N', 0, '01', 'I', 'NUR', 'NICU01', '8202', datetime('now', 'localtime', '-2 hours'), 'ROWENA PADILLA, RN', NULL, 0, 0, NULL, NULL, NULL, NULL, NULL),
+    ('2612009', '0010003', 'RQ2612-0108', 'BBK', '5002', 2, 975.00, 'Y', 0, '01', 'I', 'ICU', 'ICU01', '8201', datetime('now', 'localtime', '-30 minutes'), 'MARK DELA CRUZ, RN', 'For transfusion of 2 units PRBC', 1, 0, NULL, NULL, NULL, NULL, NULL),
     -- requests already acknowledged by a posting, and one revoked
-    ('2612015', '0010001', 'RQ2612-0090', 'LB', '1001', 1, 350.00, 'N', 0, '01', 'I', 'MED', 'MED101', 'D201', datetime('now', 'localtime', '-3 days', 'start of day', '+15 hours'), 'JOCELYN ROBLES, RN', NULL, 0, 0, 'P', 'P', datetime('now', 'localtime', '-3 days', 'start of day', '+16 hours'), 'MT01', 'C2001L'),
-    ('2612015', '0010001', 'RQ2612-0095', 'LB', '2010', 1, 280.00, 'N', 0, '02', 'I', 'MED', 'MED101', 'D201', datetime('now', 'localtime', '-2 days', 'start of day', '+9 hours'), 'JOCELYN ROBLES, RN', NULL, 0, 0, NULL, 'R', datetime('now', 'localtime', '-2 days', 'start of day', '+10 hours'), 'MT01', NULL),
-    ('2612004', '0010002', 'RQ2612-0080', 'LB', '2003', 1, 1140.00, 'N', 1, '02', 'I', 'PRV', 'PRV301', 'D201', datetime('now', 'localtime', '-3 days', 'start of day', '+20 hours'), 'ANGELA REYES, RN', NULL, 0, 0, 'P', 'P', datetime('now', 'localtime', '-2 days', 'start of day', '+7 hours', '+30 minutes'), 'MT01', 'C2002L'),
-    ('2612009', '0010003', 'RQ2612-0099', 'BBK', '5001', 1, 240.00, 'N', 0, '01', 'I', 'ICU', 'ICU01', 'D201', datetime('now', 'localtime', '-6 hours'), 'MARK DELA CRUZ, RN', NULL, 0, 0, 'P', 'P', datetime('now', 'localtime', '-5 hours'), 'MT01', 'C5004L');
+    ('2612015', '0010001', 'RQ2612-0090', 'LB', '1001', 1, 350.00, 'N', 0, '01', 'I', 'MED', 'MED101', '8201', datetime('now', 'localtime', '-3 days', 'start of day', '+15 hours'), 'JOCELYN ROBLES, RN', NULL, 0, 0, 'P', 'P', datetime('now', 'localtime', '-3 days', 'start of day', '+16 hours'), 'MT01', 'C2001L'),
+    ('2612015', '0010001', 'RQ2612-0095', 'LB', '2010', 1, 280.00, 'N', 0, '02', 'I', 'MED', 'MED101', '8201', datetime('now', 'localtime', '-2 days', 'start of day', '+9 hours'), 'JOCELYN ROBLES, RN', NULL, 0, 0, NULL, 'R', datetime('now', 'localtime', '-2 days', 'start of day', '+10 hours'), 'MT01', NULL),
+    ('2612004', '0010002', 'RQ2612-0080', 'LB', '2003', 1, 1140.00, 'N', 1, '02', 'I', 'PRV', 'PRV301', '8201', datetime('now', 'localtime', '-3 days', 'start of day', '+20 hours'), 'ANGELA REYES, RN', NULL, 0, 0, 'P', 'P', datetime('now', 'localtime', '-2 days', 'start of day', '+7 hours', '+30 minutes'), 'MT01', 'C2002L'),
+    ('2612009', '0010003', 'RQ2612-0099', 'BBK', '5001', 1, 240.00, 'N', 0, '01', 'I', 'ICU', 'ICU01', '8201', datetime('now', 'localtime', '-6 hours'), 'MARK DELA CRUZ, RN', NULL, 0, 0, 'P', 'P', datetime('now', 'localtime', '-5 hours'), 'MT01', 'C5004L');
 
 -- Charged requests: laboratory master rows ------------------------------------------------------
 
@@ -45,41 +45,41 @@ INSERT INTO Laboratory.tbLabMaster
      Barcode, RevenueID, ResultStatus, ResultDate, VerifiedBy, VerifiedDate)
 VALUES
     -- ward patient, from his nurse's request
-    ('0010001', '2612015', '1001', 350.00, 'MT01', 'I', 'MED101', 'D201', 'N', 'C2001L', 1,
+    ('0010001', '2612015', '1001', 350.00, 'MT01', 'I', 'MED101', '8201', 'N', 'C2001L', 1,
      datetime('now', 'localtime', '-3 days', 'start of day', '+16 hours'), 'RQ2612-0090', '01', NULL, NULL, 0, NULL, NULL, 'HEMA',
      'HC2001L01', 'LB', 'V', datetime('now', 'localtime', '-3 days', 'start of day', '+17 hours'), 'MT01', datetime('now', 'localtime', '-3 days', 'start of day', '+18 hours')),
     -- private room, a profile: one master row per member exam
-    ('0010002', '2612004', '2004', 0, 'MT01', 'I', 'PRV301', 'D201', 'N', 'C2002L', 1,
+    ('0010002', '2612004', '2004', 0, 'MT01', 'I', 'PRV301', '8201', 'N', 'C2002L', 1,
      datetime('now', 'localtime', '-2 days', 'start of day', '+7 hours', '+30 minutes'), 'RQ2612-0080', '02', '2003', NULL, 0, NULL, NULL, 'CHEM',
      'CC2002L02', 'LB', 'V', datetime('now', 'localtime', '-2 days', 'start of day', '+10 hours'), 'ADMIN', datetime('now', 'localtime', '-2 days', 'start of day', '+11 hours')),
-    ('0010002', '2612004', '2005', 0, 'MT01', 'I', 'PRV301', 'D201', 'N', 'C2002L', 1,
+    ('0010002', '2612004', '2005', 0, 'MT01', 'I', 'PRV301', '8201', 'N', 'C2002L', 1,
      datetime('now', 'localtime', '-2 days', 'start of day', '+7 hours', '+30 minutes'), 'RQ2612-0080', '02', '2003', NULL, 0, NULL, NULL, 'CHEM',
      'CC2002L02', 'LB', 'V', datetime('now', 'localtime', '-2 days', 'start of day', '+10 hours'), 'ADMIN', datetime('now', 'localtime', '-2 days', 'start of day', '+11 hours')),
-    ('0010002', '2612004', '2006', 0, 'MT01', 'I', 'PRV301', 'D201', 'N', 'C2002L', 1,
+    ('0010002', '2612004', '2006', 0, 'MT01', 'I', 'PRV301', '8201', 'N', 'C2002L', 1,
      datetime('now', 'localtime', '-2 days', 'start of day', '+7 hours', '+30 minutes'), 'RQ2612-0080', '02', '2003', NULL, 0, NULL, NULL, 'CHEM',
      'CC2002L02', 'LB', 'V', datetime('now', 'localtime', '-2 days', 'start of day', '+10 hours'), 'ADMIN', datetime('now', 'localtime', '-2 days', 'start of day', '+11 hours')),
     -- the patient whose bill is closed: an entry with a pathologist's reading
-    ('0010005', '2612007', '1001', 385.00, 'ADMIN', 'I', 'SUR201', 'D203', 'N', 'C1001L', 1,
+    ('0010005', '2612007', '1001', 385.00, 'ADMIN', 'I', 'SUR201', '8203', 'N', 'C1001L', 1,
      datetime('now', 'localtime', '-10 days', 'start of day', '+8 hours'), NULL, '01', NULL, NULL, 0, NULL, NULL, 'HEMA',
      'HC1001L01', 'LB', 'V', datetime('now', 'localtime', '-10 days', 'start of day', '+10 hours'), 'ADMIN', datetime('now', 'localtime', '-10 days', 'start of day', '+11 hours')),
-    ('0010005', '2612007', '2001', 198.00, 'ADMIN', 'I', 'SUR201', 'D203', 'N', 'C1001L', 1,
+    ('0010005', '2612007', '2001', 198.00, 'ADMIN', 'I', 'SUR201', '8203', 'N', 'C1001L', 1,
      datetime('now', 'localtime', '-10 days', 'start of day', '+8 hours'), NULL, '02', NULL, NULL, 0, NULL, NULL, 'CHEM',
      'CC1001L02', 'LB', 'V', datetime('now', 'localtime', '-10 days', 'start of day', '+10 hours'), 'ADMIN', datetime('now', 'localtime', '-10 days', 'start of day', '+11 hours')),
-    ('0010005', '2612007', '6001', 1980.00, 'ADMIN', 'I', 'SUR201', 'D203', 'N', 'C1001L', 1,
-     datetime('now', 'localtime', '-10 days', 'start of day', '+8 hours'), NULL, '06', NULL, 'D102', 600.00, NULL, 'Gallbladder', 'HIST',
+    ('0010005', '2612007', '6001', 1980.00, 'ADMIN', 'I', 'SUR201', '8203', 'N', 'C1001L', 1,
+     datetime('now', 'localtime', '-10 days', 'start of day', '+8 hours'), NULL, '06', NULL, '8102', 600.00, NULL, 'Gallbladder', 'HIST',
      'PC1001L06', 'LB', 'V', datetime('now', 'localtime', '-6 days', 'start of day', '+15 hours'), 'ADMIN', datetime('now', 'localtime', '-6 days', 'start of day', '+16 hours')),
-    ('0010005', '2612007', '2002', 242.00, 'ADMIN', 'I', 'SUR201', 'D203', 'Y', 'C1002L', 1,
+    ('0010005', '2612007', '2002', 242.00, 'ADMIN', 'I', 'SUR201', '8203', 'Y', 'C1002L', 1,
      datetime('now', 'localtime', '-9 days', 'start of day', '+21 hours'), NULL, '02', NULL, NULL, 0, NULL, NULL, 'CHEM',
      'CC1002L02', 'LB', 'V', datetime('now', 'localtime', '-9 days', 'start of day', '+22 hours'), 'MT01', datetime('now', 'localtime', '-9 days', 'start of day', '+23 hours')),
     -- out-patient charged yesterday: one result verified, one entered but not verified
-    ('0010009', '2612028B', '2001', 180.00, 'ADMIN', 'O', 'OPD', 'D201', 'N', 'C1003L', 1,
+    ('0010009', '2612028B', '2001', 180.00, 'ADMIN', 'O', 'OPD', '8201', 'N', 'C1003L', 1,
      datetime('now', 'localtime', '-1 days', 'start of day', '+7 hours', '+50 minutes'), NULL, '02', NULL, NULL, 0, 'DELA PAZ, ANTONIO', NULL, 'CHEM',
      'CC1003L02', 'LB', 'V', datetime('now', 'localtime', '-1 days', 'start of day', '+10 hours'), 'MT01', datetime('now', 'localtime', '-1 days', 'start of day', '+11 hours')),
-    ('0010009', '2612028B', '3001', 120.00, 'ADMIN', 'O', 'OPD', 'D201', 'N', 'C1003L', 1,
+    ('0010009', '2612028B', '3001', 120.00, 'ADMIN', 'O', 'OPD', '8201', 'N', 'C1003L', 1,
      datetime('now', 'localtime', '-1 days', 'start of day', '+7 hours', '+50 minutes'), NULL, '04', NULL, NULL, 0, 'DELA PAZ, ANTONIO', NULL, 'CMIC',
      'MC1003L04', 'LB', 'R', datetime('now', 'localtime', '-1 days', 'start of day', '+9 hours'), NULL, NULL),
     -- ICU patient, blood bank: the result is still pending
-    ('0010003', '2612009', '5001', 240.00, 'MT01', 'I', 'ICU01', 'D201', 'N', 'C5004L', 1,
+    ('0010003', '2612009', '5001', 240.00, 'MT01', 'I', 'ICU01', '8201', 'N', 'C5004L', 1,
      datetime('now', 'localtime', '-5 hours'), 'RQ2612-0099', '01', NULL, NULL, 0, NULL, NULL, 'BBNK',
      'BC5004L01', 'LB', NULL, NULL, NULL, NULL);
 
@@ -92,20 +92,20 @@ FROM Laboratory.tbLabMaster;
 INSERT INTO Billing.tbBillDailyBill
     (HospNum, IDNum, TransDate, RevenueID, ItemID, Quantity, RefNum, Amount, UserID, RoomID, PatientType, DoctorID, BillingFlag, StudyID)
 VALUES
-    ('0010001', '2612015', datetime('now', 'localtime', '-3 days', 'start of day', '+16 hours'), 'LB', '1001', 1, 'C2001L', 350.00, 'MT01', 'MED101', 'I', 'D201', 'False', ''),
-    ('0010002', '2612004', datetime('now', 'localtime', '-2 days', 'start of day', '+7 hours', '+30 minutes'), 'LB', '2003', 1, 'C2002L', 1140.00, 'MT01', 'PRV301', 'I', 'D201', 'False', ''),
-    ('0010005', '2612007', datetime('now', 'localtime', '-10 days', 'start of day', '+8 hours'), 'LB', '1001', 1, 'C1001L', 385.00, 'ADMIN', 'SUR201', 'I', 'D203', 'False', ''),
-    ('0010005', '2612007', datetime('now', 'localtime', '-10 days', 'start of day', '+8 hours'), 'LB', '2001', 1, 'C1001L', 198.00, 'ADMIN', 'SUR201', 'I', 'D203', 'False', ''),
-    ('0010005', '2612007', datetime('now', 'localtime', '-10 days', 'start of day', '+8 hours'), 'LB', '6001', 1, 'C1001L', 1980.00, 'ADMIN', 'SUR201', 'I', 'D203', 'False', ''),
-    ('0010005', '2612007', datetime('now', 'localtime', '-10 days', 'start of day', '+8 hours'), 'PF', 'D102', 1, 'C1001L', 600.00, 'ADMIN', 'SUR201', 'I', 'D203', 'False', ''),
-    ('0010005', '2612007', datetime('now', 'localtime', '-9 days', 'start of day', '+21 hours'), 'LB', '2002', 1, 'C1002L', 242.00, 'ADMIN', 'SUR201', 'I', 'D203', 'False', ''),
-    ('0010003', '2612009', datetime('now', 'localtime', '-5 hours'), 'LB', '5001', 1, 'C5004L', 240.00, 'MT01', 'ICU01', 'I', 'D201', 'False', '');
+    ('0010001', '2612015', datetime('now', 'localtime', '-3 days', 'start of day', '+16 hours'), 'LB', '1001', 1, 'C2001L', 350.00, 'MT01', 'MED101', 'I', '8201', 'False', ''),
+    ('0010002', '2612004', datetime('now', 'localtime', '-2 days', 'start of day', '+7 hours', '+30 minutes'), 'LB', '2003', 1, 'C2002L', 1140.00, 'MT01', 'PRV301', 'I', '8201', 'False', ''),
+    ('0010005', '2612007', datetime('now', 'localtime', '-10 days', 'start of day', '+8 hours'), 'LB', '1001', 1, 'C1001L', 385.00, 'ADMIN', 'SUR201', 'I', '8203', 'False', ''),
+    ('0010005', '2612007', datetime('now', 'localtime', '-10 days', 'start of day', '+8 hours'), 'LB', '2001', 1, 'C1001L', 198.00, 'ADMIN', 'SUR201', 'I', '8203', 'False', ''),
+    ('0010005', '2612007', datetime('now', 'localtime', '-10 days', 'start of day', '+8 hours'), 'LB', '6001', 1, 'C1001L', 1980.00, 'ADMIN', 'SUR201', 'I', '8203', 'False', ''),
+    ('0010005', '2612007', datetime('now', 'localtime', '-10 days', 'start of day', '+8 hours'), 'PF', '8102', 1, 'C1001L', 600.00, 'ADMIN', 'SUR201', 'I', '8203', 'False', ''),
+    ('0010005', '2612007', datetime('now', 'localtime', '-9 days', 'start of day', '+21 hours'), 'LB', '2002', 1, 'C1002L', 242.00, 'ADMIN', 'SUR201', 'I', '8203', 'False', ''),
+    ('0010003', '2612009', datetime('now', 'localtime', '-5 hours'), 'LB', '5001', 1, 'C5004L', 240.00, 'MT01', 'ICU01', 'I', '8201', 'False', '');
 
 INSERT INTO Billing.tbBillOPDailyOut
     (HospNum, IDNum, TransDate, RevenueID, ItemID, Quantity, RefNum, Amount, UserID, RoomID, PatientType, DoctorID, BillingFlag, StudyID)
 VALUES
-    ('0010009', '2612028B', datetime('now', 'localtime', '-1 days', 'start of day', '+7 hours', '+50 minutes'), 'LB', '2001', 1, 'C1003L', 180.00, 'ADMIN', 'OPD', 'O', 'D201', 'False', ''),
-    ('0010009', '2612028B', datetime('now', 'localtime', '-1 days', 'start of day', '+7 hours', '+50 minutes'), 'LB', '3001', 1, 'C1003L', 120.00, 'ADMIN', 'OPD', 'O', 'D201', 'False', '');
+    ('0010009', '2612028B', datetime('now', 'localtime', '-1 days', 'start of day', '+7 hours', '+50 minutes'), 'LB', '2001', 1, 'C1003L', 180.00, 'ADMIN', 'OPD', 'O', '8201', 'False', ''),
+    ('0010009', '2612028B', datetime('now', 'localtime', '-1 days', 'start of day', '+7 hours', '+50 minutes'), 'LB', '3001', 1, 'C1003L', 120.00, 'ADMIN', 'OPD', 'O', '8201', 'False', '');
 
 -- Nurse logbook: the charged lines, and the prepaid and package requests still to be printed ---
 
@@ -140,15 +140,15 @@ INSERT INTO Billing.tbCashAssessment
 VALUES
     -- paid at the cashier, waiting for the laboratory to print it
     ('LB701', 'W1001', 'TW1001C', 'MORALES, JUAN PEREZ', 'LB', '1001', 0, 1, 332.50, datetime('now', 'localtime', '-2 hours'), 'RC01',
-     'D206', 'GUEVARA, LOURDES', '01', 'N', '0', '0', NULL, 0, 0, 'HLB70101', NULL, 'OR-0045121', datetime('now', 'localtime', '-90 minutes'), 'LB701', 'N'),
+     '8206', 'GUEVARA, LOURDES', '01', 'N', '0', '0', NULL, 0, 0, 'HLB70101', NULL, 'OR-0045121', datetime('now', 'localtime', '-90 minutes'), 'LB701', 'N'),
     ('LB701', 'W1001', 'TW1001C', 'MORALES, JUAN PEREZ', 'LB', '2001', 1, 1, 171.00, datetime('now', 'localtime', '-2 hours'), 'RC01',
-     'D206', 'GUEVARA, LOURDES', '02', 'N', '0', '0', NULL, 0, 0, 'CLB70102', NULL, 'OR-0045121', datetime('now', 'localtime', '-90 minutes'), 'LB701', 'N'),
+     '8206', 'GUEVARA, LOURDES', '02', 'N', '0', '0', NULL, 0, 0, 'CLB70102', NULL, 'OR-0045121', datetime('now', 'localtime', '-90 minutes'), 'LB701', 'N'),
     -- paid and printed
     ('LB702', 'W1002', 'TW1002C', 'FLORES, ANNA MARIE CRUZ', 'LB', '3001', 0, 1, 114.00, datetime('now', 'localtime', '-1 days', 'start of day', '+13 hours'), 'RC01',
-     'D204', 'CASTILLO, ELENA', '04', 'N', '0', '0', NULL, 0, 0, 'MLB70204', NULL, 'OR-0045077', datetime('now', 'localtime', '-1 days', 'start of day', '+13 hours', '+20 minutes'), 'LB702', 'Y'),
+     '8204', 'CASTILLO, ELENA', '04', 'N', '0', '0', NULL, 0, 0, 'MLB70204', NULL, 'OR-0045077', datetime('now', 'localtime', '-1 days', 'start of day', '+13 hours', '+20 minutes'), 'LB702', 'Y'),
     -- assessed, not yet paid
     ('LB703', 'W1003', 'TW1003C', 'DIMAANO, RODEL CASTRO', 'LB', '4001', 0, 1, 427.50, datetime('now', 'localtime', '-30 minutes'), 'RC01',
-     'D206', 'GUEVARA, LOURDES', '02', 'N', '0', '0', NULL, 0, 0, 'SLB70302', 'Pre-employment', NULL, NULL, NULL, 'N');
+     '8206', 'GUEVARA, LOURDES', '02', 'N', '0', '0', NULL, 0, 0, 'SLB70302', 'Pre-employment', NULL, NULL, NULL, 'N');
 
 -- Discharge notices -------------------------------------------------------------------------------
 

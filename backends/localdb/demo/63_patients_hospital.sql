@@ -39,7 +39,7 @@ INSERT INTO Patient_Data.tbPatient
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 90),
   rooms(k, id) AS (VALUES (0, 'MED101'), (1, 'MED102'), (2, 'SUR201'), (3, 'OB205'), (4, 'PRV301'), (5, 'PRV302'),
       (6, 'PRV401'), (7, 'ICU01'), (8, 'ICU02'), (9, 'PICU01'), (10, 'NICU01')),
-  doctors(k, id) AS (VALUES (0, 'D201'), (1, 'D202'), (2, 'D203'), (3, 'D204'))
+  doctors(k, id) AS (VALUES (0, '8201'), (1, '8202'), (2, '8203'), (3, '8204'))
 SELECT '2612' || printf('%03d', 100 + i), printf('%07d', 20000 + i),
        datetime('now', 'localtime', '-' || (1 + i % 9) || ' days', 'start of day', '+' || (6 + i % 14) || ' hours'),
        CASE WHEN i % 6 = 0 THEN datetime('now', 'localtime', '-' || (i % 9 = 8 AND 0 OR 0) || ' days', 'start of day', '+7 hours') END,
@@ -61,7 +61,7 @@ FROM n;
 
 INSERT INTO Patient_Data.tbOutPatient (IDNum, HospNum, AdmDate, ERNum, AccountNum, DoctorID, Complaint, BillingDate, Remarks)
 WITH RECURSIVE n(i) AS (SELECT 91 UNION ALL SELECT i + 1 FROM n WHERE i < 300),
-  doctors(k, id) AS (VALUES (0, 'D205'), (1, 'D206'), (2, 'D201'))
+  doctors(k, id) AS (VALUES (0, '8205'), (1, '8206'), (2, '8201'))
 SELECT '2612' || printf('%04d', 4910 + i) || 'B', printf('%07d', 20000 + i),
        CASE WHEN i % 3 = 0 THEN datetime('now', 'localtime', 'start of day', '+' || (7 + i % 9) || ' hours', '+' || (i % 60) || ' minutes')
             ELSE datetime('now', 'localtime', '-' || (1 + i % 60) || ' days', 'start of day', '+9 hours') END,

@@ -5,9 +5,9 @@ INSERT INTO Laboratory.tbLabMaster
     (HospNum, IDNum, ItemID, Amount, UserID, PatientType, RoomID, DoctorID, Stat, RefNum, Quantity,
      RequestDate, SpecimenID, DoctorName, SectionID, Barcode, RevenueID, ORNumber)
 VALUES
-    ('0010007', '2612031B', '1001', 280.00, 'RC01', 'O', 'OPD', 'D206', 'N', 'C2101L', 1,
+    ('0010007', '2612031B', '1001', 280.00, 'RC01', 'O', 'OPD', '8206', 'N', 'C2101L', 1,
      datetime('now', 'localtime', 'start of day', '+9 hours'), '01', NULL, 'HEMA', 'HC2101L01', 'LB', ''),
-    ('0010007', '2612031B', '3001', 120.00, 'RC01', 'O', 'OPD', 'D206', 'Y', 'C2101L', 1,
+    ('0010007', '2612031B', '3001', 120.00, 'RC01', 'O', 'OPD', '8206', 'Y', 'C2101L', 1,
      datetime('now', 'localtime', 'start of day', '+9 hours'), '04', NULL, 'CMIC', 'MC2101L04', 'LB', '');
 
 INSERT INTO Laboratory.tbLabRequestForm (Workstation, EmployeeID, DeptCode, ItemID, SpecimenID, RequestDate, DoctorID,
@@ -22,7 +22,7 @@ INSERT INTO Laboratory.tbLabMaster
     (HospNum, IDNum, ItemID, Amount, UserID, PatientType, RoomID, DoctorID, Stat, RefNum, Quantity,
      RequestDate, SpecimenID, DoctorName, SectionID, Barcode, RevenueID, ORNumber)
 VALUES
-    ('W1002', 'TW1002C', '3001', 114.00, 'RC01', 'O', 'OPD', 'D204', 'N', 'LB702', 1,
+    ('W1002', 'TW1002C', '3001', 114.00, 'RC01', 'O', 'OPD', '8204', 'N', 'LB702', 1,
      datetime('now', 'localtime', '-1 days', 'start of day', '+13 hours'), '04', 'CASTILLO, ELENA', 'CMIC', 'MLB70204', 'LB',
      'OR-0045077');
 

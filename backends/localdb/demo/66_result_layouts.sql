@@ -58,6 +58,12 @@ VALUES
     ('6553', 'WIDAL TEST',               'SERO', 'WIDAL',  'W', '', '', '', 0, 0, 0, 0, '', '', 1, '', '', NULL, NULL),
     ('6554', 'SURGICAL PATHOLOGY',       'HIST', 'SURGP',  'H', 'H', '', '', 0, 0, 0, 0, '', '', 1, '', '', NULL, NULL);
 
+-- These exams show the result layouts and carry no price: they are kept out of charging (inactive),
+-- so that the exam search offers the priced exams of the catalogue instead of look-alikes at .00.
+UPDATE Build_File.tbCoLabExam SET Status = 'I' WHERE LabExamID IN
+    ('6504', '6505', '6506', '6507', '6508', '6509', '6510', '6511', '6513', '6542', '6543', '6545', '6550', '6551',
+     '6552', '6553', '6554');
+
 INSERT INTO Laboratory.tbLab_BuildCutOffValues (Code, CutOffValue)
 VALUES ('NR', 'NON-REACTIVE (< 1.00 S/CO)'), ('GZ', 'GRAY ZONE (1.00 - 1.10 S/CO)'), ('RE', 'REACTIVE (> 1.10 S/CO)');
 

@@ -11,5 +11,5 @@ VALUES ('MT03', 'FLORES', 'BENJAMIN', 'CRUZ', '0049920', 'BCF', 0);
 -- Madrigal on Monday, Wednesday and Friday; Salazar on Tuesday, Thursday and Saturday; Sunday open.
 INSERT INTO Laboratory.tbLabDefaultPathologist (DayCode, DayName, DoctorID)
 VALUES
-    (2, 'Monday', 'D101'), (4, 'Wednesday', 'D101'), (6, 'Friday', 'D101'),
-    (3, 'Tuesday', 'D102'), (5, 'Thursday', 'D102'), (7, 'Saturday', 'D102');
+    (2, 'Monday', '8101'), (4, 'Wednesday', '8101'), (6, 'Friday', '8101'),
+    (3, 'Tuesday', '8102'), (5, 'Thursday', '8102'), (7, 'Saturday', '8102');

@@ -18,21 +18,21 @@ INSERT INTO Laboratory.tbLabMaster
     (HospNum, IDNum, ItemID, Amount, UserID, PatientType, RoomID, DoctorID, Stat, RefNum, Quantity,
      RequestDate, SpecimenID, DoctorName, SectionID, Barcode, RevenueID, ORNumber, PrintStatus)
 VALUES
-    ('0010006', '2612012', '1001', 0, 'RC01', 'I', 'OB205', 'D204', 'N', 'C5002L', 1,
+    ('0010006', '2612012', '1001', 0, 'RC01', 'I', 'OB205', '8204', 'N', 'C5002L', 1,
      datetime('now', 'localtime', '-1 days', 'start of day', '+4 hours'), '01', NULL, 'HEMA', 'HC5002L01', 'LB', '', NULL),
-    ('0010006', '2612012', '5001', 0, 'RC01', 'I', 'OB205', 'D204', 'N', 'C5002L', 1,
+    ('0010006', '2612012', '5001', 0, 'RC01', 'I', 'OB205', '8204', 'N', 'C5002L', 1,
      datetime('now', 'localtime', '-1 days', 'start of day', '+4 hours'), '01', NULL, 'BBNK', 'BC5002L01', 'LB', '', NULL),
-    ('0010006', '2612012', '3001', 0, 'RC01', 'I', 'OB205', 'D204', 'N', 'C5002L', 1,
+    ('0010006', '2612012', '3001', 0, 'RC01', 'I', 'OB205', '8204', 'N', 'C5002L', 1,
      datetime('now', 'localtime', '-1 days', 'start of day', '+4 hours'), '04', NULL, 'CMIC', 'MC5002L04', 'LB', '', NULL),
-    ('0010010', '2612033B', '2001', 180.00, 'RC01', 'O', 'OPD', 'D206', 'N', 'C5003L', 1,
+    ('0010010', '2612033B', '2001', 180.00, 'RC01', 'O', 'OPD', '8206', 'N', 'C5003L', 1,
      datetime('now', 'localtime', '-45 minutes'), '02', NULL, 'CHEM', 'CC5003L02', 'LB', '', NULL),
-    ('0010010', '2612033B', '2003', 950.00, 'RC01', 'O', 'OPD', 'D206', 'N', 'C5003L', 1,
+    ('0010010', '2612033B', '2003', 950.00, 'RC01', 'O', 'OPD', '8206', 'N', 'C5003L', 1,
      datetime('now', 'localtime', '-45 minutes'), '02', NULL, 'CHEM', 'CC5003L02', 'LB', '', NULL),
-    ('0010009', '2612028B', '2003', 0, 'RC01', 'O', 'OPD', 'D201', 'N', 'C5901L', 1,
+    ('0010009', '2612028B', '2003', 0, 'RC01', 'O', 'OPD', '8201', 'N', 'C5901L', 1,
      datetime('now', 'localtime', '-20 minutes'), '02', NULL, 'CHEM', 'CC5901L02', 'LB', '', NULL),
-    ('0010009', '2612028B', '2002', 220.00, 'RC01', 'O', 'OPD', 'D201', 'N', 'C5902L', 1,
+    ('0010009', '2612028B', '2002', 220.00, 'RC01', 'O', 'OPD', '8201', 'N', 'C5902L', 1,
      datetime('now', 'localtime', 'start of day', '+9 hours', '+20 minutes'), '02', NULL, 'CHEM', 'CC5902L02', 'LB', '', 'Y'),
-    ('0010009', '2612028B', '2009', 320.00, 'RC01', 'O', 'OPD', 'D201', 'N', 'C5902L', 1,
+    ('0010009', '2612028B', '2009', 320.00, 'RC01', 'O', 'OPD', '8201', 'N', 'C5902L', 1,
      datetime('now', 'localtime', 'start of day', '+9 hours', '+20 minutes'), '02', NULL, 'CHEM', 'CC5902L02', 'LB', '', 'Y');
 
 INSERT OR IGNORE INTO Laboratory.tbLabRequestFormPrinted (ChargeSlip) VALUES ('C5902L');

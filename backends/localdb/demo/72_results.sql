@@ -17,42 +17,42 @@ INSERT INTO Laboratory.tbLabMaster
      ResultStatus, ResultDate, VerifiedBy, VerifiedDate)
 VALUES
     -- ward patient: a STAT blood count (the analyser reports it) and a platelet count by hand
-    ('0010001', '2612015', '1001', 350.00, 'MT01', 'I', 'MED101', 'D201', 'Y', 'C7201L', 1,
+    ('0010001', '2612015', '1001', 350.00, 'MT01', 'I', 'MED101', '8201', 'Y', 'C7201L', 1,
      datetime('now', 'localtime', '-50 minutes'), '01', NULL, 'HEMA', 'HC7201L01', 'LB', NULL, 0, 0, NULL, NULL, NULL, NULL),
-    ('0010001', '2612015', '1002', 180.00, 'MT01', 'I', 'MED101', 'D201', 'N', 'C7201L', 1,
+    ('0010001', '2612015', '1002', 180.00, 'MT01', 'I', 'MED101', '8201', 'N', 'C7201L', 1,
      datetime('now', 'localtime', '-50 minutes'), '01', NULL, 'HEMA', 'HC7201L01', 'LB', NULL, 0, 0, NULL, NULL, NULL, NULL),
     -- private room: routine chemistry, one result entered and waiting for verification
-    ('0010002', '2612004', '2001', 198.00, 'MT01', 'I', 'PRV301', 'D201', 'N', 'C7202L', 1,
+    ('0010002', '2612004', '2001', 198.00, 'MT01', 'I', 'PRV301', '8201', 'N', 'C7202L', 1,
      datetime('now', 'localtime', '-3 hours'), '02', NULL, 'CHEM', 'CC7202L02', 'LB', NULL, 0, 0,
      'R', datetime('now', 'localtime', '-1 hours'), NULL, NULL),
-    ('0010002', '2612004', '2002', 242.00, 'MT01', 'I', 'PRV301', 'D201', 'N', 'C7202L', 1,
+    ('0010002', '2612004', '2002', 242.00, 'MT01', 'I', 'PRV301', '8201', 'N', 'C7202L', 1,
      datetime('now', 'localtime', '-3 hours'), '02', NULL, 'CHEM', 'CC7202L02', 'LB', NULL, 0, 0, NULL, NULL, NULL, NULL),
     -- ICU patient on dialysis: a STAT creatinine entered, a crossmatch verified and one pending
-    ('0010003', '2612009', '2002', 264.00, 'MT01', 'I', 'ICU01', 'D201', 'Y', 'C7203L', 1,
+    ('0010003', '2612009', '2002', 264.00, 'MT01', 'I', 'ICU01', '8201', 'Y', 'C7203L', 1,
      datetime('now', 'localtime', '-4 hours'), '02', NULL, 'CHEM', 'CC7203L02', 'LB', NULL, 0, 1,
      'R', datetime('now', 'localtime', '-3 hours'), NULL, NULL),
-    ('0010003', '2612009', '5002', 780.00, 'MT01', 'I', 'ICU01', 'D201', 'Y', 'C7203L', 1,
+    ('0010003', '2612009', '5002', 780.00, 'MT01', 'I', 'ICU01', '8201', 'Y', 'C7203L', 1,
      datetime('now', 'localtime', '-4 hours'), '01', NULL, 'BBNK', 'BC7203L01', 'LB', NULL, 0, 1,
      'V', datetime('now', 'localtime', '-3 hours'), 'MT01', datetime('now', 'localtime', '-2 hours')),
-    ('0010003', '2612009', '5002', 780.00, 'MT01', 'I', 'ICU01', 'D201', 'Y', 'C7204L', 1,
+    ('0010003', '2612009', '5002', 780.00, 'MT01', 'I', 'ICU01', '8201', 'Y', 'C7204L', 1,
      datetime('now', 'localtime', '-1 hours'), '01', NULL, 'BBNK', 'BC7204L01', 'LB', NULL, 0, 1, NULL, NULL, NULL, NULL),
     -- emergency room: urinalysis entered, not verified; a dengue antigen pending
-    ('0010008', '2612040B', '3001', 150.00, 'RC01', 'O', 'ER', 'D205', 'Y', 'C7205L', 1,
+    ('0010008', '2612040B', '3001', 150.00, 'RC01', 'O', 'ER', '8205', 'Y', 'C7205L', 1,
      datetime('now', 'localtime', '-90 minutes'), '04', NULL, 'CMIC', 'MC7205L04', 'LB', NULL, 0, 0,
      'R', datetime('now', 'localtime', '-40 minutes'), NULL, NULL),
-    ('0010008', '2612040B', '4002', 1500.00, 'RC01', 'O', 'ER', 'D205', 'Y', 'C7205L', 1,
+    ('0010008', '2612040B', '4002', 1500.00, 'RC01', 'O', 'ER', '8205', 'Y', 'C7205L', 1,
      datetime('now', 'localtime', '-90 minutes'), '02', NULL, 'SERO', 'SC7205L02', 'LB', NULL, 0, 0, NULL, NULL, NULL, NULL),
     -- out-patient with two charge slips on one visit
-    ('0010010', '2612033B', '1001', 280.00, 'RC01', 'O', 'OPD', 'D206', 'N', 'C7206L', 1,
+    ('0010010', '2612033B', '1001', 280.00, 'RC01', 'O', 'OPD', '8206', 'N', 'C7206L', 1,
      datetime('now', 'localtime', 'start of day', '+9 hours', '+15 minutes'), '01', NULL, 'HEMA', 'HC7206L01', 'LB', 'OR-0045101', 0, 0,
      'V', datetime('now', 'localtime', 'start of day', '+10 hours'), 'MT01', datetime('now', 'localtime', 'start of day', '+10 hours', '+20 minutes')),
-    ('0010010', '2612033B', '3001', 120.00, 'RC01', 'O', 'OPD', 'D206', 'N', 'C7207L', 1,
+    ('0010010', '2612033B', '3001', 120.00, 'RC01', 'O', 'OPD', '8206', 'N', 'C7207L', 1,
      datetime('now', 'localtime', 'start of day', '+9 hours', '+40 minutes'), '04', NULL, 'CMIC', 'MC7207L04', 'LB', 'OR-0045102', 0, 0,
      'V', datetime('now', 'localtime', 'start of day', '+10 hours', '+30 minutes'), 'ADMIN', datetime('now', 'localtime', 'start of day', '+11 hours')),
     -- walk-in patient, paid in cash: a blood count pending and a sugar entered
-    ('W1001', 'TW1001C', '1001', 332.50, 'RC01', 'O', 'OPD', 'D204', 'N', 'C7208L', 1,
+    ('W1001', 'TW1001C', '1001', 332.50, 'RC01', 'O', 'OPD', '8204', 'N', 'C7208L', 1,
      datetime('now', 'localtime', '-2 hours'), '01', 'CASTILLO, ELENA', 'HEMA', 'HC7208L01', 'LB', 'OR-0045076', 0, 0, NULL, NULL, NULL, NULL),
-    ('W1001', 'TW1001C', '2001', 171.00, 'RC01', 'O', 'OPD', 'D204', 'N', 'C7208L', 1,
+    ('W1001', 'TW1001C', '2001', 171.00, 'RC01', 'O', 'OPD', '8204', 'N', 'C7208L', 1,
      datetime('now', 'localtime', '-2 hours'), '02', 'CASTILLO, ELENA', 'CHEM', 'CC7208L02', 'LB', 'OR-0045076', 0, 0,
      'R', datetime('now', 'localtime', '-30 minutes'), NULL, NULL);
 

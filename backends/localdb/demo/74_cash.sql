@@ -10,17 +10,17 @@ INSERT INTO Billing.tbCashAssessment
 VALUES
     -- assessed this morning, not yet paid: a histopathology exam read by a pathologist
     ('LB704', 'W1002', 'TW1002C', 'FLORES, ANNA MARIE CRUZ', 'LB', '2001', 0, 1, 171.00, datetime('now', 'localtime', '-3 hours'), 'ADMIN',
-     'D204', 'CASTILLO, ELENA', '02', 'N', '0', '0', NULL, 0, 0, 'CLB70402', '', NULL, NULL, NULL, 'N', 0),
+     '8204', 'CASTILLO, ELENA', '02', 'N', '0', '0', NULL, 0, 0, 'CLB70402', '', NULL, NULL, NULL, 'N', 0),
     ('LB704', 'W1002', 'TW1002C', 'FLORES, ANNA MARIE CRUZ', 'LB', '6001', 1, 1, 1800.00, datetime('now', 'localtime', '-3 hours'), 'ADMIN',
-     'D204', 'CASTILLO, ELENA', '06', 'N', '0', '0', 'D102', 500, 0, 'PLB70406', '', NULL, NULL, NULL, 'N', 0),
-    ('LB704', 'W1002', 'TW1002C', 'FLORES, ANNA MARIE CRUZ', 'PF', 'D102', 1, 1, 500.00, datetime('now', 'localtime', '-3 hours'), 'ADMIN',
-     'D204', 'CASTILLO, ELENA', NULL, 'N', '0', '0', NULL, 0, 0, NULL, NULL, NULL, NULL, NULL, 'N', 0),
+     '8204', 'CASTILLO, ELENA', '06', 'N', '0', '0', '8102', 500, 0, 'PLB70406', '', NULL, NULL, NULL, 'N', 0),
+    ('LB704', 'W1002', 'TW1002C', 'FLORES, ANNA MARIE CRUZ', 'PF', '8102', 1, 1, 500.00, datetime('now', 'localtime', '-3 hours'), 'ADMIN',
+     '8204', 'CASTILLO, ELENA', NULL, 'N', '0', '0', NULL, 0, 0, NULL, NULL, NULL, NULL, NULL, 'N', 0),
     -- revoked before payment
     ('LB705', 'W1003', 'TW1003C', 'DIMAANO, RODEL CASTRO', 'LB', '3001', 0, 2, 228.00, datetime('now', 'localtime', '-1 days', 'start of day', '+9 hours'), 'RC01',
-     'D206', 'GUEVARA, LOURDES', '04', 'N', '0', '0', NULL, 0, 0, 'MLB70504', 'Patient went home', NULL, NULL, NULL, 'N', 1),
+     '8206', 'GUEVARA, LOURDES', '04', 'N', '0', '0', NULL, 0, 0, 'MLB70504', 'Patient went home', NULL, NULL, NULL, 'N', 1),
     -- paid this morning (a STAT exam), waiting for the laboratory to post it
     ('LB706', 'W1001', 'TW1001C', 'MORALES, JUAN PEREZ', 'LB', '2002', 0, 1, 242.00, datetime('now', 'localtime', '-4 hours'), 'RC01',
-     'D201', 'DELA PAZ, ANTONIO', '02', 'Y', '0', '0', NULL, 0, 0, 'CLB70602', '', 'OR-0045130', datetime('now', 'localtime', '-200 minutes'), 'LB706', 'N', 0);
+     '8201', 'DELA PAZ, ANTONIO', '02', 'Y', '0', '0', NULL, 0, 0, 'CLB70602', '', 'OR-0045130', datetime('now', 'localtime', '-200 minutes'), 'LB706', 'N', 0);
 
 UPDATE Billing.tbAssessmentNum SET AssessmentNum = 706;
 
@@ -34,4 +34,4 @@ INSERT INTO Laboratory.tbLabChargeSlip (UserId, ItemID, Description, Quantity, A
 VALUES
     ('ADMIN', '2001', 'FASTING BLOOD SUGAR (FBS)', 1, 171.00, ''),
     ('ADMIN', '6001', 'HISTOPATHOLOGY (SMALL SPECIMEN)', 1, 1800.00, ''),
-    ('ADMIN', 'D102J', 'SALAZAR,RENATO', 1, 500.00, 'Professional Fee');
+    ('ADMIN', '8102J', 'SALAZAR,RENATO', 1, 500.00, 'Professional Fee');

@@ -24,12 +24,12 @@ INSERT INTO Billing.tbCashAssessment
 VALUES
     -- paid this morning, two exams, not yet printed
     ('LB707', 'W1004', 'W1004', 'SALVADOR, NORMA BELEN', 'LB', '1001', 0, 1, 332.50, datetime('now', 'localtime', '-9 days', 'start of day', '+10 hours'), 'RC01',
-     'D204', 'CASTILLO, ELENA', '01', 'N', '0', '0', NULL, 0, 0, 'HLB70701', '', 'OR-0045140', datetime('now', 'localtime', '-140 minutes'), 'LB707', 'N', 0),
+     '8204', 'CASTILLO, ELENA', '01', 'N', '0', '0', NULL, 0, 0, 'HLB70701', '', 'OR-0045140', datetime('now', 'localtime', '-140 minutes'), 'LB707', 'N', 0),
     ('LB707', 'W1004', 'W1004', 'SALVADOR, NORMA BELEN', 'LB', '3001', 1, 1, 114.00, datetime('now', 'localtime', '-9 days', 'start of day', '+10 hours'), 'RC01',
-     'D204', 'CASTILLO, ELENA', '04', 'N', '0', '0', NULL, 0, 0, 'MLB70704', '', 'OR-0045140', datetime('now', 'localtime', '-140 minutes'), 'LB707', 'N', 0),
+     '8204', 'CASTILLO, ELENA', '04', 'N', '0', '0', NULL, 0, 0, 'MLB70704', '', 'OR-0045140', datetime('now', 'localtime', '-140 minutes'), 'LB707', 'N', 0),
     -- paid and printed this morning
     ('LB708', 'W1001', 'W1001', 'MORALES, JUAN PEREZ', 'LB', '2004', 0, 1, 190.00, datetime('now', 'localtime', '-10 days', 'start of day', '+9 hours'), 'RC01',
-     'D206', 'GUEVARA, LOURDES', '02', 'N', '0', '0', NULL, 0, 0, 'CLB70802', '', 'OR-0045125', datetime('now', 'localtime', '-290 minutes'), 'LB708', 'Y', 0);
+     '8206', 'GUEVARA, LOURDES', '02', 'N', '0', '0', NULL, 0, 0, 'CLB70802', '', 'OR-0045125', datetime('now', 'localtime', '-290 minutes'), 'LB708', 'Y', 0);
 
 UPDATE Billing.tbAssessmentNum SET AssessmentNum = 708 WHERE AssessmentNum < 708;
 

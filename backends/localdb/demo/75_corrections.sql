@@ -14,14 +14,14 @@ SELECT v.HospNum, v.IDNum, v.ItemID, v.Amount, 'MT01', 'I', v.RoomID, v.DoctorID
        v.Cancelled, CASE WHEN v.Cancelled = 1 THEN 'MT01' END,
        CASE WHEN v.Cancelled = 1 THEN datetime('now', 'localtime', '-2 hours') END
 FROM (SELECT '0010001' AS HospNum, '2612015' AS IDNum, '1001' AS ItemID, 350.00 AS Amount, 'MED101' AS RoomID,
-             'D201' AS DoctorID, 'C5905L' AS RefNum, 1 AS Quantity, '-4 hours' AS Ago, '01' AS SpecimenID,
+             '8201' AS DoctorID, 'C5905L' AS RefNum, 1 AS Quantity, '-4 hours' AS Ago, '01' AS SpecimenID,
              NULL AS ORNumber, 1 AS ForwardService, NULL AS ResultStatus, 0 AS Cancelled, 1 AS Ord
-      UNION ALL SELECT '0010001', '2612015', '3001', 240.00, 'MED101', 'D201', 'C5905L', 2, '-4 hours', '04', NULL, 1, NULL, 0, 2
-      UNION ALL SELECT '0010001', '2612015', '2001', 198.00, 'MED101', 'D201', 'C5905L', 1, '-4 hours', '02', NULL, 1, 'R', 0, 3
-      UNION ALL SELECT '0010001', '2612015', '2010', 280.00, 'MED101', 'D201', 'C5905L', 1, '-4 hours', '02', NULL, 1, NULL, 1, 4
-      UNION ALL SELECT '0010006', '2612012', '2001', 198.00, 'OB205', 'D204', 'C5906L', 1, '-3 hours', '02', 'OR-0045210', 0, NULL, 0, 5
-      UNION ALL SELECT '0010006', '2612012', '3001', 120.00, 'OB205', 'D204', 'C5906L', 1, '-3 hours', '04', 'OR-0045210', 0, NULL, 0, 6
-      UNION ALL SELECT '0010005', '2612007', '2001', 198.00, 'SUR201', 'D203', 'C5907L', 1, '-3 days', '02', NULL, 0, NULL, 0, 7) v
+      UNION ALL SELECT '0010001', '2612015', '3001', 240.00, 'MED101', '8201', 'C5905L', 2, '-4 hours', '04', NULL, 1, NULL, 0, 2
+      UNION ALL SELECT '0010001', '2612015', '2001', 198.00, 'MED101', '8201', 'C5905L', 1, '-4 hours', '02', NULL, 1, 'R', 0, 3
+      UNION ALL SELECT '0010001', '2612015', '2010', 280.00, 'MED101', '8201', 'C5905L', 1, '-4 hours', '02', NULL, 1, NULL, 1, 4
+      UNION ALL SELECT '0010006', '2612012', '2001', 198.00, 'OB205', '8204', 'C5906L', 1, '-3 hours', '02', 'OR-0045210', 0, NULL, 0, 5
+      UNION ALL SELECT '0010006', '2612012', '3001', 120.00, 'OB205', '8204', 'C5906L', 1, '-3 hours', '04', 'OR-0045210', 0, NULL, 0, 6
+      UNION ALL SELECT '0010005', '2612007', '2001', 198.00, 'SUR201', '8203', 'C5907L', 1, '-3 days', '02', NULL, 0, NULL, 0, 7) v
 JOIN Build_File.tbCoLabExam e ON e.LabExamID = v.ItemID
 ORDER BY v.Ord;
 

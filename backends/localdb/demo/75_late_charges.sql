@@ -14,13 +14,13 @@ INSERT INTO Patient_Data.tbPatient
     (IDNum, HospNum, AdmDate, DcrDate, RoomID, AttendingDr1, AccountNum, BillingDate, OkeyLab, Remarks)
 VALUES
     -- private room (class C), discharged and billed yesterday
-    ('2611031', '0010061', datetime('now', 'localtime', '-9 days', 'start of day', '+8 hours'), datetime('now', 'localtime', '-1 days', 'start of day', '+10 hours'), 'PRV301', 'D201', 'HMO01', datetime('now', 'localtime', '-1 days', 'start of day', '+9 hours'), 1, 'Diabetic foot ulcer'),
+    ('2611031', '0010061', datetime('now', 'localtime', '-9 days', 'start of day', '+8 hours'), datetime('now', 'localtime', '-1 days', 'start of day', '+10 hours'), 'PRV301', '8201', 'HMO01', datetime('now', 'localtime', '-1 days', 'start of day', '+9 hours'), 1, 'Diabetic foot ulcer'),
     -- deluxe room (class D), billed
-    ('2611032', '0010062', datetime('now', 'localtime', '-14 days', 'start of day', '+15 hours'), datetime('now', 'localtime', '-3 days', 'start of day', '+11 hours'), 'PRV302', 'D203', '', datetime('now', 'localtime', '-3 days', 'start of day', '+10 hours'), 1, 'Hip fracture, post open reduction'),
+    ('2611032', '0010062', datetime('now', 'localtime', '-14 days', 'start of day', '+15 hours'), datetime('now', 'localtime', '-3 days', 'start of day', '+11 hours'), 'PRV302', '8203', '', datetime('now', 'localtime', '-3 days', 'start of day', '+10 hours'), 1, 'Hip fracture, post open reduction'),
     -- suite (class E), billed
-    ('2611033', '0010063', datetime('now', 'localtime', '-6 days', 'start of day', '+20 hours'), datetime('now', 'localtime', '-2 days', 'start of day', '+9 hours'), 'PRV401', 'D204', 'CO001', datetime('now', 'localtime', '-2 days', 'start of day', '+8 hours'), 1, 'Dengue fever with warning signs'),
+    ('2611033', '0010063', datetime('now', 'localtime', '-6 days', 'start of day', '+20 hours'), datetime('now', 'localtime', '-2 days', 'start of day', '+9 hours'), 'PRV401', '8204', 'CO001', datetime('now', 'localtime', '-2 days', 'start of day', '+8 hours'), 1, 'Dengue fever with warning signs'),
     -- under a package, billed
-    ('2611034', '0010064', datetime('now', 'localtime', '-4 days', 'start of day', '+7 hours'), datetime('now', 'localtime', '-1 days', 'start of day', '+12 hours'), 'OB205', 'D204', '', datetime('now', 'localtime', '-1 days', 'start of day', '+11 hours'), 1, 'Caesarean delivery');
+    ('2611034', '0010064', datetime('now', 'localtime', '-4 days', 'start of day', '+7 hours'), datetime('now', 'localtime', '-1 days', 'start of day', '+12 hours'), 'OB205', '8204', '', datetime('now', 'localtime', '-1 days', 'start of day', '+11 hours'), 1, 'Caesarean delivery');
 
 INSERT INTO Patient_Data.tbPatient2 (IDNum, AdmissionTypeID, VIP, Package)
 VALUES

@@ -76,17 +76,33 @@ INSERT INTO Laboratory.tbLabMaster
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60)
 SELECT 'R' || (9000 + i), 'R' || (9000 + i), CASE i % 4 WHEN 0 THEN '6002' ELSE '6001' END,
        CASE i % 4 WHEN 0 THEN 650.00 ELSE 1800.00 END, 'MT01', CASE i % 3 WHEN 0 THEN 'I' ELSE 'O' END,
-       CASE i % 3 WHEN 0 THEN 'D201' ELSE 'D204' END, 'N', 'C' || (9000 + i) || 'L', 1,
+       CASE i % 3 WHEN 0 THEN '8201' ELSE '8204' END, 'N', 'C' || (9000 + i) || 'L', 1,
        datetime('now', 'localtime', '-' || (i + 1) || ' days', 'start of day', '+10 hours'), 'HIST',
-       CASE i % 5 WHEN 0 THEN 'D101' ELSE 'D102' END, CASE i % 4 WHEN 0 THEN 450.00 ELSE 500.00 END,
+       CASE i % 5 WHEN 0 THEN '8101' ELSE '8102' END, CASE i % 4 WHEN 0 THEN 450.00 ELSE 500.00 END,
        CASE i % 5 WHEN 0 THEN 'MADRIGAL, TERESITA' ELSE 'SALAZAR, RENATO' END, 'LB', 'V',
        datetime('now', 'localtime', '-' || (i + 1) || ' days', 'start of day', '+15 hours'), 0, NULL, NULL
 FROM n WHERE i % 2 = 0
 UNION ALL
-SELECT 'R' || (9100 + i), 'R' || (9100 + i), '2001', 180.00, 'MT01', 'O', 'D204', 'N', 'C' || (9100 + i) || 'L', 1,
+SELECT 'R' || (9100 + i), 'R' || (9100 + i), '2001', 180.00, 'MT01', 'O', '8204', 'N', 'C' || (9100 + i) || 'L', 1,
        datetime('now', 'localtime', '-' || (i + 1) || ' days', 'start of day', '+8 hours'), 'CHEM', NULL, 0, NULL, 'LB', NULL, NULL,
        1, 'ADMIN', datetime('now', 'localtime', '-' || (i + 1) || ' days', 'start of day', '+9 hours')
 FROM n WHERE i % 5 = 0;
+
+-- Those walk-in patients, each registered when his exam was charged, so that every list of the
+-- charges names him.
+INSERT INTO Patient_Data.tbCashPatient
+    (HospNum, LastName, FirstName, MiddleName, HouseStreet, Barangay, ZipCode, Sex, BirthDate, CivilStatus, Age, DateRegistered)
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60),
+lasts(k, name) AS (VALUES (0, 'AQUINO'), (1, 'BERNARDO'), (2, 'CASTILLO'), (3, 'DELA PAZ'), (4, 'ESPIRITU'),
+                          (5, 'GONZAGA'), (6, 'HERRERA')),
+firsts(k, name, sex) AS (VALUES (0, 'MARICEL', 'F'), (1, 'ROMMEL', 'M'), (2, 'LOURDES', 'F'), (3, 'ARNEL', 'M'),
+                                (4, 'JOCELYN', 'F'))
+SELECT 'R' || (base + i), l.name, f.name, '', '', 'Poblacion', '4300', f.sex, NULL, '1', '', 
+       datetime('now', 'localtime', '-' || (i + 1) || ' days', 'start of day', '+7 hours')
+FROM n
+JOIN (SELECT 9000 AS base, 2 AS every UNION ALL SELECT 9100, 5) b ON i % b.every = 0
+JOIN lasts l ON l.k = (i + b.base / 100) % 7
+JOIN firsts f ON f.k = (i * 3 + b.base / 100) % 5;
 
 -- Assessments of the thirty days before the last week, so that the cash window's list of the
 -- week's assessments keeps its own: paid ones already printed, and unpaid ones.
@@ -98,7 +114,7 @@ patients(k, name) AS (VALUES (0, 'BAUTISTA, MARIO LEGASPI'), (1, 'CRUZ, ELENA SA
 SELECT 'LB' || (600 + i), 'R' || (9200 + i), NULL, p.name, 'LB', CASE i % 2 WHEN 0 THEN '1001' ELSE '2001' END, 0, 1,
        CASE i % 2 WHEN 0 THEN 350.00 ELSE 180.00 END,
        datetime('now', 'localtime', '-' || (i + 8) || ' days', 'start of day', '+' || (8 + i % 6) || ' hours'), 'RC01',
-       'D204', 'CASTILLO, ELENA', 'N',
+       '8204', 'CASTILLO, ELENA', 'N',
        CASE WHEN i % 3 = 0 THEN NULL ELSE 'OR-00' || (44000 + i) END,
        CASE WHEN i % 3 = 0 THEN NULL ELSE datetime('now', 'localtime', '-' || (i + 8) || ' days', 'start of day', '+' || (9 + i % 6) || ' hours') END,
        CASE WHEN i % 3 = 0 THEN NULL ELSE 'LB' || (600 + i) END, CASE WHEN i % 3 = 0 THEN 'N' ELSE 'Y' END, 0

@@ -38,7 +38,7 @@ rows AS (
                     '+' || (360 + (i * 37) % 900) || ' minutes') AS RequestDate
     FROM n JOIN exams x ON x.k = i % 16 JOIN Build_File.tbCoLabExam e ON e.LabExamID = x.id)
 SELECT printf('00900%02d', 1 + i % 10), 'RV' || (i % 120), ItemID, Amount, 'MT01', PatientType,
-       CASE WHEN PatientType = 'I' THEN 'MED101' ELSE 'OPD' END, 'D201', CASE WHEN i % 6 = 0 THEN 'Y' ELSE 'N' END,
+       CASE WHEN PatientType = 'I' THEN 'MED101' ELSE 'OPD' END, '8201', CASE WHEN i % 6 = 0 THEN 'Y' ELSE 'N' END,
        'R' || i || 'L', 1, RequestDate, '01', SectionID, 'LB',
        CASE WHEN PatientType = 'O' AND i % 2 = 0 THEN 'OR' || (500000 + i) END,
        CASE WHEN i % 29 = 0 THEN 1 ELSE 0 END,
@@ -59,7 +59,7 @@ WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)
 SELECT 'RV' || (i % 120), printf('00900%02d', 1 + i % 10), 'RN' || i, 'LB',
        CASE i % 4 WHEN 0 THEN '1001' WHEN 1 THEN '2001' WHEN 2 THEN '3001' ELSE '2008' END, 1,
        CASE i % 4 WHEN 0 THEN 350.00 WHEN 1 THEN 180.00 WHEN 2 THEN 120.00 ELSE 320.00 END,
-       CASE WHEN i % 5 = 0 THEN 'Y' ELSE 'N' END, CASE WHEN i % 7 = 0 THEN 'O' ELSE 'I' END, 'MED', 'MED101', 'D201',
+       CASE WHEN i % 5 = 0 THEN 'Y' ELSE 'N' END, CASE WHEN i % 7 = 0 THEN 'O' ELSE 'I' END, 'MED', 'MED101', '8201',
        datetime('now', 'localtime', 'start of day', '-' || (1 + i % 365) || ' days', '+' || (420 + (i * 53) % 600) || ' minutes'),
        'N. CRUZ', 'Y', 'P',
        datetime('now', 'localtime', 'start of day', '-' || (1 + i % 365) || ' days', '+' || (450 + (i * 53) % 600) || ' minutes'),

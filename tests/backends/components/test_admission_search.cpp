@@ -37,7 +37,7 @@ protected:
         support::insertRows(db, "Build_File.tbCoCompany", {"AccountNum", "Company", "IsHMO"},
                             {{"HMO01", "HEALTHWAY CARE PLANS, INC.", 1}});
         support::insertRows(db, "Build_File.tbCoDoctor", {"DoctorID", "LastName", "FirstName", "MiddleName"},
-                            {{"D201", "DELA PAZ", "ANTONIO", "RAMOS"}, {"D202", "LIM", "CATHERINE", ""}});
+                            {{"8201", "DELA PAZ", "ANTONIO", "RAMOS"}, {"8202", "LIM", "CATHERINE", ""}});
         support::insertRows(db, "Patient_Data.tbMaster",
                             {"HospNum", "LastName", "FirstName", "MiddleName", "Sex", "BirthDate", "CivilStatus",
                              "BloodType", "Age"},
@@ -49,11 +49,11 @@ protected:
             db, "Patient_Data.tbPatient",
             {"IDNum", "HospNum", "AdmDate", "DcrDate", "RoomID", "AttendingDr1", "AccountNum", "BillingDate", "OkeyLab"},
             {// in the ward, self-pay, not billed
-             {"2612015", "0010001", "2026-12-04 14:00:00", QVariant(), "MED101", "D201", "", QVariant(), 1},
+             {"2612015", "0010001", "2026-12-04 14:00:00", QVariant(), "MED101", "8201", "", QVariant(), 1},
              // private room, HMO account, not billed
-             {"2612004", "0010002", "2026-12-02 09:00:00", QVariant(), "PRV301", "D202", "HMO01", QVariant(), 1},
+             {"2612004", "0010002", "2026-12-02 09:00:00", QVariant(), "PRV301", "8202", "HMO01", QVariant(), 1},
              // discharged and billed: the bill is closed
-             {"2612007", "0010005", "2026-11-25 10:00:00", "2026-12-05 11:00:00", "MED101", "D201", "", "2026-12-05 10:00:00", 1},
+             {"2612007", "0010005", "2026-11-25 10:00:00", "2026-12-05 11:00:00", "MED101", "8201", "", "2026-12-05 10:00:00", 1},
              // cash-basis account; room and doctor not in the masters
              {"2612012", "0010006", "2026-12-06 03:00:00", QVariant(), "OB205", "D999", "", QVariant(), 0}});
         search = factory->createAdmissionSearch();
@@ -77,13 +77,13 @@ TEST_F(AdmissionSearchTest, ExactAdmissionNumberAnswersWithoutAWindow) {
     const auto at = [](const char* iso) { return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate); };
     const Case cases[] = {
         {"2612015", "2612015", "0010001", {}, true, at("2026-12-04T14:00:00"), {}, "MED101", "A", "", "",
-         "D201", "DELA PAZ, ANTONIO RAMOS", "DE LEON", "RICARDO", "MANALO", "M", "O+", "", "Married", QDate(1958, 3, 14)},
+         "8201", "DELA PAZ, ANTONIO RAMOS", "DE LEON", "RICARDO", "MANALO", "M", "O+", "", "Married", QDate(1958, 3, 14)},
         {" 2612004 ", "2612004", "0010002", {}, true, at("2026-12-02T09:00:00"), {}, "PRV301", "C", "HMO01",
-         "HEALTHWAY CARE PLANS, INC.", "D202", "LIM, CATHERINE", "GARCIA", "LUZVIMINDA", "SORIANO", "F", "A+", "",
+         "HEALTHWAY CARE PLANS, INC.", "8202", "LIM, CATHERINE", "GARCIA", "LUZVIMINDA", "SORIANO", "F", "A+", "",
          "Separated", QDate(1975, 8, 2)},
         // billed and discharged; a person without a birth date keeps the recorded age
         {"2612007", "2612007", "0010005", at("2026-12-05T10:00:00"), true, at("2026-11-25T10:00:00"),
-         at("2026-12-05T11:00:00"), "MED101", "A", "", "", "D201", "DELA PAZ, ANTONIO RAMOS", "CORPUZ", "BENJAMIN", "",
+         at("2026-12-05T11:00:00"), "MED101", "A", "", "", "8201", "DELA PAZ, ANTONIO RAMOS", "CORPUZ", "BENJAMIN", "",
          "M", "", "57", "Single", QDate()},
         {"2612012", "2612012", "0010006", {}, false, at("2026-12-06T03:00:00"), {}, "OB205", "", "", "", "D999", "",
          "GARCIANO", "MARIBEL", "FLORES", "F", "O+", "", "9", QDate(1990, 6, 25)},

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 namespace {
@@ -141,13 +142,18 @@ TEST_F(ResultComponentsTest, TheViewerListsTheVisitsResults) {
         viewer->setViewMode(QString::fromLatin1(c.mode));
         int rows = -1;
         QString heading;
+        QStringList requested;
         platform.dialogs().onModal(QStringLiteral("components::ResultViewerWindow"), [&](QWidget* window) {
             auto& w = static_cast<components::ResultViewerWindow&>(*window);
             rows = w.grdResults->rowCount();
             heading = w.lblHeading->text();
+            for (int r = 0; r < rows; ++r) requested << w.grdResults->item(r, 1)->text();
         });
         viewer->Show_Results();
         EXPECT_EQ(rows, c.rows);
+        // Dates as the laboratory writes them, month first.
+        static const QRegularExpression labDate(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d [AP]M$"));
+        for (const QString& at : requested) EXPECT_TRUE(labDate.match(at).hasMatch()) << at.toStdString();
         EXPECT_TRUE(heading.contains("BAUTISTA, EMMANUEL REYES"));
     }
 }

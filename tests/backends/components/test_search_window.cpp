@@ -1,7 +1,11 @@
 // A search window reads its list a batch at a time: a long list opens without reading every row, and
 // more are read as the list is scrolled, filtered or searched for a value.
 #include "backends/components/search_window.h"
+#include "backends/components/stand_in_components.h"
+#include "backends/components/supplies.h"
+#include "tests/support/localdb_fixture.h"
 #include "tests/support/scripted_connection.h"
+#include "tests/support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +51,103 @@ TEST(SearchWindowList, ReadsABatchAndReadsOnOnlyAsFarAsItHasTo) {
 
     window.cmdOK_Click();
     EXPECT_EQ(window.chosen().text(QStringLiteral("Name")), "Name 999");
+}
+
+}  // namespace
+
+namespace {
+
+// A server whose list read breaks after `readable` rows: exact-code look-ups find nothing, and every
+// list opened streams numbered rows until the break.
+class BreakingListConnection : public support::ScriptedConnection {
+public:
+    explicit BreakingListConnection(int readable) : m_readable(readable) {}
+    std::unique_ptr<platform::Cursor> openCursor(const QString& sql, const QVariantList& params) override {
+        log << support::SentCommand{false, sql, params};
+        return std::make_unique<Breaking>(m_readable);
+    }
+
+private:
+    struct Breaking : platform::Cursor {
+        explicit Breaking(int readable) : Cursor({"ItemID", "LabExamID", "ResultCode", "Code"}), readable(readable) {}
+        bool fetch(QVector<QVariant>& row) override {
+            if (n == 500) return false;
+            if (++n > readable) throw platform::DatabaseError(QStringLiteral("connection lost"));
+            const QString code = QStringLiteral("C%1").arg(n, 3, 10, QLatin1Char('0'));
+            row = {code, code, code, code};
+            return true;
+        }
+        int readable, n = 0;
+    };
+    int m_readable;
+};
+
+// Each look-up window whose list breaks part-way keeps the rows it read and tells the user, once,
+// that the list stops short: a filter that then matches nothing is not taken for "not found".
+TEST(SearchWindowList, AListThatBreaksPartWaySaysItShowsOnlyTheRowsRead) {
+    support::PlatformScope platform;
+    using Open = std::function<void(std::shared_ptr<BreakingListConnection>, const QString& text)>;
+    const auto db = support::freshDatabase();
+    components::StandInComponents factory(db, QStringLiteral("LABSERVER"));
+    const struct Window {
+        const char* name;
+        const char* modal;
+        Open open;
+    } windows[] = {
+        {"code search", "components::frmCodeSearch",
+         [&](std::shared_ptr<BreakingListConnection> conn, const QString& text) {
+             auto search = factory.createCodeSearch();
+             search->setSearchMode(true);
+             search->setConnection(conn);
+             search->SearchListing(text, 18);
+         }},
+        {"laboratory code search", "components::frmLabCodeSearch",
+         [&](std::shared_ptr<BreakingListConnection> conn, const QString& text) {
+             auto search = factory.createLabCodeSearch();
+             search->setConnection(conn);
+             search->showSearchForm(1, text, QStringLiteral("B"));
+         }},
+        {"supplies list", "components::frmListDrugs",
+         [&](std::shared_ptr<BreakingListConnection> conn, const QString& text) {
+             components::StandInSuppliesList list;
+             ASSERT_TRUE(list.InitConnection(conn));
+             list.ShowList(text, false, QString());
+         }},
+    };
+    const struct Case {
+        int readable;       // rows read before the break
+        const char* text;   // what the window is opened with
+        bool scroll;        // the user scrolls to the end of the list
+        int shown;          // rows the list then shows
+        const char* told;   // the message, or empty
+    } cases[] = {
+        {299, "", true, 299, "The list could not be read to its end; it shows the first 299 rows only: connection lost"},
+        {299, "NO SUCH ITEM", false, 0,
+         "The list could not be read to its end; it shows the first 299 rows only: connection lost"},
+        {0, "", false, 0, "The list could not be read: connection lost"},
+        {1000, "NO SUCH ITEM", false, 0, ""},  // a whole list that matches nothing says nothing
+    };
+    for (const Window& w : windows)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << w.name << ", " << c.readable << " readable, '" << c.text << "'");
+            platform.dialogs().clearMessages();
+            int shown = -1;
+            platform.dialogs().onModal(QString::fromLatin1(w.modal), [&](QWidget* widget) {
+                auto* window = static_cast<components::SearchWindow*>(widget);
+                if (c.scroll)
+                    while (window->lstResults->model()->canFetchMore({})) window->lstResults->model()->fetchMore({});
+                shown = window->visibleCount();
+                window->cmdCancel_Click();
+            });
+            w.open(std::make_shared<BreakingListConnection>(c.readable), QString::fromLatin1(c.text));
+            EXPECT_EQ(shown, c.shown);
+            if (*c.told == 0) {
+                EXPECT_TRUE(platform.dialogs().messages().empty());
+            } else {
+                ASSERT_EQ(platform.dialogs().messages().size(), 1u);
+                EXPECT_EQ(platform.dialogs().lastMessage().prompt, c.told);
+            }
+        }
 }
 
 }  // namespace

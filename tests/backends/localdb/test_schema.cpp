@@ -270,6 +270,26 @@ TEST(DataFolderRows, EmptyOnlyWithoutARowInAnyDatabase) {
     }
 }
 
+// The demo hospital's doctors have numeric codes, as the laboratory's do: the manual back-log entry
+// takes only a numeric doctor code, and the demo's charges name their doctors by those codes.
+TEST(DemoDoctors, HaveNumericCodesAndTheChargesNameThem) {
+    auto demo = support::demoDatabase();
+    const platform::Recordset doctors = demo->queryNative(QStringLiteral("SELECT DoctorID FROM Build_File.tbCoDoctor"));
+    ASSERT_GT(doctors.recordCount(), 5);
+    QStringList codes;
+    for (int i = 0; i < doctors.recordCount(); ++i) codes << doctors.row(i).value(0).toString();
+    for (const QString& code : codes) {
+        bool numeric = false;
+        code.toLongLong(&numeric);
+        EXPECT_TRUE(numeric) << code.toStdString();
+    }
+    const platform::Recordset named = demo->queryNative(
+        QStringLiteral("SELECT DISTINCT DoctorID FROM Laboratory.tbLabMaster WHERE coalesce(DoctorID, '') NOT IN ('', '0')"));
+    ASSERT_GT(named.recordCount(), 0);
+    for (int i = 0; i < named.recordCount(); ++i)
+        EXPECT_TRUE(codes.contains(named.row(i).value(0).toString())) << named.row(i).value(0).toString().toStdString();
+}
+
 // A data folder that takes no new files (SQLite's journals go beside the databases) is named at once,
 // rather than failing at the first save. Root writes anywhere a mode allows, so it gets a folder of
 // the kernel's, which takes no files from anyone.

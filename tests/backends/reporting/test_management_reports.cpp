@@ -4,6 +4,7 @@
 #include "report_fixture.h"
 
 #include "page_room.h"
+#include "patient_names.h"
 #include "tests/support/localdb_fixture.h"
 
 #include <QDate>
@@ -50,11 +51,11 @@ TEST(ManagementReportsOnTheDemo, EachShowsTheDemoRowsForItsLaunchersValues) {
         // assessments, commissions and fees
         {"AssessReport.rpt", "Laboratory", {day(10)}, "LB602"},
         {"AssessReport.RPT", "Laboratory", {day(10)}, "OR-0044002"},
-        {"DoctorsCommisionReport.rpt", "Laboratory", {start, end, company, address, "ADMINISTRATOR"}, "D204"},
+        {"DoctorsCommisionReport.rpt", "Laboratory", {start, end, company, address, "ADMINISTRATOR"}, "8204"},
         {"DoctorsCommisionPaid.rpt", "Laboratory", {start, end, company, address, "ADMINISTRATOR"}, "CASTILLO, ELENA"},
         {"DoctorsContribution_NoHeading.rpt", "Laboratory",
          {"ST. EXAMPLE", address, "DOCTORS CONTRIBUTION - LABORATORY", start, end}, "SALAZAR, RENATO"},
-        {"LabReport_ProfessionalFee.rpt", "Laboratory", {"ST. EXAMPLE", address, start, end, "D101"}, "MADRIGAL, TERESITA"},
+        {"LabReport_ProfessionalFee.rpt", "Laboratory", {"ST. EXAMPLE", address, start, end, "8101"}, "MADRIGAL, TERESITA"},
         {"LabReport_ProfessionalFee.rpt", "Laboratory", {"ST. EXAMPLE", address, start, end, "0"}, "SALAZAR, RENATO"},
         // the annual statistics
         {"ComparativeReportOnWorkloadAndIncome_Month.rpt", "Laboratory", {year, "ACP", "3"}, "December"},
@@ -96,6 +97,9 @@ TEST(ManagementReportsOnTheDemo, EachShowsTheDemoRowsForItsLaunchersValues) {
         {"LabReportStatisticalCount_PerSection.rpt", "Laboratory", {start, end, company, address, "HIST"}, "PAP SMEAR"},
         {"Monthly_Report_Summarized.RPT", "Laboratory", {start, end, "L", company, address, ""}, "HISTOPATHOLOGY"},
         {"Monthly_Report_Summarized.RPT", "Laboratory", {start, end, "L", company, address, "HIST"}, "HISTOPATHOLOGY"},
+        // daily transactions and the logbook: walk-in patients are named as registered ones are
+        {"DailyReport.RPT", "Laboratory", {day(1), day(0), "3", company, address, "DAILY TRANSACTION REPORT"}, "MORALES"},
+        {"LogbookReport.rpt", "Laboratory", {company, address, "LABORATORY LOGBOOK", start, end}, "MORALES"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + QVariant(c.params).toStringList().join(", ").toStdString());
@@ -120,6 +124,8 @@ TEST(ManagementReportsOnTheDemo, EachShowsTheDemoRowsForItsLaunchersValues) {
         EXPECT_EQ(chart != nullptr, c.chart);
         const QStringList cut = cutOnThePage(QStringLiteral(LAB_SOURCE_DIR "/reports"), QString::fromLatin1(c.file), rows);
         EXPECT_TRUE(cut.isEmpty()) << "cut short on the page: " << cut.join(QStringLiteral(" | ")).toStdString();
+        const QStringList unnamed = unnamedPatients(rows);
+        EXPECT_TRUE(unnamed.isEmpty()) << "patients without a name: " << unnamed.join(QStringLiteral(", ")).toStdString();
         if (chart) {
             EXPECT_GE(chart->cells.size(), 2);
         }

@@ -41,7 +41,7 @@ protected:
         w().txtLName->setText(QStringLiteral("MORALES, JUAN PEREZ"));
         w().txtHospNum->setText(QStringLiteral(" W1001 "));
         w().txtIdNumber->setText(QStringLiteral(" TW1001C "));
-        w().txtDoctorID->setText(QStringLiteral(" D206 "));
+        w().txtDoctorID->setText(QStringLiteral(" 8206 "));
         w().txtDoctorName->setText(QStringLiteral("GUEVARA,LOURDES"));
         w().txtRemarks->setText(QStringLiteral("O'Neil's pre-employment"));  // bound as typed
         w().cboTransplant->setCurrentIndex(1);
@@ -63,7 +63,7 @@ protected:
     }
     const QVector<Row> threeRows = {
         {"1001", "COMPLETE BLOOD COUNT (CBC)", "ROUTINE", "01", "2", "700.00", "", "", "HEMA"},
-        {"6001", "HISTOPATHOLOGY (SMALL SPECIMEN)", "STAT", "06", "1", "1800.00", "D102", "", "HIST"},
+        {"6001", "HISTOPATHOLOGY (SMALL SPECIMEN)", "STAT", "06", "1", "1800.00", "8102", "", "HIST"},
         {"3001", "URINALYSIS", "ROUTINE", "04", "1", "87.50", "", "", "CMIC"},
     };
     QVector<QStringList> assessmentLines() {
@@ -95,14 +95,14 @@ TEST_F(AssessmentSaves, UnpaidSaveWritesEachExamLineAndEachReadersFeeLineInTable
     // hospital no., number, ID no., revenue, doctor name, reader, fee, forward[, barcode, remarks]
     const QString name = "MORALES, JUAN PEREZ", doc = "GUEVARA,LOURDES", remarks = "O'Neil's pre-employment";
     const QVector<QStringList> expected = {
-        {name, "1001", "700", "RC01", today, "0", "2", "D206", "", "", "01", "N", "1", "2", "W1001", number, "TW1001C",
+        {name, "1001", "700", "RC01", today, "0", "2", "8206", "", "", "01", "N", "1", "2", "W1001", number, "TW1001C",
          "LB", doc, "", "0", "0", "H" + number + "01", remarks},
-        {name, "6001", "1800", "RC01", today, "1", "1", "D206", "", "", "06", "Y", "1", "2", "W1001", number, "TW1001C",
-         "LB", doc, "D102", "0", "0", "P" + number + "06", remarks},
+        {name, "6001", "1800", "RC01", today, "1", "1", "8206", "", "", "06", "Y", "1", "2", "W1001", number, "TW1001C",
+         "LB", doc, "8102", "0", "0", "P" + number + "06", remarks},
         // the reader's fee: his code, quantity 1, no specimen, his revenue code, 22 values
-        {name, "D102", "0", "RC01", today, "1", "1", "D206", "", "", "", "Y", "1", "2", "W1001", number, "TW1001C", "PF",
+        {name, "8102", "0", "RC01", today, "1", "1", "8206", "", "", "", "Y", "1", "2", "W1001", number, "TW1001C", "PF",
          doc, "", "", "0"},
-        {name, "3001", "87.5", "RC01", today, "2", "1", "D206", "", "", "04", "N", "1", "2", "W1001", number, "TW1001C",
+        {name, "3001", "87.5", "RC01", today, "2", "1", "8206", "", "", "04", "N", "1", "2", "W1001", number, "TW1001C",
          "LB", doc, "", "0", "0", "M" + number + "04", remarks},
     };
     EXPECT_EQ(assessmentLines(), expected);
@@ -122,13 +122,13 @@ TEST_F(AssessmentSaves, UnpaidSaveWritesEachExamLineAndEachReadersFeeLineInTable
 }
 
 TEST_F(AssessmentSaves, AReaderWithoutARevenueCodeIsChargedUnderMDAndAnEmptyFeeAsZero) {
-    fill({{"6001", "HISTOPATHOLOGY (SMALL SPECIMEN)", "ROUTINE", "06", "1", "1800.00", "D203", "", "HIST"},
+    fill({{"6001", "HISTOPATHOLOGY (SMALL SPECIMEN)", "ROUTINE", "06", "1", "1800.00", "8203", "", "HIST"},
           {"6002", "PAP SMEAR", "ROUTINE", "06", "1", "650.00", "D999", "250.5", "HIST"}});
     w().SaveAssessment();
     ASSERT_TRUE(w().savedFlag());
     const QVector<QStringList> lines = assessmentLines();
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[1][17], "MD");  // D203 has no revenue code
+    EXPECT_EQ(lines[1][17], "MD");  // 8203 has no revenue code
     EXPECT_EQ(lines[1][2], "0");
     EXPECT_EQ(lines[3][17], "MD");  // D999 is not on file
     EXPECT_EQ(lines[2][20], "250.5");
@@ -140,7 +140,7 @@ TEST_F(AssessmentSaves, TheStagedSlipStagesEverySavedLineAReadersFeeIncluded) {
     lab::G().gstrClientName = QStringLiteral("BXGH");
     fill({{"1001", "COMPLETE BLOOD COUNT (CBC)", "ROUTINE", "01", "2", "700.00", "", "", "HEMA"},
           {"6002", "PAP SMEAR", "ROUTINE", "06", "1", "650.00", "D999", "250.5", "HIST"},
-          {"6001", "HISTOPATHOLOGY (SMALL SPECIMEN)", "ROUTINE", "06", "1", "1800.00", "D102", "", "HIST"}});
+          {"6001", "HISTOPATHOLOGY (SMALL SPECIMEN)", "ROUTINE", "06", "1", "1800.00", "8102", "", "HIST"}});
     w().SaveAssessment();
     ASSERT_TRUE(w().savedFlag());
     w().PrintStagedChargeSlip();
@@ -153,7 +153,7 @@ TEST_F(AssessmentSaves, TheStagedSlipStagesEverySavedLineAReadersFeeIncluded) {
     EXPECT_EQ(staged, (QStringList{"1001|COMPLETE BLOOD COUNT (CBC)|2|700.00|", "6002|PAP SMEAR|1|650.00|",
                                    "D999J|D999|1|250.50|Professional Fee",
                                    "6001|HISTOPATHOLOGY (SMALL SPECIMEN)|1|1800.00|",
-                                   "D102J|SALAZAR,RENATO|1|0.00|Professional Fee"}));
+                                   "8102J|SALAZAR,RENATO|1|0.00|Professional Fee"}));
     ASSERT_EQ(engine->opened.size(), 1u);
     EXPECT_EQ(engine->opened[0]->prints, 1);
     EXPECT_EQ(support::rowCount(conn, "Billing.tbCashAssessment", "RefNum = ?1", {w().assessmentNumber()}), 5);
@@ -296,7 +296,7 @@ TEST_F(AssessmentSaves, AFailureAfterACommittedSaveClearsTheRowsAndSaysTheAssess
 
 TEST_F(AssessmentSaves, PaidSavePostsEachRowMarksTheReceiptAndChargesTheReader) {
     fill({{"1001", "COMPLETE BLOOD COUNT (CBC)", "ROUTINE", "01", "1", "350.00", "", "", "HEMA"},
-          {"2001", "FASTING BLOOD SUGAR (FBS)", "STAT", "02", "3", "540.00", "D203", "150", "CHEM"}});
+          {"2001", "FASTING BLOOD SUGAR (FBS)", "STAT", "02", "3", "540.00", "8203", "150", "CHEM"}});
     w().setPaid(true);
     w().setOrNumber(QStringLiteral("OR-0045130"));
     const QString today = platform.environment().now().date().toString(Qt::ISODate);
@@ -318,7 +318,7 @@ TEST_F(AssessmentSaves, PaidSavePostsEachRowMarksTheReceiptAndChargesTheReader) 
     const QString hosp = " W1001 ", id = " TW1001C ", doc = "GUEVARA,LOURDES";
     auto master = [&](const QString& code, const QString& amount, const QString& stat, const QString& qty,
                       const QString& specimen, const QString& reader, const QString& fee) {
-        return QStringList{"lab_appendlabmaster", hosp, id, code, amount, "RC01", "O", "OPD", "D206", stat, number, qty,
+        return QStringList{"lab_appendlabmaster", hosp, id, code, amount, "RC01", "O", "OPD", "8206", stat, number, qty,
                            today, "", "1", "2", specimen, "", "", reader, fee, doc, "", "", "0", "OR-0045130"};
     };
     auto barcodes = [&](const QString& barcode, const QString& code, const QString& specimen, const QString& section) {
@@ -327,14 +327,14 @@ TEST_F(AssessmentSaves, PaidSavePostsEachRowMarksTheReceiptAndChargesTheReader) 
     };
     auto billing = [&](const QString& revenue, const QString& item, const QString& qty, const QString& amount) {
         return QStringList{"lab_appendbillingcharge_new", hosp, id, today, revenue, item, qty, number, amount, "RC01",
-                           "OPD", "O", "D206", "0", ""};
+                           "OPD", "O", "8206", "0", ""};
     };
     const QStringList mark = {"lab_updatecashcommunicationfile", "OR-0045130"};
     QVector<QStringList> expected = {master("1001", "350", "N", "1", "01", "", "0")};
     expected += barcodes("H" + number + "01", "1001", "01", "HEMA");
-    expected << mark << billing("LB", "1001", "1", "350") << master("2001", "540", "Y", "3", "02", "D203", "150");
+    expected << mark << billing("LB", "1001", "1", "350") << master("2001", "540", "Y", "3", "02", "8203", "150");
     expected += barcodes("C" + number + "02", "2001", "02", "CHEM");
-    expected << mark << billing("LB", "2001", "3", "540") << billing("MD", "D203", "1", "150")
+    expected << mark << billing("LB", "2001", "3", "540") << billing("MD", "8203", "1", "150")
              << QStringList{"spbuild_loguserupdate", "RC01", "LB", "SAVE ASSESSMENT " + number};
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(support::rowCount(conn, "Billing.tbCashAssessmentProcessed", "ORNumber = 'OR-0045130' AND Times = 2"), 1);
@@ -349,7 +349,7 @@ TEST_F(AssessmentSaves, PaidSavePostsEachRowMarksTheReceiptAndChargesTheReader) 
 
 TEST_F(AssessmentSaves, PaidSaveFailingAtAnyCommandRollsBackSaysSoAndKeepsTheWindow) {
     const QVector<Row> rows = {{"1001", "COMPLETE BLOOD COUNT (CBC)", "ROUTINE", "01", "1", "350.00", "", "", "HEMA"},
-                               {"6001", "HISTOPATHOLOGY (SMALL SPECIMEN)", "ROUTINE", "06", "1", "1800.00", "D102", "500",
+                               {"6001", "HISTOPATHOLOGY (SMALL SPECIMEN)", "ROUTINE", "06", "1", "1800.00", "8102", "500",
                                 "HIST"}};
     auto prepare = [&] {
         fill(rows);

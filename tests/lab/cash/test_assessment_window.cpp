@@ -158,7 +158,7 @@ TEST_F(AssessmentWindow, OutPatientWithAFoundDoctorSaveNextStoresWithoutPrinting
     const QString number = QStringLiteral("LB%1").arg(counter() + 1);
     run([&] {
         patient(1, "2612033B");
-        doctor("D201");
+        doctor("8201");
         EXPECT_EQ(w().txtDoctorName->text(), "DR. ANTONIO DELA PAZ");
         addCode("2001");
         w().cmdSave[0]->click();
@@ -166,7 +166,7 @@ TEST_F(AssessmentWindow, OutPatientWithAFoundDoctorSaveNextStoresWithoutPrinting
         w().cmdSave[4]->click();
     });
     EXPECT_TRUE(engine->opened.empty()) << "Save/Next prints nothing";
-    EXPECT_EQ(support::rowCount(conn, "Billing.tbCashAssessment", "RefNum = ?1 AND IDNum = '2612033B' AND DoctorID = 'D201'",
+    EXPECT_EQ(support::rowCount(conn, "Billing.tbCashAssessment", "RefNum = ?1 AND IDNum = '2612033B' AND DoctorID = '8201'",
                                 {number}),
               1);
 }
@@ -178,7 +178,7 @@ TEST_F(AssessmentWindow, TheNextPatientStartsWithTheStatBoxClear) {
     run([&] {
         w().cmdMarkUpOption->click();
         patient(1, "2612033B");
-        doctor("D201");
+        doctor("8201");
         QApplication::processEvents();
         const int boxes = w().fraMarkups->height();
         w().chkStat->setChecked(true);
@@ -193,7 +193,7 @@ TEST_F(AssessmentWindow, TheNextPatientStartsWithTheStatBoxClear) {
         EXPECT_EQ(w().lblBatchTotal->text(), "0.00");
 
         patient(1, "2612033B");
-        doctor("D201");
+        doctor("8201");
         addCode("4001");
         EXPECT_NE(cell(1, 3), "STAT");
         EXPECT_NE(cell(1, 9), statAmount);
@@ -228,7 +228,7 @@ TEST_F(AssessmentWindow, TheSlipOfEachClientIsRequestedWithItsParameters) {
             patient(c.type, c.patientText);
             hospNum = w().txtHospNum->text();
             room = w().txtRoom->text();
-            doctor("D204");
+            doctor("8204");
             addCode("2001");
             addCode("6001");
             w().cmdSave[3]->click();
@@ -258,7 +258,7 @@ TEST_F(AssessmentWindow, TheSlipOfEachClientIsRequestedWithItsParameters) {
             ASSERT_EQ(staged.size(), 3) << staged.join('\n').toStdString();
             EXPECT_TRUE(staged[0].startsWith("2001|FASTING BLOOD SUGAR (FBS)|1|"));
             EXPECT_TRUE(staged[1].startsWith("6001|HISTOPATHOLOGY (SMALL SPECIMEN)|1|"));
-            EXPECT_TRUE(staged[2].startsWith("D102J|SALAZAR,RENATO|1|")) << staged[2].toStdString();
+            EXPECT_TRUE(staged[2].startsWith("8102J|SALAZAR,RENATO|1|")) << staged[2].toStdString();
             EXPECT_TRUE(staged[2].endsWith("|Professional Fee"));
             EXPECT_EQ(support::rowCount(conn, "Billing.tbCashAssessment", "RefNum = ?1", {number}), 3);
         } else {
@@ -275,7 +275,7 @@ TEST_F(AssessmentWindow, ASaveThatFailsPrintsNothingAndKeepsTheRows) {
                      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     run([&] {
         patient(0, "W1001");
-        doctor("D206");
+        doctor("8206");
         addCode("1001");
         w().cmdSave[3]->click();
         EXPECT_EQ(cell(1, 1), "1001");

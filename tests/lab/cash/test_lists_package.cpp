@@ -25,7 +25,7 @@ protected:
         w().txtHospNum->setText(" W1001");
         w().txtIdNumber->setText("TW1001C ");
         w().txtRoomClassId->setText(priceClass);
-        w().txtDoctorID->setText(" D206");
+        w().txtDoctorID->setText(" 8206");
         w().txtDoctor->setText("DR. LOURDES GUEVARA ");
         w().cboTransplant->setCurrentIndex(1);
         w().cboDialysis->setCurrentIndex(2);
@@ -108,7 +108,7 @@ TEST_F(PackageTest, TheSaveWritesOneLinePerPricedMemberAndTheAuditLine) {
         p[4] = QVariant();
         EXPECT_EQ(platform::Money::fromVariant(p[2]), platform::Money::fromVariant(rate(codes[i], "A")));
         p[2] = QVariant();
-        EXPECT_EQ(texts(p), texts({"MORALES, JUAN PEREZ", codes[i], QVariant(), "RC01", QVariant(), lineNumbers[i], 1, "D206",
+        EXPECT_EQ(texts(p), texts({"MORALES, JUAN PEREZ", codes[i], QVariant(), "RC01", QVariant(), lineNumbers[i], 1, "8206",
                                    "", "0", "", "", 1, 2, "W1001", number, "TW1001C", "LB", "DR. LOURDES GUEVARA ", "", "",
                                    1}));
     }

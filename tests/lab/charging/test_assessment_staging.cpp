@@ -34,9 +34,9 @@ TEST_F(StagedSlip, LinesReplaceTheUsersEarlierSlipInOrder) {
     } cases[] = {
         {{{"2001", "FASTING BLOOD SUGAR (FBS)", qint64(1), m("171"), ""},
           {"6001", "HISTOPATHOLOGY", qint64(2), m("87.5"), ""},
-          {"D102J", "SALAZAR,RENATO", qint64(1), m("500"), kProfessionalFee}},
+          {"8102J", "SALAZAR,RENATO", qint64(1), m("500"), kProfessionalFee}},
          {"2001|FASTING BLOOD SUGAR (FBS)|1|171.00|", "6001|HISTOPATHOLOGY|2|87.50|",
-          "D102J|SALAZAR,RENATO|1|500.00|Professional Fee"}},
+          "8102J|SALAZAR,RENATO|1|500.00|Professional Fee"}},
         // a description with an apostrophe reaches the table as typed
         {{{"3001", "O'NEIL URINE", qint64(1), m("0"), ""}}, {"3001|O'NEIL URINE|1|0.00|"}},
         // an empty slip leaves the user with no lines
@@ -54,7 +54,7 @@ TEST_F(StagedSlip, AFailureAtEveryCommandKeepsTheEarlierSlipWhole) {
     const QVector<StagedLine> first = {{"1001", "CBC", qint64(1), m("350"), ""}};
     const QVector<StagedLine> second = {{"2001", "FBS", qint64(1), m("171"), ""},
                                         {"6001", "HISTO", qint64(1), m("1800"), ""},
-                                        {"D102J", "SALAZAR,RENATO", qint64(1), m("500"), kProfessionalFee}};
+                                        {"8102J", "SALAZAR,RENATO", qint64(1), m("500"), kProfessionalFee}};
     StageChargeSlip("RC01", first);
     const QStringList before = lines("RC01");
     conn->clearCommandLog();
@@ -81,8 +81,8 @@ TEST_F(StagedSlip, InsideTheCallersTransactionItIsUndoneWithIt) {
 }
 
 TEST_F(StagedSlip, ReaderLinesAndTheReportsParameters) {
-    EXPECT_EQ(ReaderItemCode(" D102 "), "D102J");
-    EXPECT_EQ(ReaderDescription("D102"), "SALAZAR,RENATO");
+    EXPECT_EQ(ReaderItemCode(" 8102 "), "8102J");
+    EXPECT_EQ(ReaderDescription("8102"), "SALAZAR,RENATO");
     EXPECT_EQ(ReaderDescription(" D999 "), "D999");  // not on file: the code, never a lost line
 
     StagedSlipParameters p;

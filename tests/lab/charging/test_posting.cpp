@@ -25,7 +25,7 @@ SlipHeader header(bool inpatient) {
     h.hospitalNumber = inpatient ? QStringLiteral("0010001 ") : QStringLiteral("0010007 ");
     h.idNumber = inpatient ? QStringLiteral("2612015 ") : QStringLiteral("2612031B ");
     h.room = QStringLiteral("MED101 ");
-    h.doctorCode = QStringLiteral("D201 ");
+    h.doctorCode = QStringLiteral("8201 ");
     h.doctorName = QStringLiteral("DELA PAZ, ANTONIO");
     h.studyId = QStringLiteral(" ");
     h.remarks = QStringLiteral("for O'Brien's ward round");  // reaches the command bound, as typed
@@ -112,9 +112,9 @@ TEST_F(ChargePostingTest, CommandSequencesOfBothEntryVariants) {
         {"in-patient single exam", true, {row("1001", "ROUTINE", "01", "1", "350.00")}, {AM, BU, BS, BC, NL, AU}},
         {"out-patient single exam", false, {row("1001", "ROUTINE", "01", "1", "350.00", {}, {}, "HEMA")},
          {AM, BU, BS, NL, BC, AU}},
-        {"in-patient reader's fee", true, {row("6001", "", "06", "1", "1800.00", "D102", "500")},
+        {"in-patient reader's fee", true, {row("6001", "", "06", "1", "1800.00", "8102", "500")},
          {AM, BU, BS, BC, BC, NL, AU}},
-        {"out-patient reader's fee", false, {row("6001", "", "06", "1", "1800.00", "D102", "500", "HIST")},
+        {"out-patient reader's fee", false, {row("6001", "", "06", "1", "1800.00", "8102", "500", "HIST")},
          {AM, BU, BS, NL, BC, BC, AU}},
         {"in-patient profile", true, {row("2003", "ROUTINE", "02", "1", "950.00")},
          {GP, AM, BU, BS, AM, BU, BS, AM, BU, BS, BC, NL, AU}},
@@ -142,14 +142,14 @@ TEST_F(ChargePostingTest, CommandSequencesOfBothEntryVariants) {
 TEST_F(ChargePostingTest, ArgumentsOfASingleExamWithAReaderInEachVariant) {
     const QString d = kNow.toString(Qt::ISODate);
     // In-patient: numbers and codes trimmed, the room, the logbook quantity "1" and the row's specimen.
-    ASSERT_TRUE(post(PostingVariant::inpatient(), header(true), {row("6001", "STAT", "06", "2", "3600", "D102", "500.456")}).posted);
+    ASSERT_TRUE(post(PostingVariant::inpatient(), header(true), {row("6001", "STAT", "06", "2", "3600", "8102", "500.456")}).posted);
     EXPECT_EQ(calls(), (QVector<Call>{
-        {AM, {"0010001", "2612015", "6001", "3600", "RC01", "I", "MED101", "D201 ", "Y", "C3002L", "2", d, "", "1", "2",
-              "06", "", "", "D102", "500.46", "", "", "", "", "", "for O'Brien's ward round"}},
+        {AM, {"0010001", "2612015", "6001", "3600", "RC01", "I", "MED101", "8201 ", "Y", "C3002L", "2", d, "", "1", "2",
+              "06", "", "", "8102", "500.46", "", "", "", "", "", "for O'Brien's ward round"}},
         {BU, {"PC3002L06", "C3002L", "06", "HIST"}},
         {BS, {"C3002L", "2612015 ", "0010001 ", "PC3002L06", "6001", "06", "HIST"}},
-        {BC, {"0010001", "2612015", d, "LB", "6001", "2", "C3002L", "3600", "RC01", "MED101", "I", "D201 ", "False", ""}},
-        {BC, {"0010001", "2612015", d, "PF", "D102", "1", "C3002L", "500.46", "RC01", "MED101", "I", "D201 ", "False", ""}},
+        {BC, {"0010001", "2612015", d, "LB", "6001", "2", "C3002L", "3600", "RC01", "MED101", "I", "8201 ", "False", ""}},
+        {BC, {"0010001", "2612015", d, "PF", "8102", "1", "C3002L", "500.46", "RC01", "MED101", "I", "8201 ", "False", ""}},
         {NL, {"0010001", "2612015", "6001", "3600", "1", d, "LB", "RC01", "C3002L", "EXAM 6001", "I", "Y", "06", "1", "2"}},
         {AU, {"RC01", "LB", "CHARGED IPD C3002L"}},
     }));
@@ -159,13 +159,13 @@ TEST_F(ChargePostingTest, ArgumentsOfASingleExamWithAReaderInEachVariant) {
     SetUp();
     ASSERT_TRUE(post(PostingVariant::outpatient(), header(false), {row("6001", "ROUTINE", "06", "2", "3600", "D999", "", "HIST")}).posted);
     EXPECT_EQ(calls(), (QVector<Call>{
-        {AM, {"0010007 ", "2612031B ", "6001", "3600", "RC01", "O", "OPD", "D201", "N", "C3002L", "2", d, "", "1", "2",
+        {AM, {"0010007 ", "2612031B ", "6001", "3600", "RC01", "O", "OPD", "8201", "N", "C3002L", "2", d, "", "1", "2",
               "06", "", "", "D999", "0", "DELA PAZ, ANTONIO", "", "", "1", "", "for O'Brien's ward round"}},
         {BU, {"PC3002L06", "C3002L", "06", "HIST"}},
         {BS, {"C3002L", "2612031B ", "0010007 ", "PC3002L06", "6001", "06", "HIST"}},
         {NL, {"0010007 ", "2612031B ", "6001", "3600", "2", d, "LB", "RC01", "C3002L", "EXAM 6001", "O", "N", "01", "1", "2"}},
-        {BC, {"0010007 ", "2612031B ", d, "LB", "6001", "2", "C3002L", "3600", "RC01", "OPD", "O", "D201", "False", ""}},
-        {BC, {"0010007 ", "2612031B ", d, "MD", "D999", "1", "C3002L", "0", "RC01", "OPD", "O", "D201", "False", ""}},
+        {BC, {"0010007 ", "2612031B ", d, "LB", "6001", "2", "C3002L", "3600", "RC01", "OPD", "O", "8201", "False", ""}},
+        {BC, {"0010007 ", "2612031B ", d, "MD", "D999", "1", "C3002L", "0", "RC01", "OPD", "O", "8201", "False", ""}},
         {AU, {"RC01", "LB", "CHARGED OPD C3002L"}},
     }));
 }
@@ -180,7 +180,7 @@ TEST_F(ChargePostingTest, ProfileMembersCarryTheProfileAndTheVariantsAmountQuant
         SCOPED_TRACE(c.inpatient ? "in-patient" : "out-patient");
         SetUp();
         const PostingVariant v = c.inpatient ? PostingVariant::inpatient() : PostingVariant::outpatient();
-        ASSERT_TRUE(post(v, header(c.inpatient), {row("2003", "STAT", "01", "2", "1900", "D102", "300", "CHEM")}).posted);
+        ASSERT_TRUE(post(v, header(c.inpatient), {row("2003", "STAT", "01", "2", "1900", "8102", "300", "CHEM")}).posted);
         const QVector<Call> masters = calls({AM});
         ASSERT_EQ(masters.size(), 3);
         EXPECT_EQ(masters[0].args[2], "2004");
@@ -189,7 +189,7 @@ TEST_F(ChargePostingTest, ProfileMembersCarryTheProfileAndTheVariantsAmountQuant
         EXPECT_EQ(masters[0].args[10], c.memberQty);
         EXPECT_EQ(masters[0].args[15], "02");         // the member's own specimen
         EXPECT_EQ(masters[0].args[17], "2003");       // the profile's code
-        EXPECT_EQ(masters[0].args[18], "D102");
+        EXPECT_EQ(masters[0].args[18], "8102");
         EXPECT_EQ(masters[0].args[19], "300");
         EXPECT_EQ(calls({BU}).value(2).args, (QStringList{"CC3002L02", "C3002L", "02", "CHEM"}));
         // The profile is billed once under its own code, with the row's amount and a reader's fee.
@@ -197,7 +197,7 @@ TEST_F(ChargePostingTest, ProfileMembersCarryTheProfileAndTheVariantsAmountQuant
         ASSERT_EQ(bills.size(), 2);
         EXPECT_EQ(bills[0].args[4], "2003");
         EXPECT_EQ(bills[0].args[7], "1900");
-        EXPECT_EQ(bills[1].args[4], "D102");
+        EXPECT_EQ(bills[1].args[4], "8102");
         TearDown();
     }
 }
@@ -234,7 +234,7 @@ TEST_F(ChargePostingTest, TheOutPatientPostingPutsTheCodeSearchInSearchMode) {
 
 TEST_F(ChargePostingTest, AQuantityOrFeeThatIsNoNumberFailsTheWholeSlip) {
     const PostingResult r = post(PostingVariant::inpatient(), header(true),
-                                 {row("1001", "", "01", "1", "350"), row("2001", "", "02", "1", "180", "D101", "abc")});
+                                 {row("1001", "", "01", "1", "350"), row("2001", "", "02", "1", "180", "8101", "abc")});
     EXPECT_FALSE(r.posted);
     EXPECT_EQ(r.chargeSlip, "C3002L");  // the number stays used
     EXPECT_EQ(counter("RC01"), 3002);
@@ -309,7 +309,7 @@ TEST_F(ChargePostingTest, AFailureAtAnyCommandLeavesNothingHalfWritten) {
     for (bool inpatient : {true, false}) {
         SCOPED_TRACE(inpatient ? "in-patient" : "out-patient");
         const PostingVariant v = inpatient ? PostingVariant::inpatient() : PostingVariant::outpatient();
-        const QVector<SlipRow> rows = {row("6001", "", "06", "1", "1800", "D102", "500", "HIST"),
+        const QVector<SlipRow> rows = {row("6001", "", "06", "1", "1800", "8102", "500", "HIST"),
                                        row("2003", "", "02", "1", "950", {}, {}, "CHEM"),
                                        row("3001", "STAT", "04", "1", "120", {}, {}, "CMIC")};
         // A clean run tells how many commands the slip sends.

@@ -82,7 +82,7 @@ protected:
         h.hospitalNumber = QStringLiteral("0010001");
         h.idNumber = QStringLiteral("2612015");
         h.room = QStringLiteral("MED101");
-        h.doctorCode = QStringLiteral("D201");
+        h.doctorCode = QStringLiteral("8201");
         return h;
     }
 

@@ -15,7 +15,7 @@ TEST_F(DefaultPathologistTest, TheDaysPathologistOrNothing) {
     // Every weekday names the same pathologist, so the answer does not hang on the day the test runs.
     for (int day = 1; day <= 7; ++day)
         conn->execNative(QStringLiteral("INSERT INTO Laboratory.tbLabDefaultPathologist (DayCode, DayName, DoctorID) "
-                                        "VALUES (?1, 'DAY', 'D102')"),
+                                        "VALUES (?1, 'DAY', '8102')"),
                          {day});
     EXPECT_EQ(lab::charging::DefaultPathologist(), QStringLiteral("SALAZAR"));
 }

@@ -34,7 +34,7 @@ protected:
 
     // The pending list's hand-over, then the window's load.
     void open(const QString& idNum, const QString& department, const QString& patientType = QStringLiteral("I"),
-              const QString& doctor = QStringLiteral("D201")) {
+              const QString& doctor = QStringLiteral("8201")) {
         QWidget* window = shell::windowInstance(QStringLiteral("frmCommunication"));
         ASSERT_NE(window, nullptr);
         shell::setWindowProperty(window, "IdNum", idNum);

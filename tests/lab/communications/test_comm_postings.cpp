@@ -25,7 +25,7 @@ SlipHeader header(bool inpatient = true) {
     h.hospitalNumber = inpatient ? QStringLiteral("0010001") : QStringLiteral("0010007");
     h.idNumber = inpatient ? QStringLiteral("2612015") : QStringLiteral("2612031B");
     h.room = inpatient ? QStringLiteral("MED101") : QStringLiteral("OPD");
-    h.doctorCode = QStringLiteral("D201");
+    h.doctorCode = QStringLiteral("8201");
     h.doctorName = QStringLiteral("DELA PAZ, ANTONIO");
     h.remarks = QStringLiteral("for O'Brien's ward round");  // bound as typed
     h.patientType = inpatient ? QStringLiteral("I") : QStringLiteral("O");
@@ -154,10 +154,10 @@ TEST_F(CommPostingTest, CommandSequencesOfEachPosting) {
     SlipRow delayed = row(3, "3001", "120", "RQT-4");
     delayed.delayed = true;
     SlipRow reader = row(2, "6001", "1800", "RQT-3");
-    reader.readerCode = "D102";
+    reader.readerCode = "8102";
     reader.fee = "500";
     SlipRow addedReader = row(4, "6001", "1800");
-    addedReader.readerCode = "D102";
+    addedReader.readerCode = "8102";
     addedReader.fee = "";  // no fee: the reader is still charged, at 0
     SlipRow profileRow = row(2, "2003", "950", "RQT-2");
     struct Case {
@@ -201,20 +201,20 @@ TEST_F(CommPostingTest, CommandSequencesOfEachPosting) {
 
 TEST_F(CommPostingTest, ArgumentsOfTheRequestedPosting) {
     SlipRow reader = row(1, "6001", "1800", "RQT-3", "IN AM PICK UP");
-    reader.readerCode = "D102";
+    reader.readerCode = "8102";
     reader.fee = "500";
     ASSERT_TRUE(post(comm::requestedTable(), {reader}).posted);
     EXPECT_EQ(first(AM).args,
-              (QStringList{"0010001", "2612015", "6001", "1800", "RC01", "I", "MED101", "D201", "N", "C3002L", "1",
-                           "<date>", "patient's request", "0", "0", "01", "RQT-3", "", "D102", "500", "", "", "", "",
+              (QStringList{"0010001", "2612015", "6001", "1800", "RC01", "I", "MED101", "8201", "N", "C3002L", "1",
+                           "<date>", "patient's request", "0", "0", "01", "RQT-3", "", "8102", "500", "", "", "", "",
                            "", "for O'Brien's ward round"}));
     const QVector<Call> all = calls();
     QVector<Call> billing;
     for (const Call& c : all)
         if (c.name == BC) billing << c;
     ASSERT_EQ(billing.size(), 2);
-    EXPECT_EQ(billing[1].args, (QStringList{"0010001", "2612015", "<date>", "PF", "D102", "1", "C3002L", "500", "RC01",
-                                            "MED101", "I", "D201", "False", ""}));
+    EXPECT_EQ(billing[1].args, (QStringList{"0010001", "2612015", "<date>", "PF", "8102", "1", "C3002L", "500", "RC01",
+                                            "MED101", "I", "8201", "False", ""}));
     EXPECT_EQ(first(UN).args, (QStringList{"2612015", "C3002L", "6001", "<date>", "RC01", "RQT-3"}));
     EXPECT_EQ(nurseStatus("RQT-3"), "P/C3002L");
     EXPECT_EQ(first(AU).args.last(), "ACK COMM REQUEST C3002L");
@@ -235,7 +235,7 @@ TEST_F(CommPostingTest, SendForPaymentNumbersLinesByTableRowAndRevokesForPayment
     ASSERT_EQ(lines[1].args.size(), 24);
     EXPECT_TRUE(lines[1].args[22].endsWith(r.chargeSlip + "01"));  // the barcode: section prefix, number, specimen
     lines[1].args[22] = "<barcode>";
-    EXPECT_EQ(lines[1].args, (QStringList{"D'ANGELO, MARIA ", "2003", "950", "RC01", "<day>", "3", "1", "D201", "", "",
+    EXPECT_EQ(lines[1].args, (QStringList{"D'ANGELO, MARIA ", "2003", "950", "RC01", "<day>", "3", "1", "8201", "", "",
                                           "01", "Y", "0", "0", "0010001", r.chargeSlip, "2612015", "LB",
                                           "DELA PAZ, ANTONIO", "", "0", "0", "<barcode>",
                                           "for O'Brien's ward round"}));
@@ -287,18 +287,18 @@ TEST_F(CommPostingTest, PostCheckRepostsWhatIsMissingAndFailsTheSlipWhenItStaysM
 }
 
 TEST_F(CommPostingTest, ReadersFeeOfARequestedRow) {
-    // MED101 is room class A: the histopathology exam's reader D102 at 500; re-posts carry none.
+    // MED101 is room class A: the histopathology exam's reader 8102 at 500; re-posts carry none.
     auto fee = [](const QString& code, const QString& roomClass) {
         const comm::ReaderFee f = comm::RequestedReaderFee(code, "2612015", roomClass);
         return f.reader + "|" + lab::columns::shortNumber(f.fee) + "|" + lab::columns::shortNumber(f.repostFee);
     };
-    EXPECT_EQ(fee("6001", "A"), "D102|500|0");
-    EXPECT_EQ(fee("6001", "C"), "D102|700|0");
-    EXPECT_EQ(fee("6001", "G"), "D102|0|0");
+    EXPECT_EQ(fee("6001", "A"), "8102|500|0");
+    EXPECT_EQ(fee("6001", "C"), "8102|700|0");
+    EXPECT_EQ(fee("6001", "G"), "8102|0|0");
     EXPECT_EQ(fee("1001", "A"), "|0|0");
     lab::G().gstrClientName = "QTX";
     EXPECT_EQ(fee("1001", "B"), "|0|0");  // not admission type 9: by room class, and 1001 has no fee
-    EXPECT_EQ(fee("6001", "B"), "D102|600|600");
+    EXPECT_EQ(fee("6001", "B"), "8102|600|600");
     conn->execNative("UPDATE Patient_Data.tbPatient2 SET AdmissionTypeID = '9' WHERE IDNum = '2612015'");
     conn->execNative("UPDATE Build_File.tbCoLabExam SET RateF = 275 WHERE LabExamID = '1001'");
     EXPECT_EQ(fee("1001", "B"), "|275|275");
@@ -319,7 +319,7 @@ QVector<QString> tables(localdb::LocalConnection& c) {
 
 TEST_F(CommPostingTest, AFailureAtAnyCommandLeavesEveryTableAsItWas) {
     SlipRow reader = row(2, "6001", "1800", "RQT-3");
-    reader.readerCode = "D102";
+    reader.readerCode = "8102";
     reader.fee = "500";
     const QVector<SlipRow> rows = {row(1, "1001", "350", "RQT-1"), reader, row(3, "2003", "950", "RQT-2"),
                                    row(4, "3001", "120")};

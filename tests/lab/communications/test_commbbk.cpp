@@ -34,7 +34,7 @@ protected:
     void open(const QString& id, const std::function<void()>& drive, const QString& type = QStringLiteral("I"),
               int dialysis = 0, int transplant = 0) {
         shell::setWindowProperty(&w(), "IdNum", id);
-        shell::setWindowProperty(&w(), "DoctorID", QStringLiteral("D201"));
+        shell::setWindowProperty(&w(), "DoctorID", QStringLiteral("8201"));
         shell::setWindowProperty(&w(), "PatientType", type);
         shell::setWindowProperty(&w(), "RequestingNurse", QStringLiteral("O'BRIEN, RN"));
         shell::setWindowProperty(&w(), "Dialysis", dialysis);
@@ -282,7 +282,7 @@ TEST_F(CommBBKTest, SaveAndPrintPostsTheIssuedItemsAndPrintsTheForm) {
     EXPECT_EQ(counter(), slips + 1);
     const auto masters = callsOf("lab_appendlabmaster");
     ASSERT_EQ(masters.size(), 2);  // the profile's two members
-    const QVariantList first = {"0010001", "2612015", "5001", QVariant(), "RC01", "I", "MED101", "D201", "N", slip, 1};
+    const QVariantList first = {"0010001", "2612015", "5001", QVariant(), "RC01", "I", "MED101", "8201", "N", slip, 1};
     for (int i = 0; i < first.size(); ++i) {
         if (!first[i].isValid()) continue;
         EXPECT_EQ(masters[0].value(i).toString(), first[i].toString()) << i;
@@ -345,7 +345,7 @@ TEST_F(CommBBKTest, SaveAndPrintPostsTheIssuedItemsAndPrintsTheForm) {
 TEST_F(CommBBKTest, TheReadersFeeFollowsThePatientsOwnRoomClass) {
     conn->execNative("INSERT INTO Station.tbNurseCommunicationFile (IDNum, HospNum, RequestNum, RevenueID, ItemID, Quantity, "
                      "Amount, Stat, SpecimenID, PatientType, StationID, RoomID, DoctorID, RequestDate) VALUES "
-                     "('2612031B', '0010007', 'RQ2612-0199', 'BBK', '5003', 1, 380, 'N', '01', 'O', 'OPD', 'OPD', 'D206', "
+                     "('2612031B', '0010007', 'RQ2612-0199', 'BBK', '5003', 1, 380, 'N', '01', 'O', 'OPD', 'OPD', '8206', "
                      "datetime('now', 'localtime'))");
     open("2612004", [&] {
         issue(rowOf("5003"), "1");
@@ -354,7 +354,7 @@ TEST_F(CommBBKTest, TheReadersFeeFollowsThePatientsOwnRoomClass) {
     auto bills = callsOf("Lab_AppendBillingCharge_Newer");
     ASSERT_EQ(bills.size(), 2);
     EXPECT_EQ(bills[1].value(3).toString(), "MD");
-    EXPECT_EQ(bills[1].value(4).toString(), "D102");
+    EXPECT_EQ(bills[1].value(4).toString(), "8102");
     EXPECT_EQ(bills[1].value(5).toString(), "1");
     EXPECT_EQ(bills[1].value(7).value<platform::Money>(), platform::Money::fromWhole(250));
     conn->clearCommandLog();
@@ -396,7 +396,7 @@ TEST_F(CommBBKTest, RevokeSendsNothingForARowWithoutARequest) {
     conn->execNative("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'R' WHERE RequestNum = 'RQ2612-0123'");
     conn->execNative("INSERT INTO Station.tbNurseCommunicationFile (IDNum, HospNum, RequestNum, RevenueID, ItemID, Quantity, "
                      "Amount, Stat, SpecimenID, PatientType, StationID, RoomID, DoctorID, RequestDate) VALUES "
-                     "('2612015', '0010001', 'RQ2612-0124', 'BBK', '5002', 1, 650, 'N', '01', 'I', 'MED', 'MED101', 'D201', "
+                     "('2612015', '0010001', 'RQ2612-0124', 'BBK', '5002', 1, 650, 'N', '01', 'I', 'MED', 'MED101', '8201', "
                      "datetime('now', 'localtime'))");
     open("2612015", [&] {
         ASSERT_EQ(g().Rows(), 4);

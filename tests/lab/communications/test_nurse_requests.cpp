@@ -59,7 +59,7 @@ TEST_F(NurseRequestsTest, TheListingsGiveTheirKindOfRequestInTheColumnsTheListRe
     EXPECT_EQ(memo[15], "I");
     ASSERT_EQ(printed.size(), 20);
     EXPECT_EQ(printed[19], "P");
-    EXPECT_EQ(printed[8], "D202");
+    EXPECT_EQ(printed[8], "8202");
 }
 
 // The search narrows a listing to the last names that begin with the text; an empty text lists all.

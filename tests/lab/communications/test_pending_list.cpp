@@ -173,7 +173,7 @@ TEST_F(PendingListTest, SelectOpensTheWindowOfTheListsKindWithTheRowsValues) {
         w().grdPendingList->setCurrentCell(0, 0);
         w().cmdPending_Click();
         EXPECT_EQ(comm->IdNum, "2612040B");
-        EXPECT_EQ(comm->DoctorID, "D205");
+        EXPECT_EQ(comm->DoctorID, "8205");
         EXPECT_EQ(comm->PatientType, "O");
         EXPECT_EQ(comm->RequestingNurse, "RAFAEL SY, RN");
         EXPECT_EQ(comm->RequestDepartmentID, "ER");

@@ -73,7 +73,7 @@ TEST_F(CancellationTest, ACashSlipSendsTheCashForms) {
     EXPECT_EQ(support::loggedCalls(conn, "Lab_Cancel_Requests")[0].params.value(0), "Y");
     EXPECT_EQ(scalar("SELECT group_concat(ItemID || ':' || Cancelled, ',') FROM (SELECT * FROM Billing.tbCashAssessment "
                      "WHERE RefNum = 'LB704' ORDER BY AssessmentID)"),
-              "2001:1,6001:0,D102:0");
+              "2001:1,6001:0,8102:0");
     EXPECT_EQ(column(p(), 6), (QStringList{"Cancelled", "Unpaid", "PF"}));
 }
 

@@ -45,7 +45,7 @@ protected:
 TEST_F(ChangeSpecimenTest, TheSlipLoadsWithItsDoctorAndTheCorrectionGrid) {
     load("C5905L");
     EXPECT_EQ(w().lblHeader->text(), "Edit Request Infomation");
-    EXPECT_EQ(w().txtDoctorId->text(), "D201 ");
+    EXPECT_EQ(w().txtDoctorId->text(), "8201 ");
     EXPECT_TRUE(w().txtDoctorName->text().startsWith("DR. "));
     EXPECT_EQ(p().grdRequests->horizontalHeaderItem(14)->text(), "New Specimen");
     EXPECT_TRUE(p().grdRequests->isColumnHidden(9));

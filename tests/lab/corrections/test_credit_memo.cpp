@@ -157,7 +157,7 @@ TEST_F(CreditMemoTest, EveryWayOfFillingARowComputesTheCredit) {
 
     // 3. A typed code: a reader's fee is a doctor's line.
     enter(3, 1, "C2003L");
-    enter(3, 2, "D102");
+    enter(3, 2, "8102");
     EXPECT_EQ(cell(3, 8), "300");
     EXPECT_EQ(w().lblTotalCharges->text(), "P733.33");
 }
@@ -219,7 +219,7 @@ TEST_F(CreditMemoTest, SaveAndPrintTakeTheSameLinesAndSaySoOnlyWhenSomethingWasP
     enter(2, 1, "C2003L");
     enter(2, 2, "2002");
     enter(3, 1, "C2003L");
-    enter(3, 2, "D102");
+    enter(3, 2, "8102");
     grid().setCellText(2, 1, QString());
     QVariantList params;
     QString page;
@@ -228,9 +228,9 @@ TEST_F(CreditMemoTest, SaveAndPrintTakeTheSameLinesAndSaySoOnlyWhenSomethingWasP
         page = reportOf(v)->renderedText(1);
     });
     w().cmdPrint->click();  // "Save && &Print"
-    const QStringList credited = {"C2003L 2001 -2 -166.67 RC01", "C2003L D102 -1 -300.00 RC01"};
+    const QStringList credited = {"C2003L 2001 -2 -166.67 RC01", "C2003L 8102 -1 -300.00 RC01"};
     EXPECT_EQ(creditLines(), credited);
-    EXPECT_EQ(stagedLines(), QStringList({"C2003L 2001 2 166.67", "C2003L D102 1 300.00"}));
+    EXPECT_EQ(stagedLines(), QStringList({"C2003L 2001 2 166.67", "C2003L 8102 1 300.00"}));
     ASSERT_EQ(params.size(), 16);
     EXPECT_EQ(params[0].toString(), "Maria Santos");
     EXPECT_EQ(params[2].toString(), "415 Rizal Avenue, Santa Lucia City");
@@ -265,7 +265,7 @@ TEST_F(CreditMemoTest, AFailureAtAnyCommandOfTheSavePostsNothing) {
     enter(1, 1, "C2003L");
     enter(1, 2, "2001");
     enter(2, 1, "C2003L");
-    enter(2, 2, "D102");
+    enter(2, 2, "8102");
     const QVector<lab::creditmemo::Line> rows = w().ListRows();
     // The command count of a save that succeeds, on a copy of the data.
     conn->clearCommandLog();

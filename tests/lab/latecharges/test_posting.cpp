@@ -65,13 +65,13 @@ TEST_F(LatePostingTest, TheCommandsOfBothSaves) {
     late.hospitalNumber = " 0010062";
     late.idNumber = "2611032 ";
     late.room = "PRV302";
-    late.doctorCode = "D201";
+    late.doctorCode = "8201";
     late.patientType = "I";
     conn->clearCommandLog();
     const PostingResult r = ChargePosting(PostingVariant::lateCharge())
                                 .SaveRequests(late,
                                               {row("1001", "ROUTINE", "01", "1", "546.00"), row("2003", "", "02", "1", "1140.00"),
-                                               row("6001", "", "06", "1", "2340.00", "D102", ""),
+                                               row("6001", "", "06", "1", "2340.00", "8102", ""),
                                                row("3001", "STAT", "04", "2", "288.00"), row("", "", "", "", "")},
                                               [] { return lab::chargeslip::AllocateChargeSlip(false, "RC01"); });
     ASSERT_TRUE(r.posted);
@@ -79,21 +79,21 @@ TEST_F(LatePostingTest, TheCommandsOfBothSaves) {
     const QString s = slip;
     const QString head = "0010062|2611032|";
     const QStringList expected = {
-        "lab_appendlabmaster(" + head + "1001|546|RC01|I|PRV302|D201|N|" + s + "|1|DATE||0|0|01||||0|)",
-        "lab_appendbillingcharge_new(" + head + "DATE|LB|1001|1|" + s + "|546|RC01|PRV302|I|D201|False|)",
+        "lab_appendlabmaster(" + head + "1001|546|RC01|I|PRV302|8201|N|" + s + "|1|DATE||0|0|01||||0|)",
+        "lab_appendbillingcharge_new(" + head + "DATE|LB|1001|1|" + s + "|546|RC01|PRV302|I|8201|False|)",
         "lab_appendnurselogbook(" + head + "1001|0|1|DATE||RC01|" + s + "||I|N|01|0|0)",
         "lab_getprofile(2003)",
-        "lab_appendlabmaster(" + head + "2004|0|RC01|I|PRV302|D201|N|" + s + "|1|DATE||0|0|02||2003||0|)",
-        "lab_appendlabmaster(" + head + "2005|0|RC01|I|PRV302|D201|N|" + s + "|1|DATE||0|0|02||2003||0|)",
-        "lab_appendlabmaster(" + head + "2006|0|RC01|I|PRV302|D201|N|" + s + "|1|DATE||0|0|02||2003||0|)",
-        "lab_appendbillingcharge_new(" + head + "DATE|LB|2003|1|" + s + "|1140|RC01|PRV302|I|D201|False|)",
+        "lab_appendlabmaster(" + head + "2004|0|RC01|I|PRV302|8201|N|" + s + "|1|DATE||0|0|02||2003||0|)",
+        "lab_appendlabmaster(" + head + "2005|0|RC01|I|PRV302|8201|N|" + s + "|1|DATE||0|0|02||2003||0|)",
+        "lab_appendlabmaster(" + head + "2006|0|RC01|I|PRV302|8201|N|" + s + "|1|DATE||0|0|02||2003||0|)",
+        "lab_appendbillingcharge_new(" + head + "DATE|LB|2003|1|" + s + "|1140|RC01|PRV302|I|8201|False|)",
         "lab_appendnurselogbook(" + head + "2003|0|1|DATE||RC01|" + s + "||I|N|02|0|0)",
-        "lab_appendlabmaster(" + head + "6001|2340|RC01|I|PRV302|D201|N|" + s + "|1|DATE||0|0|06|||D102|0|)",
-        "lab_appendbillingcharge_new(" + head + "DATE|LB|6001|1|" + s + "|2340|RC01|PRV302|I|D201|False|)",
-        "lab_appendbillingcharge_new(" + head + "DATE|MD|D102|1|" + s + "|0|RC01|PRV302|I|D201|False|)",
+        "lab_appendlabmaster(" + head + "6001|2340|RC01|I|PRV302|8201|N|" + s + "|1|DATE||0|0|06|||8102|0|)",
+        "lab_appendbillingcharge_new(" + head + "DATE|LB|6001|1|" + s + "|2340|RC01|PRV302|I|8201|False|)",
+        "lab_appendbillingcharge_new(" + head + "DATE|MD|8102|1|" + s + "|0|RC01|PRV302|I|8201|False|)",
         "lab_appendnurselogbook(" + head + "6001|0|1|DATE||RC01|" + s + "||I|N|06|0|0)",
-        "lab_appendlabmaster(" + head + "3001|288|RC01|I|PRV302|D201|Y|" + s + "|2|DATE||0|0|04||||0|)",
-        "lab_appendbillingcharge_new(" + head + "DATE|LB|3001|2|" + s + "|288|RC01|PRV302|I|D201|False|)",
+        "lab_appendlabmaster(" + head + "3001|288|RC01|I|PRV302|8201|Y|" + s + "|2|DATE||0|0|04||||0|)",
+        "lab_appendbillingcharge_new(" + head + "DATE|LB|3001|2|" + s + "|288|RC01|PRV302|I|8201|False|)",
         "lab_appendnurselogbook(" + head + "3001|0|1|DATE||RC01|" + s + "||I|Y|04|0|0)",
         "spBuild_LogUserUpdate(RC01|LB|RECEIVABLE ENTRY " + s + ")",
     };
@@ -107,7 +107,7 @@ TEST_F(LatePostingTest, TheCommandsOfBothSaves) {
     manual.hospitalNumber = "0010001";
     manual.idNumber = "2612015";
     manual.room = "MED101";
-    manual.doctorCode = " D201 ";
+    manual.doctorCode = " 8201 ";
     manual.doctorName = "DR. ANTONIO DELA PAZ";
     manual.orNumber = "OR-5531";
     manual.forwardService = 1;
@@ -119,20 +119,20 @@ TEST_F(LatePostingTest, TheCommandsOfBothSaves) {
     conn->clearCommandLog();
     const PostingResult m = ChargePosting(PostingVariant::manualBacklog())
                                 .SaveRequests(manual,
-                                              {row("1001", "STAT", "01", "1", "350.00", "D102", ""),
+                                              {row("1001", "STAT", "01", "1", "350.00", "8102", ""),
                                                row("2003", "", "03", "2", "950.00")},
                                               [] { return QStringLiteral("M123L"); });
     ASSERT_TRUE(m.posted);
     const QString mh = "0010001|2612015|";
     EXPECT_EQ(calls().join(u'\n').toStdString(), (QStringList{
-                           "LAB_AppendLabMaster(" + mh + "1001|350|RC01||MED101|D201|Y|M123L|1|DATE||0|2|01|||D102|0|"
+                           "LAB_AppendLabMaster(" + mh + "1001|350|RC01||MED101|8201|Y|M123L|1|DATE||0|2|01|||8102|0|"
                                                          "DR. ANTONIO DELA PAZ|||1|OR-5531)",
                            "lab_getprofile(2003)",
-                           "LAB_AppendLabMaster(" + mh + "2004|250|RC01||MED101|D201|N|M123L|2|DATE||-1|2|02||2003||0|"
+                           "LAB_AppendLabMaster(" + mh + "2004|250|RC01||MED101|8201|N|M123L|2|DATE||-1|2|02||2003||0|"
                                                          "DR. ANTONIO DELA PAZ|||1|OR-5531)",
-                           "LAB_AppendLabMaster(" + mh + "2005|300|RC01||MED101|D201|N|M123L|2|DATE||-1|2|03||2003||0|"
+                           "LAB_AppendLabMaster(" + mh + "2005|300|RC01||MED101|8201|N|M123L|2|DATE||-1|2|03||2003||0|"
                                                          "DR. ANTONIO DELA PAZ|||1|OR-5531)",
-                           "LAB_AppendLabMaster(" + mh + "2006|320|RC01||MED101|D201|N|M123L|2|DATE||-1|2|02||2003||0|"
+                           "LAB_AppendLabMaster(" + mh + "2006|320|RC01||MED101|8201|N|M123L|2|DATE||-1|2|02||2003||0|"
                                                          "DR. ANTONIO DELA PAZ|||1|OR-5531)",
                            "spBuild_LogUserUpdate(RC01|LB|SAVE MANUAL REQUEST  M123L)",
                        }).join(u'\n').toStdString());

@@ -170,8 +170,8 @@ TEST_F(LateRowsTest, QuantityReaderAndTypedPriceFollowTheRowsOwnExam) {
     EXPECT_EQ(platform.dialogs().lastMessage().title, "Invalid Quantity Entry");
     EXPECT_EQ(g.cell(3, col::Qty), "1");
     // The reader of the histopathology row gets that exam's fee for class C.
-    g.enter(2, col::ReaderName, "D102");
-    EXPECT_EQ(g.cell(2, col::Reader), "D102");
+    g.enter(2, col::ReaderName, "8102");
+    EXPECT_EQ(g.cell(2, col::Reader), "8102");
     EXPECT_EQ(g.cell(2, col::Fee), "700");
     // A STAT CBC priced by hand takes the CBC's own mark-up.
     g.grid->setCellText(3, col::Type, "STAT");

@@ -37,13 +37,13 @@ TEST_F(LateChargesTest, ALateChargeIsPricedByTheAdmissionsRoomClassAndItsSlipPre
         EXPECT_EQ(late().lblRequestEntry[3]->text(), "Widow/er");
         EXPECT_EQ(late().lblRequestEntry[4]->text(), "PRV302");
         EXPECT_FALSE(late().txtRequestEntry[0]->isEnabled());
-        late().SearchDoctor("D201");
+        late().SearchDoctor("8201");
         EXPECT_EQ(late().txtRequestEntry[1]->text(), "DELA PAZ,ANTONIO");
         addCode(late(), "1001");
         EXPECT_EQ(late().grdInput->Get_CellText(1, col::ItemPrice), "455.00");
         addCode(late(), "2003");
         addCode(late(), "6001");
-        enterCell(late(), 3, col::ReaderName, "D102");
+        enterCell(late(), 3, col::ReaderName, "8102");
         EXPECT_EQ(late().grdInput->Get_CellText(3, col::Fee), "800");
         late().cmdSavePrint_Click();
     });
@@ -73,11 +73,11 @@ TEST_F(LateChargesTest, BothSavesFailingAtEveryCommandWriteNothingAndKeepTheEntr
          [this] {
              grantLate();
              pickBilled("2611032");
-             late().SearchDoctor("D201");
+             late().SearchDoctor("8201");
              addCode(late(), "1001");
              addCode(late(), "2003");
              addCode(late(), "6001");
-             enterCell(late(), 3, col::ReaderName, "D102");
+             enterCell(late(), 3, col::ReaderName, "8102");
              addCode(late(), "3001");
              late().grdInput->setCellText(4, col::Type, "STAT");
          },
@@ -87,7 +87,7 @@ TEST_F(LateChargesTest, BothSavesFailingAtEveryCommandWriteNothingAndKeepTheEntr
              manual().optPatientType[2]->setChecked(true);
              manual().txtLName->setText("2612015");
              manual().txtLName_Enter();
-             manual().txtDoctorID->setText("D201");
+             manual().txtDoctorID->setText("8201");
              manual().txtDoctorID_Enter();
              manual().txtCSNum->setText("123");
              manual().txtORNum->setText("OR-1");
@@ -95,7 +95,7 @@ TEST_F(LateChargesTest, BothSavesFailingAtEveryCommandWriteNothingAndKeepTheEntr
              addCode(manual(), "1001");
              addCode(manual(), "2003");
              addCode(manual(), "6001");
-             enterCell(manual(), 3, col::ReaderName, "D102");
+             enterCell(manual(), 3, col::ReaderName, "8102");
          },
          [this]() -> lab::RequestEntryWindow& { return manual(); }, [this](std::function<void()> d) { runManual(std::move(d)); }},
     };
@@ -130,7 +130,7 @@ TEST_F(LateChargesTest, BothSavesFailingAtEveryCommandWriteNothingAndKeepTheEntr
                 if (saved) return;
                 // Everything typed is still there for another try.
                 EXPECT_EQ(w.window().grdInput->Get_CellText(1, col::Code), "1001");
-                EXPECT_EQ(w.window().grdInput->Get_CellText(3, col::Reader), "D102");
+                EXPECT_EQ(w.window().grdInput->Get_CellText(3, col::Reader), "8102");
                 EXPECT_TRUE(w.window().cmdSaveNext->isEnabled());
                 w.window().cmdExit_Click();
             });
@@ -190,7 +190,7 @@ TEST_F(LateChargesTest, ThePatientIsChosenByOneRoadAndAPostingWantsPatientDoctor
         EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith("Please choose the doctor first"));
         EXPECT_EQ(counter(), series);
         // An empty grid is refused before a number is taken.
-        late().SearchDoctor("D201");
+        late().SearchDoctor("8201");
         late().Initialize_TableInput();
         late().cmdSaveNext_Click();
         EXPECT_EQ(platform.dialogs().lastMessage().prompt, "No Entries");
@@ -200,7 +200,7 @@ TEST_F(LateChargesTest, ThePatientIsChosenByOneRoadAndAPostingWantsPatientDoctor
         late().cmdSaveNext_Click();
         EXPECT_EQ(counter(), series + 1);
         pickBilled("2611033");
-        late().SearchDoctor("D201");
+        late().SearchDoctor("8201");
         addCode(late(), "2001");
         late().cmdExit_Click();
     });
@@ -270,7 +270,7 @@ TEST_F(LateChargesTest, APostingIsRefusedWhenTheRightIsNotTheSignedInUsers) {
     runLate([&] {
         grantLate("MT01");  // opened behind the prompt by another user
         pickBilled("2611031");
-        late().SearchDoctor("D201");
+        late().SearchDoctor("8201");
         addCode(late(), "1001");
         late().cmdSaveNext_Click();
         EXPECT_EQ(late().grdInput->Get_CellText(1, col::Code), "1001");
@@ -291,7 +291,7 @@ TEST_F(LateChargesTest, AManualRequestIsSavedUnderItsKeyAndItsSlipPrintedDirectl
         manual().txtLName_Enter();
         EXPECT_EQ(manual().txtLName->text(), "DE LEON, RICARDO MANALO");
         EXPECT_TRUE(manual().txtDoctorID->isEnabled());
-        manual().txtDoctorID->setText("D201");
+        manual().txtDoctorID->setText("8201");
         manual().txtDoctorID_Enter();
         EXPECT_EQ(manual().txtDoctorName->text(), "DR. ANTONIO DELA PAZ");
         manual().txtCSNum->setText("123");
@@ -300,7 +300,7 @@ TEST_F(LateChargesTest, AManualRequestIsSavedUnderItsKeyAndItsSlipPrintedDirectl
         manual().chkService->setChecked(true);
         addCode(manual(), "1001");
         addCode(manual(), "6001");
-        enterCell(manual(), 2, col::ReaderName, "D102");
+        enterCell(manual(), 2, col::ReaderName, "8102");
         manual().cmdSavePrint_Click();
         // Saved and printed: the window waits for the next request.
         EXPECT_TRUE(manual().txtLName->text().isEmpty());
@@ -328,7 +328,7 @@ TEST_F(LateChargesTest, AManualRequestIsSavedUnderItsKeyAndItsSlipPrintedDirectl
     const auto staged = conn->queryNative(
         "SELECT group_concat(ItemID || ':' || Remarks, ',') FROM (SELECT * FROM Laboratory.tbLabChargeSlip "
         "WHERE UserId = 'RC01' ORDER BY LineID)");
-    EXPECT_EQ(staged.text(0), "1001:,6001:,D102J:Professional Fee");
+    EXPECT_EQ(staged.text(0), "1001:,6001:,8102J:Professional Fee");
 }
 
 // A workstation without a printer: the report's print reaches none.
@@ -436,7 +436,7 @@ TEST_F(LateChargesTest, AManualSaveWantsPatientDoctorAndAnUnusedSlipNumber) {
         addCode(manual(), "1001");
         manual().cmdSaveNext_Click();
         EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith("Please give the doctor first"));
-        manual().txtDoctorID->setText("D201");
+        manual().txtDoctorID->setText("8201");
         manual().txtDoctorID_Enter();
         manual().cmdSaveNext_Click();
         EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith("Please type the charge slip number"));

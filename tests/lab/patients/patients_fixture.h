@@ -28,7 +28,7 @@ protected:
         support::insertRows(conn, "Build_File.tbCoRoom", {"RoomID", "RoomDescription", "StationID", "RoomClassID", "RoomRate"},
                             {{"MED101", "MEDICAL WARD 101", "MED", "A", 800}});
         support::insertRows(conn, "Build_File.tbCoDoctor", {"DoctorID", "LastName", "FirstName"},
-                            {{"D201", "DELA PAZ", "ANTONIO"}});
+                            {{"8201", "DELA PAZ", "ANTONIO"}});
         support::insertRows(conn, "Patient_Data.tbMaster",
                             {"HospNum", "LastName", "FirstName", "MiddleName", "Sex", "BirthDate", "CivilStatus",
                              "HouseStreet", "Barangay", "ZipCode", "MSSClassification"},
@@ -40,18 +40,18 @@ protected:
         support::insertRows(conn, "Patient_Data.tbOutPatient",
                             {"IDNum", "HospNum", "AdmDate", "ERNum", "AccountNum", "DoctorID", "BillingDate"},
                             {// today's out-patient visit, HMO account
-                             {"2612031B", "0010001", "2026-12-07 08:30:00", QVariant(), "HMO01", "D201", QVariant()},
+                             {"2612031B", "0010001", "2026-12-07 08:30:00", QVariant(), "HMO01", "8201", QVariant()},
                              // today's ER visit
-                             {"2612040B", "0010002", "2026-12-07 07:10:00", "ER-040", "", "D201", QVariant()},
+                             {"2612040B", "0010002", "2026-12-07 07:10:00", "ER-040", "", "8201", QVariant()},
                              // an older visit of the same person, billed
-                             {"2611020B", "0010002", "2026-11-20 10:00:00", QVariant(), "", "D201", "2026-11-21 09:00:00"},
+                             {"2611020B", "0010002", "2026-11-20 10:00:00", QVariant(), "", "8201", "2026-11-21 09:00:00"},
                              // two visits registered under numbers that begin alike
-                             {"2612050B", "0010003", "2026-12-07 09:00:00", QVariant(), "", "D201", QVariant()},
-                             {"2612050C", "0010003", "2026-12-07 09:10:00", QVariant(), "", "D201", QVariant()}});
+                             {"2612050B", "0010003", "2026-12-07 09:00:00", QVariant(), "", "8201", QVariant()},
+                             {"2612050C", "0010003", "2026-12-07 09:10:00", QVariant(), "", "8201", QVariant()}});
         support::insertRows(conn, "Patient_Data.tbPatient",
                             {"IDNum", "HospNum", "AdmDate", "DcrDate", "RoomID", "AttendingDr1", "AccountNum", "BillingDate"},
-                            {{"2612015", "0010001", "2026-12-04 14:00:00", QVariant(), "MED101", "D201", "", QVariant()},
-                             {"2612007", "0010003", "2026-11-25 10:00:00", "2026-12-05 11:00:00", "MED101", "D201", "",
+                            {{"2612015", "0010001", "2026-12-04 14:00:00", QVariant(), "MED101", "8201", "", QVariant()},
+                             {"2612007", "0010003", "2026-11-25 10:00:00", "2026-12-05 11:00:00", "MED101", "8201", "",
                               "2026-12-05 10:00:00"}});
         support::insertRows(conn, "Patient_Data.tbPatient2", {"IDNum", "Package"},
                             {{"2612015", "NORMAL DELIVERY PACKAGE"}, {"2612007", QVariant()}});

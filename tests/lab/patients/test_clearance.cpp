@@ -31,7 +31,7 @@ protected:
         support::insertRows(conn, "Billing.tbBillDailyBill",
                             {"HospNum", "IDNum", "TransDate", "RevenueID", "ItemID", "RefNum", "Amount"},
                             {{"0010001", "2612015", "2026-12-05 16:00:00", "LB", "1001", "C2001L", 350.0},
-                             {"0010001", "2612015", "2026-12-05 16:00:00", "MD", "D201", "C2001L", 150.0}});
+                             {"0010001", "2612015", "2026-12-05 16:00:00", "MD", "8201", "C2001L", 150.0}});
         conn->clearCommandLog();
     }
     // Loads the notice and runs `inside` while the window is shown.
@@ -54,7 +54,7 @@ TEST_F(Clearance, LoadedNoticeIsClearedWithItsRemarksAndTheAuditLine) {
         EXPECT_EQ(w.txtSname->text(), "DE LEON");
         EXPECT_EQ(w.txtAdmNo->text(), "2612015");
         EXPECT_EQ(w.txtHospNo->text(), "0010001");
-        EXPECT_EQ(w.txtNoticeDate->text(), "12/7/2026 8:00:00 AM");
+        EXPECT_EQ(w.txtNoticeDate->text(), "12/07/2026 8:00:00 AM");
         EXPECT_EQ(w.txtDischargeNurse->text(), "ANGELA REYES, RN");
         EXPECT_EQ(w.txtClearDate->text(), "For clearing");
         EXPECT_EQ(w.txtClearedBy->text(), "(MT01) Maria Santos");

@@ -39,7 +39,7 @@ TEST_F(PatientInfo, AdmissionFoundFillsTheWindowAndEachPrintHoldsOneSlip) {
     EXPECT_EQ(info().txtInfo[4]->text(), "2612015");
     EXPECT_EQ(info().txtInfo[5]->text(), "68");
     EXPECT_EQ(info().txtInfo[7]->text(), "Married");
-    EXPECT_EQ(info().txtInfo[9]->text(), "12/4/2026 2:00:00 PM");
+    EXPECT_EQ(info().txtInfo[9]->text(), "12/04/2026 2:00:00 PM");
     EXPECT_EQ(info().txtInfo[10]->text(), "");
     EXPECT_EQ(info().txtInfo[11]->text(), "MED101");
     EXPECT_EQ(info().txtInfo[12]->text(), "DELA PAZ, ANTONIO");
@@ -60,7 +60,7 @@ TEST_F(PatientInfo, ClosedAccountIsToldFirstAndTheDataStillShownAndClosingAsks) 
     search(QStringLiteral("2612007"));
     EXPECT_EQ(platform.dialogs().lastMessage().title, "CLOSED ACCOUNT");
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Patient`s account has been closed! Please coordinate with BILLING.");
-    EXPECT_EQ(info().txtInfo[10]->text(), "12/5/2026 11:00:00 AM");
+    EXPECT_EQ(info().txtInfo[10]->text(), "12/05/2026 11:00:00 AM");
     EXPECT_EQ(info().txtInfo[0]->text(), "GARCIANO");
     info().show();
     platform.dialogs().answer(platform::MsgResult::No);

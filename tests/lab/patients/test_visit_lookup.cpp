@@ -212,11 +212,11 @@ TEST_F(VisitLookup, VisitDetailsOfAdmissionsAndVisitsAndANotFoundVisitKeepsNothi
     EXPECT_EQ(info.RoomClass(), "A");
     EXPECT_EQ(info.StationID(), "MED");
     EXPECT_EQ(info.Physician(), "DELA PAZ, ANTONIO");
-    EXPECT_EQ(info.PhysicianID(), "D201");
+    EXPECT_EQ(info.PhysicianID(), "8201");
     EXPECT_EQ(info.Package(), "NORMAL DELIVERY PACKAGE");
     EXPECT_FALSE(info.PackageID().isEmpty());
-    EXPECT_EQ(info.BirthDate(), "3/14/1958");
-    EXPECT_EQ(info.AdmDate(), "12/4/2026 2:00:00 PM");
+    EXPECT_EQ(info.BirthDate(), "03/14/1958");
+    EXPECT_EQ(info.AdmDate(), "12/04/2026 2:00:00 PM");
     EXPECT_EQ(info.BillingDate(), "");
     EXPECT_EQ(info.Province(), "");
     EXPECT_EQ(support::loggedCalls(conn, "Lab_Get_PatientInfo").value(0).params, QVariantList{"2612015"});
@@ -229,5 +229,5 @@ TEST_F(VisitLookup, VisitDetailsOfAdmissionsAndVisitsAndANotFoundVisitKeepsNothi
     ASSERT_TRUE(info.GetPatientInfo(QStringLiteral("2612040B")));
     EXPECT_EQ(info.RoomID(), "ER");
     EXPECT_EQ(info.PackageID(), "");
-    EXPECT_EQ(info.BirthDate(), "8/2/1975");
+    EXPECT_EQ(info.BirthDate(), "08/02/1975");
 }

@@ -15,7 +15,7 @@ inline platform::Recordset examRow(const QMap<QString, QVariant>& overrides = {}
         {"RateD", 455.0}, {"RateE", 350.0}, {"RateF", 402.5}, {"RateG", 332.5}, {"RateI", 437.5},
         {"Status", "A"}, {"Classification", "R"}, {"ProfFeeA", 150.5}, {"ProfFeeB", 150.0}, {"ProfFeeC", 0},
         {"ProfFeeD", 0}, {"ProfFeeE", 120}, {"WithPF", 1}, {"OpenProfFee", 0}, {"OpenQuantity", 1},
-        {"FixRate", "N"}, {"IsProcedure", 0}, {"ProfID1", "D101"}, {"ShortName", "CBC"}, {"DivisionCode", "LAB"},
+        {"FixRate", "N"}, {"IsProcedure", 0}, {"ProfID1", "8101"}, {"ShortName", "CBC"}, {"DivisionCode", "LAB"},
         {"Division", "Laboratory"}, {"ProcedureType", "Y"}, {"SectionID", "HEMA"}, {"Section", "HEMATOLOGY"},
         {"AutoMarkUp", "Y"}, {"Form", "A"}, {"LabGrp", "G1"}, {"Common", "Y"}, {"Confidential", "N"},
         {"MedicareType", "X"}, {"ISOCode", "ISO-1"}, {"HolidayMarkUp", 1}, {"SupplementalExamID", ""},

@@ -45,9 +45,9 @@ protected:
         support::insertRows(conn, "Build_File.tbCoLabExamSpecimen", {"LabExamID", "SpecimenID"}, {{"1001", "01"}});
         support::insertRows(conn, "Build_File.tbCoDoctor",
                             {"DoctorID", "LastName", "FirstName", "MiddleName", "Specialty", "IsPathologist"},
-                            {{"D101", "MADRIGAL", "TERESITA", "VALDEZ", "PATHOLOGY", 1},
-                             {"D102", "SALAZAR", "RENATO", "GOMEZ", "PATHOLOGY", 1},
-                             {"D201", "SANTOS", "ANTONIO", "RAMOS", "MEDICINE", 0}});
+                            {{"8101", "MADRIGAL", "TERESITA", "VALDEZ", "PATHOLOGY", 1},
+                             {"8102", "SALAZAR", "RENATO", "GOMEZ", "PATHOLOGY", 1},
+                             {"8201", "SANTOS", "ANTONIO", "RAMOS", "MEDICINE", 0}});
         for (const char* mode : {"0", "1", "2", "3", "4"}) lab::frmSearchExam::setReceiver(mode, &receivers[mode[0] - '0']);
     }
     void TearDown() override {
@@ -227,7 +227,7 @@ TEST_F(SearchDialogs, ReaderSearchPicksAPathologist) {
     });
     dlg.Show();
     EXPECT_EQ(support::loggedCalls(conn, "Lab_SearchDoctor").last().params, (QVariantList{"2", "SA"}));
-    EXPECT_EQ(dlg.ResultCode(), "D102");
+    EXPECT_EQ(dlg.ResultCode(), "8102");
     EXPECT_EQ(dlg.ResultText(), "PF: SALAZAR, RENATO GOMEZ");
 
     // The next showing ends without a pick: no code, whatever was picked before.
@@ -283,7 +283,7 @@ TEST_F(SearchDialogs, ReaderSearchAllDoctorsTextAsTypedAndEmptySelect) {
     });
     dlg.Show();
     EXPECT_EQ(support::loggedCalls(conn, "Lab_SearchDoctor").first().params, (QVariantList{"1", " sa"}));
-    EXPECT_EQ(dlg.ResultCode(), "D201");
+    EXPECT_EQ(dlg.ResultCode(), "8201");
 }
 
 }  // namespace

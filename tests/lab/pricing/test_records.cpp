@@ -51,7 +51,7 @@ TEST_F(PricingRecords, LoadExamSendsTheCodeAsGivenAndReadsEveryColumn) {
     EXPECT_TRUE(exam.WithPF());
     EXPECT_TRUE(exam.OpenQuantity());
     EXPECT_FALSE(exam.FixRate());
-    EXPECT_EQ(exam.ProfID1(), "D101");
+    EXPECT_EQ(exam.ProfID1(), "8101");
     EXPECT_EQ(exam.SectionID(), "HEMA");
     EXPECT_EQ(exam.Section(), "HEMATOLOGY");
     EXPECT_EQ(exam.LabGroup(), "G1");

@@ -177,4 +177,26 @@ TEST(PricingDemo, DemoHospitalPricesARow) {
     lab::resetGlobals();
 }
 
+// Every exam the exam search offers for charging on the demo hospital carries a price, whatever the
+// text typed: the exams that only show a result layout are not offered.
+TEST(PricingDemo, TheExamSearchOffersOnlyPricedExams) {
+    auto conn = support::demoDatabase();
+    QStringList unpriced;
+    int offered = 0;
+    for (const char* text : {"", "URINALYSIS", "ROUTINE", "65"}) {
+        const platform::Recordset found =
+            conn->call(QStringLiteral("Laboratory..Lab_SearchLabExamNew"), {QString::fromLatin1(text), QString(), QStringLiteral("0")});
+        for (int i = 0; i < found.recordCount(); ++i) {
+            const QString code = found.row(i).value(0).toString();
+            ++offered;
+            const platform::Recordset rate = conn->query(
+                QStringLiteral("select RateA, LabExam from Build_File..tbCoLabExam where LabExamID = ?"), {code});
+            if (rate.value(QStringLiteral("RateA")).toDouble() <= 0)
+                unpriced << code + QLatin1Char(' ') + rate.text(QStringLiteral("LabExam"));
+        }
+    }
+    EXPECT_GT(offered, 20);
+    EXPECT_TRUE(unpriced.isEmpty()) << unpriced.join(", ").toStdString();
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "launchers_fixture.h"
 
 #include "tests/backends/reporting/page_room.h"
+#include "tests/backends/reporting/patient_names.h"
 #include "lab/reportlaunchers/frmDailyReport.h"
 #include "lab/shared/frmDoctorDate.h"
 #include "platform/vb.h"
@@ -349,6 +350,10 @@ TEST_F(LauncherTableTest, EveryRowOpensItsReportWithItsParametersAndDemoRowsAndA
             const QStringList cut = reporting_test::cutOnThePage(QStringLiteral(LAB_SOURCE_DIR "/reports"), s.file, s.rows, whole);
             EXPECT_TRUE(cut.isEmpty()) << s.file.toStdString() << ": cut short on the page: " << cut.join(QStringLiteral(" | ")).toStdString();
         }
+        // Every patient listed is named, whatever kind he is (registered, walk-in).
+        const QStringList unnamed = reporting_test::unnamedPatients(s.rows);
+        EXPECT_TRUE(unnamed.isEmpty()) << s.file.toStdString() << ": patients without a name: "
+                                       << unnamed.join(QStringLiteral(", ")).toStdString();
         EXPECT_EQ(auditOpened().mid(auditBefore), QStringList{QStringLiteral("OPENED REPORT ") + QString::fromLatin1(c.file)});
         walked << QString::fromLatin1(c.file);
 

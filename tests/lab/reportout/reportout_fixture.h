@@ -187,7 +187,7 @@ protected:
                             {QStringLiteral("SectionID"), section},
                             {QStringLiteral("PatientType"), QStringLiteral("I")},
                             {QStringLiteral("RoomID"), QStringLiteral("MED101")},
-                            {QStringLiteral("ReaderID"), readerFee != 0 ? QVariant(QStringLiteral("D102")) : QVariant()},
+                            {QStringLiteral("ReaderID"), readerFee != 0 ? QVariant(QStringLiteral("8102")) : QVariant()},
                             {QStringLiteral("PF"), readerFee}});
     }
 

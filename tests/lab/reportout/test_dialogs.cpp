@@ -60,9 +60,9 @@ TEST_F(DateEntryDialogTest, OkStoresWhatTheModeShows) {
              d.dtStart->setDate(QDate(2026, 12, 1));
              d.dtEnd->setDate(QDate(2026, 12, 15));
          },
-         QStringLiteral("12/1/2026"), QStringLiteral("12/15/2026"), QString(), QString(), QString()},
+         QStringLiteral("12/01/2026"), QStringLiteral("12/15/2026"), QString(), QString(), QString()},
         {"date range with division: the division is not stored", Mode::DateRangeWithDivision,
-         [](frmDateEntry& d) { d.cboDiv->setCurrentIndex(2); }, QStringLiteral("12/7/2026"), QStringLiteral("12/7/2026"),
+         [](frmDateEntry& d) { d.cboDiv->setCurrentIndex(2); }, QStringLiteral("12/07/2026"), QStringLiteral("12/07/2026"),
          QString(), QString(), QString()},
         {"year and division", Mode::YearAndDivision,
          [](frmDateEntry& d) {
@@ -130,7 +130,7 @@ TEST_F(DateEntryDialogTest, CancelCloseBoxAndEscAllCancelAndTheNextShowingStarts
 using DoctorDateDialogTest = ReportOutTest;
 
 TEST_F(DoctorDateDialogTest, LooksUpTheDoctorOrTakesZeroForAll) {
-    codeSearch->doctors = {{QStringLiteral("D201"), QStringLiteral("REYES"), QStringLiteral("JOSE")},
+    codeSearch->doctors = {{QStringLiteral("8201"), QStringLiteral("REYES"), QStringLiteral("JOSE")},
                            {QStringLiteral("0"), QStringLiteral("ZERO"), QStringLiteral("CODE")}};
     struct Case {
         QString typed;
@@ -140,7 +140,7 @@ TEST_F(DoctorDateDialogTest, LooksUpTheDoctorOrTakesZeroForAll) {
     const QVector<Case> cases = {
         {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QString(), {}},
         {QStringLiteral(" 0 "), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("ZERO,CODE"), {QStringLiteral("0")}},
-        {QStringLiteral("  D201"), QStringLiteral("D201"), QStringLiteral("D201"), QStringLiteral("REYES,JOSE"), {QStringLiteral("D201")}},
+        {QStringLiteral("  8201"), QStringLiteral("8201"), QStringLiteral("8201"), QStringLiteral("REYES,JOSE"), {QStringLiteral("8201")}},
         {QStringLiteral("D999"), QString(), QStringLiteral("D999"), QString(), {QStringLiteral("D999")}},
     };
     for (const Case& c : cases) {
@@ -171,19 +171,19 @@ TEST_F(DoctorDateDialogTest, AnUnknownCodeTheUserCancelledIsAnInvalidDoctor) {
 }
 
 TEST_F(DoctorDateDialogTest, TheDoctorOfAnEarlierShowingDoesNotCarryOver) {
-    codeSearch->doctors = {{QStringLiteral("D201"), QStringLiteral("REYES"), QStringLiteral("JOSE")}};
+    codeSearch->doctors = {{QStringLiteral("8201"), QStringLiteral("REYES"), QStringLiteral("JOSE")}};
     dialogs().onModal(QStringLiteral("lab::frmDoctorDate"), [](QWidget* w) {
         auto& d = static_cast<lab::frmDoctorDate&>(*w);
-        d.txtDoctorID->setText(QStringLiteral("D201"));
+        d.txtDoctorID->setText(QStringLiteral("8201"));
         d.LookUpDoctor();
         d.cmdDate[0]->click();
     });
     platform::showModal(&lab::frmDoctorDate::instance());
-    EXPECT_EQ(lab::frmDoctorDate::DoctorID(), QStringLiteral("D201"));
-    EXPECT_EQ(lab::G().gstrStartDate, QStringLiteral("12/7/2026"));
-    EXPECT_EQ(lab::G().gstrEndDate, QStringLiteral("12/7/2026"));
+    EXPECT_EQ(lab::frmDoctorDate::DoctorID(), QStringLiteral("8201"));
+    EXPECT_EQ(lab::G().gstrStartDate, QStringLiteral("12/07/2026"));
+    EXPECT_EQ(lab::G().gstrEndDate, QStringLiteral("12/07/2026"));
 
-    // The next report's user presses OK without a look-up: no doctor, not D201.
+    // The next report's user presses OK without a look-up: no doctor, not 8201.
     dialogs().onModal(QStringLiteral("lab::frmDoctorDate"), [](QWidget* w) { static_cast<lab::frmDoctorDate*>(w)->cmdDate[0]->click(); });
     platform::showModal(&lab::frmDoctorDate::instance());
     EXPECT_TRUE(lab::frmDoctorDate::DoctorID().isEmpty());

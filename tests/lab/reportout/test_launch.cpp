@@ -101,7 +101,7 @@ TEST_F(ReportLaunchTest, TheReaderSeesTheRangeTheGroupsTheirTotalsAndTheGrandTot
     EXPECT_EQ(pages, 1);
     EXPECT_EQ(texts(Kind::HeaderLine),
               (QStringList{QStringLiteral("St. Example General Hospital"), QStringLiteral("12 Main Street, Example City"),
-                           QStringLiteral("Section Logbook"), QStringLiteral("From 12/1/2026 to 12/7/2026")}));
+                           QStringLiteral("Section Logbook"), QStringLiteral("From 12/01/2026 to 12/07/2026")}));
     EXPECT_EQ(texts(Kind::GroupHeader), (QStringList{QStringLiteral("Section: CHEM"), QStringLiteral("Section: HEMA")}));
     EXPECT_EQ(texts(Kind::Detail),
               (QStringList{QStringLiteral("C2002L | 2004 | 380.00"), QStringLiteral("C2002L | 2005 | 420.50"),
@@ -189,7 +189,7 @@ TEST_F(ReportLaunchTest, AYearReportAfterACancelledOneOpens) {
 }
 
 TEST_F(ReportLaunchTest, TheDoctorDialogHandsItsDoctorToTheParameters) {
-    codeSearch->doctors = {{QStringLiteral("D201"), QStringLiteral("REYES"), QStringLiteral("JOSE")}};
+    codeSearch->doctors = {{QStringLiteral("8201"), QStringLiteral("REYES"), QStringLiteral("JOSE")}};
     ReportLaunch l;
     l.dialog = ReportDialog::DoctorDate;
     l.dialogTitle = QStringLiteral("Doctor's Requests");
@@ -198,14 +198,14 @@ TEST_F(ReportLaunchTest, TheDoctorDialogHandsItsDoctorToTheParameters) {
     l.parameters = [] { return QVariantList{lab::frmDoctorDate::DoctorID(), lab::G().gstrStartDate, lab::G().gstrEndDate}; };
     dialogs().onModal(QStringLiteral("lab::frmDoctorDate"), [](QWidget* w) {
         auto& d = static_cast<lab::frmDoctorDate&>(*w);
-        d.txtDoctorID->setText(QStringLiteral("D201"));
+        d.txtDoctorID->setText(QStringLiteral("8201"));
         d.cmdDoctor->click();
         d.dtStart->setDate(QDate(2026, 12, 1));
         d.cmdDate[0]->click();
     });
     readViewer();
     EXPECT_TRUE(LaunchReport(l));
-    EXPECT_TRUE(texts(Kind::HeaderLine).contains(QStringLiteral("1=[D201] 2=[12/1/2026] 3=[12/7/2026] 4=[]")))
+    EXPECT_TRUE(texts(Kind::HeaderLine).contains(QStringLiteral("1=[8201] 2=[12/01/2026] 3=[12/07/2026] 4=[]")))
         << texts(Kind::HeaderLine).join(QLatin1Char('\n')).toStdString();
 }
 

@@ -105,7 +105,7 @@ TEST_F(ReportOpenTest, ASubreportTakesTheHospitalNameDatabaseAndItsOwnParameters
     EXPECT_EQ(sub.documentText(), QStringLiteral("St. Example General Hospital"));
     EXPECT_EQ(sub.database(), QStringLiteral("LABORATORY"));
     const QString page = lab::G().gobjReport->renderedText(1);
-    EXPECT_TRUE(page.contains(QStringLiteral("D102 | 600.00"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("8102 | 600.00"))) << page.toStdString();
 
     // An unknown sub-report goes to the caller; so does a sub-report without an open report.
     EXPECT_THROW(OpenCrystalSubreport(QStringLiteral("Nothing"), QStringLiteral("Laboratory"), {}), platform::ReportError);

@@ -99,7 +99,7 @@ TEST_F(OutpatientWindowTest, DoctorStepTakesAFoundCodeWithItsBlankAndKeepsAnUnkn
     };
     platform.dialogs().answer({MsgResult::OK, MsgResult::OK, MsgResult::Yes});  // two old-account notices, the exit
     run([&] {
-        for (const Case& c : {Case{"D201", "D201 ", "DR. ANTONIO DELA PAZ"}, Case{"X999", "X999", ""}}) {
+        for (const Case& c : {Case{"8201", "8201 ", "DR. ANTONIO DELA PAZ"}, Case{"X999", "X999", ""}}) {
             SCOPED_TRACE(c.typed.toStdString());
             w().cmdCancel_Click();
             visit("2612031B");
@@ -160,11 +160,11 @@ TEST_F(OutpatientWindowTest, TheVisitsDoctorStandsInTheDoctorBox) {
     platform.dialogs().answer(MsgResult::Yes);  // the exit
     run([&] {
         visit("2612028B");
-        EXPECT_EQ(w().txtDoctorID->text(), "D201");
+        EXPECT_EQ(w().txtDoctorID->text(), "8201");
         EXPECT_TRUE(w().txtDoctorID->isEnabled());
         EXPECT_EQ(QApplication::focusWidget() == w().txtDoctorID || w().focusWidget() == w().txtDoctorID, true);
         key(w().txtDoctorID, Qt::Key_Return, "\r");
-        EXPECT_EQ(w().txtDoctorID->text(), "D201 ");
+        EXPECT_EQ(w().txtDoctorID->text(), "8201 ");
         EXPECT_EQ(w().txtDoctorName->text(), "DR. ANTONIO DELA PAZ");
         EXPECT_TRUE(w().cmdSavePrint->isEnabled());
         w().cmdExit_Click();
@@ -230,7 +230,7 @@ TEST_F(OutpatientWindowTest, OpeningShowsTheGridInsideTheDisabledTableWithTheDoc
         SCOPED_TRACE("first opening");
         check(opening());
         visit("2612031B");
-        doctor("D201");
+        doctor("8201");
         addCode("1001");
         w().cmdExit_Click();
     });
@@ -243,7 +243,7 @@ TEST_F(OutpatientWindowTest, OpeningShowsTheGridInsideTheDisabledTableWithTheDoc
         EXPECT_TRUE(w().txtAccountName->text().isEmpty());
         EXPECT_TRUE(w().grdInput->Get_CellText(1, 1).isEmpty());
         visit("2612031B");
-        doctor("D201");
+        doctor("8201");
         w().cmdCancel_Click();
         SCOPED_TRACE("after Cancel");
         EXPECT_TRUE(w().grdInput->widget()->isVisible());
@@ -304,7 +304,7 @@ TEST_F(OutpatientWindowTest, TheVisitsSlipPostsTheWindowsValuesAndItsRequestForm
     platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [](QWidget*) {});
     run([&] {
         visit("2612031B");
-        doctor("D201");
+        doctor("8201");
         w().txtRemarks->setFocus();
         for (const QChar c : QStringLiteral("for O'Brien")) key(w().txtRemarks, 0, QString(c));
         addCode("1001");
@@ -331,7 +331,7 @@ TEST_F(OutpatientWindowTest, TheVisitsSlipPostsTheWindowsValuesAndItsRequestForm
     const struct {
         int index;
         const char* value;
-    } fixed[] = {{0, "0010007"}, {1, "2612031B"}, {4, "RC01"}, {5, "O"}, {6, "OPD"}, {7, "D201"},
+    } fixed[] = {{0, "0010007"}, {1, "2612031B"}, {4, "RC01"}, {5, "O"}, {6, "OPD"}, {7, "8201"},
                  {13, "0"},      {14, "0"},        {20, "DR. ANTONIO DELA PAZ"}, {23, "0"}, {25, "for O`Brien"}};
     for (int r = 0; r < 2; ++r) {
         SCOPED_TRACE(r);
@@ -348,7 +348,7 @@ TEST_F(OutpatientWindowTest, TheVisitsSlipPostsTheWindowsValuesAndItsRequestForm
     for (const QStringList& b : billing) {
         EXPECT_EQ(b[3], "LB");
         EXPECT_EQ(b[6], slip);
-        EXPECT_EQ(b.mid(9, 3), (QStringList{"OPD", "O", "D201"}));
+        EXPECT_EQ(b.mid(9, 3), (QStringList{"OPD", "O", "8201"}));
     }
     EXPECT_EQ(args("BUILD_FILE..spBuild_LogUserUpdate").value(0), (QStringList{"RC01", "LB", "CHARGED OPD " + slip}));
 
@@ -459,7 +459,7 @@ TEST_F(OutpatientWindowTest, StepsThatNoEventReaches) {
         visit("2612031B");
         EXPECT_TRUE(w().CheckPatientEntered());
         EXPECT_EQ(w().civilStatus(), "Single");
-        doctor("D201");
+        doctor("8201");
         w().ResetPatient();
         EXPECT_FALSE(w().fraTable->isEnabled());
         EXPECT_FALSE(w().grdInput->widget()->isVisible());

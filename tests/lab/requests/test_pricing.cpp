@@ -187,23 +187,23 @@ TEST_F(RowPricingTest, ChangeExamTypeRepricesTheRowFromItsCells) {
 
 TEST_F(RowPricingTest, TheReaderAndFeeOfARow) {
     // HISTOPATHOLOGY (6001) carries a reader's fee (A 500, B 600, C 700, D 800, E 450) and is read
-    // by a pathologist; CBC carries none. D102 is a pathologist, D201 is not.
+    // by a pathologist; CBC carries none. 8102 is a pathologist, 8201 is not.
     struct Case {
         const char* what;
         bool inpatient;
         QString roomClass, exam, pathoSelection, typed;
-        bool listPicks;  // the pathologist list: D101 picked, or closed without a pick
+        bool listPicks;  // the pathologist list: 8101 picked, or closed without a pick
         QString reader, name, fee, message;
     };
     const QVector<Case> cases = {
-        {"in-patient, class C", true, "C", "6001", "N", "D102", false, "D102", "SALAZAR,RENATO", "700", ""},
-        {"in-patient, class F: no fee", true, "F", "6001", "N", "D102", false, "D102", "SALAZAR,RENATO", "99", ""},
-        {"an exam without a fee", true, "C", "1001", "N", "D201", false, "D201", "DELA PAZ,ANTONIO", "99", ""},
-        {"out-patient: the class A fee", false, "C", "6001", "N", "D102", false, "D102", "SALAZAR,RENATO", "500", ""},
-        {"pathologist picked from the list", true, "B", "6001", "Y", "D102", true, "D101", "MADRIGAL,TERESITA", "600", ""},
-        {"in-patient, no pick: the typed code goes on", true, "B", "6001", "Y", "D102", false, "D102", "SALAZAR,RENATO",
+        {"in-patient, class C", true, "C", "6001", "N", "8102", false, "8102", "SALAZAR,RENATO", "700", ""},
+        {"in-patient, class F: no fee", true, "F", "6001", "N", "8102", false, "8102", "SALAZAR,RENATO", "99", ""},
+        {"an exam without a fee", true, "C", "1001", "N", "8201", false, "8201", "DELA PAZ,ANTONIO", "99", ""},
+        {"out-patient: the class A fee", false, "C", "6001", "N", "8102", false, "8102", "SALAZAR,RENATO", "500", ""},
+        {"pathologist picked from the list", true, "B", "6001", "Y", "8102", true, "8101", "MADRIGAL,TERESITA", "600", ""},
+        {"in-patient, no pick: the typed code goes on", true, "B", "6001", "Y", "8102", false, "8102", "SALAZAR,RENATO",
          "600", ""},
-        {"out-patient, no pick: nothing", false, "B", "6001", "Y", "D102", false, "", "", "99", "Invalid Doctor!"},
+        {"out-patient, no pick: nothing", false, "B", "6001", "Y", "8102", false, "", "", "99", "Invalid Doctor!"},
         {"a doctor the search does not find", true, "C", "6001", "N", "X999", false, "", "", "99", "Invalid Doctor!"},
     };
     for (const Case& c : cases) {

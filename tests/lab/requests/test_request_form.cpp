@@ -45,7 +45,7 @@ protected:
         c.call(QStringLiteral("Lab_CleanUp_tbLabRequestForm"), {QStringLiteral("RC01")});
         platform::Transaction tx(c);
         for (const QString& item : items)
-            c.call(QStringLiteral("Lab_SaveRequestForm"), {"LB", item, "01", "RC01", "2026-12-07 09:00:00", "D206", "ROUTINE",
+            c.call(QStringLiteral("Lab_SaveRequestForm"), {"LB", item, "01", "RC01", "2026-12-07 09:00:00", "8206", "ROUTINE",
                                                            "HEMA", "RC01", "", "", "", slip});
         tx.commit();
     }

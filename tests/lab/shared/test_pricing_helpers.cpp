@@ -46,7 +46,7 @@ AssessmentEntry sampleEntry() {
     e.date = QStringLiteral("12/07/2026");
     e.lineNumber = 2;
     e.quantity = 1;
-    e.doctorCode = QStringLiteral(" D201 ");
+    e.doctorCode = QStringLiteral(" 8201 ");
     e.specimenId = QStringLiteral("S01");
     e.statText = QStringLiteral("Y");
     e.transplantText = QStringLiteral("0");
@@ -75,7 +75,7 @@ TEST_F(PricingHelpers, AssessmentLineHasItsTwentyFourValuesInOrder) {
     EXPECT_EQ(p[4].toDate(), QDate(2026, 12, 7));
     EXPECT_EQ(p[5].toInt(), 2);
     EXPECT_EQ(p[6].toDouble(), 1.0);
-    EXPECT_EQ(p[7].toString(), QStringLiteral("D201"));
+    EXPECT_EQ(p[7].toString(), QStringLiteral("8201"));
     EXPECT_EQ(p[8].toString(), QString());
     EXPECT_EQ(p[9].toString(), QString());
     const QStringList texts = {"S01", "Y", "0", "1", "W1001", "LB704", "W1001", "LB", "REYES, ANA", "D210"};

@@ -630,10 +630,12 @@ TEST_F(AdminTest, AnotherUserWhoUnlocksGetsNeitherTheOpenWindowNorItsRights) {
     EXPECT_TRUE(support::loggedCalls(conn, "Lab_LabUserSave").isEmpty());
     const QStringList said = platform.dialogs().prompts();
     ASSERT_GE(said.size(), 2);
-    EXPECT_TRUE(said[said.size() - 2].startsWith(QStringLiteral("MT01 had these windows open under his own rights: %1.")
-                                                     .arg(frmAddLabUser::instance().windowTitle())))
+    // The window's own caption is blank: it is named by its menu item.
+    EXPECT_TRUE(said[said.size() - 2].startsWith(QStringLiteral("MT01 had these windows open under his own rights: User Settings.")))
         << said.join(" | ").toStdString();
-    EXPECT_TRUE(said.last().contains(QStringLiteral("opened under the rights of MT01, and RC01 is signed in now")));
+    EXPECT_TRUE(said.last().startsWith(
+        QStringLiteral("Nothing was saved: User Settings was opened under the rights of MT01, and RC01 is signed in now")))
+        << said.last().toStdString();
 }
 
 }  // namespace

@@ -243,6 +243,50 @@ TEST_F(ShellTest, FinancialReportsNeedRightTwelveWhenTheEntryRuns) {
     EXPECT_TRUE(w.cmdMainMenu[3]->isEnabled());
 }
 
+// The entries the menu bar files under "Laboratory Reports" ask only their own letters: a user
+// without the financial-reports right opens them by their keys or items, and is never told
+// "Access denied!"; a user without their letters gets nothing, as before.
+TEST_F(ShellTest, LaboratoryReportEntriesNeedNoFinancialRight) {
+    const struct Item {
+        const char* name;
+        QKeySequence key;  // empty: the item is chosen in its menu
+        const char* opens;
+    } items[] = {
+        {"mRep_ProfileExams", QKeySequence(Qt::CTRL | Qt::Key_F2), "report:LabProfileExams.rpt"},
+        {"mRep_ProcessedComm", QKeySequence(Qt::CTRL | Qt::Key_F4), "report:LabReport_InpatientProcessedRequests.rpt"},
+        {"mRep_DOHMonthly", QKeySequence(), "report:DOH_Monthly_Report.RPT"},
+    };
+    for (const char* letter : {"A", "B", "E", "G", "J", "C"}) {
+        SCOPED_TRACE(letter);
+        lab::releaseWindow<frmLABMain>();
+        shell::clearWindowRegistry();
+        shell::clearActionRegistry();
+        auto user = signIn({letter});
+        grantFinancialRight(user->code, false);  // inactive: no financial right
+        registerEverything();
+        frmLABMain& w = loadMain();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        const bool holdsLetters = QByteArray(letter) != "C";
+        for (const Item& item : items) {
+            SCOPED_TRACE(item.name);
+            opened.clear();
+            platform.dialogs().clearMessages();
+            if (item.key.isEmpty()) w.findChild<QAction*>(QString::fromLatin1(item.name))->trigger();
+            else pressKeyIn(&w, Qt::Key(item.key[0].key()), item.key[0].keyboardModifiers());
+            EXPECT_EQ(opened, holdsLetters ? QStringList{QString::fromLatin1(item.opens)} : QStringList());
+            EXPECT_FALSE(platform.dialogs().prompts().contains(QStringLiteral("Access denied!")))
+                << platform.dialogs().prompts().join(" | ").toStdString();
+        }
+        // A financial entry reached by its key still asks the right: List of Assessment (Ctrl+F3).
+        opened.clear();
+        platform.dialogs().clearMessages();
+        pressKeyIn(&w, Qt::Key_F3, Qt::ControlModifier);
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt, QStringLiteral("Access denied!"));
+    }
+}
+
 TEST_F(ShellTest, EntriesOfLaterSubsystemsStayVisibleButUnavailable) {
     signIn({"A"});
     registerFakeWindow(QStringLiteral("frmPrintCashComm"));

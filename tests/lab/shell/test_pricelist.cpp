@@ -52,17 +52,35 @@ TEST_F(PriceListTest, TheMenuBarsItemSwitchesOffTheProgressDialogOfTheOpenedList
     EXPECT_TRUE(shown->option(platform::ReportOptions::ProgressDialog));
 }
 
-// A list whose file is missing (gone after the menu offered it) shows the missing file's message;
-// no option is switched on a report that did not open, and nothing is previewed.
+// A list whose file is missing shows the missing file's message, with its full path, whether it is
+// asked from the menu bar's item or from entry 3.6 (not "not available yet"); no option is switched
+// on a report that did not open, and nothing is previewed.
 TEST_F(PriceListTest, AMissingListShowsItsMessageAndNothingElse) {
     frmLABMain& w = loadMain(false);
-    w.OpenPriceList(true);
-    EXPECT_EQ(shown, nullptr);
-    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
-    ASSERT_FALSE(platform.dialogs().prompts().isEmpty());
-    EXPECT_TRUE(platform.dialogs().lastMessage().prompt.contains(QStringLiteral("ListExamsLab.rpt")))
-        << platform.dialogs().lastMessage().prompt.toStdString();
-    EXPECT_EQ(lab::G().gobjReport, nullptr);
+    const QString message = QStringLiteral("\"") +
+                            QDir::toNativeSeparators(QDir(folder.path()).filePath(QStringLiteral("Reports/ListExamsLab.rpt"))) +
+                            QStringLiteral("\" is missing or has been deleted.");
+    const struct Case {
+        const char* way;
+        std::function<void()> open;
+    } cases[] = {
+        {"the launcher itself", [&] { w.OpenPriceList(true); }},
+        {"the menu bar's item", [&] { w.findChild<QAction*>(QStringLiteral("mRep_PriceList"))->trigger(); }},
+        {"entry 3.6",
+         [&] {
+             w.mintMenuMode = 3;
+             w.OpenSubMenuItem(6);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        platform.dialogs().clearMessages();
+        c.open();
+        EXPECT_EQ(shown, nullptr);
+        EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
+        EXPECT_EQ(platform.dialogs().prompts(), QStringList{message});
+        EXPECT_EQ(lab::G().gobjReport, nullptr);
+    }
 }
 
 }  // namespace shelltest

@@ -89,7 +89,7 @@ protected:
         support::insertRows(conn, "Build_File.tbCoLabSection", {"LabSectionID", "LabSection", "SectionHead"},
                             {{"HEMA", "HEMATOLOGY", "C. Mendoza"}, {"CHEM", "CLINICAL CHEMISTRY", "R. Bautista"}});
         support::insertRows(conn, "Build_File.tbCoDoctor", {"DoctorID", "LastName", "FirstName", "IsPathologist"},
-                            {{"D102", "MADRIGAL", "TERESITA", 1}});
+                            {{"8102", "MADRIGAL", "TERESITA", 1}});
     }
     void TearDown() override { lab::resetGlobals(); }
 

@@ -23,7 +23,7 @@ protected:
                            {{"LabExamID", "1001"}, {"LabExam", "COMPLETE BLOOD COUNT"}, {"SectionID", "HEMA"},
                             {"ShortName", "CBC"}, {"RateA", 350.0}, {"RateB", 385.0}, {"RateE", 350.0},
                             {"ProfFeeA", 150.5}, {"Status", "Active"}, {"Classification", "X"},
-                            {"ProcedureType", "Y"}, {"Form", "C"}, {"MedicareType", "n"}, {"ProfID1", "D102"},
+                            {"ProcedureType", "Y"}, {"Form", "C"}, {"MedicareType", "n"}, {"ProfID1", "8102"},
                             {"MarkupPercentage", 12.5}, {"MaxQty", 2}, {"Detail", 1}, {"HolidayMarkUp", 1},
                             {"EditNurseRequest", "Y"}, {"WholePage", "Y "}, {"LabGrp", "LRA"}});
         w = std::make_unique<lab::frmBuildLabExams>();
@@ -32,7 +32,7 @@ protected:
     }
     void load(const QString& code) {
         pickExam(code, "COMPLETE BLOOD COUNT");
-        pickDoctor("D102", "TERESITA", "MADRIGAL");
+        pickDoctor("8102", "TERESITA", "MADRIGAL");
         w->LoadExamProperties(code);
     }
     std::unique_ptr<lab::frmBuildLabExams> w;
@@ -64,7 +64,7 @@ TEST_F(ExamsTest, LoadShowsTheRecordAndSaveSendsItBackAsStored) {
     ASSERT_EQ(calls.size(), 1);
     const QStringList expected = {"1001", "COMPLETE BLOOD COUNT", "CBC`S", "HEMA", "350.00", "385.00", "0.00", "0.00",
                                   "350.00", "150.5", "0", "0", "0", "0", "N", "A", "N", "Y", "C", "N", "", "Y", "0",
-                                  "0", "0", "Y", "C", "D102", "LRA", "1", "0", "", "", "0", "1", "12", "2", "Y", "N",
+                                  "0", "0", "Y", "C", "8102", "LRA", "1", "0", "", "", "0", "1", "12", "2", "Y", "N",
                                   "Y", "MT01"};
     ASSERT_EQ(calls[0].params.size(), 41);
     for (int i = 0; i < 41; ++i) EXPECT_EQ(calls[0].params[i].toString(), expected[i]) << "argument " << i + 1;
@@ -99,7 +99,7 @@ TEST_F(ExamsTest, SavedValuesFollowTheControls) {
         {"mark-up half to even", [](auto& f) { f.txtMarkupPercentage->setText("13.5"); }, 36, "14"},
         {"empty maximum quantity", [](auto& f) { f.txtMaxQty->clear(); }, 37, "0"},
         {"medicare lower case", [](auto& f) { f.cboMedType->setEditText("n = x"); }, 17, "N"},
-        {"reader trimmed", [](auto& f) { f.txtReaderId->setText(" D102 "); }, 28, "D102"},
+        {"reader trimmed", [](auto& f) { f.txtReaderId->setText(" 8102 "); }, 28, "8102"},
     };
     for (const Case& c : cases) {
         load("1001");

@@ -39,15 +39,15 @@ TEST_F(SectionsTest, EditKeepsTheCodeAndAddRefusesACodeInTheList) {
     EXPECT_FALSE(w->cboSectionCode->isEnabled());
     EXPECT_EQ(w->cboSectionCode->currentText(), "HEMA");
     w->txtSectionName->setText("HEMATOLOGY AND COAGULATION");
-    pickDoctor("D102", "TERESITA", "MADRIGAL");
-    w->txtPathologistId->setText("D102");
+    pickDoctor("8102", "TERESITA", "MADRIGAL");
+    w->txtPathologistId->setText("8102");
     w->LookUpPathologist();
     EXPECT_EQ(w->txtPathologist->text(), "DR. TERESITA MADRIGAL");
     dialogs().answer(MsgResult::OK);
     w->cmdSaveFormat->click();
     EXPECT_EQ(dialogs().lastMessage().prompt, "Successfully saved!");
     EXPECT_EQ(support::rowCount(conn, "Build_File.tbCoLabSection",
-                                "LabSectionID = 'HEMA' AND LabSection = 'HEMATOLOGY AND COAGULATION' AND Pathologist = 'D102'"),
+                                "LabSectionID = 'HEMA' AND LabSection = 'HEMATOLOGY AND COAGULATION' AND Pathologist = '8102'"),
               1);
     EXPECT_EQ(auditLines("UPDATED SECTION HEMATOLOGY AND COAGULATION"), 1);
     EXPECT_FALSE(w->fraFormat->isEnabled());

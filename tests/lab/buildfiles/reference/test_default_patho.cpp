@@ -91,12 +91,12 @@ TEST_F(DefaultPathoTest, AStoredScheduleTicksExactlyItsDaysAndSavesBackTheSame) 
     };
     for (const Case& c : cases) {
         conn->execNative("DELETE FROM Laboratory.tbLabDefaultPathologist");
-        storeDays("D102", c.stored);
+        storeDays("8102", c.stored);
         w->close();
         w->show();  // a new opening: every tick of the previous case is gone
         EXPECT_TRUE(ticked().isEmpty()) << c.name;
         EXPECT_TRUE(w->txtDoctorID->text().isEmpty()) << c.name;
-        choose("D102", "MADRIGAL", "TERESITA");
+        choose("8102", "MADRIGAL", "TERESITA");
         EXPECT_EQ(w->txtDoctor->text(), "MADRIGAL,TERESITA");
         EXPECT_EQ(ticked(), c.stored) << c.name;
         for (int i = 0; i < 7; ++i) w->setTicked(i, c.tick.contains(i + 1));
@@ -104,17 +104,17 @@ TEST_F(DefaultPathoTest, AStoredScheduleTicksExactlyItsDaysAndSavesBackTheSame) 
         w->cmdSave->click();
         const auto saves = support::loggedCalls(conn, "LABORATORY..Lab_SaveDefaultPathologist");
         ASSERT_FALSE(saves.isEmpty()) << c.name;
-        EXPECT_EQ(saves.last().params, (QVariantList{"D102", c.codes, c.names})) << c.name;
-        EXPECT_EQ(storedDays("D102"), c.tick) << c.name;
+        EXPECT_EQ(saves.last().params, (QVariantList{"8102", c.codes, c.names})) << c.name;
+        EXPECT_EQ(storedDays("8102"), c.tick) << c.name;
         EXPECT_FALSE(w->isVisible()) << "the window closes after a save";
     }
 }
 
 TEST_F(DefaultPathoTest, EachDoctorShowsOnlyHisOwnDaysAndPicture) {
-    storeDays("D102", {2, 4});
+    storeDays("8102", {2, 4});
     storeDays("P2", {3, 7});
-    savePicture("MADRIGAL,TERESITAD102.jpg");
-    choose("D102", "MADRIGAL", "TERESITA");
+    savePicture("MADRIGAL,TERESITA8102.jpg");
+    choose("8102", "MADRIGAL", "TERESITA");
     EXPECT_EQ(ticked(), (QList<int>{2, 4}));
     EXPECT_TRUE(w->hasPicture()) << "read from the program's Pictures folder";
     choose("P2", "SALAZAR", "RENATO");
@@ -158,21 +158,21 @@ TEST_F(DefaultPathoTest, NoSaveWithoutADoctorOrOntoAnotherPathologistsDay) {
     EXPECT_TRUE(w->isVisible());
 
     // Tuesday is Salazar's.
-    choose("D102", "MADRIGAL", "TERESITA");
+    choose("8102", "MADRIGAL", "TERESITA");
     w->setTicked(1, true);
     w->setTicked(2, true);
     w->cmdSave->click();
     EXPECT_EQ(dialogs().lastMessage().prompt, "Schedule is already filled up. Please change the schedule entered.");
     EXPECT_EQ(dialogs().lastMessage().icon, platform::MsgIcon::Critical);
-    EXPECT_TRUE(storedDays("D102").isEmpty());
+    EXPECT_TRUE(storedDays("8102").isEmpty());
     EXPECT_EQ(storedDays("P2"), QList<int>{3});
     EXPECT_EQ(ticked(), (QList<int>{2, 3})) << "the ticks stay";
     EXPECT_TRUE(w->isVisible());
 
     // Even sent straight to the procedure, another pathologist's day is not taken over.
-    EXPECT_THROW(conn->call("LABORATORY..Lab_SaveDefaultPathologist", {"D102", "|2|3", "|Monday|Tuesday"}),
+    EXPECT_THROW(conn->call("LABORATORY..Lab_SaveDefaultPathologist", {"8102", "|2|3", "|Monday|Tuesday"}),
                  platform::DatabaseError);
-    EXPECT_TRUE(storedDays("D102").isEmpty());
+    EXPECT_TRUE(storedDays("8102").isEmpty());
     EXPECT_EQ(storedDays("P2"), QList<int>{3});
 
     // His own days do not count against him: Salazar adds Saturday.
@@ -184,17 +184,17 @@ TEST_F(DefaultPathoTest, NoSaveWithoutADoctorOrOntoAnotherPathologistsDay) {
 }
 
 TEST_F(DefaultPathoTest, AFailureAtEitherCommandOfTheSaveLeavesTheScheduleAsItWas) {
-    storeDays("D102", {2, 4});
+    storeDays("8102", {2, 4});
     // The check, then the save.
     for (int n = 1; n <= 2; ++n) {
-        choose("D102", "MADRIGAL", "TERESITA");
+        choose("8102", "MADRIGAL", "TERESITA");
         w->setTicked(2, false);
         w->setTicked(3, false);
         w->setTicked(5, true);
         conn->failCommand(n, "deadlock");
         w->cmdSave->click();
         EXPECT_TRUE(dialogs().shown("deadlock")) << n;
-        EXPECT_EQ(storedDays("D102"), (QList<int>{2, 4})) << n;
+        EXPECT_EQ(storedDays("8102"), (QList<int>{2, 4})) << n;
         EXPECT_TRUE(w->isVisible()) << n;
         dialogs().clearMessages();
     }
@@ -221,8 +221,8 @@ TEST_F(DefaultPathoTest, OnlyAPlainFileNameInsideThePicturesFolderIsRead) {
         EXPECT_FALSE(w->hasPicture());
         EXPECT_TRUE(w->SignaturePath().isEmpty());
     }
-    savePicture("MADRIGAL,TERESITAD102.jpg");
-    choose("D102", "MADRIGAL", "TERESITA");
+    savePicture("MADRIGAL,TERESITA8102.jpg");
+    choose("8102", "MADRIGAL", "TERESITA");
     EXPECT_TRUE(w->hasPicture());
 }
 

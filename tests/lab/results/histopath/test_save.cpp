@@ -121,7 +121,7 @@ TEST_F(SaveTest, TheStoredValuesAreWhatWasTyped) {
     const auto call = support::loggedCalls(conn, "Lab_RequestForm_Cytology_SaveRequest").last();
     ASSERT_EQ(call.params.size(), 11);
     EXPECT_EQ(call.params.value(9).toString(), "1");
-    EXPECT_EQ(call.params.value(10).toString(), "3/15/2026");
+    EXPECT_EQ(call.params.value(10).toString(), "03/15/2026");
     // The surgical date of operation goes with its time of day.
     open(false, [&] {
         fill(kForms[1]);
@@ -130,7 +130,7 @@ TEST_F(SaveTest, TheStoredValuesAreWhatWasTyped) {
     });
     const auto surgical = support::loggedCalls(conn, "Lab_RequestForm_Surgical_SaveRequest").last();
     ASSERT_EQ(surgical.params.size(), 14);
-    EXPECT_EQ(surgical.params.value(13).toString(), "12/6/2026 2:05:00 PM");
+    EXPECT_EQ(surgical.params.value(13).toString(), "12/06/2026 2:05:00 PM");
     EXPECT_EQ(surgical.params.value(12).toString(), "Benign or malignant?");
 }
 

@@ -61,9 +61,9 @@ TEST_F(HistopathTest, EachPatientTypeFillsTheBandFromItsLookUp) {
     } cases[] = {
         {"walk-in", 0, "W1002", true, {"W1002", "W1002", "FLORES, ANNA MARIE CRUZ", "OPD", "", "", ""}},
         {"out-patient visit, not billed", 1, "2612031B", true,
-         {"2612031B", "0010007", "AGUILAR, FERNANDO DIZON", "OPD", "OPD", "D206", "GUEVARA, LOURDES"}},
+         {"2612031B", "0010007", "AGUILAR, FERNANDO DIZON", "OPD", "OPD", "8206", "GUEVARA, LOURDES"}},
         {"admission, open for the laboratory", 2, "2612015", true,
-         {"2612015", "0010001", "DE LEON, RICARDO MANALO", "MED101", "", "D201", "DELA PAZ, ANTONIO"}},
+         {"2612015", "0010001", "DE LEON, RICARDO MANALO", "MED101", "", "8201", "DELA PAZ, ANTONIO"}},
         {"admission, billed", 2, "2612007", false, {}},
         {"regular patient", 3, "0010001", true, {"T0010001C", "0010001", "DE LEON, RICARDO MANALO", "", "", "", ""}},
     };

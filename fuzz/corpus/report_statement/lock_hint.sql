@@ -1,0 +1,1 @@
+select a from tbX with (updlock, holdlock)

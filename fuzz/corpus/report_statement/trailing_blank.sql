@@ -1,0 +1,1 @@
+select [PasswordHash ] as A from Password..[tbPasswordMaster ] with (nolock)
