@@ -241,7 +241,7 @@ void openBare(benchmark::State& state, const std::function<QWidget*()>& open, co
 QWidget* openCommunication() {
     QWidget* window = shell::windowInstance(QStringLiteral("frmCommunication"));
     shell::setWindowProperty(window, "IdNum", QStringLiteral("2612015"));
-    shell::setWindowProperty(window, "DoctorID", QStringLiteral("D201"));
+    shell::setWindowProperty(window, "DoctorID", QStringLiteral("8201"));
     shell::setWindowProperty(window, "PatientType", QStringLiteral("I"));
     shell::setWindowProperty(window, "RequestingNurse", QStringLiteral("JOCELYN ROBLES, RN"));
     shell::setWindowProperty(window, "RequestDepartmentID", QStringLiteral("MED"));

@@ -182,7 +182,7 @@ protected:
                  w.optPatientType[1]->click();
                  w.txtLName->setText("2612033B");
                  pressEnter(w.txtLName);
-                 w.txtDoctorID->setText("D201");
+                 w.txtDoctorID->setText("8201");
                  pressEnter(w.txtDoctorID);
                  for (const char* code : {"2001", "1001"}) {
                      platform::EntryGrid& g = *w.grdInput;
@@ -219,7 +219,7 @@ protected:
                  w.optPatientType[2]->setChecked(true);  // an admission
                  w.txtLName->setText("2612015");
                  w.txtLName_Enter();
-                 w.txtDoctorID->setText("D201");
+                 w.txtDoctorID->setText("8201");
                  w.txtDoctorID_Enter();
                  w.txtCSNum->setText("123");
                  w.txtORNum->setText("OR-1");
@@ -231,7 +231,7 @@ protected:
             {"frmCommunication", nullptr,
              [](QWidget* window, auto& look) {
                  shell::setWindowProperty(window, "IdNum", QStringLiteral("2612015"));
-                 shell::setWindowProperty(window, "DoctorID", QStringLiteral("D201"));
+                 shell::setWindowProperty(window, "DoctorID", QStringLiteral("8201"));
                  shell::setWindowProperty(window, "PatientType", QStringLiteral("I"));
                  shell::setWindowProperty(window, "RequestingNurse", QStringLiteral("JOCELYN ROBLES, RN"));
                  shell::setWindowProperty(window, "RequestDepartmentID", QStringLiteral("MED"));
@@ -298,7 +298,7 @@ protected:
                  w.txtHospNum->setText(" W1001");
                  w.txtIdNumber->setText("TW1001C ");
                  w.txtRoomClassId->setText("A");
-                 w.txtDoctorID->setText(" D206");
+                 w.txtDoctorID->setText(" 8206");
                  w.txtDoctor->setText("DR. LOURDES GUEVARA ");
                  w.txtPackageCode->setText("9001");
                  w.EnableEntry();

@@ -279,14 +279,16 @@ TEST_F(AssessmentSaves, AFailureAfterACommittedSaveClearsTheRowsAndSaysTheAssess
             // A failure that stops the reset is reported, and says the assessment stands (a read
             // that only colours the window, as the day's greeting, passes silently; the report
             // viewer reports its own reads).
-            if (failed.contains("getdate() as serverdate"))
+            if (failed.contains("getdate() as serverdate")) {
                 EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith("The assessment " + number +
                                                                               " is saved, but its charge slip"))
                     << platform.dialogs().lastMessage().prompt.toStdString();
-            if (failed.contains("Lab_GetDatePart"))
+            }
+            if (failed.contains("Lab_GetDatePart")) {
                 EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith("The assessment " + number +
                                                                               " is saved, but the window could not"))
                     << platform.dialogs().lastMessage().prompt.toStdString();
+            }
             EXPECT_EQ(counter(), counterBefore + 1);
             TearDown();
         }

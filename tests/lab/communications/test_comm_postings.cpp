@@ -369,7 +369,9 @@ TEST_F(CommPostingTest, AFailureAtAnyCommandLeavesEveryTableAsItWas) {
             EXPECT_FALSE(conn->inTransaction());
             EXPECT_EQ(tables(*conn), before);
             EXPECT_EQ(platform.dialogs().lastMessage().prompt, c.message);
-            if (c.assessment) EXPECT_EQ(platform.dialogs().lastMessage().title, platform::effectiveTitle(QString()));
+            if (c.assessment) {
+                EXPECT_EQ(platform.dialogs().lastMessage().title, platform::effectiveTitle(QString()));
+            }
         }
     }
 }

@@ -269,7 +269,7 @@ TEST_F(CommWindow, TheRemarksOfThePreviousPatientAreNotCarriedToTheNext) {
     open("2612015", "MED");
     w().txtRemarks->setText("ward O'Neil");
     w().cmdExit->click();
-    open("2612040B", "ER", "O", "D205");
+    open("2612040B", "ER", "O", "8205");
     EXPECT_EQ(w().txtRemarks->text(), "");
     w().cmdPrint->click();
     const QString slip = w().chargeSlipNo();
@@ -303,7 +303,7 @@ TEST_F(CommWindow, TheSlipOfASendForPaymentShowsThePatientsRoom) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         engine->opened.clear();
-        open(c.id, c.department, c.type, "D204");
+        open(c.id, c.department, c.type, "8204");
         platform.dialogs().answer(MsgResult::Yes);
         w().cmdForPayment->click();
         ASSERT_EQ(reportsOpened(), QStringList{"LabChargeslip_NewFormat.rpt"});
@@ -421,7 +421,7 @@ TEST_F(CommAddedRows, TheStatDefaultFollowsTheClockNotTheExamAddedBefore) {
 
 // An exam added to an emergency-room request is priced at the emergency room's rate, and charged.
 TEST_F(CommAddedRows, AnExamAddedToAnEmergencyRoomRequestIsPricedAndCharged) {
-    open("2612040B", "ER", "O", "D205");
+    open("2612040B", "ER", "O", "8205");
     ASSERT_EQ(w().lblRequestEntry[4]->text(), "ER");
     w().cmdAdd->click();
     add("1002");

@@ -220,7 +220,7 @@ TEST_F(CommBBKTest, AClosedBillIsRefused) {
 TEST_F(CommBBKTest, AnAdmissionThatIsNotFoundIsNotCharged) {
     conn->execNative("INSERT INTO Station.tbNurseCommunicationFile (IDNum, HospNum, RequestNum, RevenueID, ItemID, Quantity, "
                      "Amount, Stat, SpecimenID, PatientType, StationID, RoomID, DoctorID, RequestDate) VALUES "
-                     "('245777', '0010099', 'RQ2612-0198', 'BBK', '5003', 1, 380, 'N', '01', 'I', 'MED', 'MED101', 'D201', "
+                     "('245777', '0010099', 'RQ2612-0198', 'BBK', '5003', 1, 380, 'N', '01', 'I', 'MED', 'MED101', '8201', "
                      "datetime('now', 'localtime'))");
     const int slips = counter();
     const QVector<int> before = tables();

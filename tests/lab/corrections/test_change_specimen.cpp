@@ -112,7 +112,7 @@ TEST_F(ChangeSpecimenTest, TheDoctorIsWrittenTrimmedWhenChangedAndNeverBlank) {
 TEST_F(ChangeSpecimenTest, ACodedDoctorIsWrittenWithItsNameAndLookedUpFirst) {
     load("C5905L");
     const QStringList before = snapshot();
-    w().txtDoctorId->setText("D202");
+    w().txtDoctorId->setText("8202");
     ASSERT_TRUE(w().txtDoctorName->text().isEmpty());
     platform.dialogs().answer(platform::MsgResult::Yes);
     w().cmdSave_Click();
@@ -127,11 +127,11 @@ TEST_F(ChangeSpecimenTest, ACodedDoctorIsWrittenWithItsNameAndLookedUpFirst) {
     platform.dialogs().answer(platform::MsgResult::Yes);
     w().cmdSave_Click();
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Changes successfully saved!");
-    EXPECT_EQ(support::loggedCalls(conn, "Lab_UpdateRequestingDoctor").last().params, (QVariantList{"C5905L", "D202", name}));
-    EXPECT_EQ(auditLines(), QStringList{"UPDATE Requesting Doctor D202"});
-    EXPECT_EQ(scalar("SELECT DISTINCT DoctorID FROM Laboratory.tbLabMaster WHERE RefNum = 'C5905L'"), "D202");
+    EXPECT_EQ(support::loggedCalls(conn, "Lab_UpdateRequestingDoctor").last().params, (QVariantList{"C5905L", "8202", name}));
+    EXPECT_EQ(auditLines(), QStringList{"UPDATE Requesting Doctor 8202"});
+    EXPECT_EQ(scalar("SELECT DISTINCT DoctorID FROM Laboratory.tbLabMaster WHERE RefNum = 'C5905L'"), "8202");
     // Reloaded, the slip shows its new doctor.
-    EXPECT_EQ(w().txtDoctorId->text(), "D202 ");
+    EXPECT_EQ(w().txtDoctorId->text(), "8202 ");
     EXPECT_EQ(w().txtDoctorName->text(), name);
 }
 

@@ -383,10 +383,10 @@ TEST_F(CreditMemoTest, APrintOutFailingAfterThePostingIsOfferedAgainAndTheCredit
         enter(1, 2, "2001");
         enter(1, 7, "2");
         enter(2, 1, "C2003L");
-        enter(2, 2, "D102");
+        enter(2, 2, "8102");
     };
-    const QStringList credited = {"C2003L 2001 -2 -166.67 RC01", "C2003L D102 -1 -300.00 RC01"};
-    const QStringList staged = {"C2003L 2001 2 166.67", "C2003L D102 1 300.00"};
+    const QStringList credited = {"C2003L 2001 -2 -166.67 RC01", "C2003L 8102 -1 -300.00 RC01"};
+    const QStringList staged = {"C2003L 2001 2 166.67", "C2003L 8102 1 300.00"};
     auto reset = [&] {
         conn->execNative("DELETE FROM Billing.tbBillDailyBill WHERE BillingFlag = 'CM'");
         conn->execNative("DELETE FROM Laboratory.tbLabCreditMemo");

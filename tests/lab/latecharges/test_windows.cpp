@@ -242,7 +242,7 @@ TEST_F(LateChargesTest, TheTotalFollowsTheRowsAndAnEmptiedGridPostsNothing) {
     platform.dialogs().answer({MsgResult::OK, MsgResult::Yes});
     runLate([&] {
         pickBilled("2611031");
-        late().SearchDoctor("D201");
+        late().SearchDoctor("8201");
         typeCode(late(), "1001");
         EXPECT_EQ(late().grdInput->Get_CellText(1, col::Amount), "504.00");
         totals << late().lblBatchTotal->text();
@@ -362,7 +362,7 @@ TEST_F(LateChargesTest, AManualSlipThatCannotReachAPrinterIsShownInstead) {
         manual().optPatientType[2]->setChecked(true);
         manual().txtLName->setText("2612015");
         manual().txtLName_Enter();
-        manual().txtDoctorID->setText("D201");
+        manual().txtDoctorID->setText("8201");
         manual().txtDoctorID_Enter();
         manual().txtCSNum->setText("124");
         manual().txtORNum->setText("OR-78");
@@ -388,7 +388,7 @@ TEST_F(LateChargesTest, SaveExitAfterAFailedRowCheckKeepsTheManualWindowOpen) {
         manual().optPatientType[2]->setChecked(true);
         manual().txtLName->setText("2612015");
         manual().txtLName_Enter();
-        manual().txtDoctorID->setText("D201");
+        manual().txtDoctorID->setText("8201");
         manual().txtDoctorID_Enter();
         manual().txtCSNum->setText("125");
         manual().txtORNum->setText("OR-79");
