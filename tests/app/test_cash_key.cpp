@@ -4,6 +4,7 @@
 #include "lab/cash/frmAssessmentEntry.h"
 #include "lab/shell/frmLABMain.h"
 #include "lab/shell/modShell.h"
+#include "tests/app/registered_windows.h"
 #include "tests/lab/charging/entry_fixture.h"
 
 #include <QAction>
@@ -20,19 +21,7 @@ Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::Keybo
 
 namespace {
 
-class CashKey : public requeststest::EntryTest {
-protected:
-    void SetUp() override {
-        EntryTest::SetUp();
-        app::registerLaboratoryWindows();
-    }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
-        shell::clearWindowRegistry();
-        shell::clearActionRegistry();
-        EntryTest::TearDown();
-    }
-};
+using CashKey = apptest::RegisteredWindows;
 
 TEST_F(CashKey, F6OnTheMainWindowOpensTheCashPatientRequests) {
     struct Seen {

@@ -23,6 +23,7 @@
 #include "lab/shell/frmLABMain.h"
 #include "lab/shell/modShell.h"
 #include "tests/app/whole_windows.h"
+#include "tests/app/registered_windows.h"
 #include "tests/lab/charging/entry_fixture.h"
 
 #include <QApplication>
@@ -47,19 +48,7 @@ const bool kScreenSet = [] {
     return true;
 }();
 
-class WholeWindows : public requeststest::EntryTest {
-protected:
-    void SetUp() override {
-        EntryTest::SetUp();
-        app::registerLaboratoryWindows();
-    }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
-        shell::clearWindowRegistry();
-        shell::clearActionRegistry();
-        EntryTest::TearDown();
-    }
-};
+class WholeWindows : public apptest::RegisteredWindows {};
 
 TEST_F(WholeWindows, TheTestScreenIsTheLaboratorysScreen) {
     ASSERT_TRUE(kScreenSet);

@@ -64,6 +64,18 @@ protected:
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(g.widget(), &enter);
     }
+    // The manual window's header for in-patient 2612015 and doctor 8201, as the user fills it: the
+    // charge-slip number `slip` and O.R. number `orNumber`, then Enter opens the table.
+    void fillManualHeader(const QString& slip, const QString& orNumber) {
+        manual().optPatientType[2]->setChecked(true);
+        manual().txtLName->setText(QStringLiteral("2612015"));
+        manual().txtLName_Enter();
+        manual().txtDoctorID->setText(QStringLiteral("8201"));
+        manual().txtDoctorID_Enter();
+        manual().txtCSNum->setText(slip);
+        manual().txtORNum->setText(orNumber);
+        manual().txtORNum_Enter();
+    }
     // Types into a cell and presses Enter there.
     static void enterCell(lab::RequestEntryWindow& w, int r, int c, const QString& text) {
         platform::EntryGrid& g = *w.grdInput;

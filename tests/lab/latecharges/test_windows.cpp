@@ -84,14 +84,7 @@ TEST_F(LateChargesTest, BothSavesFailingAtEveryCommandWriteNothingAndKeepTheEntr
          [this]() -> lab::RequestEntryWindow& { return late(); }, [this](std::function<void()> d) { runLate(std::move(d)); }},
         {"manual request", "Unable to Save Data!",
          [this] {
-             manual().optPatientType[2]->setChecked(true);
-             manual().txtLName->setText("2612015");
-             manual().txtLName_Enter();
-             manual().txtDoctorID->setText("8201");
-             manual().txtDoctorID_Enter();
-             manual().txtCSNum->setText("123");
-             manual().txtORNum->setText("OR-1");
-             manual().txtORNum_Enter();
+             fillManualHeader("123", "OR-1");
              addCode(manual(), "1001");
              addCode(manual(), "2003");
              addCode(manual(), "6001");
@@ -359,14 +352,7 @@ TEST_F(LateChargesTest, AManualSlipThatCannotReachAPrinterIsShownInstead) {
         shown = reportOf(v)->renderedText(1);
     });
     runManual([&] {
-        manual().optPatientType[2]->setChecked(true);
-        manual().txtLName->setText("2612015");
-        manual().txtLName_Enter();
-        manual().txtDoctorID->setText("8201");
-        manual().txtDoctorID_Enter();
-        manual().txtCSNum->setText("124");
-        manual().txtORNum->setText("OR-78");
-        manual().txtORNum_Enter();
+        fillManualHeader("124", "OR-78");
         addCode(manual(), "1001");
         manual().cmdSavePrint_Click();
         EXPECT_TRUE(manual().txtLName->text().isEmpty());
@@ -385,14 +371,7 @@ TEST_F(LateChargesTest, AManualSlipThatCannotReachAPrinterIsShownInstead) {
 // the correction; the late-charge window still tries to close, and asks first.
 TEST_F(LateChargesTest, SaveExitAfterAFailedRowCheckKeepsTheManualWindowOpen) {
     runManual([&] {
-        manual().optPatientType[2]->setChecked(true);
-        manual().txtLName->setText("2612015");
-        manual().txtLName_Enter();
-        manual().txtDoctorID->setText("8201");
-        manual().txtDoctorID_Enter();
-        manual().txtCSNum->setText("125");
-        manual().txtORNum->setText("OR-79");
-        manual().txtORNum_Enter();
+        fillManualHeader("125", "OR-79");
         addCode(manual(), "1001");
         addCode(manual(), "2001");
         manual().grdInput->setCellText(1, col::Amount, "");
