@@ -212,9 +212,12 @@ void watch(QAbstractItemView* list) {
     QAbstractItemModel* model = list->model();
     if (!model || list->property(kWatched).value<QObject*>() == model) return;
     list->setProperty(kWatched, QVariant::fromValue<QObject*>(model));
-    const QPointer<QAbstractItemView> guard(list);
+    // A model may signal while its list is being destroyed (a list deletes its own model): the list
+    // is then no longer a list, which qobject_cast tells and a typed pointer would not.
+    const QPointer<QObject> guard(list);
     const auto again = [guard, model] {
-        if (guard && guard->model() == model) schedule(guard);
+        auto* view = qobject_cast<QAbstractItemView*>(guard.data());
+        if (view && view->model() == model) schedule(view);
     };
     QObject::connect(model, &QAbstractItemModel::modelReset, list, again);
     QObject::connect(model, &QAbstractItemModel::rowsInserted, list, again);
