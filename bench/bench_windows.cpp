@@ -171,7 +171,7 @@ QWidget* bareKin(const QWidget* w, QWidget* parent) {
 }
 
 // Copies the shown widget tree of `source` under `target`: same classes' kin, same places and sizes.
-// Parts of a composite widget (a table's scroll bars, a combo box's list) come with their kin.
+// The inner widgets of a composite widget (a table's scroll bars, a combo box's list) come with their kin.
 void copyTree(const QWidget* source, QWidget* target) {
     for (QObject* child : source->children()) {
         auto* w = qobject_cast<QWidget*>(child);
