@@ -1,11 +1,13 @@
 #include "backends/localdb/localdb.h"
 
 #include "backends/localdb/earlierlayout.h"
+#include "backends/localdb/filelocks.h"
 #include "backends/localdb/onefile.h"
 #include "backends/localdb/registry.h"
 #include "backends/localdb/schema.h"
 #include "backends/localdb/sqlfunctions.h"
 #include "backends/localdb/translator.h"
+#include "platform/heldfiles.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -16,11 +18,13 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSysInfo>
 #include <QTemporaryFile>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -30,6 +34,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <cctype>
 #include <string_view>
 #include <unordered_map>
@@ -134,34 +139,32 @@ sqlite3* schemaTemplate() {
 // The one file that holds every database of a data folder.
 QString oneFileName() { return QStringLiteral("Hospital.db"); }
 
-// The database files this process has open through SQLite, with how many connections hold each.
-// SQLite's locks on a file are the process's POSIX locks, which the system drops as soon as the
-// process closes any descriptor of that file, whoever opened it. Once a connection holds the file,
-// nothing but SQLite may open it again in this process: not the start's checks (read, write, mode),
-// not a copy. Another process that then found no lock would take itself for the last user and
-// checkpoint and delete the write-ahead log that this one still writes into.
-class OpenFiles {
+// Once a connection of this process holds a data folder's file (platform/heldfiles.h), nothing but
+// SQLite may open it again in this process: not the start's checks (read, write, mode), not a copy.
+// The files whose locks the system lists for this process, so that their loss can be seen: a commit
+// then refuses to go on (see LocalConnection::Impl::lockWatched).
+class WatchedLocks {
 public:
-    static OpenFiles& instance() {
-        static OpenFiles files;
-        return files;
+    static WatchedLocks& instance() {
+        static WatchedLocks locks;
+        return locks;
     }
-    bool isOpen(const QString& path) const {
+    bool contains(const QString& path) const {
         QMutexLocker lock(&m_mutex);
-        return m_count.value(path) > 0;
+        return m_files.contains(path);
     }
-    void add(const QString& path) {
+    void insert(const QString& path) {
         QMutexLocker lock(&m_mutex);
-        ++m_count[path];
+        m_files.insert(path);
     }
-    void remove(const QString& path) {
+    void forget(const QString& path) {
         QMutexLocker lock(&m_mutex);
-        if (--m_count[path] <= 0) m_count.remove(path);
+        m_files.remove(path);
     }
 
 private:
     mutable QMutex m_mutex;
-    QHash<QString, int> m_count;
+    QSet<QString> m_files;
 };
 
 // The one name of a data folder's file, whichever way the folder was named.
@@ -337,12 +340,25 @@ struct LocalConnection::Impl {
     // transaction holds part of that procedure's work and cannot be committed (`spoiled`).
     bool rolledBackWhole = false;
     QString spoiled;
-    // The data folder's file this connection holds (registered in OpenFiles), or empty.
+    // The data folder's file this connection holds (registered in platform::heldfiles), or empty.
     QString heldFile;
     // The cursors still reading from this connection.
     std::shared_ptr<detail::LiveCursors> liveCursors = std::make_shared<detail::LiveCursors>();
     // Set when a command failed because the database was busy (SQLITE_BUSY in any of its forms).
     mutable bool busyFailure = false;
+    // Set once a commit was refused because this process no longer holds its lock on the file.
+    bool lockLost = false;
+
+    // A commit on a file whose lock this process has lost would go into a write-ahead log that
+    // another process may already have taken for abandoned, checkpointed and deleted: the save would
+    // be said done and then be gone. SQLite turns the commit into a rollback when this returns 1, and
+    // the connection says why (errorText). The lock never comes back while the file stays open, so
+    // every later commit is refused too.
+    static int refuseCommitWithoutLock(void* impl) {
+        auto* d = static_cast<Impl*>(impl);
+        if (!d->lockLost && processHoldsLock(d->heldFile) == false) d->lockLost = true;
+        return d->lockLost ? 1 : 0;
+    }
 
     ~Impl() { shutdown(); }
 
@@ -372,7 +388,10 @@ struct LocalConnection::Impl {
             db.close();
         }
         QSqlDatabase::removeDatabase(connectionName);
-        if (!heldFile.isEmpty()) OpenFiles::instance().remove(heldFile);
+        if (!heldFile.isEmpty()) {
+            platform::heldfiles::remove(heldFile);
+            if (!platform::heldfiles::isHeld(heldFile)) WatchedLocks::instance().forget(heldFile);
+        }
         heldFile.clear();
         handle = nullptr;
         open = false;
@@ -406,6 +425,11 @@ struct LocalConnection::Impl {
     }
 
     QString errorText() const {
+        if (lockLost && sqlite3_extended_errcode(handle) == SQLITE_CONSTRAINT_COMMITHOOK)
+            return QStringLiteral("This save was not made: the database file \"%1\" was opened outside the database while the "
+                                  "program had it open, which took away the locks that keep its saves safe. Close the "
+                                  "program and start it again, then save again.")
+                .arg(QDir::toNativeSeparators(heldFile));
         const QString msg = QString::fromUtf8(sqlite3_errmsg(handle));
         // The connection reports extended codes: SQLITE_BUSY_SNAPSHOT is a busy database too.
         const bool busy = (sqlite3_errcode(handle) & 0xff) == SQLITE_BUSY;
@@ -840,6 +864,12 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
     CreatedFiles created;
     QString key;
     bool firstHere = !memory || fromTemplate;
+    // Two openings of a data folder at once (two threads of the program) would both take themselves
+    // for the first and both run the start's checks, whose descriptors of the file drop the locks
+    // the other one's SQLite has just taken. One opening at a time decides and registers.
+    static std::mutex openingFile;
+    std::unique_lock<std::mutex> opening;
+    if (!memory) opening = std::unique_lock<std::mutex>(openingFile);
     if (!memory) {
         QDir dir(options.dataFolder);
         if (!dir.exists()) {
@@ -854,8 +884,8 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
         const QString path = dir.absoluteFilePath(oneFileName());
         key = fileKey(dir);
         // The start's checks touch the file outside SQLite: only while no connection of this process
-        // holds it (see OpenFiles). A later connection finds the file as the first one left it.
-        firstHere = !OpenFiles::instance().isOpen(key);
+        // holds it (see platform/heldfiles.h). A later connection finds the file as the first one left it.
+        firstHere = !platform::heldfiles::isHeld(key);
         if (firstHere) checkFolderAndFile(dir, path, checkFiles, &created);
         file = path;
     }
@@ -886,7 +916,7 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
         d->handle = *static_cast<sqlite3* const*>(h.constData());
         d->open = true;
         if (!memory) {
-            OpenFiles::instance().add(key);
+            platform::heldfiles::add(key);
             d->heldFile = key;
         }
     }
@@ -928,6 +958,13 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
     } catch (...) {
         d->shutdown();
         throw;
+    }
+    if (!memory) {
+        // The lock the first connection took must show in the system's list before its loss can be
+        // watched for; where the list does not show it (another kind of system), nothing is watched.
+        if (firstHere && processHoldsLock(key) == true) WatchedLocks::instance().insert(key);
+        if (WatchedLocks::instance().contains(key))
+            sqlite3_commit_hook(d->handle, &LocalConnection::Impl::refuseCommitWithoutLock, d.get());
     }
     undo.armed = false;
     return d;

@@ -1,12 +1,14 @@
 // The data folder's file stays locked as SQLite needs it for as long as the program has it open,
 // whatever else opens it: a second connection of the program's, a second start of the program, a
 // tool at a shell. A save said done is in the file after a restart.
+#include "backends/localdb/filelocks.h"
 #include "backends/localdb/localdb.h"
 #include "tests/support/localdb_fixture.h"
 #include "tests/support/outside_process.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -14,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -80,6 +83,62 @@ TEST(FileLocks, AnotherProcessOpeningTheFolderNeverTakesTheProgramsSavesAway) {
         conn->close();
         EXPECT_EQ(savedMarks(dir.path()), openSecond ? 3 : 2);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Once something in the process has opened and closed the file outside SQLite, the process no
+// longer holds its lock on it, and a save may go into a log that another program deletes: every
+// commit from then on is refused, on every connection of the file, with a message that says to
+// start again, and nothing of it is kept. What was saved before stays.
+TEST(FileLocks, ASaveAfterTheFileWasOpenedBehindTheDatabasesBackIsRefusedAndSaid) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto conn = LocalConnection::open({dir.path()});
+    const QString file = QDir(dir.path()).canonicalPath() + QStringLiteral("/Hospital.db");
+    if (localdb::processHoldsLock(file) != true) GTEST_SKIP() << "this system does not list the process's locks";
+    auto list = conn->openAnother();
+    conn->execute(QStringLiteral("INSERT INTO Laboratory..tbLabSetUp (AutoLock) VALUES (?)"), {7});
+
+    {
+        QFile behind(dir.filePath(QStringLiteral("Hospital.db")));
+        ASSERT_TRUE(behind.open(QIODevice::ReadOnly));
+        behind.read(16);
+    }
+    ASSERT_EQ(localdb::processHoldsLock(file), false);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> saves = {
+        {"a statement", [&] { conn->execute(QStringLiteral("INSERT INTO Laboratory..tbLabSetUp (AutoLock) VALUES (?)"), {8}); }},
+        {"a transaction",
+         [&] {
+             platform::Transaction t(*conn);
+             conn->execute(QStringLiteral("INSERT INTO Laboratory..tbLabSetUp (AutoLock) VALUES (?)"), {8});
+             t.commit();
+         }},
+        {"another connection of the program",
+         [&] { list->execute(QStringLiteral("INSERT INTO Laboratory..tbLabSetUp (AutoLock) VALUES (?)"), {8}); }},
+    };
+    for (const auto& [name, save] : saves) {
+        SCOPED_TRACE(name);
+        try {
+            save();
+            ADD_FAILURE() << "a save was said done without the file's lock";
+        } catch (const platform::DatabaseError& e) {
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("This save was not made"))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("start it again"))) << e.description().toStdString();
+        }
+        EXPECT_FALSE(conn->inTransaction());
+    }
+    list.reset();
+    conn->close();
+    auto again = LocalConnection::open({dir.path()});
+    EXPECT_EQ(support::rowCount(again, QStringLiteral("Laboratory.tbLabSetUp"), QStringLiteral("AutoLock = 7")), 1);
+    EXPECT_EQ(support::rowCount(again, QStringLiteral("Laboratory.tbLabSetUp"), QStringLiteral("AutoLock = 8")), 0);
+    // Started again, the program holds its lock and saves as ever.
+    again->execute(QStringLiteral("INSERT INTO Laboratory..tbLabSetUp (AutoLock) VALUES (?)"), {9});
+    EXPECT_EQ(localdb::processHoldsLock(file), true);
 }
 
 }  // namespace
