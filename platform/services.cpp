@@ -1,4 +1,5 @@
 #include "platform/dialogs.h"
+#include "platform/heldfiles.h"
 #include "platform/settings.h"
 
 #include <QDir>
@@ -56,6 +57,13 @@ MsgResult msgBox(const QString& prompt, MsgButtons buttons, MsgIcon icon, const 
 }
 
 int showModal(QWidget* window) { return dialogs().showModal(window); }
+
+QString usableFile(const QString& path) {
+    const QString refusal = heldfiles::refusalToOpen(path);
+    if (refusal.isEmpty()) return path;
+    msgBox(refusal, MsgButtons::OK, MsgIcon::Exclamation);
+    return {};
+}
 
 }  // namespace platform
 

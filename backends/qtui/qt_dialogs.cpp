@@ -1,13 +1,17 @@
 #include "backends/qtui/qt_dialogs.h"
 
+#include "platform/heldfiles.h"
+
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStyle>
 
 namespace qtui {
 
@@ -143,7 +147,7 @@ std::unique_ptr<QMessageBox> createMessageBox(const platform::MessageRequest& re
 
 MsgResult QtDialogs::message(const platform::MessageRequest& request) {
     std::unique_ptr<QMessageBox> box = createMessageBox(request, dialogParent(nullptr));
-    box->exec();
+    showModal(box.get());
     // clickedButton() is the escape button when the box was closed from its title bar.
     QAbstractButton* clicked = box->clickedButton();
     const SB button = clicked ? box->standardButton(clicked) : escapeStandardButton(request.buttons);
@@ -217,24 +221,116 @@ QString toQtFilter(const QString& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
+namespace {
+
+// Tells a listed file's icon and type by its name alone. Qt's own provider reads the start of each
+// listed file to tell its type (a desktop's provider also makes thumbnails); reading opens the file,
+// and opening the database's file in this process, for a few bytes even, drops SQLite's locks on it
+// (platform/heldfiles.h).
+class NameOnlyIconProvider : public QAbstractFileIconProvider {
+public:
+    QIcon icon(IconType type) const override {
+        switch (type) {
+        case Computer: return style()->standardIcon(QStyle::SP_ComputerIcon);
+        case Drive: return style()->standardIcon(QStyle::SP_DriveHDIcon);
+        case Folder: return style()->standardIcon(QStyle::SP_DirIcon);
+        case Trashcan: return style()->standardIcon(QStyle::SP_TrashIcon);
+        case Network: return style()->standardIcon(QStyle::SP_DriveNetIcon);
+        case Desktop: return style()->standardIcon(QStyle::SP_DesktopIcon);
+        case File: break;
+        }
+        return style()->standardIcon(QStyle::SP_FileIcon);
+    }
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isRoot()) return icon(Drive);
+        return icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override {
+        if (info.isRoot()) return QStringLiteral("Drive");
+        if (info.isDir()) return QStringLiteral("Folder");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QStringLiteral("File") : suffix.toUpper() + QStringLiteral(" File");
+    }
+
+private:
+    static QStyle* style() { return QApplication::style(); }
+};
+
+// Qt's own file dialog with the provider above; a desktop's native dialog would run in this process
+// and read the files it lists. A file of the database the program holds open is refused where it is
+// chosen, and the dialog stays open for another choice.
+class ProgramFileDialog : public QFileDialog {
+public:
+    ProgramFileDialog(QWidget* parent, const QString& caption) : QFileDialog(parent, caption) {
+        // Set before anything is listed: the dialog lists its first folder as the event loop next
+        // runs, and asks the provider then.
+        setOption(QFileDialog::DontUseNativeDialog);
+        setIconProvider(&icons());
+    }
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        const QString refusal = chosen.isEmpty() ? QString() : platform::heldfiles::refusalToOpen(chosen.first());
+        if (!refusal.isEmpty()) {
+            platform::msgBox(refusal, MsgButtons::OK, MsgIcon::Exclamation);
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    // One for the process: the dialog's model may still ask it while the dialog is being destroyed.
+    static NameOnlyIconProvider& icons() {
+        static NameOnlyIconProvider provider;
+        return provider;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<QFileDialog> createFileDialog(QWidget* parent, const QString& caption, const QString& folder,
+                                              const QString& filter, QFileDialog::AcceptMode mode) {
+    // A native dialog is never made, not even to be replaced: Qt asks the desktop for one as the
+    // dialog is constructed.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    auto dialog = std::make_unique<ProgramFileDialog>(dialogParent(parent), caption);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    const QString filters = toQtFilter(filter);
+    if (!filters.isEmpty()) dialog->setNameFilter(filters);
+    if (!folder.isEmpty()) dialog->setDirectory(folder);
+    return dialog;
+}
+
+namespace {
+
+QString chosenFile(QtDialogs& dialogs, QFileDialog& dialog) {
+    if (dialogs.showModal(&dialog) != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
+}
+
+}  // namespace
+
 QString QtDialogs::openFileName(QWidget* parent, const QString& caption, const QString& folder,
                                 const QString& filter) {
-    return QFileDialog::getOpenFileName(dialogParent(parent), caption, folder, toQtFilter(filter));
+    return chosenFile(*this, *createFileDialog(parent, caption, folder, filter, QFileDialog::AcceptOpen));
 }
 
 QString QtDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                 const QString& filter) {
-    return QFileDialog::getSaveFileName(dialogParent(parent), caption, folder, toQtFilter(filter));
+    return chosenFile(*this, *createFileDialog(parent, caption, folder, filter, QFileDialog::AcceptSave));
 }
 
 QString QtDialogs::inputText(QWidget* parent, const QString& title, const QString& prompt, const QString& initial,
                              bool password, bool* ok) {
-    bool accepted = false;
-    const QString text = QInputDialog::getText(dialogParent(parent), platform::effectiveTitle(title), prompt,
-                                               password ? QLineEdit::Password : QLineEdit::Normal, initial,
-                                               &accepted);
+    QInputDialog dialog(dialogParent(parent));
+    dialog.setWindowTitle(platform::effectiveTitle(title));
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    dialog.setTextValue(initial);
+    const bool accepted = showModal(&dialog) == QDialog::Accepted;
     if (ok) *ok = accepted;
-    return accepted ? text : QString();
+    return accepted ? dialog.textValue() : QString();
 }
 
 }  // namespace qtui

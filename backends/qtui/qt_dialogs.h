@@ -3,6 +3,7 @@
 
 #include "platform/dialogs.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 
 #include <memory>
@@ -35,6 +36,12 @@ QMessageBox::Icon messageIcon(platform::MsgIcon icon);
 platform::MsgResult toMsgResult(QMessageBox::StandardButton button);
 // A message box set up for `request`, not yet shown.
 std::unique_ptr<QMessageBox> createMessageBox(const platform::MessageRequest& request, QWidget* parent);
+
+// The program's file dialog, set up and not yet shown: Qt's own dialog (never a desktop's native one),
+// which tells each listed file's icon and type by its name, without opening it, and refuses a file
+// of the database the program holds open (platform/heldfiles.h) with a message, staying open.
+std::unique_ptr<QFileDialog> createFileDialog(QWidget* parent, const QString& caption, const QString& folder,
+                                              const QString& filter, QFileDialog::AcceptMode mode);
 
 // File-dialog filters: the classic form "Rich Text Format (*.rtf)|*.rtf|Text (*.txt)|*.txt" becomes
 // Qt's "Rich Text Format (*.rtf);;Text (*.txt)"; text already in Qt's form is returned unchanged.

@@ -236,6 +236,8 @@ void frmReportViewer::exportReport(platform::ExportFormat format) {
         // A name typed without an extension takes the chosen format's, so that the file opens in
         // the program of that format.
         if (QFileInfo(path).suffix().isEmpty()) path += platform::exportExtension(format);
+        path = platform::usableFile(path);
+        if (path.isEmpty()) return;
         lblExported->hide();
         report->exportTo(path, format);
         lblExported->setText(QStringLiteral("Written to %1").arg(QDir::toNativeSeparators(path)));

@@ -15,7 +15,7 @@ class RequestsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         lab::resetGlobals();
-        conn = support::demoDatabase();
+        conn = openDatabase();
         user->connection = conn;
         user->employeeCode = QStringLiteral("RC01");
         lab::G().gobjCurrentUser = user;
@@ -23,6 +23,8 @@ protected:
         lab::G().gstrDeptCode = QStringLiteral("LB");
     }
     void TearDown() override { lab::resetGlobals(); }
+    // The demo hospital the test works on: in memory, unless a test needs a data folder's file.
+    virtual std::shared_ptr<localdb::LocalConnection> openDatabase() { return support::demoDatabase(); }
 
     int counter(const QString& employee = {}) {
         platform::Recordset rs =
