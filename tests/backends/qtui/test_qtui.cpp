@@ -20,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
+#include <vector>
+
 using platform::MsgButtons;
 using platform::MsgIcon;
 using platform::MsgResult;
@@ -224,6 +227,44 @@ TEST(QtDialogsModal, TheWindowBeneathGetsTheKeyboardBackWhenAWindowOverItCloses)
         EXPECT_EQ(afterViewer, QStringLiteral("frmOuterTest: db"));
     }
     EXPECT_EQ(typeWhereTheKeyboardIs(QStringLiteral("c")), QStringLiteral("frmPlainTest: ac"));
+}
+
+// A message box, a file dialog and a text prompt give the keyboard back too, as every window shown
+// over others does: after "No Entries" or a cancelled export the next key goes to the window
+// beneath, without a click.
+TEST(QtDialogsModal, EveryBoxAndFileDialogGivesTheKeyboardBackToTheWindowBeneath) {
+    qtui::QtDialogs d;
+    frmPlainTest desk;
+    TypingWindow deskBox(&desk);
+    desk.show();
+    desk.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &desk);
+
+    // Closes whatever modal window comes up next, as its user would (Esc on a box, Cancel elsewhere).
+    const auto closeTheNextModal = [] {
+        QTimer::singleShot(0, [] {
+            QCoreApplication::processEvents();
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(modal, nullptr);
+            modal->reject();
+        });
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> modals = {
+        {"a message box", [&] { d.message({"No Entries", MsgButtons::OK, MsgIcon::Exclamation, {}, 1}); }},
+        {"a question", [&] { d.message({"Save?", MsgButtons::YesNo, MsgIcon::Question, {}, 1}); }},
+        {"an Open dialog", [&] { d.openFileName(&desk, "Open", QDir::tempPath(), "JPEG Files (*.jpg)"); }},
+        {"a Save dialog", [&] { d.saveFileName(&desk, "Export Report", QDir::tempPath(), "PDF Document (*.pdf)"); }},
+        {"a text prompt", [&] { d.inputText(&desk, "Reason", "Why?", {}, false, nullptr); }},
+    };
+    QString typed;
+    for (const auto& [name, show] : modals) {
+        SCOPED_TRACE(name);
+        closeTheNextModal();
+        show();
+        typed += QStringLiteral("x");
+        EXPECT_EQ(typeWhereTheKeyboardIs(QStringLiteral("x")).toStdString(), ("frmPlainTest: " + typed).toStdString());
+    }
 }
 
 // ---------------------------------------------------------------- registry
