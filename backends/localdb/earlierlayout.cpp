@@ -228,7 +228,10 @@ void moveEarlierLayout(const QString& folder, const QString& oneFile) {
         // Each with its write-ahead log and index, which may hold its last saves.
         for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
             const QString file = db + QStringLiteral(".db") + suffix;
-            if (QFileInfo::exists(dir.absoluteFilePath(file))) QFile::rename(dir.absoluteFilePath(file), keep + u'/' + file);
+            if (!QFileInfo::exists(dir.absoluteFilePath(file))) continue;
+            // The patients' records stay the user's alone there too, whatever mode they had before.
+            if (QFile::rename(dir.absoluteFilePath(file), keep + u'/' + file))
+                QFile::setPermissions(keep + u'/' + file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         }
     }
 }

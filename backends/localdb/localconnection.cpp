@@ -217,9 +217,15 @@ bool fileIsWritable(const QString& path) {
 // beside it. Returns what is wrong, or nothing.
 QString damageOf(const QString& path, const QDeadlineTimer& budget) {
     sqlite3* db = nullptr;
-    const QByteArray name = QFile::encodeName(path);
+    // Read-only, so that the check writes nothing beside a damaged file. With no write-ahead log
+    // beside it the file alone is the whole database, and `immutable` keeps SQLite from making a log
+    // and an index for it; a log that is there (a save cut off, or another program that has the file
+    // open) is read with the file, under the usual locks.
+    const bool logBeside = QFileInfo::exists(path + QStringLiteral("-wal")) || QFileInfo::exists(path + QStringLiteral("-shm"));
+    const QByteArray uri = QByteArrayLiteral("file:") + QUrl::toPercentEncoding(path, "/") +
+                           (logBeside ? QByteArrayLiteral("?mode=ro") : QByteArrayLiteral("?mode=ro&immutable=1"));
     QString problem;
-    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
         problem = QString::fromUtf8(sqlite3_errmsg(db));
     } else {
         // The tables' date checks name the stand-in's function; reading the schema needs it.
@@ -235,8 +241,11 @@ QString damageOf(const QString& path, const QDeadlineTimer& budget) {
         if (rc == SQLITE_ROW) {
             const QString result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
             if (result != QLatin1String("ok")) problem = result;
-        } else if (rc != SQLITE_DONE && sqlite3_errcode(db) != SQLITE_INTERRUPT && sqlite3_errcode(db) != SQLITE_BUSY) {
-            problem = QString::fromUtf8(sqlite3_errmsg(db));  // out of time or held by another program: not judged
+        } else if (rc != SQLITE_DONE && sqlite3_errcode(db) != SQLITE_INTERRUPT && sqlite3_errcode(db) != SQLITE_BUSY &&
+                   sqlite3_errcode(db) != SQLITE_READONLY) {
+            // Out of time, held by another program, or a cut-off save's journal that only a connection
+            // that may write can roll back (the program's own, next): not judged.
+            problem = QString::fromUtf8(sqlite3_errmsg(db));
         }
         sqlite3_finalize(st);
     }

@@ -12,7 +12,9 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <sys/inotify.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -152,9 +154,34 @@ TEST_F(DataFolder, ADamagedFileIsNamedAndNothingIsWritten) {
     EXPECT_FALSE(QFile::exists(options().dataFolder + QStringLiteral("/Hospital.db")));
 }
 
+// The names of the files made in a folder while it was watched (by the system, so that a file made
+// and removed again is seen too).
+class FilesMade {
+public:
+    explicit FilesMade(const QString& folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_CREATE);
+    }
+    ~FilesMade() { ::close(m_fd); }
+    QStringList names() const {
+        QStringList made;
+        alignas(inotify_event) char buffer[8192];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;)
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (e->len > 0) made << QString::fromLocal8Bit(e->name);
+                p += sizeof(inotify_event) + e->len;
+            }
+        return made;
+    }
+
+private:
+    int m_fd;
+};
+
 // A file damaged in the middle (a header that reads well) is found when the program opens the
 // folder, before anything is made or written: a first start that meets a truncated file makes no
-// other file, and a folder in use with a page of garbage is left as it was.
+// other file, and a folder in use with a page of garbage is left as it was. The check only reads:
+// no write-ahead log or index is made beside the damaged file, not even for a moment.
 TEST_F(DataFolder, ADamagedFileIsFoundBeforeAnythingIsMade) {
     QTemporaryDir source;
     {
@@ -187,6 +214,7 @@ TEST_F(DataFolder, ADamagedFileIsFoundBeforeAnythingIsMade) {
         QTemporaryDir folder;
         damage(folder.path());
         const QStringList before = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        const FilesMade made(folder.path());
         try {
             LocalConnection::open({folder.path()});
             ADD_FAILURE() << "opened a damaged folder";
@@ -195,6 +223,8 @@ TEST_F(DataFolder, ADamagedFileIsFoundBeforeAnythingIsMade) {
             EXPECT_TRUE(e.description().contains(QStringLiteral("damaged"))) << e.description().toStdString();
         }
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), before);
+        for (const QString& name : made.names())
+            EXPECT_FALSE(name.startsWith(QLatin1String("Hospital.db"))) << "made beside the damaged file: " << name.toStdString();
     }
 }
 
@@ -458,6 +488,10 @@ TEST_F(DataFolder, AFolderOfTheEarlierLayoutIsMovedIntoOneFileWithEveryRow) {
         const QString file = db + QStringLiteral(".db");
         EXPECT_FALSE(QFile::exists(options().dataFolder + u'/' + file)) << file.toStdString();
         EXPECT_EQ(folderContents(kept).value(file), earlier.value(file)) << file.toStdString();
+        // Kept private, as every file of the data folder is, whatever mode it had before.
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(kept + u'/' + file).constData(), &st), 0) << file.toStdString();
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << file.toStdString();
     }
     auto again = LocalConnection::open(options());
     EXPECT_EQ(support::rowCount(again, QStringLiteral("Laboratory.tbLabMaster")), 300);
