@@ -178,13 +178,18 @@ LogOnResult guardedLogOn(platform::Connection& connection, const LogOnAttempt& a
     const AuditLine& audit = attempt.audit;
     const QString refused = byEmployee ? kRightsPromptRefusal : QStringLiteral("Invalid user ID or password.");
     const QString idName = byEmployee ? QStringLiteral("employee ID") : QStringLiteral("user ID");
+    // The one name the password check looks the user up by, and so the one the failures count
+    // under: without the blanks around it, cut to the column's 20 characters and stripped again, so
+    // that no blanks added to a locked-out name (before a last letter that the cut drops) reach
+    // the check under a name the guard has not seen.
+    const QString typed = attempt.typed.trimmed().left(20).trimmed();
     // Failures count per log-in name: an employee ID typed at the rights prompt counts against its
     // employee's log-in name, so that one lock-out holds at both; an unknown one counts as typed.
-    QString key = attempt.typed.trimmed().left(20);
+    QString key = typed;
     if (byEmployee && !key.isEmpty()) {
         const platform::Recordset owner =
             connection.query(QStringLiteral("SELECT UserID FROM Password..tbPasswordMaster WHERE EmployeeID = ?"), {key});
-        if (!owner.eof() && !owner.text(0).trimmed().isEmpty()) key = owner.text(0).trimmed().left(20);
+        if (!owner.eof() && !owner.text(0).trimmed().isEmpty()) key = owner.text(0).trimmed().left(20).trimmed();
     }
     LogOnResult result;
     // Nothing typed is no guess: refused at once, whoever the user, and not counted.
@@ -219,8 +224,7 @@ LogOnResult guardedLogOn(platform::Connection& connection, const LogOnAttempt& a
         }
     }
 
-    QString employee = byEmployee ? checkEmployeePassword(connection, attempt.typed.trimmed().left(20), password)
-                                  : checkLogin(connection, key, password);
+    QString employee = byEmployee ? checkEmployeePassword(connection, typed, password) : checkLogin(connection, typed, password);
     // What else the log-on needs (the rights prompt's right code) fails as a wrong password does:
     // counted, written and told alike, so that a guesser never learns that a password was right.
     if (!employee.isEmpty() && attempt.alsoRequired && !attempt.alsoRequired(employee)) employee.clear();
