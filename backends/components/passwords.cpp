@@ -47,16 +47,21 @@ bool isActive(const QVariant& v) {
 
 std::atomic<quint64> g_checks{0};
 
-// A hash of a random password of the cost real ones have: an unknown or inactive user's password is
-// checked against it, so that the answer takes as long as for a known user with a wrong password.
+}  // namespace
+
+// Hashes of random passwords that were thrown away, one per cost. Made once, here, rather than at
+// the first log-on of each run: making one costs as much as the check itself, and the first log-on
+// would pay for two. Nobody can sign in with them whatever he types: they stand in only where no
+// employee goes with the check.
 const QString& standInHash() {
-    static const QString hash = [] {
-        unsigned char random[24];
-        randombytes_buf(random, sizeof random);
-        return hashPassword(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(random), sizeof random).toBase64()));
-    }();
-    return hash;
+    static const QString interactive = QStringLiteral(
+        "$argon2id$v=19$m=65536,t=2,p=1$gcC/BWENyGMPpZenST1AqA$aZmakgsiFYf2OKU4lehpfqloGPJiF33nmNlN0Wp58ig");
+    static const QString minimum =
+        QStringLiteral("$argon2id$v=19$m=8,t=1,p=1$sfRnp70uFFIEGOLlDXTdDQ$3qhCAOkRiDd9duxobKFau2ay7ccWRL3xnYuh5sVS/Cs");
+    return g_hashCost == HashCost::Minimum ? minimum : interactive;
 }
+
+namespace {
 
 // The one check of a password for one key: against the active employee's hash, or the stand-in's.
 QString checkBy(platform::Connection& connection, const QString& sql, const QString& key, const QString& password) {
