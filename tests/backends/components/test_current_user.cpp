@@ -142,6 +142,47 @@ TEST_F(CurrentUserTest, ConnectionValuesGoToTheRegistryButNeverThePassword) {
         for (const QVariant& p : entry.params) EXPECT_NE(p.toString(), kPassword) << entry.text.toStdString();
 }
 
+// Each value written rewrites the settings file and flushes it to the disk, in the time between the
+// log-in's OK and the main window: a sign-in writes only the values that change.
+TEST_F(CurrentUserTest, ASignInRewritesOnlyTheConnectionValuesThatChange) {
+    class CountingRegistry : public support::MemoryRegistry {
+    public:
+        QStringList written;
+        void saveSetting(const QString& application, const QString& section, const QString& key,
+                         const QString& value) override {
+            written << key;
+            MemoryRegistry::saveSetting(application, section, key, value);
+        }
+        void deleteSetting(const QString& application, const QString& section, const QString& key) override {
+            written << key;
+            MemoryRegistry::deleteSetting(application, section, key);
+        }
+    } reg;
+    platform::setRegistry(&reg);
+    struct Case {
+        const char* what;
+        QString userId;
+        QStringList written;
+        QString storedUser;
+    };
+    const Case cases[] = {
+        {"first sign-in", QStringLiteral("ADMIN"), {"User", "Server", "Database", "Password"}, QStringLiteral("admin")},
+        {"the same user again", QStringLiteral("ADMIN"), {}, QStringLiteral("admin")},
+        {"another user", QStringLiteral("MT01"), {"User"}, QStringLiteral("MT01")},
+    };
+    for (const Case& c : cases) {
+        reg.written.clear();
+        EXPECT_TRUE(login(c.userId, kPassword)->Connected()) << c.what;
+        EXPECT_EQ(reg.written.join(QLatin1Char(',')).toStdString(), c.written.join(QLatin1Char(',')).toStdString()) << c.what;
+        EXPECT_EQ(reg.getSetting(kApp, kSection, QStringLiteral("User")), c.storedUser) << c.what;
+        EXPECT_EQ(reg.getSetting(kApp, kSection, QStringLiteral("Server")), QStringLiteral("LABSERVER")) << c.what;
+        EXPECT_EQ(reg.getSetting(kApp, kSection, QStringLiteral("Database")), db->defaultDatabase()) << c.what;
+        EXPECT_TRUE(reg.contains(kApp, kSection, QStringLiteral("Password"))) << c.what;
+        EXPECT_EQ(reg.getSetting(kApp, kSection, QStringLiteral("Password"), QStringLiteral("<absent>")), QString()) << c.what;
+    }
+    platform::setRegistry(&platform.registry());
+}
+
 TEST_F(CurrentUserTest, ConnectionThatCannotOpenIsReportedAndNobodyConnects) {
     components::StandInComponents broken(components::ConnectionSource{
         []() -> std::shared_ptr<platform::Connection> { throw platform::DatabaseError(QStringLiteral("Server not found.")); },
