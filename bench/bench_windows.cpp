@@ -3,16 +3,28 @@
 // is made, loaded for a patient or a request, shown and painted. Beside each, a bare window of the
 // same widgets (the same Qt classes, nested and placed alike, without data or queries), so that what
 // the window's own loading adds stays in view. A window should open in well under half a second.
+//
+// The two slowest steps of a day, timed from the OK that starts them: the sign-in (OK in the log-in
+// window to the main window shown and painted) and the rights prompt in front of the late charges
+// (its OK to "Posting of Late Charges" shown and painted). Both check a password, whose hash is
+// meant to be slow: one check alone is measured beside them, and a bare window of each window's
+// widgets. The demo hospital lives in a data folder and the settings in files, as the program keeps
+// them, so that what a sign-in writes costs what it costs there.
+#include "app/windows.h"
+#include "backends/components/passwords.h"
 #include "backends/components/stand_in_components.h"
 #include "backends/localdb/localdb.h"
-#include "backends/qtui/qt_entry_grid.h"
+#include "backends/qtui/qt_registry.h"
 #include "backends/reporting/ReportEngine.h"
 #include "lab/communications/frmCommunication.h"
+#include "lab/latecharges/frmReceivableEntry.h"
 #include "lab/results/frmRandomEntry.h"
 #include "lab/results/frmResultEntry.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/reportout.h"
+#include "lab/shell/frmLABMain.h"
+#include "lab/shell/frmSplash.h"
 #include "lab/shell/modShell.h"
 #include "backends/qtui/process_environment.h"
 #include "platform/dialogs.h"
@@ -24,6 +36,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,10 +44,12 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -43,17 +58,21 @@ void settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
-// The signed-in medical technologist of the demo hospital.
+// The password every demo user signs in with here.
+const QString kPassword = QStringLiteral("bench-Passw0rd");
+
+// The signed-in medical technologist of the demo hospital (or, where a bench says so, another user).
 class BenchUser : public platform::CurrentUser {
 public:
     std::shared_ptr<platform::Connection> connection;
+    QString code = QStringLiteral("MT01");
     void setPasswordDeptCode(const QString& code) override { m_dept = code; }
     QString PasswordDeptCode() const override { return m_dept; }
     void setHwndParentForm(QWidget*) override {}
     void ShowMain() override {}
     bool Connected() const override { return connection != nullptr; }
     std::shared_ptr<platform::Connection> SQLConnection() const override { return connection; }
-    QString Employeecode() const override { return QStringLiteral("MT01"); }
+    QString Employeecode() const override { return code; }
     QString EmployeeName() const override { return QStringLiteral("TEODORO S. VILLARAN"); }
     QString Initial() const override { return QStringLiteral("TV"); }
     QString UserId() const override { return QStringLiteral("labuser"); }
@@ -65,13 +84,18 @@ private:
     QString m_dept;
 };
 
-// Every message a window would put up is answered at once; no window is shown modally here.
+// Every message a window would put up is answered at once; a window shown modally is handed to the
+// handler of its class, where a bench set one, and otherwise returns at once.
 class AnsweringDialogs : public platform::Dialogs {
 public:
+    std::map<QString, std::function<int(QWidget*)>> handlers;
     platform::MsgResult message(const platform::MessageRequest& request) override {
         return platform::defaultAnswer(request.buttons, request.defaultButton);
     }
-    int showModal(QWidget*) override { return 0; }
+    int showModal(QWidget* w) override {
+        const auto it = handlers.find(QString::fromLatin1(w->metaObject()->className()));
+        return it == handlers.end() ? 0 : it->second(w);
+    }
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString inputText(QWidget*, const QString&, const QString&, const QString&, bool, bool* ok) override {
@@ -80,53 +104,37 @@ public:
     }
 };
 
-// The workstation's settings, kept in memory for the run.
-class MemoryRegistry : public platform::Registry {
-public:
-    QString getSetting(const QString& application, const QString& section, const QString& key,
-                       const QString& fallback) const override {
-        return m_values.value(application + u'/' + section + u'/' + key, fallback);
-    }
-    void saveSetting(const QString& application, const QString& section, const QString& key,
-                     const QString& value) override {
-        m_values.insert(application + u'/' + section + u'/' + key, value);
-    }
-    void deleteSetting(const QString& application, const QString& section, const QString& key) override {
-        m_values.remove(application + u'/' + section + u'/' + key);
-    }
-
-private:
-    QHash<QString, QString> m_values;
-};
-
-// The program's state after a sign-in on the demo hospital, made once for the run.
+// The program's state after a sign-in on the demo hospital, made once for the run: the databases
+// in a data folder and the workstation's settings in files, as the program keeps them, and every
+// window registered as the program registers them. The demo users' passwords are hashed at the
+// program's own cost, as the first start hashes them.
 struct Hospital {
     AnsweringDialogs dialogs;
-    MemoryRegistry registry;
+    QTemporaryDir folder;
+    qtui::QtRegistry registry{folder.filePath(QStringLiteral("registry"))};
     qtui::ProcessEnvironment environment;
-    std::shared_ptr<localdb::LocalConnection> conn = localdb::LocalConnection::open();
+    std::shared_ptr<localdb::LocalConnection> conn =
+        localdb::LocalConnection::open(localdb::Options{folder.filePath(QStringLiteral("data"))});
     std::shared_ptr<BenchUser> user = std::make_shared<BenchUser>();
 
     Hospital() {
         platform::setDialogs(&dialogs);
         platform::setRegistry(&registry);
         platform::setEnvironment(&environment);
-        conn->loadDemoData();
+        conn->loadDemoData([this] { components::setPasswordForAll(*conn, kPassword, QStringLiteral("ADMIN")); });
         conn->setClock(QDateTime(QDate(2026, 12, 7), QTime(9, 30)));
-        qtui::QtEntryGrid::install();
-        auto& g = lab::G();
-        user->connection = conn;
-        g.gobjCurrentUser = user;
-        g.gcnnMain = conn;
-        g.gstrDeptCode = QStringLiteral("LB");
         auto components = std::make_shared<components::StandInComponents>(conn, QStringLiteral("(local)"));
+        auto& g = lab::G();
         g.components = components;
+        signInBenchUser();
+        g.gstrDeptCode = QStringLiteral("LB");
         g.gobjCodeSearch = std::shared_ptr<platform::CodeSearch>(components->createCodeSearch());
         g.gobjCodeSearch->setConnection(conn);
         g.gobjLabSearch = std::shared_ptr<platform::LabCodeSearch>(components->createLabCodeSearch());
         g.gobjLabSearch->setConnection(conn);
+        g.gobjRights = components->createRightsPrompt();
         g.reportEngine = std::make_shared<reporting::DefinitionEngine>(conn, modGlobal::ReportsFolder());
-        shell::registerWindow<lab::frmCommunication>();
+        app::registerLaboratoryWindows();
         // The main window is up before any of these opens: what the first window of the process
         // pays (the font database, the style) is paid here, as it is at the sign-in.
         QDialog desk;
@@ -139,11 +147,30 @@ struct Hospital {
         desk.show();
         settle();
     }
+
+    // The bench's own user again, after a bench that signed somebody in through the log-in.
+    void signInBenchUser() {
+        auto& g = lab::G();
+        user->connection = conn;
+        user->code = QStringLiteral("MT01");
+        g.gobjCurrentUser = user;
+        g.gcnnMain = conn;
+    }
 };
 
+Hospital* g_hospital = nullptr;
+
 Hospital& hospital() {
-    static auto* h = new Hospital;
-    return *h;
+    if (!g_hospital) g_hospital = new Hospital;
+    return *g_hospital;
+}
+
+// Types into a box of a window and presses one of its buttons, as a user would.
+void type(QWidget* w, const char* box, const QString& text) {
+    if (auto* edit = w->findChild<QLineEdit*>(QString::fromLatin1(box))) edit->setText(text);
+}
+void press(QWidget* w, const char* button) {
+    if (auto* b = w->findChild<QPushButton*>(QString::fromLatin1(button))) b->click();
 }
 
 
@@ -281,12 +308,120 @@ QWidget* openWorklist() {
 }
 void releaseWorklist() { lab::releaseWindow<lab::frmRandomEntry>(); }
 
+// ---- the sign-in and the rights prompt, from their OK
+
+// The user's OK in a log-in or rights prompt window: the clock starts as the user lets go of OK.
+std::function<int(QWidget*)> signInWith(const QString& user, QElapsedTimer& clock) {
+    return [user, &clock](QWidget* w) {
+        type(w, "txtUserID", user);
+        type(w, "txtPassword", kPassword);
+        clock.start();
+        press(w, "cmdOK");
+        return static_cast<QDialog*>(w)->result();
+    };
+}
+
+void closeMainWindow() {
+    if (!lab::windowExists<lab::frmLABMain>()) return;
+    lab::frmLABMain::instance().hide();
+    lab::releaseWindow<lab::frmLABMain>();
+    settle();
+}
+
+// The administrator signs in through the log-in window: the password check, the start window's
+// steps (hospital information, components, the audit line) and the main window loaded, activated,
+// shown and painted.
+void BM_LogOnToMainWindow(benchmark::State& state) {
+    Hospital& h = hospital();
+    closeMainWindow();
+    QElapsedTimer clock;
+    h.dialogs.handlers[QStringLiteral("components::frmLogin")] = signInWith(QStringLiteral("ADMIN"), clock);
+    for (auto _ : state) {
+        lab::frmSplash splash;
+        if (!splash.Start() || !lab::windowExists<lab::frmLABMain>()) {
+            state.SkipWithError("the sign-in did not open the main window");
+            break;
+        }
+        settle();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        closeMainWindow();
+    }
+    h.dialogs.handlers.erase(QStringLiteral("components::frmLogin"));
+    h.signInBenchUser();
+}
+
+// Signed in as the administrator, who passes the prompt himself: the menu's "Receivable Entry",
+// the prompt's OK, the password and right check, and the window made, loaded, shown and painted.
+void BM_RightsPromptToLateCharges(benchmark::State& state) {
+    Hospital& h = hospital();
+    h.user->code = QStringLiteral("ADMIN");
+    lab::frmLABMain& main = lab::frmLABMain::instance();
+    main.show();
+    settle();
+    QAction* item = main.findChild<QAction*>(QStringLiteral("mFM_ReceivableEntry"));
+    QElapsedTimer clock;
+    qint64 opened = -1;
+    h.dialogs.handlers[QStringLiteral("components::frmRightsPrompt")] = signInWith(QStringLiteral("ADMIN"), clock);
+    h.dialogs.handlers[QStringLiteral("lab::frmReceivableEntry")] = [&](QWidget* w) {
+        w->show();
+        settle();
+        opened = clock.nsecsElapsed();
+        w->hide();
+        return 0;
+    };
+    for (auto _ : state) {
+        opened = -1;
+        if (item) item->trigger();
+        if (opened < 0) {
+            state.SkipWithError("the prompt did not open the late charges");
+            break;
+        }
+        state.SetIterationTime(double(opened) / 1e9);
+        lab::releaseWindow<lab::frmReceivableEntry>();
+        settle();
+    }
+    h.dialogs.handlers.erase(QStringLiteral("components::frmRightsPrompt"));
+    h.dialogs.handlers.erase(QStringLiteral("lab::frmReceivableEntry"));
+    closeMainWindow();
+    h.signInBenchUser();
+}
+
+// The part of both that is meant to be slow: one check of a typed password against its hash.
+void BM_PasswordCheck(benchmark::State& state) {
+    Hospital& h = hospital();
+    for (auto _ : state) benchmark::DoNotOptimize(components::checkLogin(*h.conn, QStringLiteral("ADMIN"), kPassword));
+}
+
+QWidget* openMainWindow() {
+    lab::frmLABMain& w = lab::frmLABMain::instance();
+    return &w;
+}
+QWidget* openLateCharges() {
+    QWidget* w = shell::windowInstance(QStringLiteral("frmReceivableEntry"));
+    return w;
+}
+void releaseLateCharges() { lab::releaseWindow<lab::frmReceivableEntry>(); }
+
+void BM_BareMainWindow(benchmark::State& state) { openBare(state, openMainWindow, closeMainWindow); }
+void BM_BareLateCharges(benchmark::State& state) { openBare(state, openLateCharges, releaseLateCharges); }
+
 void BM_OpenCommunication(benchmark::State& state) { openEach(state, openCommunication, releaseCommunication); }
 void BM_BareCommunication(benchmark::State& state) { openBare(state, openCommunication, releaseCommunication); }
 void BM_OpenResultEntry(benchmark::State& state) { openEach(state, openResultEntry, releaseResultEntry); }
 void BM_BareResultEntry(benchmark::State& state) { openBare(state, openResultEntry, releaseResultEntry); }
 void BM_OpenWorklist(benchmark::State& state) { openEach(state, openWorklist, releaseWorklist); }
 void BM_BareWorklist(benchmark::State& state) { openBare(state, openWorklist, releaseWorklist); }
+
+// The sign-in happens once a run: its first is what the user meets, and it comes first of all here,
+// before anything else checked a password or read a procedure. The prompt's first comes after it,
+// as it does in a day.
+BENCHMARK(BM_LogOnToMainWindow)->Name("BM_LogOnToMainWindow/first")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RightsPromptToLateCharges)->Name("BM_RightsPromptToLateCharges/first")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogOnToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RightsPromptToLateCharges)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasswordCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareMainWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLateCharges)->Unit(benchmark::kMillisecond);
 
 // The first opening of each in the run, as a user who just signed in meets it: what the window makes
 // once for the run (caches, fonts, styles) counts here.
@@ -309,5 +444,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The data folder and the settings go with the run.
+    if (g_hospital) {
+        g_hospital->conn->close();
+        g_hospital->folder.remove();
+    }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "platform/settings.h"
 
 #include <QDebug>
+#include <QPair>
 #include <QPushButton>
 
 #include <exception>
@@ -148,10 +149,15 @@ void StandInCurrentUser::rememberConnection() {
         const QString app = QStringLiteral("TALVOR Current User");
         const QString section = QStringLiteral("Connection");
         platform::Registry& reg = platform::registry();
-        reg.saveSetting(app, section, QStringLiteral("User"), m_userId);
-        reg.saveSetting(app, section, QStringLiteral("Server"), m_serverName);
-        reg.saveSetting(app, section, QStringLiteral("Database"), m_connection->defaultDatabase());
-        reg.saveSetting(app, section, QStringLiteral("Password"), QString());
+        // Each value written is a rewrite of the settings file, flushed to the disk: a value that
+        // holds already (the same user signing in again, the empty password) is left as it is.
+        const QString absent = QStringLiteral("\x01<absent>");
+        const QPair<QString, QString> values[] = {{QStringLiteral("User"), m_userId},
+                                                  {QStringLiteral("Server"), m_serverName},
+                                                  {QStringLiteral("Database"), m_connection->defaultDatabase()},
+                                                  {QStringLiteral("Password"), QString()}};
+        for (const auto& [key, value] : values)
+            if (reg.getSetting(app, section, key, absent) != value) reg.saveSetting(app, section, key, value);
     } catch (const std::exception& e) {
         qDebug() << "log-in: the connection values could not be written:" << e.what();
     }

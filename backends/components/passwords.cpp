@@ -47,16 +47,21 @@ bool isActive(const QVariant& v) {
 
 std::atomic<quint64> g_checks{0};
 
-// A hash of a random password of the cost real ones have: an unknown or inactive user's password is
-// checked against it, so that the answer takes as long as for a known user with a wrong password.
+}  // namespace
+
+// Hashes of random passwords that were thrown away, one per cost. Made once, here, rather than at
+// the first log-on of each run: making one costs as much as the check itself, and the first log-on
+// would pay for two. Nobody can sign in with them whatever he types: they stand in only where no
+// employee goes with the check.
 const QString& standInHash() {
-    static const QString hash = [] {
-        unsigned char random[24];
-        randombytes_buf(random, sizeof random);
-        return hashPassword(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(random), sizeof random).toBase64()));
-    }();
-    return hash;
+    static const QString interactive = QStringLiteral(
+        "$argon2id$v=19$m=65536,t=2,p=1$gcC/BWENyGMPpZenST1AqA$aZmakgsiFYf2OKU4lehpfqloGPJiF33nmNlN0Wp58ig");
+    static const QString minimum =
+        QStringLiteral("$argon2id$v=19$m=8,t=1,p=1$sfRnp70uFFIEGOLlDXTdDQ$3qhCAOkRiDd9duxobKFau2ay7ccWRL3xnYuh5sVS/Cs");
+    return g_hashCost == HashCost::Minimum ? minimum : interactive;
 }
+
+namespace {
 
 // The one check of a password for one key: against the active employee's hash, or the stand-in's.
 QString checkBy(platform::Connection& connection, const QString& sql, const QString& key, const QString& password) {
@@ -178,13 +183,18 @@ LogOnResult guardedLogOn(platform::Connection& connection, const LogOnAttempt& a
     const AuditLine& audit = attempt.audit;
     const QString refused = byEmployee ? kRightsPromptRefusal : QStringLiteral("Invalid user ID or password.");
     const QString idName = byEmployee ? QStringLiteral("employee ID") : QStringLiteral("user ID");
+    // The one name the password check looks the user up by, and so the one the failures count
+    // under: without the blanks around it, cut to the column's 20 characters and stripped again, so
+    // that no blanks added to a locked-out name (before a last letter that the cut drops) reach
+    // the check under a name the guard has not seen.
+    const QString typed = attempt.typed.trimmed().left(20).trimmed();
     // Failures count per log-in name: an employee ID typed at the rights prompt counts against its
     // employee's log-in name, so that one lock-out holds at both; an unknown one counts as typed.
-    QString key = attempt.typed.trimmed().left(20);
+    QString key = typed;
     if (byEmployee && !key.isEmpty()) {
         const platform::Recordset owner =
             connection.query(QStringLiteral("SELECT UserID FROM Password..tbPasswordMaster WHERE EmployeeID = ?"), {key});
-        if (!owner.eof() && !owner.text(0).trimmed().isEmpty()) key = owner.text(0).trimmed().left(20);
+        if (!owner.eof() && !owner.text(0).trimmed().isEmpty()) key = owner.text(0).trimmed().left(20).trimmed();
     }
     LogOnResult result;
     // Nothing typed is no guess: refused at once, whoever the user, and not counted.
@@ -219,8 +229,7 @@ LogOnResult guardedLogOn(platform::Connection& connection, const LogOnAttempt& a
         }
     }
 
-    QString employee = byEmployee ? checkEmployeePassword(connection, attempt.typed.trimmed().left(20), password)
-                                  : checkLogin(connection, key, password);
+    QString employee = byEmployee ? checkEmployeePassword(connection, typed, password) : checkLogin(connection, typed, password);
     // What else the log-on needs (the rights prompt's right code) fails as a wrong password does:
     // counted, written and told alike, so that a guesser never learns that a password was right.
     if (!employee.isEmpty() && attempt.alsoRequired && !attempt.alsoRequired(employee)) employee.clear();

@@ -23,6 +23,9 @@ QString hashPassword(const QString& password);
 // True when `password` matches `hash`. An empty or malformed hash, or an empty password, never
 // matches.
 bool verifyPassword(const QString& hash, const QString& password);
+// The hash that an unknown or inactive user's password is checked against, of the cost set above,
+// so that the answer takes as long as for a known user with a wrong password.
+const QString& standInHash();
 // How many password checks ran in this process: each check of a typed password is exactly one, an
 // unknown or inactive user's (checked against a stand-in hash) included, so that the answer takes
 // as long whether the user exists or not.

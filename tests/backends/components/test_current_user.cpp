@@ -6,6 +6,9 @@
 
 #include "backends/components/current_user.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 using namespace componentstest;
 
 namespace {
@@ -137,6 +140,47 @@ TEST_F(CurrentUserTest, ConnectionValuesGoToTheRegistryButNeverThePassword) {
     for (const auto& m : platform.dialogs().messages()) EXPECT_FALSE(m.prompt.contains(kPassword));
     for (const auto& entry : db->commandLog())
         for (const QVariant& p : entry.params) EXPECT_NE(p.toString(), kPassword) << entry.text.toStdString();
+}
+
+// Each value written rewrites the settings file and flushes it to the disk, in the time between the
+// log-in's OK and the main window: a sign-in writes only the values that change.
+TEST_F(CurrentUserTest, ASignInRewritesOnlyTheConnectionValuesThatChange) {
+    class CountingRegistry : public support::MemoryRegistry {
+    public:
+        QStringList written;
+        void saveSetting(const QString& application, const QString& section, const QString& key,
+                         const QString& value) override {
+            written << key;
+            MemoryRegistry::saveSetting(application, section, key, value);
+        }
+        void deleteSetting(const QString& application, const QString& section, const QString& key) override {
+            written << key;
+            MemoryRegistry::deleteSetting(application, section, key);
+        }
+    } reg;
+    platform::setRegistry(&reg);
+    struct Case {
+        const char* what;
+        QString userId;
+        QStringList written;
+        QString storedUser;
+    };
+    const Case cases[] = {
+        {"first sign-in", QStringLiteral("ADMIN"), {"User", "Server", "Database", "Password"}, QStringLiteral("admin")},
+        {"the same user again", QStringLiteral("ADMIN"), {}, QStringLiteral("admin")},
+        {"another user", QStringLiteral("MT01"), {"User"}, QStringLiteral("MT01")},
+    };
+    for (const Case& c : cases) {
+        reg.written.clear();
+        EXPECT_TRUE(login(c.userId, kPassword)->Connected()) << c.what;
+        EXPECT_EQ(reg.written.join(QLatin1Char(',')).toStdString(), c.written.join(QLatin1Char(',')).toStdString()) << c.what;
+        EXPECT_EQ(reg.getSetting(kApp, kSection, QStringLiteral("User")), c.storedUser) << c.what;
+        EXPECT_EQ(reg.getSetting(kApp, kSection, QStringLiteral("Server")), QStringLiteral("LABSERVER")) << c.what;
+        EXPECT_EQ(reg.getSetting(kApp, kSection, QStringLiteral("Database")), db->defaultDatabase()) << c.what;
+        EXPECT_TRUE(reg.contains(kApp, kSection, QStringLiteral("Password"))) << c.what;
+        EXPECT_EQ(reg.getSetting(kApp, kSection, QStringLiteral("Password"), QStringLiteral("<absent>")), QString()) << c.what;
+    }
+    platform::setRegistry(&platform.registry());
 }
 
 TEST_F(CurrentUserTest, ConnectionThatCannotOpenIsReportedAndNobodyConnects) {
@@ -314,4 +358,80 @@ TEST_F(CurrentUserTest, APasswordSetBySomeoneElseIsChangedAtTheNextLogOn) {
     rc->ShowMain();
     ASSERT_TRUE(rc->Connected());
     EXPECT_EQ(components::checkLogin(*db, QStringLiteral("RC01"), QStringLiteral("another-choice")), QStringLiteral("RC01"));
+}
+
+// The guard counts failures under the very name the password check looks the user up by: blanks
+// around a locked-out name, or enough of them to push a last letter past the name's 20 characters,
+// neither sign him in nor start a count of their own, at the log-in (its API and its window, typed
+// key by key into the box) and at the rights prompt.
+TEST_F(CurrentUserTest, ALockedOutUserStaysLockedOutWhateverBlanksAreTyped) {
+    QDateTime now = support::fixedNow();
+    db->setClock(now);
+    const auto guess = [&](const QString& typed) {
+        EXPECT_TRUE(components::logOn(*db, typed, QStringLiteral("guess")).employeeId.isEmpty());
+        now = now.addSecs(60);
+        db->setClock(now);
+    };
+    for (int i = 0; i < components::kMaxFailures; ++i) guess(QStringLiteral("ADMIN"));
+
+    // The right password, however the name is padded, meets the lock-out and no password check.
+    const QString blanks15(15, QLatin1Char(' '));
+    struct Case {
+        QString typed;
+        components::LogOnBy by;
+    };
+    const Case cases[] = {
+        {QStringLiteral("ADMIN"), components::LogOnBy::UserId},
+        {QStringLiteral("  ADMIN   "), components::LogOnBy::UserId},
+        {QStringLiteral("ADMIN") + blanks15 + QLatin1Char('X'), components::LogOnBy::UserId},
+        {QStringLiteral(" admin") + blanks15 + QStringLiteral("XYZ"), components::LogOnBy::UserId},
+        {QStringLiteral("\tADMIN") + blanks15 + blanks15 + QLatin1Char('X'), components::LogOnBy::UserId},
+        {QStringLiteral("ADMIN") + blanks15 + QLatin1Char('X'), components::LogOnBy::EmployeeId},
+        {QStringLiteral("\tADMIN\t"), components::LogOnBy::EmployeeId},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((QLatin1Char('[') + c.typed + QLatin1Char(']')).toStdString());
+        const quint64 checks = components::passwordChecks();
+        const components::LogOnResult result = components::guardedLogOn(*db, {c.typed, kPassword, c.by, {}, {}});
+        EXPECT_TRUE(result.employeeId.isEmpty());
+        EXPECT_TRUE(result.message.startsWith(QStringLiteral("This "))) << result.message.toStdString();
+        EXPECT_TRUE(result.message.contains(QStringLiteral(" is locked after 5 failed log-ons"))) << result.message.toStdString();
+        EXPECT_EQ(components::passwordChecks(), checks);
+    }
+
+    // The log-in window, typed key by key: the box takes 20 characters, and the user is still refused.
+    QString boxHeld;
+    platform.dialogs().onModal(QString::fromLatin1(kLogin), [&](QWidget* w) {
+        auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtUserID"));
+        box->setFocus();
+        for (const QChar ch : QString(QStringLiteral("ADMIN") + blanks15 + QLatin1Char('X'))) {
+            QKeyEvent key(QEvent::KeyPress, ch == QLatin1Char(' ') ? int(Qt::Key_Space) : int(Qt::Key_unknown), Qt::NoModifier,
+                          QString(ch));
+            QCoreApplication::sendEvent(box, &key);
+        }
+        boxHeld = box->text();
+        type(w, "txtPassword", kPassword);
+        press(w, "cmdOK");
+    });
+    auto user = factory->createCurrentUser();
+    user->ShowMain();
+    EXPECT_EQ(boxHeld, QStringLiteral("ADMIN") + blanks15);
+    EXPECT_FALSE(user->Connected());
+    EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(QStringLiteral("This user ID is locked after 5 failed")))
+        << platform.dialogs().lastMessage().prompt.toStdString();
+
+    // The lock-out over, he signs in; and guesses typed with other blanks each time all count
+    // against the one user ID they reach, and lock it out.
+    now = now.addSecs(components::kLockOutMinutes * 60);
+    db->setClock(now);
+    EXPECT_EQ(components::logOn(*db, QStringLiteral("ADMIN"), kPassword).employeeId, QStringLiteral("ADMIN"));
+    for (const QString& typed : {QStringLiteral("MT01"), QStringLiteral("  MT01"), QStringLiteral("MT01") + blanks15 + blanks15 + QStringLiteral("XY"),
+                                 QStringLiteral("\tmt01   "), QStringLiteral(" MT01") + blanks15 + blanks15 + QLatin1Char('Z')})
+        guess(typed);
+    const platform::Recordset counted =
+        db->queryNative(QStringLiteral("SELECT UserID, LockedUntil FROM Password.tbPasswordLogOnFailures"));
+    EXPECT_EQ(counted.recordCount(), 1) << "one count, under the one user ID";
+    const components::LogOnResult mt01 = components::logOn(*db, QStringLiteral("MT01"), kPassword);
+    EXPECT_TRUE(mt01.employeeId.isEmpty());
+    EXPECT_TRUE(mt01.message.startsWith(QStringLiteral("This user ID is locked"))) << mt01.message.toStdString();
 }

@@ -34,6 +34,20 @@ TEST(Passwords, HashOfEitherCostVerifies) {
     EXPECT_TRUE(components::verifyPassword(fast, kPassword));
 }
 
+// An unknown user's password is checked against the stand-in hash: it must cost what a real check
+// costs at either cost (the same algorithm, memory and passes as the hashes made), and match nothing.
+TEST(Passwords, TheStandInHashCostsWhatTheHashesMadeCostAndMatchesNothing) {
+    const auto cost = [](const QString& hash) { return hash.section(QLatin1Char('$'), 1, 3); };
+    for (const components::HashCost c : {components::HashCost::Interactive, components::HashCost::Minimum}) {
+        components::setHashCost(c);
+        const QString made = components::hashPassword(kPassword);
+        EXPECT_EQ(cost(components::standInHash()), cost(made)) << made.toStdString();
+        for (const QString& typed : {kPassword, QStringLiteral("password"), QStringLiteral(" "), QStringLiteral("admin")})
+            EXPECT_FALSE(components::verifyPassword(components::standInHash(), typed)) << typed.toStdString();
+    }
+    support::useCheapPasswordHashes();
+}
+
 TEST(Passwords, NothingMatchesAnEmptyOrMalformedHashOrAnEmptyPassword) {
     support::useCheapPasswordHashes();
     const QString good = components::hashPassword(kPassword);
