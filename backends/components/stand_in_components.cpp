@@ -1,7 +1,8 @@
 #include "backends/components/stand_in_components.h"
 
 #include <QDateTime>
-#include <QLocale>
+
+#include "platform/vb.h"
 
 #include "backends/components/admission_search.h"
 #include "backends/components/code_search.h"
@@ -20,7 +21,7 @@ QString labDateTime(const QVariant& value) {
     QDateTime at = value.toDateTime();
     if (!at.isValid()) at = QDateTime::fromString(value.toString().trimmed(), Qt::ISODateWithMs);
     if (!at.isValid()) return value.toString();
-    return QLocale::c().toString(at, QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    return vb::GeneralDate(at);
 }
 
 platform::Connection& ConnectionSource::resolve(std::shared_ptr<platform::Connection>& held, const QString& none) const {

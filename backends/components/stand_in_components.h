@@ -33,8 +33,9 @@ struct ConnectionSource {
     platform::Connection& resolve(std::shared_ptr<platform::Connection>& held, const QString& none) const;
 };
 
-// A date and time read from the database as the laboratory writes it in its lists: "12/03/2026
-// 09:29 AM" (month first); a value that is no date stays as it was read.
+// A date and time read from the database in the general date form the program shows everywhere:
+// "12/03/2026 9:29:00 AM" (month first; the date alone at midnight); a value that is no date stays
+// as it was read.
 QString labDateTime(const QVariant& value);
 
 class StandInComponents : public platform::ComponentFactory {

@@ -2,6 +2,7 @@
 
 #include "platform/database.h"
 #include "platform/money.h"
+#include "platform/vb.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -334,6 +335,16 @@ void fnConvertDatetime(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const auto d = parseDateTime(text);
     if (!d) return resultError(ctx, QStringLiteral("Conversion failed when converting date and/or time from character string. (%1)").arg(text));
     resultText(ctx, isoText(*d));
+}
+
+// general_date(d): a stored date and time as the laboratory's windows show one, in the general date
+// form ("12/13/2026 1:42:30 PM", the date alone at midnight); the stand-in's list procedures give
+// their dates with a time this way. Text that is no date passes through unchanged.
+void fnGeneralDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const QString text = textArg(argv[0]);
+    const auto d = parseDateTime(text);
+    resultText(ctx, d ? vb::GeneralDate(*d) : text);
 }
 
 void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -890,6 +901,7 @@ std::span<const Fn> builtinFunctions() {
         {"tsql_convert_bit", 1, fnConvertBit, true},
         {"tsql_convert_datetime", 2, fnConvertDatetime, true},
         {"tsql_len", 1, fnLen, true},
+        {"general_date", 1, fnGeneralDate, true},
         {"tsql_left", 2, fnLeft, true},
         {"tsql_right", 2, fnRight, true},
         {"tsql_charindex", 2, fnCharindex, true},

@@ -1,6 +1,7 @@
 // SQLite user functions that stand in for the server's built-ins (getdate, convert styles, datepart,
-// dateadd, datediff, isnumeric, ...), value conversions between SQLite and QVariant, and the date
-// texts the stand-in stores. Internal to the stand-in engine.
+// dateadd, datediff, isnumeric, ...) and general_date (the general date form in which the stand-in's
+// procedures list a date and time), value conversions between SQLite and QVariant, and the date texts
+// the stand-in stores. Internal to the stand-in engine.
 #pragma once
 
 #include <QDateTime>

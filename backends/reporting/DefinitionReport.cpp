@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QTemporaryFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -64,18 +63,13 @@ Band makeBand(Kind kind, const RunSection* section, int level = 0) {
 }
 
 // The general form of a value with no pattern, as Format gives it (amounts without trailing
-// zeros), except that a date alone always prints as the reports print their dates (mm/dd/yyyy, so
-// that one date reads alike in a heading and in a column) and a picture prints nothing.
+// zeros, a date and time in the general date form the program shows everywhere), except that a
+// date alone always prints as the reports print their dates (mm/dd/yyyy, so that one date reads
+// alike in a heading and in a column) and a picture prints nothing.
 QString generalText(const QVariant& value) {
     switch (value.typeId()) {
-    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("MM/dd/yyyy"));
-    case QMetaType::QDateTime: {
-        // The day as above; a time of day, when there is one, as the general form gives it.
-        const QDateTime at = value.toDateTime();
-        const QString day = at.date().toString(QStringLiteral("MM/dd/yyyy"));
-        if (at.time() == QTime(0, 0)) return day;
-        return day + QLatin1Char(' ') + QLocale::c().toString(at.time(), QStringLiteral("h:mm:ss AP"));
-    }
+    case QMetaType::QDate: return vb::ShortDate(value.toDate());
+    case QMetaType::QDateTime: return vb::GeneralDate(value.toDateTime());
     case QMetaType::QByteArray: return {};
     default: return vb::Format(value);
     }
@@ -183,9 +177,12 @@ QString SectionWriter::expandCaption(const QString& text, int level, const QVect
             return true;
         }
         if (k.startsWith(QLatin1String("field:")) && haveRow) {
-            const int f = m_s.data ? m_s.data->fieldIndex(k.mid(6)) : -1;
+            // "{field:TransDate|General Date}": a field in a pattern of its own, as a column's.
+            const int bar = int(k.indexOf(QLatin1Char('|')));
+            const QString name = bar < 0 ? k.mid(6) : k.mid(6, bar - 6);
+            const int f = m_s.data ? m_s.data->fieldIndex(name) : -1;
             if (f < 0) return false;
-            *o = m_s.formatCell(row.value(f), {});
+            *o = m_s.formatCell(row.value(f), bar < 0 ? QString() : k.mid(bar + 1));
             return true;
         }
         return m_s.lookup(k, o);

@@ -79,7 +79,8 @@ void clsOutpatientSearch::fill(const platform::Recordset& rs) {
     v.m_barangay = rs.text(QStringLiteral("Barangay"));
     v.m_town = rs.text(QStringLiteral("Town"));
     v.m_province = rs.text(QStringLiteral("Province"));
-    v.m_civilStatus = rs.text(QStringLiteral("CivilStatus"));
+    // A visit without a civil status (a null, an empty or a blank-padded code) is single.
+    v.m_civilStatus = rs.text(QStringLiteral("CivilStatus")).trimmed();
     if (v.m_civilStatus.isEmpty()) v.m_civilStatus = QStringLiteral("1");
     v.m_patientType = patients::RequiredText(rs, QStringLiteral("PatientType"));
     *this = v;

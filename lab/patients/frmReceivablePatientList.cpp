@@ -161,17 +161,22 @@ void frmReceivablePatientList::PatientList(const QString& strSearch, short intOp
         const int w = modGlobal::TwipsToPixels(9000) / 6;
         const int widths[7] = {w, w, w + 100 / 15, w + 100 / 15, w + 100 / 15, w, w + 1000 / 15};
         for (int c = 0; c < 7; ++c) flexMSHList->setColumnWidth(c, widths[c]);
-        // A date shows as every date of the program does (mm/dd/yyyy), never as it is stored.
-        QVector<bool> isDate;
-        for (const QString& f : fields) isDate << f.endsWith(QLatin1String("Date"), Qt::CaseInsensitive);
+        // A date shows as every date of the program does (mm/dd/yyyy), never as it is stored; the
+        // civil status as its word, never as its code ("Single" for a patient without one).
+        QVector<bool> isDate, isCivilStatus;
+        for (const QString& f : fields) {
+            isDate << f.endsWith(QLatin1String("Date"), Qt::CaseInsensitive);
+            isCivilStatus << (f.compare(QLatin1String("CivilStatusId"), Qt::CaseInsensitive) == 0);
+        }
         // The patients are read as the list shows them: a batch now, more as the user scrolls.
         m_feed = std::make_unique<modGlobal::GridFeed>(
-            flexMSHList, std::move(rows), [this, isDate](int r, const QVector<QVariant>& values) {
+            flexMSHList, std::move(rows), [this, isDate, isCivilStatus](int r, const QVector<QVariant>& values) {
                 flexMSHList->setRowCount(r + 1);
                 for (int c = 0; c < values.size() && c < flexMSHList->columnCount(); ++c) {
                     const QVariant& v = values[c];
                     const QString date = isDate.value(c) ? patients::DateText(v) : QString();
-                    const QString text = v.isNull() ? QString() : date.isEmpty() ? v.toString() : date;
+                    QString text = v.isNull() ? QString() : date.isEmpty() ? v.toString() : date;
+                    if (isCivilStatus.value(c)) text = patients::CivilStatusWord(text);
                     flexMSHList->setItem(r, c, new QTableWidgetItem(text));
                 }
             });

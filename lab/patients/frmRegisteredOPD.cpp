@@ -4,6 +4,7 @@
 #include "lab/patients/patients.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "platform/vb.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -82,11 +83,10 @@ void frmRegisteredOPD::list(std::unique_ptr<platform::Cursor> rows) {
         [fields](const QVector<QVariant>& values) {
             QStringList row{QString()};
             for (int c = 0; c < fields; ++c) row << (values.value(c).isNull() ? QString() : values.value(c).toString());
-            // The admission date as the laboratory writes dates, month first.
+            // The admission date and time in the general date form the program shows everywhere.
             constexpr int admissionDate = 6;
             const QDateTime admitted = values.value(admissionDate - 1).toDateTime();
-            if (row.size() > admissionDate && admitted.isValid())
-                row[admissionDate] = admitted.toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+            if (row.size() > admissionDate && admitted.isValid()) row[admissionDate] = vb::GeneralDate(admitted);
             return row;
         },
         [this](int r, const QStringList& cells) {

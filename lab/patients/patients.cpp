@@ -29,7 +29,10 @@ QStringList CivilStatusWords() {
 }
 
 QString CivilStatusWord(const QString& code) {
-    const QString c = code.isEmpty() ? QStringLiteral("1") : code;
+    // A patient without a civil status is single. The server pads a fixed-width code with a blank,
+    // so a code of blanks is none at all.
+    const QString trimmed = code.trimmed();
+    const QString c = trimmed.isEmpty() ? QStringLiteral("1") : trimmed;
     static const QStringList codes = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                                       QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")};
     const int i = int(codes.indexOf(c));

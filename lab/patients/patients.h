@@ -34,8 +34,8 @@ QDateEdit* OptionalDatePicker(QWidget* parent, const QString& objectName);
 QDate PickedDate(const QDateEdit* picker);
 void SetPickedDate(QDateEdit* picker, const QDate& date);
 
-// The civil status word of a code: "" and "1" "Single", "0" "Child", "2" "Married", "3" "Widow",
-// "4" "Separated", "5" "Divorced"; any other code stays as it came.
+// The civil status word of a code (blanks around it do not count): "" and "1" "Single", "0" "Child",
+// "2" "Married", "3" "Widow", "4" "Separated", "5" "Divorced"; any other code stays as it came.
 QString CivilStatusWord(const QString& code);
 // The six words in code order, as the registration windows list them.
 QStringList CivilStatusWords();

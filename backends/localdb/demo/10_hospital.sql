@@ -32,8 +32,10 @@ VALUES
 
 -- Counters ------------------------------------------------------------------------------------
 
--- The one series for all users; each user's own series is below with the users.
-INSERT INTO Laboratory.tbLabSlip (ChargeSlip, RequestNum) VALUES (5004, 'DS000012');
+-- The one series for all users; each user's own series is below with the users. Every series
+-- starts past every charge slip of the demo hospital (the highest is C9312L), so that no user's
+-- first save finds its number already taken.
+INSERT INTO Laboratory.tbLabSlip (ChargeSlip, RequestNum) VALUES (50000, 'DS000012');
 INSERT INTO Billing.tbAssessmentNum (AssessmentNum, CMAdvisenum) VALUES (703, 41);
 INSERT INTO Inventory.tbInvChargeSlip (CreditMemo) VALUES (118);
 INSERT INTO Patient_Data.tbLastWalkInNum (lastopd, transnum) VALUES ('W1005', '1005');
@@ -140,13 +142,14 @@ VALUES
     ('ST01', 4, 1, 'ADMIN', datetime('now', 'localtime', '-45 days')),
     ('ST01', 11, 0, 'ADMIN', datetime('now', 'localtime', '-45 days'));
 
--- Each user's own charge-slip series: the last number used.
+-- Each user's own charge-slip series: the last number used, past every demo slip (see the series
+-- for all above) and ten thousand numbers apart.
 INSERT INTO Laboratory.tbChargeslip (EmployeeID, ChargeSlip)
 VALUES
-    ('ADMIN', 1003),
-    ('MT01', 2002),
-    ('RC01', 3001),
-    ('ST01', 4000);
+    ('ADMIN', 10000),
+    ('MT01', 20000),
+    ('RC01', 30000),
+    ('ST01', 40000);
 
 -- User-action log -----------------------------------------------------------------------------
 

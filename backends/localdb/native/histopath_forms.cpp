@@ -52,6 +52,13 @@ QString dateText(const QVariant& value, const QString& pattern) {
     return d.isValid() ? d.toString(pattern) : value.toString();
 }
 
+// A date with its time of day in the general date form the program shows everywhere.
+QString dateTimeText(const QVariant& value) {
+    if (value.isNull() || value.toString().trimmed().isEmpty()) return {};
+    const QDateTime d = vb::CDate(value);
+    return d.isValid() ? vb::GeneralDate(d) : value.toString();
+}
+
 // An answer and, when one was given, how long it has been so.
 QString withDuration(const QString& answer, const QString& duration) {
     return duration.trimmed().isEmpty() ? answer : answer + QStringLiteral("   Duration: ") + duration;
@@ -78,7 +85,7 @@ void addPatient(localdb::LocalConnection& c, FormLines& out, const platform::Rec
     out.add(part, QStringLiteral("Room"), form.text(roomColumn));
     out.add(part, QStringLiteral("Age / Sex"),
             person.eof() ? QString() : person.text(QStringLiteral("Age")) + QStringLiteral(" / ") + person.text(QStringLiteral("Sex")));
-    out.add(part, QStringLiteral("Date Requested"), dateText(form.value(QStringLiteral("RequestDate")), QStringLiteral("MM/dd/yyyy hh:mm AP")));
+    out.add(part, QStringLiteral("Date Requested"), dateTimeText(form.value(QStringLiteral("RequestDate"))));
 }
 
 platform::Recordset requestFormLines(localdb::LocalConnection& c, const QVariantList& args) {
@@ -111,7 +118,7 @@ platform::Recordset requestFormLines(localdb::LocalConnection& c, const QVariant
         out.add(part, QStringLiteral("Type of Operation"), text(f, "TypeOfOperation"));
         out.add(part, QStringLiteral("Findings of Operation"), text(f, "FindingsOfOperation"));
         out.add(part, QStringLiteral("Previous Operation/s"), text(f, "PreviousOperation"));
-        out.add(part, QStringLiteral("Date of Operation"), dateText(f.value(QStringLiteral("OperationDate")), QStringLiteral("MM/dd/yyyy hh:mm AP")));
+        out.add(part, QStringLiteral("Date of Operation"), dateTimeText(f.value(QStringLiteral("OperationDate"))));
         part = QStringLiteral("CLINICAL DATA");
         out.add(part, QStringLiteral("Pertinent Clinical Data"), text(f, "PertinentClinicalData"));
         out.add(part, QStringLiteral("Previous Radiation"), text(f, "PreviousRadiation"));

@@ -5,6 +5,7 @@
 #include "lab/shared/reportout.h"
 #include "lab/shell/modShell.h"
 #include "platform/dialogs.h"
+#include "platform/vb.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -151,9 +152,9 @@ void frmUserLogs::cmdSearch_Click() {
             QApplication::processEvents();
             if (mblnStop) break;
             auto* item = new QTreeWidgetItem;
-            QString when = rs.text(QStringLiteral("TransDate"));
-            const QDateTime at = QDateTime::fromString(when.left(19).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODate);
-            item->setText(0, at.isValid() ? at.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) : when);
+            // The time of the line as the workstation shows a date and time: the general date form.
+            const QDateTime at = vb::CDate(rs.value(QStringLiteral("TransDate")));
+            item->setText(0, at.isValid() ? vb::GeneralDate(at) : rs.text(QStringLiteral("TransDate")));
             item->setText(1, rs.text(QStringLiteral("UserId")));
             item->setText(2, rs.text(QStringLiteral("Remarks")));
             item->setText(3, rs.text(QStringLiteral("HostName")));

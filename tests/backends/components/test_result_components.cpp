@@ -151,8 +151,8 @@ TEST_F(ResultComponentsTest, TheViewerListsTheVisitsResults) {
         });
         viewer->Show_Results();
         EXPECT_EQ(rows, c.rows);
-        // Dates as the laboratory writes them, month first.
-        static const QRegularExpression labDate(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d [AP]M$"));
+        // Dates and times in the general date form the program shows everywhere, month first.
+        static const QRegularExpression labDate(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d{1,2}:\\d\\d:\\d\\d [AP]M$"));
         for (const QString& at : requested) EXPECT_TRUE(labDate.match(at).hasMatch()) << at.toStdString();
         EXPECT_TRUE(heading.contains("BAUTISTA, EMMANUEL REYES"));
     }

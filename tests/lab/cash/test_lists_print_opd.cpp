@@ -119,8 +119,8 @@ TEST_F(PrintOPDTest, TheChargeSlipInRequestFormatIsNotPrintedForCashLines) {
     EXPECT_EQ(slips[0], (QVariantList{lab::G().gstrAddress, "Original Copy", "0010007", "C2101L"}));
     EXPECT_EQ(captions[0], "List of Laboratory Exams");
     EXPECT_TRUE(files[0].startsWith("LabChargeslip_REQUESTFormat", Qt::CaseInsensitive)) << files[0].toStdString();
-    // The request's date as the other slips print theirs, month first.
-    EXPECT_TRUE(pages[0].contains(QRegularExpression("Date: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d"))) << pages[0].toStdString();
+    // The request's date as the other slips print theirs, in the general date form.
+    EXPECT_TRUE(pages[0].contains(QRegularExpression("Date: \\d\\d/\\d\\d/\\d{4} \\d{1,2}:\\d\\d:\\d\\d [AP]M"))) << pages[0].toStdString();
     EXPECT_EQ(printedRows("C2101L"), 2);
     EXPECT_FALSE(w().cmdPrint->isVisible());
 }

@@ -19,12 +19,12 @@ using namespace lab::chargeslip;
 class ChargeSlipNumbers : public RequestsTest {};
 
 TEST_F(ChargeSlipNumbers, EachSeriesAdvancesAndStoresItsCounterAtOnce) {
-    // RC01's own series stands at 3001, the series for all at 5004 (demo hospital).
-    EXPECT_EQ(AllocateChargeSlip(true, "RC01"), "C3002L");
-    EXPECT_EQ(AllocateChargeSlip(true, "RC01"), "C3003L");
-    EXPECT_EQ(counter("RC01"), 3003);
-    EXPECT_EQ(AllocateChargeSlip(false, "RC01"), "C5005L");
-    EXPECT_EQ(counter(), 5005);
+    // RC01's own series stands at 30000, the series for all at 50000 (demo hospital).
+    EXPECT_EQ(AllocateChargeSlip(true, "RC01"), "C30001L");
+    EXPECT_EQ(AllocateChargeSlip(true, "RC01"), "C30002L");
+    EXPECT_EQ(counter("RC01"), 30002);
+    EXPECT_EQ(AllocateChargeSlip(false, "RC01"), "C50001L");
+    EXPECT_EQ(counter(), 50001);
     EXPECT_FALSE(conn->inTransaction());
 }
 
@@ -77,11 +77,11 @@ TEST_F(ChargeSlipNumbers, CheckShowsTheSeriesWindowUntilTheNextNumberIsFree) {
 
 TEST_F(ChargeSlipNumbers, TheSeriesForAllIsItsTablesFirstRowAlone) {
     conn->execNative("INSERT INTO Laboratory.tbLabSlip (ChargeSlip, RequestNum) VALUES (9000, NULL)");
-    EXPECT_EQ(AllocateChargeSlip(false, "RC01"), "C5005L");
-    EXPECT_EQ(AllocateChargeSlip(false, "RC01"), "C5006L");
+    EXPECT_EQ(AllocateChargeSlip(false, "RC01"), "C50001L");
+    EXPECT_EQ(AllocateChargeSlip(false, "RC01"), "C50002L");
     const platform::Recordset rs = conn->queryNative("SELECT ChargeSlip FROM Laboratory.tbLabSlip ORDER BY rowid");
     ASSERT_EQ(rs.recordCount(), 2);
-    EXPECT_EQ(rs.rows()[0][0].toInt(), 5006);
+    EXPECT_EQ(rs.rows()[0][0].toInt(), 50002);
     EXPECT_EQ(rs.rows()[1][0].toInt(), 9000);
 }
 
@@ -142,13 +142,13 @@ TEST_F(ChargeSlipNumbers, TwoUsersWhoseSeriesOverlapEachPostASlipOfTheirOwn) {
     auto first = localdb::LocalConnection::open({folder.path()});
     first->setClock(support::fixedNow());
     first->loadDemoData();
-    first->execNative("INSERT OR REPLACE INTO Laboratory.tbChargeslip (EmployeeID, ChargeSlip) VALUES ('RC02', 3001)");
+    first->execNative("INSERT OR REPLACE INTO Laboratory.tbChargeslip (EmployeeID, ChargeSlip) VALUES ('RC02', 30000)");
     std::shared_ptr<platform::Connection> second = first->openAnother();
 
     const QString one = AllocateChargeSlip(*first, true, "RC01");
     const QString two = AllocateChargeSlip(*second, true, "RC02");
-    EXPECT_EQ(one, "C3002L");
-    EXPECT_EQ(two, "C3003L");
+    EXPECT_EQ(one, "C30001L");
+    EXPECT_EQ(two, "C30002L");
 
     // Each posts its slip as its own user, on its own connection.
     auto postAs = [&](std::shared_ptr<platform::Connection> c, const QString& employee, const QString& slip,
@@ -179,11 +179,11 @@ TEST_F(ChargeSlipNumbers, TwoUsersWhoseSeriesOverlapEachPostASlipOfTheirOwn) {
         ASSERT_EQ(bills.recordCount(), 1);
         EXPECT_EQ(bills.value(0).toString(), admission);
     }
-    // RC01's own check now finds that RC02 took C3003L and says so.
+    // RC01's own check now finds that RC02 took C30002L and says so.
     lab::G().gcnnMain = std::shared_ptr<platform::Connection>(first);
     int opened = 0;
     CheckUserChargeSlip("RC01", SeriesWindowHook{[&](bool) { ++opened; }});
-    EXPECT_EQ(platform.dialogs().prompts().value(0), AlreadyTakenMessage(3003));
+    EXPECT_EQ(platform.dialogs().prompts().value(0), AlreadyTakenMessage(30002));
 }
 
 TEST(ChargeSlipWorkstations, TwoUsersWhoseSeriesOverlapNeverTakeOneNumberTwice) {

@@ -130,11 +130,11 @@ TEST_F(ChargePostingTest, CommandSequencesOfBothEntryVariants) {
         const PostingVariant v = c.inpatient ? PostingVariant::inpatient() : PostingVariant::outpatient();
         const PostingResult r = post(v, header(c.inpatient), c.rows);
         ASSERT_TRUE(r.posted) << r.error.toStdString();
-        EXPECT_EQ(r.chargeSlip, "C3002L");
+        EXPECT_EQ(r.chargeSlip, "C30001L");
         EXPECT_EQ(r.requestDate, kNow);
         EXPECT_EQ(names(calls()), c.sequence);
         EXPECT_EQ(calls({AU}).value(0).args,
-                  (QStringList{"RC01", "LB", (c.inpatient ? "CHARGED IPD " : "CHARGED OPD ") + QString("C3002L")}));
+                  (QStringList{"RC01", "LB", (c.inpatient ? "CHARGED IPD " : "CHARGED OPD ") + QString("C30001L")}));
         TearDown();
     }
 }
@@ -144,14 +144,14 @@ TEST_F(ChargePostingTest, ArgumentsOfASingleExamWithAReaderInEachVariant) {
     // In-patient: numbers and codes trimmed, the room, the logbook quantity "1" and the row's specimen.
     ASSERT_TRUE(post(PostingVariant::inpatient(), header(true), {row("6001", "STAT", "06", "2", "3600", "8102", "500.456")}).posted);
     EXPECT_EQ(calls(), (QVector<Call>{
-        {AM, {"0010001", "2612015", "6001", "3600", "RC01", "I", "MED101", "8201 ", "Y", "C3002L", "2", d, "", "1", "2",
+        {AM, {"0010001", "2612015", "6001", "3600", "RC01", "I", "MED101", "8201 ", "Y", "C30001L", "2", d, "", "1", "2",
               "06", "", "", "8102", "500.46", "", "", "", "", "", "for O'Brien's ward round"}},
-        {BU, {"PC3002L06", "C3002L", "06", "HIST"}},
-        {BS, {"C3002L", "2612015 ", "0010001 ", "PC3002L06", "6001", "06", "HIST"}},
-        {BC, {"0010001", "2612015", d, "LB", "6001", "2", "C3002L", "3600", "RC01", "MED101", "I", "8201 ", "False", ""}},
-        {BC, {"0010001", "2612015", d, "PF", "8102", "1", "C3002L", "500.46", "RC01", "MED101", "I", "8201 ", "False", ""}},
-        {NL, {"0010001", "2612015", "6001", "3600", "1", d, "LB", "RC01", "C3002L", "EXAM 6001", "I", "Y", "06", "1", "2"}},
-        {AU, {"RC01", "LB", "CHARGED IPD C3002L"}},
+        {BU, {"PC30001L06", "C30001L", "06", "HIST"}},
+        {BS, {"C30001L", "2612015 ", "0010001 ", "PC30001L06", "6001", "06", "HIST"}},
+        {BC, {"0010001", "2612015", d, "LB", "6001", "2", "C30001L", "3600", "RC01", "MED101", "I", "8201 ", "False", ""}},
+        {BC, {"0010001", "2612015", d, "PF", "8102", "1", "C30001L", "500.46", "RC01", "MED101", "I", "8201 ", "False", ""}},
+        {NL, {"0010001", "2612015", "6001", "3600", "1", d, "LB", "RC01", "C30001L", "EXAM 6001", "I", "Y", "06", "1", "2"}},
+        {AU, {"RC01", "LB", "CHARGED IPD C30001L"}},
     }));
 
     // Out-patient: untrimmed numbers, "OPD", the doctor's name and forward flag, the section of the
@@ -159,14 +159,14 @@ TEST_F(ChargePostingTest, ArgumentsOfASingleExamWithAReaderInEachVariant) {
     SetUp();
     ASSERT_TRUE(post(PostingVariant::outpatient(), header(false), {row("6001", "ROUTINE", "06", "2", "3600", "D999", "", "HIST")}).posted);
     EXPECT_EQ(calls(), (QVector<Call>{
-        {AM, {"0010007 ", "2612031B ", "6001", "3600", "RC01", "O", "OPD", "8201", "N", "C3002L", "2", d, "", "1", "2",
+        {AM, {"0010007 ", "2612031B ", "6001", "3600", "RC01", "O", "OPD", "8201", "N", "C30001L", "2", d, "", "1", "2",
               "06", "", "", "D999", "0", "DELA PAZ, ANTONIO", "", "", "1", "", "for O'Brien's ward round"}},
-        {BU, {"PC3002L06", "C3002L", "06", "HIST"}},
-        {BS, {"C3002L", "2612031B ", "0010007 ", "PC3002L06", "6001", "06", "HIST"}},
-        {NL, {"0010007 ", "2612031B ", "6001", "3600", "2", d, "LB", "RC01", "C3002L", "EXAM 6001", "O", "N", "01", "1", "2"}},
-        {BC, {"0010007 ", "2612031B ", d, "LB", "6001", "2", "C3002L", "3600", "RC01", "OPD", "O", "8201", "False", ""}},
-        {BC, {"0010007 ", "2612031B ", d, "MD", "D999", "1", "C3002L", "0", "RC01", "OPD", "O", "8201", "False", ""}},
-        {AU, {"RC01", "LB", "CHARGED OPD C3002L"}},
+        {BU, {"PC30001L06", "C30001L", "06", "HIST"}},
+        {BS, {"C30001L", "2612031B ", "0010007 ", "PC30001L06", "6001", "06", "HIST"}},
+        {NL, {"0010007 ", "2612031B ", "6001", "3600", "2", d, "LB", "RC01", "C30001L", "EXAM 6001", "O", "N", "01", "1", "2"}},
+        {BC, {"0010007 ", "2612031B ", d, "LB", "6001", "2", "C30001L", "3600", "RC01", "OPD", "O", "8201", "False", ""}},
+        {BC, {"0010007 ", "2612031B ", d, "MD", "D999", "1", "C30001L", "0", "RC01", "OPD", "O", "8201", "False", ""}},
+        {AU, {"RC01", "LB", "CHARGED OPD C30001L"}},
     }));
 }
 
@@ -191,7 +191,7 @@ TEST_F(ChargePostingTest, ProfileMembersCarryTheProfileAndTheVariantsAmountQuant
         EXPECT_EQ(masters[0].args[17], "2003");       // the profile's code
         EXPECT_EQ(masters[0].args[18], "8102");
         EXPECT_EQ(masters[0].args[19], "300");
-        EXPECT_EQ(calls({BU}).value(2).args, (QStringList{"CC3002L02", "C3002L", "02", "CHEM"}));
+        EXPECT_EQ(calls({BU}).value(2).args, (QStringList{"CC30001L02", "C30001L", "02", "CHEM"}));
         // The profile is billed once under its own code, with the row's amount and a reader's fee.
         const QVector<Call> bills = calls({BC});
         ASSERT_EQ(bills.size(), 2);
@@ -207,7 +207,7 @@ TEST_F(ChargePostingTest, ACodeThatNamesNoExamIsRefusedBeforeANumberIsTaken) {
         post(PostingVariant::inpatient(), header(true), {row("1001", "", "01", "1", "350"), row("9999", "", "", "1", "1")});
     EXPECT_FALSE(r.posted);
     EXPECT_TRUE(r.refused);
-    EXPECT_EQ(counter("RC01"), 3001);
+    EXPECT_EQ(counter("RC01"), 30000);
     EXPECT_TRUE(calls().isEmpty());
     EXPECT_EQ(platform.dialogs().lastMessage().title, "Invalid Exam Code");
     EXPECT_TRUE(platform.dialogs().shown("9999"));
@@ -236,9 +236,9 @@ TEST_F(ChargePostingTest, AQuantityOrFeeThatIsNoNumberFailsTheWholeSlip) {
     const PostingResult r = post(PostingVariant::inpatient(), header(true),
                                  {row("1001", "", "01", "1", "350"), row("2001", "", "02", "1", "180", "8101", "abc")});
     EXPECT_FALSE(r.posted);
-    EXPECT_EQ(r.chargeSlip, "C3002L");  // the number stays used
-    EXPECT_EQ(counter("RC01"), 3002);
-    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'C3002L'"), 0);
+    EXPECT_EQ(r.chargeSlip, "C30001L");  // the number stays used
+    EXPECT_EQ(counter("RC01"), 30001);
+    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'C30001L'"), 0);
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Error encountered while saving data!");
 }
 
@@ -293,7 +293,7 @@ TEST_F(ChargePostingTest, NoPatientOrAnUnpricedRowIsRefusedBeforeANumberIsTaken)
             EXPECT_TRUE(r.refused);
             EXPECT_EQ(taken, 0);
             EXPECT_TRUE(r.chargeSlip.isEmpty());
-            EXPECT_EQ(counter("RC01"), 3001);
+            EXPECT_EQ(counter("RC01"), 30000);
             for (const CommandLogEntry& e : conn->commandLog())
                 EXPECT_NE(e.kind, CommandLogEntry::Kind::Call) << e.text.toStdString();
             EXPECT_EQ(slipTables(*conn), before);
@@ -339,7 +339,7 @@ TEST_F(ChargePostingTest, AFailureAtAnyCommandLeavesNothingHalfWritten) {
             EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Error encountered while saving data!");
             EXPECT_EQ(platform.dialogs().lastMessage().title, "Save Error");
             // The number is used once it was stored, never before.
-            EXPECT_TRUE(counter("RC01") == 3001 ? r.chargeSlip.isEmpty() : r.chargeSlip == "C3002L");
+            EXPECT_TRUE(counter("RC01") == 30000 ? r.chargeSlip.isEmpty() : r.chargeSlip == "C30001L");
             TearDown();
         }
     }
@@ -356,7 +356,7 @@ TEST_F(ChargePostingTest, AProcedureThatFailsPartWayLeavesNothingOfItselfOrTheSl
     EXPECT_FALSE(r.posted);
     EXPECT_FALSE(conn->inTransaction());
     EXPECT_EQ(slipTables(*conn), before);
-    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbLabBarcode"), QStringLiteral("ChargeSlip = 'C3002L'")), 0);
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbLabBarcode"), QStringLiteral("ChargeSlip = 'C30001L'")), 0);
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Error encountered while saving data!");
     // The failure came from inside that procedure: it was the last the posting called.
     const QVector<Call> sent = calls();

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(SeriesWindowTest, SavingStoresTheFirstFreeNumberOfTheSeries) {
     w().Form_Activate();
-    EXPECT_EQ(w().txtChargeSlip->text(), "3002");  // RC01's last number is 3001
+    EXPECT_EQ(w().txtChargeSlip->text(), "30001");  // RC01's last number is 30000
     EXPECT_EQ(w().txtEmployeeID->text(), "RC01");
 
     struct Case {
@@ -66,7 +66,7 @@ TEST_F(SeriesWindowTest, RefusedNumbersAndRights) {
     w().txtEmployeeID->setText("ADMIN");
     w().txtChargeSlip->setText("9000");
     EXPECT_FALSE(w().SaveSeries());
-    EXPECT_EQ(counter("ADMIN"), 1003);
+    EXPECT_EQ(counter("ADMIN"), 10000);
     // Texts that are no whole number, and an empty box.
     w().txtEmployeeID->setText("RC01");
     for (const QString& typed : {QStringLiteral("12.5"), QStringLiteral("3/4")}) {
@@ -77,7 +77,7 @@ TEST_F(SeriesWindowTest, RefusedNumbersAndRights) {
     EXPECT_EQ(w().txtChargeSlip_KeyPress(13), 0);
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Invalid Chargeslip Number!");
     EXPECT_EQ(w().txtChargeSlip_KeyPress('7'), '7');
-    EXPECT_EQ(counter("RC01"), 3001);
+    EXPECT_EQ(counter("RC01"), 30000);
     EXPECT_TRUE(audit().isEmpty());
 }
 

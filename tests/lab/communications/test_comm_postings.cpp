@@ -193,7 +193,7 @@ TEST_F(CommPostingTest, CommandSequencesOfEachPosting) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        const PostingResult r = post(c.variant, c.rows, header(), [] { return QStringLiteral("C3002L"); });
+        const PostingResult r = post(c.variant, c.rows, header(), [] { return QStringLiteral("C30001L"); });
         EXPECT_TRUE(r.posted) << r.error.toStdString();
         EXPECT_EQ(names(), c.sequence);
     }
@@ -205,7 +205,7 @@ TEST_F(CommPostingTest, ArgumentsOfTheRequestedPosting) {
     reader.fee = "500";
     ASSERT_TRUE(post(comm::requestedTable(), {reader}).posted);
     EXPECT_EQ(first(AM).args,
-              (QStringList{"0010001", "2612015", "6001", "1800", "RC01", "I", "MED101", "8201", "N", "C3002L", "1",
+              (QStringList{"0010001", "2612015", "6001", "1800", "RC01", "I", "MED101", "8201", "N", "C30001L", "1",
                            "<date>", "patient's request", "0", "0", "01", "RQT-3", "", "8102", "500", "", "", "", "",
                            "", "for O'Brien's ward round"}));
     const QVector<Call> all = calls();
@@ -213,11 +213,11 @@ TEST_F(CommPostingTest, ArgumentsOfTheRequestedPosting) {
     for (const Call& c : all)
         if (c.name == BC) billing << c;
     ASSERT_EQ(billing.size(), 2);
-    EXPECT_EQ(billing[1].args, (QStringList{"0010001", "2612015", "<date>", "PF", "8102", "1", "C3002L", "500", "RC01",
+    EXPECT_EQ(billing[1].args, (QStringList{"0010001", "2612015", "<date>", "PF", "8102", "1", "C30001L", "500", "RC01",
                                             "MED101", "I", "8201", "False", ""}));
-    EXPECT_EQ(first(UN).args, (QStringList{"2612015", "C3002L", "6001", "<date>", "RC01", "RQT-3"}));
-    EXPECT_EQ(nurseStatus("RQT-3"), "P/C3002L");
-    EXPECT_EQ(first(AU).args.last(), "ACK COMM REQUEST C3002L");
+    EXPECT_EQ(first(UN).args, (QStringList{"2612015", "C30001L", "6001", "<date>", "RC01", "RQT-3"}));
+    EXPECT_EQ(nurseStatus("RQT-3"), "P/C30001L");
+    EXPECT_EQ(first(AU).args.last(), "ACK COMM REQUEST C30001L");
 }
 
 TEST_F(CommPostingTest, SendForPaymentNumbersLinesByTableRowAndRevokesForPayment) {
@@ -270,13 +270,13 @@ TEST_F(CommPostingTest, PostCheckRepostsWhatIsMissingAndFailsTheSlipWhenItStaysM
         EXPECT_EQ(names().count(AM), c.masters + (c.posted ? 1 : 0));
         EXPECT_EQ(names().count(BC), c.charges + (c.posted ? 1 : 0));
         if (c.posted) {
-            EXPECT_EQ(nurseStatus("RQT-1"), "P/C3002L");
-            EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'C3002L'"), 2);
+            EXPECT_EQ(nurseStatus("RQT-1"), "P/C30001L");
+            EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'C30001L'"), 2);
         } else {
             // All or nothing: the row that posted is rolled back with the one that failed, and both
             // nurse's rows are pending for another try.
-            EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'C3002L'"), 0);
-            EXPECT_EQ(support::rowCount(conn, "Billing.tbBillDailyBill", "RefNum = 'C3002L'"), 0);
+            EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'C30001L'"), 0);
+            EXPECT_EQ(support::rowCount(conn, "Billing.tbBillDailyBill", "RefNum = 'C30001L'"), 0);
             EXPECT_EQ(nurseStatus("RQT-1"), "-/");
             EXPECT_EQ(nurseStatus("RQT-4"), "-/");
             EXPECT_EQ(platform.dialogs().lastMessage().prompt,
@@ -345,7 +345,7 @@ TEST_F(CommPostingTest, AFailureAtAnyCommandLeavesEveryTableAsItWas) {
         SCOPED_TRACE(c.what);
         auto number = [&c]() -> std::function<QString()> {
             if (c.assessment) return [] { return lab::assessment::TakeAssessmentNumber(); };
-            return [] { return QStringLiteral("C3002L"); };
+            return [] { return QStringLiteral("C30001L"); };
         };
         TearDown();
         SetUp();

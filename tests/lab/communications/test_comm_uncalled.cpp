@@ -68,7 +68,7 @@ TEST_F(CommUncalled, FillPendingListGridListsTheWardsLaboratoryRequestsFirstRowB
 
 TEST_F(CommUncalled, SaveProfileItemsBySearchWritesEachMemberAtItsFirstRate) {
     const QString slip = charge();
-    ASSERT_EQ(slip, "C3002L");
+    ASSERT_EQ(slip, "C30001L");
     conn->setCommandLogging(true);
     conn->clearCommandLog();
     platform.dialogs().clearMessages();

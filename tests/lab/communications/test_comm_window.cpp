@@ -79,24 +79,24 @@ TEST_F(CommWindow, SelectDelayChargeAndPrintEndToEnd) {
     w().cmdPrint->click();
 
     const QString slip = w().chargeSlipNo();
-    EXPECT_EQ(slip, "C3002L");
+    EXPECT_EQ(slip, "C30001L");
     EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = ?1", {slip}), 2);
     EXPECT_EQ(support::rowCount(conn, "Billing.tbBillDailyBill", "RefNum = ?1", {slip}), 2);
-    EXPECT_EQ(nurse("RQ2612-0101", "1001"), "P/C3002L/-");
-    EXPECT_EQ(nurse("RQ2612-0101", "2002"), "P/C3002L/-");
+    EXPECT_EQ(nurse("RQ2612-0101", "1001"), "P/C30001L/-");
+    EXPECT_EQ(nurse("RQ2612-0101", "2002"), "P/C30001L/-");
     EXPECT_EQ(nurse("RQ2612-0101", "2001"), "-//-");  // the delayed row stays pending
     EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabChargeSlip", "UserId = 'RC01'"), 2);
     EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabRequestForm", "EmployeeID = 'RC01' AND ChargeSlip = ?1", {slip}), 2);
     ASSERT_EQ(reportsOpened(), (QStringList{"LabChargeslip_NewFormat.rpt", "LabRequestForm.rpt"}));
     EXPECT_EQ(parametersOf(*engine->opened[0]),
-              (QVariantList{lab::G().gstrAddress, "Original Copy", "2612015", "C3002L"}));
+              (QVariantList{lab::G().gstrAddress, "Original Copy", "2612015", "C30001L"}));
     const QVariantList form = parametersOf(*engine->opened[1]);
     ASSERT_EQ(form.size(), 22);
     EXPECT_EQ(form[3].toString(), "2612015");
     EXPECT_EQ(form[9].toString(), "");  // the slip number is shown only for two hospitals
     EXPECT_EQ(form[14].toString(), "IN-PATIENT");
     EXPECT_EQ(form[19].toString(), "RC01");
-    EXPECT_EQ(form[21].toString(), "C3002L");
+    EXPECT_EQ(form[21].toString(), "C30001L");
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Your request/s have been successfully saved!");
     EXPECT_EQ(platform.dialogs().lastMessage().title, "Saving Successful");
     EXPECT_FALSE(w().isVisible());
@@ -108,7 +108,7 @@ TEST_F(CommWindow, AFailedChargePrintsNothingAndClaimsNothing) {
     conn->clearCommandLog();
     conn->failCommand(12);
     w().cmdPrint->click();
-    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'C3002L'"), 0);
+    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'C30001L'"), 0);
     EXPECT_EQ(nurse("RQ2612-0101", "1001"), "-//-");
     EXPECT_FALSE(platform.dialogs().shown("successfully saved"));
     EXPECT_TRUE(platform.dialogs().shown("Error encountered while saving data!"));

@@ -207,6 +207,11 @@ TEST_F(Ledger, ThePickListsHeadingsDatesAndWayBackToTheSearchBox) {
         const QStringList visits = column(grid, 0), dates = column(grid, 5);
         EXPECT_EQ(dates.value(visits.indexOf(QStringLiteral("2612040B"))), "12/07/2026");
         EXPECT_EQ(dates.value(visits.indexOf(QStringLiteral("2611020B"))), "11/20/2026");
+        // The civil status reads as its word; GARCIA, who has none, is single.
+        EXPECT_EQ(grid->horizontalHeaderItem(7)->text(), "Civil Status");
+        const QStringList civil = column(grid, 7);
+        EXPECT_EQ(civil.value(visits.indexOf(QStringLiteral("2612040B"))), "Single");
+        EXPECT_EQ(civil.value(visits.indexOf(QStringLiteral("2612050B"))), "Separated");
 
         QApplication::setActiveWindow(l);
         auto up = [&](int key) {

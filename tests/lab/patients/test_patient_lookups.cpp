@@ -1,6 +1,7 @@
 // The cash and regular patient look-ups with their pick list, the walk-in registration, and the
 // ledger's out-patient and cash patient record.
 #include "lab/patients/clsAssessInfo.h"
+#include "lab/patients/clsOutpatientSearch.h"
 #include "lab/patients/clsPatientSearch.h"
 #include "lab/patients/frmPatientList.h"
 #include "lab/patients/frmRegisterOPD.h"
@@ -50,8 +51,9 @@ TEST_F(PatientLookups, OneHospitalNumberIsTakenAtOnceForBothLookUps) {
 }
 
 TEST_F(PatientLookups, CivilStatusCodesReadAsWords) {
-    const QPair<QString, QString> cases[] = {{"", "Single"}, {"0", "Child"}, {"4", "Separated"},
-                                             {"5", "Divorced"}, {"9", "9"}};
+    // A code of blanks is none (the server pads a fixed-width code), and blanks around a code do not count.
+    const QPair<QString, QString> cases[] = {{"", "Single"}, {" ", "Single"}, {"0", "Child"}, {"4", "Separated"},
+                                             {"5", "Divorced"}, {"2 ", "Married"}, {"9", "9"}};
     for (const auto& [code, word] : cases) EXPECT_EQ(lab::patients::CivilStatusWord(code), word) << code.toStdString();
     lab::clsCashPatientSearch cash;
     ASSERT_TRUE(cash.ValidatePatient(QStringLiteral("W1003"), true));
@@ -259,4 +261,21 @@ TEST_F(PatientLookups, AssessmentRecordListsAndFindsOutPatientsAndWalkIns) {
     ASSERT_TRUE(info.PatientInformationFound(4, 2, QStringLiteral("W1003")));
     EXPECT_EQ(info.Idnumber, "CASH");
     EXPECT_EQ(info.HospNumber, "W1003");
+}
+
+// A patient without a civil status is single in every look-up of the patient records: whether the
+// record holds nothing or a blank-padded code, a walk-in's and a visit's look-ups read "Single"
+// (a visit's code "1"), never an empty text.
+TEST_F(PatientLookups, APatientWithoutACivilStatusIsSingle) {
+    for (const char* stored : {"", " "}) {
+        SCOPED_TRACE(std::string("stored '") + stored + "'");
+        conn->execNative("UPDATE Patient_Data.tbCashPatient SET CivilStatus = ?1 WHERE HospNum = 'W1002'", {stored});
+        conn->execNative("UPDATE Patient_Data.tbMaster SET CivilStatus = ?1 WHERE HospNum = '0010002'", {stored});
+        lab::clsCashPatientSearch cash;
+        ASSERT_TRUE(cash.ValidatePatient(QStringLiteral("W1002"), true));
+        EXPECT_EQ(cash.CivilStatus(), "Single");
+        lab::clsOutpatientSearch visit;
+        ASSERT_TRUE(visit.ValidatePatient(QStringLiteral("2612040B")));
+        EXPECT_EQ(visit.CivilStatus(), "1");
+    }
 }

@@ -95,7 +95,7 @@ TEST_F(VisitLookup, NameOpensTheListSearchedByNameAmongCurrentRegistrations) {
         EXPECT_EQ(l->txtSearch->text(), "GARCIA");
         EXPECT_EQ(l->cmbSearch->currentText(), "Last Name");
         shown = column(l->grdTable, 2);
-        EXPECT_EQ(l->grdTable->item(0, 6)->text(), QStringLiteral("12/07/2026 07:10 AM")) << "the admission date, month first";
+        EXPECT_EQ(l->grdTable->item(0, 6)->text(), QStringLiteral("12/07/2026 7:10:00 AM")) << "the admission date, month first";
         // Every shown heading and value reads whole ("Adm #" and the visit numbers were cut).
         QTableWidget* g = l->grdTable;
         for (int c = 0; c < g->columnCount(); ++c) {

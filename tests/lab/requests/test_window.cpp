@@ -70,14 +70,14 @@ TEST_F(InpatientWindowTest, SavePrintPostsTheSlipAndShowsItsChargeSlip) {
     EXPECT_FALSE(w().isVisible());
     EXPECT_TRUE(w().savedFlag());
     EXPECT_EQ(caption, "Communication Chargeslip");
-    EXPECT_EQ(params, (QVariantList{"415 Rizal Avenue, Santa Lucia City", "Original Copy", "2612015", "C3002L"}));
+    EXPECT_EQ(params, (QVariantList{"415 Rizal Avenue, Santa Lucia City", "Original Copy", "2612015", "C30001L"}));
     EXPECT_TRUE(printed.join('\n').contains("COMPLETE BLOOD COUNT (CBC)")) << printed.join('\n').toStdString();
     EXPECT_TRUE(printed.join('\n').contains("LIPID PROFILE"));
-    EXPECT_EQ(slipRows("Laboratory.tbLabMaster", "C3002L"), 4);
-    EXPECT_EQ(slipRows("Laboratory.tbLabBarcode", "C3002L"), 2);
-    EXPECT_EQ(slipRows("Billing.tbBillDailyBill", "C3002L"), 2);
-    EXPECT_EQ(slipRows("Station.tbNurseLogbook", "C3002L"), 2);
-    EXPECT_EQ(counter("RC01"), 3002);
+    EXPECT_EQ(slipRows("Laboratory.tbLabMaster", "C30001L"), 4);
+    EXPECT_EQ(slipRows("Laboratory.tbLabBarcode", "C30001L"), 2);
+    EXPECT_EQ(slipRows("Billing.tbBillDailyBill", "C30001L"), 2);
+    EXPECT_EQ(slipRows("Station.tbNurseLogbook", "C30001L"), 2);
+    EXPECT_EQ(counter("RC01"), 30001);
     EXPECT_TRUE(platform.dialogs().prompts().isEmpty()) << platform.dialogs().prompts().join('\n').toStdString();
 }
 
@@ -93,8 +93,8 @@ TEST_F(InpatientWindowTest, AFailedPostingPrintsNothingAndLeavesNothingWritten) 
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
     EXPECT_TRUE(platform.dialogs().shown("Error encountered while saving data!"));
     EXPECT_TRUE(platform.dialogs().shown("Are you sure you want to exit without saving?"));
-    EXPECT_EQ(slipRows("Laboratory.tbLabMaster", "C3002L"), 0);
-    EXPECT_EQ(slipRows("Billing.tbBillDailyBill", "C3002L"), 0);
+    EXPECT_EQ(slipRows("Laboratory.tbLabMaster", "C30001L"), 0);
+    EXPECT_EQ(slipRows("Billing.tbBillDailyBill", "C30001L"), 0);
 }
 
 TEST_F(InpatientWindowTest, AdmissionsThatMayNotBeChargedAreRefused) {
@@ -200,8 +200,8 @@ TEST_F(InpatientWindowTest, ARowThePostingRefusesIsCorrectedNotLost) {
             w().cmdExit_Click();
         });
         EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
-        EXPECT_EQ(counter("RC01"), 3001) << "no number was taken";
-        EXPECT_EQ(slipRows("Laboratory.tbLabMaster", "C3002L"), 0);
+        EXPECT_EQ(counter("RC01"), 30000) << "no number was taken";
+        EXPECT_EQ(slipRows("Laboratory.tbLabMaster", "C30001L"), 0);
         TearDown();
     }
 }
@@ -265,10 +265,10 @@ TEST_F(InpatientWindowTest, CorrectingOrRemovingTheRefusedRowLetsTheUserSaveAgai
         EXPECT_TRUE(w().savedFlag());
         QStringList stored;
         auto rs = conn->queryNative(QStringLiteral("SELECT ItemID FROM Laboratory.tbLabMaster WHERE RefNum = ?1 ORDER BY ItemID"),
-                              {QStringLiteral("C3002L")});
+                              {QStringLiteral("C30001L")});
         for (; !rs.eof(); rs.moveNext()) stored << rs.text(QStringLiteral("ItemID"));
         EXPECT_EQ(stored, c.stored);
-        EXPECT_EQ(slipRows("Billing.tbBillDailyBill", "C3002L"), c.stored.size());
+        EXPECT_EQ(slipRows("Billing.tbBillDailyBill", "C30001L"), c.stored.size());
         TearDown();
     }
 }

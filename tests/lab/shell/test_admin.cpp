@@ -435,10 +435,13 @@ TEST_F(UserLogsTest, SearchListsTheRangeNewestFirstUnderItsFilters) {
         if (*c.everyUser) {
             for (const QString& u : users) EXPECT_EQ(u, QString::fromUtf8(c.everyUser));
         }
+        // Each line's time in the general date form, the newest first.
         const QStringList dates = listed(0);
+        for (const QString& d : dates)
+            EXPECT_TRUE(QDateTime::fromString(d, "MM/dd/yyyy h:mm:ss AP").isValid()) << d.toStdString();
         for (int i = 1; i < dates.size(); ++i)
-            EXPECT_GE(QDateTime::fromString(dates[i - 1], "MM/dd/yyyy hh:mm:ss AP"),
-                      QDateTime::fromString(dates[i], "MM/dd/yyyy hh:mm:ss AP"));
+            EXPECT_GE(QDateTime::fromString(dates[i - 1], "MM/dd/yyyy h:mm:ss AP"),
+                      QDateTime::fromString(dates[i], "MM/dd/yyyy h:mm:ss AP"));
     }
     w->txtSearch->clear();
     w->txtUserId->clear();

@@ -297,7 +297,7 @@ TEST_F(PollingTest, ANoticeCountWithoutNoticesChangesNothing) {
 TEST_F(PollingTest, PrepaidTickShowsPrepaidRequestsAndTheNextChargeSlipNumber) {
     frmLABMain& w = loadMain();  // the activation ran a prepaid tick
     EXPECT_TRUE(w.cmdPrepaidAction->isVisible());
-    EXPECT_EQ(w.lblCSNum->text(), "2003");  // MT01's series stands at 2002
+    EXPECT_EQ(w.lblCSNum->text(), "20001");  // MT01's series stands at 20000
     EXPECT_TRUE(w.fChargeslip->isEnabled());
     EXPECT_TRUE(w.tmrPrepaid->isActive());
 

@@ -7,7 +7,7 @@
 -- 15 patient type, 16 dialysis index, 17 transplant index, 18 department asked, 19 printed flag.
 SELECT coalesce(m.LastName || ', ' || m.FirstName || ' ' || coalesce(m.MiddleName, ''), c.HospNum) AS PatientName,
        c.IDNum, coalesce(e.LabExam, CASE WHEN c.ItemID = '00' THEN 'CREDIT MEMO: ' || coalesce(c.Remarks, '') ELSE c.ItemID END) AS Description,
-       c.Stat, c.HospNum, c.RoomID, strftime('%m/%d %H:%M', c.RequestDate) AS Requested, coalesce(c.Remarks, '') AS Remarks,
+       c.Stat, c.HospNum, c.RoomID, general_date(c.RequestDate) AS Requested, coalesce(c.Remarks, '') AS Remarks,
        c.DoctorID, c.ItemID, c.Quantity, c.RequestNum, c.Amount, coalesce(c.RequestingNurse, '') AS RequestingNurse,
        c.StationID AS RequestDepartmentID, c.PatientType, c.Dialysis, c.Transplant, c.RevenueID,
        coalesce(c.Printed, '') AS Printed

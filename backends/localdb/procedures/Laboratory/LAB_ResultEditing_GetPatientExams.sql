@@ -2,8 +2,8 @@
 -- The exams of a person that have a result, of one charge slip or (empty) of every visit, newest
 -- first; "Verified By" is empty while the result waits for verification.
 SELECT lm.ItemID AS "Code", coalesce(e.LabExam, lm.ItemID) AS "Examination",
-       strftime('%m/%d/%Y %H:%M', lm.RequestDate) AS "Date Requested",
-       strftime('%m/%d/%Y %H:%M', lm.VerifiedDate) AS "Date Verified",
+       general_date(lm.RequestDate) AS "Date Requested",
+       general_date(lm.VerifiedDate) AS "Date Verified",
        CASE WHEN lm.ResultStatus = 'V' THEN coalesce(mt.FirstName || ' ' || mt.LastName, lm.VerifiedBy, '') ELSE '' END
            AS "Verified By",
        lb.RequestNum AS "Lab. #"

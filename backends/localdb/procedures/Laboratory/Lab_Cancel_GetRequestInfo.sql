@@ -8,7 +8,7 @@ SELECT coalesce(laboratory_fn_labcomputeage(coalesce(m.BirthDate, w.BirthDate), 
        h.IDNum AS IdNum,
        coalesce(m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName,
                 w.LastName || ', ' || w.FirstName || ' ' || w.MiddleName, h.PatientName) AS PatientName,
-       h.HospNum, coalesce(m.Sex, w.Sex) AS Sex, strftime('%m/%d/%Y %H:%M', h.TransDate) AS Transdate,
+       h.HospNum, coalesce(m.Sex, w.Sex) AS Sex, general_date(h.TransDate) AS Transdate,
        CASE WHEN h.Src = 'A' THEN 'Cash Patient'
             WHEN h.PatientType = 'I' AND coalesce(h.ORNumber, '') <> '' THEN 'In Patient - Cash'
             WHEN h.PatientType = 'I' THEN 'In Patient'

@@ -14,7 +14,7 @@ WHERE ?3 = 1 AND RevenueID = ?1 AND PRINTED = 'N' AND PaidDate IS NOT NULL AND C
 HAVING ?3 = 1
 UNION ALL
 SELECT * FROM (
-    SELECT strftime('%m/%d/%Y %H:%M', a.TransDate) AS TransDate, a.HospNum, a.PatientName, a.ItemID,
+    SELECT general_date(a.TransDate) AS TransDate, a.HospNum, a.PatientName, a.ItemID,
            coalesce(e.LabExam, a.ItemID) AS ExamName, a.Quantity, printf('%.2f', a.Amount) AS Amount, a.RefNum,
            coalesce(a.ChargeSlip, '') AS ChargeSlip, coalesce(a.ORNumber, '') AS OrNumber,
            coalesce(a.UserID, '') AS Initial, a.PRINTED AS Printed, NULL AS "Count"

@@ -4,7 +4,7 @@
 -- procedure, reference number, item code, request date, room, age, birth date, station, package.
 SELECT l.HospNum, l.IDNum, coalesce(m.LastName, '') AS LastName, coalesce(m.FirstName, '') AS FirstName,
        coalesce(m.MiddleName, '') AS MiddleName, coalesce(m.Sex, '') AS Sex, coalesce(l.Description, l.ItemID) AS "Procedure",
-       l.ReferenceNum AS RefNum, l.ItemID, strftime('%m/%d/%Y %H:%M', l.RequestDate) AS RequestDate,
+       l.ReferenceNum AS RefNum, l.ItemID, general_date(l.RequestDate) AS RequestDate,
        coalesce(p.RoomID, 'OPD') AS Room,
        coalesce(laboratory_fn_labcomputeage(m.BirthDate, getdate()), m.Age, '') AS Age,
        m.BirthDate, coalesce(l.StationID, '') AS Station, coalesce(l.Package, '') AS Package

@@ -8,7 +8,7 @@ SELECT lm.HospNum, lm.IDNum AS IdNum,
        coalesce(m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName,
                 c.LastName || ', ' || c.FirstName || ' ' || c.MiddleName, lm.HospNum) AS PatientName,
        lm.ItemID, coalesce(e.LabExam, lm.ItemID) AS ItemDescription,
-       strftime('%m/%d/%Y %H:%M', lm.RequestDate) AS TransDate,
+       general_date(lm.RequestDate) AS TransDate,
        CASE WHEN lm.Cancelled = 1 THEN 'R' WHEN lm.ResultStatus = 'V' THEN 'V'
             WHEN lm.ResultStatus = 'R' THEN 'W' ELSE 'X' END AS Status,
        coalesce(lm.RoomID, '') AS RoomID, coalesce(lm.DoctorID, '') AS DoctorID,

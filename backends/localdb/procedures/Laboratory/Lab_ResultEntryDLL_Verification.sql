@@ -5,7 +5,7 @@ SELECT lm.HospNum AS "Hosp.#",
        coalesce(m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName,
                 c.LastName || ', ' || c.FirstName || ' ' || c.MiddleName) AS "patient name",
        lm.IDNum AS "Adm.#", lm.ItemID AS "Code", coalesce(e.LabExam, lm.ItemID) AS "LabExam",
-       lb.RequestNum AS "RequestNum", strftime('%m/%d/%Y %H:%M', lm.ResultDate) AS "Result Date",
+       lb.RequestNum AS "RequestNum", general_date(lm.ResultDate) AS "Result Date",
        coalesce(e.FormType, '') AS "FormType", coalesce(lm.Barcode, '') AS "Accession #"
 FROM Laboratory.tbLabMaster lm
 JOIN Laboratory.tbLabLogBook lb ON lb.LabMasterID = lm.LabMasterID

@@ -16,7 +16,12 @@ cash AS (
     WHERE trim(coalesce(?1, '')) = '' AND RevenueID = 'LB' AND TransDate >= date(getdate())
     UNION
     SELECT * FROM Billing.tbCashAssessment WHERE trim(?1) <> '' AND RefNum = trim(?1))
-SELECT strftime('%m/%d/%Y %H:%M', o.RequestDate) AS TransDate, o.HospNum,
+-- The lines are ordered by their date and time (not by the date's text), then reference number and
+-- exam code.
+SELECT TransDate, HospNum, PatientName, ItemID, ExamName, Quantity, Amount, RefNum, ChargeSlip, OrNumber, Initial,
+       Printed
+FROM (
+SELECT o.RequestDate AS SortDate, general_date(o.RequestDate) AS TransDate, o.HospNum,
        coalesce(m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName, '') AS PatientName,
        o.ItemID, coalesce(e.LabExam, o.ItemID) AS ExamName, o.Quantity, printf('%.2f', o.Amount) AS Amount,
        o.RefNum, o.RefNum AS ChargeSlip, coalesce(o.ORNumber, '') AS OrNumber, coalesce(o.UserID, '') AS Initial,
@@ -26,10 +31,10 @@ LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = o.HospNum
 LEFT JOIN Build_File.tbCoLabExam e ON e.LabExamID = o.ItemID
 WHERE o.Cancelled = 0
 UNION ALL
-SELECT strftime('%m/%d/%Y %H:%M', c.TransDate), 'CASH', c.PatientName, c.ItemID, coalesce(e.LabExam, c.ItemID),
+SELECT c.TransDate, general_date(c.TransDate), 'CASH', c.PatientName, c.ItemID, coalesce(e.LabExam, c.ItemID),
        c.Quantity, printf('%.2f', c.Amount), c.RefNum, coalesce(c.ChargeSlip, ''), coalesce(c.ORNumber, ''),
        coalesce(c.UserID, ''), CASE WHEN c.PRINTED = 'Y' THEN 'Y' ELSE '' END
 FROM cash c
 LEFT JOIN Build_File.tbCoLabExam e ON e.LabExamID = c.ItemID
-WHERE c.Cancelled = 0
-ORDER BY 1, 8, 4;
+WHERE c.Cancelled = 0)
+ORDER BY SortDate, RefNum, ItemID;

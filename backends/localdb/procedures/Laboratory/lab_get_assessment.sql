@@ -3,7 +3,7 @@
 -- first: patient, hospital number, date, number, amount (fees included) and status ("OR# " and the
 -- receipt once paid, "REVOKED" once revoked, "UNPAID" otherwise).
 SELECT max(PatientName) AS "Patient Name", HospNum AS "Hosp. No.",
-       strftime('%m/%d/%Y %H:%M', min(TransDate)) AS "Date Assessed", RefNum AS "Assessment No.",
+       general_date(min(TransDate)) AS "Date Assessed", RefNum AS "Assessment No.",
        printf('%.2f', sum(Amount) + sum(PF)) AS "Amount",
        CASE WHEN max(Cancelled) = 1 THEN 'REVOKED'
             WHEN max(ORNumber) IS NOT NULL THEN 'OR# ' || max(ORNumber)

@@ -15,7 +15,7 @@ SELECT lm.HospNum AS "Hosp. #", lm.IDNum AS "Adm. #", lm.RefNum AS "C.S. #", coa
        coalesce(m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName,
                 c.LastName || ', ' || c.FirstName || ' ' || c.MiddleName, '') AS "Patient Name",
        lb.RequestNum AS "RequestNum",
-       strftime('%m/%d/%Y %H:%M', lm.RequestDate) AS "Request Date",
+       general_date(lm.RequestDate) AS "Request Date",
        CASE WHEN lm.Stat = 'Y' THEN 'STAT' ELSE 'ROUTINE' END AS "Priority",
        coalesce(e.LabExam, lm.ItemID) AS "Examination",
        lm.ItemID AS "LabExamID",

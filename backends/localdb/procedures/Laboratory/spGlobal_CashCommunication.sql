@@ -4,7 +4,7 @@
 -- exam code where the list reads them (columns 2, 3 and 4 after the list's own first column). Only
 -- the patients whose name begins with the search text, or the receipt that equals it (all for an
 -- empty text).
-SELECT strftime('%m/%d/%Y %H:%M', a.PaidDate) AS PaidDate, a.PatientName, a.ORNumber AS OrNumber, a.ItemID,
+SELECT general_date(a.PaidDate) AS PaidDate, a.PatientName, a.ORNumber AS OrNumber, a.ItemID,
        coalesce(e.LabExam, a.ItemID) AS ExamName, printf('%.2f', a.Amount) AS Amount, a.RefNum, a.HospNum,
        a.IDNum, coalesce(a.DoctorName, '') AS DoctorName, a.Quantity
 FROM Billing.tbCashAssessment a
