@@ -15,6 +15,7 @@
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/reportout.h"
 #include "platform/dialogs.h"
+#include "platform/reporting.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
 
@@ -1053,20 +1054,7 @@ void frmAssessmentEntry::cmdSave_Click(int index) {
                 // A failed save keeps its rows for another try; a committed one never offers them
                 // again, also when its print-out fails.
                 if (!mblnSaved) return;
-                try {
-                    if (index == 3) {
-                        if (G().gstrClientName == QLatin1String("BXGH")) PrintStagedChargeSlip();
-                        else PrintChargeSlip();
-                    }
-                } catch (const std::exception& e) {
-                    const auto* dbError = dynamic_cast<const platform::DatabaseError*>(&e);
-                    platform::msgBox(QStringLiteral("The assessment %1 is saved, but its charge slip could not be "
-                                                    "printed: %2\r\nPlease print it again from the list of assessments.")
-                                         .arg(mstrAssessmentNum,
-                                              dbError ? dbError->description() : QString::fromUtf8(e.what())),
-                                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation,
-                                     QStringLiteral("Charge Slip"));
-                }
+                if (index == 3) PrintSavedChargeSlip();
                 ResetAfterSave();
             } else if (grdInput->widget()->isVisible()) {
                 grdInput->SetFocus();
@@ -1093,15 +1081,59 @@ void frmAssessmentEntry::cmdSaveExit_Click() {
 
 // ---- print-outs
 
-void frmAssessmentEntry::PrintChargeSlip() {
-    const QVariantList params = {G().gstrAddress, QStringLiteral("Original Copy"), vb::Trim(txtIdNumber->text()),
-                                 vb::Trim(mstrAssessmentNum)};
-    if (modGlobal::OpenCrystalReport(platform::environment().programFolder() + QStringLiteral("\\LabChargeslip_NewFormat.rpt"),
-                                     QStringLiteral("Laboratory"), params))
-        modGlobal::ShowCrystalReport(false, QStringLiteral("CASH PATIENT CHARGESLIP"), false);
+namespace {
+
+// Reads the rows of the report just opened before it is previewed or printed: a failure to read them
+// then reaches the save that asked for the print-out, which can say what stands, instead of ending
+// as a bare error of the report output. The report is let go on a failure.
+void ReadPrintOut() {
+    const std::shared_ptr<platform::Report> report = G().gobjReport;
+    if (!report) return;
+    try {
+        report->hasPage(1);
+    } catch (...) {
+        G().gobjReport.reset();
+        throw;
+    }
 }
 
-void frmAssessmentEntry::PrintStagedChargeSlip() {
+}  // namespace
+
+void frmAssessmentEntry::PrintSavedChargeSlip() {
+    const bool staged = G().gstrClientName == QLatin1String("BXGH");
+    for (;;) {
+        QString why;
+        try {
+            if (staged ? PrintStagedChargeSlip() : PrintChargeSlip()) return;
+            // The report output has told why already (a missing report file, a printer's refusal).
+        } catch (const platform::DatabaseError& e) {
+            why = e.description();
+        } catch (const platform::ReportError& e) {
+            why = e.description();
+        } catch (const std::exception& e) {
+            why = QString::fromUtf8(e.what());
+        }
+        // The assessment stands whatever happens here: only the print-out is offered again.
+        const platform::MsgResult answer = platform::msgBox(
+            QStringLiteral("The assessment %1 is saved; only its charge slip could not be printed%2\r\n\r\nRetry prints "
+                           "it again; Cancel goes on without it.")
+                .arg(mstrAssessmentNum, why.isEmpty() ? QStringLiteral(".") : QStringLiteral(":\r\n") + why),
+            platform::MsgButtons::RetryCancel, platform::MsgIcon::Exclamation, QStringLiteral("Charge Slip"));
+        if (answer != platform::MsgResult::Retry) return;
+    }
+}
+
+bool frmAssessmentEntry::PrintChargeSlip() {
+    const QVariantList params = {G().gstrAddress, QStringLiteral("Original Copy"), vb::Trim(txtIdNumber->text()),
+                                 vb::Trim(mstrAssessmentNum)};
+    if (!modGlobal::OpenCrystalReport(platform::environment().programFolder() + QStringLiteral("\\LabChargeslip_NewFormat.rpt"),
+                                      QStringLiteral("Laboratory"), params))
+        return false;
+    ReadPrintOut();
+    return modGlobal::ShowCrystalReport(false, QStringLiteral("CASH PATIENT CHARGESLIP"), false);
+}
+
+bool frmAssessmentEntry::PrintStagedChargeSlip() {
     const auto& g = G();
     const QDateTime now =
         vb::CDate(db().query(QStringLiteral("SELECT getdate() as serverdate")).value(QStringLiteral("serverdate")));
@@ -1119,15 +1151,7 @@ void frmAssessmentEntry::PrintStagedChargeSlip() {
                       MarkUpEngine::cellNumber(grid.Get_CellText(r, col::Fee)).rounded(2), staging::kProfessionalFee});
     }
     const QString user = currentUser().Employeecode();
-    try {
-        staging::StageChargeSlip(user, lines);
-    } catch (const platform::DatabaseError& e) {
-        platform::msgBox(QStringLiteral("The assessment %1 is saved, but its charge slip could not be prepared for "
-                                        "printing: %2\r\nPlease print it again from the list of assessments.")
-                             .arg(mstrAssessmentNum, e.description()),
-                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("Charge Slip"));
-        return;
-    }
+    staging::StageChargeSlip(user, lines);
     staging::StagedSlipParameters p;
     p.patientName = mstrPatientName;
     p.hospitalNumber = txtHospNum->text();
@@ -1146,9 +1170,11 @@ void frmAssessmentEntry::PrintStagedChargeSlip() {
     p.user = user;
     p.tinNo = g.gstrTinNo;
     p.forwarding = chkForward->isChecked() ? QStringLiteral("OP-SERVICE") : QString();
-    if (modGlobal::OpenCrystalReport(platform::environment().programFolder() + QStringLiteral("\\") + staging::kStagedSlipReport,
-                                     QStringLiteral("Laboratory"), p.positional()))
-        modGlobal::ShowCrystalReport(false, QString(), true);
+    if (!modGlobal::OpenCrystalReport(platform::environment().programFolder() + QStringLiteral("\\") + staging::kStagedSlipReport,
+                                      QStringLiteral("Laboratory"), p.positional()))
+        return false;
+    ReadPrintOut();
+    return modGlobal::ShowCrystalReport(false, QString(), true);
 }
 
 // ---- keys

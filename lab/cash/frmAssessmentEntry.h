@@ -83,8 +83,13 @@ public:
     bool ValidateExamCodes();
     void SaveAssessment();
     void SaveRequests();
-    void PrintChargeSlip();
-    void PrintStagedChargeSlip();
+    // The print-out that "Save/&Print" asks for once the save is committed; a print-out that fails
+    // says that the assessment stands and offers the print-out (never the save) again.
+    void PrintSavedChargeSlip();
+    // Each print-out: true when it was shown or printed; false when the report output failed and
+    // said so; a failure to stage or read it is raised.
+    bool PrintChargeSlip();
+    bool PrintStagedChargeSlip();
 
     bool savedFlag() const { return mblnSaved; }
     bool assessmentSaved() const { return mblnAssessmentSaved; }

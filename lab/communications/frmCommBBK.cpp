@@ -411,11 +411,13 @@ void frmCommBBK::cmdSave_Click() {
             if (!vb::Trim(grdInput->Get_CellText(r, ColIssued)).isEmpty() && !AcceptIssued(r)) return;
         if (vb::Trim(lblHospNo->text()).isEmpty() || vb::Trim(lblAdmNo->text()).isEmpty()) {
             // The visit's admission (or out-patient visit) was not found: there is no bill to charge.
+            // The refusal is the whole answer: the window stays as it was, and asks nothing more.
             platform::msgBox(QStringLiteral("The patient of %1 could not be found, so the items cannot be charged. "
                                             "Nothing was saved; the request stays pending.")
                                  .arg(vb::Trim(IdNum)),
                              platform::MsgButtons::OK, platform::MsgIcon::Exclamation,
                              QStringLiteral("Patient Not Found"));
+            return;
         } else if (modGlobal::IsPatientCleared(IdNum)) {
             platform::msgBox(QStringLiteral("Cannot post charges because the patient's account has already been closed. ") +
                                  QStringLiteral("\r\n") +

@@ -138,6 +138,17 @@ void frmCommunication::buildControls() {
         return w;
     };
     auto caption = [this](const char* text) { return new QLabel(QString::fromLatin1(text), this); };
+    // A row of labels and boxes is a widget with a layout of its own, never a bare nested layout:
+    // its labels then belong to their parent's layout, which keeps each as wide as its text when the
+    // text changes (a larger total for the next patient). A label outside its parent's layout counts
+    // as placed by hand, and the check that widens such labels would push the window past the screen.
+    auto ownRow = [](QWidget* parent, QBoxLayout* into) {
+        auto* row = new QWidget(parent);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        into->addWidget(row);
+        return layout;
+    };
     auto* heading = caption("Communication Request Entry");
     named(heading, QStringLiteral("lblHeader"));
     QFont big = heading->font();
@@ -217,10 +228,9 @@ void frmCommunication::buildControls() {
     imgHelpFile[0] = new QLabel(help);
     named(imgHelpFile[0], QStringLiteral("imgHelpFile(0)"));
     imgHelpFile[0]->setPixmap(imgHelp[0]);
-    auto* firstHead = new QHBoxLayout;
+    QHBoxLayout* firstHead = ownRow(help, hl);
     firstHead->addWidget(imgHelpFile[0]);
     firstHead->addWidget(delayHead, 1);
-    hl->addLayout(firstHead);
     hl->addWidget(caption("Click the exam, then press F2 key from the keyboard\nOR CLICK on \"DELAY\" button key below."));
     hl->addWidget(revokeHead);
     hl->addWidget(
@@ -278,16 +288,15 @@ void frmCommunication::buildControls() {
     ml->addWidget(chkERPatient);
     fraMarkups->hide();
 
-    auto* remarks = new QHBoxLayout;
+    QHBoxLayout* remarks = ownRow(this, root);
     txtRemarks = new QLineEdit(this);
     named(txtRemarks, QStringLiteral("txtRemarks"));
     txtRemarks->installEventFilter(this);
     remarks->addWidget(caption("Remarks"));
     remarks->addWidget(txtRemarks, 1);
     remarks->addWidget(fraMarkups);
-    root->addLayout(remarks);
 
-    auto* totals = new QHBoxLayout;
+    QHBoxLayout* totals = ownRow(this, root);
     lblToday = new QLabel(this);
     named(lblToday, QStringLiteral("lblToday"));
     lblBatchTotal = new QLabel(this);
@@ -300,7 +309,6 @@ void frmCommunication::buildControls() {
     totals->addStretch();
     totals->addWidget(caption("Total Charges"));
     totals->addWidget(lblBatchTotal);
-    root->addLayout(totals);
 
     auto* buttons = new QHBoxLayout;
     auto button = [&](QPushButton*& b, const char* text, const QString& name) {

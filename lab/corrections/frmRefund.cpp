@@ -13,6 +13,7 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/entrygrid.h"
+#include "platform/reporting.h"
 #include "platform/vb.h"
 
 #include <QApplication>
@@ -27,7 +28,20 @@
 #include <QVBoxLayout>
 
 namespace lab {
+
 namespace {
+
+// Reads the rows of the report just opened before it is shown; the report is let go on a failure.
+void ReadPrintOut() {
+    const std::shared_ptr<platform::Report> report = G().gobjReport;
+    if (!report) return;
+    try {
+        report->hasPage(1);
+    } catch (...) {
+        G().gobjReport.reset();
+        throw;
+    }
+}
 
 using platform::Money;
 using platform::MsgButtons;
@@ -479,48 +493,56 @@ bool frmRefund::SaveCreditMemo(QVector<creditmemo::Line>* posted) {
 }
 
 bool frmRefund::PrintCreditMemo() {
+    const Globals& g = G();
     for (;;) {
+        QString why;
         try {
             if (m_posted.isEmpty()) creditmemo::StageCreditMemo(db(), EmployeeCode(), ListRows());
             else creditmemo::StagePostedCreditMemo(db(), EmployeeCode(), m_posted);
-            break;
+            const QVariantList params = {EmployeeName(),
+                                         QString(),
+                                         g.gstrAddress,
+                                         QString(),
+                                         QString(),
+                                         EmployeeCode(),
+                                         g.gstrTinNo,
+                                         EmployeeCode(),
+                                         lblPatientName->text(),
+                                         lblCompany->text(),
+                                         lblHospNum->text(),
+                                         lblRoom->text(),
+                                         lblDoctor->text(),
+                                         lblAge->text(),
+                                         lblSex->text(),
+                                         txtAdmNum->text()};
+            if (modGlobal::OpenCrystalReport(creditmemo::kCreditMemoReport, QStringLiteral("LABORATORY"), params)) {
+                // The form's rows are read before it is shown, so that a failure to read them comes
+                // here, where the user can be told what stands, and not only as the report's bare error.
+                ReadPrintOut();
+                if (modGlobal::ShowCrystalReport(false, QStringLiteral("Credit Memo Form"), false)) return true;
+            }
+            // The report output has told why already (a missing report file).
         } catch (const platform::DatabaseError& e) {
-            if (m_posted.isEmpty()) {
-                platform::msgBox(QStringLiteral("Error: ") + e.description(), MsgButtons::OK, MsgIcon::Critical);
-                return false;
-            }
-            // The credit stands: only the print-out is offered again, never the save.
-            const platform::MsgResult answer = platform::msgBox(
-                QStringLiteral("The credit memo is posted; only its print-out failed:\r\n%1\r\n\r\nRetry prints it "
-                               "again; Cancel leaves it for \"Print Credit Memo\".")
-                    .arg(e.description()),
-                MsgButtons::RetryCancel, MsgIcon::Exclamation, QStringLiteral("Credit Memo"));
-            if (answer != platform::MsgResult::Retry) {
-                cmdPrintCreditMemo->setEnabled(true);
-                return false;
-            }
+            why = e.description();
+        } catch (const platform::ReportError& e) {
+            why = e.description();
+        }
+        if (m_posted.isEmpty()) {
+            // Only a print-out of the list as it stands, nothing posted: the entry stays for a save.
+            if (!why.isEmpty()) platform::msgBox(QStringLiteral("Error: ") + why, MsgButtons::OK, MsgIcon::Critical);
+            return false;
+        }
+        // The credit stands: only the print-out is offered again, never the save.
+        const platform::MsgResult answer = platform::msgBox(
+            QStringLiteral("The credit memo is posted; only its print-out failed%1\r\n\r\nRetry prints it "
+                           "again; Cancel leaves it for \"Print Credit Memo\".")
+                .arg(why.isEmpty() ? QStringLiteral(".") : QStringLiteral(":\r\n") + why),
+            MsgButtons::RetryCancel, MsgIcon::Exclamation, QStringLiteral("Credit Memo"));
+        if (answer != platform::MsgResult::Retry) {
+            cmdPrintCreditMemo->setEnabled(true);
+            return false;
         }
     }
-    const Globals& g = G();
-    const QVariantList params = {EmployeeName(),
-                                 QString(),
-                                 g.gstrAddress,
-                                 QString(),
-                                 QString(),
-                                 EmployeeCode(),
-                                 g.gstrTinNo,
-                                 EmployeeCode(),
-                                 lblPatientName->text(),
-                                 lblCompany->text(),
-                                 lblHospNum->text(),
-                                 lblRoom->text(),
-                                 lblDoctor->text(),
-                                 lblAge->text(),
-                                 lblSex->text(),
-                                 txtAdmNum->text()};
-    if (modGlobal::OpenCrystalReport(creditmemo::kCreditMemoReport, QStringLiteral("LABORATORY"), params))
-        modGlobal::ShowCrystalReport(false, QStringLiteral("Credit Memo Form"), false);
-    return true;
 }
 
 void frmRefund::cmdSave_Click() {

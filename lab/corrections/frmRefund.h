@@ -95,8 +95,8 @@ private:
     void ShowTotals();
     // Posts the list; `posted`, when given, receives the lines as posted.
     bool SaveCreditMemo(QVector<creditmemo::Line>* posted = nullptr);
-    // Stages the lines (a posted credit's as posted) and shows the form; false when the staging
-    // failed (said).
+    // Stages the lines (a posted credit's as posted) and shows the form; false when the staging or
+    // the form failed (said: for a posted credit with the offer to print it again).
     bool PrintCreditMemo();
     void onFocusChanged(QWidget* old, QWidget* now);
 

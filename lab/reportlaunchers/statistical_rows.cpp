@@ -1,6 +1,8 @@
 // The management reports over a period: daily transactions, daily and detailed statistics, the
-// health department's monthly report, send-outs and the audit report of user actions. They stand
-// under "Financial Reports": each checks the financial-reports right when it runs.
+// health department's monthly report, send-outs and the audit report of user actions. All but the
+// health department's report stand under "Financial Reports": each of those checks the
+// financial-reports right when it runs. The health department's report stands under "Laboratory
+// Reports", open to every user who holds its entry's letters.
 #include "lab/reportlaunchers/LauncherTable.h"
 
 #include "lab/reportlaunchers/frmDailyReport.h"
@@ -16,8 +18,10 @@ namespace lab::reportlaunchers {
 
 namespace {
 
-LauncherRow financialRow(const QString& file, const QString& title, const QString& caption,
-                         std::function<QVariantList()> parameters) {
+// A report over a period, asked with the date dialog, from the Laboratory database; under "Financial
+// Reports" unless said otherwise.
+LauncherRow periodRow(const QString& file, const QString& title, const QString& caption,
+                      std::function<QVariantList()> parameters, bool financial = true) {
     LauncherRow r;
     r.action = QStringLiteral("report:") + file;
     r.dialogTitle = title;
@@ -25,7 +29,7 @@ LauncherRow financialRow(const QString& file, const QString& title, const QStrin
     r.database = QStringLiteral("Laboratory");
     r.parameters = std::move(parameters);
     r.caption = caption;
-    r.financial = true;
+    r.financial = financial;
     return r;
 }
 
@@ -46,7 +50,7 @@ bool AskSendOutsSection() {
 QVector<LauncherRow> statisticalRows() {
     QVector<LauncherRow> rows;
 
-    LauncherRow daily = financialRow(QStringLiteral("DailyReport.RPT"), QString(), QStringLiteral("Daily Transactions Report"), [] {
+    LauncherRow daily = periodRow(QStringLiteral("DailyReport.RPT"), QString(), QStringLiteral("Daily Transactions Report"), [] {
         const auto& g = G();
         return QVariantList{g.gstrStartDate, g.gstrEndDate, g.gstrDailyReportOption, g.gstrTitle, g.gstrAddress,
                             g.gstrDailyReportTitle};
@@ -55,44 +59,47 @@ QVector<LauncherRow> statisticalRows() {
     daily.ownDialog = [] { frmDailyReport::showOptions(); };
     rows << daily;
 
-    rows << financialRow(QStringLiteral("DailyStatistical.RPT"), QStringLiteral("Statistical Report"),
-                         QStringLiteral("Daily Statistical Report"), [] {
-                             const auto& g = G();
-                             return QVariantList{g.gstrStartDate, g.gstrEndDate, g.gstrCompany, g.gstrAddress};
-                         });
+    rows << periodRow(QStringLiteral("DailyStatistical.RPT"), QStringLiteral("Statistical Report"),
+                      QStringLiteral("Daily Statistical Report"), [] {
+                          const auto& g = G();
+                          return QVariantList{g.gstrStartDate, g.gstrEndDate, g.gstrCompany, g.gstrAddress};
+                      });
 
-    LauncherRow detailed = financialRow(QStringLiteral("Monthly_Report.RPT"), QStringLiteral("Detailed Statistical Report"),
-                                        QStringLiteral("Detailed Statistical Report"), [] {
-                                            const auto& g = G();
-                                            return QVariantList{g.gstrStartDate, g.gstrEndDate, QStringLiteral("L"),
-                                                                g.gstrCompany, g.gstrAddress, g.gstrGridSection};
-                                        });
+    LauncherRow detailed = periodRow(QStringLiteral("Monthly_Report.RPT"), QStringLiteral("Detailed Statistical Report"),
+                                     QStringLiteral("Detailed Statistical Report"), [] {
+                                         const auto& g = G();
+                                         return QVariantList{g.gstrStartDate, g.gstrEndDate, QStringLiteral("L"),
+                                                             g.gstrCompany, g.gstrAddress, g.gstrGridSection};
+                                     });
     detailed.after = [] { G().gstrGridSection.clear(); };
     rows << detailed;
 
-    rows << financialRow(QStringLiteral("DOH_Monthly_Report.RPT"), QStringLiteral("Statistical Report"),
-                         QStringLiteral("Monthy Report of Laboratory Examinations"), [] {
-                             const auto& g = G();
-                             return QVariantList{g.gstrStartDate, g.gstrEndDate, QStringLiteral("L"), g.gstrCompany,
-                                                 g.gstrAddress};
-                         });
+    // Under "Laboratory Reports": no financial-reports right is asked.
+    rows << periodRow(
+        QStringLiteral("DOH_Monthly_Report.RPT"), QStringLiteral("Statistical Report"),
+        QStringLiteral("Monthy Report of Laboratory Examinations"),
+        [] {
+            const auto& g = G();
+            return QVariantList{g.gstrStartDate, g.gstrEndDate, QStringLiteral("L"), g.gstrCompany, g.gstrAddress};
+        },
+        false);
 
-    LauncherRow sendOuts = financialRow(QStringLiteral("Report_SendOuts.RPT"), QStringLiteral("Send Outs Report"),
-                                        QStringLiteral("Send Outs Report"), [] {
-                                            const auto& g = G();
-                                            return QVariantList{g.gstrStartDate, g.gstrEndDate, QStringLiteral("L"),
-                                                                g.gstrCompany, g.gstrAddress, g.gstrGridSection};
-                                        });
+    LauncherRow sendOuts = periodRow(QStringLiteral("Report_SendOuts.RPT"), QStringLiteral("Send Outs Report"),
+                                     QStringLiteral("Send Outs Report"), [] {
+                                         const auto& g = G();
+                                         return QVariantList{g.gstrStartDate, g.gstrEndDate, QStringLiteral("L"),
+                                                             g.gstrCompany, g.gstrAddress, g.gstrGridSection};
+                                     });
     sendOuts.before = AskSendOutsSection;
     sendOuts.after = [] { G().gstrGridSection.clear(); };
     rows << sendOuts;
 
-    rows << financialRow(QStringLiteral("Laboratory_Audit.rpt"), QStringLiteral("Laboratory Audit Report"),
-                         QStringLiteral("Laboratory Audit Report"), [] {
-                             const auto& g = G();
-                             return QVariantList{g.gstrCompany, g.gstrAddress, QStringLiteral("Laboratory Audit Report"),
-                                                 QStringLiteral("LB"), g.gstrStartDate, g.gstrEndDate};
-                         });
+    rows << periodRow(QStringLiteral("Laboratory_Audit.rpt"), QStringLiteral("Laboratory Audit Report"),
+                      QStringLiteral("Laboratory Audit Report"), [] {
+                          const auto& g = G();
+                          return QVariantList{g.gstrCompany, g.gstrAddress, QStringLiteral("Laboratory Audit Report"),
+                                              QStringLiteral("LB"), g.gstrStartDate, g.gstrEndDate};
+                      });
     return rows;
 }
 

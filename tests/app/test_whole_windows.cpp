@@ -132,6 +132,18 @@ void addCode(platform::EntryGrid& g, const QString& code) {
     pressEnter(g.widget());
 }
 
+// The communication window with a request's values, as its pending list hands them over before it
+// shows the window.
+QWidget* openCommunication(const char* id, const char* doctor, const char* type, const char* nurse, const char* department) {
+    QWidget* window = shell::windowInstance(QStringLiteral("frmCommunication"));
+    shell::setWindowProperty(window, "IdNum", QString::fromLatin1(id));
+    shell::setWindowProperty(window, "DoctorID", QString::fromLatin1(doctor));
+    shell::setWindowProperty(window, "PatientType", QString::fromLatin1(type));
+    shell::setWindowProperty(window, "RequestingNurse", QString::fromLatin1(nurse));
+    shell::setWindowProperty(window, "RequestDepartmentID", QString::fromLatin1(department));
+    return window;
+}
+
 // The row of a charge-slip panel that holds `code`.
 int rowOfCode(const lab::corrections::ChargeSlipPanel& p, const QString& code) {
     for (int r = 1; r <= p.DataRows(); ++r)
@@ -228,6 +240,20 @@ protected:
                  w.Form_Load();
                  look(window);
                  w.cmdAdd->click();
+             },
+             "grdNewInput"},
+            // A ward request with a small total, then an Emergency Room request with a larger one, in
+            // the same window, each opened as its pending list opens it: the properties, then the
+            // window shown.
+            {"frmCommunication", [] { return openCommunication("2612012", "8204", "I", "LORNA VILLANUEVA, RN", "OB"); },
+             [](QWidget*, auto&) {}, "grdInput"},
+            {"frmCommunication", [] { return openCommunication("2612040B", "8205", "O", "RAFAEL SY, RN", "ER"); },
+             [](QWidget*, auto& look) {
+                 // Under X the checks queued as the window shows run before its layout has taken in the
+                 // texts just loaded (the larger total among them).
+                 QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+                 look(&lab::frmCommunication::instance());
+                 lab::frmCommunication::instance().cmdAdd->click();
              },
              "grdNewInput"},
             {"frmPatientResultInquiry",

@@ -147,8 +147,15 @@ QFrame* BuildFileWindow::addHeaderBand(QBoxLayout* layout, const QString& title,
     title0->setObjectName(QStringLiteral("lblHeader(0)"));
     title0->setFont(modGlobal::ReportFont(QStringLiteral("Arial"), 18, true));
     title0->setStyleSheet(QStringLiteral("color: #000080;"));
-    title0->adjustSize();
-    title0->move(modGlobal::TwipsToPixels(240), modGlobal::TwipsToPixels(150));
+    // The title stands 240 twips in and 150 down, as it always did, but in a layout: the band, and the
+    // window around it, are as wide as the title needs in whatever font the workstation gives it. A
+    // window puts what goes beside the title (a close button) into this layout after the stretch.
+    auto* row = new QHBoxLayout(band);
+    // (The margins count from inside the band's frame.)
+    row->setContentsMargins(modGlobal::TwipsToPixels(240) - band->frameWidth(), modGlobal::TwipsToPixels(150) - band->frameWidth(),
+                            row->contentsMargins().right(), 0);
+    row->addWidget(title0, 0, Qt::AlignLeft | Qt::AlignTop);
+    row->addStretch(1);
     layout->addWidget(band);
     if (shadow) modGlobal::DrawHeaderShadow(this);
     return band;

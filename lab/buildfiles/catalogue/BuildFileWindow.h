@@ -45,7 +45,8 @@ class BuildFileWindow : public QDialog {
 public:
     explicit BuildFileWindow(QWidget* parent = nullptr);
 
-    // The header band: a frame with the title label lblHeader(0); with `shadow` the title is drawn
+    // The header band: a frame with the title label lblHeader(0) in a row layout (the band's layout,
+    // ending in a stretch) that makes the band as wide as the title; with `shadow` the title is drawn
     // shadowed (DrawHeaderShadow), once for the window's life.
     QFrame* addHeaderBand(QBoxLayout* layout, const QString& title, bool shadow);
 

@@ -45,9 +45,8 @@ frmBuildTAT::frmBuildTAT(QWidget* parent) : BuildFileWindow(parent) {
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setText(QStringLiteral("X"));
     Image2->setToolTip(QStringLiteral("Close"));
-    auto* bandLayout = new QHBoxLayout(band);
-    bandLayout->addStretch(1);
-    bandLayout->addWidget(Image2, 0, Qt::AlignTop);
+    // Beside the title, after the band's stretch: the window is as wide as both need.
+    static_cast<QBoxLayout*>(band->layout())->addWidget(Image2, 0, Qt::AlignTop);
 
     auto* g = new QGridLayout;
     txtExamID = buildfile::TextBox(this, QStringLiteral("txtExamID"));

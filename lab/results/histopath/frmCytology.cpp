@@ -808,6 +808,15 @@ QString frmCytology::DateArgument(const QDateTimeEdit* picker) {
 }
 
 void frmCytology::cmdSave_Click() {
+    // A form belongs to a patient: without one (a look-up that found nobody leaves the boxes empty) a
+    // save would store the form, or store a stored form again, with no hospital number and no room.
+    if (vb::Trim(txtHospNum->text()).isEmpty() || vb::Trim(txtIdNum->text()).isEmpty()) {
+        platform::msgBox(QStringLiteral("There is no patient for this form: the hospital number or the ID number is "
+                                        "empty. Nothing was saved. Look the patient up again, then save."),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("No Patient"));
+        if (txtIdNum->isVisible()) txtIdNum->setFocus();
+        return;
+    }
     if (!ControlNumberIsChosen()) return;
     int formCode = 3;
     bool saved = false;

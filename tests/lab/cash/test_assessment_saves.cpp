@@ -228,34 +228,47 @@ TEST_F(AssessmentSaves, UnpaidSaveFailingAtAnyCommandWritesNothingUsesTheNumberA
 // After a committed save the window never offers the same rows again: whichever read of its
 // print-out or of the reset for the next patient fails, the failure is reported as a saved
 // assessment, the rows are gone and the save buttons are off, so that a second press cannot store
-// the assessment twice.
+// the assessment twice. A print-out that fails (its staging, the clock it prints, or the read of the
+// report itself) is one message: the assessment stands under its number, only the charge slip
+// failed, and why; Retry prints it (and only it) again, Cancel goes on without it.
 TEST_F(AssessmentSaves, AFailureAfterACommittedSaveClearsTheRowsAndSaysTheAssessmentIsSaved) {
     struct Case {
         int button;
-        QString client;  // "BXGH" prints the staged slip, which reads the server's clock first
+        QString client;  // "BXGH" prints the staged slip straight to the printer, reading the server's clock first
+        platform::MsgResult answer;  // to a failed print-out
     };
-    for (const Case& k : {Case{0, ""}, Case{3, ""}, Case{3, "BXGH"}}) {
+    const QString viewer = QStringLiteral("lab::frmReportViewer");
+    for (const Case& k : {Case{0, "", MsgResult::Retry}, Case{3, "", MsgResult::Retry}, Case{3, "", MsgResult::Cancel},
+                          Case{3, "BXGH", MsgResult::Retry}}) {
         const int button = k.button;
         SCOPED_TRACE(button);
         SCOPED_TRACE(k.client.toStdString());
+        SCOPED_TRACE(k.answer == MsgResult::Retry ? "Retry" : "Cancel");
         // A clean run tells where the print-out and the reset begin (after the audit line) and how
-        // long they are.
+        // long they are, and which command reads the slip's rows (the one after the report's
+        // "OPENED REPORT" line).
         SetUp();
         lab::G().gstrClientName = k.client;
         fill(threeRows);
         conn->clearCommandLog();
         w().cmdSave_Click(button);
         ASSERT_TRUE(w().assessmentSaved());
-        int first = 0;
-        for (int i = 0; i < conn->commandLog().size(); ++i)
-            if (conn->commandLog()[i].text.contains("spBuild_LogUserUpdate") &&
-                conn->commandLog()[i].params.value(2).toString().startsWith("SAVED ASSESSMENT"))
-                first = i + 2;
+        int first = 0, slipRead = 0;
+        QStringList clean;
+        for (int i = 0; i < conn->commandLog().size(); ++i) {
+            const auto& e = conn->commandLog()[i];
+            clean << e.text;
+            if (!e.text.contains("spBuild_LogUserUpdate")) continue;
+            if (e.params.value(2).toString().startsWith("SAVED ASSESSMENT")) first = i + 2;
+            if (e.params.value(2).toString().startsWith("OPENED REPORT")) slipRead = i + 2;
+        }
         const int last = int(conn->commandLog().size());
         ASSERT_GT(first, 0);
         ASSERT_GE(last, first);
+        ASSERT_EQ(slipRead > 0, button == 3);
         TearDown();
 
+        int failedPrintOuts = 0;
         for (int n = first; n <= last; ++n) {
             SCOPED_TRACE(n);
             SetUp();
@@ -263,8 +276,13 @@ TEST_F(AssessmentSaves, AFailureAfterACommittedSaveClearsTheRowsAndSaysTheAssess
             platform.dialogs().clearMessages();
             fill(threeRows);
             const int counterBefore = counter();
+            // The commands of the print-out, up to the read of the slip's rows; its own audit line
+            // ("OPENED REPORT") fails in silence, as every audit line of a print-out does.
+            const bool printOut = button == 3 && n <= slipRead && !clean.value(n - 1).contains("spBuild_LogUserUpdate");
+            const int viewersBefore = platform.dialogs().modalCount(viewer);
             conn->clearCommandLog();
             conn->failCommand(n);
+            if (printOut) platform.dialogs().answer(k.answer);
             w().cmdSave_Click(button);
             const QString failed = conn->commandLog().size() >= n ? conn->commandLog()[n - 1].text : QString();
             const QString number = QStringLiteral("LB%1").arg(counterBefore + 1);
@@ -276,21 +294,39 @@ TEST_F(AssessmentSaves, AFailureAfterACommittedSaveClearsTheRowsAndSaysTheAssess
             EXPECT_FALSE(w().cmdSave[3]->isEnabled());
             EXPECT_FALSE(w().cmdSaveExit->isEnabled());
             EXPECT_FALSE(platform.dialogs().shown("Unable to Save Data!"));
-            // A failure that stops the reset is reported, and says the assessment stands (a read
-            // that only colours the window, as the day's greeting, passes silently; the report
-            // viewer reports its own reads).
-            if (failed.contains("getdate() as serverdate")) {
-                EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith("The assessment " + number +
-                                                                              " is saved, but its charge slip"))
-                    << platform.dialogs().lastMessage().prompt.toStdString();
-            }
-            if (failed.contains("Lab_GetDatePart")) {
+            EXPECT_EQ(counter(), counterBefore + 1);
+            if (printOut) {
+                ++failedPrintOuts;
+                // The print-out failed: one message, what stands first, then why; the save is not
+                // offered again, the print-out is.
+                const auto said = platform.dialogs().messages();
+                ASSERT_EQ(said.size(), 1u) << failed.toStdString() << ": " << platform.dialogs().prompts().join(" | ").toStdString();
+                EXPECT_EQ(said[0].prompt.toStdString(),
+                          ("The assessment " + number +
+                           " is saved; only its charge slip could not be printed:\r\nSimulated failure"
+                           "\r\n\r\nRetry prints it again; Cancel goes on without it.")
+                              .toStdString())
+                    << failed.toStdString();
+                EXPECT_EQ(said[0].buttons, platform::MsgButtons::RetryCancel);
+                EXPECT_EQ(said[0].title, "Charge Slip");
+                const int slips = k.client == "BXGH" ? (engine->last ? engine->last->prints : 0)
+                                                      : platform.dialogs().modalCount(viewer) - viewersBefore;
+                EXPECT_EQ(slips, k.answer == MsgResult::Retry ? 1 : 0) << failed.toStdString();
+                if (k.answer == MsgResult::Retry) {
+                    EXPECT_EQ(engine->last->parameter(3).toString(), number);
+                }
+            } else if (failed.contains("Lab_GetDatePart")) {
+                // A failure that stops the reset is reported, and says the assessment stands (a read
+                // that only colours the window, as the day's greeting, passes silently).
                 EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith("The assessment " + number +
                                                                               " is saved, but the window could not"))
                     << platform.dialogs().lastMessage().prompt.toStdString();
             }
-            EXPECT_EQ(counter(), counterBefore + 1);
             TearDown();
+        }
+        // The staged slip's clock, its staging and the read of its rows; the new format's read.
+        if (button == 3) {
+            EXPECT_GE(failedPrintOuts, k.client == "BXGH" ? 3 : 1);
         }
     }
     SetUp();

@@ -216,7 +216,8 @@ TEST_F(CommBBKTest, AClosedBillIsRefused) {
 }
 
 // A request whose admission is not found has no patient to charge: the user is told, no number is
-// taken, nothing is written or printed and the ward's request stays pending.
+// taken, nothing is written or printed and the ward's request stays pending. The refusal is all the
+// window says: it stays open as it was (the quantity typed still there) and asks nothing more.
 TEST_F(CommBBKTest, AnAdmissionThatIsNotFoundIsNotCharged) {
     conn->execNative("INSERT INTO Station.tbNurseCommunicationFile (IDNum, HospNum, RequestNum, RevenueID, ItemID, Quantity, "
                      "Amount, Stat, SpecimenID, PatientType, StationID, RoomID, DoctorID, RequestDate) VALUES "
@@ -228,14 +229,18 @@ TEST_F(CommBBKTest, AnAdmissionThatIsNotFoundIsNotCharged) {
         ASSERT_GE(rowOf("5003"), 1);
         EXPECT_EQ(w().lblHospNo->text(), "");
         issue(rowOf("5003"), "1");
-        platform.dialogs().answer({MsgResult::OK, MsgResult::No});  // the message, then stay
+        platform.dialogs().clearMessages();
+        platform.dialogs().answer(MsgResult::OK);
         w().cmdSave_Click();
         const auto& m = platform.dialogs().messages();
-        ASSERT_GE(m.size(), 2u);
-        EXPECT_EQ(m[m.size() - 2].title, "Patient Not Found");
-        EXPECT_TRUE(m[m.size() - 2].prompt.contains("245777"));
+        ASSERT_EQ(m.size(), 1u) << platform.dialogs().prompts().join(" | ").toStdString();
+        EXPECT_EQ(m[0].title, "Patient Not Found");
+        EXPECT_TRUE(m[0].prompt.contains("245777"));
+        EXPECT_TRUE(m[0].prompt.contains("Nothing was saved; the request stays pending."));
         EXPECT_TRUE(w().isVisible());
-        platform.dialogs().answer(MsgResult::Yes);
+        EXPECT_EQ(g().Get_CellText(rowOf("5003"), frmCommBBK::ColIssued), "1");
+        EXPECT_EQ(platform.dialogs().pendingAnswers(), 0);
+        platform.dialogs().answer(MsgResult::Yes);  // leaving afterwards asks, as before any save
     });
     EXPECT_EQ(counter(), slips);
     EXPECT_EQ(tables(), before);

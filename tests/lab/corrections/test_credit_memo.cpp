@@ -371,9 +371,10 @@ TEST_F(CreditMemoTest, TheProcedureRefusesACreditBeyondTheCharge) {
     }
 }
 
-// "Save && Print" whose print-out fails after the credit was posted says so and offers the
-// print-out again, never the save: Retry prints it; Cancel keeps the lines for "Print Credit
-// Memo" with the list locked and the saves off. The charge is credited once either way.
+// "Save && Print" whose print-out fails after the credit was posted (its staging, or the read of the
+// form's rows) says so, with the reason, and offers the print-out again, never the save: Retry
+// prints it; Cancel keeps the lines for "Print Credit Memo" with the list locked and the saves off.
+// The charge is credited once either way.
 TEST_F(CreditMemoTest, APrintOutFailingAfterThePostingIsOfferedAgainAndTheCreditIsPostedOnce) {
     int viewers = 0;
     platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget*) { ++viewers; });
@@ -393,22 +394,28 @@ TEST_F(CreditMemoTest, APrintOutFailingAfterThePostingIsOfferedAgainAndTheCredit
         platform.dialogs().clearMessages();
         viewers = 0;
     };
-    // A clean run tells where the staging's commands stand: from its transaction to its commit.
+    // A clean run tells where the print-out's commands stand: from the staging's transaction to the
+    // read of the form's rows, the command after the form's "OPENED REPORT" line.
     fill();
     conn->clearCommandLog();
     w().cmdPrint->click();
     ASSERT_EQ(creditLines(), credited);
     const QVector<localdb::CommandLogEntry> log = conn->commandLog();
-    int first = 0, last = 0;
+    int first = 0, last = 0, audit = 0;
     for (int i = 0; i < log.size(); ++i) {
         if (log[i].text.contains("Delete from tbLabCreditMemo")) first = i;  // its Begin is the one before
-        if (first && !last && log[i].kind == localdb::CommandLogEntry::Kind::Commit) last = i + 1;
+        if (log[i].text.contains("spBuild_LogUserUpdate") && log[i].params.value(2).toString() == "OPENED REPORT LabCMForm.rpt") {
+            audit = i + 1;
+            last = i + 2;
+        }
     }
     ASSERT_GT(first, 0);
     ASSERT_GT(last, first);
+    ASSERT_LE(last, int(log.size()));
 
     for (const platform::MsgResult answer : {platform::MsgResult::Retry, platform::MsgResult::Cancel}) {
         for (int n = first; n <= last; ++n) {
+            if (n == audit) continue;  // an audit line that fails is passed over, as always
             SCOPED_TRACE(n);
             reset();
             fill();
@@ -418,9 +425,10 @@ TEST_F(CreditMemoTest, APrintOutFailingAfterThePostingIsOfferedAgainAndTheCredit
             w().cmdPrint->click();
             EXPECT_EQ(creditLines(), credited);
             ASSERT_FALSE(platform.dialogs().messages().empty());
-            EXPECT_TRUE(platform.dialogs().messages().front().prompt.startsWith(
-                "The credit memo is posted; only its print-out failed"))
-                << platform.dialogs().messages().front().prompt.toStdString();
+            EXPECT_EQ(platform.dialogs().messages().front().prompt.toStdString(),
+                      "The credit memo is posted; only its print-out failed:\r\nSimulated failure\r\n\r\nRetry prints it "
+                      "again; Cancel leaves it for \"Print Credit Memo\".");
+            EXPECT_EQ(platform.dialogs().messages().size(), 1u) << platform.dialogs().prompts().join(" | ").toStdString();
             EXPECT_FALSE(platform.dialogs().shown("Error: "));
             if (answer == platform::MsgResult::Retry) {
                 EXPECT_EQ(stagedLines(), staged);

@@ -106,7 +106,7 @@ TEST_F(LaunchersTest, FinancialLaunchersCheckTheRightWhenTheyRun) {
     for (const auto& row : launcherRows())
         if (row.financial) financial << row.action;
     EXPECT_EQ(financial, (QStringList{"report:DailyReport.RPT", "report:DailyStatistical.RPT", "report:Monthly_Report.RPT",
-                                      "report:DOH_Monthly_Report.RPT", "report:Report_SendOuts.RPT",
+                                      "report:Report_SendOuts.RPT",
                                       "report:Laboratory_Audit.rpt", "report:AssessReport.rpt",
                                       "report:DoctorsCommisionReport.rpt", "report:DoctorsCommisionPaid.rpt",
                                       "report:DoctorsContribution_NoHeading.rpt", "report:LabReport_ProfessionalFee.rpt",
@@ -128,6 +128,32 @@ TEST_F(LaunchersTest, FinancialLaunchersCheckTheRightWhenTheyRun) {
     grantFinancialRight(user->code, true);
     shell::runAction(QStringLiteral("report:Laboratory_Audit.rpt"));
     EXPECT_EQ(shown.size(), 1);
+}
+
+// "Laboratory Reports" > "DOH " > "Monthly Report of Laboratory Examinations" is open to any of the
+// letters A, B, E, G and J, with or without the financial-reports right: through the real menu item
+// and launcher row, the viewer shows the report's rows and no "Access denied!". Without those letters
+// nothing opens and nothing is said.
+TEST_F(LaunchersTest, TheHealthDepartmentsMonthlyReportOpensForItsLettersWithoutTheFinancialRight) {
+    grantFinancialRight(user->code, false);
+    const struct {
+        const char* letter;
+        bool opens;
+    } cases[] = {{"A", true}, {"B", true}, {"E", true}, {"G", true}, {"J", true}, {"D", false}, {"S", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letter);
+        user->letters = {QString::fromLatin1(c.letter)};
+        shown.clear();
+        platform.dialogs().clearMessages();
+        answerDates();
+        item("mRep_DOHMonthly")->trigger();
+        EXPECT_TRUE(platform.dialogs().prompts().isEmpty()) << platform.dialogs().prompts().join(" | ").toStdString();
+        ASSERT_EQ(shown.size(), c.opens ? 1 : 0);
+        if (!c.opens) continue;
+        EXPECT_EQ(shown[0].file, QStringLiteral("DOH_Monthly_Report.RPT"));
+        EXPECT_EQ(shown[0].caption, QStringLiteral("Monthy Report of Laboratory Examinations"));
+        EXPECT_GT(shown[0].details, 0) << "the demo hospital's examinations";
+    }
 }
 
 // The section logbooks: fixed sections for urinalysis, stool and blood gas; the code search for the

@@ -371,5 +371,35 @@ TEST_F(LauncherTableTest, EveryRowOpensItsReportWithItsParametersAndDemoRowsAndA
         EXPECT_TRUE(walked.contains(row.file) || !row.action.startsWith(QLatin1String("report:"))) << row.action.toStdString();
 }
 
+// The same walk as a medical technologist sees it: letter E alone and no financial-reports right.
+// Every row a menu item outside "Financial Reports" reaches opens its report with the demo rows, and
+// none says "Access denied!": the launcher row asks no right that its menu item does not ask.
+TEST_F(LauncherTableTest, EveryRowOutsideFinancialReportsOpensWithoutTheFinancialRight) {
+    user->letters = {QStringLiteral("E")};
+    grantFinancialRight(user->code, false);
+    const QString financial = QStringLiteral("Repor&ts > Financial Reports");
+    int walked = 0;
+    for (const Case& c : cases()) {
+        const QString how = QString::fromLatin1(c.reach);
+        if (!how.startsWith(QLatin1String("item:"))) continue;
+        const QAction* menuItem = item(how.mid(5).toLatin1().constData());
+        if (menuItem->property(lab::frmLABMain::kMenuPathProperty).toString().startsWith(financial)) continue;
+        SCOPED_TRACE(c.reach);
+        ++walked;
+        lab::G().gstrSectionID.clear();
+        shown.clear();
+        platform.dialogs().clearMessages();
+        scriptDialog(c, true);
+        reach(c);
+        EXPECT_FALSE(platform.dialogs().prompts().contains(QStringLiteral("Access denied!")));
+        ASSERT_EQ(shown.size(), 1) << platform.dialogs().prompts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(shown[0].file.toLower(), QString::fromLatin1(c.file).toLower());
+        if (c.demoRows) {
+            EXPECT_GT(shown[0].details, 0) << "the demo hospital's rows";
+        }
+    }
+    EXPECT_GT(walked, 40);
+}
+
 }  // namespace
 }  // namespace launcherstest

@@ -11,6 +11,7 @@
 #include "lab/buildfiles/catalogue/frmLaboratoryProfile.h"
 #include "lab/buildfiles/reference/frmBuildAgeValues.h"
 #include "lab/buildfiles/reference/frmBuildAntibiotic.h"
+#include "lab/buildfiles/reference/frmDefaultPatho.h"
 #include "lab/buildfiles/reference/frmBuildInterpretation.h"
 #include "lab/buildfiles/reference/frmBuildLabExamReagents.h"
 #include "lab/buildfiles/reference/frmBuildMedTech.h"
@@ -22,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -61,14 +63,16 @@ protected:
 
 };
 
-TEST_F(BuildFileHeadings, EveryShownColumnIsAtLeastAsWideAsItsHeading) {
-    using Make = std::function<buildfile::BuildFileWindow*()>;
-    struct Case {
-        const char* window;
-        Make make;
-        const char* heading;  // one heading the window must show whole ("" when none is fixed)
-    };
-    const std::vector<Case> cases = {
+using Make = std::function<buildfile::BuildFileWindow*()>;
+struct Case {
+    const char* window;
+    Make make;
+    const char* heading;  // one heading the window must show whole ("" when none is fixed)
+};
+
+// Every build file window.
+const std::vector<Case>& buildFileWindows() {
+    static const std::vector<Case> cases = {
         {"profiles", [] { return new lab::frmBuildLabProfile; }, "LabExamID"},
         {"instrument values", [] { return new lab::frmBuildInstrumentValues; }, "LabExamID"},
         {"sections", [] { return new lab::frmBuildLabSection; }, ""},
@@ -87,7 +91,13 @@ TEST_F(BuildFileHeadings, EveryShownColumnIsAtLeastAsWideAsItsHeading) {
         {"result forms", [] { return new lab::frmBuildLabForms; }, ""},
         {"exams", [] { return new lab::frmBuildLabExams; }, ""},
         {"turnaround times", [] { return new lab::frmBuildTAT; }, ""},
+        {"default pathologist", [] { return new lab::frmDefaultPatho; }, ""},
     };
+    return cases;
+}
+
+TEST_F(BuildFileHeadings, EveryShownColumnIsAtLeastAsWideAsItsHeading) {
+    const std::vector<Case>& cases = buildFileWindows();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
         labSearch->answers.clear();
@@ -116,6 +126,39 @@ TEST_F(BuildFileHeadings, EveryShownColumnIsAtLeastAsWideAsItsHeading) {
                 << c.heading << " is not among " << read.join(QStringLiteral(", ")).toStdString();
         }
         w->hide();
+    }
+}
+
+// A workstation may give the header's font any width: the title of each window's header band stands
+// whole inside its window, uncovered by what stands beside it (the close button), also in a font a
+// quarter wider than this machine's.
+TEST_F(BuildFileHeadings, EveryHeaderTitleStandsWholeInItsWindowWhateverItsFont) {
+    for (const Case& c : buildFileWindows()) {
+        for (const int spacing : {100, 125}) {
+            SCOPED_TRACE(std::string(c.window) + ", letters at " + std::to_string(spacing) + "%");
+            std::unique_ptr<buildfile::BuildFileWindow> w(c.make());
+            QLabel* title = w->findChild<QLabel*>(QStringLiteral("lblHeader(0)"));
+            if (!title || title->parentWidget()->objectName() != QLatin1String("fraHeader")) continue;
+            QFont wider = title->font();
+            wider.setLetterSpacing(QFont::PercentageSpacing, spacing);
+            title->setFont(wider);
+            w->show();
+            QCoreApplication::processEvents();
+            const QFontMetrics metrics(title->font());
+            const int need = metrics.horizontalAdvance(title->text());
+            const QRect text(title->mapTo(w.get(), title->contentsRect().topLeft()), QSize(need, metrics.height()));
+            EXPECT_LE(need, title->contentsRect().width()) << title->text().toStdString();
+            EXPECT_TRUE(w->rect().contains(text)) << "the title " << text.x() << ".." << text.right() << " in a window "
+                                                  << w->width() << " wide";
+            const QWidget* band = title->parentWidget();
+            EXPECT_TRUE(QRect(band->mapTo(w.get(), QPoint(0, 0)), band->size()).contains(text));
+            for (const QWidget* beside : band->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (beside == title || beside->isHidden() || beside->objectName().startsWith(QLatin1String("lblHeader"))) continue;
+                EXPECT_FALSE(QRect(beside->mapTo(w.get(), QPoint(0, 0)), beside->size()).intersects(text))
+                    << beside->objectName().toStdString() << " covers the title";
+            }
+            w->hide();
+        }
     }
 }
 

@@ -314,6 +314,63 @@ TEST_F(SaveTest, EditModeNeverStoresOverAFormNotChosenForThePatientAndTypeOnScre
     }
 }
 
+// A walk-in's stored form shown in edit mode when the look-up did not find the walk-in: the patient
+// boxes are empty, and a save is refused before anything is stored, so the form keeps its hospital
+// number and room; the window stays open with the form. Looked up as a walk-in, the same form is
+// stored again with them.
+TEST_F(SaveTest, EditModeWithoutAPatientFoundRefusesTheSaveAndTheStoredFormKeepsItsPatient) {
+    struct Road {
+        const char* name;
+        int patientType;
+        const char* removedWalkIn;  // a walk-in no longer in the walk-in master file
+        bool refused;
+    } roads[] = {
+        {"a walk-in no longer in the master file", 0, "W1002", true},
+        {"a walk-in looked for among the out-patient visits", 1, "", true},
+        {"the walk-in found", 0, "", false},
+    };
+    const QString stored = "CytologyNum = 'CY-000001' AND IdNum = 'W1002' AND HospNum = 'W1002' AND RoomID = 'OPD'";
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        if (*road.removedWalkIn)
+            conn->execNative("DELETE FROM Patient_Data.tbCashPatient WHERE HospNum = ?1", {QString::fromLatin1(road.removedWalkIn)});
+        const QMap<QString, QStringList> before = storedForms(*conn);
+        const int counter = lastNumber("0");
+        platform.dialogs().clearMessages();
+        pickerChooses("CY-000001");
+        open(true, [&] {
+            w().cboPatientType->setCurrentIndex(road.patientType);
+            typeInto(w().txtIdNum, "W1002");
+            pressEnter(w().txtIdNum);
+            pressEnter(w().txtControlNum);
+            ASSERT_EQ(w().txtControlNum->text(), "CY-000001");
+            EXPECT_EQ(text(w().txtSpecimen), "Cervicovaginal smear (Pap smear), 2 slides");
+            EXPECT_EQ(w().txtHospNum->text().isEmpty(), road.refused);
+            w().txtRemarks->setPlainText("Second set of slides");
+            w().cmdSave->click();
+            EXPECT_EQ(w().isVisible(), road.refused);
+            if (!road.refused) return;
+            EXPECT_EQ(platform.dialogs().lastMessage().title, "No Patient");
+            EXPECT_EQ(platform.dialogs().lastMessage().prompt,
+                      "There is no patient for this form: the hospital number or the ID number is empty. Nothing was "
+                      "saved. Look the patient up again, then save.");
+            EXPECT_EQ(text(w().txtRemarks), "Second set of slides");
+            platform.dialogs().answer(platform::MsgResult::Yes);
+            w().cmdClose->click();
+        });
+        EXPECT_EQ(lastNumber("0"), counter);
+        EXPECT_TRUE(support::loggedCalls(conn, "Lab_RequestForm_GenerateControlNumber").isEmpty());
+        EXPECT_EQ(rows("tbLabCytologyRequest", stored), 1) << "the form keeps its patient";
+        EXPECT_EQ(rows("tbLabCytologyRequest", "CytologyNum = 'CY-000001' AND Remarks = 'Second set of slides'"),
+                  road.refused ? 0 : 1);
+        if (road.refused) {
+            EXPECT_EQ(storedForms(*conn), before);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 // A form chosen, another type looked at and the first type again: the chosen form is stored again.
 TEST_F(SaveTest, EditModeKeepsTheChosenFormOfEachTypeForThePatient) {
     const int counter = lastNumber("1");
