@@ -478,6 +478,13 @@ RequestEntryWindow::SaveStep RequestEntryWindow::beginSave() {
         return SaveStep::CheckFailed;
     }
     SaveRequests();
+    // Nothing to post: no number was taken and nothing written. The window stays as it was, for the
+    // exams its message asks for.
+    if (m_nothingToPost) {
+        setSaveButtons(true);
+        grdInput->SetFocus();
+        return SaveStep::Stopped;
+    }
     // A row the posting refused (a code that names no exam) is a failed row check: the rows and the
     // patient stay for the user to correct.
     if (m_refused) {
@@ -502,6 +509,7 @@ void RequestEntryWindow::SaveRequests() {
     const posting::PostingResult r =
         posting::ChargePosting(m_variant.posting).SaveRequests(h, m_grid->slipRows(), [this] { return TakeNumber(); });
     m_refused = r.refused;
+    m_nothingToPost = r.nothingToPost;
     if (!r.chargeSlip.isEmpty()) m_chargeSlip = r.chargeSlip;
     if (r.requestDate.isValid()) m_requestDate = r.requestDate;
     m_print = r.posted;

@@ -214,6 +214,7 @@ private:
     bool m_cancelled = false;
     bool m_closing = false;
     bool m_refused = false;  // the last posting refused a row before taking a number
+    bool m_nothingToPost = false;  // the last posting found no row to write and took no number
     // A failed row check left the save buttons off until a row is corrected or removed.
     bool m_awaitingCorrection = false;
     bool m_closingAfterPost = false;  // a save button closes the window over the rows it just posted

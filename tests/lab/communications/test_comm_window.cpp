@@ -102,6 +102,64 @@ TEST_F(CommWindow, SelectDelayChargeAndPrintEndToEnd) {
     EXPECT_FALSE(w().isVisible());
 }
 
+// Every exam of the request delayed: "Charge && Print" and "Send for Payment" take no number and write
+// nothing (no slip, no request form, no assessment, no success message); the window stays as it was,
+// the row still delayed and the ward's request pending, and the exam can still be charged.
+TEST_F(CommWindow, EveryExamDelayedChargesNothingAndKeepsTheWindow) {
+    open("2612012", "OB");
+    w().show();
+    platform::EntryGrid& g = *w().grdInput;
+    ASSERT_EQ(g.Get_CellText(1, ccol::Code), "1001");
+    g.setRow(1);
+    w().cmdDelay->click();
+    ASSERT_EQ(g.Get_CellText(1, ccol::Marker), ">>>");
+    const int slips = counter("RC01");
+    const int taken = support::rowCount(conn, "Laboratory.tbChargeslipTaken");
+    const int assessments = support::rowCount(conn, "Billing.tbCashAssessment");
+    const QString assessmentNumber = conn->queryNative("SELECT AssessmentNum FROM Billing.tbAssessmentNum").text(0);
+    const int audit = support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate");
+    struct Case {
+        const char* what;
+        QPushButton* button;
+        QString said;
+    };
+    const Case cases[] = {
+        {"Charge && Print", w().cmdPrint,
+         "Every exam of this request is delayed: nothing was charged. Nothing was saved and no charge-slip number was "
+         "used."},
+        {"Send for Payment", w().cmdForPayment,
+         "Every exam of this request is delayed: nothing was sent for payment. Nothing was saved and no assessment "
+         "number was used."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform.dialogs().clearMessages();
+        platform.dialogs().answer(MsgResult::Yes);  // the package question, or the send's warning
+        c.button->click();
+        EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(c.said))
+            << platform.dialogs().prompts().join('\n').toStdString();
+        EXPECT_EQ(platform.dialogs().lastMessage().title, "No Entries");
+        EXPECT_FALSE(platform.dialogs().shown("successfully saved"));
+        EXPECT_TRUE(reportsOpened().isEmpty());
+        EXPECT_TRUE(w().isVisible());
+        EXPECT_TRUE(c.button->isEnabled());
+        EXPECT_EQ(g.Get_CellText(1, ccol::Marker), ">>>");
+        EXPECT_EQ(nurse("RQ2612-0112", "1001"), "-//-");
+        EXPECT_EQ(counter("RC01"), slips);
+        EXPECT_EQ(support::rowCount(conn, "Laboratory.tbChargeslipTaken"), taken);
+        EXPECT_EQ(support::rowCount(conn, "Billing.tbCashAssessment"), assessments);
+        EXPECT_EQ(conn->queryNative("SELECT AssessmentNum FROM Billing.tbAssessmentNum").text(0), assessmentNumber);
+        EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate"), audit);
+    }
+    // The delay taken off, the same button charges the exam.
+    w().cmdDelay->click();
+    platform.dialogs().answer(MsgResult::Yes);
+    w().cmdPrint->click();
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Your request/s have been successfully saved!");
+    EXPECT_EQ(nurse("RQ2612-0112", "1001"), "P/" + w().chargeSlipNo() + "/-");
+    EXPECT_FALSE(w().isVisible());
+}
+
 TEST_F(CommWindow, AFailedChargePrintsNothingAndClaimsNothing) {
     open("2612015", "MED");
     // A failure in the middle of the posting (after the number and the first rows).

@@ -432,6 +432,42 @@ TEST_F(LateChargesTest, AManualSaveWantsPatientDoctorAndAnUnusedSlipNumber) {
     EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'M556L' AND IDNum = '2612015'"), 1);
 }
 
+// Save/Next with no exam row saves nothing: no audit line without a request behind it, and the
+// window stays as it was (patient, slip number, the grid in its frame) for the exams, which then
+// save under the same key.
+TEST_F(LateChargesTest, AManualSaveWithNoExamRowSavesNothingAndKeepsTheWindow) {
+    const int audit = support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate");
+    runManual([&] {
+        fillManualHeader("130", "OR-80");
+        for (QPushButton* button : {manual().cmdSaveNext, manual().cmdSaveExit, manual().cmdSavePrint}) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            platform.dialogs().clearMessages();
+            button->click();
+            EXPECT_EQ(platform.dialogs().lastMessage().title, "No Entries");
+            EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith("There is no exam to save"))
+                << platform.dialogs().lastMessage().prompt.toStdString();
+            EXPECT_TRUE(manual().isVisible());
+            EXPECT_EQ(manual().txtLName->text(), "DE LEON, RICARDO MANALO");
+            EXPECT_EQ(manual().txtCSNum->text(), "130");
+            EXPECT_EQ(manual().txtDoctorName->text(), "DR. ANTONIO DELA PAZ");
+            // The grid stands in its frame, ready for the exams.
+            QWidget* grid = manual().grdInput->widget();
+            EXPECT_TRUE(grid->isVisible());
+            EXPECT_TRUE(manual().fraTable->isAncestorOf(grid));
+            EXPECT_TRUE(manual().fraTable->isEnabled());
+            EXPECT_TRUE(manual().cmdSaveNext->isEnabled());
+        }
+        EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate"), audit);
+        addCode(manual(), "1001");
+        manual().cmdSaveNext_Click();
+        EXPECT_TRUE(manual().txtLName->text().isEmpty());
+        manual().cmdExit_Click();
+    });
+    EXPECT_TRUE(engine->opened.empty());
+    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'M130L' AND IDNum = '2612015'"), 1);
+    EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate", "Remarks LIKE 'SAVE MANUAL REQUEST%'"), 1);
+}
+
 TEST_F(LateChargesTest, TheBilledPatientSearchHandsBackTheChosenRow) {
     conn->execNative("UPDATE Patient_Data.tbMaster SET Age = NULL WHERE HospNum = '0010061'");
     lab::frmReceivableSearch& s = lab::frmReceivableSearch::instance();
