@@ -417,9 +417,10 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
                 ctx.item = rowItem;
             });
         }
-        if (v.auditAt == PostingVariant::AuditAt::BeforeCommit && !v.auditPrefix.isEmpty())
-            modGlobal::LogUserAction(ctx.user, v.auditPrefix + result.chargeSlip);
-        if (v.auditAt == PostingVariant::AuditAt::InTransaction)
+        // Sent here, not through the audit function that swallows its failure: a failed audit line
+        // fails the posting on either database (the server ends the transaction on some errors, the
+        // embedded database refuses to commit one whose procedure failed).
+        if (v.auditAt == PostingVariant::AuditAt::InTransaction && !v.auditPrefix.isEmpty())
             c.call(QString::fromLatin1(modGlobal::kAuditProcedure),
                    modGlobal::AuditArguments(ctx.user, v.auditPrefix + result.chargeSlip));
         tx.commit();
@@ -624,7 +625,6 @@ PostingVariant PostingVariant::cashPaidRequest() {
     v.nothingToPost.noExam = QStringLiteral(
         "There is no exam to charge: no row of the exam table has an exam code. Nothing was saved and no assessment "
         "number was used. Enter the exams, then save again.");
-    v.auditAt = AuditAt::InTransaction;
     // A failing command rolls the whole request back and says so.
     v.failureMessage = QStringLiteral("Unable to Save Data!");
     v.failureTitle = QStringLiteral("Save Error");
@@ -668,7 +668,6 @@ PostingVariant PostingVariant::lateCharge() {
     v.readerFeeWhen = ReaderFeeWhen::ReaderCode;
     v.emptyCode = EmptyCode::EndsRows;
     v.auditPrefix = QStringLiteral("RECEIVABLE ENTRY ");
-    v.auditAt = AuditAt::BeforeCommit;
     return v;
 }
 
@@ -699,8 +698,6 @@ PostingVariant PostingVariant::manualBacklog() {
     v.nothingToPost.noExam = QStringLiteral(
         "There is no exam to save: no row of the exam table has an exam code. Nothing was saved. Enter the exams "
         "of the paper request, then save again.");
-    // The window writes its audit line inside its transaction: without it nothing stands.
-    v.auditAt = AuditAt::InTransaction;
     v.failureMessage = QStringLiteral("Unable to Save Data!");
     v.failureTitle = QStringLiteral("Save Error");
     return v;

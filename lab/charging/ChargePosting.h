@@ -153,11 +153,12 @@ struct PostingVariant {
     bool skipDelayed = false;     // a row carrying the delay marker is passed over
 
     QString auditPrefix;  // the audit line: prefix & charge-slip number; empty: no audit line
-    // Where the audit line stands. Before the commit it is part of the posting's transaction; after
-    // it, a lost audit line leaves the committed posting reported as saved.
-    // InTransaction: part of the transaction like BeforeCommit, but a failed audit line fails the
-    // posting, which is rolled back (a save whose audit line is part of what it must write).
-    enum class AuditAt { BeforeCommit, AfterCommit, InTransaction } auditAt = AuditAt::BeforeCommit;
+    // Where the audit line stands. InTransaction: the posting sends it itself as the last command
+    // of its transaction, and its failure fails the posting, which is rolled back and said so: a
+    // posting reported saved is whole, audit line included, on the hospital's server (where some
+    // errors end the transaction anyway) as on the embedded database. AfterCommit: after the commit,
+    // through the audit function that swallows its failure; the committed posting stands.
+    enum class AuditAt { InTransaction, AfterCommit } auditAt = AuditAt::InTransaction;
     // A posting that would write no row (no row with an exam code, every exam delayed or passed
     // over) is refused before its number is taken, and nothing is written. Its message says so and
     // why, in the variant's words.

@@ -327,19 +327,21 @@ TEST_F(CommPostingTest, AFailureAtAnyCommandLeavesEveryTableAsItWas) {
         const char* what;
         PostingVariant variant;
         bool assessment;
+        bool audited;  // the posting writes an audit line
         QString message;
     };
     const QVector<Case> cases = {
-        {"requested", comm::requestedTable(), false, "Error encountered while saving data!"},
-        {"added", comm::addedTable(false), false, "Error encountered while saving data!"},
-        {"added cash", comm::addedTable(true), false, "Error encountered while saving data!"},
+        {"requested", comm::requestedTable(), false, true, "Error encountered while saving data!"},
+        {"added", comm::addedTable(false), false, true, "Error encountered while saving data!"},
+        {"added cash", comm::addedTable(true), false, true, "Error encountered while saving data!"},
         // The send says what went wrong, in its own words, under the program's title.
-        {"send for payment", comm::sendForPayment(), true,
+        {"send for payment", comm::sendForPayment(), true, true,
          "The request was not sent for payment: nothing of it was saved.\n\nSimulated failure"},
-        {"charge documents", comm::chargeDocuments(), false,
+        {"charge documents", comm::chargeDocuments(), false, false,
          "The request is charged, but its charge slip and request form could not be prepared for printing. Print "
          "them again from the charge-slip re-printing.\n\nSimulated failure"},
-        {"print only", comm::requestFormOnly(), false, "The request form could not be prepared for printing.\n\nSimulated failure"},
+        {"print only", comm::requestFormOnly(), false, false,
+         "The request form could not be prepared for printing.\n\nSimulated failure"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -357,14 +359,17 @@ TEST_F(CommPostingTest, AFailureAtAnyCommandLeavesEveryTableAsItWas) {
         int auditAt = 0;
         for (int i = 0; i < commands; ++i)
             if (conn->commandLog()[i].text.contains("spBuild_LogUserUpdate")) auditAt = i + 1;
+        // The postings write their audit line inside their transaction: losing it fails them like any
+        // other command, never in silence.
+        EXPECT_EQ(auditAt > 0, c.audited);
         for (int n = 1; n <= commands; ++n) {
+            SCOPED_TRACE(n == auditAt ? "the audit line" : "");
             SCOPED_TRACE(n);
             TearDown();
             SetUp();
             conn->execNative("INSERT INTO Laboratory.tbLabChargeSlip (UserId, ItemID) VALUES ('RC01', 'OLD')");
             conn->failCommand(n);
             const PostingResult r = post(c.variant, rows, header(), number());
-            if (n == auditAt) continue;  // a lost audit line does not undo the slip
             EXPECT_FALSE(r.posted);
             EXPECT_FALSE(conn->inTransaction());
             EXPECT_EQ(tables(*conn), before);

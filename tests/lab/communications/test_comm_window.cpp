@@ -265,6 +265,43 @@ TEST_F(CommWindow, AFailedSendForPaymentPrintsNoSlip) {
     EXPECT_EQ(nurse("RQ2612-0101", "1001"), "-//-");
 }
 
+// The send's audit line is part of the send: when it fails, the whole send is rolled back and the
+// user is told; no slip is printed and the ward's rows stay pending.
+TEST_F(CommWindow, ASendForPaymentWhoseAuditLineFailsIsRolledBackAndSaysSo) {
+    open("2612015", "MED");
+    platform.dialogs().answer(MsgResult::Yes);
+    conn->clearCommandLog();
+    w().cmdForPayment->click();
+    int auditAt = 0;
+    for (int i = 0; i < conn->commandLog().size() && auditAt == 0; ++i) {
+        const localdb::CommandLogEntry& e = conn->commandLog()[i];
+        if (e.text.contains("spBuild_LogUserUpdate") && e.params.value(2).toString().startsWith("SEND FOR PAYMENT"))
+            auditAt = i + 1;
+    }
+    ASSERT_GT(auditAt, 0);
+    ASSERT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate", "Remarks = ?1",
+                                {"SEND FOR PAYMENT " + w().chargeSlipNo()}),
+              1);
+
+    TearDown();
+    SetUp();
+    open("2612015", "MED");
+    const int assessments = support::rowCount(conn, "Billing.tbCashAssessment");
+    platform.dialogs().clearMessages();
+    platform.dialogs().answer(MsgResult::Yes);
+    conn->clearCommandLog();
+    conn->failCommand(auditAt);
+    w().cmdForPayment->click();
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt,
+              "The request was not sent for payment: nothing of it was saved.\n\nSimulated failure");
+    EXPECT_TRUE(conn->commandLog()[auditAt - 1].params.value(2).toString().startsWith("SEND FOR PAYMENT"));
+    EXPECT_EQ(support::rowCount(conn, "Billing.tbCashAssessment"), assessments);
+    EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate", "Remarks LIKE 'SEND FOR PAYMENT%'"), 0);
+    EXPECT_EQ(nurse("RQ2612-0101", "1001"), "-//-");
+    EXPECT_EQ(nurse("RQ2612-0101", "2002"), "-//-");
+    EXPECT_TRUE(reportsOpened().isEmpty());
+}
+
 TEST_F(CommWindow, AClosedBillRefusesTheAddedTableToo) {
     open("2612007", "SUR");
     ASSERT_GT(w().requestCount(), 0);

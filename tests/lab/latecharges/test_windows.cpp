@@ -96,12 +96,14 @@ TEST_F(LateChargesTest, BothSavesFailingAtEveryCommandWriteNothingAndKeepTheEntr
         SCOPED_TRACE(w.name);
         // A clean save tells how many commands it sends.
         SetUp();
-        int commands = 0;
+        int commands = 0, commitAt = 0;
         w.run([&] {
             w.prepare();
             conn->clearCommandLog();
             w.window().cmdSaveNext_Click();
             commands = int(conn->commandLog().size());
+            for (int i = 0; i < commands && commitAt == 0; ++i)
+                if (conn->commandLog()[i].kind == localdb::CommandLogEntry::Kind::Commit) commitAt = i + 1;
             EXPECT_TRUE(w.window().savedFlag());
         });
         TearDown();
@@ -128,8 +130,9 @@ TEST_F(LateChargesTest, BothSavesFailingAtEveryCommandWriteNothingAndKeepTheEntr
                 w.window().cmdExit_Click();
             });
             if (saved) {
-                // The failure came after the commit (the late charge's audit line, which does not
-                // undo the posting, or the window's clearing for the next patient): all of it stands.
+                // The failure came after the commit (the window's clearing for the next patient): all
+                // of it stands. Up to the commit, the audit line included, every failure undoes it.
+                EXPECT_GT(n, commitAt);
                 EXPECT_GT(support::rowCount(conn, "Laboratory.tbLabMaster"), before.value(0) + 4);
                 TearDown();
                 continue;
