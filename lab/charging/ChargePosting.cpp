@@ -184,15 +184,19 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
         return refuse(QStringLiteral("There is no patient to post to: the hospital number or the ID number is empty. "
                                      "Nothing was saved. Look the patient up again, then save."),
                       QStringLiteral("No Patient"));
+    QVector<int> posted;  // the rows that are posted, by index, in order
     try {
-        QVector<int> posted;  // the rows that are posted, by index
         QStringList codes;
+        int delayed = 0;  // rows with an exam passed over for their delay marker
         for (int i = 0; i < rows.size(); ++i) {
             if (endsHere(rows[i])) {
                 if (v.emptyCode == PostingVariant::EmptyCode::EndsRows) break;
                 continue;
             }
-            if (v.skipDelayed && rows[i].delayed) continue;
+            if (v.skipDelayed && rows[i].delayed) {
+                ++delayed;
+                continue;
+            }
             // The out-patient posting puts the code search in its search mode for each row it posts.
             if (v.codeSearchMode && G().gobjCodeSearch) G().gobjCodeSearch->setSearchMode(true);
             posted << i;
@@ -238,6 +242,17 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
                 return result;
             }
             exams[i] = *exam;
+        }
+        // A row whose amount is not above zero is passed over where the variant says so.
+        const qsizetype priced = posted.size();
+        if (v.zeroAmount == PostingVariant::ZeroAmount::Skipped)
+            posted.removeIf([&](int i) { return !(*Money::parse(vb::Trim(rows[i].amount)) > Money()); });
+        // A posting that would write no row takes no number and writes nothing: no empty slip, no
+        // audit line without a row behind it.
+        if (posted.isEmpty()) {
+            const PostingVariant::NothingToPost& why = v.nothingToPost;
+            result.nothingToPost = true;
+            return refuse(priced > 0 ? why.allPassedOver : delayed > 0 ? why.allDelayed : why.noExam, why.title);
         }
     } catch (const std::exception& e) {
         result.error = QString::fromUtf8(e.what());
@@ -363,13 +378,8 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
         // Any failure below rolls the whole posting back (the transaction's destructor).
         platform::Transaction tx(c, platform::Transaction::Undo::Whole);
         for (const CommandTemplate& t : v.openingCommands) send(t);
-        for (int i = 0; i < rows.size(); ++i) {
+        for (int i : posted) {
             const SlipRow& r = rows[i];
-            if (endsHere(r)) {
-                if (v.emptyCode == PostingVariant::EmptyCode::EndsRows) break;
-                continue;
-            }
-            if (v.skipDelayed && r.delayed) continue;
             ctx.row = &r;
             ctx.lineNumber = i;
             ctx.fee = feeOf(r.fee);
@@ -381,7 +391,6 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
                                QString(),
                                v.sectionFrom == PostingVariant::SectionFrom::ExamRecord ? exams[i].sectionId : r.sectionId};
             ctx.item = rowItem;
-            if (v.zeroAmount == PostingVariant::ZeroAmount::Skipped && !(rowItem.amount > Money())) continue;
             const bool profile = exams[i].profile;
             runSteps(profile ? v.profileSteps : v.singleSteps, false, [&] {
                 platform::Recordset members =
@@ -408,9 +417,10 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
                 ctx.item = rowItem;
             });
         }
-        if (v.auditAt == PostingVariant::AuditAt::BeforeCommit && !v.auditPrefix.isEmpty())
-            modGlobal::LogUserAction(ctx.user, v.auditPrefix + result.chargeSlip);
-        if (v.auditAt == PostingVariant::AuditAt::InTransaction)
+        // Sent here, not through the audit function that swallows its failure: a failed audit line
+        // fails the posting on either database (the server ends the transaction on some errors, the
+        // embedded database refuses to commit one whose procedure failed).
+        if (v.auditAt == PostingVariant::AuditAt::InTransaction && !v.auditPrefix.isEmpty())
             c.call(QString::fromLatin1(modGlobal::kAuditProcedure),
                    modGlobal::AuditArguments(ctx.user, v.auditPrefix + result.chargeSlip));
         tx.commit();
@@ -574,6 +584,9 @@ PostingVariant PostingVariant::cashAssessment() {
     v.emptyCode = EmptyCode::EndsRows;
     v.auditPrefix = QStringLiteral("SAVED ASSESSMENT ");
     v.auditAt = AuditAt::AfterCommit;
+    v.nothingToPost.noExam = QStringLiteral(
+        "There is no exam to assess: no row of the exam table has an exam code. Nothing was saved and no assessment "
+        "number was used. Enter the exams, then save again.");
     v.failureMessage = QStringLiteral("Unable to Save Data!");
     v.failureTitle = QStringLiteral("Save Error");
     return v;
@@ -609,7 +622,9 @@ PostingVariant PostingVariant::cashPaidRequest() {
     v.readerFeeWhen = ReaderFeeWhen::ReaderCode;
     v.emptyCode = EmptyCode::EndsRows;
     v.auditPrefix = QStringLiteral("SAVE ASSESSMENT ");
-    v.auditAt = AuditAt::InTransaction;
+    v.nothingToPost.noExam = QStringLiteral(
+        "There is no exam to charge: no row of the exam table has an exam code. Nothing was saved and no assessment "
+        "number was used. Enter the exams, then save again.");
     // A failing command rolls the whole request back and says so.
     v.failureMessage = QStringLiteral("Unable to Save Data!");
     v.failureTitle = QStringLiteral("Save Error");
@@ -653,7 +668,6 @@ PostingVariant PostingVariant::lateCharge() {
     v.readerFeeWhen = ReaderFeeWhen::ReaderCode;
     v.emptyCode = EmptyCode::EndsRows;
     v.auditPrefix = QStringLiteral("RECEIVABLE ENTRY ");
-    v.auditAt = AuditAt::BeforeCommit;
     return v;
 }
 
@@ -681,8 +695,9 @@ PostingVariant PostingVariant::manualBacklog() {
     v.memberSpecimen = MemberSpecimen::FixedElseRow;
     v.emptyCode = EmptyCode::EndsRows;
     v.auditPrefix = QStringLiteral("SAVE MANUAL REQUEST  ");
-    // The window writes its audit line inside its transaction: without it nothing stands.
-    v.auditAt = AuditAt::InTransaction;
+    v.nothingToPost.noExam = QStringLiteral(
+        "There is no exam to save: no row of the exam table has an exam code. Nothing was saved. Enter the exams "
+        "of the paper request, then save again.");
     v.failureMessage = QStringLiteral("Unable to Save Data!");
     v.failureTitle = QStringLiteral("Save Error");
     return v;

@@ -2,7 +2,8 @@
 // laboratory master rows and barcodes of every exam row (a profile's member exams instead of the
 // profile), the billing charge of each row (a profile charged once), the reader's fee charge, the
 // nurse logbook line and the audit line. All of it stands after the commit, none of it after a
-// failure, which is rolled back and reported.
+// failure, which is rolled back and reported. A posting that would write no row is refused before
+// its number is taken: no number, no audit line, nothing written.
 //
 // One engine serves every window that posts charges. What differs between them is a
 // `PostingVariant`: the steps run for a single exam, for a profile row and for each profile member,
@@ -152,11 +153,28 @@ struct PostingVariant {
     bool skipDelayed = false;     // a row carrying the delay marker is passed over
 
     QString auditPrefix;  // the audit line: prefix & charge-slip number; empty: no audit line
-    // Where the audit line stands. Before the commit it is part of the posting's transaction; after
-    // it, a lost audit line leaves the committed posting reported as saved.
-    // InTransaction: part of the transaction like BeforeCommit, but a failed audit line fails the
-    // posting, which is rolled back (a save whose audit line is part of what it must write).
-    enum class AuditAt { BeforeCommit, AfterCommit, InTransaction } auditAt = AuditAt::BeforeCommit;
+    // Where the audit line stands. InTransaction: the posting sends it itself as the last command
+    // of its transaction, and its failure fails the posting, which is rolled back and said so: a
+    // posting reported saved is whole, audit line included, on the hospital's server (where some
+    // errors end the transaction anyway) as on the embedded database. AfterCommit: after the commit,
+    // through the audit function that swallows its failure; the committed posting stands.
+    enum class AuditAt { InTransaction, AfterCommit } auditAt = AuditAt::InTransaction;
+    // A posting that would write no row (no row with an exam code, every exam delayed or passed
+    // over) is refused before its number is taken, and nothing is written. Its message says so and
+    // why, in the variant's words.
+    struct NothingToPost {
+        QString noExam = QStringLiteral(
+            "There is no exam to charge: no row of the exam table has an exam code. Nothing was saved and no "
+            "charge-slip number was used. Enter the exams, then save again.");
+        QString allDelayed = QStringLiteral(
+            "Every exam of this request is delayed: nothing was charged. Nothing was saved and no charge-slip number "
+            "was used. Take the delay off the exams to charge now (Delay, F2), or close the window: delayed exams "
+            "stay pending.");
+        QString allPassedOver = QStringLiteral(
+            "Every exam of this request is without an amount: nothing was charged. Nothing was saved and no "
+            "charge-slip number was used.");
+        QString title = QStringLiteral("No Entries");
+    } nothingToPost;
     QString failureMessage = QStringLiteral("Error encountered while saving data!");
     QString failureTitle = QStringLiteral("Save Error");
     bool failureShowsError = false;  // the failure message is followed by the error's description
@@ -180,7 +198,8 @@ struct PostingVariant {
 struct PostingResult {
     bool posted = false;      // committed
     bool refused = false;     // refused before a number was taken: no patient, a row without a
-                              // price or quantity, a code that names no exam
+                              // price or quantity, a code that names no exam, nothing to post
+    bool nothingToPost = false;  // refused because no row would be written
     QString chargeSlip;       // the number taken, also for a failed posting
     QDateTime requestDate;    // the server's date of the posting
     QString error;            // the description of the failure
@@ -195,8 +214,8 @@ public:
 
     // Posts the rows; `takeNumber` takes and stores the slip's number before the transaction and
     // returns it. A failure is rolled back and shown; the result says what happened. A header
-    // without a hospital number or ID number, or a posted row without a price or a quantity, is
-    // refused and said so before the number is taken.
+    // without a hospital number or ID number, a posted row without a price or a quantity, or rows
+    // of which none would be written, are refused and said so before the number is taken.
     PostingResult SaveRequests(const SlipHeader& header, const QVector<SlipRow>& rows,
                                const std::function<QString()>& takeNumber);
 

@@ -60,7 +60,11 @@ RequestEntryWindow::RequestEntryWindow(EntryWindowVariant variant, QWidget* pare
     hooks.room = [this] { return patientRoom(); };
     hooks.roomClass = [this] { return patientRoomClass(); };
     hooks.feeRoomClass = [this] { return patientFeeRoomClass(); };
-    hooks.examPut = [this] { RowCorrected(); };
+    hooks.examPut = [this] {
+        // An exam put on a row comes with its own price.
+        m_priceToRetype.remove(vb::Trim(grdInput->Get_CellText(grdInput->Row(), Code)));
+        RowCorrected();
+    };
     m_grid = std::make_unique<charging::ExamGrid>(*grdInput, m_variant.rules, hooks);
     m_pricing = std::make_unique<charging::RowPricing>(*m_grid, hooks);
     m_table = std::make_unique<GridMarkUpTable>(*grdInput);
@@ -72,7 +76,13 @@ RequestEntryWindow::RequestEntryWindow(EntryWindowVariant variant, QWidget* pare
     events.CellEntered = [this] { act([this] { m_grid->CellEntered(); }); };
     events.LookupRequested = [this] { act([this] { m_grid->LookupRequested(); }); };
     events.CellChanged = [this] { act([this] { m_grid->CellChanged(); }); };
-    events.CellKeyPress = [this](int& key) { act([this, &key] { m_grid->CellKeyPress(key); }); };
+    events.CellKeyPress = [this](int& key) {
+        act([this, &key] {
+            const int row = grdInput->Row(), column = grdInput->Col();
+            m_grid->CellKeyPress(key);
+            if (key == 13) NotePriceRetyping(row, column);
+        });
+    };
     events.LineDeleted = [this] {
         act([this] {
             m_grid->LineDeleted();
@@ -333,6 +343,7 @@ void RequestEntryWindow::OpeningState() {
 void RequestEntryWindow::FillHiddenLists() { charging::FillTransplantDialysisLists(*cboTransplant, *cboDialysis); }
 
 void RequestEntryWindow::Initialize_TableInput() {
+    m_priceToRetype.clear();
     m_grid->Initialize_TableInput();
     if (m_variant.listsAtEveryGridSetUp) FillHiddenLists();
 }
@@ -477,7 +488,18 @@ RequestEntryWindow::SaveStep RequestEntryWindow::beginSave() {
         grdInput->SetFocus();
         return SaveStep::CheckFailed;
     }
+    if (!OpenPricesTyped()) {
+        setSaveButtons(true);
+        return SaveStep::Stopped;
+    }
     SaveRequests();
+    // Nothing to post: no number was taken and nothing written. The window stays as it was, for the
+    // exams its message asks for.
+    if (m_nothingToPost) {
+        setSaveButtons(true);
+        grdInput->SetFocus();
+        return SaveStep::Stopped;
+    }
     // A row the posting refused (a code that names no exam) is a failed row check: the rows and the
     // patient stay for the user to correct.
     if (m_refused) {
@@ -502,10 +524,39 @@ void RequestEntryWindow::SaveRequests() {
     const posting::PostingResult r =
         posting::ChargePosting(m_variant.posting).SaveRequests(h, m_grid->slipRows(), [this] { return TakeNumber(); });
     m_refused = r.refused;
+    m_nothingToPost = r.nothingToPost;
     if (!r.chargeSlip.isEmpty()) m_chargeSlip = r.chargeSlip;
     if (r.requestDate.isValid()) m_requestDate = r.requestDate;
     m_print = r.posted;
     if (r.posted) m_saved = true;
+}
+
+void RequestEntryWindow::NotePriceRetyping(int row, int column) {
+    if (!m_variant.rules.zeroOpenPriceOnQuantity) return;
+    if (row < 1 || row >= grdInput->Rows()) return;
+    const QString code = vb::Trim(grdInput->Get_CellText(row, Code));
+    if (code.isEmpty() || grdInput->Get_CellText(row, charging::col::PriceOpen) != QLatin1String("Y")) return;
+    if (column == charging::col::Qty) m_priceToRetype.insert(code);
+    else if (column == charging::col::ItemPrice) m_priceToRetype.remove(code);
+}
+
+bool RequestEntryWindow::OpenPricesTyped() {
+    // The rows a posting reads: from the first down to the first without a code.
+    for (int r = 1; r < grdInput->Rows(); ++r) {
+        const QString code = vb::Trim(grdInput->Get_CellText(r, Code));
+        if (code.isEmpty()) break;
+        if (!m_priceToRetype.contains(code)) continue;
+        grdInput->setRow(r);
+        grdInput->setCol(charging::col::ItemPrice);
+        grdInput->SetFocus();
+        platform::msgBox(QStringLiteral("The Item Price of %1 %2 was emptied when its quantity was entered, and has not "
+                                        "been typed again. Nothing was saved. Type the exam's Item Price and press "
+                                        "Enter, then save again.")
+                             .arg(code, vb::Trim(grdInput->Get_CellText(r, charging::col::Exam))),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("Item Price"));
+        return false;
+    }
+    return true;
 }
 
 QString RequestEntryWindow::patientIdNumber() const { return txtRequestEntry[0]->text(); }

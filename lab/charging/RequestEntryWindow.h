@@ -12,6 +12,7 @@
 #include "lab/charging/ExamGrid.h"
 
 #include <QDialog>
+#include <QSet>
 
 #include <memory>
 
@@ -214,6 +215,15 @@ private:
     bool m_cancelled = false;
     bool m_closing = false;
     bool m_refused = false;  // the last posting refused a row before taking a number
+    bool m_nothingToPost = false;  // the last posting found no row to write and took no number
+    // The exams (by code) whose open Item Price the window emptied when their quantity was
+    // entered, and which the user has not typed again since: a save stops at their row.
+    QSet<QString> m_priceToRetype;
+    // After Enter in (row, column): notes an open price emptied by the quantity, or typed anew.
+    void NotePriceRetyping(int row, int column);
+    // Before a save: false, with the row made current and the message shown, while an emptied open
+    // price waits to be typed again.
+    bool OpenPricesTyped();
     // A failed row check left the save buttons off until a row is corrected or removed.
     bool m_awaitingCorrection = false;
     bool m_closingAfterPost = false;  // a save button closes the window over the rows it just posted

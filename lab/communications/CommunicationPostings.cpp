@@ -181,6 +181,13 @@ PostingVariant sendForPayment() {
     v.emptyCode = PostingVariant::EmptyCode::Skipped;
     v.skipDelayed = true;
     v.auditPrefix = QStringLiteral("SEND FOR PAYMENT ");
+    v.nothingToPost.noExam = QStringLiteral(
+        "There is no exam to send for payment: no row of the table has an exam code. Nothing was saved and no "
+        "assessment number was used.");
+    v.nothingToPost.allDelayed = QStringLiteral(
+        "Every exam of this request is delayed: nothing was sent for payment. Nothing was saved and no assessment "
+        "number was used. Take the delay off the exams to send now (Delay, F2), or close the window: delayed exams "
+        "stay pending.");
     // A failure shows what went wrong, under the program's own title, after saying that nothing of
     // the request was kept.
     v.failureMessage = QStringLiteral("The request was not sent for payment: nothing of it was saved.");
@@ -206,6 +213,11 @@ PostingVariant chargeDocuments() {
     v.sectionFrom = PostingVariant::SectionFrom::RowColumn;
     v.emptyCode = PostingVariant::EmptyCode::Skipped;
     v.skipDelayed = true;
+    v.nothingToPost.noExam =
+        QStringLiteral("There is no charged exam to print on the charge slip and request form. Nothing was printed.");
+    v.nothingToPost.allDelayed = QStringLiteral(
+        "Every exam of this request is delayed: nothing was charged, so there is nothing to print on the charge slip "
+        "and request form. Nothing was printed.");
     v.failureMessage = QStringLiteral("The request is charged, but its charge slip and request form could not be "
                                       "prepared for printing. Print them again from the charge-slip re-printing.");
     v.failureTitle = QStringLiteral("Print Error");
@@ -233,6 +245,9 @@ PostingVariant requestFormOnly() {
     // Delayed rows are printed too; a row without a code is no request.
     v.emptyCode = PostingVariant::EmptyCode::Skipped;
     v.skipDelayed = false;
+    v.nothingToPost.noExam =
+        QStringLiteral("There is no exam to print on the request form: no row of the table has an exam code. Nothing "
+                       "was printed.");
     v.failureMessage = QStringLiteral("The request form could not be prepared for printing.");
     v.failureTitle = QStringLiteral("Print Error");
     v.failureShowsError = true;

@@ -783,6 +783,7 @@ void frmCommunication::cmdPrintRequestForm_Click() { PrintRequestFormOnly(); }
 void frmCommunication::cmdPrint_Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     cmdPrint->setEnabled(false);
+    mblnRefused = false;
     act([this] {
         if (mblnLoadFailed) {
             platform::msgBox(QStringLiteral("The request could not be loaded completely, so it cannot be charged. "
@@ -819,6 +820,12 @@ void frmCommunication::cmdPrint_Click() {
         else ChargeRequest();
     });
     QApplication::restoreOverrideCursor();
+    // A posting refused before anything was written (nothing to charge, a row to correct) leaves the
+    // window as it was, for what its message asks.
+    if (mblnRefused) {
+        cmdPrint->setEnabled(true);
+        return;
+    }
     close();
 }
 
@@ -842,6 +849,7 @@ void frmCommunication::cmdForPayment_Click() {
                          platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation, QString(), 2) !=
         platform::MsgResult::Yes)
         return;
+    mblnRefused = false;
     act([this] {
         if (mblnLoadFailed) {
             platform::msgBox(QStringLiteral("The request could not be loaded completely, so it cannot be sent for "
@@ -853,6 +861,7 @@ void frmCommunication::cmdForPayment_Click() {
         // The slip shows the assessment's lines: only an assessment that was stored is printed.
         if (SendForPayment()) PrintChargeSlip();
     });
+    if (mblnRefused) return;  // nothing was sent: the window stays as it was
     close();
 }
 
@@ -898,6 +907,7 @@ void frmCommunication::SaveRequests() {
     if (!res.chargeSlip.isEmpty()) mstrChargeSlipNo = res.chargeSlip;
     if (res.requestDate.isValid()) mdtmRequestDate = res.requestDate;
     mblnSaved = res.posted;
+    mblnRefused = res.refused;
 }
 
 void frmCommunication::SaveAddedRequests() {
@@ -912,6 +922,7 @@ void frmCommunication::SaveAddedRequests() {
     if (!res.chargeSlip.isEmpty()) mstrChargeSlipNo = res.chargeSlip;
     if (res.requestDate.isValid()) mdtmRequestDate = res.requestDate;
     mblnSaved = res.posted;
+    mblnRefused = res.refused;
 }
 
 bool frmCommunication::SendForPayment() {
@@ -921,6 +932,7 @@ bool frmCommunication::SendForPayment() {
     const posting::PostingResult res = posting::ChargePosting(sendForPayment()).SaveRequests(
         Header(), rows, [] { return assessment::TakeAssessmentNumber(); });
     if (!res.chargeSlip.isEmpty()) mstrChargeSlipNo = res.chargeSlip;
+    mblnRefused = res.refused;
     return res.posted;
 }
 

@@ -211,6 +211,7 @@ private:
     bool mblnAddMode = false;
     bool mblnSaved = false;
     bool mblnLoadFailed = false;
+    bool mblnRefused = false;  // the last posting was refused before anything was written
     bool mblnReturnToCode = false;
     bool mblnLookupSucceeded = false;
     bool mblnCodeRejected = false;

@@ -305,6 +305,8 @@ TEST_F(ChargePostingTest, NoPatientOrAnUnpricedRowIsRefusedBeforeANumberIsTaken)
     }
 }
 
+// The audit line is part of the slip: a failure there, as at any other command, rolls the slip back
+// and says so; no slip is said saved without its line.
 TEST_F(ChargePostingTest, AFailureAtAnyCommandLeavesNothingHalfWritten) {
     for (bool inpatient : {true, false}) {
         SCOPED_TRACE(inpatient ? "in-patient" : "out-patient");
@@ -320,19 +322,15 @@ TEST_F(ChargePostingTest, AFailureAtAnyCommandLeavesNothingHalfWritten) {
         int auditAt = 0;
         for (int i = 0; i < commands; ++i)
             if (conn->commandLog()[i].text.contains("spBuild_LogUserUpdate")) auditAt = i + 1;
+        ASSERT_GT(auditAt, 0);
         TearDown();
 
         for (int n = 1; n <= commands; ++n) {
+            SCOPED_TRACE(n == auditAt ? "the audit line" : "");
             SCOPED_TRACE(n);
             SetUp();
             conn->failCommand(n);
             const PostingResult r = post(v, header(inpatient), rows);
-            if (n == auditAt) {
-                // A lost audit line does not undo the slip.
-                EXPECT_TRUE(r.posted);
-                TearDown();
-                continue;
-            }
             EXPECT_FALSE(r.posted);
             EXPECT_FALSE(conn->inTransaction());
             EXPECT_EQ(slipTables(*conn), before);
@@ -342,6 +340,26 @@ TEST_F(ChargePostingTest, AFailureAtAnyCommandLeavesNothingHalfWritten) {
             EXPECT_TRUE(counter("RC01") == 30000 ? r.chargeSlip.isEmpty() : r.chargeSlip == "C30001L");
             TearDown();
         }
+    }
+}
+
+// An audit line refused inside its procedure (the trail's table refuses the row) ends the same way as
+// one whose command the server refuses: the slip is rolled back and the user told, on both roads.
+TEST_F(ChargePostingTest, AnAuditLineRefusedInsideItsProcedureFailsTheSlipToo) {
+    for (bool inpatient : {true, false}) {
+        SCOPED_TRACE(inpatient ? "in-patient" : "out-patient");
+        SetUp();
+        const QVector<int> before = slipTables(*conn);
+        conn->execNative(QStringLiteral("CREATE TRIGGER Build_File.trRefuseAudit BEFORE INSERT ON tbBuild_LogUserUpdate "
+                                        "BEGIN SELECT RAISE(ABORT, 'The audit trail is full.'); END"));
+        const PostingResult r = post(inpatient ? PostingVariant::inpatient() : PostingVariant::outpatient(),
+                                     header(inpatient), {row("1001", "", "01", "1", "350", {}, {}, "HEMA")});
+        EXPECT_FALSE(r.posted);
+        EXPECT_FALSE(conn->inTransaction());
+        EXPECT_EQ(slipTables(*conn), before);
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Error encountered while saving data!");
+        EXPECT_EQ(names(calls()).back(), AU);
+        TearDown();
     }
 }
 

@@ -1,6 +1,7 @@
 // The communication window's postings as variants of the one engine: the exact commands of each
 // through the command log, the post check's re-posts and its all-or-nothing outcome, and a failure
 // injected at every command of each posting and staging, which must leave every table as it was.
+#include "lab/cash/frmAssessmentPackage.h"
 #include "lab/charging/AssessmentNumber.h"
 #include "lab/charging/ChargePosting.h"
 #include "lab/charging/ChargeSlipNumbers.h"
@@ -175,7 +176,6 @@ TEST_F(CommPostingTest, CommandSequencesOfEachPosting) {
         {"requested: delayed, blank and typed rows", comm::requestedTable(),
          {delayed, row(4, "", ""), row(5, "1001", "350")},
          {AM, BS, BU, BC, AU}},
-        {"requested: all delayed numbers an audit-only slip", comm::requestedTable(), {delayed}, {AU}},
         {"added: logbook, fee charge of a reader with fee 0", comm::addedTable(false),
          {row(1, "1001", "350", "RQT-1"), addedReader},
          {AM, BS, BU, NL, BC, UN, CM, CB, CM, CB, AM, BS, BU, NL, BC, BC, AU}},
@@ -327,19 +327,21 @@ TEST_F(CommPostingTest, AFailureAtAnyCommandLeavesEveryTableAsItWas) {
         const char* what;
         PostingVariant variant;
         bool assessment;
+        bool audited;  // the posting writes an audit line
         QString message;
     };
     const QVector<Case> cases = {
-        {"requested", comm::requestedTable(), false, "Error encountered while saving data!"},
-        {"added", comm::addedTable(false), false, "Error encountered while saving data!"},
-        {"added cash", comm::addedTable(true), false, "Error encountered while saving data!"},
+        {"requested", comm::requestedTable(), false, true, "Error encountered while saving data!"},
+        {"added", comm::addedTable(false), false, true, "Error encountered while saving data!"},
+        {"added cash", comm::addedTable(true), false, true, "Error encountered while saving data!"},
         // The send says what went wrong, in its own words, under the program's title.
-        {"send for payment", comm::sendForPayment(), true,
+        {"send for payment", comm::sendForPayment(), true, true,
          "The request was not sent for payment: nothing of it was saved.\n\nSimulated failure"},
-        {"charge documents", comm::chargeDocuments(), false,
+        {"charge documents", comm::chargeDocuments(), false, false,
          "The request is charged, but its charge slip and request form could not be prepared for printing. Print "
          "them again from the charge-slip re-printing.\n\nSimulated failure"},
-        {"print only", comm::requestFormOnly(), false, "The request form could not be prepared for printing.\n\nSimulated failure"},
+        {"print only", comm::requestFormOnly(), false, false,
+         "The request form could not be prepared for printing.\n\nSimulated failure"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -357,14 +359,17 @@ TEST_F(CommPostingTest, AFailureAtAnyCommandLeavesEveryTableAsItWas) {
         int auditAt = 0;
         for (int i = 0; i < commands; ++i)
             if (conn->commandLog()[i].text.contains("spBuild_LogUserUpdate")) auditAt = i + 1;
+        // The postings write their audit line inside their transaction: losing it fails them like any
+        // other command, never in silence.
+        EXPECT_EQ(auditAt > 0, c.audited);
         for (int n = 1; n <= commands; ++n) {
+            SCOPED_TRACE(n == auditAt ? "the audit line" : "");
             SCOPED_TRACE(n);
             TearDown();
             SetUp();
             conn->execNative("INSERT INTO Laboratory.tbLabChargeSlip (UserId, ItemID) VALUES ('RC01', 'OLD')");
             conn->failCommand(n);
             const PostingResult r = post(c.variant, rows, header(), number());
-            if (n == auditAt) continue;  // a lost audit line does not undo the slip
             EXPECT_FALSE(r.posted);
             EXPECT_FALSE(conn->inTransaction());
             EXPECT_EQ(tables(*conn), before);
@@ -374,6 +379,90 @@ TEST_F(CommPostingTest, AFailureAtAnyCommandLeavesEveryTableAsItWas) {
             }
         }
     }
+}
+
+// A posting that would write no row (no row with an exam code, every exam delayed or passed over) is
+// refused by every variant before its number is taken: no number, no transaction, no audit line,
+// nothing written, and a message that says nothing was saved and why.
+TEST_F(CommPostingTest, APostingWithNoRowToWriteIsRefusedBeforeItsNumber) {
+    SlipRow delayed1 = row(1, "1001", "350", "RQT-1"), delayed2 = row(2, "3001", "120", "RQT-4");
+    delayed1.delayed = delayed2.delayed = true;
+    SlipRow free = row(1, "1001", "0");
+    const QVector<QPair<const char*, PostingVariant>> variants = {
+        {"in-patient", PostingVariant::inpatient()},
+        {"out-patient", PostingVariant::outpatient()},
+        {"cash assessment", PostingVariant::cashAssessment()},
+        {"paid cash request", PostingVariant::cashPaidRequest()},
+        {"package assessment", lab::cash::packageAssessmentVariant()},
+        {"late charge", PostingVariant::lateCharge()},
+        {"manual back-log", PostingVariant::manualBacklog()},
+        {"blood bank", PostingVariant::bloodBank()},
+        {"requested table", comm::requestedTable()},
+        {"added table", comm::addedTable(false)},
+        {"added table, cash mode", comm::addedTable(true)},
+        {"send for payment", comm::sendForPayment()},
+        {"charge documents", comm::chargeDocuments()},
+        {"request form only", comm::requestFormOnly()},
+        {"profile members by search", comm::profileMembersBySearch("MEMBER", {})},
+    };
+    enum class Why { NoExam, Delayed, PassedOver };
+    struct Case {
+        const char* what;
+        QVector<SlipRow> rows;
+        Why why;
+    };
+    const QVector<Case> cases = {
+        {"no row at all", {}, Why::NoExam},
+        {"only the empty entry row", {row(1, "", "")}, Why::NoExam},
+        {"amounts without an exam code", {row(1, "", "350"), row(2, " ", "120")}, Why::NoExam},
+        {"every exam delayed", {delayed1, delayed2, row(3, "", "")}, Why::Delayed},
+        {"every exam without an amount", {free, row(2, "", "")}, Why::PassedOver},
+    };
+    for (const auto& [name, v] : variants) {
+        for (const Case& c : cases) {
+            // Only a variant that passes a row over for its delay or its amount can meet those rows.
+            if (c.why == Why::Delayed && !v.skipDelayed) continue;
+            if (c.why == Why::PassedOver && v.zeroAmount != PostingVariant::ZeroAmount::Skipped) continue;
+            SCOPED_TRACE(std::string(name) + ": " + c.what);
+            // Nothing is written by a refusal: the cases share one database, each compared with itself.
+            platform.dialogs().clearMessages();
+            const QVector<QString> before = tables(*conn);
+            int taken = 0;
+            const PostingResult r = post(v, c.rows, header(), [&] {
+                ++taken;
+                return QStringLiteral("C3002L");
+            });
+            EXPECT_FALSE(r.posted);
+            EXPECT_TRUE(r.refused);
+            EXPECT_TRUE(r.nothingToPost);
+            EXPECT_EQ(taken, 0);
+            EXPECT_TRUE(r.chargeSlip.isEmpty());
+            for (const CommandLogEntry& e : conn->commandLog()) {
+                EXPECT_NE(e.kind, CommandLogEntry::Kind::Call) << e.text.toStdString();
+                EXPECT_NE(e.kind, CommandLogEntry::Kind::Begin);
+            }
+            EXPECT_EQ(tables(*conn), before);
+            ASSERT_EQ(platform.dialogs().messages().size(), 1u);
+            const QString said = platform.dialogs().lastMessage().prompt;
+            EXPECT_EQ(platform.dialogs().lastMessage().title, "No Entries");
+            EXPECT_TRUE(said.contains("Nothing was saved") || said.contains("Nothing was printed")) << said.toStdString();
+            switch (c.why) {
+            case Why::NoExam: EXPECT_TRUE(said.startsWith("There is no ")) << said.toStdString(); break;
+            case Why::Delayed:
+                EXPECT_TRUE(said.startsWith("Every exam of this request is delayed: nothing was ")) << said.toStdString();
+                break;
+            case Why::PassedOver: EXPECT_TRUE(said.startsWith("Every exam ")) << said.toStdString(); break;
+            }
+        }
+    }
+    // The delay is told in each posting's own words.
+    post(comm::requestedTable(), {delayed1});
+    EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(
+        "Every exam of this request is delayed: nothing was charged. Nothing was saved and no charge-slip number"));
+    post(comm::sendForPayment(), {delayed1});
+    EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(
+        "Every exam of this request is delayed: nothing was sent for payment. Nothing was saved and no assessment "
+        "number"));
 }
 
 }  // namespace

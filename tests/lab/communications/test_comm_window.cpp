@@ -102,6 +102,64 @@ TEST_F(CommWindow, SelectDelayChargeAndPrintEndToEnd) {
     EXPECT_FALSE(w().isVisible());
 }
 
+// Every exam of the request delayed: "Charge && Print" and "Send for Payment" take no number and write
+// nothing (no slip, no request form, no assessment, no success message); the window stays as it was,
+// the row still delayed and the ward's request pending, and the exam can still be charged.
+TEST_F(CommWindow, EveryExamDelayedChargesNothingAndKeepsTheWindow) {
+    open("2612012", "OB");
+    w().show();
+    platform::EntryGrid& g = *w().grdInput;
+    ASSERT_EQ(g.Get_CellText(1, ccol::Code), "1001");
+    g.setRow(1);
+    w().cmdDelay->click();
+    ASSERT_EQ(g.Get_CellText(1, ccol::Marker), ">>>");
+    const int slips = counter("RC01");
+    const int taken = support::rowCount(conn, "Laboratory.tbChargeslipTaken");
+    const int assessments = support::rowCount(conn, "Billing.tbCashAssessment");
+    const QString assessmentNumber = conn->queryNative("SELECT AssessmentNum FROM Billing.tbAssessmentNum").text(0);
+    const int audit = support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate");
+    struct Case {
+        const char* what;
+        QPushButton* button;
+        QString said;
+    };
+    const Case cases[] = {
+        {"Charge && Print", w().cmdPrint,
+         "Every exam of this request is delayed: nothing was charged. Nothing was saved and no charge-slip number was "
+         "used."},
+        {"Send for Payment", w().cmdForPayment,
+         "Every exam of this request is delayed: nothing was sent for payment. Nothing was saved and no assessment "
+         "number was used."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform.dialogs().clearMessages();
+        platform.dialogs().answer(MsgResult::Yes);  // the package question, or the send's warning
+        c.button->click();
+        EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(c.said))
+            << platform.dialogs().prompts().join('\n').toStdString();
+        EXPECT_EQ(platform.dialogs().lastMessage().title, "No Entries");
+        EXPECT_FALSE(platform.dialogs().shown("successfully saved"));
+        EXPECT_TRUE(reportsOpened().isEmpty());
+        EXPECT_TRUE(w().isVisible());
+        EXPECT_TRUE(c.button->isEnabled());
+        EXPECT_EQ(g.Get_CellText(1, ccol::Marker), ">>>");
+        EXPECT_EQ(nurse("RQ2612-0112", "1001"), "-//-");
+        EXPECT_EQ(counter("RC01"), slips);
+        EXPECT_EQ(support::rowCount(conn, "Laboratory.tbChargeslipTaken"), taken);
+        EXPECT_EQ(support::rowCount(conn, "Billing.tbCashAssessment"), assessments);
+        EXPECT_EQ(conn->queryNative("SELECT AssessmentNum FROM Billing.tbAssessmentNum").text(0), assessmentNumber);
+        EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate"), audit);
+    }
+    // The delay taken off, the same button charges the exam.
+    w().cmdDelay->click();
+    platform.dialogs().answer(MsgResult::Yes);
+    w().cmdPrint->click();
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Your request/s have been successfully saved!");
+    EXPECT_EQ(nurse("RQ2612-0112", "1001"), "P/" + w().chargeSlipNo() + "/-");
+    EXPECT_FALSE(w().isVisible());
+}
+
 TEST_F(CommWindow, AFailedChargePrintsNothingAndClaimsNothing) {
     open("2612015", "MED");
     // A failure in the middle of the posting (after the number and the first rows).
@@ -205,6 +263,43 @@ TEST_F(CommWindow, AFailedSendForPaymentPrintsNoSlip) {
     EXPECT_EQ(support::rowCount(conn, "Billing.tbCashAssessment", "RefNum = ?1", {w().chargeSlipNo()}), 0);
     EXPECT_TRUE(reportsOpened().isEmpty());
     EXPECT_EQ(nurse("RQ2612-0101", "1001"), "-//-");
+}
+
+// The send's audit line is part of the send: when it fails, the whole send is rolled back and the
+// user is told; no slip is printed and the ward's rows stay pending.
+TEST_F(CommWindow, ASendForPaymentWhoseAuditLineFailsIsRolledBackAndSaysSo) {
+    open("2612015", "MED");
+    platform.dialogs().answer(MsgResult::Yes);
+    conn->clearCommandLog();
+    w().cmdForPayment->click();
+    int auditAt = 0;
+    for (int i = 0; i < conn->commandLog().size() && auditAt == 0; ++i) {
+        const localdb::CommandLogEntry& e = conn->commandLog()[i];
+        if (e.text.contains("spBuild_LogUserUpdate") && e.params.value(2).toString().startsWith("SEND FOR PAYMENT"))
+            auditAt = i + 1;
+    }
+    ASSERT_GT(auditAt, 0);
+    ASSERT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate", "Remarks = ?1",
+                                {"SEND FOR PAYMENT " + w().chargeSlipNo()}),
+              1);
+
+    TearDown();
+    SetUp();
+    open("2612015", "MED");
+    const int assessments = support::rowCount(conn, "Billing.tbCashAssessment");
+    platform.dialogs().clearMessages();
+    platform.dialogs().answer(MsgResult::Yes);
+    conn->clearCommandLog();
+    conn->failCommand(auditAt);
+    w().cmdForPayment->click();
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt,
+              "The request was not sent for payment: nothing of it was saved.\n\nSimulated failure");
+    EXPECT_TRUE(conn->commandLog()[auditAt - 1].params.value(2).toString().startsWith("SEND FOR PAYMENT"));
+    EXPECT_EQ(support::rowCount(conn, "Billing.tbCashAssessment"), assessments);
+    EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate", "Remarks LIKE 'SEND FOR PAYMENT%'"), 0);
+    EXPECT_EQ(nurse("RQ2612-0101", "1001"), "-//-");
+    EXPECT_EQ(nurse("RQ2612-0101", "2002"), "-//-");
+    EXPECT_TRUE(reportsOpened().isEmpty());
 }
 
 TEST_F(CommWindow, AClosedBillRefusesTheAddedTableToo) {

@@ -1,6 +1,7 @@
 // The late-charge and manual request windows driven as the laboratory's clerks drive them: a billed
 // admission found and charged, its slip previewed; a paper request typed in and its slip printed;
 // each save failing at every command it sends; and the roads and refusals around them.
+#include "lab/patients/picklist.h"
 #include "lab/shared/formhelpers.h"
 #include "tests/lab/latecharges/latecharges_fixture.h"
 
@@ -96,12 +97,14 @@ TEST_F(LateChargesTest, BothSavesFailingAtEveryCommandWriteNothingAndKeepTheEntr
         SCOPED_TRACE(w.name);
         // A clean save tells how many commands it sends.
         SetUp();
-        int commands = 0;
+        int commands = 0, commitAt = 0;
         w.run([&] {
             w.prepare();
             conn->clearCommandLog();
             w.window().cmdSaveNext_Click();
             commands = int(conn->commandLog().size());
+            for (int i = 0; i < commands && commitAt == 0; ++i)
+                if (conn->commandLog()[i].kind == localdb::CommandLogEntry::Kind::Commit) commitAt = i + 1;
             EXPECT_TRUE(w.window().savedFlag());
         });
         TearDown();
@@ -128,8 +131,9 @@ TEST_F(LateChargesTest, BothSavesFailingAtEveryCommandWriteNothingAndKeepTheEntr
                 w.window().cmdExit_Click();
             });
             if (saved) {
-                // The failure came after the commit (the late charge's audit line, which does not
-                // undo the posting, or the window's clearing for the next patient): all of it stands.
+                // The failure came after the commit (the window's clearing for the next patient): all
+                // of it stands. Up to the commit, the audit line included, every failure undoes it.
+                EXPECT_GT(n, commitAt);
                 EXPECT_GT(support::rowCount(conn, "Laboratory.tbLabMaster"), before.value(0) + 4);
                 TearDown();
                 continue;
@@ -430,6 +434,141 @@ TEST_F(LateChargesTest, AManualSaveWantsPatientDoctorAndAnUnusedSlipNumber) {
     });
     EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'M555L'"), 1);
     EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'M556L' AND IDNum = '2612015'"), 1);
+}
+
+// Types `text` into a cell key by key and confirms it with Enter, as a user does.
+void typeCell(lab::RequestEntryWindow& w, int row, int column, const QString& text) {
+    platform::EntryGrid& g = *w.grdInput;
+    g.setRow(row);
+    g.setCol(column);
+    QWidget* target = g.widget();
+    for (const QChar ch : text) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &key);
+        if (auto* editor = g.widget()->findChild<QLineEdit*>(QStringLiteral("gridEditor"))) target = editor;
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+}
+
+// Save/Next with no exam row saves nothing: no audit line without a request behind it, and the
+// window stays as it was (patient, slip number, the grid in its frame) for the exams, which then
+// save under the same key.
+TEST_F(LateChargesTest, AManualSaveWithNoExamRowSavesNothingAndKeepsTheWindow) {
+    const int audit = support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate");
+    runManual([&] {
+        fillManualHeader("130", "OR-80");
+        for (QPushButton* button : {manual().cmdSaveNext, manual().cmdSaveExit, manual().cmdSavePrint}) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            platform.dialogs().clearMessages();
+            button->click();
+            EXPECT_EQ(platform.dialogs().lastMessage().title, "No Entries");
+            EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith("There is no exam to save"))
+                << platform.dialogs().lastMessage().prompt.toStdString();
+            EXPECT_TRUE(manual().isVisible());
+            EXPECT_EQ(manual().txtLName->text(), "DE LEON, RICARDO MANALO");
+            EXPECT_EQ(manual().txtCSNum->text(), "130");
+            EXPECT_EQ(manual().txtDoctorName->text(), "DR. ANTONIO DELA PAZ");
+            // The grid stands in its frame, ready for the exams.
+            QWidget* grid = manual().grdInput->widget();
+            EXPECT_TRUE(grid->isVisible());
+            EXPECT_TRUE(manual().fraTable->isAncestorOf(grid));
+            EXPECT_TRUE(manual().fraTable->isEnabled());
+            EXPECT_TRUE(manual().cmdSaveNext->isEnabled());
+        }
+        EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate"), audit);
+        addCode(manual(), "1001");
+        manual().cmdSaveNext_Click();
+        EXPECT_TRUE(manual().txtLName->text().isEmpty());
+        manual().cmdExit_Click();
+    });
+    EXPECT_TRUE(engine->opened.empty());
+    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'M130L' AND IDNum = '2612015'"), 1);
+    EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate", "Remarks LIKE 'SAVE MANUAL REQUEST%'"), 1);
+}
+
+// An open-rate exam (CROSSMATCHING, no fixed rate) for a walk-in: confirming its quantity empties its
+// Item Price for the user to type anew. A price never typed again stops the save at its row and asks
+// for it; a price typed again, 0 on purpose too, is what the request stores and its slip prints.
+TEST_F(LateChargesTest, AnOpenPriceEmptiedByTheQuantityIsTypedAgainBeforeTheSave) {
+    struct Case {
+        const char* what;
+        QString typed;   // the Item Price typed after the quantity; empty: none
+        QString stored;  // the amount stored, empty: nothing saved
+        QString total;   // the slip's total
+    };
+    const Case cases[] = {
+        {"never typed again", "", "", ""},
+        {"typed again", "650", "1300", "1,300.00"},
+        {"typed as 0 on purpose", "0", "0", "0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        // The walk-in list shows the FLORES found; the user chooses W1002.
+        platform.dialogs().onModal(QStringLiteral("lab::frmPatientList"), [](QWidget* w) {
+            auto* list = static_cast<lab::patients::PatientPickList*>(w);
+            for (int r = 0; r < list->grdTable->rowCount(); ++r)
+                if (list->grdTable->item(r, 1) && list->grdTable->item(r, 1)->text() == "W1002") {
+                    list->grdTable->setCurrentCell(r, 1);
+                    list->cmdSelect_Click();
+                    return;
+                }
+            ADD_FAILURE() << "W1002 is not listed";
+            list->cmdClose_Click();
+        });
+        runManual([&] {
+            manual().optPatientType[0]->setChecked(true);
+            manual().txtLName->setText("FLORES");
+            manual().txtLName_Enter();
+            ASSERT_EQ(manual().txtHospNum->text(), "W1002");
+            manual().txtDoctorID->setText("8206");
+            manual().txtDoctorID_Enter();
+            manual().txtCSNum->setText("1002");
+            manual().txtORNum->setText("OR-81");
+            manual().txtORNum_Enter();
+            typeCode(manual(), "5002");
+            ASSERT_EQ(manual().grdInput->Get_CellText(1, col::Amount), "650.00");
+            typeCell(manual(), 1, col::Qty, "2");
+            for (int column : {col::ItemPrice, col::Price, col::Amount})
+                EXPECT_EQ(manual().grdInput->Get_CellText(1, column), "0.00");
+            if (!c.typed.isEmpty()) typeCell(manual(), 1, col::ItemPrice, c.typed);
+            platform.dialogs().clearMessages();
+            manual().cmdSavePrint_Click();
+            if (!c.stored.isEmpty()) {
+                EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join('\n').toStdString();
+                EXPECT_TRUE(manual().txtLName->text().isEmpty());  // saved, printed, cleared
+                manual().cmdExit_Click();
+                return;
+            }
+            EXPECT_EQ(platform.dialogs().lastMessage().title, "Item Price");
+            EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(
+                "The Item Price of 5002 CROSSMATCHING was emptied when its quantity was entered"))
+                << platform.dialogs().lastMessage().prompt.toStdString();
+            EXPECT_EQ(manual().grdInput->Row(), 1);
+            EXPECT_EQ(manual().grdInput->Col(), col::ItemPrice);
+            EXPECT_EQ(manual().txtLName->text(), "FLORES, ANNA MARIE CRUZ");
+            EXPECT_TRUE(manual().cmdSavePrint->isEnabled());
+            platform.dialogs().answer(MsgResult::Yes);
+            manual().cmdExit_Click();
+        });
+        platform::Recordset stored =
+            conn->queryNative("SELECT Amount, Quantity FROM Laboratory.tbLabMaster WHERE RefNum = 'M1002L'");
+        if (c.stored.isEmpty()) {
+            EXPECT_TRUE(stored.eof());
+            EXPECT_TRUE(engine->opened.empty());
+        } else {
+            ASSERT_EQ(stored.recordCount(), 1);
+            EXPECT_EQ(platform::Money::fromVariant(stored.value(0)), *platform::Money::parse(c.stored));
+            EXPECT_EQ(stored.value(1).toInt(), 2);
+            ASSERT_EQ(engine->opened.size(), 1u);
+            EXPECT_EQ(engine->opened.back()->prints, 1);
+            const QString slip = engine->opened.back()->renderedText(1);
+            EXPECT_TRUE(slip.contains("5002 | CROSSMATCHING |  | 2 | " + c.total)) << slip.toStdString();
+            EXPECT_TRUE(slip.contains("TOTAL |  |  |  |  | " + c.total)) << slip.toStdString();
+        }
+        TearDown();
+    }
 }
 
 TEST_F(LateChargesTest, TheBilledPatientSearchHandsBackTheChosenRow) {

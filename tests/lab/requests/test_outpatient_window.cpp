@@ -93,6 +93,48 @@ TEST_F(OutpatientWindowTest, SavePrintPostsTheVisitsSlipUnderTheTypedDoctorAndSh
     EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = ?1", {w().chargeSlip()}), 1);
 }
 
+// A save with no exam row takes no number and saves nothing: no slip number used, no audit line, no
+// charge slip; the window stays as it was, with its visit and doctor, for the exams.
+TEST_F(OutpatientWindowTest, ASaveWithNoExamRowTakesNoNumberAndKeepsTheWindow) {
+    const int series = counter("RC01"), common = counter();
+    const int taken = support::rowCount(conn, "Laboratory.tbChargeslipTaken");
+    const int audit = support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate");
+    run([&] {
+        visit("2612031B");  // the unpaid-bill notice answered OK
+        doctor("8206");
+        const QString doctorName = w().txtDoctorName->text();
+        for (QPushButton* button : {w().cmdSavePrint, w().cmdSaveNext, w().cmdSaveExit}) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            platform.dialogs().clearMessages();
+            button->click();
+            ASSERT_EQ(platform.dialogs().messages().size(), 1u) << platform.dialogs().prompts().join('\n').toStdString();
+            EXPECT_EQ(platform.dialogs().lastMessage().title, "No Entries");
+            EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(
+                "There is no exam to charge: no row of the exam table has an exam code. Nothing was saved and no "
+                "charge-slip number was used."))
+                << platform.dialogs().lastMessage().prompt.toStdString();
+            EXPECT_TRUE(w().isVisible());
+            EXPECT_EQ(w().txtRequestEntry[0]->text(), "2612031B");
+            EXPECT_EQ(w().txtDoctorName->text(), doctorName);
+            EXPECT_TRUE(w().fraTable->isEnabled());
+            EXPECT_TRUE(w().cmdSavePrint->isEnabled());
+            EXPECT_FALSE(w().savedFlag());
+        }
+        EXPECT_EQ(counter("RC01"), series);
+        EXPECT_EQ(counter(), common);
+        EXPECT_EQ(support::rowCount(conn, "Laboratory.tbChargeslipTaken"), taken);
+        EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate"), audit);
+        EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
+        // The exams, then the same button charges them.
+        addCode("1001");
+        w().cmdSavePrint_Click();
+    });
+    EXPECT_TRUE(w().savedFlag());
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 1);
+    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = ?1", {w().chargeSlip()}), 1);
+    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbChargeslipTaken"), taken + 1);
+}
+
 TEST_F(OutpatientWindowTest, DoctorStepTakesAFoundCodeWithItsBlankAndKeepsAnUnknownOne) {
     struct Case {
         QString typed, code, name;
