@@ -175,6 +175,17 @@ struct TypingWindow {
     QLineEdit* box;
 };
 
+// The window the user works in: shown, with the keyboard in its box.
+struct Desk {
+    frmPlainTest window;
+    TypingWindow box{&window};
+    Desk() {
+        window.show();
+        window.activateWindow();
+        QApplication::processEvents();
+    }
+};
+
 // Types a letter where the keyboard is now, as the window system would deliver it.
 QString typeWhereTheKeyboardIs(const QString& letter) {
     QCoreApplication::processEvents();  // the window system's activation, as the event loop delivers it
@@ -191,12 +202,8 @@ QString typeWhereTheKeyboardIs(const QString& letter) {
 // window manager hands the focus on.
 TEST(QtDialogsModal, TheWindowBeneathGetsTheKeyboardBackWhenAWindowOverItCloses) {
     qtui::QtDialogs d;
-    frmPlainTest desk;
-    TypingWindow deskBox(&desk);
-    desk.show();
-    desk.activateWindow();
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::activeWindow(), &desk);
+    Desk desk;
+    ASSERT_EQ(QApplication::activeWindow(), &desk.window);
 
     // A viewer (a main window) over the desk, closed from its own key.
     {
@@ -234,12 +241,8 @@ TEST(QtDialogsModal, TheWindowBeneathGetsTheKeyboardBackWhenAWindowOverItCloses)
 // beneath, without a click.
 TEST(QtDialogsModal, EveryBoxAndFileDialogGivesTheKeyboardBackToTheWindowBeneath) {
     qtui::QtDialogs d;
-    frmPlainTest desk;
-    TypingWindow deskBox(&desk);
-    desk.show();
-    desk.activateWindow();
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::activeWindow(), &desk);
+    Desk desk;
+    ASSERT_EQ(QApplication::activeWindow(), &desk.window);
 
     // Closes whatever modal window comes up next, as its user would (Esc on a box, Cancel elsewhere).
     const auto closeTheNextModal = [] {
@@ -253,9 +256,9 @@ TEST(QtDialogsModal, EveryBoxAndFileDialogGivesTheKeyboardBackToTheWindowBeneath
     const std::vector<std::pair<const char*, std::function<void()>>> modals = {
         {"a message box", [&] { d.message({"No Entries", MsgButtons::OK, MsgIcon::Exclamation, {}, 1}); }},
         {"a question", [&] { d.message({"Save?", MsgButtons::YesNo, MsgIcon::Question, {}, 1}); }},
-        {"an Open dialog", [&] { d.openFileName(&desk, "Open", QDir::tempPath(), "JPEG Files (*.jpg)"); }},
-        {"a Save dialog", [&] { d.saveFileName(&desk, "Export Report", QDir::tempPath(), "PDF Document (*.pdf)"); }},
-        {"a text prompt", [&] { d.inputText(&desk, "Reason", "Why?", {}, false, nullptr); }},
+        {"an Open dialog", [&] { d.openFileName(&desk.window, "Open", QDir::tempPath(), "JPEG Files (*.jpg)"); }},
+        {"a Save dialog", [&] { d.saveFileName(&desk.window, "Export Report", QDir::tempPath(), "PDF Document (*.pdf)"); }},
+        {"a text prompt", [&] { d.inputText(&desk.window, "Reason", "Why?", {}, false, nullptr); }},
     };
     QString typed;
     for (const auto& [name, show] : modals) {
