@@ -185,6 +185,17 @@ public:
     virtual std::unique_ptr<Cursor> openReadOnlyCursor(const QString& sql, const QVariantList& params = {});
     // The same, read whole.
     Recordset queryReadOnly(const QString& sql, const QVariantList& params = {});
+    // A procedure a report's data command calls (one of those the reports may call), with the rows
+    // of its last result set: under the same limit on its running time as openReadOnlyCursor. This
+    // default calls it as call() does.
+    virtual Recordset callForReport(const QString& procedure, const QVariantList& params = {}) {
+        return call(procedure, params);
+    }
+    // Stops, from any thread, the command running on this connection and every command started on
+    // it afterwards: each raises DatabaseError at once, saying that it was cancelled. For a connection
+    // that is being given up while it reads (a report's reading that its user cancels); nothing else
+    // of the connection may be used from another thread. This default does nothing.
+    virtual void interrupt() {}
 
     virtual void beginTrans() = 0;
     virtual void commitTrans() = 0;
@@ -200,6 +211,8 @@ public:
     virtual bool isOpen() const = 0;
     virtual void close() = 0;
     // Opens a second, independent connection to the same server and databases with the same log-on.
+    // May be called on another thread while this connection is in use on its own; the connection
+    // returned is then used only on the thread that opened it.
     virtual std::unique_ptr<Connection> openAnother() const = 0;
 
     // "LABORATORY" unless set otherwise; seconds a command may run.
