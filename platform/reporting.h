@@ -14,6 +14,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -209,13 +210,33 @@ public:
     virtual QString renderedText(int page) = 0;
     // The groups laid out so far with the page of each header.
     virtual QVector<GroupMark> groupTree() const = 0;
+
+    // Lays out page `page` (again, when it was dropped) so that drawing it next reads nothing;
+    // false when the report has fewer pages.
+    virtual bool preparePage(int page) { return hasPage(page); }
+
+    // Reading apart: a viewer may lay out a report's pages on a thread of its own, so that its
+    // window answers while a data command runs. Between beginReadingApart and endReadingApart, both
+    // called on that thread, the pages laid out for the viewer (hasPage, preparePage, layoutMore,
+    // pageCount) are read on a connection of the report's own, opened and used on that thread only,
+    // while printing and exports still read on the program's connection. Nothing else of the report
+    // may be used while a page is being laid out there, except stopReading.
+    virtual bool canReadApart() const { return false; }
+    virtual void beginReadingApart() {}
+    // Drops the reading connection; the pages laid out stay.
+    virtual void endReadingApart() {}
+    // From any thread: the reading that runs now stops at once and raises ReportCancelled; the pages
+    // laid out before it stay, and the report reads no further page until it changes.
+    virtual void stopReading() {}
 };
 
 // The viewer control: previews a report one page at a time in a scroll area, with a page
-// navigator, zoom and a group tree that jumps to a group's page. The pages after the first are laid
-// out a few at a time while the event loop is idle. While the report it shows is printed or
-// exported (by the viewer or by anyone holding the report), it shows the progress with a Cancel
-// button; leaving the report cancels that work.
+// navigator, zoom and a group tree that jumps to a group's page. A report that can be read apart
+// (Report::canReadApart) is read on a thread of the viewer's own: the window answers while a data
+// command runs, the viewer says that it reads, and its Cancel stops the command at once. The pages
+// after the first are laid out a few at a time after the first shows. While the report it shows is
+// printed or exported (by the viewer or by anyone holding the report), it shows the progress with a
+// Cancel button; leaving the report cancels that work and any reading.
 class ReportViewer : public QWidget {
 public:
     using QWidget::QWidget;
@@ -229,6 +250,15 @@ public:
     virtual bool groupTreeVisible() const = 0;
     // Prints the report on the default printer (Report::print); raises as it does.
     virtual void printReport() = 0;
+
+    // Whether the viewer is reading the report's pages now: the report is then not to be printed
+    // or exported until it has finished, or the reading is cancelled.
+    virtual bool reading() const { return false; }
+    // Told when reading the report's pages stopped before their end (a failing data command, the
+    // limit on a command's running time, the user's Cancel): `failure` what stopped it (a
+    // ReportCancelled after a Cancel), `pagesShown` whether the viewer shows a page read before.
+    using ReadingStopped = std::function<void(std::exception_ptr failure, bool pagesShown)>;
+    virtual void setReadingStopped(ReadingStopped handler) { (void)handler; }
 
     // Navigation; pages are 1-based. Going beyond the pages stays on the last one.
     virtual int currentPage() const = 0;

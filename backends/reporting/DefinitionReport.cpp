@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -394,8 +395,27 @@ void countPage() {
 }  // namespace
 
 Page::Page() { countPage(); }
-Page::Page(const Page& other) : number(other.number), bands(other.bands) { countPage(); }
-Page::Page(Page&& other) noexcept : number(other.number), bands(std::move(other.bands)) { countPage(); }
+Page::Page(const Page& other) : number(other.number), bands(other.bands), sections(other.sections) { countPage(); }
+Page::Page(Page&& other) noexcept
+    : number(other.number), bands(std::move(other.bands)), sections(std::move(other.sections)) {
+    countPage();
+}
+
+namespace {
+
+void closeCursors(RunSection& section) {
+    section.data.reset();
+    for (auto& child : section.children) closeCursors(*child);
+}
+
+}  // namespace
+
+Layout::~Layout() {
+    // Cursors first (the writer reads through them): on the thread and while the connection that
+    // opened them is there.
+    writer.reset();
+    if (root) closeCursors(*root);
+}
 Page::~Page() { --pagesAlive; }
 int Page::alive() { return pagesAlive.load(); }
 int Page::peak() { return pagesPeak.load(); }
@@ -403,6 +423,7 @@ void Page::resetPeak() { pagesPeak = pagesAlive.load(); }
 
 bool Layout::layoutPage(Page& page, QVector<platform::GroupMark>& marks) {
     if (complete) return false;
+    page.sections = root;
     Band band;
     bool have = false;
     if (lookahead) {
@@ -488,6 +509,7 @@ void DefinitionReport::invalidate() {
     m_complete = false;
     m_marks.clear();
     m_layoutFailure = nullptr;
+    m_layoutCancelled = false;
     if (m_parent) m_parent->invalidate();
 }
 
@@ -617,7 +639,7 @@ bool DefinitionReport::option(const QString& name) const {
     throw ReportError(QStringLiteral("The report has no option named \"%1\".").arg(name));
 }
 
-std::unique_ptr<RunSection> DefinitionReport::run() const {
+std::unique_ptr<RunSection> DefinitionReport::run(platform::Connection* connection) const {
     auto s = std::make_unique<RunSection>();
     s->def = m_def.get();
     s->report = this;
@@ -640,14 +662,14 @@ std::unique_ptr<RunSection> DefinitionReport::run() const {
             case DataArg::Kind::Literal: params << arg.value; break;
             }
         }
-        if (!m_connection) throw ReportError(QStringLiteral("The report %1 has no database connection.").arg(m_fileName));
+        if (!connection) throw ReportError(QStringLiteral("The report %1 has no database connection.").arg(m_fileName));
         // A statement's rows stream in as the pages are laid out; a procedure's come whole.
         if (def.data.isProcedure && !isReportProcedure(def.data.text, m_procedures))
             throw ReportError(notReportProcedureMessage(m_fileName, def.data.text));
         if (def.data.isProcedure)
-            s->data = std::make_unique<platform::RecordsetCursor>(m_connection->call(text, params));
+            s->data = std::make_unique<platform::RecordsetCursor>(connection->callForReport(text, params));
         else
-            s->data = m_connection->openReadOnlyCursor(text, params);
+            s->data = connection->openReadOnlyCursor(text, params);
     }
     auto field = [&](const QString& name) {
         const int index = s->data ? s->data->fieldIndex(name) : -1;
@@ -673,14 +695,15 @@ std::unique_ptr<RunSection> DefinitionReport::run() const {
         s->colW << c.width * scale;
         x += c.width * scale;
     }
-    for (const auto& sub : m_subreports) s->children.push_back(sub->run());
+    for (const auto& sub : m_subreports) s->children.push_back(sub->run(connection));
     return s;
 }
 
-std::unique_ptr<Layout> DefinitionReport::startLayout() const {
+std::unique_ptr<Layout> DefinitionReport::startLayout(platform::Connection* connection) const {
     auto layout = std::make_unique<Layout>();
     layout->pageSize = pageSize();
-    layout->root = run();
+    layout->root = run(connection);
+    layout->connection = connection;
     layout->writer = std::make_unique<SectionWriter>(*layout->root, false);
     return layout;
 }
@@ -692,20 +715,75 @@ QSizeF DefinitionReport::pageSize() const {
     return top->m_def->landscape ? QSizeF(paper.height(), paper.width()) : paper;
 }
 
-// A layout that fails part-way is dropped whole: its rows and totals stopped in the middle of a row, so
-// going on from there would print a page without that row and totals that miss or repeat it. Asking
-// again fails the same way until a parameter or setting of the report changes.
+// A layout that fails part-way stops there: its rows and totals stopped in the middle of a row, so
+// going on from there would print a page without that row and totals that miss or repeat it. The
+// pages laid out before it are whole and stay; asking for a page beyond them fails the same way until
+// a parameter or setting of the report changes. A failure of a reading that its user stopped is said
+// as such, whatever the connection made of it.
 template <typename Fn>
 auto DefinitionReport::guarded(Fn&& work) {
-    if (m_layoutFailure) std::rethrow_exception(m_layoutFailure);
     try {
         return work();
     } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        invalidate();
+        std::exception_ptr failure = std::current_exception();
+        m_frontier.reset();
+        m_revisit.reset();
+        m_layoutCancelled = m_stopRequested.exchange(false);
+        if (m_layoutCancelled) {
+            // The reading connection was interrupted for good: a later reading opens another.
+            const std::lock_guard<std::mutex> lock(m_readingLock);
+            m_reading.reset();
+            failure = std::make_exception_ptr(
+                platform::ReportCancelled(QStringLiteral("Reading the report %1 was cancelled.").arg(m_fileName)));
+        }
         m_layoutFailure = failure;
-        throw;
+        std::rethrow_exception(failure);
     }
+}
+
+platform::Connection* DefinitionReport::layoutConnection() {
+    platform::Connection* on = m_connection.get();
+    if (m_apart && QThread::currentThread() == m_readingThread) {
+        const std::lock_guard<std::mutex> lock(m_readingLock);
+        if (!m_reading && m_connection) m_reading = std::shared_ptr<platform::Connection>(m_connection->openAnother());
+        // A stop asked for before this reading began stops it too.
+        if (m_stopRequested && m_reading) m_reading->interrupt();
+        on = m_reading.get();
+    }
+    // A connection is used on one thread at a time, by the thread it belongs to.
+    if (m_frontier && m_frontier->connection != on) m_frontier.reset();
+    if (m_revisit && m_revisit->connection != on) m_revisit.reset();
+    return on;
+}
+
+void DefinitionReport::beginReadingApart() {
+    if (!canReadApart() || m_apart) return;
+    // The runs so far read on the program's connection, which this thread may not use.
+    m_frontier.reset();
+    m_revisit.reset();
+    m_apart = true;
+    m_readingThread = QThread::currentThread();
+}
+
+void DefinitionReport::endReadingApart() {
+    if (!m_apart) return;
+    // The runs read on the reading connection, which goes now, on the thread that used it.
+    m_frontier.reset();
+    m_revisit.reset();
+    m_apart = false;
+    m_readingThread = nullptr;
+    std::shared_ptr<platform::Connection> reading;
+    {
+        const std::lock_guard<std::mutex> lock(m_readingLock);
+        reading = std::move(m_reading);
+    }
+    m_stopRequested = false;
+}
+
+void DefinitionReport::stopReading() {
+    const std::lock_guard<std::mutex> lock(m_readingLock);
+    m_stopRequested = true;
+    if (m_reading) m_reading->interrupt();
 }
 
 bool DefinitionReport::step(Layout& run, Page& page) {
@@ -732,15 +810,18 @@ void DefinitionReport::keep(Page&& page) {
 
 const Page* DefinitionReport::findPage(int number) {
     if (number < 1) return nullptr;
+    m_focus = number;
+    if (auto it = m_pages.find(number); it != m_pages.end()) return &it->second;
+    // Beyond where a failed layout stopped, the failure is given again.
+    if (m_layoutFailure && number > m_known) std::rethrow_exception(m_layoutFailure);
+    if (m_complete && number > m_known) return nullptr;
     return guarded([&]() -> const Page* {
-        m_focus = number;
-        if (auto it = m_pages.find(number); it != m_pages.end()) return &it->second;
-        if (m_complete && number > m_known) return nullptr;
-        if (!m_frontier) m_frontier = startLayout();
+        platform::Connection* on = layoutConnection();
+        if (!m_frontier) m_frontier = startLayout(on);
         Layout* run = m_frontier.get();
         if (number <= m_frontier->laidOut) {
             // Dropped earlier: laid out again from the first page by a run of its own.
-            if (!m_revisit || m_revisit->laidOut >= number) m_revisit = startLayout();
+            if (!m_revisit || m_revisit->laidOut >= number) m_revisit = startLayout(on);
             run = m_revisit.get();
         }
         Page page;
@@ -769,13 +850,17 @@ bool DefinitionReport::layoutComplete() const { return m_complete; }
 // A page laid out once is known to be there: it is laid out again only when it is drawn.
 bool DefinitionReport::hasPage(int page) {
     if (page < 1) return false;
-    if (page <= m_known && !m_layoutFailure) return true;
+    if (page <= m_known) return true;
     return findPage(page) != nullptr;
 }
 
+bool DefinitionReport::preparePage(int page) { return findPage(page) != nullptr; }
+
 int DefinitionReport::layoutMore(int pages) {
+    if (m_layoutFailure) std::rethrow_exception(m_layoutFailure);
     return guarded([&] {
-        if (!m_frontier) m_frontier = startLayout();
+        platform::Connection* on = layoutConnection();
+        if (!m_frontier) m_frontier = startLayout(on);
         const int target = m_known + pages;
         Page page;
         while (m_known < target && step(*m_frontier, page)) keep(std::move(page));
@@ -1032,10 +1117,11 @@ int DefinitionReport::writePdf(QIODevice& device, int fromPage, int toPage) {
                               .arg(fromPage)
                               .arg(toPage)
                               .arg(m_fileName));
-    // A layout that failed part-way fails the same way here until the report changes (see guarded).
-    if (m_layoutFailure) std::rethrow_exception(m_layoutFailure);
+    // A layout that failed part-way fails the same way here until the report changes (see guarded);
+    // one its user cancelled is read again.
+    if (m_layoutFailure && !m_layoutCancelled) std::rethrow_exception(m_layoutFailure);
     // The data commands run (and may fail) before anything is written.
-    const std::unique_ptr<Layout> run = startLayout();
+    const std::unique_ptr<Layout> run = startLayout(m_connection.get());
     // The total is told when it is known: a range, or a report the viewer has counted through.
     const int total = toPage != 0 ? toPage - fromPage + 1 : (m_complete && !m_layoutFailure ? m_known - fromPage + 1 : 0);
     const QString cancelled = QStringLiteral("The report %1 was cancelled: nothing was printed or written.").arg(m_fileName);

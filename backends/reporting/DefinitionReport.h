@@ -11,9 +11,11 @@
 #include <QMap>
 #include <QPageLayout>
 
+#include <atomic>
 #include <exception>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -86,6 +88,14 @@ public:
     platform::RenderedPage renderedPage(int page) override;
     QString renderedText(int page) override;
     QVector<platform::GroupMark> groupTree() const override;
+    bool preparePage(int page) override;
+
+    bool canReadApart() const override { return m_readsApart && m_connection && !m_parent; }
+    // Whether a viewer may read this report apart (its engine says; on by default).
+    void setReadsApart(bool on) { m_readsApart = on; }
+    void beginReadingApart() override;
+    void endReadingApart() override;
+    void stopReading() override;
 
     const Definition& definition() const { return *m_def; }
 
@@ -100,15 +110,19 @@ private:
     bool callPasses(int index) const;
 
     void invalidate();
-    // A new run of the data commands, ready to lay out its first page.
-    std::unique_ptr<Layout> startLayout() const;
+    // A new run of the data commands on `connection`, ready to lay out its first page.
+    std::unique_ptr<Layout> startLayout(platform::Connection* connection) const;
+    // The connection the viewer's pages are read on: the report's own on the thread that reads
+    // apart, the program's elsewhere. The runs of the viewer's layout that read on another one are
+    // dropped first.
+    platform::Connection* layoutConnection();
     // Lays out the next page of `run`; false at its end. A page laid out for the first time counts
     // and adds its groups to the tree.
     bool step(Layout& run, Page& page);
     // Keeps `page` among the pages held, dropping the one farthest from the page last asked for.
     void keep(Page&& page);
-    // Runs `work` on the viewer's layout: a failure drops every page and is given again until the
-    // report changes.
+    // Runs `work` on the viewer's layout: a failure stops the layout where it was (the pages laid
+    // out before it stay) and is given again for any later page until the report changes.
     template <typename Fn> auto guarded(Fn&& work);
     // Page `number`, laid out (again) as needed; null when the report has fewer pages.
     const Page* findPage(int number);
@@ -116,7 +130,7 @@ private:
     void drawPage(QPainter& painter, const Page& page) const;
     // One piece of long work as the progress handler sees it (see platform::ReportProgress).
     class Work;
-    std::unique_ptr<RunSection> run() const;
+    std::unique_ptr<RunSection> run(platform::Connection* connection) const;
     QString effectiveDatabase() const;
     QPageLayout pageLayout() const;
     void exportXlsx(const QString& path);
@@ -145,6 +159,15 @@ private:
     QVector<platform::GroupMark> m_marks;
     int m_lastPrintJob = 0;
     std::exception_ptr m_layoutFailure;  // why the last layout stopped part-way, until the report changes
+    bool m_layoutCancelled = false;       // that was its user's Cancel: printing and exports still run
+    // Reading apart (see platform::Report): the reading connection is opened on the reading thread at
+    // its first read; stopReading may reach it from any thread.
+    bool m_readsApart = true;
+    bool m_apart = false;
+    const void* m_readingThread = nullptr;  // the thread that reads apart
+    std::mutex m_readingLock;
+    std::shared_ptr<platform::Connection> m_reading;  // under m_readingLock
+    std::atomic<bool> m_stopRequested{false};
     platform::ReportProgress m_progress;
 };
 

@@ -133,6 +133,8 @@ struct Page {
 
     int number = 0;  // 1-based
     std::vector<PlacedBand> bands;
+    // The run's sections its bands point at: they stay for the page when the run goes.
+    std::shared_ptr<const RunSection> sections;
 
     // Pages alive now, and the most alive at once since resetPeak().
     static int alive();
@@ -143,10 +145,17 @@ struct Page {
 // One run of a report's data commands, laid out page after page. It holds no page: each page goes
 // to its caller, who keeps it or drops it.
 struct Layout {
-    std::unique_ptr<RunSection> root;
+    Layout() = default;
+    Layout(const Layout&) = delete;
+    Layout& operator=(const Layout&) = delete;
+    // Closes the run's cursors at once; the sections stay as long as a page laid out by it.
+    ~Layout();
+
+    std::shared_ptr<RunSection> root;
     std::unique_ptr<SectionWriter> writer;
     std::optional<Band> lookahead;
     QSizeF pageSize;
+    const void* connection = nullptr;  // the connection its data commands read on
     int laidOut = 0;  // pages laid out by this run so far
     bool complete = false;
 

@@ -59,7 +59,9 @@ std::shared_ptr<platform::Report> DefinitionEngine::open(const QString& fileName
         if (d->data.isProcedure && !isReportProcedure(d->data.text, m_procedures))
             throw platform::ReportError(notReportProcedureMessage(shownName, d->data.text));
     }
-    return std::make_shared<DefinitionReport>(def, m_connection, shownName, nullptr, m_procedures);
+    auto report = std::make_shared<DefinitionReport>(def, m_connection, shownName, nullptr, m_procedures);
+    report->setReadsApart(m_readsApart);
+    return report;
 }
 
 platform::ReportViewer* DefinitionEngine::createViewer(QWidget* parent) { return new ReportViewerWidget(parent); }

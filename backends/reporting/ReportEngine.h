@@ -23,6 +23,10 @@ public:
     platform::ReportViewer* createViewer(QWidget* parent) override;
 
     const QString& reportsFolder() const { return m_folder; }
+    // Whether the viewer reads the reports it opens on a thread and a connection of its own (on by
+    // default). Off, for a connection that cannot be opened again apart, every page is read on the
+    // window's thread.
+    void setReadsApart(bool on) { m_readsApart = on; }
     // The definition file for a laboratory file name, or empty text when there is none.
     QString definitionPath(const QString& fileName) const;
 
@@ -30,6 +34,7 @@ private:
     std::shared_ptr<platform::Connection> m_connection;
     QString m_folder;
     QStringList m_procedures;
+    bool m_readsApart = true;
 };
 
 }  // namespace reporting

@@ -1,5 +1,7 @@
 #include "backends/reporting/ReportViewerWidget.h"
 
+#include "platform/database.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDebug>
@@ -15,6 +17,7 @@
 #include <QWheelEvent>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QThread>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -30,7 +33,39 @@ struct ReportViewerWidget::Work {
     bool cancelled = false;
 };
 
-// Draws one page of the report at the viewer's scale.
+// The thread a viewer reads its reports on: one step at a time, in the order asked.
+class ReportViewerWidget::ReadingThread {
+public:
+    ReadingThread() {
+        m_thread.setObjectName(QStringLiteral("report reading"));
+        m_context.moveToThread(&m_thread);
+        m_thread.start();
+    }
+    ~ReadingThread() {
+        m_thread.quit();
+        m_thread.wait();
+    }
+    void post(std::function<void()> work) { QMetaObject::invokeMethod(&m_context, std::move(work), Qt::QueuedConnection); }
+    // Runs `work` after the steps asked before it, and waits for it.
+    void runAndWait(std::function<void()> work) {
+        QMetaObject::invokeMethod(&m_context, std::move(work), Qt::BlockingQueuedConnection);
+    }
+
+private:
+    QThread m_thread;
+    QObject m_context;  // lives on m_thread; goes after it has stopped
+};
+
+struct ReportViewerWidget::Outcome {
+    quint64 generation = 0;
+    Step step = Step::More;
+    int page = 0;
+    bool found = false;
+    std::exception_ptr failure;
+};
+
+// Draws the page shown at the viewer's scale, from its recording: drawing never reads the report,
+// which may be reading on the viewer's thread meanwhile.
 class PageCanvas : public QWidget {
 public:
     explicit PageCanvas(ReportViewerWidget* viewer) : QWidget(nullptr), m_viewer(viewer) {
@@ -41,18 +76,12 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), Qt::white);
-        const auto report = m_viewer->report();
-        if (!report || m_viewer->currentPage() < 1) return;
-        try {
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setRenderHint(QPainter::TextAntialiasing);
-            const double s = m_viewer->scale();
-            p.scale(s, s);
-            report->paintPage(p, m_viewer->currentPage());
-        } catch (const std::exception& e) {
-            // A paint event must not throw; the failure was already shown when the page was laid out.
-            qWarning() << "report page could not be drawn:" << e.what();
-        }
+        if (!m_viewer->report() || m_viewer->currentPage() < 1) return;
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        const double s = m_viewer->scale();
+        p.scale(s, s);
+        p.drawPicture(0, 0, m_viewer->shownPage());
     }
 
 private:
@@ -71,6 +100,7 @@ QToolButton* navButton(QWidget* parent, const char* name, const QString& text, c
 }
 
 constexpr int kPagesPerIdleStep = 10;
+constexpr int kSayReadingAfterMs = 300;  // a background step that takes longer says that it reads
 constexpr int kEventsEveryMs = 50;  // how often long work lets the window answer (Cancel, repaint)
 constexpr int kPageGap = 12;  // pixels of grey around the page
 
@@ -157,14 +187,30 @@ ReportViewerWidget::ReportViewerWidget(QWidget* parent) : platform::ReportViewer
     connect(m_zoomBox, &QComboBox::activated, this, &ReportViewerWidget::onZoomChosen);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { onTreeItem(item); });
     connect(m_cancel, &QToolButton::clicked, this, [this] {
-        if (m_work) m_work->cancelled = true;
+        if (m_readingNow && m_report) {
+            // The reading stops at once; the step then ends as cancelled.
+            m_report->stopReading();
+            m_cancel->setEnabled(false);
+            m_progressLabel->setText(tr("Stopping..."));
+        } else if (m_work) {
+            m_work->cancelled = true;
+        }
     });
     m_layoutTimer.setInterval(0);
+    m_layoutTimer.setSingleShot(true);
     connect(&m_layoutTimer, &QTimer::timeout, this, &ReportViewerWidget::layoutSomeMore);
+    m_readingShown.setInterval(kSayReadingAfterMs);
+    m_readingShown.setSingleShot(true);
+    connect(&m_readingShown, &QTimer::timeout, this, [this] {
+        if (m_readingNow) showReading(true);
+    });
     updateNavigator();
 }
 
-ReportViewerWidget::~ReportViewerWidget() { attachProgress(nullptr); }
+ReportViewerWidget::~ReportViewerWidget() {
+    attachProgress(nullptr);
+    stopReadingApart();
+}
 
 void ReportViewerWidget::attachProgress(const std::shared_ptr<platform::Report>& report) {
     if (m_work) {
@@ -203,6 +249,8 @@ void ReportViewerWidget::showProgress(int done, int total) {
         } else {
             m_tree->setEnabled(m_treeVisible);
             updateNavigator();
+            // The background layout waited for the work; it goes on.
+            if (m_report && !m_complete && !m_stopped && !m_readingNow) m_layoutTimer.start();
         }
     }
     if (!running) return;
@@ -224,6 +272,7 @@ void ReportViewerWidget::showProgress(int done, int total) {
 
 void ReportViewerWidget::setReport(std::shared_ptr<platform::Report> report) {
     m_layoutTimer.stop();
+    stopReadingApart();
     attachProgress(report);
     m_report = std::move(report);
     m_tree->clear();
@@ -231,57 +280,182 @@ void ReportViewerWidget::setReport(std::shared_ptr<platform::Report> report) {
     m_marksShown = 0;
     m_layoutError.clear();
     m_page = 0;
+    m_ready = 0;
+    m_complete = false;
+    m_stopped = false;
+    m_picture = QPicture();
     if (m_report) {
-        // The first page is laid out here, so a failing data command reaches the caller; the
-        // viewer then shows nothing rather than retrying the command at every paint.
-        try {
-            m_report->hasPage(1);
-        } catch (...) {
-            m_report.reset();
-            updateCanvas();
-            updateNavigator();
-            throw;
-        }
-        m_page = m_report->pageCountSoFar() > 0 ? 1 : 0;
-        addGroupMarks();
-        if (!m_report->layoutComplete()) m_layoutTimer.start();
+        m_apart = m_report->canReadApart();
+        if (m_apart && !m_thread) m_thread = std::make_unique<ReadingThread>();
+        // The first page: a failing data command is told to the window (setReadingStopped).
+        read(Step::Page, 1);
     }
     updateCanvas();
     updateNavigator();
 }
 
-int ReportViewerWidget::pageCountSoFar() const { return m_report ? m_report->pageCountSoFar() : 0; }
+void ReportViewerWidget::stopReadingApart() {
+    ++m_generation;
+    m_layoutTimer.stop();
+    m_wanted = 0;
+    if (m_apart && m_report && m_thread) {
+        if (m_readingNow) m_report->stopReading();
+        // After the step that runs, which the stop ends at once; the reading connection goes on the
+        // thread that used it.
+        const std::shared_ptr<platform::Report> report = m_report;
+        m_thread->runAndWait([report] { report->endReadingApart(); });
+    }
+    m_apart = false;
+    m_readingNow = false;
+    showReading(false);
+}
+
+void ReportViewerWidget::read(Step step, int page) {
+    if (!m_report) return;
+    if (m_readingNow) {
+        // One step at a time: the page asked for is read after the step that runs.
+        if (step != Step::More) m_wanted = step == Step::Last ? -1 : page;
+        return;
+    }
+    // A print or an export reads the report meanwhile: the layout goes on once it has ended.
+    if (busy() || (step == Step::More && (m_complete || m_stopped))) return;
+    m_readingNow = true;
+    m_layoutTimer.stop();
+    if (step == Step::More) m_readingShown.start();
+    else showReading(true);
+    Outcome asked;
+    asked.generation = m_generation;
+    asked.step = step;
+    asked.page = page;
+    auto work = [report = m_report, apart = m_apart](Outcome o) {
+        try {
+            if (apart) report->beginReadingApart();
+            switch (o.step) {
+            case Step::Page: o.found = report->preparePage(o.page); break;
+            case Step::Last:
+                report->pageCount();
+                o.page = report->pageCountSoFar();
+                o.found = o.page > 0 && report->preparePage(o.page);
+                break;
+            case Step::More: report->layoutMore(kPagesPerIdleStep); break;
+            }
+        } catch (...) {
+            o.failure = std::current_exception();
+        }
+        return o;
+    };
+    if (!m_apart) {
+        readDone(work(asked));
+        return;
+    }
+    // The viewer waits for the thread before it goes, so `this` outlives the step.
+    m_thread->post([this, work, asked] {
+        const Outcome done = work(asked);
+        QMetaObject::invokeMethod(this, [this, done] { readDone(done); }, Qt::QueuedConnection);
+    });
+}
+
+void ReportViewerWidget::readDone(const Outcome& o) {
+    if (o.generation != m_generation || !m_report) return;
+    m_readingNow = false;
+    showReading(false);
+    m_ready = m_report->pageCountSoFar();
+    m_complete = m_report->layoutComplete();
+    const int before = m_page;
+    if (o.failure) {
+        layoutFailed(o.failure);
+    } else if (o.step != Step::More) {
+        if (o.found) {
+            m_page = o.page;
+            recordPage();
+        } else if (m_ready > 0) {
+            // Beyond the last page: the last one.
+            if (m_wanted == 0) m_wanted = m_ready;
+        } else {
+            m_page = 0;
+            m_picture = QPicture();
+        }
+    }
+    addGroupMarks();
+    updateCanvas();
+    if (m_page != before) {
+        m_scroll->ensureVisible(0, 0);
+        if (m_fromEnd) m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->maximum());
+    }
+    if (o.step == Step::Page && o.found) m_fromEnd = false;
+    updateNavigator();
+
+    int wanted = std::exchange(m_wanted, 0);
+    if (wanted < 0 && m_stopped) wanted = m_ready;
+    if (wanted < 0) read(Step::Last);
+    else if (wanted > 0 && wanted != m_page && (!m_stopped || wanted <= m_ready)) read(Step::Page, wanted);
+    else if (!m_complete && !m_stopped) m_layoutTimer.start();
+
+    if (o.failure && m_onStopped) {
+        // Last: the window may leave the report, or close, when it is told.
+        const ReadingStopped handler = m_onStopped;
+        handler(o.failure, m_page > 0);
+    }
+}
+
+void ReportViewerWidget::showReading(bool on) {
+    m_readingShown.stop();
+    if (busy()) return;  // the progress of a print or export holds the panel
+    m_progressPanel->setVisible(on);
+    if (!on) return;
+    m_progressBar->setRange(0, 0);
+    m_progressLabel->setText(tr("Reading the report..."));
+    m_cancel->setEnabled(true);
+}
+
+void ReportViewerWidget::recordPage() {
+    m_picture = QPicture();
+    if (!m_report || m_page < 1) return;
+    QPainter painter(&m_picture);
+    try {
+        // The page was laid out by the step that just ended and is held: drawing it reads nothing.
+        m_report->paintPage(painter, m_page);
+    } catch (const std::exception& e) {
+        qWarning() << "report page could not be drawn:" << e.what();
+    }
+}
+
+void ReportViewerWidget::waitForReading(bool toTheEnd) {
+    while (m_report && (m_readingNow || m_wanted != 0 || (toTheEnd && !m_complete && !m_stopped))) {
+        if (!m_readingNow && !m_layoutTimer.isActive()) layoutSomeMore();
+        if (m_readingNow || m_layoutTimer.isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+int ReportViewerWidget::pageCountSoFar() const { return m_report ? m_ready : 0; }
 
 void ReportViewerWidget::layoutSomeMore() {
-    if (!m_report || m_report->layoutComplete()) {
+    if (!m_report || m_complete || m_stopped) {
         m_layoutTimer.stop();
         return;
     }
-    try {
-        m_report->layoutMore(kPagesPerIdleStep);
-    } catch (const std::exception& e) {
-        // Runs from the event loop: the failure is shown in the navigator, never thrown.
-        layoutFailed(e);
-        qWarning() << "report layout stopped:" << m_layoutError;
-    }
-    if (m_report->layoutComplete()) m_layoutTimer.stop();
-    addGroupMarks();
-    updateCanvas();
-    updateNavigator();
+    read(Step::More);
 }
 
-// A report drops every page of a layout that failed part-way: the viewer lets go of the page it
-// showed and of the groups it listed.
-void ReportViewerWidget::layoutFailed(const std::exception& e) {
+// The pages laid out before a layout stopped stay, and the groups listed with them; the reason is
+// told to the window, and shown beside the page number.
+void ReportViewerWidget::layoutFailed(std::exception_ptr failure) {
     m_layoutTimer.stop();
-    const auto* re = dynamic_cast<const platform::ReportError*>(&e);
-    m_layoutError = re ? re->description() : QString::fromUtf8(e.what());
-    m_page = std::min(m_page, m_report->pageCountSoFar());
-    if (m_report->groupTree().size() < m_marksShown) {
-        m_tree->clear();
-        m_treeParents.clear();
-        m_marksShown = 0;
+    m_stopped = true;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const platform::ReportError& e) {
+        m_layoutError = e.description();
+    } catch (const platform::DatabaseError& e) {
+        m_layoutError = e.description();
+    } catch (const std::exception& e) {
+        m_layoutError = QString::fromUtf8(e.what());
+    } catch (...) {
+        m_layoutError = tr("Unexpected error.");
     }
+    if (!m_onStopped) qWarning() << "report layout stopped:" << m_layoutError;
+    if (m_page > m_ready) m_page = m_ready;
+    if (m_page < 1) m_picture = QPicture();
 }
 
 void ReportViewerWidget::addGroupMarks() {
@@ -304,29 +478,27 @@ void ReportViewerWidget::onTreeItem(QTreeWidgetItem* item) {
 }
 
 void ReportViewerWidget::showPage(int page) {
-    if (!m_report) return;
-    try {
-        if (page < 1) page = 1;
-        if (!m_report->hasPage(page)) page = m_report->pageCountSoFar();
-    } catch (const std::exception& e) {
-        layoutFailed(e);
-        page = std::min(page, m_report->pageCountSoFar());
+    if (!m_report || busy()) return;
+    if (page < 1) page = 1;
+    if (m_stopped && page > m_ready) page = m_ready;
+    if (page < 1) return;
+    if (page == m_page && !m_readingNow) {
+        m_scroll->ensureVisible(0, 0);
+        return;
     }
-    m_page = page;
-    addGroupMarks();
-    updateCanvas();
-    updateNavigator();
-    m_scroll->ensureVisible(0, 0);
+    read(Step::Page, page);
 }
 
+void ReportViewerWidget::showNextPage() { showPage(pageAsked() + 1); }
+
+void ReportViewerWidget::showPreviousPage() { showPage(pageAsked() - 1); }
+
+int ReportViewerWidget::pageAsked() const { return m_readingNow && m_wanted > 0 ? m_wanted : m_page; }
+
 void ReportViewerWidget::showLastPage() {
-    if (!m_report) return;
-    try {
-        m_report->pageCount();
-    } catch (const std::exception& e) {
-        layoutFailed(e);
-    }
-    showPage(m_report->pageCountSoFar());
+    if (!m_report || busy()) return;
+    if (m_complete || m_stopped) showPage(m_ready);
+    else read(Step::Last);
 }
 
 void ReportViewerWidget::setZoom(int level) {
@@ -368,14 +540,15 @@ void ReportViewerWidget::updateCanvas() {
 void ReportViewerWidget::updateNavigator() {
     if (busy()) return;  // the navigator stays off while the work runs
     const int ready = pageCountSoFar();
-    const bool complete = m_report && m_report->layoutComplete();
+    const bool more = m_report && !m_complete && !m_stopped;
     if (!m_report) m_pageLabel->clear();
-    else m_pageLabel->setText(tr("Page %1 of %2%3").arg(m_page).arg(ready).arg(complete ? QString() : QStringLiteral("+")));
+    else if (m_stopped) m_pageLabel->setText(tr("Page %1 of %2 (stopped)").arg(m_page).arg(ready));
+    else m_pageLabel->setText(tr("Page %1 of %2%3").arg(m_page).arg(ready).arg(more ? QStringLiteral("+") : QString()));
     m_pageLabel->setToolTip(m_layoutError);
     m_first->setEnabled(m_page > 1);
     m_previous->setEnabled(m_page > 1);
-    m_next->setEnabled(m_report && (m_page < ready || !complete));
-    m_last->setEnabled(m_report && (m_page < ready || !complete));
+    m_next->setEnabled(m_report && (m_page < ready || more));
+    m_last->setEnabled(m_report && (m_page < ready || more));
 }
 
 void ReportViewerWidget::setGroupTreeVisible(bool visible) {
@@ -387,6 +560,9 @@ void ReportViewerWidget::setGroupTreeVisible(bool visible) {
 void ReportViewerWidget::printReport() {
     if (!m_report) throw platform::ReportError(tr("There is no report to print."));
     if (busy()) throw platform::ReportError(tr("The report is still being printed or exported."));
+    if (m_readingNow)
+        throw platform::ReportError(tr("The report is still being read. Wait until its page shows, or cancel the reading, "
+                                       "then print it again."));
     // Held here: the window may leave the report while it prints.
     const std::shared_ptr<platform::Report> report = m_report;
     report->print();
@@ -409,14 +585,16 @@ bool ReportViewerWidget::turnPageByWheel(const QWheelEvent& wheel) {
     QScrollBar* bar = m_scroll->verticalScrollBar();
     if (delta < 0 && bar->value() >= bar->maximum()) {
         const int before = m_page;
+        m_fromEnd = false;
         showNextPage();
-        return m_page != before || bar->maximum() == 0;
+        return m_page != before || m_readingNow || bar->maximum() == 0;
     }
     if (delta > 0 && bar->value() <= bar->minimum()) {
         const int before = m_page;
+        m_fromEnd = true;
         showPreviousPage();
         if (m_page != before) bar->setValue(bar->maximum());
-        return m_page != before || bar->maximum() == 0;
+        return m_page != before || m_readingNow || bar->maximum() == 0;
     }
     return false;
 }

@@ -1,15 +1,19 @@
 // The viewer control: one page at a time in a scroll area, a page navigator, zoom, and a group tree
-// that jumps to the page of a group. Pages after the first are laid out a few at a time while the
-// event loop is idle, so the first page shows at once however long the report is. While the report
-// it shows is printed or exported (by the viewer or by its window), a progress bar with a Cancel
-// button replaces the navigator; leaving the report cancels that work.
+// that jumps to the page of a group. A report that can be read apart is read on a thread of the
+// viewer's own, one step at a time (a page asked for, or a few more pages after the first), so that
+// the window answers while a data command runs: the viewer says that it reads and its Cancel stops
+// the command at once. The page shown is drawn from a recording of it, so drawing never reads. While
+// the report it shows is printed or exported (by the viewer or by its window), a progress bar with a
+// Cancel button replaces the navigator; leaving the report cancels that work and the reading.
 #pragma once
 
 #include "platform/reporting.h"
 
 #include <QElapsedTimer>
+#include <QPicture>
 #include <QTimer>
 
+#include <exception>
 #include <memory>
 
 class QComboBox;
@@ -40,17 +44,25 @@ public:
     void setGroupTreeVisible(bool visible) override;
     bool groupTreeVisible() const override { return m_treeVisible; }
     void printReport() override;
+    bool reading() const override { return m_readingNow; }
+    void setReadingStopped(ReadingStopped handler) override { m_onStopped = std::move(handler); }
 
     int currentPage() const override { return m_page; }
     int pageCountSoFar() const override;
     void showPage(int page) override;
     void showFirstPage() override { showPage(1); }
-    void showPreviousPage() override { showPage(m_page - 1); }
-    void showNextPage() override { showPage(m_page + 1); }
+    void showPreviousPage() override;
+    void showNextPage() override;
     void showLastPage() override;
 
-    // The idle step of the background layout: lays out a few more pages. Public for tests.
+    // The background layout's step: lays out a few more pages (on the reading thread, when the
+    // report reads apart). Public for tests.
     void layoutSomeMore();
+    // For tests: runs the event loop until no reading step runs or waits (the report's last step
+    // has ended, or the background layout has nothing more to do when `toTheEnd`).
+    Q_INVOKABLE void waitForReading(bool toTheEnd = false);
+    // The picture of the page shown, as the canvas draws it.
+    const QPicture& shownPage() const { return m_picture; }
     // The scale from page points to screen pixels for the current zoom.
     double scale() const;
     QTreeWidget* groupTree() const { return m_tree; }
@@ -71,7 +83,19 @@ private:
     void updateCanvas();
     void updateNavigator();
     void addGroupMarks();
-    void layoutFailed(const std::exception& e);
+    void layoutFailed(std::exception_ptr failure);
+    // One step of reading: a page to show (`page` > 0), the last page (-1), or more pages (0).
+    enum class Step { Page, Last, More };
+    struct Outcome;
+    void read(Step step, int page = 0);
+    void readDone(const Outcome& outcome);
+    // The page shown, or the one asked for while a step reads.
+    int pageAsked() const;
+    // Lets go of the report's reading: stops what runs and gives the reading connection up.
+    void stopReadingApart();
+    void showReading(bool on);
+    // Records page m_page of the report for the canvas (the page is laid out and held).
+    void recordPage();
     void onZoomChosen(int index);
     void onTreeItem(QTreeWidgetItem* item);
     // PageDown and PageUp turn pages; true when the key was one of them.
@@ -104,6 +128,20 @@ private:
     QToolButton* m_cancel;
     std::shared_ptr<Work> m_work;
     QElapsedTimer m_sinceEvents;
+
+    class ReadingThread;
+    std::unique_ptr<ReadingThread> m_thread;
+    bool m_apart = false;        // the current report reads on m_thread
+    bool m_readingNow = false;   // a step of reading runs
+    int m_wanted = 0;            // a page asked for while a step ran (-1: the last)
+    bool m_stopped = false;      // the reading stopped before the end (failure or Cancel)
+    quint64 m_generation = 0;    // steps of a report the viewer has left are ignored
+    int m_ready = 0;             // pages laid out, as told after the last step
+    bool m_complete = false;
+    QPicture m_picture;
+    bool m_fromEnd = false;      // the page asked for is shown from its end (the wheel went back)
+    QTimer m_readingShown;       // the reading is said when a step takes a moment
+    ReadingStopped m_onStopped;
 };
 
 }  // namespace reporting

@@ -1081,24 +1081,6 @@ void frmAssessmentEntry::cmdSaveExit_Click() {
 
 // ---- print-outs
 
-namespace {
-
-// Reads the rows of the report just opened before it is previewed or printed: a failure to read them
-// then reaches the save that asked for the print-out, which can say what stands, instead of ending
-// as a bare error of the report output. The report is let go on a failure.
-void ReadPrintOut() {
-    const std::shared_ptr<platform::Report> report = G().gobjReport;
-    if (!report) return;
-    try {
-        report->hasPage(1);
-    } catch (...) {
-        G().gobjReport.reset();
-        throw;
-    }
-}
-
-}  // namespace
-
 void frmAssessmentEntry::PrintSavedChargeSlip() {
     const bool staged = G().gstrClientName == QLatin1String("BXGH");
     for (;;) {
@@ -1129,7 +1111,7 @@ bool frmAssessmentEntry::PrintChargeSlip() {
     if (!modGlobal::OpenCrystalReport(platform::environment().programFolder() + QStringLiteral("\\LabChargeslip_NewFormat.rpt"),
                                       QStringLiteral("Laboratory"), params))
         return false;
-    ReadPrintOut();
+    modGlobal::ReadCurrentReport();
     return modGlobal::ShowCrystalReport(false, QStringLiteral("CASH PATIENT CHARGESLIP"), false);
 }
 
@@ -1173,7 +1155,7 @@ bool frmAssessmentEntry::PrintStagedChargeSlip() {
     if (!modGlobal::OpenCrystalReport(platform::environment().programFolder() + QStringLiteral("\\") + staging::kStagedSlipReport,
                                       QStringLiteral("Laboratory"), p.positional()))
         return false;
-    ReadPrintOut();
+    modGlobal::ReadCurrentReport();
     return modGlobal::ShowCrystalReport(false, QString(), true);
 }
 

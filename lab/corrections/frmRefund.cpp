@@ -31,18 +31,6 @@ namespace lab {
 
 namespace {
 
-// Reads the rows of the report just opened before it is shown; the report is let go on a failure.
-void ReadPrintOut() {
-    const std::shared_ptr<platform::Report> report = G().gobjReport;
-    if (!report) return;
-    try {
-        report->hasPage(1);
-    } catch (...) {
-        G().gobjReport.reset();
-        throw;
-    }
-}
-
 using platform::Money;
 using platform::MsgButtons;
 using platform::MsgIcon;
@@ -518,7 +506,7 @@ bool frmRefund::PrintCreditMemo() {
             if (modGlobal::OpenCrystalReport(creditmemo::kCreditMemoReport, QStringLiteral("LABORATORY"), params)) {
                 // The form's rows are read before it is shown, so that a failure to read them comes
                 // here, where the user can be told what stands, and not only as the report's bare error.
-                ReadPrintOut();
+                modGlobal::ReadCurrentReport();
                 if (modGlobal::ShowCrystalReport(false, QStringLiteral("Credit Memo Form"), false)) return true;
             }
             // The report output has told why already (a missing report file).

@@ -136,11 +136,34 @@ void frmReportViewer::Form_Load() {
         return;
     }
     if (!crViewer1) throw platform::ReportError(QStringLiteral("No report engine is set up on this workstation."));
-    crViewer1->setReport(report);  // lays out the first page: a failing data command raises here
+    crViewer1->setReadingStopped([this](std::exception_ptr failure, bool pagesShown) { readingStopped(failure, pagesShown); });
+    // Reads the first page (on a thread of the viewer's own when it can): a failing data command
+    // is told to readingStopped.
+    crViewer1->setReport(report);
     crViewer1->setZoom(1);
     crViewer1->setGroupTreeVisible(m_showGroupTree);
     // The page keys and the wheel turn the pages at once, with no click on the page first.
     crViewer1->setFocus();
+}
+
+void frmReportViewer::readingStopped(std::exception_ptr failure, bool pagesShown) {
+    bool cancelled = false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const platform::ReportCancelled&) {
+        cancelled = true;
+    } catch (...) {
+    }
+    if (!cancelled) {
+        QString text = modGlobal::ReportFailureText(failure);
+        if (pagesShown) text += QStringLiteral("\r\nThe pages read before the report stopped are shown; the rest of it was not read.");
+        platform::msgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    }
+    // With no page to show the window has nothing left to offer.
+    if (!pagesShown) {
+        m_showedNothing = true;
+        unload();
+    }
 }
 
 void frmReportViewer::unload() {
@@ -228,6 +251,9 @@ void frmReportViewer::imgPDF_Click() { exportReport(platform::ExportFormat::Pdf)
 
 void frmReportViewer::exportReport(platform::ExportFormat format) {
     try {
+        if (crViewer1 && crViewer1->reading())
+            throw platform::ReportError(QStringLiteral("The report is still being read. Wait until its page shows, or cancel "
+                                                       "the reading, then export it again."));
         QString path = platform::dialogs().saveFileName(this, QStringLiteral("Export Report"), QString(),
                                                               platform::exportFilter(format));
         if (path.isEmpty()) return;  // the user left the dialog without a name

@@ -6,6 +6,8 @@
 
 #include <QMainWindow>
 
+#include <exception>
+
 class QAction;
 class QLabel;
 class QPushButton;
@@ -34,10 +36,12 @@ public:
     // True once the window has unloaded (closed itself, or was closed).
     bool unloaded() const { return m_unloaded; }
     bool loaded() const { return m_loaded; }
+    // True once reading the report stopped before any page could be shown (the window then closed).
+    bool showedNothing() const { return m_showedNothing; }
 
     // Handlers.
     // Puts the current report into the viewer control; with no current report the window closes
-    // at once. A report whose first page cannot be laid out raises (the caller reports it).
+    // at once. A report whose first page cannot be read is said, and the window closes.
     void Form_Load();
     void mnuPrint_Click();   // F5: print, then close
     void mnuExit_Click();    // F9: close
@@ -73,11 +77,15 @@ protected:
 
 private:
     void unload();
+    // The viewer's reading stopped before the report's end: the reason is said (not after a Cancel),
+    // and the window closes when it has no page to show.
+    void readingStopped(std::exception_ptr failure, bool pagesShown);
     bool printReport();
     void exportReport(platform::ExportFormat format);
     void arrange();
 
     bool m_showGroupTree = false;
+    bool m_showedNothing = false;
     bool m_directPrint = false;
     bool m_loaded = false;
     bool m_unloaded = false;

@@ -108,12 +108,24 @@ bool ShowCrystalReport(bool showGroupTree, const QString& caption, bool directPr
         viewer->crViewer1->setZoom(1);
         platform::showModal(viewer.get());
         g.gobjReport.reset();  // the window released it as it closed; nothing stays behind
-        return true;
+        // A report whose reading stopped before its first page was said by the window.
+        return !viewer->showedNothing();
     } catch (...) {
         g.gobjReport.reset();
         if (viewer) viewer->hide();
         showReportFailure(std::current_exception());
         return false;
+    }
+}
+
+void ReadCurrentReport() {
+    const std::shared_ptr<platform::Report> report = G().gobjReport;
+    if (!report) return;
+    try {
+        report->hasPage(1);
+    } catch (...) {
+        G().gobjReport.reset();
+        throw;
     }
 }
 

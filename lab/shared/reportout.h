@@ -46,6 +46,11 @@ void OpenCrystalSubreport(const QString& name, const QString& database, const QV
 // already). True when the report was printed or previewed.
 bool ShowCrystalReport(bool showGroupTree, const QString& caption, bool directPrint);
 
+// Reads the first page of the current report here and now, before it is shown, so that a print-out
+// whose data cannot be read fails while its caller can still say that the save stands; on a failure
+// the report is let go and the failure raised. With no current report it does nothing.
+void ReadCurrentReport();
+
 // ---- The launch sequence ---------------------------------------------------------------------
 
 // The parameter dialog a report asks its values with.

@@ -50,6 +50,11 @@ public:
     platform::RenderedPage renderedPage(int p) override { return m->renderedPage(p); }
     QString renderedText(int p) override { return m->renderedText(p); }
     QVector<platform::GroupMark> groupTree() const override { return m->groupTree(); }
+    bool preparePage(int p) override { return m->preparePage(p); }
+    bool canReadApart() const override { return m->canReadApart(); }
+    void beginReadingApart() override { m->beginReadingApart(); }
+    void endReadingApart() override { m->endReadingApart(); }
+    void stopReading() override { m->stopReading(); }
 
 private:
     std::shared_ptr<platform::Report> m;

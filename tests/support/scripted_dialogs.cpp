@@ -102,6 +102,11 @@ int ScriptedDialogs::showModal(QWidget* window) {
     auto* dialog = qobject_cast<QDialog*>(window);
     if (dialog) dialog->setResult(0);  // as exec() starts
     window->show();
+    // The user waits for a report viewer's pages before acting (the viewer reads them on a thread
+    // of its own, which nothing else may meet in the report meanwhile).
+    for (QWidget* child : waitsForReports ? window->findChildren<QWidget*>() : QList<QWidget*>())
+        if (child->metaObject()->indexOfMethod("waitForReading(bool)") >= 0)
+            QMetaObject::invokeMethod(child, "waitForReading", Qt::DirectConnection, Q_ARG(bool, true));
     handler(window);
     if (guard && guard->isVisible()) guard->close();  // the user closes what the script left open
     if (!guard || !dialog) return 0;

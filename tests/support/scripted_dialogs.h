@@ -72,6 +72,10 @@ public:
     // modal windows), and a window the handler left open is then closed, as a user would.
     void onModal(const QString& className, ModalHandler handler);
     void clearModalHandler(const QString& className);
+    // Whether the script waits, before a handler runs, until the report viewers of the window have
+    // read their reports to the end (or stopped), as a user waits for the pages; off for a test
+    // that acts while a report is being read.
+    bool waitsForReports = true;
     // Drives every modal showing of a class that has no handler of its own (none: only recorded).
     void onAnyOtherModal(ModalHandler handler) { m_otherHandler = std::move(handler); }
     // Class names of every window shown modally, in order (with or without a handler).

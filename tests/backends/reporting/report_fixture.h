@@ -45,6 +45,8 @@ protected:
         // The procedures these tests' own definitions call stand for report procedures here.
         engine = std::make_unique<reporting::DefinitionEngine>(
             db, folder.path(), QStringList{QStringLiteral("Lab_Report_Daily"), QStringLiteral("Lab_ReaderFees")});
+        // The scripted connection answers only here: its viewers read on the window's thread.
+        engine->setReadsApart(false);
     }
 
     void define(const QString& fileName, const QByteArray& json) {

@@ -190,10 +190,11 @@ TEST_F(ReportFixture, ChangingAParameterRunsTheCommandAgain) {
     EXPECT_EQ(db->log[1].params.value(0).toString(), "11/01/2026");
 }
 
-// Two amounts whose total does not fit stop the layout on a later page. Every page laid out goes
-// with it, and asking again (another page, a second export) fails the same way instead of going on
-// after the failed row with totals that miss it; a changed parameter starts afresh.
-TEST_F(ReportFixture, LayoutThatFailsPartWayIsDroppedWhole) {
+// Two amounts whose total does not fit stop the layout on a later page. The pages laid out before it
+// are whole and stay (a page dropped among them is laid out again); asking past them (another page,
+// the page count, an export) fails the same way instead of going on after the failed row with totals
+// that miss it; a changed parameter starts afresh.
+TEST_F(ReportFixture, LayoutThatFailsPartWayKeepsThePagesBeforeIt) {
     QVector<QVector<QVariant>> rows = manyRows(400, 100);
     rows[350][3] = rows[351][3] = 9e14;
     auto report = openLogbook(rows);
@@ -208,15 +209,21 @@ TEST_F(ReportFixture, LayoutThatFailsPartWayIsDroppedWhole) {
     };
     const QString pdf = folder.filePath("out.pdf");
     EXPECT_TRUE(overflows([&] { report->pageCount(); }));
-    EXPECT_EQ(report->pageCountSoFar(), 0);
+    const int read = report->pageCountSoFar();
+    EXPECT_GT(read, 1);
     EXPECT_FALSE(report->layoutComplete());
-    EXPECT_TRUE(report->groupTree().isEmpty());
-    EXPECT_TRUE(overflows([&] { report->hasPage(1); }));
-    EXPECT_TRUE(overflows([&] { report->renderedPage(1); }));
+    EXPECT_FALSE(report->groupTree().isEmpty());
+    EXPECT_TRUE(report->hasPage(read));
+    const QString first = report->renderedText(1);
+    EXPECT_TRUE(first.contains("Laboratory Logbook")) << first.toStdString();
+    for (int page = read; page >= 1; --page) EXPECT_TRUE(report->renderedText(page).contains("Page " + QString::number(page)));
+    EXPECT_EQ(report->renderedText(1), first);
+    EXPECT_TRUE(overflows([&] { report->hasPage(read + 1); }));
+    EXPECT_TRUE(overflows([&] { report->renderedPage(read + 1); }));
     EXPECT_TRUE(overflows([&] { report->layoutMore(5); }));
     EXPECT_TRUE(overflows([&] { report->exportTo(pdf, platform::ExportFormat::Pdf); }));
     EXPECT_TRUE(overflows([&] { report->pageCount(); }));
-    EXPECT_EQ(db->log.size(), 1);
+    EXPECT_FALSE(QFile::exists(pdf));
 
     rows[351][3] = 7;
     db->respond = [rows](const Command&) {

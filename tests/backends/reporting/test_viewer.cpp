@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QLabel>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace reporting_test;
@@ -94,12 +95,29 @@ TEST_F(ViewerFixture, GroupTreeJumpsToTheGroupsPage) {
     EXPECT_TRUE(tree->isHidden());
 }
 
-TEST_F(ViewerFixture, FailingDataCommandReachesTheCaller) {
+// A data command that fails before the first page is told to the window, with no page shown.
+TEST_F(ViewerFixture, FailingDataCommandIsToldToTheWindow) {
     auto report = openLogbook({});
     db->failWith = "Login failed.";
-    EXPECT_THROW(viewer->setReport(report), platform::DatabaseError);
-    EXPECT_EQ(viewer->report(), nullptr);
+    QString told;
+    int tellings = 0;
+    bool pagesShown = true;
+    viewer->setReadingStopped([&](std::exception_ptr failure, bool shown) {
+        ++tellings;
+        pagesShown = shown;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const platform::DatabaseError& e) {
+            told = e.description();
+        } catch (...) {
+        }
+    });
+    viewer->setReport(report);
+    EXPECT_EQ(tellings, 1);
+    EXPECT_EQ(told, "Login failed.");
+    EXPECT_FALSE(pagesShown);
     EXPECT_EQ(viewer->currentPage(), 0);
+    EXPECT_EQ(viewer->pageCountSoFar(), 0);
 }
 
 TEST_F(ViewerFixture, PaintsAPageWithoutThrowing) {
@@ -112,27 +130,46 @@ TEST_F(ViewerFixture, PaintsAPageWithoutThrowing) {
     EXPECT_THROW(viewer->printReport(), platform::ReportError);
 }
 
-// A layout that fails while the viewer lays out the rest drops the pages it had: the viewer shows no
-// page and no groups rather than the first pages of a report whose totals never came, and says why.
-TEST_F(ViewerFixture, LayoutFailingInTheBackgroundClearsThePages) {
+// A layout that fails while the viewer lays out the rest stops there: the pages read before it stay,
+// with their groups, the navigator goes no further than them and says that the report stopped, and
+// the window is told why, once.
+TEST_F(ViewerFixture, LayoutFailingInTheBackgroundKeepsThePagesReadAndSaysWhy) {
     QVector<QVector<QVariant>> rows = manyRows(3000, 400);
     rows[2500][3] = rows[2501][3] = 9e14;
     auto report = openLogbook(rows);
+    QStringList told;
+    bool pagesShown = false;
+    viewer->setReadingStopped([&](std::exception_ptr failure, bool shown) {
+        pagesShown = shown;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            told << QString::fromUtf8(e.what());
+        }
+    });
     viewer->setReport(report);
     viewer->setGroupTreeVisible(true);
     auto* widget = static_cast<reporting::ReportViewerWidget*>(viewer.get());
     ASSERT_EQ(viewer->currentPage(), 1);
-    widget->layoutSomeMore();
-    ASSERT_GT(widget->groupTree()->topLevelItemCount(), 0);
-    while (!report->layoutComplete() && viewer->pageCountSoFar() > 0) widget->layoutSomeMore();
-    EXPECT_EQ(viewer->pageCountSoFar(), 0);
-    EXPECT_EQ(viewer->currentPage(), 0);
-    EXPECT_EQ(widget->groupTree()->topLevelItemCount(), 0);
-    EXPECT_EQ(widget->findChild<QLabel*>("lblPage")->toolTip(), "Overflow");
+    widget->waitForReading(true);
+    EXPECT_EQ(told, QStringList{"Overflow"});
+    EXPECT_TRUE(pagesShown);
+    const int read = viewer->pageCountSoFar();
+    EXPECT_GT(read, 1);
+    EXPECT_EQ(viewer->currentPage(), 1);
+    EXPECT_GT(widget->groupTree()->topLevelItemCount(), 0);
+    auto* label = widget->findChild<QLabel*>("lblPage");
+    EXPECT_EQ(label->text(), QStringLiteral("Page 1 of %1 (stopped)").arg(read));
+    EXPECT_EQ(label->toolTip(), "Overflow");
     viewer->showLastPage();
-    EXPECT_EQ(viewer->currentPage(), 0);
+    widget->waitForReading();
+    EXPECT_EQ(viewer->currentPage(), read);
+    EXPECT_FALSE(widget->findChild<QToolButton*>("cmdNextPage")->isEnabled());
+    viewer->showNextPage();
+    EXPECT_EQ(viewer->currentPage(), read);
+    EXPECT_TRUE(report->renderedText(read).contains("Page " + QString::number(read)));
+    EXPECT_EQ(told.size(), 1);
     EXPECT_FALSE(viewer->grab().toImage().isNull());
-    EXPECT_EQ(db->log.size(), 1);
 }
 
 // PageDown and PageUp turn pages; the wheel scrolls through a page and, past its end or its top,

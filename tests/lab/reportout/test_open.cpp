@@ -141,11 +141,15 @@ TEST_F(ReportShowTest, WithNoCurrentReportTheViewerIsNeverShownAndNothingIsSaid)
     EXPECT_TRUE(dialogs().messages().empty());
 }
 
-TEST_F(ReportShowTest, AFailingDataCommandIsShownAndTheReportReleasedBeforeAnyWindowShows) {
+// The viewer shows while it reads the first page; a data command that fails there is said, and the
+// window closes with nothing shown.
+TEST_F(ReportShowTest, AFailingDataCommandIsShownAndTheReportReleased) {
     // The charges table lives in Billing: pointed at the laboratory's database the command fails.
     ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\BillCharges.RPT"), QStringLiteral("Laboratory"), {QStringLiteral("C2001L")}));
+    bool openAfterTheMessage = true;
+    dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* w) { openAfterTheMessage = w->isVisible(); });
     EXPECT_FALSE(ShowCrystalReport(false, QStringLiteral("Charges"), false));
-    EXPECT_EQ(dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
+    EXPECT_FALSE(openAfterTheMessage);
     ASSERT_EQ(dialogs().messages().size(), 1u);
     EXPECT_TRUE(dialogs().lastMessage().prompt.contains(QStringLiteral("tbBillDailyBill"), Qt::CaseInsensitive))
         << dialogs().lastMessage().prompt.toStdString();
