@@ -57,9 +57,22 @@ const QStringList& databaseNames() {
 
 namespace detail {
 
-// The server clock, shared by a connection and the ones opened from it.
-struct Clock {
-    std::optional<QDateTime> fixed;
+// The server clock, shared by a connection and the ones opened from it, which may run on other
+// threads.
+class Clock {
+public:
+    std::optional<QDateTime> fixed() const {
+        std::lock_guard lock(m_mutex);
+        return m_fixed;
+    }
+    void setFixed(std::optional<QDateTime> fixed) {
+        std::lock_guard lock(m_mutex);
+        m_fixed = std::move(fixed);
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::optional<QDateTime> m_fixed;
 };
 
 // One prepared statement and the names of its columns, read once and shared by its results.
@@ -101,6 +114,85 @@ struct LiveCursors {
     std::vector<Settleable*> list;
     void remove(Settleable* c) { std::erase(list, c); }
 };
+
+// What stops a command while SQLite runs it: a stop asked for from any thread (interrupt(), for good:
+// the connection is being given up), or the running time of a report's command running out. SQLite
+// asks through the connection's progress handler, in whichever statement runs at the moment: the
+// command's own, or one that a user function or a C++ procedure runs inside it. Shared with the
+// cursors, which may outlive the connection.
+struct Stops {
+    // The running time of a report's command: its statements stop once `leftNs` nanoseconds have
+    // passed since `clock` started. One set inside another stops at the first of the two to run out.
+    struct Budget {
+        QElapsedTimer clock;
+        qint64 leftNs = 0;
+        int seconds = 0;  // the limit, for the message
+        bool expired = false;
+        Budget* outer = nullptr;
+    };
+
+    std::atomic<bool> cancelled{false};
+    Budget* budget = nullptr;  // the innermost running; used on the connection's thread only
+    // The handle interrupt() reaches from another thread, null once the connection is closed.
+    std::mutex handleMutex;
+    sqlite3* handle = nullptr;
+
+    static int progress(void* stops) {
+        auto* s = static_cast<Stops*>(stops);
+        if (s->cancelled.load(std::memory_order_relaxed)) return 1;
+        for (Budget* b = s->budget; b; b = b->outer) {
+            if (b->clock.nsecsElapsed() >= b->leftNs) {
+                b->expired = true;
+                return 1;
+            }
+        }
+        return 0;
+    }
+
+    // The budget that ran out, or null.
+    const Budget* expired() const {
+        for (const Budget* b = budget; b; b = b->outer)
+            if (b->expired) return b;
+        return nullptr;
+    }
+};
+
+// Runs the statements of its scope under a limit on their running time (see Stops).
+class Limited {
+public:
+    Limited(Stops& stops, qint64 leftNs, int seconds) : m_stops(stops) {
+        m_budget.leftNs = leftNs;
+        m_budget.seconds = seconds;
+        m_budget.outer = stops.budget;
+        m_budget.clock.start();
+        stops.budget = &m_budget;
+    }
+    ~Limited() { m_stops.budget = m_budget.outer; }
+    Limited(const Limited&) = delete;
+    Limited& operator=(const Limited&) = delete;
+    bool expired() const { return m_budget.expired; }
+    qint64 nsecsElapsed() const { return m_budget.clock.nsecsElapsed(); }
+
+private:
+    Stops& m_stops;
+    Stops::Budget m_budget;
+};
+
+QString cancelledMessage() { return QStringLiteral("The command was cancelled."); }
+
+QString overTimeMessage(int seconds) {
+    return QStringLiteral("The command ran for longer than the %1 seconds a command may take, and was stopped. "
+                          "Choose a shorter period or fewer rows, then try again.")
+        .arg(seconds);
+}
+
+// Why a command failed when a stop was asked for: the stop's own words, whatever SQLite or a user
+// function that the stop cut short made of it. Empty when nothing was stopped.
+QString stoppedMessage(const Stops& stops) {
+    if (stops.cancelled.load()) return cancelledMessage();
+    if (const Stops::Budget* b = stops.expired()) return overTimeMessage(b->seconds);
+    return {};
+}
 
 }  // namespace detail
 
@@ -166,6 +258,15 @@ private:
     mutable QMutex m_mutex;
     QSet<QString> m_files;
 };
+
+// Two openings of a data folder at once (two threads of the program) would both take themselves
+// for the first and both run the start's checks, whose descriptors of the file drop the locks the
+// other one's SQLite has just taken. One opening (or last closing) at a time decides and registers;
+// an opening that fails closes what it opened while it still holds the lock.
+std::recursive_mutex& openingFileMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
 
 // The one name of a data folder's file, whichever way the folder was named.
 QString fileKey(const QDir& dir) {
@@ -308,7 +409,10 @@ struct LocalConnection::Impl {
     sqlite3* handle = nullptr;
     bool open = false;
     bool created = false;
-    int timeout = 120;
+    // Read by openAnother() on another thread, as are `options` and `hostName` (under `settingsMutex`,
+    // which their setters take).
+    std::atomic<int> timeout{120};
+    mutable std::mutex settingsMutex;
     std::shared_ptr<Clock> clock;
     std::function<QDateTime()> clockFn;
     // The workstation the commands come from, as host_name() tells the procedures.
@@ -353,6 +457,9 @@ struct LocalConnection::Impl {
     QString heldFile;
     // The cursors still reading from this connection.
     std::shared_ptr<detail::LiveCursors> liveCursors = std::make_shared<detail::LiveCursors>();
+    // What stops the command running (interrupt(), a report's limit); its progress handler is the
+    // connection's from the opening on.
+    std::shared_ptr<detail::Stops> stops = std::make_shared<detail::Stops>();
     // Set when a command failed because the database was busy (SQLITE_BUSY in any of its forms).
     mutable bool busyFailure = false;
     // Set once a commit was refused because this process no longer holds its lock on the file.
@@ -393,11 +500,19 @@ struct LocalConnection::Impl {
             if (const auto prepared = weak.lock()) prepared->finalize();
         streaming.clear();
         {
+            // interrupt() on another thread reaches the handle only while it is open.
+            std::lock_guard lock(stops->handleMutex);
+            stops->handle = nullptr;
+        }
+        {
             QSqlDatabase db = QSqlDatabase::database(connectionName, false);
             db.close();
         }
         QSqlDatabase::removeDatabase(connectionName);
         if (!heldFile.isEmpty()) {
+            // The last connection to let go of the file, and a first one opening it on another thread,
+            // decide in turn whether its locks are watched.
+            std::lock_guard opening(openingFileMutex());
             platform::heldfiles::remove(heldFile);
             if (!platform::heldfiles::isHeld(heldFile)) WatchedLocks::instance().forget(heldFile);
         }
@@ -434,6 +549,9 @@ struct LocalConnection::Impl {
     }
 
     QString errorText() const {
+        // A statement that a stop cut short, or one that failed because a statement inside it (a user
+        // function's) was: the stop's words, not SQLite's "interrupted".
+        if (QString stopped = detail::stoppedMessage(*stops); !stopped.isEmpty()) return stopped;
         if (lockLost && sqlite3_extended_errcode(handle) == SQLITE_CONSTRAINT_COMMITHOOK)
             return QStringLiteral("This save was not made: the database file \"%1\" was opened outside the database while the "
                                   "program had it open, which took away the locks that keep its saves safe. Close the "
@@ -538,6 +656,7 @@ struct LocalConnection::Impl {
     void runStatement(PreparedStatement& ps, const QVariantList& params, std::shared_ptr<const platform::FieldIndex>* fields,
                       QVector<QVector<QVariant>>* rows, int* changes, const QString& command) {
         sqlite3_stmt* st = ps.st;
+        refuseIfCancelled(command);
         bind(st, params, command);
         const int columns = sqlite3_column_count(st);
         QVector<QVector<QVariant>> got;
@@ -741,7 +860,13 @@ struct LocalConnection::Impl {
     }
 
     void refuseIfBroken(const QString& command) const {
+        refuseIfCancelled(command);
         if (!broken.isEmpty()) throw DatabaseError(broken, command);
+    }
+
+    // After interrupt(), every command raises at once, whatever runs it (the program, a procedure).
+    void refuseIfCancelled(const QString& command) const {
+        if (stops->cancelled.load()) throw DatabaseError(detail::cancelledMessage(), command);
     }
 
     void execSimple(const char* sql) {
@@ -863,7 +988,10 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
     d->memoryPrefix = memoryPrefix;
     d->clock = clock ? clock : std::make_shared<Clock>();
     // getdate() only formats the value: the wall clock without a time-zone look-up per call.
-    d->clockFn = [c = d->clock] { return c->fixed ? *c->fixed : detail::machineWallClock(); };
+    d->clockFn = [c = d->clock] {
+        const std::optional<QDateTime> fixed = c->fixed();
+        return fixed ? *fixed : detail::machineWallClock();
+    };
     d->connectionName = QStringLiteral("localdb-%1").arg(++g_connectionCounter);
 
     const bool memory = options.dataFolder.isEmpty();
@@ -873,12 +1001,9 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
     CreatedFiles created;
     QString key;
     bool firstHere = !memory || fromTemplate;
-    // Two openings of a data folder at once (two threads of the program) would both take themselves
-    // for the first and both run the start's checks, whose descriptors of the file drop the locks
-    // the other one's SQLite has just taken. One opening at a time decides and registers.
-    static std::mutex openingFile;
-    std::unique_lock<std::mutex> opening;
-    if (!memory) opening = std::unique_lock<std::mutex>(openingFile);
+    // One opening of a data folder at a time (see openingFileMutex).
+    std::unique_lock<std::recursive_mutex> opening;
+    if (!memory) opening = std::unique_lock<std::recursive_mutex>(openingFileMutex());
     if (!memory) {
         QDir dir(options.dataFolder);
         if (!dir.exists()) {
@@ -931,6 +1056,12 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
     }
     detail::registerBuiltinFunctions(d->handle, &d->clockFn, &d->hostName);
     sqlite3_busy_timeout(d->handle, d->timeout * 1000);
+    // Asked every thousand steps of a statement: a stop costs nothing while none is asked for.
+    sqlite3_progress_handler(d->handle, 1000, &detail::Stops::progress, d->stops.get());
+    {
+        std::lock_guard lock(d->stops->handleMutex);
+        d->stops->handle = d->handle;
+    }
 
     // Reading the schema proves the file is a database.
     if (sqlite3_exec(d->handle, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -992,12 +1123,23 @@ std::shared_ptr<LocalConnection> LocalConnection::open(const Options& options) {
     return std::shared_ptr<LocalConnection>(new LocalConnection(std::move(impl)));
 }
 
+// May run on another thread than the one using this connection: it reads only what the setters guard
+// (settingsMutex), what never changes once open (memoryPrefix, clock), and registers in process-wide
+// lists that take their own locks.
 std::unique_ptr<platform::Connection> LocalConnection::openAnother() const {
     d->requireOpen();
+    Options options;
+    QString hostName;
+    {
+        std::lock_guard lock(d->settingsMutex);
+        options = d->options;
+        hostName = d->hostName;
+    }
     // The files were checked when the program opened them.
-    auto impl = openImpl(d->options, d->memoryPrefix, d->clock, false, false);
-    impl->timeout = d->timeout;
-    impl->hostName = d->hostName;
+    auto impl = openImpl(options, d->memoryPrefix, d->clock, false, false);
+    impl->timeout = d->timeout.load();
+    sqlite3_busy_timeout(impl->handle, std::max(0, impl->timeout.load()) * 1000);
+    impl->hostName = hostName;
     return std::unique_ptr<platform::Connection>(new LocalConnection(std::move(impl)));
 }
 
@@ -1010,18 +1152,24 @@ namespace {
 class StreamingCursor : public platform::Cursor, private detail::Settleable {
 public:
     StreamingCursor(std::shared_ptr<Prepared> prepared, QStringList fields, QString command,
-                    std::shared_ptr<detail::LiveCursors> live, int pending = -1)
+                    std::shared_ptr<detail::LiveCursors> live, std::shared_ptr<detail::Stops> stops, int pending = -1)
         : Cursor(std::move(fields)), m_prepared(std::move(prepared)), m_command(std::move(command)),
-          m_live(std::move(live)), m_pending(pending) {
+          m_live(std::move(live)), m_stops(std::move(stops)), m_pending(pending) {
         m_live->list.push_back(this);
     }
     // A command of text from outside the program (a report's) may keep SQLite busy for at most
     // `seconds` of reading in all, as the server's command timeout allows; then it is stopped.
-    void limitTo(int seconds) { m_limitMs = qint64(seconds) * 1000; }
+    void limitTo(int seconds) { m_limitNs = qint64(seconds) * 1000000000; }
     ~StreamingCursor() override { release(); }
 
 protected:
     bool fetch(QVector<QVariant>& row) override {
+        if (m_stops->cancelled.load()) {
+            release();
+            m_settled = false;
+            m_rows.clear();
+            throw DatabaseError(detail::cancelledMessage(), m_command);
+        }
         if (m_settled) {
             if (m_next < m_rows.size()) {
                 row = std::move(m_rows[m_next++]);
@@ -1055,30 +1203,31 @@ private:
             for (int c = 0; c < columns; ++c) row[c] = detail::columnValue(st, c);
             return true;
         }
-        if (rc == SQLITE_INTERRUPT && m_limitMs > 0 && m_spentMs >= m_limitMs)
-            *failure = QStringLiteral("The command ran for longer than the %1 seconds a command may take, and was stopped. "
-                                      "Choose a shorter period or fewer rows, then try again.")
-                           .arg(m_limitMs / 1000);
-        else if (rc != SQLITE_DONE)
-            *failure = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st)));
+        if (rc != SQLITE_DONE) *failure = m_stopped.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))) : m_stopped;
         return false;
     }
 
+    // One step, under what is left of the limit. A stop during it (the limit, or interrupt()) is what
+    // the cursor says, whichever statement it cut short: this one, or one that a user function runs
+    // inside it, whose failure SQLite passes on as an ordinary error.
     int limitedStep(sqlite3_stmt* st) {
-        if (m_limitMs <= 0) return sqlite3_step(st);
-        struct Budget {
-            QElapsedTimer clock;
-            qint64 left;
-        } budget{{}, m_limitMs - m_spentMs};
-        budget.clock.start();
-        sqlite3* db = sqlite3_db_handle(st);
-        sqlite3_progress_handler(db, 1000, [](void* b) {
-            auto* budget = static_cast<Budget*>(b);
-            return budget->clock.elapsed() >= budget->left ? 1 : 0;
-        }, &budget);
-        const int rc = budget.left > 0 ? sqlite3_step(st) : SQLITE_INTERRUPT;
-        sqlite3_progress_handler(db, 0, nullptr, nullptr);
-        m_spentMs += budget.clock.elapsed();
+        m_stopped.clear();
+        if (m_limitNs <= 0) {
+            const int rc = sqlite3_step(st);
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) m_stopped = detail::stoppedMessage(*m_stops);
+            return rc;
+        }
+        const int seconds = int(m_limitNs / 1000000000);
+        if (m_spentNs >= m_limitNs) {
+            m_stopped = detail::overTimeMessage(seconds);
+            return SQLITE_INTERRUPT;
+        }
+        detail::Limited limit(*m_stops, m_limitNs - m_spentNs, seconds);
+        const int rc = sqlite3_step(st);
+        // In nanoseconds: a step that hands out one row of a long join takes well under a
+        // millisecond, and the time of many such steps must add up.
+        m_spentNs += limit.nsecsElapsed();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) m_stopped = detail::stoppedMessage(*m_stops);
         return rc;
     }
 
@@ -1107,14 +1256,16 @@ private:
     std::shared_ptr<Prepared> m_prepared;
     QString m_command;
     std::shared_ptr<detail::LiveCursors> m_live;
+    std::shared_ptr<detail::Stops> m_stops;
     int m_pending;
+    QString m_stopped;  // why the last step was stopped, if it was
     // Settled: the rows it had not handed out, and the failure that ended reading them.
     bool m_settled = false;
     QVector<QVector<QVariant>> m_rows;
     qsizetype m_next = 0;
     QString m_failure;
-    qint64 m_limitMs = 0;  // none
-    qint64 m_spentMs = 0;
+    qint64 m_limitNs = 0;  // none
+    qint64 m_spentNs = 0;
 };
 
 // The arguments of a call with the defaults of those left out; a call missing one or giving too many
@@ -1167,7 +1318,7 @@ std::unique_ptr<platform::Cursor> LocalConnection::Impl::stream(std::shared_ptr<
     bind(ps.st, params, command);
     QStringList fields = fieldsOf(ps)->names();
     holdWhileStreaming(prepared);
-    return std::make_unique<StreamingCursor>(std::move(prepared), std::move(fields), command, liveCursors);
+    return std::make_unique<StreamingCursor>(std::move(prepared), std::move(fields), command, liveCursors, stops);
 }
 
 // The statements before the last run as call() runs them, under the procedure's savepoint; the last
@@ -1253,7 +1404,7 @@ std::unique_ptr<platform::Cursor> LocalConnection::Impl::streamCall(ProcedureEnt
     }
     QStringList names = fieldsOf(body->stmts.back())->names();
     holdWhileStreaming(body);
-    return std::make_unique<StreamingCursor>(std::move(body), std::move(names), procedure, liveCursors, pending);
+    return std::make_unique<StreamingCursor>(std::move(body), std::move(names), procedure, liveCursors, stops, pending);
 }
 
 Recordset LocalConnection::query(const QString& sql, const QVariantList& params) {
@@ -1322,6 +1473,33 @@ Recordset LocalConnection::call(const QString& procedure, const QVariantList& pa
     const std::shared_ptr<Impl::ProcedureEntry> entry = d->procedure(procedure);
     const QVariantList bound = callArguments(*entry, procedure, params);
     return d->settlingReaders([&] { return d->invoke(*entry, bound, procedure); });
+}
+
+Recordset LocalConnection::callForReport(const QString& procedure, const QVariantList& params) {
+    const int seconds = d->timeout;
+    if (seconds <= 0) return call(procedure, params);
+    // The whole call, with whatever its statements run inside them, under the limit. A C++ procedure
+    // may go on after a statement of its own failed: once the limit ran out, what it returns is not
+    // the whole answer either.
+    detail::Limited limit(*d->stops, qint64(seconds) * 1000000000, seconds);
+    try {
+        Recordset rows = call(procedure, params);
+        if (limit.expired()) throw DatabaseError(detail::overTimeMessage(seconds), procedure);
+        return rows;
+    } catch (const DatabaseError& e) {
+        if (d->stops->cancelled.load()) throw DatabaseError(detail::cancelledMessage(), procedure);
+        if (limit.expired()) throw DatabaseError(detail::overTimeMessage(seconds), procedure);
+        throw;
+    }
+}
+
+// Any thread: the flag stops whatever starts from now on (count, runStatement, the cursors, and the
+// progress handler inside a running statement); sqlite3_interrupt stops a running one at once.
+void LocalConnection::interrupt() {
+    detail::Stops& stops = *d->stops;
+    stops.cancelled.store(true);
+    std::lock_guard lock(stops.handleMutex);
+    if (stops.handle) sqlite3_interrupt(stops.handle);
 }
 
 Recordset LocalConnection::Impl::invoke(ProcedureEntry& procedureEntry, const QVariantList& bound, const QString& procedure) {
@@ -1487,16 +1665,25 @@ void LocalConnection::loadDemoData(const std::function<void()>& alsoInside) {
     }
 }
 
-QDateTime LocalConnection::now() const { return d->clock->fixed ? *d->clock->fixed : QDateTime::currentDateTime(); }
-void LocalConnection::setClock(const QDateTime& fixed) { d->clock->fixed = fixed; }
-void LocalConnection::clearClock() { d->clock->fixed.reset(); }
+QDateTime LocalConnection::now() const {
+    const std::optional<QDateTime> fixed = d->clock->fixed();
+    return fixed ? *fixed : QDateTime::currentDateTime();
+}
+void LocalConnection::setClock(const QDateTime& fixed) { d->clock->setFixed(fixed); }
+void LocalConnection::clearClock() { d->clock->setFixed(std::nullopt); }
 QString LocalConnection::hostName() const { return d->hostName; }
-void LocalConnection::setHostName(const QString& name) { d->hostName = name; }
+void LocalConnection::setHostName(const QString& name) {
+    std::lock_guard lock(d->settingsMutex);
+    d->hostName = name;
+}
 
 const QVector<CommandLogEntry>& LocalConnection::commandLog() const { return d->log; }
 void LocalConnection::clearCommandLog() { d->log.clear(); }
 void LocalConnection::setCommandLogging(bool on) {
-    d->options.logCommands = on;
+    {
+        std::lock_guard lock(d->settingsMutex);
+        d->options.logCommands = on;
+    }
     if (!on) d->log.clear();
 }
 bool LocalConnection::commandLogging() const { return d->options.logCommands; }

@@ -57,6 +57,12 @@ public:
     // SQLite itself tells: one statement, compiled under an authorizer that allows reading (password
     // hashes excepted) and the functions translations call, and that does not write. Streamed.
     std::unique_ptr<platform::Cursor> openReadOnlyCursor(const QString& sql, const QVariantList& params = {}) override;
+    // Under the same limit as openReadOnlyCursor: the call with all it runs inside it (its statements,
+    // and the user functions and procedures they call) stops once it has run for commandTimeout()
+    // seconds in all, with the same message.
+    platform::Recordset callForReport(const QString& procedure, const QVariantList& params = {}) override;
+    // Safe from any thread while the connection is in use on its own; see platform::Connection.
+    void interrupt() override;
     void beginTrans() override;
     void beginTransRolledBackWhole() override;
     void commitTrans() override;

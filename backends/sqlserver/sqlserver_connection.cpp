@@ -12,8 +12,11 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 namespace sqlserver {
 
@@ -38,13 +41,20 @@ Recordset materialise(QSqlQuery& q) {
     return Recordset(names, std::move(rows));
 }
 
+const QString kCancelled = QStringLiteral("The command was cancelled.");
+
+// The ODBC statement under a prepared query (Qt's ODBC driver), or null.
+SQLHANDLE statementHandle(const QSqlQuery& q) {
+    const QSqlResult* result = q.result();
+    if (!result) return nullptr;
+    QVariant handle = result->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "SQLHANDLE") != 0) return nullptr;
+    return *static_cast<SQLHANDLE*>(handle.data());
+}
+
 // Qt's ODBC driver has no command timeout of its own: set it on the prepared statement.
 void applyCommandTimeout(const QSqlQuery& q, int seconds) {
-    const QSqlResult* result = q.result();
-    if (!result) return;
-    QVariant handle = result->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "SQLHANDLE") != 0) return;
-    SQLHANDLE statement = *static_cast<SQLHANDLE*>(handle.data());
+    SQLHANDLE statement = statementHandle(q);
     if (!statement) return;
     SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)),
                    SQL_IS_UINTEGER);
@@ -120,11 +130,68 @@ TransactionDialect TransactionDialect::sqlServer() {
             QStringLiteral("SELECT XACT_STATE()"), QStringLiteral("USE %1")};
 }
 
+// ---------------------------------------------------------------- cancelling
+
+// The statements running on a connection and on those its cursors read through, which interrupt()
+// cancels from another thread. ODBC allows SQLCancel on a statement that another thread is executing
+// or fetching from; the lock keeps a statement from being freed while it is being cancelled.
+struct SqlServerConnection::Cancellation {
+    std::atomic<bool> cancelled{false};
+    std::mutex mutex;
+    std::vector<SQLHANDLE> running;
+
+    void cancel() {
+        cancelled.store(true);
+        std::lock_guard lock(mutex);
+        for (SQLHANDLE statement : running) SQLCancel(statement);
+    }
+    // False, with nothing kept, once cancelled.
+    bool add(SQLHANDLE statement) {
+        std::lock_guard lock(mutex);
+        if (cancelled.load()) return false;
+        running.push_back(statement);
+        return true;
+    }
+    void remove(SQLHANDLE statement) {
+        std::lock_guard lock(mutex);
+        const auto it = std::find(running.begin(), running.end(), statement);
+        if (it != running.end()) running.erase(it);
+    }
+};
+
+// One statement while it runs and its rows are read: declared after its QSqlQuery, so that it lets
+// go of the statement before the query frees it.
+class SqlServerConnection::RunningStatement {
+public:
+    RunningStatement() = default;
+    ~RunningStatement() { release(); }
+    RunningStatement(const RunningStatement&) = delete;
+    RunningStatement& operator=(const RunningStatement&) = delete;
+    bool hold(std::shared_ptr<Cancellation> cancel, SQLHANDLE statement) {
+        release();
+        if (!statement) return !cancel->cancelled.load();
+        if (!cancel->add(statement)) return false;
+        m_cancel = std::move(cancel);
+        m_statement = statement;
+        return true;
+    }
+    void release() {
+        if (m_cancel) m_cancel->remove(m_statement);
+        m_cancel.reset();
+        m_statement = nullptr;
+    }
+
+private:
+    std::shared_ptr<Cancellation> m_cancel;
+    SQLHANDLE m_statement = nullptr;
+};
+
 // ---------------------------------------------------------------- SqlServerConnection
 
 SqlServerConnection::SqlServerConnection(const SqlServerSettings& settings, const QString& otherDriverString,
                                          const TransactionDialect& dialect, const QString& name)
-    : m_settings(settings), m_otherDriverString(otherDriverString), m_dialect(dialect), m_name(name) {}
+    : m_settings(settings), m_cancel(std::make_shared<Cancellation>()), m_otherDriverString(otherDriverString),
+      m_dialect(dialect), m_name(name) {}
 
 std::unique_ptr<SqlServerConnection> SqlServerConnection::open(const SqlServerSettings& settings) {
     return connect(settings, QString(), TransactionDialect::sqlServer());
@@ -173,6 +240,10 @@ std::unique_ptr<SqlServerConnection> SqlServerConnection::connect(const SqlServe
             conf.write(freeTdsConfiguration(settings).toUtf8()) < 0 || !conf.flush())
             throw cannot(QStringLiteral("the driver's configuration could not be written (%1)").arg(conf.errorString()));
         conf.close();
+        // The variable is the process's: two threads opening at once must not take each other's
+        // configuration, or none.
+        static std::mutex environment;
+        std::lock_guard lock(environment);
         const QByteArray before = qgetenv("FREETDSCONF");
         const bool had = qEnvironmentVariableIsSet("FREETDSCONF");
         qputenv("FREETDSCONF", QFile::encodeName(conf.fileName()));
@@ -210,18 +281,28 @@ void SqlServerConnection::close() {
 
 void SqlServerConnection::requireOpen(const QString& command) const {
     if (!isOpen()) throw DatabaseError(kClosed, command);
+    refuseIfCancelled(command);
 }
 
+void SqlServerConnection::refuseIfCancelled(const QString& command) const {
+    if (m_cancel->cancelled.load()) throw DatabaseError(kCancelled, command);
+}
+
+void SqlServerConnection::interrupt() { m_cancel->cancel(); }
+
 void SqlServerConnection::fail(const QSqlError& error, const QString& command) const {
+    // A statement that SQLCancel stopped fails with the driver's words for it, if any.
+    refuseIfCancelled(command);
     throw DatabaseError(withoutPasswordAttribute(serverMessage(error)), command);
 }
 
-void SqlServerConnection::run(QSqlQuery& q, const QString& sql, const QVariantList& params) {
+void SqlServerConnection::run(QSqlQuery& q, const QString& sql, const QVariantList& params, RunningStatement& running) {
     requireOpen(sql);
     // A forward-only cursor: rows are read once into the Recordset, and several result sets follow
     // each other as the server sends them.
     q.setForwardOnly(true);
     if (!q.prepare(sql)) fail(q.lastError(), sql);
+    if (!running.hold(m_cancel, statementHandle(q))) throw DatabaseError(kCancelled, sql);
     applyCommandTimeout(q, m_settings.commandTimeout);
     for (const QVariant& p : params) q.addBindValue(bindable(p));
     if (!q.exec()) fail(q.lastError(), sql);
@@ -252,7 +333,8 @@ Recordset SqlServerConnection::runCommand(CommandKind kind, const QString& sql, 
     Recordset rs;
     guarded(kind != CommandKind::Query, [&] {
         QSqlQuery q(m_db);
-        run(q, sql, params);
+        RunningStatement running;
+        run(q, sql, params, running);
         if (affected) *affected = q.numRowsAffected();
         rs = drain(q, kind == CommandKind::Procedure ? Keep::Last : Keep::First, [&](const QSqlError& e) { fail(e, sql); });
     });
@@ -275,7 +357,7 @@ public:
     StreamingCursor(std::unique_ptr<SqlServerConnection> own, const QString& sql, const QVariantList& params,
                     bool procedure = false)
         : m_own(std::move(own)), m_query(m_own->m_db), m_sql(sql), m_procedure(procedure) {
-        m_own->run(m_query, sql, params);
+        m_own->run(m_query, sql, params, m_running);
         if (m_procedure)
             while (!m_query.isSelect() && m_query.nextResult()) {
             }
@@ -288,6 +370,7 @@ public:
 
 protected:
     bool fetch(QVector<QVariant>& row) override {
+        m_own->refuseIfCancelled(m_sql);
         if (!m_query.isActive() || !m_query.isSelect() || !m_query.next()) {
             if (m_query.lastError().isValid()) m_own->fail(m_query.lastError(), m_sql);
             if (m_procedure) readRest();
@@ -312,6 +395,7 @@ private:
 
     std::unique_ptr<SqlServerConnection> m_own;
     QSqlQuery m_query;
+    RunningStatement m_running;  // after m_query: let go of before the query frees its statement
     QString m_sql;
     bool m_procedure;
 };
@@ -331,7 +415,10 @@ std::unique_ptr<platform::Cursor> SqlServerConnection::openCallCursor(const QStr
 
 std::unique_ptr<platform::Cursor> SqlServerConnection::streamOnOwnConnection(const QString& sql, const QVariantList& params,
                                                                              bool procedure) {
+    refuseIfCancelled(sql);
     auto own = connect(m_settings, m_otherDriverString, m_dialect);
+    // A stop of this connection stops the reading on that one too.
+    own->m_cancel = m_cancel;
     own->setDefaultDatabase(m_settings.database);
     return std::make_unique<StreamingCursor>(std::move(own), sql, params, procedure);
 }
@@ -344,11 +431,13 @@ int SqlServerConnection::execute(const QString& sql, const QVariantList& params)
 
 // Statements of the connection's own, without values or rows.
 void SqlServerConnection::runPlain(const QString& sql) {
+    refuseIfCancelled(sql);
     QSqlQuery q(m_db);
     if (!q.exec(sql)) fail(q.lastError(), sql);
 }
 
 int SqlServerConnection::transactionState() {
+    refuseIfCancelled(m_dialect.state);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.exec(m_dialect.state)) fail(q.lastError(), m_dialect.state);
@@ -441,9 +530,16 @@ void SqlServerConnection::rollbackTrans() {
 }
 
 std::unique_ptr<platform::Connection> SqlServerConnection::openAnother() const {
-    auto another = connect(m_settings, m_otherDriverString, m_dialect);
+    SqlServerSettings settings;
+    {
+        std::lock_guard lock(m_settingsMutex);
+        settings = m_settings;
+    }
+    // A QSqlDatabase belongs to the thread that made it: connect() makes a new one here, never a
+    // clone of this connection's.
+    auto another = connect(settings, m_otherDriverString, m_dialect);
     // The connection string names the database of the settings; this one may have moved since.
-    another->setDefaultDatabase(m_settings.database);
+    another->setDefaultDatabase(settings.database);
     return another;
 }
 
@@ -454,9 +550,13 @@ void SqlServerConnection::setDefaultDatabase(const QString& name) {
     if (!plain.match(database).hasMatch()) throw DatabaseError(QStringLiteral("Not a database name: %1").arg(name));
     requireOpen(QStringLiteral("USE"));
     if (!m_dialect.use.isEmpty()) runPlain(m_dialect.use.arg(QLatin1Char('[') + database + QLatin1Char(']')));
+    std::lock_guard lock(m_settingsMutex);
     m_settings.database = database;
 }
 
-void SqlServerConnection::setCommandTimeout(int seconds) { m_settings.commandTimeout = qMax(0, seconds); }
+void SqlServerConnection::setCommandTimeout(int seconds) {
+    std::lock_guard lock(m_settingsMutex);
+    m_settings.commandTimeout = qMax(0, seconds);
+}
 
 }  // namespace sqlserver

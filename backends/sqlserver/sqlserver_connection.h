@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QSqlQuery;
 
@@ -61,13 +62,17 @@ public:
     // inTransaction() turns false and commitTrans() raises DatabaseError
     // "The transaction was ended by the server: <the failure>"; rollbackTrans() then has nothing
     // left to do.
+    // Any thread: cancels on the server (SQLCancel) the statement running on this connection or on a
+    // connection of its own that a cursor from it reads through, and refuses every later command.
+    void interrupt() override;
     void beginTrans() override;
     void commitTrans() override;
     void rollbackTrans() override;
     bool inTransaction() const override { return m_inTransaction; }
     bool isOpen() const override;
     void close() override;
-    // The same server and log-on, from the settings held in memory.
+    // The same server and log-on, from the settings held in memory. On another thread too: the new
+    // connection's QSqlDatabase is made there, under a name of its own.
     std::unique_ptr<platform::Connection> openAnother() const override;
     QString defaultDatabase() const override { return m_settings.database; }
     // "USE [name]" on the session; a second connection opened afterwards works there too.
@@ -78,6 +83,8 @@ public:
 
 private:
     class StreamingCursor;
+    struct Cancellation;
+    class RunningStatement;
     // `sql` run on a connection of its own to the same database, its rows streamed.
     std::unique_ptr<platform::Cursor> streamOnOwnConnection(const QString& sql, const QVariantList& params, bool procedure);
     SqlServerConnection(const SqlServerSettings& settings, const QString& otherDriverString,
@@ -90,8 +97,10 @@ private:
     // last one with columns, the others their first. `affected` takes the rows a change affected.
     platform::Recordset runCommand(CommandKind kind, const QString& sql, const QVariantList& params,
                                    int* affected = nullptr);
-    // Prepares, binds and runs one command; throws DatabaseError with the server's text.
-    void run(QSqlQuery& q, const QString& sql, const QVariantList& params);
+    // Prepares, binds and runs one command; throws DatabaseError with the server's text. `running`
+    // holds the statement where interrupt() can reach it while it runs and its rows are read.
+    void run(QSqlQuery& q, const QString& sql, const QVariantList& params, RunningStatement& running);
+    void refuseIfCancelled(const QString& command) const;
     // Runs a command; inside a transaction, under a savepoint when it may change data, and a failure
     // is followed by asking the server whether the transaction is still there (see beginTrans).
     void guarded(bool changesData, const std::function<void()>& command);
@@ -101,7 +110,12 @@ private:
     void requireOpen(const QString& command) const;
     [[noreturn]] void fail(const QSqlError& error, const QString& command) const;
 
+    // Written on the connection's thread under m_settingsMutex, which openAnother() takes to read them
+    // from another.
     SqlServerSettings m_settings;
+    mutable std::mutex m_settingsMutex;
+    // Shared with the connections that its cursors read through.
+    std::shared_ptr<Cancellation> m_cancel;
     QString m_otherDriverString;  // empty: the server's, from m_settings
     TransactionDialect m_dialect;
     QString m_name;

@@ -10,6 +10,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
 using platform::DatabaseError;
 using platform::Money;
 using sqlserver::SqlServerConnection;
@@ -299,4 +303,58 @@ TEST_F(OdbcStandIn, ATransactionTheServerEndedIsRolledBackQuietlyByItsOwner) {
     EXPECT_TRUE(c->inTransaction());
     c->commitTrans();
     EXPECT_EQ(count(), 1);
+}
+
+// The window's thread cancels a report's reading: the cursor, which reads on a connection of its own,
+// and every later command of the connection are refused with the cancel's words. Another connection
+// is not touched.
+TEST_F(OdbcStandIn, AnInterruptStopsTheCursorsReadingAndEveryLaterCommand) {
+    for (int i = 0; i < 3; ++i) c->execute("INSERT INTO tbExam (ExamID) VALUES (?)", {QStringLiteral("E%1").arg(i)});
+    auto other = c->openAnother();
+    auto cursor = c->openCursor("SELECT ExamID FROM tbExam ORDER BY ExamID");
+    ASSERT_TRUE(cursor->next());
+    std::thread window([&] { c->interrupt(); });
+    window.join();
+    const std::vector<std::pair<const char*, std::function<void()>>> refused = {
+        {"cursor", [&] { cursor->next(); }},
+        {"query", [&] { c->query("SELECT COUNT(*) FROM tbExam"); }},
+        {"execute", [&] { c->execute("DELETE FROM tbExam"); }},
+        {"cursor opened after", [&] { c->openCursor("SELECT ExamID FROM tbExam"); }},
+        {"report procedure", [&] { c->callForReport("Laboratory..Lab_X", {}); }},
+        {"transaction", [&] { c->beginTrans(); }},
+    };
+    for (const auto& [name, command] : refused) {
+        SCOPED_TRACE(name);
+        try {
+            command();
+            ADD_FAILURE() << "it ran";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.description(), "The command was cancelled.");
+        }
+    }
+    EXPECT_EQ(other->query("SELECT COUNT(*) AS n FROM tbExam").value("n").toInt(), 3);
+}
+
+// The thread that reads a report opens its own connection while the window's thread goes on with
+// commands on the first: each works, and the new one reads what the first had committed.
+TEST_F(OdbcStandIn, AnotherConnectionOpensOnAnotherThreadWhileTheFirstWorks) {
+    c->execute("INSERT INTO tbExam (ExamID) VALUES (?)", {"CBC"});
+    std::atomic<bool> done{false};
+    int seen = -1;
+    QString failure;
+    std::thread reader([&] {
+        try {
+            for (int i = 0; i < 5; ++i) {
+                auto other = c->openAnother();
+                seen = other->query("SELECT COUNT(*) AS n FROM tbExam WHERE ExamID = ?", {"CBC"}).value("n").toInt();
+            }
+        } catch (const DatabaseError& e) {
+            failure = e.description();
+        }
+        done = true;
+    });
+    while (!done) EXPECT_EQ(count(), 1);
+    reader.join();
+    EXPECT_EQ(failure, QString());
+    EXPECT_EQ(seen, 1);
 }
