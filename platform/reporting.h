@@ -223,7 +223,8 @@ public:
     // may be used while a page is being laid out there, except stopReading.
     virtual bool canReadApart() const { return false; }
     virtual void beginReadingApart() {}
-    // Drops the reading connection; the pages laid out stay.
+    // Drops the reading connection; the pages laid out stay, and a reading that was stopped reads on
+    // when asked again.
     virtual void endReadingApart() {}
     // From any thread: the reading that runs now stops at once and raises ReportCancelled; the pages
     // laid out before it stay, and the report reads no further page until it changes.

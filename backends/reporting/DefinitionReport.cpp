@@ -772,6 +772,11 @@ void DefinitionReport::endReadingApart() {
     m_revisit.reset();
     m_apart = false;
     m_readingThread = nullptr;
+    // A reading stopped because its viewer went is no failure of the report: it reads on when asked.
+    if (m_layoutCancelled) {
+        m_layoutFailure = nullptr;
+        m_layoutCancelled = false;
+    }
     std::shared_ptr<platform::Connection> reading;
     {
         const std::lock_guard<std::mutex> lock(m_readingLock);
