@@ -540,8 +540,9 @@ void ReportViewerWidget::updateCanvas() {
 void ReportViewerWidget::updateNavigator() {
     if (busy()) return;  // the navigator stays off while the work runs
     const int ready = pageCountSoFar();
-    const bool more = m_report && !m_complete && !m_stopped;
-    if (!m_report) m_pageLabel->clear();
+    const bool more = m_report && !m_complete && !m_stopped && ready > 0;
+    // Before the first page is read there is nothing to count or to turn to.
+    if (!m_report || (ready == 0 && !m_stopped)) m_pageLabel->clear();
     else if (m_stopped) m_pageLabel->setText(tr("Page %1 of %2 (stopped)").arg(m_page).arg(ready));
     else m_pageLabel->setText(tr("Page %1 of %2%3").arg(m_page).arg(ready).arg(more ? QStringLiteral("+") : QString()));
     m_pageLabel->setToolTip(m_layoutError);
