@@ -421,9 +421,14 @@ void ReportViewerWidget::recordPage() {
 }
 
 void ReportViewerWidget::waitForReading(bool toTheEnd) {
-    while (m_report && (m_readingNow || m_wanted != 0 || (toTheEnd && !m_complete && !m_stopped))) {
-        if (!m_readingNow && !m_layoutTimer.isActive()) layoutSomeMore();
-        if (m_readingNow || m_layoutTimer.isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (m_report) {
+        if (!m_readingNow && m_wanted == 0) {
+            if (!toTheEnd || m_complete || m_stopped) return;
+            if (!m_layoutTimer.isActive()) layoutSomeMore();
+            // Nothing more can start now (a print or an export holds the report).
+            if (!m_readingNow && !m_layoutTimer.isActive()) return;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
