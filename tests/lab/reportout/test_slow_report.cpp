@@ -83,7 +83,7 @@ TEST_F(SlowReportTest, WhileTheCommandRunsTheWindowAnswersAndCancelStopsIt) {
 // The limit on a command's running time stops the report part-way: the pages read before it stay on
 // screen, the navigator says that the report stopped, and a message names the limit.
 TEST_F(SlowReportTest, TheLimitStopsTheReportWithThePagesReadKeptAndSaysWhy) {
-    conn->setCommandTimeout(1);
+    conn->setCommandTimeout(2);
     QString label;
     int pages = 0, page = 0;
     dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* w) {
@@ -100,7 +100,7 @@ TEST_F(SlowReportTest, TheLimitStopsTheReportWithThePagesReadKeptAndSaysWhy) {
     EXPECT_EQ(label, QStringLiteral("Page 1 of %1 (stopped)").arg(pages));
     ASSERT_EQ(dialogs().messages().size(), 1u);
     const QString said = dialogs().messages().front().prompt;
-    EXPECT_TRUE(said.startsWith(QStringLiteral("The command ran for longer than the 1 seconds a command may take, and was stopped.")))
+    EXPECT_TRUE(said.startsWith(QStringLiteral("The command ran for longer than the 2 seconds a command may take, and was stopped.")))
         << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("The pages read before the report stopped are shown"))) << said.toStdString();
 }
