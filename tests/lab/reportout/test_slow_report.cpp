@@ -14,27 +14,24 @@ namespace reportout_test {
 namespace {
 
 // A search through 300^4 pairings of tbSlow's rows that finds nothing and would take hours.
-const char* kSlow = R"json({
-  "title": "Slow Report",
-  "database": "Laboratory",
-  "data": {"sql": "select a.n as N from {db}..tbSlow a, {db}..tbSlow b, {db}..tbSlow c, {db}..tbSlow d where a.n * b.n * c.n * d.n < 0"},
-  "columns": [{"field": "N", "heading": "Number", "width": 90}]
-})json";
+const char* kSearch = "select a.n as N from {db}..tbSlow a, {db}..tbSlow b, {db}..tbSlow c, {db}..tbSlow d where a.n * b.n * c.n * d.n < 0";
 
-// The 300 rows of tbSlow at once, several pages of them, then the same search.
-const char* kSlowTail = R"json({
-  "title": "Slow Report",
-  "database": "Laboratory",
-  "data": {"sql": "select n as N from {db}..tbSlow union all select a.n from {db}..tbSlow a, {db}..tbSlow b, {db}..tbSlow c, {db}..tbSlow d where a.n * b.n * c.n * d.n < 0"},
-  "columns": [{"field": "N", "heading": "Number", "width": 90}]
-})json";
+// A report of one column over the rows of `sql`.
+QByteArray slowReport(const QString& sql) {
+    return QStringLiteral(R"json({"title": "Slow Report", "database": "Laboratory", "data": {"sql": "%1"},
+  "columns": [{"field": "N", "heading": "Number", "width": 90}]})json")
+        .arg(sql)
+        .toUtf8();
+}
 
 class SlowReportTest : public ReportOutTest {
 protected:
     void SetUp() override {
         ReportOutTest::SetUp();
-        define(QStringLiteral("Slow.json"), kSlow);
-        define(QStringLiteral("SlowTail.json"), kSlowTail);
+        // Only the search; and the 300 rows of tbSlow at once, several pages of them, then the search.
+        define(QStringLiteral("Slow.json"), slowReport(QLatin1String(kSearch)).constData());
+        define(QStringLiteral("SlowTail.json"),
+               slowReport(QStringLiteral("select n as N from {db}..tbSlow union all %1").arg(QLatin1String(kSearch))).constData());
         conn->execNative(QStringLiteral("CREATE TABLE Laboratory.tbSlow (n int)"));
         conn->execNative(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 300) "
                                         "INSERT INTO Laboratory.tbSlow (n) SELECT i FROM k"));
