@@ -34,6 +34,8 @@
 #include <QStyle>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace lab {
 
 namespace {
@@ -475,7 +477,9 @@ void frmLABMain::loadAgents() {
 }
 
 void frmLABMain::Form_Activate() {
-    if (m_inActivation) return;
+    // The activation reads the signed-in user's values: none runs once the exit was confirmed and
+    // the user let go of.
+    if (m_inActivation || m_exitConfirmed || !lab::G().gobjCurrentUser) return;
     m_inActivation = true;
     m_awaitingActivation = false;
     ++m_activations;
@@ -670,16 +674,22 @@ bool frmLABMain::Form_QueryUnload() {
         platform::msgBox(QStringLiteral("Are you sure you want to exit?"), platform::MsgButtons::YesNo,
                          platform::MsgIcon::Question, QStringLiteral("Message"), 2);
     if (answer != platform::MsgResult::Yes) return false;
+    m_exitConfirmed = true;
     auto& g = lab::G();
     if (g.gobjCurrentUser) modGlobal::LogUserAction(g.gobjCurrentUser->Employeecode(), QStringLiteral("EXITED LAB MODULE"));
     releaseForExit();
-    m_exitConfirmed = true;
+    // The events still pending run (the question's closing among them); nothing of them may read
+    // the user who was let go of.
     QCoreApplication::processEvents();
     shell::EndProgram();
     return true;
 }
 
 void frmLABMain::releaseForExit() {
+    // Every timer of the program stops, those of the windows left open behind this one included:
+    // their ticks read the user who is let go of next.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (QTimer* t : top->findChildren<QTimer*>()) t->stop();
     for (QTimer* t : findChildren<QTimer*>()) t->stop();
     for (shell::VisualStepSwitch* s : {tmrMarquee.get(), tmrButton.get(), tmrNoticeBtn.get()}) s->stop();
     auto& g = lab::G();
@@ -723,6 +733,9 @@ void frmLABMain::ShowAnnouncement() {
     try {
         pctAnnouncements->show();
         lblTmpAnnounce->setText(AnnouncementText());
+        // The band shows the new text at once, where the marquee stands, moving or at rest: the name
+        // of whoever was signed in before must not stay on until the marquee next moves.
+        showMarqueeFrame();
     } catch (const std::exception& e) {
         qDebug() << "announcement hidden:" << e.what();
         pctAnnouncements->hide();
@@ -752,6 +765,13 @@ void frmLABMain::tmrVisualStep_Timer() {
     if (tmrButton->isActive()) tmrButton_Timer();
     if (tmrNoticeBtn->isActive()) tmrNoticeBtn_Timer();
     refreshVisualStep();
+}
+
+void frmLABMain::showMarqueeFrame() {
+    const QString t = lblTmpAnnounce->text();
+    const int len = int(t.size());
+    const int p = std::clamp(mintMarqueePos, 0, len);
+    lblAnnounce->setText(mblnMarqueeRotating ? t.right(len - p) + t.left(p) : t.right(p));
 }
 
 void frmLABMain::tmrMarquee_Timer() {

@@ -198,6 +198,8 @@ public:
     bool Form_QueryUnload();
     void CheckFinancialReportsRight();
     void ShowAnnouncement();
+    // Shows the band's text where the marquee stands (grown in so far, or turned so far).
+    void showMarqueeFrame();
     QString AnnouncementText() const;
 
     // ---- timers
@@ -393,6 +395,8 @@ private:
     bool m_awaitingActivation = true;
     int m_activations = 0;
     bool m_skipNextActivation = false;
+    // The user answered Yes to the exit question: from then on, with the user let go of, no
+    // activation of this window runs (the question's closing activates it once more).
     bool m_exitConfirmed = false;
     // The Build Files prompt was passed by the signed-in user since he selected that mode; a lock,
     // an unlock or another mode clears it.

@@ -55,6 +55,38 @@ TEST_F(WholeWindows, TheTestScreenIsTheLaboratorysScreen) {
     EXPECT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1280, 900));
 }
 
+// The exit from the main window, answered No and then Yes, with the question a box that takes the
+// activation as the window system's does: No leaves the main window whole on the screen and the
+// program running; Yes ends the program, and no box but the question shows on either road.
+TEST_F(WholeWindows, TheExitAnsweredNoThenYesShowsNothingButItsQuestion) {
+    int ends = 0;
+    shell::setProgramEnd([&ends] { ++ends; });
+    wholewindows::Inspector inspector;
+    lab::frmLABMain& main = lab::frmLABMain::instance();
+    main.show();
+    QApplication::setActiveWindow(&main);
+    QApplication::processEvents();
+    platform.dialogs().clearMessages();
+    platform.dialogs().boxesTakeActivation = true;
+
+    platform.dialogs().answer(platform::MsgResult::No);
+    EXPECT_FALSE(main.close());
+    QApplication::processEvents();
+    EXPECT_TRUE(main.isVisible());
+    inspector.inspect(&main);
+    EXPECT_EQ(ends, 0);
+
+    platform.dialogs().answer(platform::MsgResult::Yes);
+    EXPECT_TRUE(main.close());
+    QApplication::processEvents();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(platform.dialogs().prompts().join(QLatin1Char('|')).toStdString(),
+              "Are you sure you want to exit?|Are you sure you want to exit?");
+    EXPECT_TRUE(inspector.faults().isEmpty()) << inspector.faults().join(QLatin1Char('\n')).toStdString();
+    shell::setProgramEnd({});
+    QApplication::setActiveWindow(nullptr);
+}
+
 // What a user does first in a window that opens empty, so that its lists show rows: a window on the
 // charge-slip panel loads the first demo slip it accepts.
 bool loadADemoSlip(QWidget* window, localdb::LocalConnection& conn) {

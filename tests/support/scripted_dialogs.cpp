@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <stdexcept>
 
 namespace support {
@@ -67,6 +69,16 @@ MsgResult ScriptedDialogs::message(const platform::MessageRequest& request) {
     rec.title = platform::effectiveTitle(request.title);
     rec.defaultButton = request.defaultButton;
     rec.answer = platform::defaultAnswer(request.buttons, request.defaultButton);
+    QPointer<QWidget> under;
+    std::unique_ptr<QDialog> box;
+    if (boxesTakeActivation) {
+        under = QApplication::activeWindow();
+        box = std::make_unique<QDialog>();
+        box->show();
+        // The box's own loop runs while it is up: what the window system says of it arrives then.
+        QApplication::processEvents();
+        QApplication::setActiveWindow(box.get());
+    }
 
     if (!m_answers.empty()) {
         const MsgResult queued = m_answers.front();
@@ -79,6 +91,11 @@ MsgResult ScriptedDialogs::message(const platform::MessageRequest& request) {
         }
     }
     m_messages.push_back(rec);
+    if (box) {
+        box->hide();
+        QMetaObject::invokeMethod(
+            qApp, [under] { if (under && under->isVisible()) QApplication::setActiveWindow(under); }, Qt::QueuedConnection);
+    }
     return rec.answer;
 }
 

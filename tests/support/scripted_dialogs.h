@@ -65,6 +65,10 @@ public:
     // True when some message's prompt contains `text`.
     bool shown(const QString& text) const;
     void clearMessages() { m_messages.clear(); }
+    // Whether a message box takes the activation as the window system's box does: while it is up,
+    // the window that was active is not; as it closes, the window system activates that window
+    // again, after the answer was taken (a posted event). Off unless a test turns it on.
+    bool boxesTakeActivation = false;
 
     // --- modal windows
     // Drives every modal showing of windows of class `className` (metaObject()->className()).

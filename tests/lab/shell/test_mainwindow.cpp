@@ -24,6 +24,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QDialog>
 #include <QTemporaryDir>
 
 using namespace shelltest;
@@ -41,6 +43,11 @@ void addLogin(const std::shared_ptr<localdb::LocalConnection>& conn, const QStri
 void addSetup(const std::shared_ptr<localdb::LocalConnection>& conn, bool autoLock, const QString& minutes) {
     support::insertRow(conn, QStringLiteral("Laboratory.tbLabSetUp"),
                        {{QStringLiteral("AutoLock"), autoLock ? 1 : 0}, {QStringLiteral("AutoLockTime"), minutes}});
+}
+
+// How often the activation asked for the workstation's log-in row.
+int loginQueries(const std::shared_ptr<localdb::LocalConnection>& conn) {
+    return int(support::loggedCalls(conn, QStringLiteral("Lab_GetUserLogin")).size());
 }
 
 // A mouse movement with no button held, as the window system sends it to `target`.
@@ -200,6 +207,38 @@ TEST_F(ShellTest, ExitAsksAndOnlyYesEndsTheProgram) {
     EXPECT_FALSE(w.tmrMarquee->isActive());
 }
 
+// The user closes the main window and answers the question: No keeps everything as it was; Yes ends
+// the program with its audit line and no other box, although the question's closing activates the
+// main window once more after the user was let go of.
+TEST_F(ShellTest, TheExitEndsOnItsQuestionAloneWhateverTheWindowSystemActivatesAfterIt) {
+    signIn({"A"});
+    frmLABMain& w = frmLABMain::instance();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+    ASSERT_TRUE(w.isActiveWindow());
+    support::ScriptedDialogs& boxes = platform.dialogs();
+    boxes.boxesTakeActivation = true;
+    const int before = loginQueries(conn);
+
+    boxes.answer(platform::MsgResult::No);
+    EXPECT_FALSE(w.close());
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(loginQueries(conn), before + 1);  // the activation after the question, for the same user
+    EXPECT_EQ(programEnds, 0);
+
+    boxes.answer(platform::MsgResult::Yes);
+    EXPECT_TRUE(w.close());
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.prompts().join(QLatin1Char('|')).toStdString(),
+              "Are you sure you want to exit?|Are you sure you want to exit?");
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(auditRemarks(), QStringList{QStringLiteral("EXITED LAB MODULE")});
+    EXPECT_EQ(loginQueries(conn), before + 1);  // no activation after the exit
+    QApplication::setActiveWindow(nullptr);
+}
+
 TEST(ElapseTimerTest, DisplayModes) {
     struct Case {
         qint64 seconds;
@@ -325,6 +364,42 @@ TEST_F(ShellTest, UnlockByAnotherUserReplacesTheUserAndHisRights) {
     EXPECT_FALSE(w.mnuLock->isChecked());
     EXPECT_EQ(second->deptCode, QStringLiteral("3"));
     EXPECT_EQ(second->parent, nullptr);
+}
+
+// The band under the menu says who is signed in: after another user unlocks, it names him at once,
+// with the marquee at rest as when it moves, not only once the mouse has passed over it.
+TEST_F(ShellTest, AfterAnUnlockTheBandNamesTheNewUserAtOnce) {
+    signIn({"A"});
+    frmLABMain& w = loadMain();
+    const auto bandStartsWith = [&](const QString& name) {
+        return w.lblAnnounce->text().trimmed().startsWith(QStringLiteral("Signed in as ") + name);
+    };
+    for (const bool rotating : {false, true}) {
+        SCOPED_TRACE(rotating ? "the marquee turned part of the way" : "the marquee at rest");
+        // The band as it stands for the user signed in: grown in whole, or turned a few characters.
+        w.tmrMarquee->stop();
+        w.mblnMarqueeRotating = rotating;
+        w.mintMarqueePos = rotating ? int(w.lblTmpAnnounce->text().size()) - 3 : int(w.lblTmpAnnounce->text().size());
+        w.showMarqueeFrame();
+        const QString before = lab::currentUser().EmployeeName();
+        ASSERT_TRUE(rotating || bandStartsWith(before));
+
+        auto next = std::make_shared<FakeUser>();
+        next->code = rotating ? QStringLiteral("RC01") : QStringLiteral("ST01");
+        next->name = rotating ? QStringLiteral("Rosa C. Cruz") : QStringLiteral("Lorna P. Santos");
+        next->letters = {"A"};
+        next->connection = conn;
+        factory->users = {next};
+        platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"),
+                                   [](QWidget* window) { static_cast<frmStandBy*>(window)->cmdOK_Click(); });
+        w.mnuLock_Click();
+        QApplication::processEvents();
+        EXPECT_FALSE(w.lblAnnounce->text().contains(before));
+        EXPECT_TRUE(w.lblAnnounce->text().contains(QStringLiteral("Signed in as ") + next->name));
+        if (!rotating) {
+            EXPECT_TRUE(bandStartsWith(next->name));
+        }
+    }
 }
 
 // An unlock whose log-in fails on the server says why, as every action does, and leaves the
@@ -758,12 +833,6 @@ TEST_F(ShellTest, DoubleClickingTheRequestCharacterPressesTheInpatientButton) {
     EXPECT_TRUE(w.txtComm->isHidden());
     FakeAgent::doubleClick = nullptr;
 }
-
-namespace {
-int loginQueries(const std::shared_ptr<localdb::LocalConnection>& conn) {
-    return int(support::loggedCalls(conn, QStringLiteral("Lab_GetUserLogin")).size());
-}
-}  // namespace
 
 // The activation belongs to the program's own windows: another program in front neither stops the
 // idle lock nor, when the user comes back, runs the activation again; a window of the program in

@@ -1,0 +1,129 @@
+#include "app/program.h"
+
+#include "app/startup_database.h"
+#include "app/windows.h"
+#include "backends/components/stand_in_components.h"
+#include "backends/qtui/lock_file_instance.h"
+#include "backends/qtui/process_environment.h"
+#include "backends/qtui/qt_dialogs.h"
+#include "backends/qtui/qt_registry.h"
+#include "backends/reporting/ReportEngine.h"
+#include "backends/sqlserver/sqlserver_settings.h"
+#include "lab/shared/globals.h"
+#include "lab/shared/modGlobal.h"
+#include "lab/shared/reportout.h"
+#include "lab/shell/frmSplash.h"
+#include "lab/shell/modShell.h"
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QPointer>
+#include <QWidget>
+
+namespace app {
+
+namespace {
+
+void fail(const QString& text) {
+    platform::msgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical);
+}
+
+// Runs releaseProgram when the run leaves its scope, whichever way it leaves.
+class ProgramScope {
+public:
+    explicit ProgramScope(std::shared_ptr<platform::Connection> connection) : m_connection(std::move(connection)) {}
+    ~ProgramScope() { releaseProgram(m_connection); }
+    ProgramScope(const ProgramScope&) = delete;
+    ProgramScope& operator=(const ProgramScope&) = delete;
+
+private:
+    std::shared_ptr<platform::Connection> m_connection;
+};
+
+}  // namespace
+
+void releaseProgram(const std::shared_ptr<platform::Connection>& connection) {
+    // Hidden first, so that no window's activation or timer runs on values being let go of; deleted
+    // next: the windows of the run through the shared state's reset (which also lets go of the user,
+    // the components and the report engine), any other one (a report viewer) here. A viewer's
+    // reading thread ends with its viewer and closes its own connection.
+    for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+    try {
+        lab::resetGlobals();
+    } catch (const std::exception& e) {
+        qWarning() << "the program's state was not released whole:" << e.what();
+    }
+    QList<QPointer<QWidget>> left;
+    for (QWidget* w : QApplication::topLevelWidgets()) left.append(w);
+    for (const QPointer<QWidget>& w : left) delete w.data();
+    // Closed even where some object still holds it: the last connection to close folds the log back.
+    if (connection) {
+        try {
+            connection->close();
+        } catch (const std::exception& e) {
+            qWarning() << "the database was not closed:" << e.what();
+        }
+    }
+}
+
+int runProgram() {
+    QApplication::setApplicationName(QStringLiteral("laboratory"));
+    QApplication::setOrganizationName(QStringLiteral("Laboratory"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // The program's own seams for the run; whatever was installed before is put back at its end.
+    qtui::QtDialogs dialogs;
+    qtui::QtRegistry registry;
+    qtui::ProcessEnvironment environment;
+    struct Seams {
+        platform::Dialogs* dialogs;
+        platform::Registry* registry;
+        platform::Environment* environment;
+        ~Seams() {
+            platform::setDialogs(dialogs);
+            platform::setRegistry(registry);
+            platform::setEnvironment(environment);
+        }
+    } const previous{platform::setDialogs(&dialogs), platform::setRegistry(&registry),
+                     platform::setEnvironment(&environment)};
+
+    OpenedDatabase opened;
+    try {
+        opened = openDatabase();
+        if (!opened.connection) {
+            fail(QStringLiteral("No password was chosen; nobody can sign in yet."));
+            return 1;
+        }
+    } catch (const sqlserver::SettingsError& e) {
+        fail(e.message());
+        return 1;
+    } catch (const platform::DatabaseError& e) {
+        fail(e.description());
+        return 1;
+    } catch (const std::exception& e) {
+        fail(QString::fromUtf8(e.what()));
+        return 1;
+    }
+    const ProgramScope scope(opened.connection);
+    const auto& connection = opened.connection;
+
+    auto& g = lab::G();
+    auto components = std::make_shared<components::StandInComponents>(connection, opened.serverName);
+    // The log-in's failures go to the same user-action log as every other line.
+    components->setAudit([](platform::Connection& c, const QString& userId, const QString& remarks) {
+        c.call(QString::fromLatin1(modGlobal::kAuditProcedure), modGlobal::AuditArguments(userId, remarks));
+    });
+    g.components = components;
+    g.reportEngine = std::make_shared<reporting::DefinitionEngine>(connection, modGlobal::ReportsFolder());
+
+    shell::setInstanceLock(std::make_shared<qtui::LockFileInstance>());
+    shell::setProgramEnd([] { QCoreApplication::exit(0); });
+    registerLaboratoryWindows();
+
+    lab::frmSplash splash;
+    if (!splash.Start()) return 0;
+    return QApplication::exec();
+}
+
+}  // namespace app

@@ -1,0 +1,25 @@
+// The program's run, from the database to the end: opens the database, installs the Qt dialogs,
+// registry and environment and the component stand-ins, starts the shell (the log-in, then the main
+// window) and runs the event loop. However the run ends (the exit, a log-on that was cancelled or
+// failed, a start that stopped), it lets go of every window and connection before it returns, so
+// that the embedded database is closed as SQLite expects: its write-ahead log folded back into the
+// file and the `-wal` and `-shm` files gone.
+#pragma once
+
+#include <memory>
+
+namespace platform {
+class Connection;
+}
+
+namespace app {
+
+// Runs the program in the application object that exists; returns the exit status.
+int runProgram();
+
+// The end of a run: hides and deletes every window of the program, releases the shared state (the
+// signed-in user, the components, the report engine) and closes `connection`. Nothing of the
+// program runs after it.
+void releaseProgram(const std::shared_ptr<platform::Connection>& connection);
+
+}  // namespace app
