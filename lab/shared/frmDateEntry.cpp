@@ -142,13 +142,16 @@ void frmDateEntry::cmdDate_Click(int index) {
     if (index == 0) {
         // The first visible frame decides what OK stores.
         if (!fraWithTime->isHidden()) {
+            if (!possibleDates({dtStartWithTime, dtEndWithTime})) return;
             g.gstrStartDate = vb::GeneralDate(dtStartWithTime->dateTime());
             g.gstrEndDate = vb::GeneralDate(dtEndWithTime->dateTime());
             if (!cboDivision->isHidden()) g.gstrDivision = cboDivision->currentText();
         } else if (!fraNoTime->isHidden()) {
+            if (!possibleDates({dtStart, dtEnd})) return;
             g.gstrStartDate = vb::ShortDate(dtStart->date());
             g.gstrEndDate = vb::ShortDate(dtEnd->date());
         } else if (!fraYear->isHidden()) {
+            if (!possibleDates({dtYear})) return;
             g.gstrReportYear = QString::number(dtYear->date().year());
             g.gstrDivision = cboDivision->currentText();
             if (!cboSemester->isHidden()) g.gstrSemester = QString::number(cboSemester->currentIndex() + 1);

@@ -116,6 +116,7 @@ void frmDoctorDate::LookUpDoctor() {
 void frmDoctorDate::cmdDate_Click(int index) {
     Globals& g = G();
     if (index == 0) {
+        if (!possibleDates({dtStart, dtEnd})) return;
         g.gstrStartDate = vb::ShortDate(dtStart->date());
         g.gstrEndDate = vb::ShortDate(dtEnd->date());
         done(QDialog::Accepted);

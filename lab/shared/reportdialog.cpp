@@ -1,6 +1,8 @@
 #include "lab/shared/reportdialog.h"
 
 #include "lab/shared/formhelpers.h"
+#include "platform/dialogs.h"
+#include "platform/vb.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -79,6 +81,23 @@ QDateEdit* ReportParameterDialog::addDatePicker(QWidget* frame, const QString& n
     d->setCalendarPopup(true);
     PlaceTwips(d, leftTwips, topTwips, 2100, 315);
     return d;
+}
+
+bool ReportParameterDialog::possibleDates(std::initializer_list<QDateTimeEdit*> pickers) {
+    static const QDate first(1900, 1, 1);
+    static const QDate last(2099, 12, 31);
+    for (QDateTimeEdit* picker : pickers) {
+        const QDate date = picker->date();
+        if (date.isValid() && date >= first && date <= last) continue;
+        platform::msgBox(QStringLiteral("%1 is not a possible date for a report. Type a date from %2 to %3, or pick "
+                                        "one in the calendar.")
+                             .arg(picker->text(), vb::ShortDate(first), vb::ShortDate(last)),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, windowTitle());
+        picker->setFocus();
+        picker->selectAll();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace lab

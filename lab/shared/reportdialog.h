@@ -10,9 +10,11 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class QDateEdit;
+class QDateTimeEdit;
 class QLabel;
 class QPushButton;
 
@@ -60,6 +62,10 @@ protected:
                               const QString& name = {});
     // A month/day/year date picker with a calendar.
     static QDateEdit* addDatePicker(QWidget* frame, const QString& name, int leftTwips, int topTwips);
+    // Whether every picker holds a date a report can cover (01/01/1900 to 12/31/2099). A
+    // picker's typing can turn something impossible ("99/99/9999") into a far date it accepts: the
+    // first picker out of range is named in a message and given the keyboard, and false returned.
+    bool possibleDates(std::initializer_list<QDateTimeEdit*> pickers);
 
 private:
     bool m_unloaded = false;
