@@ -10,6 +10,7 @@
 #include "platform/heldfiles.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -1101,8 +1102,20 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
     }
     if (!memory) {
         // The lock the first connection took must show in the system's list before its loss can be
-        // watched for; where the list does not show it (another kind of system), nothing is watched.
-        if (firstHere && processHoldsLock(key) == true) WatchedLocks::instance().insert(key);
+        // watched for; where the list does not show it (another kind of system), nothing is watched,
+        // and the log says so once per opening of the folder.
+        if (firstHere) {
+            const std::optional<bool> held = processHoldsLock(key);
+            if (held == true)
+                WatchedLocks::instance().insert(key);
+            else
+                qWarning().noquote()
+                    << QStringLiteral("The locks on the database file \"%1\" cannot be seen on this system (%2): a save "
+                                      "made after something opened the file outside the database would not be refused.")
+                           .arg(QDir::toNativeSeparators(key),
+                                held.has_value() ? QStringLiteral("its list of the program's locks does not show them")
+                                                 : QStringLiteral("it has no list of the program's locks"));
+        }
         if (WatchedLocks::instance().contains(key))
             sqlite3_commit_hook(d->handle, &LocalConnection::Impl::refuseCommitWithoutLock, d.get());
     }
