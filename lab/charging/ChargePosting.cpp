@@ -140,8 +140,12 @@ QString actionableReason(const QString& error) {
     return {};
 }
 
-// The failure message of the variant, followed by the reason when the user can act on it.
-QString failureText(const PostingVariant& v, const QString& error) {
+// The failure message of the variant, followed by the reason when the user can act on it. A save
+// refused until the program is started again says so in the database's words alone: behind the
+// variant's "Unable to Save Data!" the user would never learn that every later save fails the same
+// way until he starts the program again.
+QString failureText(const PostingVariant& v, const std::exception& e, const QString& error) {
+    if (const QString restart = platform::restartNeededText(e); !restart.isEmpty()) return restart;
     const QString reason = v.failureShowsError ? error : actionableReason(error);
     return reason.isEmpty() ? v.failureMessage : v.failureMessage + QStringLiteral("\n\n") + reason;
 }
@@ -257,7 +261,8 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
     } catch (const std::exception& e) {
         result.error = QString::fromUtf8(e.what());
         if (auto* d = dynamic_cast<const platform::DatabaseError*>(&e)) result.error = d->description();
-        platform::msgBox(failureText(v, result.error), platform::MsgButtons::OK, platform::MsgIcon::Critical, v.failureTitle);
+        platform::msgBox(failureText(v, e, result.error), platform::MsgButtons::OK, platform::MsgIcon::Critical,
+                         v.failureTitle);
         return result;
     }
 
@@ -435,7 +440,7 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
         // A row the post check could not complete is named, so the user knows what to charge again.
         const QString text = dynamic_cast<const PostCheckFailure*>(&e)
                                  ? v.failureMessage + QStringLiteral("\n\n") + result.error
-                                 : failureText(v, result.error);
+                                 : failureText(v, e, result.error);
         platform::msgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical, v.failureTitle);
     }
     return result;

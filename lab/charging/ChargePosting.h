@@ -175,6 +175,8 @@ struct PostingVariant {
             "charge-slip number was used.");
         QString title = QStringLiteral("No Entries");
     } nothingToPost;
+    // The failure message; a save the database refused until the program is started again is said
+    // in the database's own words instead, which tell the user what to do.
     QString failureMessage = QStringLiteral("Error encountered while saving data!");
     QString failureTitle = QStringLiteral("Save Error");
     bool failureShowsError = false;  // the failure message is followed by the error's description

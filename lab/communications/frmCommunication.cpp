@@ -18,6 +18,7 @@
 #include "lab/shared/pendinglisting.h"
 #include "lab/shared/reportout.h"
 #include "lab/shell/modShell.h"
+#include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
@@ -744,6 +745,10 @@ void frmCommunication::RevokeRequest() {
                 throw std::runtime_error("no order on the row");
             revoke(t, r);
         }
+    } catch (const platform::DatabaseError& e) {
+        // A revoke the database refused is no missing order: the user reads why, and the rows stay.
+        platform::msgBox(e.description(), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        return;
     } catch (const std::exception&) {
         platform::msgBox(QStringLiteral("No order to revoke."), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
         return;

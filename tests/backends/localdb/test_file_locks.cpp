@@ -133,6 +133,8 @@ TEST(FileLocks, ASaveAfterTheFileWasOpenedBehindTheDatabasesBackIsRefusedAndSaid
         } catch (const platform::DatabaseError& e) {
             EXPECT_TRUE(e.description().startsWith(QStringLiteral("This save was not made"))) << e.description().toStdString();
             EXPECT_TRUE(e.description().contains(QStringLiteral("start it again"))) << e.description().toStdString();
+            // The kind the windows recognise, to show this text instead of their own words.
+            EXPECT_EQ(e.kind(), platform::DatabaseError::Kind::RestartNeeded);
         }
         EXPECT_FALSE(conn->inTransaction());
     }

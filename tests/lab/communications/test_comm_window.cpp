@@ -232,6 +232,17 @@ TEST_F(CommWindow, RevokeOutsideAddingModeReloadsTheRequest) {
     w().Revoke();
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, "No order to revoke.");
     EXPECT_EQ(w().requestCount(), 2);
+    // A revoke the database refuses is said in its words, not as a missing order; the order stays.
+    w().grdInput->setRow(1);
+    conn->clearCommandLog();
+    conn->failCommand(2, QStringLiteral("Lock request time out"));  // after the server's date
+    platform.dialogs().answer(MsgResult::Yes);
+    w().Revoke();
+    ASSERT_GE(conn->commandLog().size(), 2);
+    EXPECT_TRUE(conn->commandLog()[1].text.contains("lab_updatenurse_Revoke")) << conn->commandLog()[1].text.toStdString();
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Lock request time out");
+    EXPECT_EQ(w().requestCount(), 2);
+    EXPECT_EQ(nurse("RQ2612-0101", "1001"), "-//-");
 }
 
 TEST_F(CommWindow, SendForPaymentStoresTheAssessmentAndPrintsItsSlip) {
