@@ -588,7 +588,6 @@ PostingVariant PostingVariant::cashAssessment() {
     v.readerFeeWhen = ReaderFeeWhen::ReaderCode;
     v.emptyCode = EmptyCode::EndsRows;
     v.auditPrefix = QStringLiteral("SAVED ASSESSMENT ");
-    v.auditAt = AuditAt::AfterCommit;
     v.nothingToPost.noExam = QStringLiteral(
         "There is no exam to assess: no row of the exam table has an exam code. Nothing was saved and no assessment "
         "number was used. Enter the exams, then save again.");

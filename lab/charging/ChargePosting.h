@@ -156,8 +156,9 @@ struct PostingVariant {
     // Where the audit line stands. InTransaction: the posting sends it itself as the last command
     // of its transaction, and its failure fails the posting, which is rolled back and said so: a
     // posting reported saved is whole, audit line included, on the hospital's server (where some
-    // errors end the transaction anyway) as on the embedded database. AfterCommit: after the commit,
-    // through the audit function that swallows its failure; the committed posting stands.
+    // errors end the transaction anyway) as on the embedded database. Every posting of the program
+    // writes its line so. AfterCommit: after the commit, through the audit function that swallows
+    // its failure; the committed posting stands, with or without its line.
     enum class AuditAt { InTransaction, AfterCommit } auditAt = AuditAt::InTransaction;
     // A posting that would write no row (no row with an exam code, every exam delayed or passed
     // over) is refused before its number is taken, and nothing is written. Its message says so and
