@@ -224,6 +224,12 @@ public:
 
     const PostingVariant& variant() const { return m_variant; }
 
+    // Refuses, as SaveRequests would, rows of which none would be written because none has an exam
+    // code or every one that has is delayed: shows the variant's message and returns true. Nothing
+    // is read or written, so a window can refuse before it asks the user anything about a posting
+    // that cannot happen. False, with nothing shown, when there is a row to post.
+    bool RefuseNothingToPost(const QVector<SlipRow>& rows) const;
+
     // "SELECT ... ISNULL(ChargeRevenueID,'MD') ... FROM BUILD_FILE..tbCoDoctor": the reader's revenue
     // code, "MD" when the doctor is unknown.
     static QString GetDoctorRevenueID(const QString& doctorCode);
