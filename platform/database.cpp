@@ -10,8 +10,13 @@ void Connection::setDefaultDatabase(const QString& name) {
                                 .arg(defaultDatabase(), name));
 }
 
-DatabaseError::DatabaseError(const QString& description, const QString& command)
-    : std::runtime_error(description.toStdString()), m_description(description), m_command(command) {}
+DatabaseError::DatabaseError(const QString& description, const QString& command, Kind kind)
+    : std::runtime_error(description.toStdString()), m_description(description), m_command(command), m_kind(kind) {}
+
+QString restartNeededText(const std::exception& e) {
+    const auto* d = dynamic_cast<const DatabaseError*>(&e);
+    return d && d->kind() == DatabaseError::Kind::RestartNeeded ? d->description() : QString();
+}
 
 namespace {
 

@@ -21,15 +21,28 @@ namespace platform {
 // server's own message, which windows show to the user as it stands.
 class DatabaseError : public std::runtime_error {
 public:
-    explicit DatabaseError(const QString& description, const QString& command = {});
+    // Most failures are the failing command's own (`Command`): a window may put them in its own words.
+    // `RestartNeeded` is a save the database refused because it can no longer keep the program's saves
+    // safe until the program is started again (the embedded database's file lost its locks): every
+    // later save is refused the same way, and the description, which says so and what to do, is the
+    // one thing the user must read. No window words it over.
+    enum class Kind { Command, RestartNeeded };
+    explicit DatabaseError(const QString& description, const QString& command = {}, Kind kind = Kind::Command);
     const QString& description() const { return m_description; }
     // The command text that failed (never its bound values, which may hold personal data).
     const QString& command() const { return m_command; }
+    Kind kind() const { return m_kind; }
 
 private:
     QString m_description;
     QString m_command;
+    Kind m_kind = Kind::Command;
 };
+
+// The description of `e` when it is a save refused until the program is started again
+// (DatabaseError::Kind::RestartNeeded), for a window that otherwise shows a failure in its own
+// words; empty for any other failure.
+QString restartNeededText(const std::exception& e);
 
 // The field names of a result with their positions, found without regard to case by a hash rather
 // than a search through the names: a backend builds one per statement and shares it with every

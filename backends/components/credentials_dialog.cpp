@@ -56,6 +56,12 @@ void CredentialsDialog::runCheck(const Check& check) {
     try {
         problem = check(txtUserID->text(), txtPassword->text());
     } catch (const platform::DatabaseError& e) {
+        if (e.kind() == platform::DatabaseError::Kind::RestartNeeded) {
+            txtPassword->clear();
+            m_stopped = std::current_exception();
+            reject();
+            return;
+        }
         problem = e.description();
     } catch (const std::exception& e) {
         problem = QString::fromUtf8(e.what());

@@ -1,6 +1,7 @@
 #include "backends/components/current_user.h"
 
 #include "backends/components/passwords.h"
+#include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 
@@ -69,6 +70,14 @@ void StandInCurrentUser::ShowMain() {
     if (!m_connected || dialog.result() != QDialog::Accepted) {
         m_connected = false;
         m_connection.reset();
+        // A log-on the database could not record: said as a connection that failed to open is.
+        if (dialog.stopped()) {
+            try {
+                std::rethrow_exception(dialog.stopped());
+            } catch (const platform::DatabaseError& e) {
+                platform::msgBox(e.description(), platform::MsgButtons::OK, platform::MsgIcon::Critical, kLoginTitle);
+            }
+        }
         return;
     }
     rememberConnection();

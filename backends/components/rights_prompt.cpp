@@ -1,11 +1,14 @@
 #include "backends/components/rights_prompt.h"
 
 #include "backends/components/passwords.h"
+#include "platform/database.h"
 #include "platform/dialogs.h"
 
 #include <QFont>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace components {
 
@@ -54,6 +57,9 @@ void StandInRightsPrompt::ShowMain() {
     frmRightsPrompt dialog(m_title, [this](const QString& id, const QString& password) { return check(id, password); });
     platform::showModal(&dialog);
     if (dialog.result() != QDialog::Accepted) m_valid = false;
+    // The check could not be made: the action that asked stops here and says why, instead of
+    // going on as if the password had been wrong ("Access denied!").
+    if (dialog.stopped()) std::rethrow_exception(dialog.stopped());
 }
 
 }  // namespace components

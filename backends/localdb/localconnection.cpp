@@ -10,6 +10,7 @@
 #include "platform/heldfiles.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -548,11 +549,18 @@ struct LocalConnection::Impl {
         return command();
     }
 
+    // What kind of failure the last one was: a commit the lost lock refused asks for a restart.
+    DatabaseError::Kind errorKind() const {
+        return lockLost && sqlite3_extended_errcode(handle) == SQLITE_CONSTRAINT_COMMITHOOK
+                   ? DatabaseError::Kind::RestartNeeded
+                   : DatabaseError::Kind::Command;
+    }
+
     QString errorText() const {
         // A statement that a stop cut short, or one that failed because a statement inside it (a user
         // function's) was: the stop's words, not SQLite's "interrupted".
         if (QString stopped = detail::stoppedMessage(*stops); !stopped.isEmpty()) return stopped;
-        if (lockLost && sqlite3_extended_errcode(handle) == SQLITE_CONSTRAINT_COMMITHOOK)
+        if (errorKind() == DatabaseError::Kind::RestartNeeded)
             return QStringLiteral("This save was not made: the database file \"%1\" was opened outside the database while the "
                                   "program had it open, which took away the locks that keep its saves safe. Close the "
                                   "program and start it again, then save again.")
@@ -647,9 +655,10 @@ struct LocalConnection::Impl {
     // A statement that failed to step: its error, with the statement made ready again.
     DatabaseError stepError(sqlite3_stmt* st, const QString& command) {
         const QString msg = errorText();
+        const DatabaseError::Kind kind = errorKind();
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
-        return DatabaseError(msg, command);
+        return DatabaseError(msg, command, kind);
     }
 
     // Runs one statement to its end; the rows of one that returns rows replace `fields` and `rows`.
@@ -798,8 +807,9 @@ struct LocalConnection::Impl {
         }
         if (sqlite3_step(st) != SQLITE_DONE) {
             const QString msg = errorText();
+            const DatabaseError::Kind kind = errorKind();
             sqlite3_reset(st);
-            throw DatabaseError(msg, QString::fromLatin1(sql.data(), qsizetype(sql.size())));
+            throw DatabaseError(msg, QString::fromLatin1(sql.data(), qsizetype(sql.size())), kind);
         }
         sqlite3_reset(st);
     }
@@ -861,7 +871,8 @@ struct LocalConnection::Impl {
 
     void refuseIfBroken(const QString& command) const {
         refuseIfCancelled(command);
-        if (!broken.isEmpty()) throw DatabaseError(broken, command);
+        // The connection cannot be used again until the program starts again, whatever is asked.
+        if (!broken.isEmpty()) throw DatabaseError(broken, command, DatabaseError::Kind::RestartNeeded);
     }
 
     // After interrupt(), every command raises at once, whatever runs it (the program, a procedure).
@@ -870,8 +881,10 @@ struct LocalConnection::Impl {
     }
 
     void execSimple(const char* sql) {
-        if (sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw DatabaseError(errorText(), QString::fromLatin1(sql));
+        if (sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const QString msg = errorText();
+            throw DatabaseError(msg, QString::fromLatin1(sql), errorKind());
+        }
     }
 
     bool inTransaction() const { return open && sqlite3_get_autocommit(handle) == 0; }
@@ -1101,8 +1114,20 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
     }
     if (!memory) {
         // The lock the first connection took must show in the system's list before its loss can be
-        // watched for; where the list does not show it (another kind of system), nothing is watched.
-        if (firstHere && processHoldsLock(key) == true) WatchedLocks::instance().insert(key);
+        // watched for; where the list does not show it (another kind of system), nothing is watched,
+        // and the log says so once per opening of the folder.
+        if (firstHere) {
+            const std::optional<bool> held = processHoldsLock(key);
+            if (held == true)
+                WatchedLocks::instance().insert(key);
+            else
+                qWarning().noquote()
+                    << QStringLiteral("The locks on the database file \"%1\" cannot be seen on this system (%2): a save "
+                                      "made after something opened the file outside the database would not be refused.")
+                           .arg(QDir::toNativeSeparators(key),
+                                held.has_value() ? QStringLiteral("its list of the program's locks does not show them")
+                                                 : QStringLiteral("it has no list of the program's locks"));
+        }
         if (WatchedLocks::instance().contains(key))
             sqlite3_commit_hook(d->handle, &LocalConnection::Impl::refuseCommitWithoutLock, d.get());
     }
@@ -1388,7 +1413,7 @@ std::unique_ptr<platform::Cursor> LocalConnection::Impl::streamCall(ProcedureEnt
         }
         body->busy = false;
         if (marked) undoProcedure(ownTransaction, e.description());
-        throw DatabaseError(e.description(), procedure);
+        throw DatabaseError(e.description(), procedure, e.kind());
     }
     --nesting;
     if (fresh && !cache.contains(sqlProc->body)) {
@@ -1560,7 +1585,7 @@ Recordset LocalConnection::Impl::invoke(ProcedureEntry& procedureEntry, const QV
         d->control("RELEASE lab_procedure");
     } catch (const DatabaseError& e) {
         undo(e.description());
-        throw DatabaseError(e.description(), procedure);
+        throw DatabaseError(e.description(), procedure, e.kind());
     }
     return rs;
 }

@@ -140,15 +140,50 @@ QString actionableReason(const QString& error) {
     return {};
 }
 
-// The failure message of the variant, followed by the reason when the user can act on it.
-QString failureText(const PostingVariant& v, const QString& error) {
+// The failure message of the variant, followed by the reason when the user can act on it. A save
+// refused until the program is started again says so in the database's words alone: behind the
+// variant's "Unable to Save Data!" the user would never learn that every later save fails the same
+// way until he starts the program again.
+QString failureText(const PostingVariant& v, const std::exception& e, const QString& error) {
+    if (const QString restart = platform::restartNeededText(e); !restart.isEmpty()) return restart;
     const QString reason = v.failureShowsError ? error : actionableReason(error);
     return reason.isEmpty() ? v.failureMessage : v.failureMessage + QStringLiteral("\n\n") + reason;
+}
+
+// The rows a posting writes, by index, in order, and how many rows with an exam were passed over
+// for their delay marker. Reads nothing.
+struct RowsToPost {
+    QVector<int> rows;
+    int delayed = 0;
+};
+RowsToPost rowsToPost(const PostingVariant& v, const QVector<SlipRow>& rows) {
+    RowsToPost out;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (vb::Trim(rows[i].code).isEmpty()) {
+            if (v.emptyCode == PostingVariant::EmptyCode::EndsRows) break;
+            continue;
+        }
+        if (v.skipDelayed && rows[i].delayed) {
+            ++out.delayed;
+            continue;
+        }
+        out.rows << i;
+    }
+    return out;
 }
 
 }  // namespace
 
 ChargePosting::ChargePosting(PostingVariant variant) : m_variant(std::move(variant)) {}
+
+bool ChargePosting::RefuseNothingToPost(const QVector<SlipRow>& rows) const {
+    const RowsToPost found = rowsToPost(m_variant, rows);
+    if (!found.rows.isEmpty()) return false;
+    const PostingVariant::NothingToPost& why = m_variant.nothingToPost;
+    platform::msgBox(found.delayed > 0 ? why.allDelayed : why.noExam, platform::MsgButtons::OK,
+                     platform::MsgIcon::Exclamation, why.title);
+    return true;
+}
 
 QString ChargePosting::GetDoctorRevenueID(const QString& doctorCode) {
     platform::Recordset rs = db().query(
@@ -163,7 +198,6 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
                                           const std::function<QString()>& takeNumber) {
     PostingResult result;
     const PostingVariant& v = m_variant;
-    auto endsHere = [&](const SlipRow& r) { return vb::Trim(r.code).isEmpty(); };
 
     // A code that names no exam would be charged with another exam's record: refuse it before a
     // number is taken. The exams of all rows are read in one command, before anything is written; the
@@ -184,22 +218,14 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
         return refuse(QStringLiteral("There is no patient to post to: the hospital number or the ID number is empty. "
                                      "Nothing was saved. Look the patient up again, then save."),
                       QStringLiteral("No Patient"));
-    QVector<int> posted;  // the rows that are posted, by index, in order
+    const RowsToPost toPost = rowsToPost(v, rows);
+    QVector<int> posted = toPost.rows;  // the rows that are posted, by index, in order
+    const int delayed = toPost.delayed;  // rows with an exam passed over for their delay marker
     try {
         QStringList codes;
-        int delayed = 0;  // rows with an exam passed over for their delay marker
-        for (int i = 0; i < rows.size(); ++i) {
-            if (endsHere(rows[i])) {
-                if (v.emptyCode == PostingVariant::EmptyCode::EndsRows) break;
-                continue;
-            }
-            if (v.skipDelayed && rows[i].delayed) {
-                ++delayed;
-                continue;
-            }
+        for (int i : posted) {
             // The out-patient posting puts the code search in its search mode for each row it posts.
             if (v.codeSearchMode && G().gobjCodeSearch) G().gobjCodeSearch->setSearchMode(true);
-            posted << i;
             if (!codes.contains(rows[i].code, Qt::CaseInsensitive)) codes << rows[i].code;
         }
         QHash<QString, RowExam> byCode;  // by the code upper-cased, as the exam list compares codes
@@ -257,7 +283,8 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
     } catch (const std::exception& e) {
         result.error = QString::fromUtf8(e.what());
         if (auto* d = dynamic_cast<const platform::DatabaseError*>(&e)) result.error = d->description();
-        platform::msgBox(failureText(v, result.error), platform::MsgButtons::OK, platform::MsgIcon::Critical, v.failureTitle);
+        platform::msgBox(failureText(v, e, result.error), platform::MsgButtons::OK, platform::MsgIcon::Critical,
+                         v.failureTitle);
         return result;
     }
 
@@ -435,7 +462,7 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
         // A row the post check could not complete is named, so the user knows what to charge again.
         const QString text = dynamic_cast<const PostCheckFailure*>(&e)
                                  ? v.failureMessage + QStringLiteral("\n\n") + result.error
-                                 : failureText(v, result.error);
+                                 : failureText(v, e, result.error);
         platform::msgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical, v.failureTitle);
     }
     return result;
@@ -583,7 +610,6 @@ PostingVariant PostingVariant::cashAssessment() {
     v.readerFeeWhen = ReaderFeeWhen::ReaderCode;
     v.emptyCode = EmptyCode::EndsRows;
     v.auditPrefix = QStringLiteral("SAVED ASSESSMENT ");
-    v.auditAt = AuditAt::AfterCommit;
     v.nothingToPost.noExam = QStringLiteral(
         "There is no exam to assess: no row of the exam table has an exam code. Nothing was saved and no assessment "
         "number was used. Enter the exams, then save again.");

@@ -156,8 +156,9 @@ struct PostingVariant {
     // Where the audit line stands. InTransaction: the posting sends it itself as the last command
     // of its transaction, and its failure fails the posting, which is rolled back and said so: a
     // posting reported saved is whole, audit line included, on the hospital's server (where some
-    // errors end the transaction anyway) as on the embedded database. AfterCommit: after the commit,
-    // through the audit function that swallows its failure; the committed posting stands.
+    // errors end the transaction anyway) as on the embedded database. Every posting of the program
+    // writes its line so. AfterCommit: after the commit, through the audit function that swallows
+    // its failure; the committed posting stands, with or without its line.
     enum class AuditAt { InTransaction, AfterCommit } auditAt = AuditAt::InTransaction;
     // A posting that would write no row (no row with an exam code, every exam delayed or passed
     // over) is refused before its number is taken, and nothing is written. Its message says so and
@@ -175,6 +176,8 @@ struct PostingVariant {
             "charge-slip number was used.");
         QString title = QStringLiteral("No Entries");
     } nothingToPost;
+    // The failure message; a save the database refused until the program is started again is said
+    // in the database's own words instead, which tell the user what to do.
     QString failureMessage = QStringLiteral("Error encountered while saving data!");
     QString failureTitle = QStringLiteral("Save Error");
     bool failureShowsError = false;  // the failure message is followed by the error's description
@@ -220,6 +223,12 @@ public:
                                const std::function<QString()>& takeNumber);
 
     const PostingVariant& variant() const { return m_variant; }
+
+    // Refuses, as SaveRequests would, rows of which none would be written because none has an exam
+    // code or every one that has is delayed: shows the variant's message and returns true. Nothing
+    // is read or written, so a window can refuse before it asks the user anything about a posting
+    // that cannot happen. False, with nothing shown, when there is a row to post.
+    bool RefuseNothingToPost(const QVector<SlipRow>& rows) const;
 
     // "SELECT ... ISNULL(ChargeRevenueID,'MD') ... FROM BUILD_FILE..tbCoDoctor": the reader's revenue
     // code, "MD" when the doctor is unknown.

@@ -18,6 +18,7 @@
 #include "lab/shared/pendinglisting.h"
 #include "lab/shared/reportout.h"
 #include "lab/shell/modShell.h"
+#include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
@@ -731,10 +732,13 @@ void frmCommunication::RevokeRequest() {
         }
         platform::EntryGrid& t = *grdInput;
         if (g.gstrClientName == QLatin1String("BXGH")) {
+            // Every order of the request, all or none.
+            platform::Transaction all(db());
             for (int r = 1; r <= mintRequestCount; ++r) {
                 t.setRow(r);
                 revoke(t, r);
             }
+            all.commit();
         } else {
             if (t.Rows() <= 3) t.setRow(1);
             const int r = t.Row();
@@ -744,6 +748,10 @@ void frmCommunication::RevokeRequest() {
                 throw std::runtime_error("no order on the row");
             revoke(t, r);
         }
+    } catch (const platform::DatabaseError& e) {
+        // A revoke the database refused is no missing order: the user reads why, and the rows stay.
+        platform::msgBox(e.description(), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        return;
     } catch (const std::exception&) {
         platform::msgBox(QStringLiteral("No order to revoke."), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
         return;
@@ -789,6 +797,14 @@ void frmCommunication::cmdPrint_Click() {
             platform::msgBox(QStringLiteral("The request could not be loaded completely, so it cannot be charged. "
                                             "Close the window and open the request again from the pending list."),
                              platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("Charge"));
+            return;
+        }
+        // A charge that cannot happen (every exam delayed, none entered) is refused before the
+        // package's question: a Yes must not be asked for nothing.
+        const posting::PostingVariant table = mblnAddMode ? addedTable(G().gblnCashSearch) : requestedTable();
+        if (posting::ChargePosting(table).RefuseNothingToPost(
+                CommunicationRows(mblnAddMode ? *grdNewInput : *grdInput, mintRequestCount))) {
+            mblnRefused = true;
             return;
         }
         auto postAdded = [this](bool print) {
@@ -844,6 +860,13 @@ void frmCommunication::ChargeRequest() {
 }
 
 void frmCommunication::cmdForPayment_Click() {
+    // Nothing to send (every exam delayed, none entered) is refused before the warning is asked.
+    mblnRefused = false;
+    act([this] {
+        mblnRefused = !mblnLoadFailed && mgrdCurrent &&
+                      posting::ChargePosting(sendForPayment()).RefuseNothingToPost(PaymentRows());
+    });
+    if (mblnRefused) return;
     if (platform::msgBox(QStringLiteral("Request(s) will only be available in the Laboratory Department after payment "
                                         "has been entered in the system. Proceed anyway? "),
                          platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation, QString(), 2) !=
@@ -925,12 +948,16 @@ void frmCommunication::SaveAddedRequests() {
     mblnRefused = res.refused;
 }
 
-bool frmCommunication::SendForPayment() {
+QVector<posting::SlipRow> frmCommunication::PaymentRows() const {
     QVector<posting::SlipRow> rows = CommunicationRows(*mgrdCurrent, mintRequestCount);
     // The rows from 1 to the row count less two: the last row is the entry row.
     if (!rows.isEmpty()) rows.removeLast();
+    return rows;
+}
+
+bool frmCommunication::SendForPayment() {
     const posting::PostingResult res = posting::ChargePosting(sendForPayment()).SaveRequests(
-        Header(), rows, [] { return assessment::TakeAssessmentNumber(); });
+        Header(), PaymentRows(), [] { return assessment::TakeAssessmentNumber(); });
     if (!res.chargeSlip.isEmpty()) mstrChargeSlipNo = res.chargeSlip;
     mblnRefused = res.refused;
     return res.posted;

@@ -196,6 +196,8 @@ private:
     void ShowTotal(platform::EntryGrid& table, bool withFees);
     bool QuantityCheck();
     posting::SlipHeader Header() const;
+    // The rows Send for Payment posts: those of the current table without its entry row.
+    QVector<posting::SlipRow> PaymentRows() const;
     QString RoomClass() const;
     MarkUpTable& markUpTableOf(platform::EntryGrid* table);
 

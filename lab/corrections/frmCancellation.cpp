@@ -272,6 +272,12 @@ void CancellationWindow::SaveCancellation() {
     const QString cancelProc = m_variant.lateCharge ? QStringLiteral("Lab_Cancel_Requests") : QStringLiteral("Laboratory..Lab_Cancel_Requests");
     const QString reasonProc =
         m_variant.lateCharge ? QStringLiteral("Lab_Cancel_Requests_reason") : QStringLiteral("Laboratory..Lab_Cancel_Requests_reason");
+    // The audit line names every line taken back. It is the cancellation's last command, inside its
+    // transaction: a cancellation said done has its line, and one whose line fails is undone and said so.
+    QStringList keys;
+    for (const Line& l : lines) keys << l.key;
+    const QString audit = QStringLiteral("CANCEL REQUESTS ") + panel->txtCSNum->text() +
+                          (m_variant.lateCharge ? QStringLiteral("/") : QStringLiteral("-")) + keys.join(QLatin1Char(','));
     try {
         platform::Transaction t(db());
         for (const Line& l : lines) {
@@ -281,17 +287,13 @@ void CancellationWindow::SaveCancellation() {
             else
                 db().call(reasonProc, {l.key, emp, reason});
         }
+        db().call(QString::fromLatin1(modGlobal::kAuditProcedure), modGlobal::AuditArguments(emp, audit));
         t.commit();
     } catch (const platform::DatabaseError& e) {
         platform::msgBox(m_variant.lateCharge ? QStringLiteral("Error: ") + e.description() : e.description(), platform::MsgButtons::OK,
                          platform::MsgIcon::Exclamation);
         return;
     }
-    // The audit line names every line taken back.
-    QStringList keys;
-    for (const Line& l : lines) keys << l.key;
-    modGlobal::LogUserAction(emp, QStringLiteral("CANCEL REQUESTS ") + panel->txtCSNum->text() +
-                                      (m_variant.lateCharge ? QStringLiteral("/") : QStringLiteral("-")) + keys.join(QLatin1Char(',')));
     txtReason->clear();
     if (m_variant.lateCharge) {
         txtReason->hide();

@@ -50,7 +50,10 @@ void EndProgram();
 std::shared_ptr<platform::CurrentUser> LogInCurrentUser(QWidget* parent);
 
 // The rights dialog: department code, right code and title, in that order, then the prompt. True
-// only when the prompt was passed. No rights dialog (not created) counts as refused.
+// only when the prompt was passed. No rights dialog (not created) counts as refused. A prompt that
+// could not check the password (the database refused its log-on until the program is started
+// again) raises that error: the action that asked stops and says why, and nobody is told "Access
+// denied!" for a right password.
 bool AskRights(const QString& deptCode, const QString& rightCode, const QString& title);
 // "Access denied!" titled "Security Check", critical icon.
 void ShowAccessDenied();

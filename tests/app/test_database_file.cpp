@@ -2,18 +2,25 @@
 // dialogs (shown on the data folder itself), not a picture or export path that names the database.
 // Opening the file for a moment, to read its type even, drops SQLite's locks on it; another program
 // that then opens and closes the folder (sqlite3 at a shell, a backup, a second start) deletes the
-// write-ahead log, and the saves in it are gone at the next start.
+// write-ahead log, and the saves in it are gone at the next start. Should it happen all the same,
+// every save and rights prompt says that the program must be started again.
 #include "backends/localdb/filelocks.h"
 #include "backends/qtui/qt_dialogs.h"
 #include "lab/buildfiles/reference/frmDefaultPatho.h"
+#include "lab/latecharges/frmBackLogEntry.h"
 #include "lab/shared/frmReportViewer.h"
 #include "lab/shell/modShell.h"
 #include "platform/reporting.h"
 #include "tests/app/registered_windows.h"
+#include "tests/support/cheap_hashing.h"
 #include "tests/support/outside_process.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
@@ -331,6 +338,98 @@ TEST_F(DataFolderWindows, AnExportOrPicturePathThatNamesTheDatabaseIsRefusedAndT
     viewer.imgPDF_Click();
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/slip.pdf")).size() > 0);
     EXPECT_TRUE(locksHeld());
+}
+
+// ---------------------------------------------------------------- after the locks are lost
+
+// The demo hospital in the data folder's file with its users' passwords set and the program's own
+// rights prompt, then the locks lost as something in the program would lose them.
+class LostLocks : public DataFolderWindows {
+protected:
+    static void SetUpTestSuite() { support::useCheapPasswordHashes(); }
+    void SetUp() override {
+        DataFolderWindows::SetUp();
+        ASSERT_EQ(components::setPasswordForAll(*conn, kPassword, QStringLiteral("ADMIN")), 4);
+        conn->execNative(QStringLiteral("DELETE FROM Password.tbPasswordMustChange"));
+        lab::G().gobjRights = std::shared_ptr<platform::RightsPrompt>(lab::G().components->createRightsPrompt());
+        lab::G().gobjRights->setConnection(conn);
+    }
+    void loseLocks() {
+        {
+            QFile behind(database());
+            ASSERT_TRUE(behind.open(QIODevice::ReadOnly));
+            behind.read(16);
+        }
+        ASSERT_FALSE(locksHeld());
+    }
+    // What the user must read, alone: the save was not made, and the program must be started again.
+    void expectRestartSaidOnce() {
+        ASSERT_EQ(platform.dialogs().messages().size(), 1u) << platform.dialogs().prompts().join(" | ").toStdString();
+        const QString said = platform.dialogs().lastMessage().prompt;
+        EXPECT_TRUE(said.startsWith(QStringLiteral("This save was not made: the database file"))) << said.toStdString();
+        EXPECT_TRUE(said.endsWith(QStringLiteral("Close the program and start it again, then save again.")))
+            << said.toStdString();
+    }
+    static inline const QString kPassword = QStringLiteral("S3cret-pass!");
+};
+
+// The right password at a rights prompt (here the build files' own, from the menu) cannot be
+// recorded: the prompt closes, the restart is said once, and nothing answers "Access denied!" as if
+// the password had been wrong; what the prompt guards is not opened.
+TEST_F(LostLocks, ARightsPromptSaysToStartAgainAndNeverAccessDenied) {
+    if (!locksHeld()) GTEST_SKIP() << "this system does not list the process's locks";
+    loseLocks();
+    int tries = 0;
+    platform.dialogs().onModal(QStringLiteral("components::frmRightsPrompt"), [&](QWidget* w) {
+        w->findChild<QLineEdit*>(QStringLiteral("txtUserID"))->setText(QStringLiteral("ADMIN"));
+        w->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(kPassword);
+        // The user tries until the prompt closes or gives up after three tries.
+        while (w->isVisible() && tries < 3) {
+            ++tries;
+            w->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        }
+        if (w->isVisible()) w->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+    });
+    bool passed = false;
+    shell::Guarded([&] {
+        passed = shell::AskRightsOrRefuse(QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("Build File Access Check"));
+    });
+    EXPECT_FALSE(passed);
+    EXPECT_EQ(tries, 1);
+    expectRestartSaidOnce();
+    EXPECT_FALSE(platform.dialogs().shown(QStringLiteral("Access denied!")));
+}
+
+// A manual back-log request typed from its paper slip: Save && Print says the restart, prints
+// nothing and stores nothing.
+TEST_F(LostLocks, AManualRequestSaysToStartAgainAndStoresNothing) {
+    if (!locksHeld()) GTEST_SKIP() << "this system does not list the process's locks";
+    lab::frmBackLogEntry& manual = lab::frmBackLogEntry::instance();
+    platform.dialogs().onModal(QStringLiteral("lab::frmBackLogEntry"), [&](QWidget*) {
+        manual.optPatientType[2]->setChecked(true);
+        manual.txtLName->setText(QStringLiteral("2612015"));
+        manual.txtLName_Enter();
+        manual.txtDoctorID->setText(QStringLiteral("8201"));
+        manual.txtDoctorID_Enter();
+        manual.txtCSNum->setText(QStringLiteral("123"));
+        manual.txtORNum->setText(QStringLiteral("OR-77"));
+        manual.txtORNum_Enter();
+        platform::EntryGrid& g = *manual.grdInput;
+        g.setRow(g.Rows() - 1);
+        g.setCol(1);
+        g.setCellText(g.Rows() - 1, 1, QStringLiteral("1001"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(g.widget(), &enter);
+        ASSERT_EQ(g.Get_CellText(1, 1), "1001");
+        loseLocks();
+        platform.dialogs().clearMessages();
+        manual.cmdSavePrint_Click();
+        expectRestartSaidOnce();
+        EXPECT_EQ(g.Get_CellText(1, 1), "1001");
+    });
+    platform::showModal(&manual);
+    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'M123L'"), 0);
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
 }
 
 }  // namespace

@@ -23,8 +23,11 @@ class ComponentsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { support::useCheapPasswordHashes(); }
 
+    // The database the test works on: in memory, unless a test needs a data folder's file.
+    virtual std::shared_ptr<localdb::LocalConnection> openDatabase() { return support::freshDatabase(); }
+
     void SetUp() override {
-        db = support::freshDatabase();
+        db = openDatabase();
         addUser("ADMIN", "admin", "ALL", {"A", "B", "C", "D", "E", "F", "G", "J", "S"});
         addUser("MT01", "MT01", "3", {"E", "F"});
         addUser("RC01", "RC01", "3", {"C"});

@@ -5,9 +5,13 @@
 #include "components_fixture.h"
 
 #include "backends/components/current_user.h"
+#include "backends/localdb/filelocks.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 
 using namespace componentstest;
 
@@ -434,4 +438,39 @@ TEST_F(CurrentUserTest, ALockedOutUserStaysLockedOutWhateverBlanksAreTyped) {
     const components::LogOnResult mt01 = components::logOn(*db, QStringLiteral("MT01"), kPassword);
     EXPECT_TRUE(mt01.employeeId.isEmpty());
     EXPECT_TRUE(mt01.message.startsWith(QStringLiteral("This user ID is locked"))) << mt01.message.toStdString();
+}
+
+// The log-in over a data folder's file whose locks the process has lost (something in it opened the
+// file outside the database), as when the workstation is unlocked: the log-on's bookkeeping is a
+// save the database refuses until the program is started again. The right password closes the
+// window at its first try and says so once, in the database's words; nobody is connected.
+class LogInOnLostLocks : public CurrentUserTest {
+protected:
+    std::shared_ptr<localdb::LocalConnection> openDatabase() override { return localdb::LocalConnection::open({folder.path()}); }
+    QTemporaryDir folder;
+};
+
+TEST_F(LogInOnLostLocks, TheRightPasswordClosesTheLogInAndSaysToStartAgain) {
+    const QString file = QDir(QDir(folder.path()).canonicalPath()).filePath(QStringLiteral("Hospital.db"));
+    if (localdb::processHoldsLock(file) != true) GTEST_SKIP() << "this system does not list the process's locks";
+    {
+        QFile behind(file);
+        ASSERT_TRUE(behind.open(QIODevice::ReadOnly));
+        behind.read(16);
+    }
+    bool openAfterTheTry = true;
+    platform.dialogs().onModal(QString::fromLatin1(kLogin), [&](QWidget* w) {
+        type(w, "txtUserID", QStringLiteral("MT01"));
+        type(w, "txtPassword", kPassword);
+        press(w, "cmdOK");
+        openAfterTheTry = w->isVisible();
+    });
+    auto user = factory->createCurrentUser();
+    user->ShowMain();
+    EXPECT_FALSE(openAfterTheTry);
+    EXPECT_FALSE(user->Connected());
+    ASSERT_EQ(platform.dialogs().messages().size(), 1u) << platform.dialogs().prompts().join('|').toStdString();
+    EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(QStringLiteral("This save was not made")))
+        << platform.dialogs().lastMessage().prompt.toStdString();
+    EXPECT_TRUE(platform.dialogs().lastMessage().prompt.contains(QStringLiteral("start it again")));
 }

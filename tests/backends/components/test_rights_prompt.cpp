@@ -1,6 +1,13 @@
 // The rights prompt passes only for an employee whose password matches and who holds the asked
-// right code for the department; a wrong password and a missing right are told alike.
+// right code for the department; a wrong password and a missing right are told alike. A prompt the
+// database cannot record closes and raises why.
 #include "components_fixture.h"
+
+#include "backends/localdb/filelocks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace componentstest;
 
@@ -170,4 +177,48 @@ TEST_F(RightsPromptTest, GuessesAreSlowedLockedOutAndAuditedAsAtTheLogIn) {
     for (int i = 0; i < components::kMaxFailures; ++i) expected << QStringLiteral("MT01 FAILED RIGHTS PROMPT LOG-ON");
     expected << QStringLiteral("MT01 LOCKED OUT AFTER 5 FAILED LOG-ONS");
     EXPECT_EQ(seen, expected);
+}
+
+// The prompt over a data folder's file whose locks the process has lost (something in it opened the
+// file outside the database): the log-on's bookkeeping is a save, which the database refuses until
+// the program is started again.
+class RightsPromptOnLostLocks : public RightsPromptTest {
+protected:
+    std::shared_ptr<localdb::LocalConnection> openDatabase() override { return localdb::LocalConnection::open({folder.path()}); }
+    QTemporaryDir folder;
+};
+
+// The right password closes the prompt at its first try, and ShowMain raises the database's own
+// error, which says to start the program again: the action that asked stops there and says it,
+// instead of going on as if the password were wrong ("Access denied!"). The prompt itself shows
+// nothing, so the text is said once; the prompt is not passed.
+TEST_F(RightsPromptOnLostLocks, TheRightPasswordClosesThePromptAndRaisesTheRestart) {
+    const QString file = QDir(QDir(folder.path()).canonicalPath()).filePath(QStringLiteral("Hospital.db"));
+    if (localdb::processHoldsLock(file) != true) GTEST_SKIP() << "this system does not list the process's locks";
+    {
+        QFile behind(file);
+        ASSERT_TRUE(behind.open(QIODevice::ReadOnly));
+        behind.read(16);
+    }
+    bool openAfterTheTry = true;
+    platform.dialogs().onModal(QString::fromLatin1(kPrompt), [&](QWidget* w) {
+        type(w, "txtUserID", QStringLiteral("MT01"));
+        type(w, "txtPassword", kPassword);
+        press(w, "cmdOK");
+        openAfterTheTry = w->isVisible();
+    });
+    prompt->setPasswordDeptCode(QStringLiteral("3"));
+    prompt->setPasswordRightCode(QStringLiteral("1"));
+    prompt->setPasswordtitle(QStringLiteral("Supervisor's Clearance"));
+    try {
+        prompt->ShowMain();
+        ADD_FAILURE() << "the prompt returned as if it had been answered";
+    } catch (const platform::DatabaseError& e) {
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("This save was not made"))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("start it again"))) << e.description().toStdString();
+        EXPECT_EQ(e.kind(), platform::DatabaseError::Kind::RestartNeeded);
+    }
+    EXPECT_FALSE(openAfterTheTry);
+    EXPECT_FALSE(prompt->Valid());
+    EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join('|').toStdString();
 }

@@ -8,14 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -128,6 +133,8 @@ TEST(FileLocks, ASaveAfterTheFileWasOpenedBehindTheDatabasesBackIsRefusedAndSaid
         } catch (const platform::DatabaseError& e) {
             EXPECT_TRUE(e.description().startsWith(QStringLiteral("This save was not made"))) << e.description().toStdString();
             EXPECT_TRUE(e.description().contains(QStringLiteral("start it again"))) << e.description().toStdString();
+            // The kind the windows recognise, to show this text instead of their own words.
+            EXPECT_EQ(e.kind(), platform::DatabaseError::Kind::RestartNeeded);
         }
         EXPECT_FALSE(conn->inTransaction());
     }
@@ -139,6 +146,109 @@ TEST(FileLocks, ASaveAfterTheFileWasOpenedBehindTheDatabasesBackIsRefusedAndSaid
     // Started again, the program holds its lock and saves as ever.
     again->execute(QStringLiteral("INSERT INTO Laboratory..tbLabSetUp (AutoLock) VALUES (?)"), {9});
     EXPECT_EQ(localdb::processHoldsLock(file), true);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- where the system's list misleads
+
+// This test executable run as `test` inside `unshare` with `options` (a user namespace of its own
+// and what else the case needs), its output and errors read together. Empty when the system lets
+// no such process start (no unshare, no user namespaces): the child says "started" first.
+std::optional<QString> runUnshared(const QStringList& options, const QString& shell, const QString& test,
+                                   const QString& folder) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LAB_TEST_FOLDER"), folder);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    // The program, found before /proc may be hidden, runs under a shell that first does `shell`.
+    const QString run = QStringLiteral("exec \"$0\" --gtest_filter=%1 --gtest_also_run_disabled_tests").arg(test);
+    child.start(QStringLiteral("unshare"),
+                QStringList{QStringLiteral("--user"), QStringLiteral("--map-root-user")} + options +
+                    QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
+                                shell.isEmpty() ? run : shell + QStringLiteral(" && ") + run,
+                                QCoreApplication::applicationFilePath()});
+    if (!child.waitForStarted(-1)) return std::nullopt;
+    child.waitForFinished(-1);
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    if (!output.contains(QStringLiteral("started\n"))) return std::nullopt;
+    return output;
+}
+
+// Inside a process id namespace whose /proc is still its parent's: the system-wide list of locks
+// names this process by an id it does not know itself by.
+TEST(OutsideProcess, DISABLED_SavesInAProcessIdNamespace) {
+    std::printf("started\n");
+    std::fflush(stdout);
+    const QString folder = support::outsideValue("LAB_TEST_FOLDER");
+    ASSERT_FALSE(folder.isEmpty());
+    // The id /proc gives this process is not the one it has: the case this process stands for.
+    std::printf("%s\n", QFileInfo(QStringLiteral("/proc/self")).symLinkTarget().section(u'/', -1) ==
+                                QString::number(::getpid())
+                            ? "same ids"
+                            : "other ids");
+    auto conn = LocalConnection::open({folder});
+    conn->execute(QStringLiteral("INSERT INTO Laboratory..tbLabSetUp (AutoLock) VALUES (?)"), {7});
+    {
+        QFile behind(QDir(folder).filePath(QStringLiteral("Hospital.db")));
+        ASSERT_TRUE(behind.open(QIODevice::ReadOnly));
+        behind.read(16);
+    }
+    try {
+        conn->execute(QStringLiteral("INSERT INTO Laboratory..tbLabSetUp (AutoLock) VALUES (?)"), {8});
+        std::printf("saved\n");
+    } catch (const platform::DatabaseError& e) {
+        std::printf("refused: %s\n", qPrintable(e.description()));
+    }
+    std::fflush(stdout);
+}
+
+// The last guard does not rest on process ids: in a process id namespace without a /proc of its
+// own (a container, a sandbox), a save after the file was opened behind the database's back is
+// refused and said, as anywhere, and is not in the file afterwards.
+TEST(FileLocks, TheGuardHoldsInAProcessIdNamespaceWhoseProcIsItsParents) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::optional<QString> output = runUnshared({QStringLiteral("--pid"), QStringLiteral("--fork")}, {},
+                                                      QStringLiteral("OutsideProcess.DISABLED_SavesInAProcessIdNamespace"),
+                                                      dir.path());
+    if (!output) GTEST_SKIP() << "this system starts no process in namespaces of its own";
+    if (!output->contains(QStringLiteral("other ids"))) GTEST_SKIP() << "the namespace did not change the process's id";
+    EXPECT_TRUE(output->contains(QStringLiteral("refused: This save was not made"))) << output->toStdString();
+    EXPECT_FALSE(output->contains(QStringLiteral("\nsaved\n"))) << output->toStdString();
+    auto again = LocalConnection::open({dir.path()});
+    EXPECT_EQ(support::rowCount(again, QStringLiteral("Laboratory.tbLabSetUp"), QStringLiteral("AutoLock = 7")), 1);
+    EXPECT_EQ(support::rowCount(again, QStringLiteral("Laboratory.tbLabSetUp"), QStringLiteral("AutoLock = 8")), 0);
+}
+
+// With no /proc at all the program cannot see its locks.
+TEST(OutsideProcess, DISABLED_OpensWithoutProc) {
+    std::printf("started\n");
+    std::fflush(stdout);
+    const QString folder = support::outsideValue("LAB_TEST_FOLDER");
+    ASSERT_FALSE(folder.isEmpty());
+    auto conn = LocalConnection::open({folder});
+    conn->execute(QStringLiteral("INSERT INTO Laboratory..tbLabSetUp (AutoLock) VALUES (?)"), {7});
+}
+
+// Where the guard cannot watch the locks (here: /proc hidden), the log says so when the data
+// folder is opened, naming the file; the program works on.
+TEST(FileLocks, AGuardThatCannotWatchTheLocksSaysSoInTheLogAtTheStart) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::optional<QString> output =
+        runUnshared({QStringLiteral("--mount")}, QStringLiteral("mount -t tmpfs none /proc"),
+                    QStringLiteral("OutsideProcess.DISABLED_OpensWithoutProc"), dir.path());
+    if (!output) GTEST_SKIP() << "this system starts no process in namespaces of its own";
+    EXPECT_TRUE(output->contains(QStringLiteral("The locks on the database file")) &&
+                output->contains(QStringLiteral("cannot be seen on this system")))
+        << output->toStdString();
+    EXPECT_TRUE(output->contains(QStringLiteral("[  PASSED  ] 1 test"))) << output->toStdString();
+    auto again = LocalConnection::open({dir.path()});
+    EXPECT_EQ(support::rowCount(again, QStringLiteral("Laboratory.tbLabSetUp"), QStringLiteral("AutoLock = 7")), 1);
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(AssessmentSaves, UnpaidSaveWritesEachExamLineAndEachReadersFeeLineInTable
     };
     EXPECT_EQ(assessmentLines(), expected);
     EXPECT_EQ(support::rowCount(conn, "Billing.tbCashAssessment", "RefNum = ?1", {number}), 4);
-    // The audit line follows the commit.
+    // The audit line is part of the save: its last command before the commit, and stored.
     QVector<QStringList> audit;
     for (const CommandLogEntry& e : conn->commandLog())
         if (e.text.contains("spBuild_LogUserUpdate")) audit << texts(e.params);
@@ -118,7 +118,8 @@ TEST_F(AssessmentSaves, UnpaidSaveWritesEachExamLineAndEachReadersFeeLineInTable
         if (e.kind == CommandLogEntry::Kind::Commit) commitAt = i;
         if (e.text.contains("spBuild_LogUserUpdate")) auditAt = i;
     }
-    EXPECT_GT(auditAt, commitAt);
+    EXPECT_EQ(auditAt + 1, commitAt);
+    EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate", "Remarks = ?1", {"SAVED ASSESSMENT " + number}), 1);
 }
 
 TEST_F(AssessmentSaves, AReaderWithoutARevenueCodeIsChargedUnderMDAndAnEmptyFeeAsZero) {
@@ -171,18 +172,21 @@ TEST_F(AssessmentSaves, AnEmptyTableIsRefusedBeforeANumberIsTaken) {
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, "No Entries");
 }
 
+// The audit line is one of those commands: an assessment is never said saved without it.
 TEST_F(AssessmentSaves, UnpaidSaveFailingAtAnyCommandWritesNothingUsesTheNumberAndKeepsTheRows) {
-    // A clean run tells how many commands the save sends: up to its audit line (the window's reset
-    // for the next patient follows).
+    // A clean run tells how many commands the save sends: up to the commit that follows its audit
+    // line (the window's reset for the next patient follows).
     fill(threeRows);
     const QVector<int> before = written();
+    const int audited = support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate");
     conn->clearCommandLog();
     w().cmdSave_Click(0);
     ASSERT_TRUE(w().assessmentSaved());
     int commands = 0;
     for (int i = 0; i < conn->commandLog().size(); ++i)
-        if (conn->commandLog()[i].text.contains("spBuild_LogUserUpdate")) commands = i + 1;
+        if (conn->commandLog()[i].text.contains("spBuild_LogUserUpdate")) commands = i + 2;
     ASSERT_GT(commands, 0);
+    ASSERT_EQ(conn->commandLog()[commands - 1].kind, CommandLogEntry::Kind::Commit);
     TearDown();
 
     for (int n = 1; n <= commands; ++n) {
@@ -201,18 +205,11 @@ TEST_F(AssessmentSaves, UnpaidSaveFailingAtAnyCommandWritesNothingUsesTheNumberA
         bool numberStored = false;
         for (int i = 0; i < n - 1; ++i)
             if (log[i].kind == CommandLogEntry::Kind::Commit) numberStored = true;  // the number's own commit
-        if (failed.contains("spBuild_LogUserUpdate")) {
-            // After the commit: the assessment stands, is reported saved and the window moves on.
-            EXPECT_TRUE(w().assessmentSaved());
-            EXPECT_EQ(support::rowCount(conn, "Billing.tbCashAssessment"), before[0] + 4);
-            EXPECT_FALSE(platform.dialogs().shown("Unable to Save Data!"));
-            EXPECT_TRUE(cell(1, 1).isEmpty());
-            TearDown();
-            continue;
-        }
         EXPECT_FALSE(w().savedFlag()) << failed.toStdString();
+        EXPECT_FALSE(w().assessmentSaved()) << failed.toStdString();
         EXPECT_FALSE(conn->inTransaction());
         EXPECT_EQ(written(), before);
+        EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate"), audited) << failed.toStdString();
         EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Unable to Save Data!");
         EXPECT_EQ(platform.dialogs().lastMessage().title, "Save Error");
         // The number is used up once it was stored, never before.
@@ -244,9 +241,9 @@ TEST_F(AssessmentSaves, AFailureAfterACommittedSaveClearsTheRowsAndSaysTheAssess
         SCOPED_TRACE(button);
         SCOPED_TRACE(k.client.toStdString());
         SCOPED_TRACE(k.answer == MsgResult::Retry ? "Retry" : "Cancel");
-        // A clean run tells where the print-out and the reset begin (after the audit line) and how
-        // long they are, and which command reads the slip's rows (the one after the report's
-        // "OPENED REPORT" line).
+        // A clean run tells where the print-out and the reset begin (after the commit that follows
+        // the save's audit line) and how long they are, and which command reads the slip's rows (the
+        // one after the report's "OPENED REPORT" line).
         SetUp();
         lab::G().gstrClientName = k.client;
         fill(threeRows);
@@ -259,11 +256,12 @@ TEST_F(AssessmentSaves, AFailureAfterACommittedSaveClearsTheRowsAndSaysTheAssess
             const auto& e = conn->commandLog()[i];
             clean << e.text;
             if (!e.text.contains("spBuild_LogUserUpdate")) continue;
-            if (e.params.value(2).toString().startsWith("SAVED ASSESSMENT")) first = i + 2;
+            if (e.params.value(2).toString().startsWith("SAVED ASSESSMENT")) first = i + 3;
             if (e.params.value(2).toString().startsWith("OPENED REPORT")) slipRead = i + 2;
         }
         const int last = int(conn->commandLog().size());
         ASSERT_GT(first, 0);
+        ASSERT_EQ(conn->commandLog()[first - 2].kind, CommandLogEntry::Kind::Commit);
         ASSERT_GE(last, first);
         ASSERT_EQ(slipRead > 0, button == 3);
         TearDown();

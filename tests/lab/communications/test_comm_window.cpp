@@ -104,7 +104,9 @@ TEST_F(CommWindow, SelectDelayChargeAndPrintEndToEnd) {
 
 // Every exam of the request delayed: "Charge && Print" and "Send for Payment" take no number and write
 // nothing (no slip, no request form, no assessment, no success message); the window stays as it was,
-// the row still delayed and the ward's request pending, and the exam can still be charged.
+// the row still delayed and the ward's request pending, and the exam can still be charged. The
+// refusal comes first: the package's question (the patient is under one) and the send's warning are
+// not asked for a posting that cannot happen.
 TEST_F(CommWindow, EveryExamDelayedChargesNothingAndKeepsTheWindow) {
     open("2612012", "OB");
     w().show();
@@ -134,8 +136,8 @@ TEST_F(CommWindow, EveryExamDelayedChargesNothingAndKeepsTheWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         platform.dialogs().clearMessages();
-        platform.dialogs().answer(MsgResult::Yes);  // the package question, or the send's warning
         c.button->click();
+        ASSERT_EQ(platform.dialogs().messages().size(), 1u) << platform.dialogs().prompts().join('\n').toStdString();
         EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(c.said))
             << platform.dialogs().prompts().join('\n').toStdString();
         EXPECT_EQ(platform.dialogs().lastMessage().title, "No Entries");
@@ -232,6 +234,61 @@ TEST_F(CommWindow, RevokeOutsideAddingModeReloadsTheRequest) {
     w().Revoke();
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, "No order to revoke.");
     EXPECT_EQ(w().requestCount(), 2);
+    // A revoke the database refuses is said in its words, not as a missing order; the order stays.
+    w().grdInput->setRow(1);
+    conn->clearCommandLog();
+    conn->failCommand(2, QStringLiteral("Lock request time out"));  // after the server's date
+    platform.dialogs().answer(MsgResult::Yes);
+    w().Revoke();
+    ASSERT_GE(conn->commandLog().size(), 2);
+    EXPECT_TRUE(conn->commandLog()[1].text.contains("lab_updatenurse_Revoke")) << conn->commandLog()[1].text.toStdString();
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Lock request time out");
+    EXPECT_EQ(w().requestCount(), 2);
+    EXPECT_EQ(nurse("RQ2612-0101", "1001"), "-//-");
+}
+
+// The client whose Revoke takes back every order of the request does it in one transaction: a
+// failure at any of its commands revokes none of them and says why.
+TEST_F(CommWindow, RevokingTheWholeRequestIsAllOrNothing) {
+    auto revokeAll = [&] {
+        lab::G().gstrClientName = QStringLiteral("BXGH");
+        open("2612015", "MED");
+        conn->clearCommandLog();
+        platform.dialogs().answer(MsgResult::Yes);
+        w().Revoke();
+    };
+    const QStringList exams = {"1001", "2001", "2002"};
+    auto states = [&] {
+        QStringList out;
+        for (const QString& e : exams) out << nurse("RQ2612-0101", e);
+        return out;
+    };
+    const QStringList pending = states();
+    ASSERT_EQ(pending, (QStringList{"-//-", "-//-", "-//-"}));
+    revokeAll();
+    EXPECT_EQ(states(), (QStringList{"R//-", "R//-", "R//-"}));
+    int first = 0, last = 0;
+    for (int i = 0; i < conn->commandLog().size(); ++i) {
+        if (conn->commandLog()[i].kind == localdb::CommandLogEntry::Kind::Begin && first == 0) first = i + 1;
+        if (conn->commandLog()[i].kind == localdb::CommandLogEntry::Kind::Commit && last == 0) last = i + 1;
+    }
+    ASSERT_EQ(last - first, 4);  // begin, one revoke per order, commit
+    TearDown();
+    for (int n = first; n <= last; ++n) {
+        SCOPED_TRACE(n);
+        SetUp();
+        lab::G().gstrClientName = QStringLiteral("BXGH");
+        open("2612015", "MED");
+        conn->clearCommandLog();
+        conn->failCommand(n, QStringLiteral("Lock request time out"));
+        platform.dialogs().answer(MsgResult::Yes);
+        w().Revoke();
+        EXPECT_EQ(states(), pending);
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Lock request time out");
+        EXPECT_FALSE(conn->inTransaction());
+        TearDown();
+    }
+    SetUp();
 }
 
 TEST_F(CommWindow, SendForPaymentStoresTheAssessmentAndPrintsItsSlip) {

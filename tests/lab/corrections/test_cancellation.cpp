@@ -116,8 +116,8 @@ TEST_F(CancellationTest, ABillClosedTodayWantsTheSecondApproval) {
     EXPECT_EQ(scalar("SELECT Cancelled FROM Laboratory.tbLabMaster WHERE RefNum = 'C5907L'"), "1");
 }
 
-// A failure at any command of the save: nothing is taken back, the failure is shown, no success is
-// said and no audit line is written; the reload shows the lines as they were.
+// A failure at any command of the save, its audit line included: nothing is taken back, the failure
+// is shown, no success is said and no audit line is stored; the reload shows the lines as they were.
 TEST_F(CancellationTest, AFailureAtAnyCommandTakesNothingBack) {
     prepare("C5905L", {"1001", "3001"});
     conn->clearCommandLog();
@@ -129,7 +129,7 @@ TEST_F(CancellationTest, AFailureAtAnyCommandTakesNothingBack) {
         if (log[i].kind == localdb::CommandLogEntry::Kind::Commit) last = i + 1;
     }
     ASSERT_GT(first, 0);
-    ASSERT_EQ(last - first, 5);  // begin, two commands per line, commit
+    ASSERT_EQ(last - first, 6);  // begin, two commands per line, the audit line, commit
     TearDown();
     for (int n = first; n <= last; ++n) {
         SCOPED_TRACE(n);
@@ -137,6 +137,7 @@ TEST_F(CancellationTest, AFailureAtAnyCommandTakesNothingBack) {
         platform.dialogs().clearMessages();
         prepare("C5905L", {"1001", "3001"});
         const QStringList before = snapshot();
+        const int audited = support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate");
         conn->clearCommandLog();
         conn->failCommand(n, QStringLiteral("Deadlock victim"));
         w().cmdCancel_Click();
@@ -144,7 +145,7 @@ TEST_F(CancellationTest, AFailureAtAnyCommandTakesNothingBack) {
         EXPECT_FALSE(conn->inTransaction());
         EXPECT_TRUE(platform.dialogs().shown("Deadlock victim"));
         EXPECT_FALSE(platform.dialogs().shown("Request(s) successfully revoked."));
-        EXPECT_TRUE(auditLines().isEmpty());
+        EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate"), audited);
         EXPECT_EQ(column(p(), 6), (QStringList{"Pending", "Pending", "With Result", "Cancelled"}));
         TearDown();
     }

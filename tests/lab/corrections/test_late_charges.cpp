@@ -103,7 +103,8 @@ TEST_F(LateChargeTest, EnterInTheReasonBoxRunsTheWholePress) {
     EXPECT_EQ(scalar("SELECT Cancelled FROM Laboratory.tbLabMaster WHERE RefNum = 'C5905L' AND ItemID = '1001'"), "1");
 }
 
-// All or nothing: a failure at any command leaves every table as it was and says so.
+// All or nothing: a failure at any command, the audit line's included, leaves every table as it was
+// and says so.
 TEST_F(LateChargeTest, AFailureAtAnyCommandTakesNothingBack) {
     prepare("C5905L", {"1001", "3001"}, "LATE ENTRY");
     conn->clearCommandLog();
@@ -115,7 +116,7 @@ TEST_F(LateChargeTest, AFailureAtAnyCommandTakesNothingBack) {
         if (log[i].kind == localdb::CommandLogEntry::Kind::Begin && first < 0) first = i + 1;
         if (log[i].kind == localdb::CommandLogEntry::Kind::Commit) last = i + 1;
     }
-    ASSERT_EQ(last - first, 5);
+    ASSERT_EQ(last - first, 6);  // begin, two commands per line, the audit line, commit
     TearDown();
     for (int n = first; n <= last; ++n) {
         SCOPED_TRACE(n);
@@ -123,6 +124,7 @@ TEST_F(LateChargeTest, AFailureAtAnyCommandTakesNothingBack) {
         platform.dialogs().clearMessages();
         prepare("C5905L", {"1001", "3001"}, "LATE ENTRY");
         const QStringList before = snapshot();
+        const int audited = support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate");
         conn->clearCommandLog();
         conn->failCommand(n, QStringLiteral("Lock request time out"));
         platform.dialogs().answer(platform::MsgResult::Yes);
@@ -131,7 +133,7 @@ TEST_F(LateChargeTest, AFailureAtAnyCommandTakesNothingBack) {
         EXPECT_FALSE(conn->inTransaction());
         EXPECT_TRUE(platform.dialogs().shown("Error: Lock request time out"));
         EXPECT_FALSE(platform.dialogs().shown("Request/s successfully revoked."));
-        EXPECT_TRUE(auditLines().isEmpty());
+        EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate"), audited);
         TearDown();
     }
     SetUp();
