@@ -443,6 +443,7 @@ struct LocalConnection::Impl {
     sqlite3_stmt* schemaVersion = nullptr;
     int failCountdown = 0;
     QString failDescription;
+    DatabaseError::Kind failKind = DatabaseError::Kind::Command;
     int nesting = 0;  // inside a procedure: its own commands are not logged or counted
     int functionsGeneration = -1;
     int triggersMayFail = -1;  // a trigger asks to keep what a failing statement did: 1; unknown: -1
@@ -866,7 +867,7 @@ struct LocalConnection::Impl {
             if (log.size() >= LocalConnection::commandLogLimit) log.remove(0, LocalConnection::commandLogLimit / 2);
             log.push_back({kind, text, params});
         }
-        if (failCountdown > 0 && --failCountdown == 0) throw DatabaseError(failDescription, text);
+        if (failCountdown > 0 && --failCountdown == 0) throw DatabaseError(failDescription, text, failKind);
     }
 
     void refuseIfBroken(const QString& command) const {
@@ -1713,9 +1714,10 @@ void LocalConnection::setCommandLogging(bool on) {
 }
 bool LocalConnection::commandLogging() const { return d->options.logCommands; }
 
-void LocalConnection::failCommand(int n, const QString& description) {
+void LocalConnection::failCommand(int n, const QString& description, DatabaseError::Kind kind) {
     d->failCountdown = n;
     d->failDescription = description;
+    d->failKind = kind;
 }
 
 void LocalConnection::execNative(const QString& sqliteSql, const QVariantList& params) {

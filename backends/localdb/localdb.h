@@ -105,10 +105,11 @@ public:
     static constexpr int commandLogLimit = 10000;
 
     // Makes the n-th command from now (1 = the next one; Begin/Commit/Rollback count too) raise
-    // DatabaseError with `description`, without running it. The failing command is still logged.
-    // A procedure counts as one command: what a C++ procedure runs inside is neither logged nor
-    // counted.
-    void failCommand(int n, const QString& description = QStringLiteral("Simulated failure"));
+    // DatabaseError with `description` (of the kind given), without running it. The failing command
+    // is still logged. A procedure counts as one command: what a C++ procedure runs inside is neither
+    // logged nor counted.
+    void failCommand(int n, const QString& description = QStringLiteral("Simulated failure"),
+                     platform::DatabaseError::Kind kind = platform::DatabaseError::Kind::Command);
 
     // Runs SQLite text as it stands (no translation, not logged, no fault): fixtures, the demo
     // loader and C++ procedures. `?` (or `?N`) take `params` in order.

@@ -4,6 +4,7 @@
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
+#include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 
@@ -202,10 +203,12 @@ void frmAddWalkIn::cmdSave_Click() {
         t.commit();
         m_unsaved = false;
         m_lastHospNum = hospNum;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
-        platform::msgBox(QStringLiteral("Data Not Successfully Saved!"), platform::MsgButtons::OK, platform::MsgIcon::None,
-                         QStringLiteral("Warning"));
+        // A save refused until the program is started again is said in the database's words.
+        const QString restart = platform::restartNeededText(e);
+        platform::msgBox(restart.isEmpty() ? QStringLiteral("Data Not Successfully Saved!") : restart,
+                         platform::MsgButtons::OK, platform::MsgIcon::None, QStringLiteral("Warning"));
         return;
     }
     if (afterSaveHook()) afterSaveHook()(m_patOrNum);

@@ -439,7 +439,10 @@ bool GuardedSave(QWidget* window, const QVector<Command>& commands, const std::f
         transaction.commit();
         return true;
     } catch (const platform::DatabaseError& e) {
-        onError(e.description());
+        // A save refused until the program is started again is said in the database's words: a
+        // window's own wording of its failure would hide that every later save fails the same way.
+        if (e.kind() == platform::DatabaseError::Kind::RestartNeeded) platform::showError(e.description());
+        else onError(e.description());
     } catch (const std::exception& e) {
         onError(QString::fromLocal8Bit(e.what()));
     }

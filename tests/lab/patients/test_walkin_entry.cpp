@@ -90,6 +90,19 @@ TEST_F(WalkInEntry, AFailureAtEachCommandUsesUpNoNumberAndLeavesNoPatient) {
     EXPECT_EQ(frmAddWalkIn::instance().LastHospitalNumber(), "W1004");
 }
 
+// A save the database refuses until the program is started again (its file lost its locks) says so
+// in the database's words, not as a failure to try again; nothing is stored.
+TEST_F(WalkInEntry, ASaveRefusedUntilTheProgramStartsAgainSaysWhatToDo) {
+    const QString restart = QStringLiteral("This save was not made: ... Close the program and start it again, then save again.");
+    setCounter(QStringLiteral("W1003"));
+    platform.dialogs().answer({platform::MsgResult::OK, platform::MsgResult::Yes});  // then leave the unsaved entry
+    enterAndSave([&](frmAddWalkIn&) { conn->failCommand(7, restart, platform::DatabaseError::Kind::RestartNeeded); });
+    ASSERT_FALSE(platform.dialogs().messages().empty());
+    EXPECT_EQ(platform.dialogs().messages().front().prompt, restart);
+    EXPECT_EQ(counter(), "W1003");
+    EXPECT_EQ(support::rowCount(conn, "Patient_Data.tbCashPatient"), 3);
+}
+
 TEST_F(WalkInEntry, TheOrNumberGoesToTheOutPatientEntryAndClosingAsksOnlyWhenUnsaved) {
     QString shownOrNumber = QStringLiteral("(none)");
     frmAddWalkIn::setAfterSave([&](const QString& orNumber) { shownOrNumber = orNumber; });

@@ -119,4 +119,18 @@ TEST_F(SpecimensTest, AFailureAtAnyCommandOfTheSaveLeavesNoSpecimenAndSaysSo) {
     }
 }
 
+// A save the database refuses until the program is started again says so in the database's words,
+// not in the window's "Error encountered while saving data!", which would have the user try again.
+TEST_F(SpecimensTest, ASaveRefusedUntilTheProgramStartsAgainSaysWhatToDo) {
+    const QString restart = QStringLiteral("This save was not made: ... Close the program and start it again, then save again.");
+    w->cmdAdd->click();
+    w->txtSpecimen->setText("PLASMA");
+    conn->failCommand(4, restart, platform::DatabaseError::Kind::RestartNeeded);
+    dialogs().answer({MsgResult::Yes, MsgResult::OK});
+    w->cmdSave->click();
+    EXPECT_EQ(dialogs().lastMessage().prompt, restart);
+    EXPECT_FALSE(dialogs().shown("Error encountered while saving data!"));
+    EXPECT_EQ(support::rowCount(conn, "Build_File.tbCoLabSpecimen", "Specimen = 'PLASMA'"), 0);
+}
+
 }  // namespace
