@@ -97,14 +97,17 @@ TEST_F(LateChargesTest, BothSavesFailingAtEveryCommandWriteNothingAndKeepTheEntr
         SCOPED_TRACE(w.name);
         // A clean save tells how many commands it sends.
         SetUp();
-        int commands = 0, commitAt = 0;
+        int commands = 0, commitAt = 0, postedAt = 0;
         w.run([&] {
             w.prepare();
             conn->clearCommandLog();
             w.window().cmdSaveNext_Click();
             commands = int(conn->commandLog().size());
-            for (int i = 0; i < commands && commitAt == 0; ++i)
-                if (conn->commandLog()[i].kind == localdb::CommandLogEntry::Kind::Commit) commitAt = i + 1;
+            for (int i = 0; i < commands; ++i) {
+                if (conn->commandLog()[i].kind != localdb::CommandLogEntry::Kind::Commit) continue;
+                if (commitAt == 0) commitAt = i + 1;
+                postedAt = i + 1;  // the posting's own commit is the last
+            }
             EXPECT_TRUE(w.window().savedFlag());
         });
         TearDown();
@@ -116,7 +119,9 @@ TEST_F(LateChargesTest, BothSavesFailingAtEveryCommandWriteNothingAndKeepTheEntr
             platform.dialogs().clearMessages();
             const QVector<int> before = savedTables();
             const int series = counter();
-            platform.dialogs().answer({MsgResult::OK, MsgResult::Yes});  // the failure, then the exit question
+            // The failure, then the exit question; after the posting's commit the save stands and its
+            // message needs no answer but OK.
+            if (n <= postedAt) platform.dialogs().answer({MsgResult::OK, MsgResult::Yes});
             bool saved = false;
             w.run([&] {
                 w.prepare();
