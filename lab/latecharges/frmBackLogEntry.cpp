@@ -231,6 +231,8 @@ void frmBackLogEntry::AfterClearEntry() {
     lblRequestEntry[4]->setText(QStringLiteral("0.00"));
     txtLName->setReadOnly(false);
     m_print = false;
+    // The grid and the save button that had the keyboard are gone: it goes to the patient name.
+    if (txtLName->isVisible()) txtLName->setFocus();
 }
 
 void frmBackLogEntry::ClearForNextRequest() {
