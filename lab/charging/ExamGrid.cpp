@@ -104,10 +104,15 @@ ExamGrid::ExamGrid(platform::EntryGrid& grid, EntryRules rules, EntryHooks hooks
     : m_grid(grid), m_rules(std::move(rules)), m_hooks(std::move(hooks)) {}
 
 void ExamGrid::Initialize_TableInput() {
+    // The rows go before anything is read: a read that fails leaves an empty grid, never the rows of
+    // the slip before (which a save would post a second time).
+    LayOut();
     const QString greeting = modGlobal::GetHolidayGreeting();
     if (m_hooks.setToday) m_hooks.setToday(greeting);
     m_state.afterHours = gobjDateSettings().IsAfterHours(m_rules.closingHour, greeting);
+}
 
+void ExamGrid::LayOut() {
     m_grid.setCols(m_rules.columns);
     m_grid.setRows(1);
     m_grid.Refresh();

@@ -114,7 +114,11 @@ public:
     ExamRowState& state() { return m_state; }
     void setPricing(RowPricing* pricing) { m_pricing = pricing; }
 
+    // The grid laid out with one empty entry row, then the day's greeting and the after-hours state
+    // read from the server.
     void Initialize_TableInput();
+    // The layout alone, without a read: columns, headings, one empty entry row.
+    void LayOut();
     void CellEntered();
     void LookupRequested();
     void CellChanged();

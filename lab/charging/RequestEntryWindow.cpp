@@ -8,6 +8,7 @@
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
+#include "lab/shared/reportfailure.h"
 #include "platform/components.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
@@ -297,7 +298,6 @@ void RequestEntryWindow::Activated() {
 
 void RequestEntryWindow::Form_Load() {
     m_closing = false;
-    m_closingAfterPost = false;
     BeforeLoad();
     // A series check that cannot run (the set-up unreadable or unset) does not keep the window from
     // opening: it opens empty, without a number, says why, and a posting then fails as it would.
@@ -344,8 +344,9 @@ void RequestEntryWindow::FillHiddenLists() { charging::FillTransplantDialysisLis
 
 void RequestEntryWindow::Initialize_TableInput() {
     m_priceToRetype.clear();
-    m_grid->Initialize_TableInput();
+    // The lists before the grid's reads: a read that fails leaves no choice of the patient before.
     if (m_variant.listsAtEveryGridSetUp) FillHiddenLists();
+    m_grid->Initialize_TableInput();
 }
 
 void RequestEntryWindow::LoadChargeSlipSetup() {
@@ -521,10 +522,12 @@ void RequestEntryWindow::SaveRequests() {
     h.transplantIndex = cboTransplant->currentIndex();
     h.dialysisIndex = cboDialysis->currentIndex();
     m_print = true;
+    m_committed = false;
     const posting::PostingResult r =
         posting::ChargePosting(m_variant.posting).SaveRequests(h, m_grid->slipRows(), [this] { return TakeNumber(); });
     m_refused = r.refused;
     m_nothingToPost = r.nothingToPost;
+    m_committed = r.posted;
     if (!r.chargeSlip.isEmpty()) m_chargeSlip = r.chargeSlip;
     if (r.requestDate.isValid()) m_requestDate = r.requestDate;
     m_print = r.posted;
@@ -566,18 +569,64 @@ QString RequestEntryWindow::TakeNumber() {
     return chargeslip::AllocateChargeSlip(chargeslip::SettingIsPerUser(m_setting), currentUser().Employeecode());
 }
 
-void RequestEntryWindow::PrintChargeSlip() {
-    charging::ShowChargeSlip(txtRequestEntry[0]->text(), m_chargeSlip, m_variant.printCaption);
+bool RequestEntryWindow::PrintChargeSlip() {
+    // Read before it is shown: a failing read is the print-out's failure, said with the save that
+    // stands.
+    return charging::ShowChargeSlip(txtRequestEntry[0]->text(), m_chargeSlip, m_variant.printCaption, true);
+}
+
+void RequestEntryWindow::PrintSaved() {
+    for (;;) {
+        QString why;
+        try {
+            if (PrintChargeSlip()) return;
+            // The report output has said why already (a missing report file, a printer's refusal).
+        } catch (...) {
+            why = modGlobal::ReportFailureText(std::current_exception());
+        }
+        const platform::MsgResult answer = platform::msgBox(
+            QStringLiteral("%1 %2 is saved; only its print-out could not be made%3\r\n\r\nRetry prints it again; Cancel "
+                           "goes on without it.")
+                .arg(m_variant.savedNoun, m_chargeSlip, why.isEmpty() ? QStringLiteral(".") : QStringLiteral(":\r\n") + why),
+            platform::MsgButtons::RetryCancel, platform::MsgIcon::Exclamation, QStringLiteral("Charge Slip"));
+        if (answer != platform::MsgResult::Retry) return;
+    }
+}
+
+void RequestEntryWindow::AfterCommit(bool printOut, bool thenClose) {
+    setSaveButtons(false);
+    if (printOut) PrintSaved();
+    // Nothing is read before the rows posted and their patient are gone, also from a window that
+    // closes (its next opening reads before it clears).
+    m_priceToRetype.clear();
+    m_grid->LayOut();
+    ClearEntry();
+    if (thenClose) {
+        close();
+        return;
+    }
+    try {
+        Initialize_TableInput();
+    } catch (...) {
+        platform::msgBox(QStringLiteral("%1 %2 is saved, but the window could not be made ready for the next patient: "
+                                        "%3\r\nPlease close the window and open it again.")
+                             .arg(m_variant.savedNoun, m_chargeSlip, modGlobal::ReportFailureText(std::current_exception())),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("Save"));
+    }
 }
 
 void RequestEntryWindow::cmdSaveNext_Click() {
     act([this] {
         if (beginSave() != SaveStep::Posted) return;
-        if (m_variant.keepEntriesOnFailure && !m_print) {
+        if (m_committed) {
+            AfterCommit(false, false);
+            return;
+        }
+        if (m_variant.keepEntriesOnFailure) {
             setSaveButtons(true);
             return;
         }
-        // Posted or not, the window waits for the next admission with the same series.
+        // Not posted, the window still waits for the next admission with the same series.
         Initialize_TableInput();
         ClearEntry();
         cmdSaveNext->setEnabled(false);
@@ -589,14 +638,16 @@ void RequestEntryWindow::cmdSaveExit_Click() {
         const SaveStep step = beginSave();
         if (step == SaveStep::Stopped) return;
         if (step == SaveStep::CheckFailed && !m_variant.exitAfterFailedCheck) return;
-        if (m_variant.keepEntriesOnFailure && step == SaveStep::Posted && !m_print) {
+        if (step == SaveStep::Posted && m_committed) {
+            AfterCommit(false, true);
+            return;
+        }
+        if (m_variant.keepEntriesOnFailure && step == SaveStep::Posted) {
             setSaveButtons(true);
             return;
         }
         cmdSaveExit->setEnabled(false);
-        m_closingAfterPost = step == SaveStep::Posted;
         close();
-        m_closingAfterPost = false;
     });
 }
 
@@ -604,21 +655,17 @@ void RequestEntryWindow::cmdSavePrint_Click() {
     act([this] {
         const SaveStep step = beginSave();
         if (step == SaveStep::Stopped) return;
-        if (m_variant.keepEntriesOnFailure && step == SaveStep::Posted && !m_print) {
+        if (step == SaveStep::Posted && m_committed) {
+            AfterCommit(true, !m_variant.printThenClear);
+            return;
+        }
+        if (m_variant.keepEntriesOnFailure && step == SaveStep::Posted) {
             setSaveButtons(true);
             return;
         }
-        if (step == SaveStep::Posted && m_print) PrintChargeSlip();
-        if (m_variant.printThenClear) {
-            if (step != SaveStep::Posted) return;
-            Initialize_TableInput();
-            ClearEntry();
-            return;
-        }
+        if (m_variant.printThenClear) return;
         cmdSavePrint->setEnabled(false);
-        m_closingAfterPost = step == SaveStep::Posted;
         close();
-        m_closingAfterPost = false;
     });
 }
 
@@ -634,7 +681,8 @@ void RequestEntryWindow::cmdExit_Click() { close(); }
 void RequestEntryWindow::reject() { close(); }
 
 void RequestEntryWindow::closeEvent(QCloseEvent* event) {
-    const bool rowsUnsaved = m_variant.askWhileRowsUnsaved && !m_closingAfterPost && HasEntries();
+    // A save button that posted has emptied the grid before it closes the window.
+    const bool rowsUnsaved = m_variant.askWhileRowsUnsaved && HasEntries();
     if (!m_saved || rowsUnsaved) {
         const auto answer = platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
                                              platform::MsgButtons::YesNo, platform::MsgIcon::Question,

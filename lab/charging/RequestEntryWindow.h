@@ -61,6 +61,8 @@ struct EntryWindowVariant {
     bool printThenClear = false;       // Save/Print prints and clears for the next request, not closes
     // Save/Exit closes the window after a failed row check too (else it stays, its rows kept).
     bool exitAfterFailedCheck = true;
+    // What a committed posting saved, as its messages name it before the number.
+    QString savedNoun = QStringLiteral("The charge slip");
     // Places the patient part's controls, built by the base, in the patient frame's grid.
     void (*layoutPatient)(RequestEntryWindow&, QGridLayout&, const std::function<QLabel*(const char*)>&) = nullptr;
 };
@@ -91,7 +93,9 @@ public:
     void cmdCancel_Click();
     void cmdExit_Click();
     void SaveRequests();
-    virtual void PrintChargeSlip();
+    // The print-out of the slip just saved: true when it was printed or shown; false when it was
+    // not, after the report output said why. A failure it does not catch is thrown.
+    virtual bool PrintChargeSlip();
     void LoadChargeSlipSetup();
     void lvwSpecimen_KeyPress(int keyAscii);
 
@@ -226,7 +230,14 @@ private:
     bool OpenPricesTyped();
     // A failed row check left the save buttons off until a row is corrected or removed.
     bool m_awaitingCorrection = false;
-    bool m_closingAfterPost = false;  // a save button closes the window over the rows it just posted
+    bool m_committed = false;  // the last posting committed
+    // What a save button does once its posting has committed: the print-out (if asked), then the
+    // window closed or made ready for the next patient. The posting stands whatever fails here: the
+    // user reads that it is saved, under its number, and what failed, and the rows it posted leave
+    // the grid before anything is read, so that no save of this window can post them again.
+    void AfterCommit(bool printOut, bool thenClose);
+    // The print-out of the saved slip; a failure says the save stands and offers the print-out again.
+    void PrintSaved();
 };
 
 }  // namespace lab

@@ -22,11 +22,13 @@ void FillTransplantDialysisLists(QComboBox& transplant, QComboBox& dialysis) {
     dialysis.setCurrentIndex(0);
 }
 
-void ShowChargeSlip(const QString& idNumber, const QString& chargeSlip, const QString& caption) {
+bool ShowChargeSlip(const QString& idNumber, const QString& chargeSlip, const QString& caption, bool readFirst) {
     const QVariantList params = {G().gstrAddress, QStringLiteral("Original Copy"), vb::Trim(idNumber), vb::Trim(chargeSlip)};
-    if (modGlobal::OpenCrystalReport(platform::environment().programFolder() + QStringLiteral("\\LabChargeslip_NewFormat.rpt"),
-                                     QStringLiteral("Laboratory"), params))
-        modGlobal::ShowCrystalReport(false, caption, false);
+    if (!modGlobal::OpenCrystalReport(platform::environment().programFolder() + QStringLiteral("\\LabChargeslip_NewFormat.rpt"),
+                                      QStringLiteral("Laboratory"), params))
+        return false;
+    if (readFirst) modGlobal::ReadCurrentReport();
+    return modGlobal::ShowCrystalReport(false, caption, false);
 }
 
 std::optional<PackagePick> LookUpPackage(const QString& typed) {

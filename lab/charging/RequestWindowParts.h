@@ -17,8 +17,10 @@ namespace lab::charging {
 void FillTransplantDialysisLists(QComboBox& transplant, QComboBox& dialysis);
 
 // The original copy of charge slip `chargeSlip` of the admission or visit `idNumber`, shown in the
-// report viewer under `caption`.
-void ShowChargeSlip(const QString& idNumber, const QString& chargeSlip, const QString& caption);
+// report viewer under `caption`: false when it could not be, after the report output said why.
+// `readFirst` reads the slip's first page before the viewer opens, so that a failing read is thrown
+// to the caller instead of being said by the viewer.
+bool ShowChargeSlip(const QString& idNumber, const QString& chargeSlip, const QString& caption, bool readFirst = false);
 
 // The package `typed` names, looked up among the laboratory's codes: it must be a packaged exam
 // (form "K"). A code not found or not a package is said, and nothing is returned.

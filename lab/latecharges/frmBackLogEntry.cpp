@@ -66,6 +66,7 @@ EntryWindowVariant frmBackLogEntry::variantOfWindow() {
     v.keepEntriesOnFailure = true;
     v.askWhileRowsUnsaved = true;
     v.printThenClear = true;
+    v.savedNoun = QStringLiteral("The request");
     // A failed row check saves nothing and keeps the window for the correction.
     v.exitAfterFailedCheck = false;
     v.doctorInEnableStep = false;
@@ -230,6 +231,8 @@ void frmBackLogEntry::AfterClearEntry() {
     lblRequestEntry[4]->setText(QStringLiteral("0.00"));
     txtLName->setReadOnly(false);
     m_print = false;
+    // The grid and the save button that had the keyboard are gone: it goes to the patient name.
+    if (txtLName->isVisible()) txtLName->setFocus();
 }
 
 void frmBackLogEntry::ClearForNextRequest() {
@@ -502,7 +505,7 @@ bool frmBackLogEntry::ReadyToSave() {
     return true;
 }
 
-void frmBackLogEntry::PrintChargeSlip() {
+bool frmBackLogEntry::PrintChargeSlip() {
     const auto& g = G();
     const QDateTime now =
         vb::CDate(db().query(QStringLiteral("SELECT getdate() as serverdate")).value(QStringLiteral("serverdate")));
@@ -526,15 +529,7 @@ void frmBackLogEntry::PrintChargeSlip() {
                       MarkUpEngine::cellNumber(grid.Get_CellText(r, col::Fee)).rounded(2), staging::kProfessionalFee});
     }
     const QString user = currentUser().Employeecode();
-    try {
-        staging::StageChargeSlip(user, lines);
-    } catch (const platform::DatabaseError& e) {
-        platform::msgBox(QStringLiteral("The request %1 is saved, but its charge slip could not be prepared for printing: "
-                                        "%2")
-                             .arg(m_requestKey, e.description()),
-                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("Charge Slip"));
-        return;
-    }
+    staging::StageChargeSlip(user, lines);
     staging::StagedSlipParameters p;
     p.patientName = m_savedPatientName;
     p.accountNumber = txtAccountNum->text();
@@ -554,9 +549,13 @@ void frmBackLogEntry::PrintChargeSlip() {
     p.user = user;
     p.tinNo = g.gstrTinNo;
     p.forwarding = chkService->isChecked() ? QStringLiteral("OP-SERVICE") : QString();
-    if (modGlobal::OpenCrystalReport(platform::environment().programFolder() + QStringLiteral("\\") + staging::kStagedSlipReport,
-                                     QStringLiteral("Laboratory"), p.positional()))
-        modGlobal::ShowCrystalReport(false, QStringLiteral("MANUAL REQUEST ENTRY CHARGESLIP PRINTOUT"), true);
+    if (!modGlobal::OpenCrystalReport(platform::environment().programFolder() + QStringLiteral("\\") + staging::kStagedSlipReport,
+                                      QStringLiteral("Laboratory"), p.positional()))
+        return false;
+    // Read before it goes to the printer: a failing read is the print-out's failure, said with the
+    // request that stands.
+    modGlobal::ReadCurrentReport();
+    return modGlobal::ShowCrystalReport(false, QStringLiteral("MANUAL REQUEST ENTRY CHARGESLIP PRINTOUT"), true);
 }
 
 // ---- keys

@@ -39,7 +39,7 @@ public:
     void EnableTable();
     // Cancel, a patient type click and the save buttons: ready for the next request.
     void ClearForNextRequest();
-    void PrintChargeSlip() override;
+    bool PrintChargeSlip() override;
     bool Search_RegisteredOPD();
     void ShowCdfAmounts();
     QString requestKey() const { return m_requestKey; }

@@ -283,6 +283,14 @@ bool frmOutpatientRequestEntry::PatientKey(QObject* watched, QKeyEvent& key) {
 }
 
 bool frmOutpatientRequestEntry::eventFilter(QObject* watched, QEvent* event) {
+    // The doctor box often holds a code when it gets the keyboard (the visit's own doctor, after the
+    // old-account notice): a code typed then replaces it instead of running on after it. A click
+    // places the cursor where it was clicked; coming back to the window keeps what was there.
+    if (watched == txtDoctorID && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            txtDoctorID->selectAll();
+    }
     // The doctor name box left empty by a click elsewhere brings the focus back (Tab and Enter are
     // checked where they are handled). A click on Cancel or Exit checks nothing.
     if (watched == txtDoctorName && event->type() == QEvent::FocusOut && !m_checkingName && txtDoctorName->isEnabled() &&

@@ -13,6 +13,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QWindow>
+
+// The window system's delivery of a key to a window: to the control that has the keyboard.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods, const QString& text,
+                                    bool autorep, ushort count);
 
 namespace latecharges {
 namespace {
@@ -97,14 +102,17 @@ TEST_F(LateChargesTest, BothSavesFailingAtEveryCommandWriteNothingAndKeepTheEntr
         SCOPED_TRACE(w.name);
         // A clean save tells how many commands it sends.
         SetUp();
-        int commands = 0, commitAt = 0;
+        int commands = 0, commitAt = 0, postedAt = 0;
         w.run([&] {
             w.prepare();
             conn->clearCommandLog();
             w.window().cmdSaveNext_Click();
             commands = int(conn->commandLog().size());
-            for (int i = 0; i < commands && commitAt == 0; ++i)
-                if (conn->commandLog()[i].kind == localdb::CommandLogEntry::Kind::Commit) commitAt = i + 1;
+            for (int i = 0; i < commands; ++i) {
+                if (conn->commandLog()[i].kind != localdb::CommandLogEntry::Kind::Commit) continue;
+                if (commitAt == 0) commitAt = i + 1;
+                postedAt = i + 1;  // the posting's own commit is the last
+            }
             EXPECT_TRUE(w.window().savedFlag());
         });
         TearDown();
@@ -116,7 +124,9 @@ TEST_F(LateChargesTest, BothSavesFailingAtEveryCommandWriteNothingAndKeepTheEntr
             platform.dialogs().clearMessages();
             const QVector<int> before = savedTables();
             const int series = counter();
-            platform.dialogs().answer({MsgResult::OK, MsgResult::Yes});  // the failure, then the exit question
+            // The failure, then the exit question; after the posting's commit the save stands and its
+            // message needs no answer but OK.
+            if (n <= postedAt) platform.dialogs().answer({MsgResult::OK, MsgResult::Yes});
             bool saved = false;
             w.run([&] {
                 w.prepare();
@@ -326,6 +336,36 @@ TEST_F(LateChargesTest, AManualRequestIsSavedUnderItsKeyAndItsSlipPrintedDirectl
         "SELECT group_concat(ItemID || ':' || Remarks, ',') FROM (SELECT * FROM Laboratory.tbLabChargeSlip "
         "WHERE UserId = 'RC01' ORDER BY LineID)");
     EXPECT_EQ(staged.text(0), "1001:,6001:,8102J:Professional Fee");
+}
+
+// A manual save, by Save/Next or by Save/Print, hides the grid and turns off the button that was
+// clicked: the keyboard goes to the patient name, where the next request begins, not nowhere.
+TEST_F(LateChargesTest, AfterAManualSaveTheKeyboardIsInThePatientName) {
+    for (QPushButton* lab::RequestEntryWindow::*button : {&lab::RequestEntryWindow::cmdSaveNext, &lab::RequestEntryWindow::cmdSavePrint}) {
+        SetUp();
+        QPushButton* pressed = manual().*button;
+        SCOPED_TRACE(pressed->objectName().toStdString());
+        runManual([&] {
+            fillManualHeader("126", "OR-80");
+            addCode(manual(), "1001");
+            pressed->setFocus(Qt::MouseFocusReason);  // as a click leaves it
+            pressed->click();
+            ASSERT_TRUE(manual().txtLName->text().isEmpty());
+            ASSERT_FALSE(manual().grdInput->widget()->isVisibleTo(&manual()));
+            QWindow* window = manual().windowHandle();
+            ASSERT_NE(window, nullptr);
+            for (const QChar letter : QStringLiteral("de")) {
+                const int key = Qt::Key_A + (letter.unicode() - u'a');
+                qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, QString(letter), false, 1);
+                qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, QString(letter), false, 1);
+            }
+            EXPECT_EQ(manual().txtLName->text(), "DE");
+            manual().cmdExit_Click();
+        });
+        EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'M126L'"), 1);
+        TearDown();
+    }
+    SetUp();
 }
 
 // A workstation without a printer: the report's print reaches none.

@@ -17,6 +17,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QWindow>
+
+// The window system's delivery of a key to a window: to the control that has the keyboard.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods, const QString& text,
+                                    bool autorep, ushort count);
 
 namespace requeststest {
 namespace {
@@ -211,6 +216,29 @@ TEST_F(OutpatientWindowTest, TheVisitsDoctorStandsInTheDoctorBox) {
         EXPECT_TRUE(w().cmdSavePrint->isEnabled());
         w().cmdExit_Click();
     });
+}
+
+// After the unpaid-bill notice the doctor box has the keyboard with the visit's own doctor in it: a
+// code typed there replaces it (typing 8206 gives 8206, never 82068206), and Enter takes it.
+TEST_F(OutpatientWindowTest, ACodeTypedInTheDoctorBoxReplacesTheVisitsDoctor) {
+    platform.dialogs().answer({MsgResult::OK, MsgResult::Yes});  // the unpaid-bill notice, the exit
+    run([&] {
+        visit("2612031B");
+        ASSERT_EQ(w().txtDoctorID->text(), "8206");
+        QWindow* window = w().windowHandle();
+        ASSERT_NE(window, nullptr);
+        for (const QChar digit : QStringLiteral("8206")) {
+            qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_0 + digit.digitValue(), Qt::NoModifier, digit, false, 1);
+            qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_0 + digit.digitValue(), Qt::NoModifier, digit, false, 1);
+        }
+        EXPECT_EQ(w().txtDoctorID->text(), "8206");
+        qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), false, 1);
+        EXPECT_EQ(w().txtDoctorID->text(), "8206 ");
+        EXPECT_EQ(w().txtDoctorName->text(), "DR. LOURDES GUEVARA");
+        EXPECT_TRUE(w().cmdSavePrint->isEnabled());
+        w().cmdExit_Click();
+    });
+    EXPECT_TRUE(platform.dialogs().shown("The patient has unpaid bill of "));
 }
 
 TEST_F(OutpatientWindowTest, F1OpensTheWalkInRegistrationAndAnEmptyDoctorNameIsRefused) {
