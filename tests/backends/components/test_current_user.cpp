@@ -5,13 +5,10 @@
 #include "components_fixture.h"
 
 #include "backends/components/current_user.h"
-#include "backends/localdb/filelocks.h"
+#include "tests/support/lost_locks.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 
 using namespace componentstest;
 
@@ -446,18 +443,14 @@ TEST_F(CurrentUserTest, ALockedOutUserStaysLockedOutWhateverBlanksAreTyped) {
 // window at its first try and says so once, in the database's words; nobody is connected.
 class LogInOnLostLocks : public CurrentUserTest {
 protected:
-    std::shared_ptr<localdb::LocalConnection> openDatabase() override { return localdb::LocalConnection::open({folder.path()}); }
-    QTemporaryDir folder;
+    std::shared_ptr<localdb::LocalConnection> openDatabase() override { return data.openEmpty(); }
+    support::DataFolder data;
 };
 
 TEST_F(LogInOnLostLocks, TheRightPasswordClosesTheLogInAndSaysToStartAgain) {
-    const QString file = QDir(QDir(folder.path()).canonicalPath()).filePath(QStringLiteral("Hospital.db"));
-    if (localdb::processHoldsLock(file) != true) GTEST_SKIP() << "this system does not list the process's locks";
-    {
-        QFile behind(file);
-        ASSERT_TRUE(behind.open(QIODevice::ReadOnly));
-        behind.read(16);
-    }
+    if (!data.locksHeld()) GTEST_SKIP() << "this system does not list the process's locks";
+    data.loseLocks();
+    ASSERT_FALSE(data.locksHeld());
     bool openAfterTheTry = true;
     platform.dialogs().onModal(QString::fromLatin1(kLogin), [&](QWidget* w) {
         type(w, "txtUserID", QStringLiteral("MT01"));

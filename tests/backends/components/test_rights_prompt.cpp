@@ -3,11 +3,8 @@
 // database cannot record closes and raises why.
 #include "components_fixture.h"
 
-#include "backends/localdb/filelocks.h"
+#include "tests/support/lost_locks.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 using namespace componentstest;
 
@@ -184,8 +181,8 @@ TEST_F(RightsPromptTest, GuessesAreSlowedLockedOutAndAuditedAsAtTheLogIn) {
 // the program is started again.
 class RightsPromptOnLostLocks : public RightsPromptTest {
 protected:
-    std::shared_ptr<localdb::LocalConnection> openDatabase() override { return localdb::LocalConnection::open({folder.path()}); }
-    QTemporaryDir folder;
+    std::shared_ptr<localdb::LocalConnection> openDatabase() override { return data.openEmpty(); }
+    support::DataFolder data;
 };
 
 // The right password closes the prompt at its first try, and ShowMain raises the database's own
@@ -193,13 +190,9 @@ protected:
 // instead of going on as if the password were wrong ("Access denied!"). The prompt itself shows
 // nothing, so the text is said once; the prompt is not passed.
 TEST_F(RightsPromptOnLostLocks, TheRightPasswordClosesThePromptAndRaisesTheRestart) {
-    const QString file = QDir(QDir(folder.path()).canonicalPath()).filePath(QStringLiteral("Hospital.db"));
-    if (localdb::processHoldsLock(file) != true) GTEST_SKIP() << "this system does not list the process's locks";
-    {
-        QFile behind(file);
-        ASSERT_TRUE(behind.open(QIODevice::ReadOnly));
-        behind.read(16);
-    }
+    if (!data.locksHeld()) GTEST_SKIP() << "this system does not list the process's locks";
+    data.loseLocks();
+    ASSERT_FALSE(data.locksHeld());
     bool openAfterTheTry = true;
     platform.dialogs().onModal(QString::fromLatin1(kPrompt), [&](QWidget* w) {
         type(w, "txtUserID", QStringLiteral("MT01"));

@@ -2,40 +2,18 @@
 // in it opened the file outside the database): every save is refused until the program is started
 // again, and each says so in the database's own words, every time it is tried, instead of "Unable to
 // Save Data!", which would leave the user trying again for ever. Nothing of it is stored.
-#include "backends/localdb/filelocks.h"
 #include "lab/cash/frmAssessmentPackage.h"
 #include "tests/lab/cash/assessment_fixture.h"
 #include "tests/lab/cash/lists_fixture.h"
+#include "tests/support/lost_locks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 namespace cashtest {
 namespace {
-
-// The demo hospital in a data folder's file, as the running program has it, and the way its locks
-// are lost: the file opened and closed behind the database's back.
-struct DataFolder {
-    std::shared_ptr<localdb::LocalConnection> open() {
-        auto c = localdb::LocalConnection::open({folder.path()});
-        c->setClock(support::fixedNow());
-        c->loadDemoData();
-        c->setCommandLogging(true);
-        return c;
-    }
-    QString file() const { return QDir(QDir(folder.path()).canonicalPath()).filePath(QStringLiteral("Hospital.db")); }
-    bool locksHeld() const { return localdb::processHoldsLock(file()) == true; }
-    void loseLocks() const {
-        QFile behind(file());
-        if (behind.open(QIODevice::ReadOnly)) behind.read(16);
-    }
-    QTemporaryDir folder;
-};
 
 // What the user must read: the save was not made, and the program must be started again.
 void expectRestartSaid(const support::ScriptedDialogs& dialogs) {
@@ -48,7 +26,7 @@ void expectRestartSaid(const support::ScriptedDialogs& dialogs) {
 class AssessmentOnLostLocks : public AssessmentTest {
 protected:
     std::shared_ptr<localdb::LocalConnection> openDatabase() override { return data.open(); }
-    DataFolder data;
+    support::DataFolder data;
 };
 
 // F6's out-patient 2612033B with doctor 8201 and exam 2001: Save/Next, then Save/Next again, then
@@ -98,7 +76,7 @@ class PackageOnLostLocks : public ListsTest {
 protected:
     std::shared_ptr<localdb::LocalConnection> openDatabase() override { return data.open(); }
     lab::frmAssessmentPackage& w() { return lab::frmAssessmentPackage::instance(); }
-    cashtest::DataFolder data;
+    support::DataFolder data;
 };
 
 // The package assessment's Save/Next says the restart, keeps the package on screen and stores no line.

@@ -3,13 +3,10 @@
 // program is started again, and the posting says so in the database's own words, not in its failure
 // message ("Unable to Save Data!", "Error encountered while saving data!"), which would leave the
 // user trying again for ever. Nothing of it is stored.
-#include "backends/localdb/filelocks.h"
 #include "lab/charging/ChargePosting.h"
 #include "tests/lab/charging/requests_fixture.h"
+#include "tests/support/lost_locks.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace requeststest {
 namespace {
@@ -23,18 +20,12 @@ using lab::posting::SlipRow;
 class PostingOnLostLocks : public RequestsTest {
 protected:
     // The demo hospital in a data folder's file, as the running program has it.
-    std::shared_ptr<localdb::LocalConnection> openDatabase() override {
-        auto c = localdb::LocalConnection::open({folder.path()});
-        c->setClock(support::fixedNow());
-        c->loadDemoData();
-        return c;
-    }
-    QString file() const { return QDir(QDir(folder.path()).canonicalPath()).filePath(QStringLiteral("Hospital.db")); }
-    QTemporaryDir folder;
+    std::shared_ptr<localdb::LocalConnection> openDatabase() override { return data.open(); }
+    support::DataFolder data;
 };
 
 TEST_F(PostingOnLostLocks, EveryVariantSaysToStartAgainInsteadOfItsFailureMessage) {
-    if (localdb::processHoldsLock(file()) != true) GTEST_SKIP() << "this system does not list the process's locks";
+    if (!data.locksHeld()) GTEST_SKIP() << "this system does not list the process's locks";
     SlipHeader h;
     h.hospitalNumber = QStringLiteral("0010001");
     h.idNumber = QStringLiteral("2612015");
@@ -70,11 +61,8 @@ TEST_F(PostingOnLostLocks, EveryVariantSaysToStartAgainInsteadOfItsFailureMessag
         return n;
     };
     const QVector<int> before = stored();
-    {
-        QFile behind(file());
-        ASSERT_TRUE(behind.open(QIODevice::ReadOnly));
-        behind.read(16);
-    }
+    data.loseLocks();
+    ASSERT_FALSE(data.locksHeld());
     for (const auto& [name, v] : variants) {
         SCOPED_TRACE(name);
         platform.dialogs().clearMessages();

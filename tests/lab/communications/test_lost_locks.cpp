@@ -2,12 +2,9 @@
 // (something in it opened the file outside the database): its charge and its revoke are refused
 // until the program is started again, and each says so in the database's own words, not as "Error
 // encountered while saving data!" or "No order to revoke."; the ward's request stays pending.
-#include "backends/localdb/filelocks.h"
 #include "tests/lab/communications/comm_fixture.h"
+#include "tests/support/lost_locks.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace commtest {
 namespace {
@@ -17,29 +14,19 @@ using platform::MsgResult;
 class CommOnLostLocks : public CommWindowTest {
 protected:
     // The demo hospital in a data folder's file, as the running program has it.
-    std::shared_ptr<localdb::LocalConnection> openDatabase() override {
-        auto c = localdb::LocalConnection::open({folder.path()});
-        c->setClock(support::fixedNow());
-        c->loadDemoData();
-        c->setCommandLogging(true);
-        return c;
-    }
-    QString file() const { return QDir(QDir(folder.path()).canonicalPath()).filePath(QStringLiteral("Hospital.db")); }
-    QTemporaryDir folder;
+    std::shared_ptr<localdb::LocalConnection> openDatabase() override { return data.open(); }
+    support::DataFolder data;
 };
 
 // The request opened while the program still held its locks; then the locks are lost, and the
 // user revokes an order, then charges the request.
 TEST_F(CommOnLostLocks, TheChargeAndTheRevokeSayToStartAgain) {
-    if (localdb::processHoldsLock(file()) != true) GTEST_SKIP() << "this system does not list the process's locks";
+    if (!data.locksHeld()) GTEST_SKIP() << "this system does not list the process's locks";
     const int masters = support::rowCount(conn, "Laboratory.tbLabMaster");
     open("2612015", "MED");
     ASSERT_EQ(w().requestCount(), 3) << platform.dialogs().prompts().join(" | ").toStdString();
-    {
-        QFile behind(file());
-        ASSERT_TRUE(behind.open(QIODevice::ReadOnly));
-        behind.read(16);
-    }
+    data.loseLocks();
+    ASSERT_FALSE(data.locksHeld());
     struct Case {
         const char* what;
         std::function<void()> press;
