@@ -180,9 +180,10 @@ TEST_F(ReadingApartTest, PrintAndExportWorkWhileThePagesAfterTheFirstAreLaidOut)
 }
 
 // A command that runs long: once the reading is cancelled after the first pages, an export to PDF
-// runs the command again, away from the window: the window answers while it runs (a posted call runs
-// with the export's progress on screen), and the progress' Cancel stops the command at once. No file
-// is written, and the user is told that the export was cancelled.
+// runs the command again, away from the window: the window goes on answering (a timer's calls keep
+// coming) once the export has written the pages the first rows give and waits on the command, with
+// the export's progress on screen; the progress' Cancel then stops the command at once. No file is
+// written, and the user is told that the export was cancelled.
 TEST_F(ReadingApartTest, AnExportOfALongCommandLeavesTheWindowAnsweringAndItsCancelStopsIt) {
     // Long enough to tell an export that holds the window until its limit from one that does not.
     conn->setCommandTimeout(30);
@@ -199,15 +200,21 @@ TEST_F(ReadingApartTest, AnExportOfALongCommandLeavesTheWindowAnsweringAndItsCan
         viewer.cancelButton()->click();
         until([&] { return !viewer.reading(); });
         labelAfterCancel = pageLabel(w);
+        // The pages the first rows give; the export's next page waits on the search.
+        const int firstRowsPages = viewer.pageCountSoFar();
         dialogs().answerSaveFile(path);
-        QMetaObject::invokeMethod(
-            w,
-            [&] {
-                answeredWhileExporting = viewer.busy();
-                progressShown = viewer.progressBar()->isVisibleTo(w) && viewer.cancelButton()->isEnabled();
-                viewer.cancelButton()->click();
-            },
-            Qt::QueuedConnection);
+        QTimer tick;
+        int answers = 0;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (!viewer.busy() || panelSays(w).toInt() < firstRowsPages) return;
+            // The export waits on the command: the window answers all the same, again and again.
+            if (++answers < 20) return;
+            tick.stop();
+            answeredWhileExporting = true;
+            progressShown = viewer.progressBar()->isVisibleTo(w) && viewer.cancelButton()->isEnabled();
+            viewer.cancelButton()->click();
+        });
+        tick.start(10);
         window.imgPDF_Click();
         stillOpen = w->isVisible();
     });
