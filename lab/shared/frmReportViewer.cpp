@@ -279,17 +279,16 @@ void frmReportViewer::imgPDF_Click() { exportReport(platform::ExportFormat::Pdf)
 
 void frmReportViewer::exportReport(platform::ExportFormat format) {
     try {
-        if (!crViewer1 || !crViewer1->report()) throw platform::ReportError(QStringLiteral("There is no report to export."));
         // The right the report was opened behind, held by whoever is signed in now.
         if (!lab::ViewerRightHolds(this, QStringLiteral("exported"))) return;
         // Until its first page shows, the report may yet turn out to have nothing to export.
-        if (crViewer1->reading() && crViewer1->currentPage() < 1)
+        if (crViewer1 && crViewer1->reading() && crViewer1->currentPage() < 1)
             throw platform::ReportError(QStringLiteral("The report is still being read. Wait until its page shows, or cancel "
                                                        "the reading, then export it again."));
         QString path = platform::dialogs().saveFileName(this, QStringLiteral("Export Report"), QString(),
                                                               platform::exportFilter(format));
         if (path.isEmpty()) return;  // the user left the dialog without a name
-        const std::shared_ptr<platform::Report> report = crViewer1->report();
+        const std::shared_ptr<platform::Report> report = G().gobjReport;
         if (!report) throw platform::ReportError(QStringLiteral("There is no report to export."));
         // "*" or "?" in a name picks files, it names none: no file is written under such a name.
         const QString name = QFileInfo(path).fileName();
@@ -308,7 +307,9 @@ void frmReportViewer::exportReport(platform::ExportFormat format) {
         lblExported->hide();
         // Whoever asked for it: the export runs apart, and the workstation may change hands meanwhile.
         const QString employee = lab::currentUser().Employeecode();
-        crViewer1->exportReport(path, format);
+        // Through the viewer that shows it, with its progress and Cancel; apart all the same otherwise.
+        if (crViewer1 && crViewer1->report() == report) crViewer1->exportReport(path, format);
+        else report->runApart([&report, &path, format] { report->exportTo(path, format); });
         modGlobal::LogUserAction(employee, exportRemark(report->fileName(), path));
         if (m_unloaded) return;
         lblExported->setText(QStringLiteral("Written to %1").arg(QDir::toNativeSeparators(path)));

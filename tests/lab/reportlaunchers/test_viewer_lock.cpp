@@ -54,8 +54,8 @@ protected:
     QTemporaryDir out;
 };
 
-// Financial Reports > Daily Statistical Report, left open; MT01 unlocks: the viewer is gone with its
-// report, and its export, pressed all the same, writes nothing. No file, no audit line.
+// Financial Reports > Daily Statistical Report, left open; MT01 unlocks: the viewer is gone, and its
+// export, pressed all the same, is refused under MT01's name. No file, no audit line.
 TEST_F(ViewerAcrossTheLockTest, AnotherUsersUnlockClosesTheViewerAndRefusesItsExport) {
     const QString path = out.filePath(QStringLiteral("daily.pdf"));
     bool openBefore = false, openAfter = true;
@@ -71,9 +71,12 @@ TEST_F(ViewerAcrossTheLockTest, AnotherUsersUnlockClosesTheViewerAndRefusesItsEx
     EXPECT_FALSE(openAfter);
     EXPECT_EQ(lab::G().gobjCurrentUser->Employeecode(), QStringLiteral("MT01"));
     const QStringList said = platform.dialogs().prompts();
-    ASSERT_EQ(said.size(), 1) << said.join(" | ").toStdString();
+    ASSERT_EQ(said.size(), 2) << said.join(" | ").toStdString();
     EXPECT_TRUE(said[0].startsWith(QStringLiteral("ADMIN had these windows open under his own rights: Daily Statistical Report.")))
         << said[0].toStdString();
+    EXPECT_EQ(said[1], QStringLiteral("Nothing was exported: Daily Statistical Report was opened under the rights of ADMIN, "
+                                      "and MT01 is signed in now. Open it again from the menu as yourself."));
+    EXPECT_EQ(platform.dialogs().lastMessage().title, QStringLiteral("Security Check"));
     EXPECT_TRUE(platform.dialogs().fileDialogs().empty());
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(exportLines().isEmpty());
