@@ -306,7 +306,7 @@ void frmReportViewer::exportReport(platform::ExportFormat format) {
         if (path.isEmpty()) return;
         lblExported->hide();
         // Whoever asked for it: the export runs apart, and the workstation may change hands meanwhile.
-        const QString employee = lab::currentUser().Employeecode();
+        const QString employee = G().gobjCurrentUser ? G().gobjCurrentUser->Employeecode() : QString();
         // Through the viewer that shows it, with its progress and Cancel; apart all the same otherwise.
         if (crViewer1 && crViewer1->report() == report) crViewer1->exportReport(path, format);
         else report->runApart([&report, &path, format] { report->exportTo(path, format); });
