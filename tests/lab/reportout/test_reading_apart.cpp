@@ -65,8 +65,9 @@ private:
 
 class ReadingApartTest : public ReportOutTest {
 protected:
-    // Rows of the long report: over a thousand pages of them.
-    static constexpr int kLongRows = 60000;
+    // Rows of the long report: over five hundred pages of them (a whole PDF of it is written, under
+    // the sanitizers too).
+    static constexpr int kLongRows = 30000;
 
     void SetUp() override {
         ReportOutTest::SetUp();
@@ -128,7 +129,7 @@ protected:
     QTemporaryDir out;
 };
 
-// A report of over a thousand pages: as soon as its first page shows, and while the pages after it are
+// A report of over five hundred pages: as soon as its first page shows, and while the pages after it are
 // laid out, the print icon, an export to PDF and F5 all work (nothing says the report is still being
 // read); the print reads apart from the window's thread. The layout goes on to the end afterwards.
 TEST_F(ReadingApartTest, PrintAndExportWorkWhileThePagesAfterTheFirstAreLaidOut) {
@@ -173,7 +174,7 @@ TEST_F(ReadingApartTest, PrintAndExportWorkWhileThePagesAfterTheFirstAreLaidOut)
     EXPECT_EQ(written.read(4), QByteArray("%PDF"));
     // Every page of it: the export read the whole report, and the layout went on to its end.
     const int pages = labelAtEnd.section(QLatin1Char(' '), 3).toInt();
-    EXPECT_GT(pages, 1000) << labelAtEnd.toStdString();
+    EXPECT_GT(pages, 500) << labelAtEnd.toStdString();
     EXPECT_EQ(labelAtEnd, QStringLiteral("Page 1 of %1").arg(pages));
     EXPECT_TRUE(written.readAll().contains("/Count " + QByteArray::number(pages)));
     EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join(" | ").toStdString();
@@ -275,13 +276,13 @@ TEST_F(ReadingApartTest, ACancelThatComesAfterItsStepStopsNothingAfterIt) {
         until([&] { return viewer.currentPage() == 1; });
         viewer.waitForReading(true);
         // Far from the first page: not held, read again.
-        viewer.showPage(300);
+        viewer.showPage(150);
         ASSERT_TRUE(viewer.reading());
         viewer.settleReadingThread();
         viewer.cancelButton()->click();
         until([&] { return !viewer.reading(); });
         labels << pageLabel(w);
-        for (int page : {600, 900}) {
+        for (int page : {300, 450}) {
             viewer.showPage(page);
             until([&] { return !viewer.reading(); });
             labels << pageLabel(w);
@@ -289,7 +290,7 @@ TEST_F(ReadingApartTest, ACancelThatComesAfterItsStepStopsNothingAfterIt) {
     });
     ASSERT_EQ(labels.size(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(labels[i].startsWith(QStringLiteral("Page %1 of ").arg(300 * (i + 1)))) << labels[i].toStdString();
+        EXPECT_TRUE(labels[i].startsWith(QStringLiteral("Page %1 of ").arg(150 * (i + 1)))) << labels[i].toStdString();
         EXPECT_FALSE(labels[i].contains(QStringLiteral("stopped"))) << labels[i].toStdString();
     }
     EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join(" | ").toStdString();
