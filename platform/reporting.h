@@ -2,8 +2,9 @@
 // points it at one of the hospital's databases, fills its parameter fields and sub-reports, then
 // previews it in a viewer control, prints it on the default printer or exports it to a file.
 //
-// The engine runs the report's data commands on the program's own connection: it never receives
-// or keeps a log-on password. Database names are identifiers from a fixed list, never user text;
+// The engine runs the report's data commands on the program's own connection, or on connections it
+// opens from that one (Connection::openAnother) for what it reads apart from the window's thread: it
+// never receives or keeps a log-on password. Database names are identifiers from a fixed list, never user text;
 // every parameter value reaches the database as a bound value.
 #pragma once
 
@@ -214,30 +215,54 @@ public:
     // Lays out page `page` (again, when it was dropped) so that drawing it next reads nothing;
     // false when the report has fewer pages.
     virtual bool preparePage(int page) { return hasPage(page); }
+    // Draws page `page` when it is laid out and held now, reading nothing; false otherwise (the page
+    // is then to be laid out first). Safe on the window's thread while pages are being laid out on
+    // the thread that reads apart and while work runs apart.
+    virtual bool paintHeldPage(QPainter& painter, int page) {
+        (void)painter;
+        (void)page;
+        return false;
+    }
 
     // Reading apart: a viewer may lay out a report's pages on a thread of its own, so that its
-    // window answers while a data command runs. Between beginReadingApart and endReadingApart, both
-    // called on that thread, the pages laid out for the viewer (hasPage, preparePage, layoutMore,
-    // pageCount) are read on a connection of the report's own, opened and used on that thread only,
-    // while printing and exports still read on the program's connection. Nothing else of the report
-    // may be used while a page is being laid out there, except stopReading.
+    // window answers while a data command runs. The viewer reads in steps (a page, a few more pages,
+    // the last page), each begun with beginReadingApart on that thread; until endReadingApart, there
+    // too, the pages laid out for the viewer (hasPage, preparePage, layoutMore, pageCount) are read
+    // on a connection of the report's own, opened and used on that thread only. Nothing else may lay
+    // out the report's pages meanwhile; paintHeldPage, the counts and the group tree may be asked
+    // from the window's thread, and printing and exports run apart (runApart) beside it.
     virtual bool canReadApart() const { return false; }
+    // Begins a step of reading. A stop asked for after the last step ended (a Cancel that came late)
+    // stops nothing from here on.
     virtual void beginReadingApart() {}
     // Drops the reading connection; the pages laid out stay, and a reading that was stopped reads on
     // when asked again.
     virtual void endReadingApart() {}
-    // From any thread: the reading that runs now stops at once and raises ReportCancelled; the pages
-    // laid out before it stay, and the report reads no further page until it changes.
+    // From any thread: the step of reading that runs now stops at once and raises ReportCancelled;
+    // the pages laid out before it stay, and the report reads no further page until it changes.
     virtual void stopReading() {}
+
+    // Long work away from the window's thread: runs `work` (calls of this report: print,
+    // printPages, exportTo, hasPage) on a thread of its own, where the report reads on a connection
+    // of its own, and returns when it has ended, raising what it raised. Meanwhile the calling thread
+    // goes on with its events: the window answers and repaints, and its Cancel can call stopApart.
+    // The progress handler (setProgressHandler) is told on the calling thread: 0 at once, the work's
+    // progress as it goes, -1 at the end; when it says stop, the work stops as with stopApart. A
+    // report that cannot be read apart runs `work` here. One work apart at a time.
+    virtual void runApart(const std::function<void()>& work) { work(); }
+    // From the window's thread: the work running apart stops at once, the command it runs included,
+    // and runApart raises ReportCancelled (nothing printed, no file written).
+    virtual void stopApart() {}
 };
 
 // The viewer control: previews a report one page at a time in a scroll area, with a page
 // navigator, zoom and a group tree that jumps to a group's page. A report that can be read apart
 // (Report::canReadApart) is read on a thread of the viewer's own: the window answers while a data
 // command runs, the viewer says that it reads, and its Cancel stops the command at once. The pages
-// after the first are laid out a few at a time after the first shows. While the report it shows is
-// printed or exported (by the viewer or by anyone holding the report), it shows the progress with a
-// Cancel button; leaving the report cancels that work and any reading.
+// after the first are laid out a few at a time after the first shows, and the viewer says so too;
+// a page laid out and held meanwhile shows at once. While the report it shows is printed or
+// exported (by the viewer or by anyone holding the report), it shows the progress with a Cancel
+// button; leaving the report cancels that work and any reading.
 class ReportViewer : public QWidget {
 public:
     using QWidget::QWidget;
@@ -249,11 +274,16 @@ public:
     virtual int zoom() const = 0;
     virtual void setGroupTreeVisible(bool visible) = 0;
     virtual bool groupTreeVisible() const = 0;
-    // Prints the report on the default printer (Report::print); raises as it does.
+    // Prints the report on the default printer (Report::print), and exports it to `path`
+    // (Report::exportTo): both run apart from the window's thread (Report::runApart) while the
+    // viewer shows their progress with a Cancel that stops them at once; the pages laid out
+    // meanwhile wait. Both raise as the report does, and refuse while the first page is being read
+    // or another print or export of the report runs.
     virtual void printReport() = 0;
+    virtual void exportReport(const QString& path, ExportFormat format) = 0;
 
-    // Whether the viewer is reading the report's pages now: the report is then not to be printed
-    // or exported until it has finished, or the reading is cancelled.
+    // Whether the viewer is reading the report's pages now (the first page, a page asked for, or
+    // more pages after the first shows).
     virtual bool reading() const { return false; }
     // Told when reading the report's pages stopped before their end (a failing data command, the
     // limit on a command's running time, the user's Cancel): `failure` what stopped it (a

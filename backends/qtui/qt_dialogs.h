@@ -39,7 +39,8 @@ std::unique_ptr<QMessageBox> createMessageBox(const platform::MessageRequest& re
 
 // The program's file dialog, set up and not yet shown: Qt's own dialog (never a desktop's native one),
 // which tells each listed file's icon and type by its name, without opening it, and refuses a file
-// of the database the program holds open (platform/heldfiles.h) with a message, staying open.
+// of the database the program holds open (platform/heldfiles.h), and a name to save under that holds
+// a wildcard character ("*", "?"), with a message, staying open.
 std::unique_ptr<QFileDialog> createFileDialog(QWidget* parent, const QString& caption, const QString& folder,
                                               const QString& filter, QFileDialog::AcceptMode mode);
 

@@ -17,6 +17,8 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QThread>
+#include <QCoreApplication>
+#include <QEventLoop>
 
 #include <algorithm>
 #include <atomic>
@@ -504,23 +506,58 @@ DefinitionReport::~DefinitionReport() = default;
 void DefinitionReport::invalidate() {
     m_frontier.reset();
     m_revisit.reset();
-    m_pages.clear();
-    m_known = 0;
-    m_complete = false;
-    m_marks.clear();
-    m_layoutFailure = nullptr;
-    m_layoutCancelled = false;
+    {
+        const std::lock_guard<std::mutex> lock(m_stateLock);
+        m_pages.clear();
+        m_known = 0;
+        m_complete = false;
+        m_marks.clear();
+        m_layoutFailure = nullptr;
+        m_layoutCancelled = false;
+    }
     if (m_parent) m_parent->invalidate();
 }
 
 void DefinitionReport::setProgressHandler(platform::ReportProgress handler) { m_progress = std::move(handler); }
 
+// A work apart (runApart). The thread that runs it opens its connection at its first read and drops
+// it at its end; stopApart reaches the connection from the window's thread. The progress the work
+// tells goes to the window's thread, which tells the handler (one call queued at a time; the last
+// values win).
+struct DefinitionReport::Apart {
+    const void* thread = nullptr;
+    std::shared_ptr<platform::Connection> connection;  // under the report's m_readingLock
+    bool laidOut = false;  // the work laid out pages (on its connection): their runs go with it
+    std::atomic<bool> stop{false};
+    std::atomic<int> done{0};
+    std::atomic<int> total{0};
+    std::atomic<bool> told{false};  // a call to tell the progress is queued
+    QObject* relay = nullptr;       // on the window's thread, while the work runs
+    std::function<void()> tellProgress;  // runs there
+
+    void progress(int d, int t) {
+        done = d;
+        total = t;
+        if (!told.exchange(true) && relay)
+            QMetaObject::invokeMethod(relay, [this] {
+                told = false;
+                if (tellProgress) tellProgress();
+            }, Qt::QueuedConnection);
+    }
+};
+
 // Told when it starts (0) and, however it ends, when it has ended (-1), so that whoever shows the
-// progress knows when to stop showing it. The handler is the one set when the work started.
+// progress knows when to stop showing it. The handler is the one set when the work started. Work
+// running apart tells runApart instead, which tells the handler on the window's thread (and told it
+// that the work started before it began reading).
 class DefinitionReport::Work {
 public:
     Work(const DefinitionReport& report, int total, QString cancelled)
-        : m_total(total), m_cancelled(std::move(cancelled)) {
+        : m_apart(report.apartHere()), m_total(total), m_cancelled(std::move(cancelled)) {
+        if (m_apart) {
+            m_apart->progress(0, m_total);
+            return;
+        }
         if (report.m_progress && report.option(platform::ReportOptions::ProgressDialog)) m_handler = report.m_progress;
         if (m_handler) m_handler(0, m_total);
     }
@@ -530,12 +567,18 @@ public:
     Work(const Work&) = delete;
     Work& operator=(const Work&) = delete;
 
-    // Raises ReportCancelled when the handler says stop.
+    // Raises ReportCancelled when the handler says stop (or the work apart was stopped).
     void tell(int done) {
+        if (m_apart) {
+            m_apart->progress(done, m_total);
+            if (m_apart->stop) throw platform::ReportCancelled(m_cancelled);
+            return;
+        }
         if (m_handler && !m_handler(done, m_total)) throw platform::ReportCancelled(m_cancelled);
     }
 
 private:
+    std::shared_ptr<Apart> m_apart;
     platform::ReportProgress m_handler;
     int m_total;
     QString m_cancelled;
@@ -728,25 +771,61 @@ auto DefinitionReport::guarded(Fn&& work) {
         std::exception_ptr failure = std::current_exception();
         m_frontier.reset();
         m_revisit.reset();
-        m_layoutCancelled = m_stopRequested.exchange(false);
-        if (m_layoutCancelled) {
+        const std::shared_ptr<Apart> apart = apartHere();
+        const bool cancelled = apart ? apart->stop.load() : m_stopRequested.exchange(false);
+        if (cancelled) {
             // The reading connection was interrupted for good: a later reading opens another.
-            const std::lock_guard<std::mutex> lock(m_readingLock);
-            m_reading.reset();
+            if (!apart) {
+                const std::lock_guard<std::mutex> lock(m_readingLock);
+                m_reading.reset();
+            }
             failure = std::make_exception_ptr(
                 platform::ReportCancelled(QStringLiteral("Reading the report %1 was cancelled.").arg(m_fileName)));
         }
-        m_layoutFailure = failure;
+        {
+            const std::lock_guard<std::mutex> lock(m_stateLock);
+            m_layoutCancelled = cancelled;
+            m_layoutFailure = failure;
+        }
         std::rethrow_exception(failure);
     }
 }
 
+std::shared_ptr<DefinitionReport::Apart> DefinitionReport::apartHere() const {
+    const std::lock_guard<std::mutex> lock(m_readingLock);
+    if (m_workApart && m_workApart->thread == QThread::currentThread()) return m_workApart;
+    return nullptr;
+}
+
+platform::Connection* DefinitionReport::apartConnection(Apart& apart) {
+    {
+        const std::lock_guard<std::mutex> lock(m_readingLock);
+        if (apart.connection) return apart.connection.get();
+    }
+    // Opened outside the lock (a log-on may take a while): a stop meanwhile finds no connection to
+    // interrupt, and is passed on here.
+    std::shared_ptr<platform::Connection> opened(m_connection->openAnother());
+    const std::lock_guard<std::mutex> lock(m_readingLock);
+    apart.connection = std::move(opened);
+    if (apart.stop) apart.connection->interrupt();
+    return apart.connection.get();
+}
+
+platform::Connection* DefinitionReport::outputConnection() {
+    if (const std::shared_ptr<Apart> apart = apartHere()) return apartConnection(*apart);
+    return m_connection.get();
+}
+
 platform::Connection* DefinitionReport::layoutConnection() {
     platform::Connection* on = m_connection.get();
-    if (m_apart && QThread::currentThread() == m_readingThread) {
+    if (const std::shared_ptr<Apart> apart = apartHere()) {
+        // Pages read ahead by a work apart (the first page of a print-out): their runs go with it.
+        apart->laidOut = true;
+        on = apartConnection(*apart);
+    } else if (m_apart && QThread::currentThread() == m_readingThread) {
         const std::lock_guard<std::mutex> lock(m_readingLock);
         if (!m_reading && m_connection) m_reading = std::shared_ptr<platform::Connection>(m_connection->openAnother());
-        // A stop asked for before this reading began stops it too.
+        // A stop asked for in this step before its reading began stops it too.
         if (m_stopRequested && m_reading) m_reading->interrupt();
         on = m_reading.get();
     }
@@ -757,12 +836,26 @@ platform::Connection* DefinitionReport::layoutConnection() {
 }
 
 void DefinitionReport::beginReadingApart() {
-    if (!canReadApart() || m_apart) return;
-    // The runs so far read on the program's connection, which this thread may not use.
-    m_frontier.reset();
-    m_revisit.reset();
-    m_apart = true;
-    m_readingThread = QThread::currentThread();
+    if (!canReadApart()) return;
+    if (!m_apart) {
+        // The runs so far read on the program's connection, which this thread may not use.
+        m_frontier.reset();
+        m_revisit.reset();
+        m_apart = true;
+        m_readingThread = QThread::currentThread();
+    }
+    // A step begins. A stop asked for since the last step ended came too late for it: it stops
+    // nothing now. It interrupted the reading connection for good, though: that connection goes,
+    // with the runs that read on it, and this step reads on another.
+    if (m_stopRequested.exchange(false)) {
+        std::shared_ptr<platform::Connection> interrupted;
+        {
+            const std::lock_guard<std::mutex> lock(m_readingLock);
+            interrupted = std::move(m_reading);
+        }
+        m_frontier.reset();
+        m_revisit.reset();
+    }
 }
 
 void DefinitionReport::endReadingApart() {
@@ -773,9 +866,12 @@ void DefinitionReport::endReadingApart() {
     m_apart = false;
     m_readingThread = nullptr;
     // A reading stopped because its viewer went is no failure of the report: it reads on when asked.
-    if (m_layoutCancelled) {
-        m_layoutFailure = nullptr;
-        m_layoutCancelled = false;
+    {
+        const std::lock_guard<std::mutex> lock(m_stateLock);
+        if (m_layoutCancelled) {
+            m_layoutFailure = nullptr;
+            m_layoutCancelled = false;
+        }
     }
     std::shared_ptr<platform::Connection> reading;
     {
@@ -791,9 +887,102 @@ void DefinitionReport::stopReading() {
     if (m_reading) m_reading->interrupt();
 }
 
+void DefinitionReport::runApart(const std::function<void()>& work) {
+    // Here: a report that cannot be read apart, or a call that is itself away from the window.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!canReadApart() || !app || QThread::currentThread() != app->thread()) {
+        work();
+        return;
+    }
+    auto apart = std::make_shared<Apart>();
+    {
+        const std::lock_guard<std::mutex> lock(m_readingLock);
+        if (m_workApart) throw ReportError(QStringLiteral("The report %1 is still being printed or exported.").arg(m_fileName));
+        m_workApart = apart;
+    }
+    // The handler as the work starts, told on this thread.
+    const platform::ReportProgress handler =
+        m_progress && option(platform::ReportOptions::ProgressDialog) ? m_progress : platform::ReportProgress();
+    int shown = 0;
+    QEventLoop loop;
+    apart->relay = &loop;
+    apart->tellProgress = [&] {
+        const int done = apart->done;
+        if (!handler || done <= shown) return;
+        shown = done;
+        if (!handler(done, apart->total)) stopApart();
+    };
+    std::exception_ptr failure;
+    std::unique_ptr<QThread> thread(QThread::create([this, &work, &failure, apart] {
+        {
+            const std::lock_guard<std::mutex> lock(m_readingLock);
+            apart->thread = QThread::currentThread();
+        }
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // What the work read on its connection goes on this thread, before the connection.
+        if (apart->laidOut) {
+            m_frontier.reset();
+            m_revisit.reset();
+            const std::lock_guard<std::mutex> lock(m_stateLock);
+            // A reading that its user stopped is no failure of the report: it reads on when asked.
+            if (m_layoutCancelled) {
+                m_layoutFailure = nullptr;
+                m_layoutCancelled = false;
+            }
+        }
+        std::shared_ptr<platform::Connection> connection;
+        {
+            const std::lock_guard<std::mutex> lock(m_readingLock);
+            connection = std::move(apart->connection);
+            apart->thread = nullptr;
+        }
+    }));
+    thread->setObjectName(QStringLiteral("report work"));
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    if (handler && !handler(0, 0)) apart->stop = true;
+    thread->start();
+    loop.exec();
+    // The loop may also end because the program does: the work stops then, at once.
+    if (thread->isRunning()) stopApart();
+    thread->wait();
+    apart->tellProgress();
+    apart->relay = nullptr;
+    apart->tellProgress = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(m_readingLock);
+        m_workApart.reset();
+    }
+    if (handler) handler(-1, 0);
+    if (!failure) return;
+    if (apart->stop) {
+        // Whatever the interrupted command made of it, the work was cancelled.
+        try {
+            std::rethrow_exception(failure);
+        } catch (const platform::ReportCancelled&) {
+            throw;
+        } catch (...) {
+            throw platform::ReportCancelled(
+                QStringLiteral("The report %1 was cancelled: nothing was printed or written.").arg(m_fileName));
+        }
+    }
+    std::rethrow_exception(failure);
+}
+
+void DefinitionReport::stopApart() {
+    const std::lock_guard<std::mutex> lock(m_readingLock);
+    if (!m_workApart) return;
+    m_workApart->stop = true;
+    if (m_workApart->connection) m_workApart->connection->interrupt();
+}
+
 bool DefinitionReport::step(Layout& run, Page& page) {
     QVector<platform::GroupMark> marks;
     if (!run.layoutPage(page, marks)) return false;
+    const std::lock_guard<std::mutex> lock(m_stateLock);
     if (page.number > m_known) {
         m_known = page.number;
         m_marks += marks;
@@ -804,6 +993,7 @@ bool DefinitionReport::step(Layout& run, Page& page) {
 
 void DefinitionReport::keep(Page&& page) {
     const int number = page.number;
+    const std::lock_guard<std::mutex> lock(m_stateLock);
     m_pages.insert_or_assign(number, std::move(page));
     while (int(m_pages.size()) > kPagesHeld) {
         auto farthest = m_pages.begin();
@@ -813,14 +1003,17 @@ void DefinitionReport::keep(Page&& page) {
     }
 }
 
-const Page* DefinitionReport::findPage(int number) {
-    if (number < 1) return nullptr;
-    m_focus = number;
-    if (auto it = m_pages.find(number); it != m_pages.end()) return &it->second;
-    // Beyond where a failed layout stopped, the failure is given again.
-    if (m_layoutFailure && number > m_known) std::rethrow_exception(m_layoutFailure);
-    if (m_complete && number > m_known) return nullptr;
-    return guarded([&]() -> const Page* {
+bool DefinitionReport::layOutPage(int number) {
+    if (number < 1) return false;
+    {
+        const std::lock_guard<std::mutex> lock(m_stateLock);
+        m_focus = number;
+        if (m_pages.count(number)) return true;
+        // Beyond where a failed layout stopped, the failure is given again.
+        if (m_layoutFailure && number > m_known) std::rethrow_exception(m_layoutFailure);
+        if (m_complete && number > m_known) return false;
+    }
+    return guarded([&] {
         platform::Connection* on = layoutConnection();
         if (!m_frontier) m_frontier = startLayout(on);
         Layout* run = m_frontier.get();
@@ -832,44 +1025,74 @@ const Page* DefinitionReport::findPage(int number) {
         Page page;
         while (run->laidOut < number && step(*run, page)) keep(std::move(page));
         if (m_revisit && m_revisit->laidOut >= m_frontier->laidOut) m_frontier = std::move(m_revisit);
-        auto it = m_pages.find(number);
-        return it == m_pages.end() ? nullptr : &it->second;
+        const std::lock_guard<std::mutex> lock(m_stateLock);
+        return m_pages.count(number) > 0;
     });
 }
 
-const Page& DefinitionReport::pageOrThrow(int number) {
-    const Page* page = findPage(number);
-    if (!page) throw ReportError(QStringLiteral("The report %1 has no page %2.").arg(m_fileName).arg(number));
-    return *page;
+template <typename Fn>
+bool DefinitionReport::withHeldPage(int number, Fn&& fn) {
+    const std::lock_guard<std::mutex> lock(m_stateLock);
+    const auto it = m_pages.find(number);
+    if (it == m_pages.end()) return false;
+    fn(it->second);
+    return true;
+}
+
+template <typename Fn>
+void DefinitionReport::withPage(int number, Fn&& fn) {
+    // The thread that lays out the pages is the only one that drops them: the page laid out here is
+    // still held when it is used.
+    if (!layOutPage(number) || !withHeldPage(number, std::forward<Fn>(fn)))
+        throw ReportError(QStringLiteral("The report %1 has no page %2.").arg(m_fileName).arg(number));
 }
 
 int DefinitionReport::pageCount() {
-    while (!m_complete) layoutMore(1000);
+    while (!layoutComplete()) layoutMore(1000);
+    return pageCountSoFar();
+}
+
+int DefinitionReport::pageCountSoFar() const {
+    const std::lock_guard<std::mutex> lock(m_stateLock);
     return m_known;
 }
 
-int DefinitionReport::pageCountSoFar() const { return m_known; }
-
-bool DefinitionReport::layoutComplete() const { return m_complete; }
+bool DefinitionReport::layoutComplete() const {
+    const std::lock_guard<std::mutex> lock(m_stateLock);
+    return m_complete;
+}
 
 // A page laid out once is known to be there: it is laid out again only when it is drawn.
 bool DefinitionReport::hasPage(int page) {
     if (page < 1) return false;
-    if (page <= m_known) return true;
-    return findPage(page) != nullptr;
+    if (page <= pageCountSoFar()) return true;
+    return layOutPage(page);
 }
 
-bool DefinitionReport::preparePage(int page) { return findPage(page) != nullptr; }
+bool DefinitionReport::preparePage(int page) { return layOutPage(page); }
+
+bool DefinitionReport::paintHeldPage(QPainter& painter, int page) {
+    const std::lock_guard<std::mutex> lock(m_stateLock);
+    const auto it = m_pages.find(page);
+    if (it == m_pages.end()) return false;
+    // The pages near the one shown are the ones kept.
+    m_focus = page;
+    drawPage(painter, it->second);
+    return true;
+}
 
 int DefinitionReport::layoutMore(int pages) {
-    if (m_layoutFailure) std::rethrow_exception(m_layoutFailure);
+    {
+        const std::lock_guard<std::mutex> lock(m_stateLock);
+        if (m_layoutFailure) std::rethrow_exception(m_layoutFailure);
+    }
     return guarded([&] {
         platform::Connection* on = layoutConnection();
         if (!m_frontier) m_frontier = startLayout(on);
-        const int target = m_known + pages;
+        const int target = pageCountSoFar() + pages;
         Page page;
-        while (m_known < target && step(*m_frontier, page)) keep(std::move(page));
-        return m_known;
+        while (pageCountSoFar() < target && step(*m_frontier, page)) keep(std::move(page));
+        return pageCountSoFar();
     });
 }
 
@@ -1030,7 +1253,9 @@ void drawChart(QPainter& p, const ChartData& c, const QRectF& r, const QFont& ti
 
 }  // namespace
 
-void DefinitionReport::paintPage(QPainter& p, int page) { drawPage(p, pageOrThrow(page)); }
+void DefinitionReport::paintPage(QPainter& p, int page) {
+    withPage(page, [&](const Page& held) { drawPage(p, held); });
+}
 
 void DefinitionReport::drawPage(QPainter& p, const Page& page) const {
     static const QFont large = reportFont(15, true), bold = reportFont(11, true), normal = reportFont(9, false),
@@ -1087,8 +1312,9 @@ void DefinitionReport::drawPage(QPainter& p, const Page& page) const {
 platform::RenderedPage DefinitionReport::renderedPage(int page) {
     platform::RenderedPage out;
     out.number = page;
-    for (const PlacedBand& pb : pageOrThrow(page).bands)
-        out.rows.push_back({pb.band.kind, pb.band.level, pb.band.text, pb.band.cells});
+    withPage(page, [&](const Page& held) {
+        for (const PlacedBand& pb : held.bands) out.rows.push_back({pb.band.kind, pb.band.level, pb.band.text, pb.band.cells});
+    });
     return out;
 }
 
@@ -1103,7 +1329,10 @@ QString DefinitionReport::renderedText(int page) {
     return lines.join(QLatin1Char('\n'));
 }
 
-QVector<platform::GroupMark> DefinitionReport::groupTree() const { return m_marks; }
+QVector<platform::GroupMark> DefinitionReport::groupTree() const {
+    const std::lock_guard<std::mutex> lock(m_stateLock);
+    return m_marks;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Printer and PDF
@@ -1122,13 +1351,18 @@ int DefinitionReport::writePdf(QIODevice& device, int fromPage, int toPage) {
                               .arg(fromPage)
                               .arg(toPage)
                               .arg(m_fileName));
-    // A layout that failed part-way fails the same way here until the report changes (see guarded);
-    // one its user cancelled is read again.
-    if (m_layoutFailure && !m_layoutCancelled) std::rethrow_exception(m_layoutFailure);
+    // The total is told when it is known: a range, or a report the viewer has counted through. Read
+    // once, under the lock: the viewer may be laying out pages meanwhile.
+    int total = 0;
+    {
+        const std::lock_guard<std::mutex> lock(m_stateLock);
+        // A layout that failed part-way fails the same way here until the report changes (see
+        // guarded); one its user cancelled is read again.
+        if (m_layoutFailure && !m_layoutCancelled) std::rethrow_exception(m_layoutFailure);
+        total = toPage != 0 ? toPage - fromPage + 1 : (m_complete && !m_layoutFailure ? m_known - fromPage + 1 : 0);
+    }
     // The data commands run (and may fail) before anything is written.
-    const std::unique_ptr<Layout> run = startLayout(m_connection.get());
-    // The total is told when it is known: a range, or a report the viewer has counted through.
-    const int total = toPage != 0 ? toPage - fromPage + 1 : (m_complete && !m_layoutFailure ? m_known - fromPage + 1 : 0);
+    const std::unique_ptr<Layout> run = startLayout(outputConnection());
     const QString cancelled = QStringLiteral("The report %1 was cancelled: nothing was printed or written.").arg(m_fileName);
     QPdfWriter writer(&device);
     writer.setTitle(title());
@@ -1182,7 +1416,10 @@ int DefinitionReport::printTo(const QString& queue, int fromPage, int toPage) {
     if (job <= 0)
         throw ReportError(QStringLiteral("The printer %1 did not accept the report: %2")
                               .arg(queue, QString::fromUtf8(cupsLastErrorString())));
-    m_lastPrintJob = job;
+    {
+        const std::lock_guard<std::mutex> lock(m_stateLock);
+        m_lastPrintJob = job;
+    }
     return job;
 }
 

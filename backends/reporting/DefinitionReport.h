@@ -1,6 +1,12 @@
-// A report opened from its definition: runs the data commands on the program's connection, turns
-// the rows into bands (header, groups, details, totals, sub-reports) and lays the bands out on pages
-// one page at a time, so that the first page is ready long before the last.
+// A report opened from its definition: runs the data commands on the program's connection (or on a
+// connection of its own on a thread that reads apart), turns the rows into bands (header, groups,
+// details, totals, sub-reports) and lays the bands out on pages one page at a time, so that the
+// first page is ready long before the last.
+//
+// Threads: the pages are laid out by one thread at a time (the window's, or the viewer's reading
+// thread); a work apart (runApart: a print, an export, a first page read ahead) runs on a thread of
+// its own beside it. What they share (the pages held, the counts, the group tree, why a layout
+// stopped) is under one lock; the runs of the data commands belong to the thread that lays out.
 #pragma once
 
 #include "backends/reporting/ReportBands.h"
@@ -13,6 +19,7 @@
 
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -64,7 +71,10 @@ public:
     int printTo(const QString& queue, int fromPage = 1, int toPage = 0);
     // The print server's id of the job the last print sent (0 before any), by which its state can be
     // asked of the server.
-    int lastPrintJob() const { return m_lastPrintJob; }
+    int lastPrintJob() const {
+        const std::lock_guard<std::mutex> lock(m_stateLock);
+        return m_lastPrintJob;
+    }
     void exportTo(const QString& path, platform::ExportFormat format) override;
     // Writes pages `fromPage` to `toPage` (`toPage` 0: to the last) as a PDF document into `device`,
     // from a run of the data commands of its own: each page is laid out, drawn and dropped in
@@ -75,7 +85,10 @@ public:
     // The most pages a report keeps laid out for the viewer.
     static constexpr int kPagesHeld = 8;
     // The pages it keeps now.
-    int pagesHeld() const { return int(m_pages.size()); }
+    int pagesHeld() const {
+        const std::lock_guard<std::mutex> lock(m_stateLock);
+        return int(m_pages.size());
+    }
 
     int pageCount() override;
     int pageCountSoFar() const override;
@@ -89,13 +102,16 @@ public:
     QString renderedText(int page) override;
     QVector<platform::GroupMark> groupTree() const override;
     bool preparePage(int page) override;
+    bool paintHeldPage(QPainter& painter, int page) override;
 
     bool canReadApart() const override { return m_readsApart && m_connection && !m_parent; }
-    // Whether a viewer may read this report apart (its engine says; on by default).
+    // Whether a viewer may read this report apart, and work run apart (its engine says; on by default).
     void setReadsApart(bool on) { m_readsApart = on; }
     void beginReadingApart() override;
     void endReadingApart() override;
     void stopReading() override;
+    void runApart(const std::function<void()>& work) override;
+    void stopApart() override;
 
     const Definition& definition() const { return *m_def; }
 
@@ -124,12 +140,24 @@ private:
     // Runs `work` on the viewer's layout: a failure stops the layout where it was (the pages laid
     // out before it stay) and is given again for any later page until the report changes.
     template <typename Fn> auto guarded(Fn&& work);
-    // Page `number`, laid out (again) as needed; null when the report has fewer pages.
-    const Page* findPage(int number);
-    const Page& pageOrThrow(int number);
+    // Lays out page `number` (again) as needed and holds it; false when the report has fewer pages.
+    bool layOutPage(int number);
+    // Runs `fn` on page `number` under the lock when it is held; false when it is not.
+    template <typename Fn> bool withHeldPage(int number, Fn&& fn);
+    // Runs `fn` on page `number`, laid out (again) as needed; ReportError when there is none.
+    template <typename Fn> void withPage(int number, Fn&& fn);
     void drawPage(QPainter& painter, const Page& page) const;
     // One piece of long work as the progress handler sees it (see platform::ReportProgress).
     class Work;
+    // A work running apart (runApart): its thread, its connection and whether it was told to stop.
+    struct Apart;
+    // The work apart running on the calling thread, or null.
+    std::shared_ptr<Apart> apartHere() const;
+    // The connection a print or export reads on: the work apart's own on its thread, the program's
+    // elsewhere.
+    platform::Connection* outputConnection();
+    // The connection of the work apart `apart`, opened on its thread at its first read.
+    platform::Connection* apartConnection(Apart& apart);
     std::unique_ptr<RunSection> run(platform::Connection* connection) const;
     QString effectiveDatabase() const;
     QPageLayout pageLayout() const;
@@ -149,25 +177,28 @@ private:
     // The viewer's pages come from two runs of the data commands: the frontier lays out pages never
     // laid out before; a page dropped and asked for again is laid out by a second run from the
     // first page on (a forward-only result cannot go back), which becomes the frontier once it
-    // catches up with it.
+    // catches up with it. Both belong to the thread that lays out the pages.
     std::unique_ptr<Layout> m_frontier;
     std::unique_ptr<Layout> m_revisit;
+    // Under m_stateLock: what the window's thread and a work apart read while pages are laid out.
+    mutable std::mutex m_stateLock;
     std::map<int, Page> m_pages;  // at most kPagesHeld, those nearest m_focus
     int m_focus = 1;              // the page last asked for
     int m_known = 0;              // pages laid out at least once
     bool m_complete = false;      // the last page has been laid out
     QVector<platform::GroupMark> m_marks;
-    int m_lastPrintJob = 0;
     std::exception_ptr m_layoutFailure;  // why the last layout stopped part-way, until the report changes
     bool m_layoutCancelled = false;       // that was its user's Cancel: printing and exports still run
+    int m_lastPrintJob = 0;
     // Reading apart (see platform::Report): the reading connection is opened on the reading thread at
     // its first read; stopReading may reach it from any thread.
     bool m_readsApart = true;
     bool m_apart = false;
     const void* m_readingThread = nullptr;  // the thread that reads apart
-    std::mutex m_readingLock;
+    mutable std::mutex m_readingLock;
     std::shared_ptr<platform::Connection> m_reading;  // under m_readingLock
     std::atomic<bool> m_stopRequested{false};
+    std::shared_ptr<Apart> m_workApart;  // under m_readingLock
     platform::ReportProgress m_progress;
 };
 

@@ -180,7 +180,7 @@ QByteArray rtfRow(const RunSection& s, const QStringList& cells, bool bold) {
 // The spreadsheet and the text document read the rows afresh, straight into the file: the pages laid
 // out for the screen have already taken the rows they showed from their own stream.
 void DefinitionReport::exportXlsx(const QString& path) {
-    const std::unique_ptr<RunSection> fresh = run(m_connection.get());
+    const std::unique_ptr<RunSection> fresh = run(outputConnection());
     const RunSection& root = *fresh;
     const QString cancelled = QStringLiteral("The report %1 was cancelled: nothing was written.").arg(m_fileName);
     // The workbook is made in a file of its own in the same folder and renamed over `path` once
@@ -255,7 +255,7 @@ void DefinitionReport::exportXlsx(const QString& path) {
 }
 
 void DefinitionReport::exportRtf(const QString& path) {
-    const std::unique_ptr<RunSection> fresh = run(m_connection.get());
+    const std::unique_ptr<RunSection> fresh = run(outputConnection());
     const RunSection& root = *fresh;
     const QString cancelled = QStringLiteral("The report %1 was cancelled: nothing was written.").arg(m_fileName);
     QSaveFile file(path);

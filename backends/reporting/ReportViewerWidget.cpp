@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <mutex>
+
 namespace reporting {
 
 // The long work (print, export) of the report shown: how many runs at once, and whether the user
@@ -62,6 +64,12 @@ struct ReportViewerWidget::Outcome {
     int page = 0;
     bool found = false;
     std::exception_ptr failure;
+};
+
+struct ReportViewerWidget::StepControl {
+    std::mutex lock;
+    quint64 running = 0;  // the step that runs on the reading thread (0: none)
+    quint64 stopped = 0;  // the step a Cancel stopped
 };
 
 // Draws the page shown at the viewer's scale, from its recording: drawing never reads the report,
@@ -186,24 +194,17 @@ ReportViewerWidget::ReportViewerWidget(QWidget* parent) : platform::ReportViewer
     connect(m_last, &QToolButton::clicked, this, [this] { showLastPage(); });
     connect(m_zoomBox, &QComboBox::activated, this, &ReportViewerWidget::onZoomChosen);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { onTreeItem(item); });
-    connect(m_cancel, &QToolButton::clicked, this, [this] {
-        if (m_readingNow && m_report) {
-            // The reading stops at once; the step then ends as cancelled.
-            m_report->stopReading();
-            m_cancel->setEnabled(false);
-            m_progressLabel->setText(tr("Stopping..."));
-        } else if (m_work) {
-            m_work->cancelled = true;
-        }
-    });
+    connect(m_cancel, &QToolButton::clicked, this, [this] { cancelClicked(); });
     m_layoutTimer.setInterval(0);
     m_layoutTimer.setSingleShot(true);
     connect(&m_layoutTimer, &QTimer::timeout, this, &ReportViewerWidget::layoutSomeMore);
     m_readingShown.setInterval(kSayReadingAfterMs);
     m_readingShown.setSingleShot(true);
     connect(&m_readingShown, &QTimer::timeout, this, [this] {
-        if (m_readingNow) showReading(true);
+        if (busy() || !m_report) return;
+        if (m_readingNow || (m_page > 0 && !m_complete && !m_stopped)) showReading(true);
     });
+    m_control = std::make_shared<StepControl>();
     updateNavigator();
 }
 
@@ -214,10 +215,14 @@ ReportViewerWidget::~ReportViewerWidget() {
 
 void ReportViewerWidget::attachProgress(const std::shared_ptr<platform::Report>& report) {
     if (m_work) {
-        // The work of the report left behind stops; its report is told nothing more here.
+        // The work of the report left behind stops at once; its report is told nothing more here.
         m_work->viewer = nullptr;
-        if (m_work->running > 0) m_work->cancelled = true;
-        else if (m_report) m_report->setProgressHandler({});
+        if (m_work->running > 0) {
+            m_work->cancelled = true;
+            if (m_report) m_report->stopApart();
+        } else if (m_report) {
+            m_report->setProgressHandler({});
+        }
         m_work.reset();
     }
     showProgress(-1, 0);
@@ -239,7 +244,11 @@ bool ReportViewerWidget::busy() const { return m_work && m_work->running > 0; }
 // `done` -1: no work runs (any more).
 void ReportViewerWidget::showProgress(int done, int total) {
     const bool running = done >= 0;
-    if (running == m_progressPanel->isHidden()) {
+    if (running != m_workShown) {
+        m_workShown = running;
+        // The panel says the work now, not the reading (which waits meanwhile).
+        m_readingShown.stop();
+        m_readingSaid = false;
         m_progressPanel->setVisible(running);
         for (QWidget* w : {static_cast<QWidget*>(m_zoomBox), static_cast<QWidget*>(m_tree)}) w->setEnabled(!running);
         if (running) {
@@ -251,6 +260,7 @@ void ReportViewerWidget::showProgress(int done, int total) {
             updateNavigator();
             // The background layout waited for the work; it goes on.
             if (m_report && !m_complete && !m_stopped && !m_readingNow) m_layoutTimer.start();
+            updateReadingShown();
         }
     }
     if (!running) return;
@@ -283,6 +293,7 @@ void ReportViewerWidget::setReport(std::shared_ptr<platform::Report> report) {
     m_ready = 0;
     m_complete = false;
     m_stopped = false;
+    m_stopAsked = false;
     m_picture = QPicture();
     if (m_report) {
         m_apart = m_report->canReadApart();
@@ -294,12 +305,50 @@ void ReportViewerWidget::setReport(std::shared_ptr<platform::Report> report) {
     updateNavigator();
 }
 
+void ReportViewerWidget::stopStep() {
+    if (!m_readingNow || !m_report) return;
+    // Under the lock the step takes as it begins and ends: a step that has not begun yet stops as it
+    // begins, and one that has ended is not stopped at all (the next would be).
+    const std::lock_guard<std::mutex> lock(m_control->lock);
+    m_control->stopped = m_stepToken;
+    if (m_apart && m_control->running == m_stepToken) m_report->stopReading();
+}
+
+void ReportViewerWidget::cancelClicked() {
+    if (busy()) {
+        // The print or export stops at once, the command it runs included.
+        if (m_work) m_work->cancelled = true;
+        m_cancel->setEnabled(false);
+        m_progressLabel->setText(tr("Stopping..."));
+        if (m_report) m_report->stopApart();
+        return;
+    }
+    if (!m_report) return;
+    // Nothing more is read: not the page asked for, not the pages after it.
+    m_wanted = 0;
+    if (m_readingNow) {
+        if (m_stepRead == Step::More) m_stopAsked = true;
+        stopStep();
+        m_cancel->setEnabled(false);
+        m_progressLabel->setText(tr("Stopping..."));
+        return;
+    }
+    if (m_page > 0 && !m_complete && !m_stopped) {
+        // Between two steps of the background layout: it goes no further.
+        m_layoutTimer.stop();
+        m_stopped = true;
+        m_layoutError = tr("Reading the report %1 was cancelled.").arg(m_report->fileName());
+        updateNavigator();
+        updateReadingShown();
+    }
+}
+
 void ReportViewerWidget::stopReadingApart() {
     ++m_generation;
     m_layoutTimer.stop();
     m_wanted = 0;
     if (m_apart && m_report && m_thread) {
-        if (m_readingNow) m_report->stopReading();
+        stopStep();
         // After the step that runs, which the stop ends at once; the reading connection goes on the
         // thread that used it.
         const std::shared_ptr<platform::Report> report = m_report;
@@ -315,21 +364,38 @@ void ReportViewerWidget::read(Step step, int page) {
     if (m_readingNow) {
         // One step at a time: the page asked for is read after the step that runs.
         if (step != Step::More) m_wanted = step == Step::Last ? -1 : page;
+        updateReadingShown();
         return;
     }
     // A print or an export reads the report meanwhile: the layout goes on once it has ended.
     if (busy() || (step == Step::More && (m_complete || m_stopped))) return;
     m_readingNow = true;
+    m_stepRead = step;
+    m_stepPage = page;
+    m_superseded = false;
+    const quint64 token = ++m_stepToken;
     m_layoutTimer.stop();
-    if (step == Step::More) m_readingShown.start();
-    else showReading(true);
+    updateReadingShown();
     Outcome asked;
     asked.generation = m_generation;
     asked.step = step;
     asked.page = page;
-    auto work = [report = m_report, apart = m_apart](Outcome o) {
+    auto work = [report = m_report, apart = m_apart, control = m_control, token](Outcome o) {
         try {
-            if (apart) report->beginReadingApart();
+            if (apart) {
+                // A stop asked for before this step (a Cancel that came late) stops nothing now.
+                report->beginReadingApart();
+                bool stopped = false;
+                {
+                    const std::lock_guard<std::mutex> lock(control->lock);
+                    control->running = token;
+                    stopped = control->stopped == token;
+                }
+                // Cancelled before it began.
+                if (stopped)
+                    throw platform::ReportCancelled(
+                        QStringLiteral("Reading the report %1 was cancelled.").arg(report->fileName()));
+            }
             switch (o.step) {
             case Step::Page: o.found = report->preparePage(o.page); break;
             case Step::Last:
@@ -341,6 +407,10 @@ void ReportViewerWidget::read(Step step, int page) {
             }
         } catch (...) {
             o.failure = std::current_exception();
+        }
+        if (apart) {
+            const std::lock_guard<std::mutex> lock(control->lock);
+            control->running = 0;
         }
         return o;
     };
@@ -358,13 +428,12 @@ void ReportViewerWidget::read(Step step, int page) {
 void ReportViewerWidget::readDone(const Outcome& o) {
     if (o.generation != m_generation || !m_report) return;
     m_readingNow = false;
-    showReading(false);
     m_ready = m_report->pageCountSoFar();
     m_complete = m_report->layoutComplete();
     const int before = m_page;
     if (o.failure) {
         layoutFailed(o.failure);
-    } else if (o.step != Step::More) {
+    } else if (o.step != Step::More && !m_superseded) {
         if (o.found) {
             m_page = o.page;
             recordPage();
@@ -375,7 +444,12 @@ void ReportViewerWidget::readDone(const Outcome& o) {
             m_page = 0;
             m_picture = QPicture();
         }
+    } else if (o.step == Step::More && std::exchange(m_stopAsked, false) && !m_complete) {
+        // A Cancel came as the step ended: the layout goes no further.
+        m_stopped = true;
+        m_layoutError = tr("Reading the report %1 was cancelled.").arg(m_report->fileName());
     }
+    m_stopAsked = false;
     addGroupMarks();
     updateCanvas();
     if (m_page != before) {
@@ -390,6 +464,7 @@ void ReportViewerWidget::readDone(const Outcome& o) {
     if (wanted < 0) read(Step::Last);
     else if (wanted > 0 && wanted != m_page && (!m_stopped || wanted <= m_ready)) read(Step::Page, wanted);
     else if (!m_complete && !m_stopped) m_layoutTimer.start();
+    updateReadingShown();
 
     if (o.failure && m_onStopped) {
         // Last: the window may leave the report, or close, when it is told.
@@ -398,9 +473,28 @@ void ReportViewerWidget::readDone(const Outcome& o) {
     }
 }
 
-void ReportViewerWidget::showReading(bool on) {
-    m_readingShown.stop();
+void ReportViewerWidget::updateReadingShown() {
     if (busy()) return;  // the progress of a print or export holds the panel
+    const bool asked = (m_readingNow && m_stepRead != Step::More) || m_wanted != 0;
+    const bool laying = m_report && m_page > 0 && !m_complete && !m_stopped;
+    if (asked) {
+        // A page the user waits for: said at once.
+        m_readingShown.stop();
+        showReading(true);
+    } else if (!m_readingNow && !laying) {
+        showReading(false);
+    } else if (!m_readingSaid && !m_readingShown.isActive()) {
+        // The pages after the first: said once their layout takes a moment, then until it ends, so
+        // that a short report says nothing and a long one does not blink between its steps.
+        m_readingShown.start();
+    }
+}
+
+void ReportViewerWidget::showReading(bool on) {
+    if (!on) m_readingShown.stop();
+    if (busy()) return;  // the progress of a print or export holds the panel
+    if (on == m_readingSaid && m_progressPanel->isHidden() != on) return;
+    m_readingSaid = on;
     m_progressPanel->setVisible(on);
     if (!on) return;
     m_progressBar->setRange(0, 0);
@@ -414,10 +508,40 @@ void ReportViewerWidget::recordPage() {
     QPainter painter(&m_picture);
     try {
         // The page was laid out by the step that just ended and is held: drawing it reads nothing.
-        m_report->paintPage(painter, m_page);
+        if (!m_report->paintHeldPage(painter, m_page)) m_report->paintPage(painter, m_page);
     } catch (const std::exception& e) {
         qWarning() << "report page could not be drawn:" << e.what();
     }
+}
+
+bool ReportViewerWidget::showHeldPage(int page) {
+    if (!m_report || page < 1) return false;
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        if (!m_report->paintHeldPage(painter, page)) return false;
+    }
+    const int before = m_page;
+    m_picture = picture;
+    m_page = page;
+    // The count as it stands, the step that runs included.
+    m_ready = std::max(m_ready, m_report->pageCountSoFar());
+    // The page a step reads meanwhile is no longer the one asked for, nor one asked for after it.
+    if (m_readingNow && m_stepRead != Step::More) m_superseded = true;
+    m_wanted = 0;
+    updateCanvas();
+    if (before != page) {
+        m_scroll->ensureVisible(0, 0);
+        if (m_fromEnd) m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->maximum());
+    }
+    m_fromEnd = false;
+    updateNavigator();
+    updateReadingShown();
+    return true;
+}
+
+void ReportViewerWidget::settleReadingThread() {
+    if (m_thread) m_thread->runAndWait([] {});
 }
 
 void ReportViewerWidget::waitForReading(bool toTheEnd) {
@@ -487,10 +611,12 @@ void ReportViewerWidget::showPage(int page) {
     if (page < 1) page = 1;
     if (m_stopped && page > m_ready) page = m_ready;
     if (page < 1) return;
-    if (page == m_page && !m_readingNow) {
-        m_scroll->ensureVisible(0, 0);
+    if (page == pageAsked() && (page == m_page || m_readingNow)) {
+        if (page == m_page) m_scroll->ensureVisible(0, 0);
         return;
     }
+    // A page laid out and held shows at once, whatever is being read meanwhile.
+    if (page <= m_report->pageCountSoFar() && showHeldPage(page)) return;
     read(Step::Page, page);
 }
 
@@ -498,7 +624,11 @@ void ReportViewerWidget::showNextPage() { showPage(pageAsked() + 1); }
 
 void ReportViewerWidget::showPreviousPage() { showPage(pageAsked() - 1); }
 
-int ReportViewerWidget::pageAsked() const { return m_readingNow && m_wanted > 0 ? m_wanted : m_page; }
+int ReportViewerWidget::pageAsked() const {
+    if (m_wanted > 0) return m_wanted;
+    if (m_readingNow && m_stepRead == Step::Page && !m_superseded) return m_stepPage;
+    return m_page;
+}
 
 void ReportViewerWidget::showLastPage() {
     if (!m_report || busy()) return;
@@ -566,12 +696,23 @@ void ReportViewerWidget::setGroupTreeVisible(bool visible) {
 void ReportViewerWidget::printReport() {
     if (!m_report) throw platform::ReportError(tr("There is no report to print."));
     if (busy()) throw platform::ReportError(tr("The report is still being printed or exported."));
-    if (m_readingNow)
+    // Until its first page shows, the report may yet turn out to have nothing to print.
+    if (m_readingNow && m_page < 1)
         throw platform::ReportError(tr("The report is still being read. Wait until its page shows, or cancel the reading, "
                                        "then print it again."));
     // Held here: the window may leave the report while it prints.
     const std::shared_ptr<platform::Report> report = m_report;
-    report->print();
+    report->runApart([&report] { report->print(); });
+}
+
+void ReportViewerWidget::exportReport(const QString& path, platform::ExportFormat format) {
+    if (!m_report) throw platform::ReportError(tr("There is no report to export."));
+    if (busy()) throw platform::ReportError(tr("The report is still being printed or exported."));
+    if (m_readingNow && m_page < 1)
+        throw platform::ReportError(tr("The report is still being read. Wait until its page shows, or cancel the reading, "
+                                       "then export it again."));
+    const std::shared_ptr<platform::Report> report = m_report;
+    report->runApart([&report, &path, format] { report->exportTo(path, format); });
 }
 
 bool ReportViewerWidget::turnPageByKey(const QKeyEvent& key) {

@@ -1,10 +1,13 @@
 // The viewer control: one page at a time in a scroll area, a page navigator, zoom, and a group tree
 // that jumps to the page of a group. A report that can be read apart is read on a thread of the
 // viewer's own, one step at a time (a page asked for, or a few more pages after the first), so that
-// the window answers while a data command runs: the viewer says that it reads and its Cancel stops
-// the command at once. The page shown is drawn from a recording of it, so drawing never reads. While
-// the report it shows is printed or exported (by the viewer or by its window), a progress bar with a
-// Cancel button replaces the navigator; leaving the report cancels that work and the reading.
+// the window answers while a data command runs: the viewer says that it reads (the pages laid out
+// after the first too, once that takes a moment) and its Cancel stops the command at once. A page
+// laid out and held shows at once, whatever step runs meanwhile; the page shown is drawn from a
+// recording of it, so drawing never reads. Printing and exports run apart as well (Report::runApart):
+// while the report it shows is printed or exported (by the viewer or by its window), a progress bar
+// with a Cancel button replaces the navigator and the pages laid out wait; leaving the report
+// cancels that work and the reading.
 #pragma once
 
 #include "platform/reporting.h"
@@ -44,6 +47,7 @@ public:
     void setGroupTreeVisible(bool visible) override;
     bool groupTreeVisible() const override { return m_treeVisible; }
     void printReport() override;
+    void exportReport(const QString& path, platform::ExportFormat format) override;
     bool reading() const override { return m_readingNow; }
     void setReadingStopped(ReadingStopped handler) override { m_onStopped = std::move(handler); }
 
@@ -61,6 +65,10 @@ public:
     // For tests: runs the event loop until no reading step runs or waits (the report's last step
     // has ended, or the background layout has nothing more to do when `toTheEnd`).
     Q_INVOKABLE void waitForReading(bool toTheEnd = false);
+    // For tests: waits, without letting the window's events run, until what was handed to the
+    // reading thread before has run there (the step that runs has ended; the viewer has not taken
+    // its outcome in yet).
+    void settleReadingThread();
     // The picture of the page shown, as the canvas draws it.
     const QPicture& shownPage() const { return m_picture; }
     // The scale from page points to screen pixels for the current zoom.
@@ -87,12 +95,24 @@ private:
     // One step of reading: a page to show (`page` > 0), the last page (-1), or more pages (0).
     enum class Step { Page, Last, More };
     struct Outcome;
+    // Shared with the steps on the reading thread: which step runs there, and which one a Cancel
+    // stopped, so that a Cancel stops the step it was meant for and none after it.
+    struct StepControl;
     void read(Step step, int page = 0);
     void readDone(const Outcome& outcome);
     // The page shown, or the one asked for while a step reads.
     int pageAsked() const;
+    // Shows page `page` at once when the report holds it laid out; false otherwise.
+    bool showHeldPage(int page);
+    // Stops the step of reading posted last, whether it runs already or is still to begin.
+    void stopStep();
+    // The Cancel of the panel: the print or export that runs, or the reading.
+    void cancelClicked();
     // Lets go of the report's reading: stops what runs and gives the reading connection up.
     void stopReadingApart();
+    // Says that the viewer reads, or not, as it stands: at once for a page asked for, after a moment
+    // for the pages laid out after it.
+    void updateReadingShown();
     void showReading(bool on);
     // Records page m_page of the report for the canvas (the page is laid out and held).
     void recordPage();
@@ -131,8 +151,14 @@ private:
 
     class ReadingThread;
     std::unique_ptr<ReadingThread> m_thread;
+    std::shared_ptr<StepControl> m_control;
     bool m_apart = false;        // the current report reads on m_thread
     bool m_readingNow = false;   // a step of reading runs
+    Step m_stepRead = Step::Page;  // the step that runs, and the page it reads
+    int m_stepPage = 0;
+    quint64 m_stepToken = 0;     // of the step posted last
+    bool m_superseded = false;   // the page that step reads is no longer the one asked for
+    bool m_stopAsked = false;    // a Cancel came while the pages after the first were laid out
     int m_wanted = 0;            // a page asked for while a step ran (-1: the last)
     bool m_stopped = false;      // the reading stopped before the end (failure or Cancel)
     quint64 m_generation = 0;    // steps of a report the viewer has left are ignored
@@ -140,7 +166,9 @@ private:
     bool m_complete = false;
     QPicture m_picture;
     bool m_fromEnd = false;      // the page asked for is shown from its end (the wheel went back)
-    QTimer m_readingShown;       // the reading is said when a step takes a moment
+    QTimer m_readingShown;       // the pages laid out after the first are said after a moment
+    bool m_readingSaid = false;  // the panel says "Reading the report..."
+    bool m_workShown = false;    // the panel shows the progress of a print or export
     ReadingStopped m_onStopped;
 };
 

@@ -3,6 +3,8 @@
 #include "lab/reportlaunchers/ManagementRows.h"
 
 #include "lab/shared/globals.h"
+#include "lab/shared/guardedwindows.h"
+#include "lab/shell/frmLABMain.h"
 #include "lab/shell/modShell.h"
 #include "platform/vb.h"
 
@@ -33,16 +35,16 @@ const LauncherRow* findRow(const QString& action) {
     return nullptr;
 }
 
-bool HoldsFinancialReportsRight() {
-    platform::Recordset rs = lab::db().query(
-        QStringLiteral("select top 1 * from Laboratory..tbLabPasswordMain where employeeid = ? and "
-                       "(rightcode = '12') and Active = '1'"),
-        {lab::currentUser().Employeecode()});
-    return !rs.eof();
-}
+bool HoldsFinancialReportsRight() { return lab::HoldsFinancialReportsRight(); }
 
 QString mmddyyyy(const QString& storedDate) {
     return vb::Format(vb::CDate(storedDate), QStringLiteral("mm/dd/yyyy"));
+}
+
+QString rowLetters(const LauncherRow& row) {
+    if (!row.letters.isEmpty()) return row.letters;
+    const SubMenuEntry* entry = frmLABMain::ReportEntry(row.action);
+    return entry && entry->rule == SubMenuEntry::Rights::AnyOf ? entry->letters : QString();
 }
 
 bool runRow(const LauncherRow& source) {
@@ -52,6 +54,8 @@ bool runRow(const LauncherRow& source) {
             shell::ShowAccessDenied();
             return;
         }
+        // What this right let through is the signed-in user's: the viewer goes when another unlocks.
+        const ReportGate gate(source.financial, rowLetters(source));
         LauncherRow row = source;
         if (row.vary) row.vary(row);
         struct After {

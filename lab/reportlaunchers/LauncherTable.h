@@ -30,6 +30,9 @@ struct LauncherRow {
     // Under "Financial Reports": the launcher itself checks the financial-reports right (right code
     // 12, active) for the user signed in when it runs, whatever reached it.
     bool financial = false;
+    // The right letters its menu item asks (any one of them), where the item names its own; empty:
+    // those of the dispatcher entry that opens the same report file, if any.
+    QString letters;
     // Values read when the launcher runs (the STAT flag of the main window): adjusts a copy of the row.
     std::function<void(LauncherRow&)> vary;
     // Steps of its own before the dialog; false opens nothing.
@@ -47,8 +50,11 @@ const QVector<LauncherRow>& launcherRows();
 const LauncherRow* findRow(const QString& action);
 
 // The launch: the right (financial rows), `vary`, `before`, the launch sequence, `after`. Traps its
-// own errors. True when the report was shown.
+// own errors. True when the report was shown. The viewer it opens belongs to the user signed in when
+// the report stands behind a right (the financial reports', or right letters): see ReportGate.
 bool runRow(const LauncherRow& row);
+// The right letters that stand behind a row (its own, else its dispatcher entry's), or empty text.
+QString rowLetters(const LauncherRow& row);
 
 // Registers every row, and the launchers that are no row (the sample report), into the shell's actions.
 void registerLaunchers();

@@ -8,6 +8,9 @@ namespace lab::reportlaunchers {
 
 namespace {
 
+// The letters the menu items of the two results lists ask (Repor&ts > Laboratory Reports).
+const QString kListLetters = QStringLiteral("AEBGJ");
+
 QVariantList datesCompanyAddress() {
     const auto& g = G();
     return {g.gstrStartDate, g.gstrEndDate, g.gstrCompany, g.gstrAddress};
@@ -39,6 +42,7 @@ QVector<LauncherRow> resultListRows() {
     finished.database = QStringLiteral("Laboratory");
     finished.parameters = datesCompanyAddress;
     finished.caption = QStringLiteral("List of Requests With Results");
+    finished.letters = kListLetters;
     rows << finished;
 
     LauncherRow pending;
@@ -51,6 +55,7 @@ QVector<LauncherRow> resultListRows() {
         return QVariantList{g.gstrCompany, g.gstrAddress, g.gstrStartDate, g.gstrEndDate};
     };
     pending.caption = QStringLiteral("List of Requests Without Results");
+    pending.letters = kListLetters;
     rows << pending;
 
     LauncherRow processed;

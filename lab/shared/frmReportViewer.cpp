@@ -2,6 +2,8 @@
 
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/guardedwindows.h"
+#include "lab/shared/modGlobal.h"
 #include "lab/shared/reportfailure.h"
 #include "platform/dialogs.h"
 #include "platform/reporting.h"
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -43,6 +46,17 @@ QToolButton* viewerOptionButton(QWidget* panel, QVBoxLayout* rows, const QString
     row->addWidget(*label, 1);
     rows->addLayout(row);
     return button;
+}
+
+// The audit line of an export: the report and the file, within the trail's 255 characters (a path
+// too long loses its start, never its file name).
+QString exportRemark(const QString& fileName, const QString& path) {
+    constexpr int kRemarkLength = 255;
+    const QString head = QStringLiteral("EXPORTED REPORT %1 TO ").arg(fileName);
+    const QString where = QDir::toNativeSeparators(path);
+    if (head.size() + where.size() <= kRemarkLength) return head + where;
+    const int room = kRemarkLength - int(head.size()) - 3;
+    return (head + QStringLiteral("...") + where.right(std::max(0, room))).left(kRemarkLength);
 }
 
 }  // namespace
@@ -157,7 +171,10 @@ void frmReportViewer::readingStopped(std::exception_ptr failure, bool pagesShown
     if (!cancelled) {
         QString text = modGlobal::ReportFailureText(failure);
         if (pagesShown) text += QStringLiteral("\r\nThe pages read before the report stopped are shown; the rest of it was not read.");
-        platform::msgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        // Never over the lock screen: at the unlock, and only to whoever may still see the report.
+        lab::DeferWhileLocked(this, [text] {
+            platform::msgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        });
     }
     // With no page to show the window has nothing left to offer.
     if (!pagesShown) {
@@ -178,6 +195,13 @@ void frmReportViewer::unload() {
 void frmReportViewer::closeEvent(QCloseEvent* event) {
     unload();
     event->accept();
+}
+
+void frmReportViewer::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    // Hidden by the program (another user unlocked the workstation): the window is gone as if
+    // closed, its reading and its work stopped. Minimized by the user it stays.
+    if (!event->spontaneous()) unload();
 }
 
 void frmReportViewer::keyPressEvent(QKeyEvent* event) {
@@ -223,9 +247,13 @@ void frmReportViewer::arrange() {
 bool frmReportViewer::printReport() {
     try {
         if (!crViewer1 || !crViewer1->report()) throw platform::ReportError(QStringLiteral("There is no report to print."));
+        // The right the report was opened behind, held by whoever is signed in now.
+        if (!lab::ViewerRightHolds(this, QStringLiteral("printed"))) return false;
         crViewer1->printReport();
         return true;
     } catch (...) {
+        // The window went while it printed: there is no one left to tell.
+        if (m_unloaded) return false;
         // The user is told that nothing was printed; the window stays open to try again or export.
         platform::msgBox(modGlobal::ReportFailureText(std::current_exception()), platform::MsgButtons::OK,
                          platform::MsgIcon::Exclamation);
@@ -251,7 +279,10 @@ void frmReportViewer::imgPDF_Click() { exportReport(platform::ExportFormat::Pdf)
 
 void frmReportViewer::exportReport(platform::ExportFormat format) {
     try {
-        if (crViewer1 && crViewer1->reading())
+        // The right the report was opened behind, held by whoever is signed in now.
+        if (!lab::ViewerRightHolds(this, QStringLiteral("exported"))) return;
+        // Until its first page shows, the report may yet turn out to have nothing to export.
+        if (crViewer1 && crViewer1->reading() && crViewer1->currentPage() < 1)
             throw platform::ReportError(QStringLiteral("The report is still being read. Wait until its page shows, or cancel "
                                                        "the reading, then export it again."));
         QString path = platform::dialogs().saveFileName(this, QStringLiteral("Export Report"), QString(),
@@ -259,17 +290,34 @@ void frmReportViewer::exportReport(platform::ExportFormat format) {
         if (path.isEmpty()) return;  // the user left the dialog without a name
         const std::shared_ptr<platform::Report> report = G().gobjReport;
         if (!report) throw platform::ReportError(QStringLiteral("There is no report to export."));
+        // "*" or "?" in a name picks files, it names none: no file is written under such a name.
+        const QString name = QFileInfo(path).fileName();
+        if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) {
+            platform::msgBox(QStringLiteral("\"%1\" is not a name a file can be given: it holds a wildcard character "
+                                            "(* or ?). Type the name without it.")
+                                 .arg(name),
+                             platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+            return;
+        }
         // A name typed without an extension takes the chosen format's, so that the file opens in
         // the program of that format.
         if (QFileInfo(path).suffix().isEmpty()) path += platform::exportExtension(format);
         path = platform::usableFile(path);
         if (path.isEmpty()) return;
         lblExported->hide();
-        report->exportTo(path, format);
+        // Whoever asked for it: the export runs apart, and the workstation may change hands meanwhile.
+        const QString employee = G().gobjCurrentUser ? G().gobjCurrentUser->Employeecode() : QString();
+        // Through the viewer that shows it, with its progress and Cancel; apart all the same otherwise.
+        if (crViewer1 && crViewer1->report() == report) crViewer1->exportReport(path, format);
+        else report->runApart([&report, &path, format] { report->exportTo(path, format); });
+        modGlobal::LogUserAction(employee, exportRemark(report->fileName(), path));
+        if (m_unloaded) return;
         lblExported->setText(QStringLiteral("Written to %1").arg(QDir::toNativeSeparators(path)));
         lblExported->show();
         arrange();
     } catch (...) {
+        // The window went while it exported (its export stopped with it): there is no one left to tell.
+        if (m_unloaded) return;
         platform::msgBox(modGlobal::ReportFailureText(std::current_exception()), platform::MsgButtons::OK,
                          platform::MsgIcon::Exclamation);
     }

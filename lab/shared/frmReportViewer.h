@@ -1,7 +1,9 @@
 // The report viewer window: previews the current report (lab::G().gobjReport) in the report
-// engine's viewer control, and prints it or exports it to a spreadsheet or rich-text file.
-// ShowCrystalReport creates one for every preview and shows it modally; the window releases the
-// report when it closes.
+// engine's viewer control, and prints it or exports it to a spreadsheet, rich-text or PDF file (an
+// export is a line of the audit trail). ShowCrystalReport creates one for every preview and shows it
+// modally; the window releases the report when it closes. A viewer opened behind a right belongs to
+// the user who opened it (lab/shared/guardedwindows.h): another user's unlock closes it, and its
+// print and export check the right of whoever is signed in when they run.
 #pragma once
 
 #include <QMainWindow>
@@ -71,6 +73,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -1,17 +1,28 @@
 #include "lab/shared/guardedwindows.h"
 
 #include "lab/shared/globals.h"
+#include "platform/database.h"
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDialog>
+#include <QEvent>
+#include <QPointer>
 #include <QWidget>
+
+#include <vector>
 
 namespace lab {
 
 namespace {
 const char* const kGrantProperty = "labRightGrant";
 const char* const kMenuCaptionProperty = "labMenuCaption";
+
+QString signedInEmployee() {
+    const auto& user = G().gobjCurrentUser;
+    return user ? user->Employeecode() : QString();
+}
 }
 
 QString WindowName(const QWidget* window) {
@@ -67,6 +78,147 @@ QStringList CloseWindowsGrantedToOthers(const QString& employee) {
         else w->hide();
     }
     return closed;
+}
+
+bool HoldsFinancialReportsRight() {
+    platform::Recordset rs = db().query(
+        QStringLiteral("select top 1 * from Laboratory..tbLabPasswordMain where employeeid = ? and "
+                       "(rightcode = '12') and Active = '1'"),
+        {currentUser().Employeecode()});
+    return !rs.eof();
+}
+
+// ---- Report viewers behind a right --------------------------------------------------------------
+
+namespace {
+const ReportGate* g_gate = nullptr;  // the innermost launch's
+const char* const kFinancialRight = "12";
+// The right letters a report viewer needs (any one of them), beside its grant.
+const char* const kLettersProperty = "labRightLetters";
+}  // namespace
+
+ReportGate::ReportGate(bool financial, const QString& letters)
+    : m_outer(g_gate), m_financial(financial), m_letters(letters) {
+    g_gate = this;
+}
+
+ReportGate::~ReportGate() { g_gate = m_outer; }
+
+void GrantReportViewer(QWidget* viewer) {
+    const ReportGate* gate = g_gate;
+    if (!viewer || !gate || (!gate->m_financial && gate->m_letters.isEmpty())) return;
+    const QString holder = signedInEmployee();
+    if (holder.isEmpty()) return;
+    RightGrant grant;
+    grant.deptCode = QStringLiteral("3");
+    grant.rightCode = gate->m_financial ? QString::fromLatin1(kFinancialRight) : QString();
+    grant.title = gate->m_financial ? QStringLiteral("Financial Reports") : QString();
+    grant.holder = holder;
+    grant.approver = holder;
+    GrantWindow(viewer, grant);
+    viewer->setProperty(kLettersProperty, gate->m_letters);
+}
+
+bool ViewerRightHolds(QWidget* viewer, const QString& what) {
+    const RightGrant grant = WindowGrant(viewer);
+    if (grant.holder.isEmpty()) return true;
+    const QString signedIn = signedInEmployee();
+    const QString caption = WindowName(viewer);
+    QString refusal;
+    if (signedIn.isEmpty() || grant.holder.compare(signedIn, Qt::CaseInsensitive) != 0) {
+        refusal = QStringLiteral("Nothing was %1: %2 was opened under the rights of %3, and %4 is signed in now. Open it "
+                                 "again from the menu as yourself.")
+                      .arg(what, caption, grant.holder, signedIn);
+    } else {
+        bool holds = true;
+        if (grant.rightCode == QLatin1String(kFinancialRight)) holds = HoldsFinancialReportsRight();
+        const QString letters = viewer->property(kLettersProperty).toString();
+        if (holds && !letters.isEmpty()) {
+            holds = false;
+            for (const QChar letter : letters) holds = holds || currentUser().Have_Rights(QString(letter));
+        }
+        if (!holds)
+            refusal = QStringLiteral("Nothing was %1: %2 needs the right it was opened with, and %3 does not hold it now.")
+                          .arg(what, caption, signedIn);
+    }
+    if (refusal.isEmpty()) return true;
+    platform::msgBox(refusal, platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("Security Check"));
+    return false;
+}
+
+// ---- The lock screen --------------------------------------------------------------------------------
+
+namespace {
+
+// Watches the lock screen and keeps the messages that wait for the unlock. One for the program,
+// owned by the application.
+class LockWatch : public QObject {
+public:
+    struct Waiting {
+        QPointer<QWidget> window;
+        QString employee;  // signed in when the message came
+        std::function<void()> show;
+    };
+    QPointer<QWidget> screen;
+    std::vector<Waiting> waiting;
+
+    static LockWatch& instance() {
+        static QPointer<LockWatch> watch;
+        if (!watch) watch = new LockWatch(QCoreApplication::instance());
+        return *watch;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // After the unlock has done its part (closed what the user who unlocked may not see).
+        if (watched == screen && event->type() == QEvent::Hide)
+            QMetaObject::invokeMethod(this, [this] { release(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+
+    void release() {
+        if (WorkstationLocked()) return;  // locked again meanwhile: at that unlock
+        const std::vector<Waiting> due = std::exchange(waiting, {});
+        const QString now = signedInEmployee();
+        for (const Waiting& w : due) {
+            const bool stillShown = w.window && w.window->isVisible();
+            const bool sameUser = !w.employee.isEmpty() && w.employee.compare(now, Qt::CaseInsensitive) == 0;
+            if (!stillShown && !sameUser) continue;
+            try {
+                w.show();
+            } catch (const std::exception& e) {
+                qDebug() << "a message kept over the lock could not be shown:" << e.what();
+            }
+        }
+    }
+};
+
+}  // namespace
+
+void WatchLockScreen(QWidget* lockScreen) {
+    LockWatch& watch = LockWatch::instance();
+    if (watch.screen == lockScreen) return;
+    if (watch.screen) watch.screen->removeEventFilter(&watch);
+    // Another lock screen (the first of the run, or one made anew): nothing waits for an earlier one.
+    watch.waiting.clear();
+    watch.screen = lockScreen;
+    if (lockScreen) lockScreen->installEventFilter(&watch);
+}
+
+bool WorkstationLocked() {
+    const LockWatch& watch = LockWatch::instance();
+    return watch.screen && watch.screen->isVisible();
+}
+
+void DeferWhileLocked(QWidget* window, std::function<void()> show) {
+    if (!WorkstationLocked()) {
+        show();
+        return;
+    }
+    LockWatch::instance().waiting.push_back({window, signedInEmployee(), std::move(show)});
 }
 
 }  // namespace lab

@@ -5,10 +5,21 @@
 // windows close without saving, and a save of such a window checks, when it runs, that the right
 // was passed for the user signed in at that moment. The grant lives on the window itself, so that it
 // goes with the window and a window opened without a prompt holds none.
+//
+// A report viewer opened behind a right is held the same way: the launcher that checked the right
+// (the financial reports' right code 12, or the right letters of its menu item) says so for the
+// time of its launch (ReportGate), and the viewer opened meanwhile is granted to the user signed in.
+// It closes when another user unlocks, and its print and export check, when they run, that the user
+// signed in holds that right.
+//
+// Nothing of the locked session shows over the lock screen: a window's message that comes while the
+// workstation is locked waits for the unlock (DeferWhileLocked).
 #pragma once
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QWidget;
 
@@ -16,7 +27,7 @@ namespace lab {
 
 struct RightGrant {
     QString deptCode;   // "00" administration, "3" the laboratory
-    QString rightCode;  // "7" user rights, ...
+    QString rightCode;  // "7" user rights, "12" the financial reports, ...
     QString title;      // the prompt's title, as the user saw it
     QString holder;     // the employee signed in when the prompt was passed
     QString approver;   // the employee whose password passed it (the holder or a supervisor)
@@ -41,5 +52,44 @@ bool RightHoldsForSave(QWidget* window);
 // window shown again starts afresh, as every guarded window does when it opens, and keeps its grant
 // until its prompt is passed again, so that a save pressed in it meanwhile is refused.
 QStringList CloseWindowsGrantedToOthers(const QString& employee);
+
+// True when the signed-in user holds the financial-reports right now (right code 12, active, in
+// Laboratory..tbLabPasswordMain).
+bool HoldsFinancialReportsRight();
+
+// For the time of a report launch: the right its launcher checked before it opens the report
+// (`financial`: right code 12; `letters`: any one of these right letters). Launches nest; the
+// innermost one counts.
+class ReportGate {
+public:
+    ReportGate(bool financial, const QString& letters);
+    ~ReportGate();
+    ReportGate(const ReportGate&) = delete;
+    ReportGate& operator=(const ReportGate&) = delete;
+
+private:
+    const ReportGate* m_outer;
+    bool m_financial;
+    QString m_letters;
+    friend void GrantReportViewer(QWidget* viewer);
+};
+
+// Grants `viewer`, opened now, to the user signed in when the launch that opens it stands behind a
+// right (ReportGate); a viewer opened behind none is left as it is.
+void GrantReportViewer(QWidget* viewer);
+
+// Whether the report `viewer` may be printed or exported (`what`: "printed", "exported") now: it was
+// granted to the user signed in, and he holds its right at this moment. Otherwise he is told why,
+// under "Security Check", and false is returned. A viewer opened behind no right always may.
+bool ViewerRightHolds(QWidget* viewer, const QString& what);
+
+// The lock screen says that it shows (each time, as it is shown); the workstation counts as locked
+// while it does.
+void WatchLockScreen(QWidget* lockScreen);
+bool WorkstationLocked();
+// Runs `show` (a message of `window`'s) now; while the workstation is locked, once it is unlocked,
+// and then only when `window` is still shown or the user who unlocked is the one signed in now;
+// otherwise never.
+void DeferWhileLocked(QWidget* window, std::function<void()> show);
 
 }  // namespace lab

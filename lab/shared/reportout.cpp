@@ -4,14 +4,23 @@
 #include "lab/shared/frmDoctorDate.h"
 #include "lab/shared/frmReportViewer.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/guardedwindows.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/reportfailure.h"
 #include "platform/dialogs.h"
 #include "platform/reporting.h"
 #include "platform/settings.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include <memory>
 
@@ -23,6 +32,102 @@ namespace {
 
 void showReportFailure(std::exception_ptr failure) {
     platform::msgBox(ReportFailureText(failure), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+}
+
+// A print-out read or printed apart says so after this long, with its Cancel.
+constexpr int kSayWorkAfterMs = 300;
+
+// What is being done with a report while it runs apart, with a Cancel that stops it at once (the
+// command it runs included). Esc and the close box cancel too.
+class ReportWorkWindow : public QDialog {
+public:
+    ReportWorkWindow(const QString& doing, std::function<void()> stop)
+        : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_stop(std::move(stop)) {
+        setObjectName(QStringLiteral("ReportWork"));
+        setWindowTitle(platform::programTitle());
+        auto* rows = new QVBoxLayout(this);
+        m_label = new QLabel(doing, this);
+        m_label->setObjectName(QStringLiteral("lblWork"));
+        auto* bar = new QProgressBar(this);
+        bar->setObjectName(QStringLiteral("prgWork"));
+        bar->setRange(0, 0);
+        bar->setTextVisible(false);
+        m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+        m_cancel->setObjectName(QStringLiteral("cmdCancelWork"));
+        m_cancel->setAutoDefault(false);
+        rows->addWidget(m_label);
+        rows->addWidget(bar);
+        rows->addWidget(m_cancel, 0, Qt::AlignRight);
+        connect(m_cancel, &QPushButton::clicked, this, [this] { cancel(); });
+        setMinimumWidth(320);
+    }
+    void reject() override { cancel(); }
+
+private:
+    void cancel() {
+        if (!m_cancel->isEnabled()) return;
+        m_cancel->setEnabled(false);
+        m_label->setText(QStringLiteral("Stopping..."));
+        m_stop();
+    }
+
+    std::function<void()> m_stop;
+    QLabel* m_label = nullptr;
+    QPushButton* m_cancel = nullptr;
+};
+
+// While a print-out runs apart, the program's windows keep repainting and their timers run, but what
+// the user types or clicks there waits: a second Save pressed in the middle of the first's print-out
+// is not taken. Only the work window takes input.
+class InputHold : public QObject {
+public:
+    explicit InputHold(QWidget* open) : m_open(open) { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputHold() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd: return !forOpen(watched);
+        default: return false;
+        }
+    }
+
+private:
+    // Input reaches a widget through its window first, and a key through the shortcuts of any window.
+    bool forOpen(QObject* watched) const {
+        if (!m_open) return false;
+        if (auto* widget = qobject_cast<QWidget*>(watched)) return widget == m_open || m_open->isAncestorOf(widget);
+        if (auto* window = qobject_cast<QWindow*>(watched)) return window == m_open->windowHandle();
+        return false;
+    }
+
+    QWidget* m_open;
+};
+
+// Runs `work` on `report` apart from the window's thread (Report::runApart): the program answers
+// meanwhile, and a window saying `doing` with a Cancel shows once it takes a moment. Raises what the
+// work raised (ReportCancelled after the Cancel).
+void runReportWork(platform::Report& report, const QString& doing, const std::function<void()>& work) {
+    ReportWorkWindow window(doing, [&report] { report.stopApart(); });
+    InputHold hold(&window);
+    QTimer say;
+    say.setSingleShot(true);
+    QObject::connect(&say, &QTimer::timeout, &window, [&window] {
+        window.setWindowModality(Qt::ApplicationModal);
+        window.show();
+    });
+    say.start(kSayWorkAfterMs);
+    report.runApart(work);
 }
 
 void prepareReport(platform::Report& report, const QString& database, const QVariantList& params) {
@@ -81,7 +186,7 @@ bool ShowCrystalReport(bool showGroupTree, const QString& caption, bool directPr
         if (!report) return false;
         try {
             report->setOption(platform::ReportOptions::ParameterPrompting, false);
-            report->print();
+            runReportWork(*report, QStringLiteral("Printing the report..."), [&report] { report->print(); });
             g.gobjReport.reset();
             return true;
         } catch (const platform::NoPrinter& e) {
@@ -101,6 +206,8 @@ bool ShowCrystalReport(bool showGroupTree, const QString& caption, bool directPr
     std::unique_ptr<lab::frmReportViewer> viewer;
     try {
         viewer = std::make_unique<lab::frmReportViewer>();
+        // Opened behind a right: the viewer is the signed-in user's (see guardedwindows.h).
+        lab::GrantReportViewer(viewer.get());
         viewer->setShowGroupTree(showGroupTree);
         viewer->setCaption(caption);  // loads the window: it closes itself when there is no report
         if (viewer->unloaded()) return false;
@@ -122,7 +229,7 @@ void ReadCurrentReport() {
     const std::shared_ptr<platform::Report> report = G().gobjReport;
     if (!report) return;
     try {
-        report->hasPage(1);
+        runReportWork(*report, QStringLiteral("Reading the report..."), [&report] { report->hasPage(1); });
     } catch (...) {
         G().gobjReport.reset();
         throw;

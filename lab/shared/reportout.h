@@ -5,8 +5,10 @@
 // prepared, laid out or printed is released at once and the user is told why, so that a later
 // launcher never shows or prints a report left over from an earlier one.
 //
-// The report engine runs the report's data commands on the program's own connection: no log-on
-// values are handed to it.
+// The report engine runs the report's data commands on the program's own connection, or on one it
+// opens from that one for what it reads apart from the window: no log-on values are handed to it.
+// What a print-out reads and prints without a viewer (ReadCurrentReport, a direct print) runs apart:
+// the program answers meanwhile, and a window with a Cancel says so once it takes a moment.
 #pragma once
 
 #include <QString>
@@ -41,14 +43,16 @@ void OpenCrystalSubreport(const QString& name, const QString& database, const QV
 // With `directPrint`, prints the current report on the default printer without any dialog and
 // releases it; otherwise previews it in a new report viewer window with `caption`, the group tree
 // shown as `showGroupTree` says, modally, and returns when the window closes (the window releases
-// the report). Traps its own errors: a report that cannot be laid out or printed is released and
-// its failure shown. With no current report it does nothing (the failure to open it was shown
-// already). True when the report was printed or previewed.
+// the report). A viewer opened within a launch behind a right (lab::ReportGate) belongs to the user
+// signed in. Traps its own errors: a report that cannot be laid out or printed is released and its
+// failure shown. With no current report it does nothing (the failure to open it was shown already).
+// True when the report was printed or previewed.
 bool ShowCrystalReport(bool showGroupTree, const QString& caption, bool directPrint);
 
-// Reads the first page of the current report here and now, before it is shown, so that a print-out
-// whose data cannot be read fails while its caller can still say that the save stands; on a failure
-// the report is let go and the failure raised. With no current report it does nothing.
+// Reads the first page of the current report now, before it is shown, so that a print-out whose
+// data cannot be read fails while its caller can still say that the save stands; on a failure (a
+// Cancel: ReportCancelled) the report is let go and the failure raised. With no current report it
+// does nothing.
 void ReadCurrentReport();
 
 // ---- The launch sequence ---------------------------------------------------------------------

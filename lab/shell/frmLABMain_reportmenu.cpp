@@ -4,6 +4,7 @@
 #include "lab/shell/frmLABMain.h"
 
 #include "lab/shared/globals.h"
+#include "lab/shared/guardedwindows.h"
 #include "lab/shell/modShell.h"
 #include "platform/components.h"
 #include "platform/dialogs.h"
@@ -151,6 +152,8 @@ void frmLABMain::buildReportMenus(QMenuBar* bar) {
                          shell::ShowNotAvailable(m_runningItem);
                          return;
                      }
+                     // Its viewer belongs to the user who passed the right (see guardedwindows.h).
+                     const ReportGate gate(true, {});
                      OpenPriceList(true);
                  });
              });

@@ -49,6 +49,8 @@ frmStandBy::frmStandBy() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint
 
 void frmStandBy::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // What the locked session would show meanwhile (a report's message) waits for the unlock.
+    lab::WatchLockScreen(this);
     // Whatever the locked session left open (a dialog included) stays where it is, out of sight.
     if (!m_curtain) {
         m_curtain = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);

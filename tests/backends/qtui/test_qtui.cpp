@@ -3,6 +3,7 @@
 #include "backends/qtui/qt_dialogs.h"
 #include "backends/qtui/qt_registry.h"
 #include "tests/backends/qtui/test_windows.h"
+#include "tests/support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -268,6 +270,41 @@ TEST(QtDialogsModal, EveryBoxAndFileDialogGivesTheKeyboardBackToTheWindowBeneath
         typed += QStringLiteral("x");
         EXPECT_EQ(typeWhereTheKeyboardIs(QStringLiteral("x")).toStdString(), ("frmPlainTest: " + typed).toStdString());
     }
+}
+
+// ---------------------------------------------------------------- file dialog
+
+// A name typed to save under that holds a wildcard character picks files, it names none: the dialog
+// says so and stays open for another name (it would be written as "*.pdf"); a plain name is taken.
+TEST(QtDialogsFileDialog, ANameToSaveUnderWithAWildcardIsRefusedAndTheDialogStaysOpen) {
+    support::DialogsScope scripted;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto typeAndSave = [&](const QString& typed) {
+        std::unique_ptr<QFileDialog> dialog = qtui::createFileDialog(nullptr, QStringLiteral("Export Report"), folder.path(),
+                                                                     QStringLiteral("PDF Document (*.pdf)"), QFileDialog::AcceptSave);
+        dialog->show();
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        EXPECT_NE(name, nullptr);
+        if (name) name->setText(typed);
+        QMetaObject::invokeMethod(dialog.get(), "accept");  // the Save button
+        const bool taken = !dialog->isVisible() && dialog->result() == QDialog::Accepted;
+        dialog->reject();
+        return taken;
+    };
+    for (const QString& typed : {QStringLiteral("*"), QStringLiteral("*.pdf"), QStringLiteral("slip?.pdf")}) {
+        SCOPED_TRACE(typed.toStdString());
+        scripted->clearMessages();
+        EXPECT_FALSE(typeAndSave(typed));
+        ASSERT_EQ(scripted->messages().size(), 1u);
+        EXPECT_EQ(scripted->lastMessage().prompt, QStringLiteral("\"%1\" is not a name a file can be given: it holds a "
+                                                                 "wildcard character (* or ?). Type the name without it.")
+                                                      .arg(typed));
+    }
+    scripted->clearMessages();
+    EXPECT_TRUE(typeAndSave(QStringLiteral("slip.pdf")));
+    EXPECT_TRUE(scripted->messages().empty());
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
 
 // ---------------------------------------------------------------- registry

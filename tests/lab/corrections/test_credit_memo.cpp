@@ -376,6 +376,9 @@ TEST_F(CreditMemoTest, TheProcedureRefusesACreditBeyondTheCharge) {
 // prints it; Cancel keeps the lines for "Print Credit Memo" with the list locked and the saves off.
 // The charge is credited once either way.
 TEST_F(CreditMemoTest, APrintOutFailingAfterThePostingIsOfferedAgainAndTheCreditIsPostedOnce) {
+    // The form's rows read on the program's connection, where the fault hook reaches them (apart,
+    // they are read on a connection of their own).
+    std::static_pointer_cast<reporting::DefinitionEngine>(lab::G().reportEngine)->setReadsApart(false);
     int viewers = 0;
     platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget*) { ++viewers; });
     auto fill = [&] {

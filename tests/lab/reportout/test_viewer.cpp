@@ -74,6 +74,32 @@ TEST_F(ReportViewerWindowTest, ExportWritesTheChosenFormatUnderAFilterThatNamesI
     }
     EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("monthly"))));
     EXPECT_TRUE(dialogs().messages().empty());
+    // Each export done is a line of the audit trail, naming the report and the file.
+    QStringList lines;
+    for (const Case& c : cases)
+        lines << QStringLiteral("EXPORTED REPORT FourFields.RPT TO ") + QDir::toNativeSeparators(out.filePath(c.written));
+    EXPECT_EQ(auditRemarks().filter(QStringLiteral("EXPORTED REPORT")), lines);
+}
+
+// A name with a wildcard character names no file: the export says so and writes nothing, neither
+// under that name nor with the format's extension added.
+TEST_F(ReportViewerWindowTest, AnExportNameWithAWildcardIsRefused) {
+    for (const QString& typed : {QStringLiteral("*"), QStringLiteral("*.pdf"), QStringLiteral("slip?")}) {
+        SCOPED_TRACE(typed.toStdString());
+        dialogs().clearMessages();
+        dialogs().answerSaveFile(out.filePath(typed));
+        bool stillOpen = false;
+        preview([&](lab::frmReportViewer& viewer) {
+            viewer.imgPDF_Click();
+            stillOpen = viewer.isVisible() && !viewer.lblExported->isVisibleTo(&viewer);
+        });
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(dialogs().prompts(), QStringList{QStringLiteral("\"%1\" is not a name a file can be given: it holds a "
+                                                                  "wildcard character (* or ?). Type the name without it.")
+                                                       .arg(typed)});
+    }
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+    EXPECT_TRUE(auditRemarks().filter(QStringLiteral("EXPORTED")).isEmpty());
 }
 
 // Above the viewer, neither the More button nor the key tips cover the group tree or the page, and

@@ -1,0 +1,328 @@
+// The report viewer window while the report is read apart from it: printing and exports work as soon
+// as a page shows, whatever is laid out meanwhile; they run away from the window's thread, which
+// answers throughout, and their Cancel stops the command at once; a page laid out shows without
+// waiting for the step that runs; a Cancel that comes after its step stops nothing after it. And the
+// print-outs read without a viewer (a charge slip read before it is shown) run apart the same way.
+#include "reportout_fixture.h"
+
+#include "backends/reporting/DefinitionReport.h"
+#include "backends/reporting/ReportViewerWidget.h"
+#include "lab/shared/frmReportViewer.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+
+namespace reportout_test {
+namespace {
+
+// A search through 300^4 pairings of tbSlow's rows that finds nothing and would take hours.
+const char* kEndlessSearch = "select a.n as N from {db}..tbSlow a, {db}..tbSlow b, {db}..tbSlow c, {db}..tbSlow d where a.n * b.n * c.n * d.n < 0";
+
+// A report of one column over the rows of `sql`.
+QByteArray oneColumn(const QString& title, const QString& sql) {
+    return QStringLiteral(R"json({"title": "%1", "database": "Laboratory", "data": {"sql": "%2"},
+  "columns": [{"field": "N", "heading": "Number", "width": 90}]})json")
+        .arg(title, sql)
+        .toUtf8();
+}
+
+// Prints its first page into a PDF document of its own instead of a print queue (no test sends a job
+// to a printer): laid out afresh, on the thread and the connection its print runs on, as a print is.
+class PdfPrintingReport : public reporting::DefinitionReport {
+public:
+    using DefinitionReport::DefinitionReport;
+    void print() override {
+        QBuffer document;
+        document.open(QIODevice::WriteOnly);
+        printed += writePdf(document, 1, 1);
+        printedOn = QThread::currentThread();
+    }
+    int printed = 0;
+    QThread* printedOn = nullptr;
+};
+
+class PdfPrintingEngine : public reporting::DefinitionEngine {
+public:
+    PdfPrintingEngine(std::shared_ptr<platform::Connection> connection, const QString& folder)
+        : DefinitionEngine(connection, folder), m_connection(std::move(connection)) {}
+    std::shared_ptr<platform::Report> open(const QString& fileName) override {
+        const auto opened = std::static_pointer_cast<reporting::DefinitionReport>(DefinitionEngine::open(fileName));
+        last = std::make_shared<PdfPrintingReport>(std::make_shared<reporting::Definition>(opened->definition()),
+                                                   m_connection, opened->fileName());
+        return last;
+    }
+    std::shared_ptr<PdfPrintingReport> last;
+
+private:
+    std::shared_ptr<platform::Connection> m_connection;
+};
+
+class ReadingApartTest : public ReportOutTest {
+protected:
+    // Rows of the long report: over five hundred pages of them (a whole PDF of it is written, under
+    // the sanitizers too).
+    static constexpr int kLongRows = 30000;
+
+    void SetUp() override {
+        ReportOutTest::SetUp();
+        define(QStringLiteral("Long.json"), oneColumn(QStringLiteral("Long Report"),
+                                                      QStringLiteral("select n as N from {db}..tbLong"))
+                                                .constData());
+        // The 300 rows of tbSlow at once, several pages of them, then the search.
+        define(QStringLiteral("SlowTail.json"),
+               oneColumn(QStringLiteral("Slow Report"),
+                         QStringLiteral("select n as N from {db}..tbSlow union all %1").arg(QLatin1String(kEndlessSearch)))
+                   .constData());
+        define(QStringLiteral("Slow.json"), oneColumn(QStringLiteral("Slow Report"), QLatin1String(kEndlessSearch)).constData());
+        conn->execNative(QStringLiteral("CREATE TABLE Laboratory.tbSlow (n int)"));
+        conn->execNative(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 300) "
+                                        "INSERT INTO Laboratory.tbSlow (n) SELECT i FROM k"));
+        conn->execNative(QStringLiteral("CREATE TABLE Laboratory.tbLong (n int)"));
+        conn->execNative(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
+                                        "INSERT INTO Laboratory.tbLong (n) SELECT i FROM k")
+                             .arg(kLongRows));
+        // The user acts while the report is read, as soon as its page shows.
+        dialogs().waitsForReports = false;
+    }
+
+    static lab::frmReportViewer& windowOf(QWidget* w) { return static_cast<lab::frmReportViewer&>(*w); }
+    static reporting::ReportViewerWidget& viewerOf(QWidget* w) {
+        return *static_cast<reporting::ReportViewerWidget*>(windowOf(w).crViewer1);
+    }
+    static QString pageLabel(QWidget* w) { return viewerOf(w).findChild<QLabel*>(QStringLiteral("lblPage"))->text(); }
+    // What the viewer's panel says, when it shows.
+    static QString panelSays(QWidget* w) {
+        auto* said = viewerOf(w).findChild<QLabel*>(QStringLiteral("lblWork"));
+        return said && said->isVisibleTo(w) ? said->text() : QString();
+    }
+
+    // Runs the event loop until `done`: each turn waits for the next event (a step of the reading
+    // that ends, a posted call), never for a time.
+    static void until(const std::function<bool()>& done) {
+        while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    // For a condition that no event of its own announces (what the reading thread has laid out so
+    // far): asked again at each turn of a timer, for a minute at most.
+    static bool polledUntil(const std::function<bool()>& done) {
+        QTimer tick;
+        tick.start(10);
+        for (int turns = 0; turns < 6000 && !done(); ++turns) {
+            QEventLoop wait;
+            QObject::connect(&tick, &QTimer::timeout, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+        return done();
+    }
+
+    void preview(const QString& file, const std::function<void(QWidget*)>& inside) {
+        dialogs().onModal(QStringLiteral("lab::frmReportViewer"), inside);
+        ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\") + file, QStringLiteral("Laboratory"), {}));
+        ShowCrystalReport(false, file, false);
+    }
+
+    QTemporaryDir out;
+};
+
+// A report of over five hundred pages: as soon as its first page shows, and while the pages after it are
+// laid out, the print icon, an export to PDF and F5 all work (nothing says the report is still being
+// read); the print reads apart from the window's thread. The layout goes on to the end afterwards.
+TEST_F(ReadingApartTest, PrintAndExportWorkWhileThePagesAfterTheFirstAreLaidOut) {
+    auto engine = std::make_shared<PdfPrintingEngine>(conn, modGlobal::ReportsFolder());
+    lab::G().reportEngine = engine;
+    const QString path = out.filePath(QStringLiteral("long.pdf"));
+    QStringList labelsAtPresses;
+    QString labelAtEnd;
+    int printedByIcon = 0;
+    bool printedApart = false;
+    preview(QStringLiteral("Long.RPT"), [&](QWidget* w) {
+        auto& window = windowOf(w);
+        auto& viewer = viewerOf(w);
+        until([&] { return viewer.currentPage() == 1; });
+        window.cmdMore->click();
+        labelsAtPresses << pageLabel(w);
+        window.imgPrint->click();
+        printedByIcon = engine->last->printed;
+        printedApart = engine->last->printedOn && engine->last->printedOn != QThread::currentThread();
+        labelsAtPresses << pageLabel(w);
+        dialogs().answerSaveFile(path);
+        window.imgPDF->click();
+        viewer.waitForReading(true);
+        labelAtEnd = pageLabel(w);
+    });
+    bool closedByF5 = false;
+    preview(QStringLiteral("Long.RPT"), [&](QWidget* w) {
+        until([&] { return viewerOf(w).currentPage() == 1; });
+        labelsAtPresses << pageLabel(w);
+        windowOf(w).mnuPrint->trigger();
+        closedByF5 = !w->isVisible();
+    });
+    // The pages after the first were still being laid out at each press.
+    for (const QString& label : labelsAtPresses)
+        EXPECT_TRUE(label.startsWith(QStringLiteral("Page 1 of ")) && label.endsWith(QLatin1Char('+'))) << label.toStdString();
+    EXPECT_EQ(printedByIcon, 1);
+    EXPECT_TRUE(printedApart);
+    EXPECT_TRUE(closedByF5);
+    EXPECT_EQ(engine->last->printed, 1);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.read(4), QByteArray("%PDF"));
+    // Every page of it: the export read the whole report, and the layout went on to its end.
+    const int pages = labelAtEnd.section(QLatin1Char(' '), 3).toInt();
+    EXPECT_GT(pages, 500) << labelAtEnd.toStdString();
+    EXPECT_EQ(labelAtEnd, QStringLiteral("Page 1 of %1").arg(pages));
+    EXPECT_TRUE(written.readAll().contains("/Count " + QByteArray::number(pages)));
+    EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join(" | ").toStdString();
+}
+
+// A command that runs long: once the reading is cancelled after the first pages, an export to PDF
+// runs the command again, away from the window: the window goes on answering (a timer's calls keep
+// coming) once the export has written the pages the first rows give and waits on the command, with
+// the export's progress on screen; the progress' Cancel then stops the command at once. No file is
+// written, and the user is told that the export was cancelled.
+TEST_F(ReadingApartTest, AnExportOfALongCommandLeavesTheWindowAnsweringAndItsCancelStopsIt) {
+    // Long enough to tell an export that holds the window until its limit from one that does not.
+    conn->setCommandTimeout(30);
+    const QString path = out.filePath(QStringLiteral("slow.pdf"));
+    QString saidWhileLaying, labelAfterCancel;
+    bool answeredWhileExporting = false, progressShown = false, stillOpen = false;
+    preview(QStringLiteral("SlowTail.RPT"), [&](QWidget* w) {
+        auto& window = windowOf(w);
+        auto& viewer = viewerOf(w);
+        until([&] { return viewer.currentPage() == 1; });
+        // The pages after the first: the reading is said, with its Cancel, while it waits on the search.
+        until([&] { return !panelSays(w).isEmpty(); });
+        saidWhileLaying = panelSays(w);
+        viewer.cancelButton()->click();
+        until([&] { return !viewer.reading(); });
+        labelAfterCancel = pageLabel(w);
+        // The pages the first rows give; the export's next page waits on the search.
+        const int firstRowsPages = viewer.pageCountSoFar();
+        dialogs().answerSaveFile(path);
+        QTimer tick;
+        int answers = 0;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (!viewer.busy() || panelSays(w).toInt() < firstRowsPages) return;
+            // The export waits on the command: the window answers all the same, again and again.
+            if (++answers < 20) return;
+            tick.stop();
+            answeredWhileExporting = true;
+            progressShown = viewer.progressBar()->isVisibleTo(w) && viewer.cancelButton()->isEnabled();
+            viewer.cancelButton()->click();
+        });
+        tick.start(10);
+        window.imgPDF_Click();
+        stillOpen = w->isVisible();
+    });
+    EXPECT_EQ(saidWhileLaying, QStringLiteral("Reading the report..."));
+    EXPECT_TRUE(labelAfterCancel.endsWith(QStringLiteral("(stopped)"))) << labelAfterCancel.toStdString();
+    EXPECT_TRUE(answeredWhileExporting);
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(dialogs().prompts(),
+              QStringList{QStringLiteral("The report SlowTail.RPT was cancelled: nothing was printed or written.")});
+    EXPECT_FALSE(auditRemarks().join(QLatin1Char('|')).contains(QStringLiteral("EXPORTED")));
+}
+
+// While the step after the first pages waits on a long command, ">" shows the next page at once
+// (it is laid out and held); the last page, not laid out yet, is said to be read, with a Cancel that
+// stops it.
+TEST_F(ReadingApartTest, APageLaidOutShowsWithoutWaitingForTheStepThatRuns) {
+    conn->setCommandTimeout(3600);
+    int pageAfterNext = 0, pageAfterLast = 0;
+    QString labelAfterNext, saidAfterLast, labelAfterCancel;
+    bool laidOut = false, cancelOffered = false;
+    preview(QStringLiteral("SlowTail.RPT"), [&](QWidget* w) {
+        auto& viewer = viewerOf(w);
+        until([&] { return viewer.currentPage() == 1; });
+        // The step after the first page has laid out what the 300 rows give and waits on the search.
+        auto report = viewer.report();
+        laidOut = polledUntil([&] { return report->pageCountSoFar() >= 5; });
+        ASSERT_TRUE(viewer.reading());
+        viewer.findChild<QToolButton*>(QStringLiteral("cmdNextPage"))->click();
+        pageAfterNext = viewer.currentPage();
+        labelAfterNext = pageLabel(w);
+        viewer.findChild<QToolButton*>(QStringLiteral("cmdLastPage"))->click();
+        pageAfterLast = viewer.currentPage();
+        saidAfterLast = panelSays(w);
+        cancelOffered = viewer.cancelButton()->isEnabled();
+        viewer.cancelButton()->click();
+        until([&] { return !viewer.reading(); });
+        labelAfterCancel = pageLabel(w);
+    });
+    EXPECT_TRUE(laidOut);
+    EXPECT_EQ(pageAfterNext, 2);
+    EXPECT_TRUE(labelAfterNext.startsWith(QStringLiteral("Page 2 of "))) << labelAfterNext.toStdString();
+    EXPECT_EQ(pageAfterLast, 2);
+    EXPECT_EQ(saidAfterLast, QStringLiteral("Reading the report..."));
+    EXPECT_TRUE(cancelOffered);
+    EXPECT_TRUE(labelAfterCancel.startsWith(QStringLiteral("Page 2 of ")) && labelAfterCancel.endsWith(QStringLiteral("(stopped)")))
+        << labelAfterCancel.toStdString();
+    EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join(" | ").toStdString();
+}
+
+// A Cancel pressed just after a page's step ended on the reading thread (its page not shown yet)
+// stops nothing: that page shows, and so do the pages turned to after it.
+TEST_F(ReadingApartTest, ACancelThatComesAfterItsStepStopsNothingAfterIt) {
+    QStringList labels;
+    preview(QStringLiteral("Long.RPT"), [&](QWidget* w) {
+        auto& viewer = viewerOf(w);
+        until([&] { return viewer.currentPage() == 1; });
+        viewer.waitForReading(true);
+        // Far from the first page: not held, read again.
+        viewer.showPage(150);
+        ASSERT_TRUE(viewer.reading());
+        viewer.settleReadingThread();
+        viewer.cancelButton()->click();
+        until([&] { return !viewer.reading(); });
+        labels << pageLabel(w);
+        for (int page : {300, 450}) {
+            viewer.showPage(page);
+            until([&] { return !viewer.reading(); });
+            labels << pageLabel(w);
+        }
+    });
+    ASSERT_EQ(labels.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(labels[i].startsWith(QStringLiteral("Page %1 of ").arg(150 * (i + 1)))) << labels[i].toStdString();
+        EXPECT_FALSE(labels[i].contains(QStringLiteral("stopped"))) << labels[i].toStdString();
+    }
+    EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join(" | ").toStdString();
+}
+
+// A print-out's first page read before it is shown (as the cash and refund windows read theirs) runs
+// apart: the program answers meanwhile, a window says so with a Cancel once it takes a moment, and
+// the Cancel stops the command at once. The report is let go.
+TEST_F(ReadingApartTest, APrintOutReadBeforeItIsShownLeavesTheProgramAnsweringAndCancels) {
+    conn->setCommandTimeout(30);
+    ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\Slow.RPT"), QStringLiteral("Laboratory"), {}));
+    bool answered = false;
+    QString said;
+    QMetaObject::invokeMethod(qApp, [&] { answered = true; }, Qt::QueuedConnection);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != QLatin1String("ReportWork") || !w->isVisible()) continue;
+            said = w->findChild<QLabel*>(QStringLiteral("lblWork"))->text();
+            w->findChild<QPushButton*>(QStringLiteral("cmdCancelWork"))->click();
+            watch.stop();
+        }
+    });
+    watch.start(10);
+    EXPECT_THROW(modGlobal::ReadCurrentReport(), platform::ReportCancelled);
+    watch.stop();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(said, QStringLiteral("Reading the report..."));
+    EXPECT_FALSE(lab::G().gobjReport);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QLatin1String("ReportWork") && w->isVisible());
+}
+
+}  // namespace
+}  // namespace reportout_test
