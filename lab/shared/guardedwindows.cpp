@@ -104,9 +104,29 @@ ReportGate::ReportGate(bool financial, const QString& letters)
 
 ReportGate::~ReportGate() { g_gate = m_outer; }
 
+namespace {
+const GrantedWindowScope* g_windowScope = nullptr;  // the innermost window shown behind its prompt
+}  // namespace
+
+GrantedWindowScope::GrantedWindowScope(QWidget* window) : m_outer(g_windowScope), m_window(window) {
+    g_windowScope = this;
+}
+
+GrantedWindowScope::~GrantedWindowScope() { g_windowScope = m_outer; }
+
 void GrantReportViewer(QWidget* viewer) {
     const ReportGate* gate = g_gate;
-    if (!viewer || !gate || (!gate->m_financial && gate->m_letters.isEmpty())) return;
+    if (!viewer) return;
+    if (!gate || (!gate->m_financial && gate->m_letters.isEmpty())) {
+        // Opened from a window that holds its user's grant: the viewer holds the same.
+        for (const GrantedWindowScope* scope = g_windowScope; scope; scope = scope->m_outer) {
+            const RightGrant grant = WindowGrant(scope->m_window);
+            if (grant.holder.isEmpty()) continue;
+            GrantWindow(viewer, grant);
+            return;
+        }
+        return;
+    }
     const QString holder = signedInEmployee();
     if (holder.isEmpty()) return;
     RightGrant grant;

@@ -74,8 +74,24 @@ private:
     friend void GrantReportViewer(QWidget* viewer);
 };
 
+// For the time a window opened behind the rights prompt is shown: what it opens meanwhile (a report
+// viewer) is held under the window's grant, and closes with it when another user unlocks.
+class GrantedWindowScope {
+public:
+    explicit GrantedWindowScope(QWidget* window);
+    ~GrantedWindowScope();
+    GrantedWindowScope(const GrantedWindowScope&) = delete;
+    GrantedWindowScope& operator=(const GrantedWindowScope&) = delete;
+
+private:
+    const GrantedWindowScope* m_outer;
+    const QWidget* m_window;
+    friend void GrantReportViewer(QWidget* viewer);
+};
+
 // Grants `viewer`, opened now, to the user signed in when the launch that opens it stands behind a
-// right (ReportGate); a viewer opened behind none is left as it is.
+// right (ReportGate), or else under the grant of the window it is opened from (GrantedWindowScope);
+// a viewer opened behind neither is left as it is.
 void GrantReportViewer(QWidget* viewer);
 
 // Whether the report `viewer` may be printed or exported (`what`: "printed", "exported") now: it was

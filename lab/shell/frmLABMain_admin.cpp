@@ -52,6 +52,7 @@ void frmLABMain::openAdministration(const QString& deptCode, const QString& righ
         if (!shell::AskRightsOrRefuse(deptCode, rightCode, title, exclamationOnRefusal)) return;
         grantOpenedWindow(window, deptCode, rightCode, title);
         const int activations = m_activations;
+        const lab::GrantedWindowScope scope(window);
         platform::showModal(window);
         reactivateAfterModal(activations);
     });

@@ -4,6 +4,7 @@
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/frmDateEntry.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/guardedwindows.h"
 #include "lab/shared/reportout.h"
 #include "lab/shell/frmAutoLock.h"
 #include "platform/components.h"
@@ -302,7 +303,12 @@ const QVector<SubMenuEntry>& frmLABMain::EntryTable() {
         e(3, 4, R::AnyOf, ABEGJ, {report("Laboratory_Audit.rpt")}, action(report("Laboratory_Audit.rpt"))),
         // All patients, as the menu's "All" item.
         e(3, 5, R::AnyOf, ABEGJ, {report("Lab_PhilHealthLogbook.rpt|3")}, action(report("Lab_PhilHealthLogbook.rpt|3"))),
-        e(3, 6, R::None, "", {QStringLiteral("report-file:ListExamsLab.rpt")}, [](frmLABMain& w) { w.OpenPriceList(); }),
+        // The price list of the Financial Reports group: its viewer belongs to the user who holds that right.
+        e(3, 6, R::None, "", {QStringLiteral("report-file:ListExamsLab.rpt")},
+          [](frmLABMain& w) {
+              const ReportGate gate(true, {});
+              w.OpenPriceList();
+          }),
         e(3, 7, R::None, "", {report("AssessReport.rpt")}, action(report("AssessReport.rpt"))),
         e(3, 8, R::AnyOf, ABEGJ, {report("Monthly_Report.RPT")}, action(report("Monthly_Report.RPT"))),
         e(3, 9, R::AnyOf, ABEGJ, {report("LabProfileExams.rpt")}, action(report("LabProfileExams.rpt"))),
@@ -474,6 +480,8 @@ void frmLABMain::showWindow(const QString& className, const QVector<QPair<const 
         w->activateWindow();
     } else {
         const int activations = m_activations;
+        // A window opened behind the rights prompt lends its grant to what it opens (a report viewer).
+        const lab::GrantedWindowScope scope(w);
         platform::showModal(w);
         reactivateAfterModal(activations);
     }

@@ -6,6 +6,7 @@
 #include "launchers_fixture.h"
 
 #include "backends/reporting/ReportViewerWidget.h"
+#include "lab/shell/admin/frmUserLogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -81,6 +82,42 @@ TEST_F(ViewerAcrossTheLockTest, AnotherUsersUnlockClosesTheViewerAndRefusesItsEx
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(exportLines().isEmpty());
     EXPECT_FALSE(lab::G().gobjReport);
+}
+
+// A viewer opened from a window that stands behind the rights prompt (User Logs, the prompt passed by
+// ADMIN) holds that window's grant: MT01's unlock closes the window and the viewer over it.
+TEST_F(ViewerAcrossTheLockTest, AViewerOpenedFromAGuardedWindowClosesWithItOnAnotherUsersUnlock) {
+    rights->answers = {true};
+    bool viewerOpenAfter = true, logsOpenAfter = true;
+    platform.dialogs().onModal(QStringLiteral("lab::frmUserLogs"), [&](QWidget* logs) {
+        onViewer([&](lab::frmReportViewer& viewer) {
+            lockAndUnlock(other);
+            viewerOpenAfter = viewer.isVisible();
+            logsOpenAfter = logs->isVisible();
+        });
+        static_cast<lab::frmUserLogs*>(logs)->cmdPrint_Click();
+    });
+    item("mnuUserLogs")->trigger();
+    ASSERT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 1)
+        << platform.dialogs().prompts().join(" | ").toStdString();
+    EXPECT_FALSE(viewerOpenAfter);
+    EXPECT_FALSE(logsOpenAfter);
+    EXPECT_EQ(lab::G().gobjCurrentUser->Employeecode(), QStringLiteral("MT01"));
+}
+
+// The price list of the Financial Reports group on the left-hand bar is a financial report too: its
+// viewer is ADMIN's, and MT01's unlock closes it.
+TEST_F(ViewerAcrossTheLockTest, ThePriceListOfTheFinancialGroupClosesOnAnotherUsersUnlock) {
+    bool openAfter = true;
+    onViewer([&](lab::frmReportViewer& viewer) {
+        lockAndUnlock(other);
+        openAfter = viewer.isVisible();
+    });
+    main->SelectMainMenu(3);
+    main->OpenSubMenuItem(6);
+    ASSERT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 1)
+        << platform.dialogs().prompts().join(" | ").toStdString();
+    EXPECT_FALSE(openAfter);
 }
 
 // The same user unlocks: the viewer stays, and its export is written and is a line of the audit
