@@ -93,8 +93,11 @@ bool ReportParameterDialog::possibleDates(std::initializer_list<QDateTimeEdit*> 
                                         "one in the calendar.")
                              .arg(picker->text(), vb::ShortDate(first), vb::ShortDate(last)),
                          platform::MsgButtons::OK, platform::MsgIcon::Exclamation, windowTitle());
+        // The keyboard goes to the picker's first section, selected, as when the dialog opens: what is
+        // typed next replaces the date section by section.
         picker->setFocus();
-        picker->selectAll();
+        picker->setCurrentSectionIndex(0);
+        picker->setSelectedSection(picker->sectionAt(0));
         return false;
     }
     return true;

@@ -13,10 +13,8 @@
 namespace reportout_test {
 namespace {
 
-// Types `text` into a date picker key by key, over what it holds, as the user does.
+// Types `text` into a date picker key by key, where its keyboard stands, as the user does.
 void typeDate(QDateEdit* picker, const QString& text) {
-    picker->setFocus();
-    picker->selectAll();
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(picker, &press);
@@ -34,6 +32,8 @@ TEST_F(ReportDatesTest, AnImpossibleDateIsRefusedWithAMessageAndTheDialogWaitsFo
         // The picker typed into and the OK button, of the dialog shown.
         std::function<QDateEdit*(QWidget*)> picker;
         std::function<QPushButton*(QWidget*)> ok;
+        QDate again;     // picked after the refusal
+        QString stored;  // what the launcher then reads
     };
     const auto dateEntry = [](Mode mode) {
         return [mode]() -> QDialog* {
@@ -46,13 +46,17 @@ TEST_F(ReportDatesTest, AnImpossibleDateIsRefusedWithAMessageAndTheDialogWaitsFo
     const auto doctor = [](QWidget* w) { return static_cast<lab::frmDoctorDate*>(w); };
     const QVector<Case> cases = {
         {"date range, start", "lab::frmDateEntry", dateEntry(Mode::DateRange),
-         [=](QWidget* w) { return entry(w)->dtStart; }, [=](QWidget* w) { return entry(w)->cmdDate[0]; }},
+         [=](QWidget* w) { return entry(w)->dtStart; }, [=](QWidget* w) { return entry(w)->cmdDate[0]; }, QDate(2026, 12, 1),
+         "12/01/2026"},
         {"date range, end", "lab::frmDateEntry", dateEntry(Mode::DateRange),
-         [=](QWidget* w) { return entry(w)->dtEnd; }, [=](QWidget* w) { return entry(w)->cmdDate[0]; }},
+         [=](QWidget* w) { return entry(w)->dtEnd; }, [=](QWidget* w) { return entry(w)->cmdDate[0]; }, QDate(2026, 12, 1),
+         "12/01/2026"},
         {"year", "lab::frmDateEntry", dateEntry(Mode::YearAndDivision),
-         [=](QWidget* w) { return entry(w)->dtYear; }, [=](QWidget* w) { return entry(w)->cmdDate[0]; }},
+         [=](QWidget* w) { return entry(w)->dtYear; }, [=](QWidget* w) { return entry(w)->cmdDate[0]; }, QDate(2025, 1, 1),
+         "2025"},
         {"doctor and dates", "lab::frmDoctorDate", [] { return static_cast<QDialog*>(&lab::frmDoctorDate::instance()); },
-         [=](QWidget* w) { return doctor(w)->dtEnd; }, [=](QWidget* w) { return doctor(w)->cmdDate[0]; }},
+         [=](QWidget* w) { return doctor(w)->dtEnd; }, [=](QWidget* w) { return doctor(w)->cmdDate[0]; }, QDate(2026, 12, 1),
+         "12/01/2026"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,12 +69,17 @@ TEST_F(ReportDatesTest, AnImpossibleDateIsRefusedWithAMessageAndTheDialogWaitsFo
         bool openAfterRefusal = false;
         dialogs().onModal(c.dialogClass, [&](QWidget* w) {
             QDateEdit* picker = c.picker(w);
+            // The box's first part selected, as when the user comes to it.
+            picker->setFocus();
+            picker->setSelectedSection(picker->sectionAt(0));
             typeDate(picker, QStringLiteral("99/99/9999"));
             typedShows = picker->text();
             c.ok(w)->click();
             openAfterRefusal = w->isVisible();
-            // The user picks a possible date and presses OK again.
-            picker->setDate(QDate(2026, 12, 1));
+            // The refusal left the picker's first part selected, as when the user comes to it; he
+            // picks a possible date in the calendar and presses OK again.
+            EXPECT_EQ(picker->currentSectionIndex(), 0);
+            picker->setDate(c.again);
             c.ok(w)->click();
         });
         platform::showModal(c.open());
@@ -82,11 +91,11 @@ TEST_F(ReportDatesTest, AnImpossibleDateIsRefusedWithAMessageAndTheDialogWaitsFo
         EXPECT_EQ(m.icon, platform::MsgIcon::Exclamation);
         // Stored only at the second OK, from the date typed again.
         if (QString(c.name) == QLatin1String("year")) {
-            EXPECT_EQ(g.gstrReportYear, QStringLiteral("2026"));
+            EXPECT_EQ(g.gstrReportYear, c.stored);
         } else {
             EXPECT_NE(g.gstrStartDate, QStringLiteral("before"));
             EXPECT_NE(g.gstrEndDate, QStringLiteral("before"));
-            EXPECT_TRUE(g.gstrStartDate == QStringLiteral("12/01/2026") || g.gstrEndDate == QStringLiteral("12/01/2026"));
+            EXPECT_EQ(QString(c.name).endsWith(QLatin1String("start")) ? g.gstrStartDate : g.gstrEndDate, c.stored);
         }
         dialogs().clearModalHandler(c.dialogClass);
     }
