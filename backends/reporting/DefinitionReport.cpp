@@ -865,20 +865,23 @@ void DefinitionReport::endReadingApart() {
     m_revisit.reset();
     m_apart = false;
     m_readingThread = nullptr;
-    // A reading stopped because its viewer went is no failure of the report: it reads on when asked.
-    {
-        const std::lock_guard<std::mutex> lock(m_stateLock);
-        if (m_layoutCancelled) {
-            m_layoutFailure = nullptr;
-            m_layoutCancelled = false;
-        }
-    }
+    forgetStoppedLayout();
     std::shared_ptr<platform::Connection> reading;
     {
         const std::lock_guard<std::mutex> lock(m_readingLock);
         reading = std::move(m_reading);
     }
     m_stopRequested = false;
+}
+
+// A reading that its user stopped, or that stopped because its viewer went, is no failure of the
+// report: it reads on when asked.
+void DefinitionReport::forgetStoppedLayout() {
+    const std::lock_guard<std::mutex> lock(m_stateLock);
+    if (m_layoutCancelled) {
+        m_layoutFailure = nullptr;
+        m_layoutCancelled = false;
+    }
 }
 
 void DefinitionReport::stopReading() {
@@ -927,12 +930,7 @@ void DefinitionReport::runApart(const std::function<void()>& work) {
         if (apart->laidOut) {
             m_frontier.reset();
             m_revisit.reset();
-            const std::lock_guard<std::mutex> lock(m_stateLock);
-            // A reading that its user stopped is no failure of the report: it reads on when asked.
-            if (m_layoutCancelled) {
-                m_layoutFailure = nullptr;
-                m_layoutCancelled = false;
-            }
+            forgetStoppedLayout();
         }
         std::shared_ptr<platform::Connection> connection;
         {

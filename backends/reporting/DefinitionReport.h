@@ -116,6 +116,7 @@ public:
     const Definition& definition() const { return *m_def; }
 
 private:
+    void forgetStoppedLayout();
     friend struct RunSection;
     // The value of parameter field `index` as the report reads it: a shorter call's values are
     // taken by the short call's own order (Definition::shortCalls). Unset: no value.

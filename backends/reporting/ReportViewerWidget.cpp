@@ -693,24 +693,25 @@ void ReportViewerWidget::setGroupTreeVisible(bool visible) {
     m_tree->setEnabled(visible);
 }
 
-void ReportViewerWidget::printReport() {
-    if (!m_report) throw platform::ReportError(tr("There is no report to print."));
+// Print and export work as soon as a page shows; until the first page shows, the report may yet turn
+// out to have nothing in it.
+void ReportViewerWidget::checkReadyFor(const QString& noReport, const QString& again) const {
+    if (!m_report) throw platform::ReportError(noReport);
     if (busy()) throw platform::ReportError(tr("The report is still being printed or exported."));
-    // Until its first page shows, the report may yet turn out to have nothing to print.
     if (m_readingNow && m_page < 1)
-        throw platform::ReportError(tr("The report is still being read. Wait until its page shows, or cancel the reading, "
-                                       "then print it again."));
+        throw platform::ReportError(
+            tr("The report is still being read. Wait until its page shows, or cancel the reading, then %1 it again.").arg(again));
+}
+
+void ReportViewerWidget::printReport() {
+    checkReadyFor(tr("There is no report to print."), tr("print"));
     // Held here: the window may leave the report while it prints.
     const std::shared_ptr<platform::Report> report = m_report;
     report->runApart([&report] { report->print(); });
 }
 
 void ReportViewerWidget::exportReport(const QString& path, platform::ExportFormat format) {
-    if (!m_report) throw platform::ReportError(tr("There is no report to export."));
-    if (busy()) throw platform::ReportError(tr("The report is still being printed or exported."));
-    if (m_readingNow && m_page < 1)
-        throw platform::ReportError(tr("The report is still being read. Wait until its page shows, or cancel the reading, "
-                                       "then export it again."));
+    checkReadyFor(tr("There is no report to export."), tr("export"));
     const std::shared_ptr<platform::Report> report = m_report;
     report->runApart([&report, &path, format] { report->exportTo(path, format); });
 }

@@ -83,6 +83,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void checkReadyFor(const QString& noReport, const QString& again) const;
     struct Work;
     // Attaches the progress of `report`'s long work to this viewer, or detaches the current one
     // (cancelling what runs).
