@@ -66,6 +66,10 @@ MsgResult msgBox(const QString& prompt, MsgButtons buttons = MsgButtons::OK, Msg
 inline void showError(const QString& description) { msgBox(description, MsgButtons::OK, MsgIcon::Exclamation); }
 int showModal(QWidget* window);
 
+// Why `path` cannot name a file to write: "*" or "?" in its name picks files, it names none (it would
+// be written as a file of that name, "*.pdf"). Empty when it can.
+QString nameRefusal(const QString& path);
+
 // `path`, a file a user chose to open or to write; or, for a file of the database the program holds
 // open (platform/heldfiles.h), a message that names it and says why it is refused, and an empty path,
 // as if the choice had been cancelled. Asked before anything opens the file.

@@ -3,6 +3,7 @@
 #include "platform/settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <stdexcept>
 #include <utility>
@@ -57,6 +58,14 @@ MsgResult msgBox(const QString& prompt, MsgButtons buttons, MsgIcon icon, const 
 }
 
 int showModal(QWidget* window) { return dialogs().showModal(window); }
+
+QString nameRefusal(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    if (!name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?'))) return {};
+    return QStringLiteral("\"%1\" is not a name a file can be given: it holds a wildcard character (* or ?). Type the "
+                          "name without it.")
+        .arg(name);
+}
 
 QString usableFile(const QString& path) {
     const QString refusal = heldfiles::refusalToOpen(path);

@@ -270,14 +270,11 @@ public:
 
     void accept() override {
         const QStringList chosen = selectedFiles();
-        QString refusal = chosen.isEmpty() ? QString() : platform::heldfiles::refusalToOpen(chosen.first());
-        // A name to write under with "*" or "?" in it picks files, it names none: it is not taken
-        // for a file's name (it would be written as one, "*.pdf").
-        const QString name = chosen.isEmpty() ? QString() : QFileInfo(chosen.first()).fileName();
-        if (refusal.isEmpty() && acceptMode() == AcceptSave && (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))))
-            refusal = QStringLiteral("\"%1\" is not a name a file can be given: it holds a wildcard character (* or ?). "
-                                     "Type the name without it.")
-                          .arg(name);
+        QString refusal;
+        if (!chosen.isEmpty()) {
+            if (acceptMode() == AcceptSave) refusal = platform::nameRefusal(chosen.first());
+            if (refusal.isEmpty()) refusal = platform::heldfiles::refusalToOpen(chosen.first());
+        }
         if (!refusal.isEmpty()) {
             platform::msgBox(refusal, MsgButtons::OK, MsgIcon::Exclamation);
             return;

@@ -1070,13 +1070,11 @@ bool DefinitionReport::hasPage(int page) {
 bool DefinitionReport::preparePage(int page) { return layOutPage(page); }
 
 bool DefinitionReport::paintHeldPage(QPainter& painter, int page) {
-    const std::lock_guard<std::mutex> lock(m_stateLock);
-    const auto it = m_pages.find(page);
-    if (it == m_pages.end()) return false;
-    // The pages near the one shown are the ones kept.
-    m_focus = page;
-    drawPage(painter, it->second);
-    return true;
+    return withHeldPage(page, [&](const Page& held) {
+        // The pages near the one shown are the ones kept.
+        m_focus = page;
+        drawPage(painter, held);
+    });
 }
 
 int DefinitionReport::layoutMore(int pages) {

@@ -314,6 +314,11 @@ void ReportViewerWidget::stopStep() {
     if (m_apart && m_control->running == m_stepToken) m_report->stopReading();
 }
 
+void ReportViewerWidget::stopLayoutAsCancelled() {
+    m_stopped = true;
+    m_layoutError = tr("Reading the report %1 was cancelled.").arg(m_report->fileName());
+}
+
 void ReportViewerWidget::cancelClicked() {
     if (busy()) {
         // The print or export stops at once, the command it runs included.
@@ -336,8 +341,7 @@ void ReportViewerWidget::cancelClicked() {
     if (m_page > 0 && !m_complete && !m_stopped) {
         // Between two steps of the background layout: it goes no further.
         m_layoutTimer.stop();
-        m_stopped = true;
-        m_layoutError = tr("Reading the report %1 was cancelled.").arg(m_report->fileName());
+        stopLayoutAsCancelled();
         updateNavigator();
         updateReadingShown();
     }
@@ -446,8 +450,7 @@ void ReportViewerWidget::readDone(const Outcome& o) {
         }
     } else if (o.step == Step::More && std::exchange(m_stopAsked, false) && !m_complete) {
         // A Cancel came as the step ended: the layout goes no further.
-        m_stopped = true;
-        m_layoutError = tr("Reading the report %1 was cancelled.").arg(m_report->fileName());
+        stopLayoutAsCancelled();
     }
     m_stopAsked = false;
     addGroupMarks();

@@ -107,6 +107,8 @@ private:
     bool showHeldPage(int page);
     // Stops the step of reading posted last, whether it runs already or is still to begin.
     void stopStep();
+    // The pages after those laid out are not read: the user cancelled their layout.
+    void stopLayoutAsCancelled();
     // The Cancel of the panel: the print or export that runs, or the reading.
     void cancelClicked();
     // Lets go of the report's reading: stops what runs and gives the reading connection up.

@@ -35,8 +35,6 @@ const LauncherRow* findRow(const QString& action) {
     return nullptr;
 }
 
-bool HoldsFinancialReportsRight() { return lab::HoldsFinancialReportsRight(); }
-
 QString mmddyyyy(const QString& storedDate) {
     return vb::Format(vb::CDate(storedDate), QStringLiteral("mm/dd/yyyy"));
 }

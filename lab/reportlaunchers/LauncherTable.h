@@ -59,9 +59,6 @@ QString rowLetters(const LauncherRow& row);
 // Registers every row, and the launchers that are no row (the sample report), into the shell's actions.
 void registerLaunchers();
 
-// True when the signed-in user holds the financial-reports right now (right code 12, active).
-bool HoldsFinancialReportsRight();
-
 // Dates as the launchers hand them: the stored dialog text as two-digit month and day and a
 // four-digit year ("12/05/2026").
 QString mmddyyyy(const QString& storedDate);

@@ -290,13 +290,9 @@ void frmReportViewer::exportReport(platform::ExportFormat format) {
         if (path.isEmpty()) return;  // the user left the dialog without a name
         const std::shared_ptr<platform::Report> report = G().gobjReport;
         if (!report) throw platform::ReportError(QStringLiteral("There is no report to export."));
-        // "*" or "?" in a name picks files, it names none: no file is written under such a name.
-        const QString name = QFileInfo(path).fileName();
-        if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) {
-            platform::msgBox(QStringLiteral("\"%1\" is not a name a file can be given: it holds a wildcard character "
-                                            "(* or ?). Type the name without it.")
-                                 .arg(name),
-                             platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        // The name as the user typed it, before an extension is added to it.
+        if (const QString refusal = platform::nameRefusal(path); !refusal.isEmpty()) {
+            platform::msgBox(refusal, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
             return;
         }
         // A name typed without an extension takes the chosen format's, so that the file opens in

@@ -1,6 +1,7 @@
 #include "lab/shell/frmLABMain.h"
 
 #include "lab/shared/globals.h"
+#include "lab/shared/guardedwindows.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shell/frmLabMenu.h"
 #include "lab/shell/frmStandBy.h"
@@ -690,7 +691,6 @@ void frmLABMain::releaseForExit() {
     // their ticks read the user who is let go of next.
     for (QWidget* top : QApplication::topLevelWidgets())
         for (QTimer* t : top->findChildren<QTimer*>()) t->stop();
-    for (QTimer* t : findChildren<QTimer*>()) t->stop();
     for (shell::VisualStepSwitch* s : {tmrMarquee.get(), tmrButton.get(), tmrNoticeBtn.get()}) s->stop();
     auto& g = lab::G();
     g.gobjCurrentUser.reset();
@@ -703,11 +703,7 @@ void frmLABMain::releaseForExit() {
 }
 
 void frmLABMain::CheckFinancialReportsRight() {
-    platform::Recordset rs = lab::db().query(
-        QStringLiteral("select top 1 * from Laboratory..tbLabPasswordMain where employeeid = ? and "
-                       "(rightcode = '12') and Active = '1'"),
-        {lab::currentUser().Employeecode()});
-    mblnFinancialRight = !rs.eof();
+    mblnFinancialRight = lab::HoldsFinancialReportsRight();
     mnuFinReports->setEnabled(mblnFinancialRight);
     mnuFinReports->menuAction()->setEnabled(mblnFinancialRight);
     for (QAction* item : m_financialItems) item->setEnabled(mblnFinancialRight);
