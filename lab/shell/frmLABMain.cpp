@@ -893,6 +893,12 @@ void frmLABMain::mnuLock_Click() {
         }
         mnuLock->setChecked(false);
         mnuLock->setCheckable(false);
+        // Told under the new user's name: the band names him before the notice shows over it (the
+        // activation that would name him waits for the notice to close).
+        if (const QString notice = frmStandBy::instance().takeClosedNotice(); !notice.isEmpty()) {
+            if (isVisible()) ShowAnnouncement();
+            platform::msgBox(notice, platform::MsgButtons::OK, platform::MsgIcon::Information, QStringLiteral("Security Check"));
+        }
     });
 }
 

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace lab {
 
 frmStandBy& frmStandBy::instance() {
@@ -131,16 +133,19 @@ void frmStandBy::cmdOK_Click() {
         modGlobal::LogUserAction(employee, QStringLiteral("LOGGED ON LAB MODULE"));
         m_unlocked = true;
         accept();
+        // Said by the program once it has taken the new user in (its band names him), not over a
+        // window that still names the user before.
         if (!closed.isEmpty())
-            platform::msgBox(QStringLiteral("%1 had these windows open under his own rights: %2.\n\nThey were closed "
+            m_closedNotice = QStringLiteral("%1 had these windows open under his own rights: %2.\n\nThey were closed "
                                             "and nothing typed in them was saved. Open them again from the menu to pass "
                                             "their rights check as yourself.")
-                                 .arg(locked, closed.join(QStringLiteral(", "))),
-                             platform::MsgButtons::OK, platform::MsgIcon::Information, QStringLiteral("Security Check"));
+                                 .arg(locked, closed.join(QStringLiteral(", ")));
     } catch (const std::exception& e) {
         shell::ShowErrorDescription(e);
     }
 }
+
+QString frmStandBy::takeClosedNotice() { return std::exchange(m_closedNotice, QString()); }
 
 void frmStandBy::reject() {
     if (m_unlocked) QDialog::reject();

@@ -26,6 +26,9 @@ public:
     // current user and the shared connection and closes the window; otherwise it writes "FAILED
     // UNLOCK OF LAB MODULE" and the window stays for another try.
     void cmdOK_Click();
+    // What the last unlock closed of the user before (his windows opened behind a rights prompt),
+    // as the notice to the user who unlocked; empty when it closed nothing. Taken once.
+    QString takeClosedNotice();
 
     // While the window shows, a screen-wide curtain under it hides the program's other windows.
     QWidget* curtain() const { return m_curtain.data(); }
@@ -40,6 +43,7 @@ protected:
 private:
     frmStandBy();
     bool m_unlocked = false;
+    QString m_closedNotice;
     QPointer<QWidget> m_curtain;
 };
 

@@ -91,6 +91,7 @@ MsgResult ScriptedDialogs::message(const platform::MessageRequest& request) {
         }
     }
     m_messages.push_back(rec);
+    if (whileShown) whileShown(rec);
     if (box) {
         box->hide();
         QMetaObject::invokeMethod(

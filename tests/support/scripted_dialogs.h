@@ -69,6 +69,8 @@ public:
     // the window that was active is not; as it closes, the window system activates that window
     // again, after the answer was taken (a posted event). Off unless a test turns it on.
     bool boxesTakeActivation = false;
+    // Runs while each message box is up, before it is answered: what the screen shows beneath it.
+    std::function<void(const RecordedMessage&)> whileShown;
 
     // --- modal windows
     // Drives every modal showing of windows of class `className` (metaObject()->className()).

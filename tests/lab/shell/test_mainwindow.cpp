@@ -2,6 +2,7 @@
 // question, the idle lock with a fixed clock, lock and unlock, and the layout at 1024 x 768.
 #include "shell_fixture.h"
 
+#include "lab/shared/guardedwindows.h"
 #include "lab/shared/modGlobal.h"
 #include "tests/support/scripted_connection.h"
 
@@ -400,6 +401,49 @@ TEST_F(ShellTest, AfterAnUnlockTheBandNamesTheNewUserAtOnce) {
             EXPECT_TRUE(bandStartsWith(next->name));
         }
     }
+}
+
+// Another user unlocks while a window of the user before stands open behind its right: the notice
+// that it was closed comes once the band names the user who unlocked, not over the name before.
+TEST_F(ShellTest, TheNoticeOfWindowsClosedAtAnUnlockComesUnderTheNewUsersName) {
+    signIn({"A"});
+    frmLABMain& w = loadMain();
+    QWidget held;
+    held.setWindowTitle(QStringLiteral("User Logs"));
+    held.show();
+    lab::RightGrant grant;
+    grant.deptCode = QStringLiteral("3");
+    grant.rightCode = QStringLiteral("12");
+    grant.title = QStringLiteral("User Logs");
+    grant.holder = grant.approver = lab::currentUser().Employeecode();
+    lab::GrantWindow(&held, grant);
+    const QString before = lab::currentUser().EmployeeName();
+    // The band at rest, grown in whole.
+    w.tmrMarquee->stop();
+    w.mblnMarqueeRotating = false;
+    w.mintMarqueePos = int(w.lblTmpAnnounce->text().size());
+    w.showMarqueeFrame();
+    ASSERT_TRUE(w.lblAnnounce->text().contains(before));
+
+    auto next = std::make_shared<FakeUser>();
+    next->code = QStringLiteral("RC01");
+    next->name = QStringLiteral("Rosa C. Cruz");
+    next->letters = {"A"};
+    next->connection = conn;
+    factory->users = {next};
+    QString bandUnderNotice;
+    platform.dialogs().whileShown = [&](const support::RecordedMessage& m) {
+        if (m.prompt.contains(QStringLiteral("had these windows open"))) bandUnderNotice = w.lblAnnounce->text();
+    };
+    platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"),
+                               [](QWidget* window) { static_cast<frmStandBy*>(window)->cmdOK_Click(); });
+    w.mnuLock_Click();
+    platform.dialogs().whileShown = nullptr;
+
+    EXPECT_FALSE(held.isVisible());
+    ASSERT_TRUE(platform.dialogs().shown(QStringLiteral("had these windows open under his own rights: User Logs.")));
+    EXPECT_TRUE(bandUnderNotice.contains(QStringLiteral("Signed in as ") + next->name)) << bandUnderNotice.toStdString();
+    EXPECT_FALSE(bandUnderNotice.contains(before)) << bandUnderNotice.toStdString();
 }
 
 // An unlock whose log-in fails on the server says why, as every action does, and leaves the
