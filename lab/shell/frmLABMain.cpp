@@ -893,10 +893,11 @@ void frmLABMain::mnuLock_Click() {
         }
         mnuLock->setChecked(false);
         mnuLock->setCheckable(false);
-        // Told under the new user's name: the band names him before the notice shows over it (the
-        // activation that would name him waits for the notice to close).
+        // Told once the window has taken the new user in (band, status bar, menus), not over what
+        // still names the user before: the activation runs now instead of after the notice closes.
         if (const QString notice = frmStandBy::instance().takeClosedNotice(); !notice.isEmpty()) {
-            if (isVisible()) ShowAnnouncement();
+            if (isVisible() && m_awaitingActivation && !QApplication::activeModalWidget()) Form_Activate();
+            else if (isVisible()) ShowAnnouncement();
             platform::msgBox(notice, platform::MsgButtons::OK, platform::MsgIcon::Information, QStringLiteral("Security Check"));
         }
     });

@@ -431,9 +431,12 @@ TEST_F(ShellTest, TheNoticeOfWindowsClosedAtAnUnlockComesUnderTheNewUsersName) {
     next->letters = {"A"};
     next->connection = conn;
     factory->users = {next};
-    QString bandUnderNotice;
+    next->initials = QStringLiteral("RCC");
+    QString bandUnderNotice, statusUnderNotice;
     platform.dialogs().whileShown = [&](const support::RecordedMessage& m) {
-        if (m.prompt.contains(QStringLiteral("had these windows open"))) bandUnderNotice = w.lblAnnounce->text();
+        if (!m.prompt.contains(QStringLiteral("had these windows open"))) return;
+        bandUnderNotice = w.lblAnnounce->text();
+        statusUnderNotice = w.sBarPanels[0]->text();
     };
     platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"),
                                [](QWidget* window) { static_cast<frmStandBy*>(window)->cmdOK_Click(); });
@@ -444,6 +447,11 @@ TEST_F(ShellTest, TheNoticeOfWindowsClosedAtAnUnlockComesUnderTheNewUsersName) {
     ASSERT_TRUE(platform.dialogs().shown(QStringLiteral("had these windows open under his own rights: User Logs.")));
     EXPECT_TRUE(bandUnderNotice.contains(QStringLiteral("Signed in as ") + next->name)) << bandUnderNotice.toStdString();
     EXPECT_FALSE(bandUnderNotice.contains(before)) << bandUnderNotice.toStdString();
+    EXPECT_TRUE(statusUnderNotice.startsWith(QStringLiteral("RCC"))) << statusUnderNotice.toStdString();
+    // The activation ran once, before the notice: none runs again as it closes.
+    const int activations = w.activationCount();
+    QApplication::processEvents();
+    EXPECT_EQ(w.activationCount(), activations);
 }
 
 // An unlock whose log-in fails on the server says why, as every action does, and leaves the
