@@ -19,7 +19,10 @@
 #include <QApplication>
 #include <QDebug>
 #include <QPointer>
+#include <QSettings>
 #include <QWidget>
+
+#include <sys/stat.h>
 
 namespace app {
 
@@ -72,9 +75,16 @@ int runProgram() {
     QApplication::setOrganizationName(QStringLiteral("Laboratory"));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Whatever the program writes under the user's folders (settings naming the last user, the file
+    // dialog's list of folders visited, exports) is the user's alone; files written before, by an
+    // older version, are made so here.
+    ::umask(S_IRWXG | S_IRWXO);
+
     // The program's own seams for the run; whatever was installed before is put back at its end.
     qtui::QtDialogs dialogs;
     qtui::QtRegistry registry;
+    registry.makePrivate();
+    qtui::makeFilePrivate(QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName());
     qtui::ProcessEnvironment environment;
     struct Seams {
         platform::Dialogs* dialogs;

@@ -420,7 +420,7 @@ void requireReadingStatement(const QString& sql) {
         refuseStatement(sql, QStringLiteral("it does not start with SELECT"));
 
     bool namesPasswordTable = false, hasStar = false;
-    int depth = 0, selects = 0;
+    int depth = 0, selects = 0, offsetDepth = -1;
     for (qsizetype k = 0; k < last; ++k) {
         const SqlToken& t = tokens[k];
         if (t.kind == SqlToken::Kind::Symbol) {
@@ -436,6 +436,22 @@ void requireReadingStatement(const QString& sql) {
             refuseStatement(sql, QStringLiteral("password hashes cannot be read"));
         if (t.text == QLatin1String("tbpasswordmaster")) namesPasswordTable = true;
         if (t.kind != SqlToken::Kind::Word) continue;
+        // Paging (ORDER BY … OFFSET n ROWS FETCH NEXT m ROWS ONLY) and sampling (FROM t TABLESAMPLE
+        // (10 PERCENT)) only read, though FETCH, NEXT and TABLESAMPLE also begin statements of their
+        // own: they pass only where they are part of those clauses.
+        if (t.text == QLatin1String("offset")) offsetDepth = depth;
+        const auto isRows = [&](qsizetype i) { return i < last && (isWord(tokens[i], "rows") || isWord(tokens[i], "row")); };
+        if (t.text == QLatin1String("fetch") && offsetDepth == depth && k > 0 && isRows(k - 1) && k + 4 < last &&
+            (isWord(tokens[k + 1], "next") || isWord(tokens[k + 1], "first")) &&
+            (tokens[k + 2].kind == SqlToken::Kind::Number || (tokens[k + 2].kind == SqlToken::Kind::Symbol && tokens[k + 2].text == u'?')) &&
+            isRows(k + 3) && isWord(tokens[k + 4], "only")) {
+            offsetDepth = -1;
+            k += 4;  // NEXT n ROWS ONLY
+            continue;
+        }
+        if (t.text == QLatin1String("tablesample") && k + 1 < last &&
+            ((tokens[k + 1].kind == SqlToken::Kind::Symbol && tokens[k + 1].text == u'(') || isWord(tokens[k + 1], "system")))
+            continue;
         if ((reservedWords().contains(t.text) && !readingReservedWords().contains(t.text)) || statementWords().contains(t.text) ||
             lockHints().contains(t.text))
             refuseStatement(sql, QStringLiteral("\"%1\" is not allowed").arg(t.text.toUpper()));

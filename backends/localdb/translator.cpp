@@ -782,6 +782,44 @@ void rewriteTop(List& list) {
     list.push_back(count);
 }
 
+// ORDER BY … OFFSET n ROWS [FETCH NEXT|FIRST m ROWS ONLY] pages the rows as SQLite's LIMIT m OFFSET n
+// does (LIMIT -1: all the rows after the first n). Sampling (TABLESAMPLE) has no counterpart here: a
+// sample is refused, not read whole.
+void rewriteOffset(List& list) {
+    for (const Node& n : list)
+        if (isWord(n, "tablesample"))
+            unsupported(render(list), QStringLiteral("TABLESAMPLE: the embedded database does not sample rows"));
+    size_t k = 0;
+    while (k < list.size() && !isWord(list[k], "offset")) ++k;
+    if (k == list.size()) return;
+    const auto isCount = [&](size_t i) { return i < list.size() && (list[i].kind == Tk::Num || list[i].kind == Tk::Param); };
+    const auto isRows = [&](size_t i) { return i < list.size() && (isWord(list[i], "rows") || isWord(list[i], "row")); };
+    bool ordered = false;
+    for (size_t i = 0; i + 1 < k; ++i) ordered = ordered || (isWord(list[i], "order") && isWord(list[i + 1], "by"));
+    if (!ordered) unsupported(render(list), QStringLiteral("OFFSET without ORDER BY"));
+    for (const Node& n : list)
+        if (isWord(n, "top") || isWord(n, "limit")) unsupported(render(list), QStringLiteral("TOP with OFFSET"));
+    if (!isCount(k + 1) || !isRows(k + 2)) unsupported(render(list), QStringLiteral("OFFSET needs a number of rows"));
+    const Node skip = list[k + 1];
+    Node take;
+    take.kind = Tk::Num;
+    take.text = QStringLiteral("-1");
+    size_t end = k + 3;
+    if (end < list.size() && isWord(list[end], "fetch")) {
+        if (!(end + 1 < list.size() && (isWord(list[end + 1], "next") || isWord(list[end + 1], "first"))) ||
+            !isCount(end + 2) || !isRows(end + 3) || !(end + 4 < list.size() && isWord(list[end + 4], "only")))
+            unsupported(render(list), QStringLiteral("FETCH needs NEXT n ROWS ONLY"));
+        take = list[end + 2];
+        end += 5;
+    }
+    if (end != list.size()) unsupported(render(list), QStringLiteral("text after OFFSET … FETCH"));
+    list.erase(list.begin() + long(k), list.end());
+    list.push_back(word(QStringLiteral("LIMIT")));
+    list.push_back(take);
+    list.push_back(word(QStringLiteral("OFFSET")));
+    list.push_back(skip);
+}
+
 // `SELECT Code = LabExamID` names a column as `SELECT LabExamID AS Code` does; SQLite would read it as
 // a comparison.
 void rewriteSelectAliases(List& list) {
@@ -852,6 +890,7 @@ void rewriteLevel(List& list) {
     }
     refuseLikeCharacterSets(list);
 
+    rewriteOffset(list);
     rewriteTop(list);
     for (const Node& n : list)
         if (isWord(n, "top")) unsupported(render(list), QStringLiteral("TOP outside a SELECT"));

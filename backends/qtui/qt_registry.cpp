@@ -1,6 +1,8 @@
 #include "backends/qtui/qt_registry.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -17,11 +19,25 @@ QString storedName(const QStringList& existing, const QString& name) {
     return name;
 }
 
+constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 }  // namespace
+
+void makeFilePrivate(const QString& file) {
+    if (QFileInfo(file).isFile()) QFile::setPermissions(file, kOwnerOnly);
+}
 
 QtRegistry::QtRegistry(const QString& folder) : m_folder(folder) {
     if (m_folder.isEmpty())
         m_folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/registry");
+}
+
+void QtRegistry::makePrivate() const {
+    if (!QFileInfo(m_folder).isDir()) return;
+    QFile::setPermissions(m_folder, kOwnerOnly | QFileDevice::ExeOwner);
+    const QDir folder(m_folder);
+    for (const QString& name : folder.entryList({QStringLiteral("*.ini")}, QDir::Files | QDir::Hidden))
+        makeFilePrivate(folder.filePath(name));
 }
 
 QString QtRegistry::fileFor(const QString& application) const {
@@ -46,11 +62,13 @@ void QtRegistry::saveSetting(const QString& application, const QString& section,
                              const QString& value) {
     if (!QDir().mkpath(m_folder))
         throw std::runtime_error(QStringLiteral("Cannot create the settings folder %1").arg(m_folder).toStdString());
+    QFile::setPermissions(m_folder, kOwnerOnly | QFileDevice::ExeOwner);
     QSettings s(fileFor(application), QSettings::IniFormat);
     s.beginGroup(storedName(s.childGroups(), section));
     s.setValue(storedName(s.childKeys(), key), value);
     s.endGroup();
     s.sync();
+    makeFilePrivate(s.fileName());
     if (s.status() != QSettings::NoError)
         throw std::runtime_error(
             QStringLiteral("Cannot write the setting %1 to %2").arg(key, s.fileName()).toStdString());
@@ -64,6 +82,7 @@ void QtRegistry::deleteSetting(const QString& application, const QString& sectio
     s.remove(storedName(s.childKeys(), key));
     s.endGroup();
     s.sync();
+    makeFilePrivate(s.fileName());
     if (s.status() != QSettings::NoError)
         throw std::runtime_error(
             QStringLiteral("Cannot remove the setting %1 from %2").arg(key, s.fileName()).toStdString());

@@ -154,6 +154,17 @@ TEST(ReadingStatement, TheTextIsReadAsTheServerReadsIt) {
         {"select a from tbX with (nolock, readpast)", nullptr},
         {"select 'PasswordHash ' as A, [Lock Hint] as B from tbX", nullptr},
         {"select case when a is null then 'x' else convert(varchar(10), a, 101) end as A from tbX order by 1 desc", nullptr},
+        // Paging and sampling only read; FETCH, NEXT and TABLESAMPLE outside those clauses do not pass.
+        {"select a from tbX order by a offset 10 rows fetch next 5 rows only", nullptr},
+        {"select a from tbX order by a OFFSET ? ROW FETCH FIRST 1 ROW ONLY;", nullptr},
+        {"select a from (select a from tbX order by a offset 0 rows fetch next 3 rows only) t order by a offset 1 rows", nullptr},
+        {"select a from tbX tablesample (10 percent)", nullptr},
+        {"select a from tbX t TABLESAMPLE SYSTEM (100 ROWS) repeatable (7)", nullptr},
+        {"select a from tbX order by a offset 1 rows fetch next from c", "\"FETCH\" is not allowed"},
+        {"select a from tbX fetch next from c", "\"FETCH\" is not allowed"},
+        {"select a from tbX order by a offset 1 rows select 2 fetch next 1 rows only", "it holds more than one statement"},
+        {"select next value for seqX as a from tbX order by a offset 1 rows", "\"NEXT\" is not allowed"},
+        {"select a from tbX tablesample", "\"TABLESAMPLE\" is not allowed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);

@@ -204,6 +204,10 @@ const Case kForms[] = {
     {"select top ? * from tbX where a = ?", "select * from tbX where a = ?2 LIMIT ?1"},
     {"select * from tbX where Code in (select top 1 Code from tbY order by Code)",
      "select * from tbX where Code in (select Code from tbY order by Code LIMIT 1)"},
+    // paging: the placeholders keep their values when the clauses change places
+    {"select a from tbX order by a offset ? rows fetch next ? rows only", "select a from tbX order by a LIMIT ?2 OFFSET ?1"},
+    {"select a from tbX order by a desc OFFSET 10 ROW FETCH FIRST 1 ROW ONLY", "select a from tbX order by a desc LIMIT 1 OFFSET 10"},
+    {"select a from (select a from tbX order by a offset 2 rows) t", "select a from (select a from tbX order by a LIMIT -1 OFFSET 2) t"},
     // statements
     {"delete tbX", "delete FROM tbX"},
     {"insert Laboratory..tbX (a, b) values (?, ?)", "insert INTO Laboratory.tbX (a, b) values (?1, ?2)"},
@@ -319,6 +323,13 @@ TEST(Translator, RefusesWhatItDoesNotKnow) {
         // character sets: SQLite's LIKE has none
         "select * from tbX where a like '[a-c]%'",
         "select * from tbX where a not like 'x' + '[^0-9]%'",
+        // sampling has no counterpart; paging needs its ORDER BY and whole clauses
+        "select a from tbX tablesample (10 percent)",
+        "select a from tbX offset 1 rows",
+        "select top 1 a from tbX order by a offset 1 rows",
+        "select a from tbX order by a offset 1 rows fetch next 2 rows",
+        "select a from tbX order by a offset 1 rows fetch next 2 rows only union select b from tbY",
+        "select a from tbX order by a offset a rows",
         // a quoted name before a parenthesis is a call, checked as a bare one
         "select [fts3_tokenizer]('simple')",
         "select [hex]([randomblob](8))",
@@ -334,6 +345,16 @@ TEST(Translator, RefusesWhatItDoesNotKnow) {
             EXPECT_TRUE(e.description().startsWith(QLatin1String("unsupported T-SQL: "))) << e.description().toStdString();
         }
     }
+}
+
+// A page of rows read with OFFSET … FETCH is the page the server gives, its two counts bound in order.
+TEST(Translator, PagedReadsGiveThePage) {
+    auto conn = support::freshDatabase();
+    const QString three = QStringLiteral("select a from (select 1 as a union all select 2 union all select 3) t order by a ");
+    const auto rs = conn->query(three + QStringLiteral("offset ? rows fetch next ? rows only"), {1, 1});
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.value(0).toInt(), 2);
+    EXPECT_EQ(conn->query(three + QStringLiteral("desc offset 1 rows")).recordCount(), 2);
 }
 
 // Parentheses nest up to a bound and are refused beyond it with the translator's own error, without

@@ -25,6 +25,8 @@
 #include <functional>
 #include <vector>
 
+#include <sys/stat.h>
+
 using platform::MsgButtons;
 using platform::MsgIcon;
 using platform::MsgResult;
@@ -334,6 +336,37 @@ TEST(QtRegistry, ValuesPersistAcrossInstancesAndMatchWithoutCase) {
     EXPECT_EQ(reg.getSetting("LABORATORY", "Settings", "NotifyRequest"), "0");
     reg.deleteSetting("No Such App", "x", "y");  // nothing to remove, no file created
     EXPECT_FALSE(QFile::exists(reg.fileFor("No Such App")));
+}
+
+// The settings name the last user and the folders worked in: whatever the umask, the folder and every
+// file in it are the user's alone, those written before this version included.
+TEST(QtRegistry, SettingsAreTheUsersAlone) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath("registry");
+    const mode_t before = ::umask(022);
+    qtui::QtRegistry reg(folder);
+    reg.saveSetting("LABORATORY", "Settings", "LastUser", "ADMIN");
+    reg.deleteSetting("LABORATORY", "Settings", "Nothing");
+    ::umask(before);
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_FALSE(QFileInfo(folder).permissions() & others);
+    EXPECT_FALSE(QFileInfo(reg.fileFor("LABORATORY")).permissions() & others);
+
+    // An older version's file, readable by all, in a folder open to all.
+    QFile old(reg.fileFor("TalvorInstrumentID"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("[Laboratory]\nLabMachineInterface=M07\n");
+    old.close();
+    ASSERT_TRUE(QFile::setPermissions(old.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                          QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                  QFileDevice::ReadOther | QFileDevice::ExeOther));
+    qtui::QtRegistry(folder).makePrivate();
+    EXPECT_FALSE(QFileInfo(folder).permissions() & others);
+    EXPECT_FALSE(QFileInfo(old.fileName()).permissions() & others);
+    EXPECT_EQ(qtui::QtRegistry(folder).getSetting("TalvorInstrumentID", "Laboratory", "LabMachineInterface"), "M07");
 }
 
 TEST(QtRegistry, ApplicationNamesCannotLeaveTheFolder) {
