@@ -213,11 +213,14 @@ void frmPrepaidRequest::grdPendingList_RowColChange() {
 
 void frmPrepaidRequest::Acknowledge(const QString& referenceNumber, const QString& auditPrefix) {
     if (referenceNumber.isEmpty()) return;
-    const QString user = currentUser().Employeecode();
-    const int stamped = db().execute(QStringLiteral("UPDATE Station..tbNurseLogbook SET RequestPrintDate = getdate(), "
-                                                    " RequestPrintedBy = ? WHERE RevenueId = 'LB' and ReferenceNum = ?"),
-                                     {user, referenceNumber});
-    if (stamped > 0) modGlobal::LogUserAction(user, auditPrefix + referenceNumber);
+    cashlists::AcknowledgePrint(
+        referenceNumber,
+        [&] {
+            return db().execute(QStringLiteral("UPDATE Station..tbNurseLogbook SET RequestPrintDate = getdate(), "
+                                               " RequestPrintedBy = ? WHERE RevenueId = 'LB' and ReferenceNum = ?"),
+                                {currentUser().Employeecode(), referenceNumber}) > 0;
+        },
+        auditPrefix + referenceNumber);
 }
 
 void frmPrepaidRequest::cmdPrintRequest_Click() {

@@ -56,7 +56,7 @@ private:
     // Reloads the list the window shows after a print; closes the window when it is empty.
     void reloadShownList();
     // Stamps the nurse logbook lines of the reference number as printed by the user and writes the
-    // audit line; nothing when no line was stamped.
+    // audit line, both or neither (a failure is said); no line when nothing was stamped.
     void Acknowledge(const QString& referenceNumber, const QString& auditPrefix);
     QString cell(int column) const;
 

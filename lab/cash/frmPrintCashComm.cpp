@@ -175,8 +175,14 @@ void frmPrintCashComm::UpdatePrintButtons() {
     cmdPrintChargeSlip->setEnabled(printable);
 }
 
-void frmPrintCashComm::MarkAssessmentPrinted(const QString& referenceNumber) {
-    db().execute(QStringLiteral("UPDATE BILLING..TBCASHASSESSMENT SET PRINTED = 'Y' WHERE Refnum = ?"), {referenceNumber});
+bool frmPrintCashComm::MarkAssessmentPrinted(const QString& referenceNumber, const QString& auditPrefix) {
+    return cashlists::AcknowledgePrint(
+        referenceNumber,
+        [&] {
+            db().execute(QStringLiteral("UPDATE BILLING..TBCASHASSESSMENT SET PRINTED = 'Y' WHERE Refnum = ?"), {referenceNumber});
+            return true;
+        },
+        auditPrefix + referenceNumber);
 }
 
 void frmPrintCashComm::txtSearch_Enter() {
@@ -192,9 +198,10 @@ void frmPrintCashComm::cmdPrintChargeSlip_Click() {
         if (!modGlobal::OpenCrystalReport(QStringLiteral("\\LabChargeslip_NewFormat.rpt"), QStringLiteral("Laboratory"),
                                           {G().gstrAddress, QStringLiteral("Original Copy"), hospital, reference}))
             return;
-        MarkAssessmentPrinted(reference);
-        modGlobal::ShowCrystalReport(false, QStringLiteral("List of Laboratory Exams"), false);
-        modGlobal::LogUserAction(currentUser().Employeecode(), QStringLiteral("ACK CASH-CS ") + reference);
+        // Nor is one whose mark cannot be stored with its audit line (it says why): it is not shown,
+        // and stays in the list.
+        if (MarkAssessmentPrinted(reference, QStringLiteral("ACK CASH-CS ")))
+            modGlobal::ShowCrystalReport(false, QStringLiteral("List of Laboratory Exams"), false);
         RefreshWithFilter();
     });
 }
@@ -208,9 +215,8 @@ void frmPrintCashComm::cmdPrintRequest_Click() {
         search.txtCSNum->setText(reference);
         search.cmdSearch_Click();
         // Acknowledged whether or not its form was found: the user has seen the assessment.
-        MarkAssessmentPrinted(reference);
+        MarkAssessmentPrinted(reference, QStringLiteral("ACK CASH-RF "));
         RefreshWithFilter();
-        modGlobal::LogUserAction(currentUser().Employeecode(), QStringLiteral("ACK CASH-RF ") + reference);
     });
 }
 

@@ -32,8 +32,9 @@ public:
     void LoadPaidList(const QString& searchText);
     void FormatPaidList();
     void ColourPrintedRows();
-    // Marks every line of the assessment printed.
-    void MarkAssessmentPrinted(const QString& referenceNumber);
+    // Marks every line of the assessment printed, with the audit line `auditPrefix` & number, both or
+    // neither (a failure is said and answers false).
+    bool MarkAssessmentPrinted(const QString& referenceNumber, const QString& auditPrefix);
     void UpdatePrintButtons();
     // The list again with the search box's text, printed rows hidden while the box is ticked.
     void RefreshWithFilter();

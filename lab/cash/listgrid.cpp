@@ -1,6 +1,8 @@
 #include "lab/cash/listgrid.h"
 
 #include "lab/shared/formhelpers.h"
+#include "lab/shared/globals.h"
+#include "lab/shared/modGlobal.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
@@ -72,6 +74,21 @@ void Guarded(const std::function<void()>& action) {
         action();
     } catch (const std::exception& e) {
         platform::msgBox(Describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    }
+}
+
+bool AcknowledgePrint(const QString& reference, const std::function<bool()>& stamp, const QString& remarks) {
+    try {
+        platform::Connection& c = db();
+        platform::Transaction t(c);
+        if (stamp()) modGlobal::WriteAuditLine(c, currentUser().Employeecode(), remarks);
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        platform::msgBox(modGlobal::RolledBackText(
+                             QStringLiteral("%1 was not marked as printed: it stays in the list, to be printed again.").arg(reference), e),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        return false;
     }
 }
 

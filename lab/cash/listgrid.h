@@ -1,6 +1,6 @@
 // What the cash lists share: widths in twips for a list bound to a recordset, the grid's generic
 // ascending sort (numbers by value, before other text, which sorts as text), and the trap of a user
-// action's failure.
+// action's failure, and the acknowledgement of a print-out.
 #pragma once
 
 #include <QString>
@@ -26,5 +26,11 @@ QString Describe(const std::exception& e);
 // Runs a user action and shows the description of any failure in a warning box, so that none
 // reaches the event loop.
 void Guarded(const std::function<void()>& action);
+
+// Marks the print-out of `reference` acknowledged and writes its audit line `remarks`, in one
+// transaction on the shared connection: `stamp` runs first and answers whether a line is due (it
+// stamped something). A failure of either rolls both back, so that no request leaves its list
+// without its line, and the user reads that `reference` was not marked and why. True when done.
+bool AcknowledgePrint(const QString& reference, const std::function<bool()>& stamp, const QString& remarks);
 
 }  // namespace lab::cashlists

@@ -123,30 +123,13 @@ QVariant valueOf(const ArgSource& source, const Context& c) {
     return {};
 }
 
-// Why a save failed, when it is something the user can act on, with what to do; empty otherwise (the
-// failure message stands alone then, as it always did).
-QString actionableReason(const QString& error) {
-    const QString e = error.toLower();
-    const auto any = [&](std::initializer_list<const char*> words) {
-        for (const char* w : words)
-            if (e.contains(QLatin1String(w))) return true;
-        return false;
-    };
-    if (any({"database is locked", "database is busy", "lock request time out", "deadlock"}))
-        return QStringLiteral("The database is busy with another workstation's save. Wait a moment, then save again.");
-    if (any({"disk is full", "no room left", "could not allocate space", "is full due to"}))
-        return QStringLiteral("The disk that holds the database is full. Free some space on it (or ask the system "
-                              "administrator to), then save again.");
-    return {};
-}
-
 // The failure message of the variant, followed by the reason when the user can act on it. A save
 // refused until the program is started again says so in the database's words alone: behind the
 // variant's "Unable to Save Data!" the user would never learn that every later save fails the same
 // way until he starts the program again.
 QString failureText(const PostingVariant& v, const std::exception& e, const QString& error) {
     if (const QString restart = platform::restartNeededText(e); !restart.isEmpty()) return restart;
-    const QString reason = v.failureShowsError ? error : actionableReason(error);
+    const QString reason = v.failureShowsError ? error : modGlobal::ActionableReason(error);
     return reason.isEmpty() ? v.failureMessage : v.failureMessage + QStringLiteral("\n\n") + reason;
 }
 

@@ -1,5 +1,6 @@
 #include "lab/corrections/CreditMemo.h"
 
+#include "lab/shared/modGlobal.h"
 #include "platform/database.h"
 
 #include <cmath>
@@ -131,6 +132,12 @@ int SaveCreditMemo(platform::Connection& c, const QString& admissionNumber, cons
             c.call(QStringLiteral("Lab_Cancel_CreditMemo"),
                    {admissionNumber.trimmed(), slip, code, employeeCode, l.quantity, l.credit, l.qtyIssued});
         }
+        // The credit's own line, last in its transaction: a credit stands only with its line.
+        QStringList credited;
+        for (const Line& l : lines) credited << l.chargeSlip.trimmed() + QLatin1Char('/') + l.code.trimmed();
+        modGlobal::WriteAuditLine(c, employeeCode,
+                                  modGlobal::AuditRemarkListing(QStringLiteral("CREDIT MEMO %1 ").arg(admissionNumber.trimmed()),
+                                                                credited));
         return int(lines.size());
     });
     if (posted) *posted = lines;

@@ -78,9 +78,11 @@ Credited CreditedBefore(platform::Connection& connection, const QString& admissi
 // charge is never credited twice over. The credited amount posted is computed again from the
 // charged amount, so that what is posted is what the list shows whichever way the line was
 // filled; the line that takes the last units back credits what is left of the charge, so that
-// part-credits never add up to more than was charged. Returns how many lines were posted (0:
-// nothing was done); `posted`, when given, receives them as posted.
-// Raises platform::DatabaseError (nothing posted) on a refusal or failure.
+// part-credits never add up to more than was charged. The audit line "CREDIT MEMO <admission>
+// <slip>/<code>,..." closes the transaction. Returns how many lines were posted (0: nothing was
+// done); `posted`, when given, receives them as posted.
+// Raises platform::DatabaseError (nothing posted) on a refusal or failure; modGlobal::AuditLineError
+// when the audit line failed.
 int SaveCreditMemo(platform::Connection& connection, const QString& admissionNumber, const QString& employeeCode,
                    const QVector<Line>& rows, QVector<Line>* posted = nullptr);
 

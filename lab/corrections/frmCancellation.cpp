@@ -272,12 +272,14 @@ void CancellationWindow::SaveCancellation() {
     const QString cancelProc = m_variant.lateCharge ? QStringLiteral("Lab_Cancel_Requests") : QStringLiteral("Laboratory..Lab_Cancel_Requests");
     const QString reasonProc =
         m_variant.lateCharge ? QStringLiteral("Lab_Cancel_Requests_reason") : QStringLiteral("Laboratory..Lab_Cancel_Requests_reason");
-    // The audit line names every line taken back. It is the cancellation's last command, inside its
-    // transaction: a cancellation said done has its line, and one whose line fails is undone and said so.
+    // The audit line names the lines taken back (the first ones and how many more, past the log's
+    // column). It is the cancellation's last command, inside its transaction: a cancellation said
+    // done has its line, and one whose line fails is undone and said so.
     QStringList keys;
     for (const Line& l : lines) keys << l.key;
-    const QString audit = QStringLiteral("CANCEL REQUESTS ") + panel->txtCSNum->text() +
-                          (m_variant.lateCharge ? QStringLiteral("/") : QStringLiteral("-")) + keys.join(QLatin1Char(','));
+    const QString audit = modGlobal::AuditRemarkListing(
+        QStringLiteral("CANCEL REQUESTS ") + panel->txtCSNum->text() + (m_variant.lateCharge ? QStringLiteral("/") : QStringLiteral("-")),
+        keys);
     try {
         platform::Transaction t(db());
         for (const Line& l : lines) {
@@ -287,11 +289,11 @@ void CancellationWindow::SaveCancellation() {
             else
                 db().call(reasonProc, {l.key, emp, reason});
         }
-        db().call(QString::fromLatin1(modGlobal::kAuditProcedure), modGlobal::AuditArguments(emp, audit));
+        modGlobal::WriteAuditLine(db(), emp, audit);
         t.commit();
-    } catch (const platform::DatabaseError& e) {
-        platform::msgBox(m_variant.lateCharge ? QStringLiteral("Error: ") + e.description() : e.description(), platform::MsgButtons::OK,
-                         platform::MsgIcon::Exclamation);
+    } catch (const std::exception& e) {
+        platform::msgBox(modGlobal::RolledBackText(QStringLiteral("Nothing was cancelled: every tagged request stays as it was."), e),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
         return;
     }
     txtReason->clear();

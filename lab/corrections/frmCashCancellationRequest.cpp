@@ -4,6 +4,7 @@
 #include "lab/corrections/StagedReprint.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/modGlobal.h"
 #include "lab/shared/reportout.h"
 #include "platform/components.h"
 #include "platform/database.h"
@@ -107,8 +108,9 @@ bool frmCashCancellationRequest::SaveRefund() {
         m_adviceNumber = refund::SaveRefund(db(), currentUser().Employeecode(),
                                             {panel->txtORNum->text(), panel->txtPatientName->text()}, lines);
         return true;
-    } catch (const platform::DatabaseError& e) {
-        platform::msgBox(QStringLiteral("Error: ") + e.description());
+    } catch (const std::exception& e) {
+        platform::msgBox(modGlobal::RolledBackText(
+            QStringLiteral("Nothing was cancelled and no refund advice was made: every tagged request stays as it was."), e));
         return false;
     }
 }

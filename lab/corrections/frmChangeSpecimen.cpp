@@ -283,16 +283,19 @@ void frmChangeSpecimen::cmdSave_Click() {
         for (const Change& c : changes) {
             db().call(QStringLiteral("Lab_UpdateRequestSpecimen"), {c.key, c.specimen, c.item, vb::Trim(cs)});
             // The audit line is part of the change: it is written with it or not at all.
-            db().call(QString::fromLatin1(modGlobal::kAuditProcedure), modGlobal::AuditArguments(emp, QStringLiteral("UPDATE REQUEST SPECIMEN ") + c.key));
+            modGlobal::WriteAuditLine(db(), emp, QStringLiteral("UPDATE REQUEST SPECIMEN ") + c.key);
         }
         if (doctorChanged) {
             db().call(QStringLiteral("Laboratory..Lab_UpdateRequestingDoctor"),
                       {vb::Trim(cs), doctorId, doctorName});
-            db().call(QString::fromLatin1(modGlobal::kAuditProcedure), modGlobal::AuditArguments(emp, QStringLiteral("UPDATE Requesting Doctor ") + doctorId));
+            modGlobal::WriteAuditLine(db(), emp, QStringLiteral("UPDATE Requesting Doctor ") + doctorId);
         }
         t.commit();
-    } catch (const platform::DatabaseError& e) {
-        platform::msgBox(QStringLiteral("Error: ") + e.description(), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    } catch (const std::exception& e) {
+        platform::msgBox(modGlobal::RolledBackText(QStringLiteral("Nothing was changed: the specimens and the requesting "
+                                                                  "doctor stay as they were."),
+                                                   e),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
         return;
     }
     for (const Change& c : changes) {

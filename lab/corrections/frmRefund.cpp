@@ -8,6 +8,7 @@
 #include "lab/shared/ClassRefNum.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/modGlobal.h"
 #include "lab/shared/reportout.h"
 #include "platform/components.h"
 #include "platform/database.h"
@@ -474,6 +475,10 @@ bool frmRefund::SaveCreditMemo(QVector<creditmemo::Line>* posted) {
     }
     try {
         return creditmemo::SaveCreditMemo(db(), txtAdmNum->text(), EmployeeCode(), ListRows(), posted) > 0;
+    } catch (const modGlobal::AuditLineError& e) {
+        platform::msgBox(modGlobal::RolledBackText(QStringLiteral("Nothing was credited: the list stays as it is."), e),
+                         MsgButtons::OK, MsgIcon::Critical);
+        return false;
     } catch (const platform::DatabaseError& e) {
         platform::msgBox(QStringLiteral("Error: ") + e.description(), MsgButtons::OK, MsgIcon::Critical);
         return false;

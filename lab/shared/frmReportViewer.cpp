@@ -51,12 +51,8 @@ QToolButton* viewerOptionButton(QWidget* panel, QVBoxLayout* rows, const QString
 // The audit line of an export: the report and the file, within the trail's 255 characters (a path
 // too long loses its start, never its file name).
 QString exportRemark(const QString& fileName, const QString& path) {
-    constexpr int kRemarkLength = 255;
-    const QString head = QStringLiteral("EXPORTED REPORT %1 TO ").arg(fileName);
-    const QString where = QDir::toNativeSeparators(path);
-    if (head.size() + where.size() <= kRemarkLength) return head + where;
-    const int room = kRemarkLength - int(head.size()) - 3;
-    return (head + QStringLiteral("...") + where.right(std::max(0, room))).left(kRemarkLength);
+    return modGlobal::AuditRemarkKeepingEnd(QStringLiteral("EXPORTED REPORT %1 TO ").arg(fileName),
+                                            QDir::toNativeSeparators(path));
 }
 
 }  // namespace

@@ -9,16 +9,19 @@
 #pragma once
 
 #include "platform/components.h"
+#include "platform/database.h"
 #include "platform/money.h"
 #include "platform/record.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
 #include <array>
+#include <exception>
 #include <memory>
 
 namespace modGlobal {
@@ -61,7 +64,40 @@ QString GetMedTechName();
 
 // The procedure every audit line goes through, with its three values: employee code, "LB", remarks.
 inline constexpr const char* kAuditProcedure = "BUILD_FILE..spBuild_LogUserUpdate";
+// The size of the log's remarks column: a longer text is refused by the server.
+inline constexpr int kAuditRemarkLength = 255;
+// The three values of one line. The remarks go through AuditRemark, so no writer can store a line
+// that reads as two or that the column refuses.
 QVariantList AuditArguments(const QString& employeeCode, const QString& remarks);
+// The remarks as they are stored: one line with nothing hidden, within the column. Every control
+// character (line breaks, tab, escape, delete) and every invisible format character (the direction
+// overrides such as U+202E, zero-width characters) becomes "?", so that text a user typed (a file
+// name, a reason, a patient's name) can neither start a second, forged line nor hide or reorder what
+// the line says. Longer than the column, the text keeps its start (the action and its number) and
+// ends in "...".
+QString AuditRemark(const QString& remarks);
+// `head` whole, then as much of the end of `tail` as the column holds, after "..." when cut: for a
+// remark whose last part matters most (the file name at the end of a folder path).
+QString AuditRemarkKeepingEnd(const QString& head, const QString& tail);
+// `head` and the `items` joined by ","; when they do not fit the column, as many of the first items
+// as fit, then " AND <n> MORE (<total> IN ALL)", so that the line still says how many there were.
+QString AuditRemarkListing(const QString& head, const QStringList& items);
+// Writes one line on `connection` as a step of the caller's save, inside its transaction: a failure
+// raises AuditLineError, for the caller to roll the save back and say why (RolledBackText).
+void WriteAuditLine(platform::Connection& connection, const QString& employeeCode, const QString& remarks);
+// The failure of an audit line written as a step of a save: the server's description and kind, kept.
+class AuditLineError : public platform::DatabaseError {
+public:
+    using platform::DatabaseError::DatabaseError;
+};
+// What the user reads when a save run in one transaction failed and was rolled back whole:
+// `nothingDone` ("Nothing was cancelled."), the audit line's part when that line failed, then why
+// and what to do (the database's reason in plain words when it is one the user can act on, its own
+// description otherwise). A save refused until the program is started again shows that text alone.
+QString RolledBackText(const QString& nothingDone, const std::exception& failure);
+// The reason of a failed save when the user can act on it (another workstation's save holds the
+// database, the disk is full), with what to do; empty otherwise.
+QString ActionableReason(const QString& error);
 // Writes one line of the user-action log. Never raises for the line itself: a failed line is only
 // noted in the debug log, and a transaction open on the shared connection stays usable. Should the
 // failure have ended that transaction on the server (its rows are gone), this raises

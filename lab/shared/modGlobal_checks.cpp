@@ -8,6 +8,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 
 namespace modGlobal {
@@ -17,8 +19,123 @@ using lab::G;
 
 // ---- Audit trail -----------------------------------------------------------------------------------
 
+namespace {
+
+// A character that may not reach a line of the log as it is: control characters (a line break
+// would start a second line), invisible format characters (a direction override reorders what
+// follows it, a zero-width one hides a difference), line and paragraph separators, and halves of a
+// character pair that lack their other half.
+bool Hidden(char32_t c) {
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString Harmless(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            const char32_t pair = QChar::surrogateToUcs4(c, text.at(i + 1));
+            if (Hidden(pair)) out += QLatin1Char('?');
+            else out += text.mid(i, 2);
+            ++i;
+            continue;
+        }
+        out += Hidden(c.unicode()) ? QChar(u'?') : c;
+    }
+    return out;
+}
+
+const QString kCut = QStringLiteral("...");
+
+}  // namespace
+
+QString AuditRemark(const QString& remarks) {
+    const QString text = Harmless(remarks);
+    if (text.size() <= kAuditRemarkLength) return text;
+    QString kept = text.left(kAuditRemarkLength - kCut.size());
+    if (!kept.isEmpty() && kept.back().isHighSurrogate()) kept.chop(1);
+    return kept + kCut;
+}
+
+QString AuditRemarkKeepingEnd(const QString& head, const QString& tail) {
+    const QString h = Harmless(head), t = Harmless(tail);
+    if (h.size() + t.size() <= kAuditRemarkLength) return h + t;
+    const qsizetype room = std::max<qsizetype>(0, kAuditRemarkLength - h.size() - kCut.size());
+    QString end = t.right(room);
+    if (!end.isEmpty() && end.front().isLowSurrogate()) end.remove(0, 1);
+    return AuditRemark(h + kCut + end);
+}
+
+QString AuditRemarkListing(const QString& head, const QStringList& items) {
+    const QString all = head + items.join(QLatin1Char(','));
+    if (Harmless(all).size() <= kAuditRemarkLength) return AuditRemark(all);
+    // The most items that fit with the count after them; the count's text is at most as long as
+    // the one for no item shown.
+    const QString rest = QStringLiteral(" AND %1 MORE (%2 IN ALL)");
+    const QString widest = rest.arg(items.size()).arg(items.size());
+    QString shown = Harmless(head);
+    qsizetype count = 0;
+    for (const QString& item : items) {
+        const QString next = shown + (count ? QStringLiteral(",") : QString()) + Harmless(item);
+        if (next.size() + widest.size() > kAuditRemarkLength) break;
+        shown = next;
+        ++count;
+    }
+    return AuditRemark(shown + rest.arg(items.size() - count).arg(items.size()));
+}
+
 QVariantList AuditArguments(const QString& employeeCode, const QString& remarks) {
-    return {employeeCode, QStringLiteral("LB"), remarks};
+    return {employeeCode, QStringLiteral("LB"), AuditRemark(remarks)};
+}
+
+void WriteAuditLine(platform::Connection& connection, const QString& employeeCode, const QString& remarks) {
+    try {
+        connection.call(QString::fromLatin1(kAuditProcedure), AuditArguments(employeeCode, remarks));
+    } catch (const platform::DatabaseError& e) {
+        throw AuditLineError(e.description(), e.command(), e.kind());
+    }
+}
+
+QString ActionableReason(const QString& error) {
+    const QString e = error.toLower();
+    const auto any = [&](std::initializer_list<const char*> words) {
+        for (const char* w : words)
+            if (e.contains(QLatin1String(w))) return true;
+        return false;
+    };
+    if (any({"database is locked", "database is busy", "lock request time out", "deadlock"}))
+        return QStringLiteral("The database is busy with another workstation's save. Wait a moment, then save again.");
+    if (any({"disk is full", "no room left", "could not allocate space", "is full due to"}))
+        return QStringLiteral("The disk that holds the database is full. Free some space on it (or ask the system "
+                              "administrator to), then save again.");
+    return {};
+}
+
+QString RolledBackText(const QString& nothingDone, const std::exception& failure) {
+    if (const QString restart = platform::restartNeededText(failure); !restart.isEmpty()) return restart;
+    const auto* d = dynamic_cast<const platform::DatabaseError*>(&failure);
+    const QString error = d ? d->description() : QString::fromUtf8(failure.what());
+    QString text = nothingDone;
+    if (dynamic_cast<const AuditLineError*>(&failure))
+        text += QStringLiteral(" Its line in the audit trail could not be written, and nothing is saved without "
+                               "its line.");
+    const QString reason = ActionableReason(error);
+    text += QStringLiteral("\n\n") +
+            (reason.isEmpty() ? QStringLiteral("The database said: %1\n\nTry again; if it fails again, call the "
+                                               "system administrator.")
+                                    .arg(error)
+                              : reason);
+    return text;
 }
 
 void LogUserAction(const QString& employeeCode, const QString& remarks) {

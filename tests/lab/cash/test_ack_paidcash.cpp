@@ -164,6 +164,61 @@ TEST_F(PaidCashTest, PrintingTheRequestFormAcknowledgesEvenWhenNoFormIsFound) {
     EXPECT_EQ(visibleReferences(), (QStringList{"LB706", "LB707"}));
 }
 
+// The mark "printed" and its audit line are one: a failure at any command of the acknowledgement,
+// of the slip or of the request form, leaves the assessment unmarked, with no line, in the list, and
+// the user reads why; a slip not marked is not shown.
+TEST_F(PaidCashTest, AnAcknowledgementThatFailsAtAnyCommandMarksNothingAndSaysSo) {
+    int viewers = 0;
+    platform.dialogs().onModal("lab::frmReportViewer", [&](QWidget*) { ++viewers; });
+    struct Route {
+        const char* reference;
+        bool slip;  // "&Print Charge Slip", else "Print R&equest Form"
+    } routes[] = {{"LB707", true}, {"LB701", false}};
+    for (const Route& route : routes) {
+        const QString reference = QString::fromLatin1(route.reference);
+        auto press = [&](int failAt) {
+            w().chkExclude->setChecked(false);
+            w().chkExclude->setChecked(true);
+            select(reference);
+            conn->clearCommandLog();
+            if (failAt) conn->failCommand(failAt, QStringLiteral("database is locked"));
+            route.slip ? w().cmdPrintChargeSlip_Click() : w().cmdPrintRequest_Click();
+        };
+        // A clean run tells where the acknowledgement's transaction stands.
+        SetUp();
+        const QString flagsBefore = printedFlags(reference);
+        press(0);
+        const auto log = conn->commandLog();
+        int first = 0, last = 0;
+        for (int i = 0; i < log.size(); ++i) {
+            if (log[i].kind == localdb::CommandLogEntry::Kind::Begin) first = i + 1;
+            if (log[i].kind == localdb::CommandLogEntry::Kind::Commit) last = i + 1;
+        }
+        ASSERT_EQ(last - first, 3) << reference.toStdString();  // begin, the mark, the audit line, commit
+        ASSERT_TRUE(log[last - 2].text.contains("spBuild_LogUserUpdate"));
+        ASSERT_EQ(acks().size(), 1);
+        TearDown();
+        for (int n = first; n <= last; ++n) {
+            SCOPED_TRACE(reference.toStdString() + " " + std::to_string(n));
+            SetUp();
+            viewers = 0;
+            press(n);
+            EXPECT_EQ(printedFlags(reference), flagsBefore);
+            EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate", "Remarks LIKE 'ACK %'"), 0);
+            EXPECT_TRUE(visibleReferences().contains(reference));
+            EXPECT_EQ(viewers, 0);
+            EXPECT_FALSE(conn->inTransaction());
+            const QString said = platform.dialogs().lastMessage().prompt;
+            EXPECT_TRUE(said.startsWith(reference + " was not marked as printed: it stays in the list, to be printed again."))
+                << said.toStdString();
+            EXPECT_TRUE(said.contains("The database is busy with another workstation's save.")) << said.toStdString();
+            EXPECT_EQ(said.contains("audit trail could not be written"), n == last - 1) << said.toStdString();
+            TearDown();
+        }
+    }
+    SetUp();
+}
+
 // The paid-assessment list: a receipt's exam codes in list order go to the cash window in paid
 // mode with the receipt and the patient's name; a search that finds nothing keeps the list.
 TEST_F(PaidCashTest, ProcessingAReceiptHandsItsLinesToTheCashWindowInPaidMode) {

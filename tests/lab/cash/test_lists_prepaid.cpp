@@ -146,6 +146,71 @@ TEST_F(PrepaidTest, PrintingAcknowledgesTheRequestAndReloadsTheListShown) {
     }
 }
 
+// The stamp and its audit line are one: a failure at any command of the acknowledgement, from
+// either list and either print-out, leaves the request unstamped, with no line, in the list shown,
+// and the user reads why.
+TEST_F(PrepaidTest, AnAcknowledgementThatFailsAtAnyCommandStampsNothingAndSaysSo) {
+    struct Route {
+        bool package;
+        const char* reference;
+        bool chargeSlip;
+    } routes[] = {
+        {false, "C5003L", false},
+        {false, "C5003L", true},
+        {true, "C5002L", false},
+        {true, "C5901L", true},
+    };
+    for (const Route& route : routes) {
+        const QString reference = QString::fromLatin1(route.reference);
+        // The acknowledgement follows the print-out's window: the commands are counted from its close.
+        int failAt = 0;
+        auto countFromHere = [&](QWidget*) {
+            conn->clearCommandLog();
+            if (failAt) conn->failCommand(failAt, QStringLiteral("database is locked"));
+        };
+        QStringList shownAfter;
+        auto press = [&] {
+            platform.dialogs().onModal("lab::frmReportViewer", countFromHere);
+            platform.dialogs().onModal("lab::frmRequestForm", countFromHere);
+            platform.dialogs().onModal("lab::frmPrepaidRequest", [&](QWidget*) {
+                selectReference(reference);
+                route.chargeSlip ? w().cmdPrintChargeSlip_Click() : w().cmdPrintRequest_Click();
+                shownAfter = column(w().grdPendingList, 7);
+            });
+            route.package ? frmPrepaidRequest::LoadPackageRequests() : frmPrepaidRequest::LoadPrepaidRequests();
+        };
+        SetUp();
+        press();
+        const auto log = conn->commandLog();
+        int first = 0, last = 0;
+        for (int i = 0; i < log.size(); ++i) {
+            if (log[i].kind == localdb::CommandLogEntry::Kind::Begin && !first) first = i + 1;
+            if (log[i].kind == localdb::CommandLogEntry::Kind::Commit && !last) last = i + 1;
+        }
+        ASSERT_EQ(last - first, 3) << reference.toStdString();  // begin, the stamp, the audit line, commit
+        ASSERT_TRUE(log[last - 2].text.contains("spBuild_LogUserUpdate"));
+        ASSERT_EQ(stamp(reference), "RC01");
+        TearDown();
+        for (int n = first; n <= last; ++n) {
+            SCOPED_TRACE(reference.toStdString() + (route.chargeSlip ? " slip " : " form ") + std::to_string(n));
+            SetUp();
+            failAt = n;
+            press();
+            EXPECT_EQ(stamp(reference), "");
+            EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate", "Remarks LIKE 'ACK %'"), 0);
+            EXPECT_TRUE(shownAfter.contains(reference));
+            EXPECT_FALSE(conn->inTransaction());
+            const QString said = platform.dialogs().lastMessage().prompt;
+            EXPECT_TRUE(said.startsWith(reference + " was not marked as printed: it stays in the list, to be printed again."))
+                << said.toStdString();
+            EXPECT_TRUE(said.contains("The database is busy with another workstation's save.")) << said.toStdString();
+            EXPECT_EQ(said.contains("audit trail could not be written"), n == last - 1) << said.toStdString();
+            TearDown();
+        }
+    }
+    SetUp();
+}
+
 // The last request printed empties the list: the window says so and closes.
 TEST_F(PrepaidTest, TheLastRequestPrintedClosesTheList) {
     bool visibleAfter = true;

@@ -4,6 +4,7 @@
 #include "tests/lab/corrections/corrections_fixture.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace correctionstest {
 namespace {
@@ -116,8 +117,9 @@ TEST_F(CancellationTest, ABillClosedTodayWantsTheSecondApproval) {
     EXPECT_EQ(scalar("SELECT Cancelled FROM Laboratory.tbLabMaster WHERE RefNum = 'C5907L'"), "1");
 }
 
-// A failure at any command of the save, its audit line included: nothing is taken back, the failure
-// is shown, no success is said and no audit line is stored; the reload shows the lines as they were.
+// A failure at any command of the save, its audit line included: nothing is taken back, the user
+// reads that nothing was cancelled and why (the audit line named when it was the one that failed),
+// no success is said and no audit line is stored; the reload shows the lines as they were.
 TEST_F(CancellationTest, AFailureAtAnyCommandTakesNothingBack) {
     prepare("C5905L", {"1001", "3001"});
     conn->clearCommandLog();
@@ -130,6 +132,7 @@ TEST_F(CancellationTest, AFailureAtAnyCommandTakesNothingBack) {
     }
     ASSERT_GT(first, 0);
     ASSERT_EQ(last - first, 6);  // begin, two commands per line, the audit line, commit
+    ASSERT_TRUE(log[last - 2].text.contains("spBuild_LogUserUpdate"));
     TearDown();
     for (int n = first; n <= last; ++n) {
         SCOPED_TRACE(n);
@@ -143,13 +146,64 @@ TEST_F(CancellationTest, AFailureAtAnyCommandTakesNothingBack) {
         w().cmdCancel_Click();
         EXPECT_EQ(snapshot(), before);
         EXPECT_FALSE(conn->inTransaction());
-        EXPECT_TRUE(platform.dialogs().shown("Deadlock victim"));
+        const QString said = platform.dialogs().lastMessage().prompt;
+        EXPECT_TRUE(said.startsWith("Nothing was cancelled: every tagged request stays as it was.")) << said.toStdString();
+        EXPECT_TRUE(said.contains("The database is busy with another workstation's save. Wait a moment")) << said.toStdString();
+        EXPECT_EQ(said.contains("audit trail could not be written"), n == last - 1) << said.toStdString();
         EXPECT_FALSE(platform.dialogs().shown("Request(s) successfully revoked."));
         EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate"), audited);
         EXPECT_EQ(column(p(), 6), (QStringList{"Pending", "Pending", "With Result", "Cancelled"}));
         TearDown();
     }
     SetUp();
+}
+
+// The log table itself refuses the line: the cancellation is undone and the user reads why, in the
+// database's own words where they are not one of the reasons he can act on.
+TEST_F(CancellationTest, ALineTheLogRefusesCancelsNothingAndSaysWhy) {
+    conn->execNative("CREATE TRIGGER Build_File.trgAuditRefused BEFORE INSERT ON tbBuild_LogUserUpdate "
+                     "BEGIN SELECT RAISE(ABORT, 'audit refused'); END");
+    prepare("C5905L", {"1001", "3001"});
+    const QStringList before = snapshot();
+    w().cmdCancel->click();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt,
+              "Nothing was cancelled: every tagged request stays as it was. Its line in the audit trail could not be "
+              "written, and nothing is saved without its line.\n\nThe database said: audit refused\n\nTry again; if it "
+              "fails again, call the system administrator.");
+    EXPECT_FALSE(platform.dialogs().shown("successfully revoked"));
+    EXPECT_EQ(column(p(), 6), (QStringList{"Pending", "Pending", "With Result", "Cancelled"}));
+}
+
+// Many lines taken back at once: each is cancelled, and the one audit line names the first of them
+// and how many more, within the log's column (a server refuses a longer line, and with it the whole
+// cancellation).
+TEST_F(CancellationTest, ALargeCancellationKeepsItsAuditLineWithinTheColumn) {
+    conn->execNative("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+                     "INSERT INTO Laboratory.tbLabMaster (RefNum, IDNum, HospNum, ItemID, SectionID, Amount, PF, Quantity, "
+                     "RequestDate, Cancelled) SELECT RefNum, IDNum, HospNum, ItemID, SectionID, Amount, PF, Quantity, RequestDate, "
+                     "Cancelled FROM Laboratory.tbLabMaster, n WHERE RefNum = 'C5905L' AND ItemID = '1001'");
+    w().show();
+    enterSlip(p(), "C5905L");
+    QStringList keys;
+    for (int r = 1; r <= p().DataRows(); ++r)
+        if (p().Cell(r, 6) == "Pending") {
+            p().ToggleRow(r);
+            keys << p().Cell(r, 7);
+        }
+    ASSERT_EQ(keys.size(), 62);
+    w().txtReason->setText("WRONG PATIENT");
+    w().cmdCancel->click();
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Request(s) successfully revoked.");
+    EXPECT_EQ(scalar("SELECT count(*) FROM Laboratory.tbLabMaster WHERE RefNum = 'C5905L' AND Cancelled = 0"), "1");
+    const QString line = scalar("SELECT Remarks FROM Build_File.tbBuild_LogUserUpdate WHERE Remarks LIKE 'CANCEL REQUESTS%'");
+    EXPECT_LE(line.size(), 255);
+    const QRegularExpressionMatch m =
+        QRegularExpression("^CANCEL REQUESTS C5905L-([0-9,]+) AND ([0-9]+) MORE \\(62 IN ALL\\)$").match(line);
+    ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+    const QStringList named = m.captured(1).split(',');
+    EXPECT_EQ(named, keys.mid(0, named.size()));
+    EXPECT_EQ(named.size() + m.captured(2).toInt(), 62);
 }
 
 // The reprint: the current format with its four values, the audit line, and a slip taken back whole.

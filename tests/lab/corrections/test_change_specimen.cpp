@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QPushButton>
 
+#include <set>
+
 namespace correctionstest {
 namespace {
 
@@ -172,6 +174,10 @@ TEST_F(ChangeSpecimenTest, AFailureAtAnyCommandSavesNothing) {
         if (log[i].kind == localdb::CommandLogEntry::Kind::Commit) last = i + 1;
     }
     ASSERT_EQ(last - first, 7);  // begin, two specimens and the doctor each with its audit line, commit
+    std::set<int> auditAt;  // the positions of the audit lines
+    for (int i = first; i < last; ++i)
+        if (log[i - 1].text.contains("spBuild_LogUserUpdate")) auditAt.insert(i);
+    ASSERT_EQ(auditAt.size(), 3u);
     TearDown();
     for (int n = first; n <= last; ++n) {
         SCOPED_TRACE(n);
@@ -185,7 +191,12 @@ TEST_F(ChangeSpecimenTest, AFailureAtAnyCommandSavesNothing) {
         w().cmdSave_Click();
         EXPECT_EQ(snapshot(), before);
         EXPECT_FALSE(conn->inTransaction());
-        EXPECT_TRUE(platform.dialogs().shown("Error: Connection lost"));
+        // What did not happen, the audit line when it was the one that failed, and the database's words.
+        const QString said = platform.dialogs().lastMessage().prompt;
+        EXPECT_TRUE(said.startsWith("Nothing was changed: the specimens and the requesting doctor stay as they were."))
+            << said.toStdString();
+        EXPECT_EQ(said.contains("Its line in the audit trail could not be written"), auditAt.count(n) == 1) << said.toStdString();
+        EXPECT_TRUE(said.contains("The database said: Connection lost")) << said.toStdString();
         EXPECT_FALSE(platform.dialogs().shown("Changes successfully saved!"));
         // The pending changes stay for another try.
         EXPECT_EQ(p().Cell(1, 13), "02");

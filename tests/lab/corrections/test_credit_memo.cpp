@@ -230,6 +230,10 @@ TEST_F(CreditMemoTest, SaveAndPrintTakeTheSameLinesAndSaySoOnlyWhenSomethingWasP
     w().cmdPrint->click();  // "Save && &Print"
     const QStringList credited = {"C2003L 2001 -2 -166.67 RC01", "C2003L 8102 -1 -300.00 RC01"};
     EXPECT_EQ(creditLines(), credited);
+    // The credit's own audit line, stored with it.
+    EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate",
+                                "Remarks = 'CREDIT MEMO 2612015 C2003L/2001,C2003L/8102' AND UserId = 'RC01'"),
+              1);
     EXPECT_EQ(stagedLines(), QStringList({"C2003L 2001 2 166.67", "C2003L 8102 1 300.00"}));
     ASSERT_EQ(params.size(), 16);
     EXPECT_EQ(params[0].toString(), "Maria Santos");
@@ -260,6 +264,8 @@ TEST_F(CreditMemoTest, PrintCreditMemoStagesWithoutPostingAndKeepsTheEntry) {
     EXPECT_TRUE(report.endsWith("LabCMForm.rpt", Qt::CaseInsensitive) || report.endsWith("LabCMForm.json")) << report.toStdString();
 }
 
+// The posting and its audit line are one: a failure at any command of "&Save" or "Save && &Print",
+// the audit line's included, posts nothing, stores no line, opens no print-out and says so.
 TEST_F(CreditMemoTest, AFailureAtAnyCommandOfTheSavePostsNothing) {
     find("2612015");
     enter(1, 1, "C2003L");
@@ -267,24 +273,41 @@ TEST_F(CreditMemoTest, AFailureAtAnyCommandOfTheSavePostsNothing) {
     enter(2, 1, "C2003L");
     enter(2, 2, "8102");
     const QVector<lab::creditmemo::Line> rows = w().ListRows();
-    // The command count of a save that succeeds, on a copy of the data.
+    // The commands of a save that succeeds, on a copy of the data.
     conn->clearCommandLog();
     ASSERT_EQ(lab::creditmemo::SaveCreditMemo(*conn, "2612015", "RC01", rows), 2);
-    const int commands = int(conn->commandLog().size());
+    const auto log = conn->commandLog();
+    const int commands = int(log.size());
+    ASSERT_GE(commands, 6);  // begin, the bill check, two credits, the audit line, commit
+    ASSERT_TRUE(log[commands - 2].text.contains("spBuild_LogUserUpdate"));
+    EXPECT_EQ(log[commands - 2].params.value(2), "CREDIT MEMO 2612015 C2003L/2001,C2003L/8102");
     conn->execNative("DELETE FROM Billing.tbBillDailyBill WHERE BillingFlag = 'CM' AND UserID = 'RC01'");
+    conn->execNative("DELETE FROM Build_File.tbBuild_LogUserUpdate WHERE Remarks LIKE 'CREDIT MEMO%'");
     ASSERT_TRUE(creditLines().isEmpty());
-    ASSERT_GE(commands, 5);  // begin, the bill check, two credits, commit
-    for (int n = 1; n <= commands; ++n) {
-        SCOPED_TRACE(n);
-        platform.dialogs().clearMessages();
-        conn->failCommand(n);
-        w().cmdSave->click();
-        EXPECT_TRUE(creditLines().isEmpty());
-        EXPECT_FALSE(conn->inTransaction());
-        EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith("Error: Simulated failure"))
-            << platform.dialogs().lastMessage().prompt.toStdString();
-        EXPECT_FALSE(platform.dialogs().shown("Data successfully revoked!"));
-        EXPECT_EQ(cell(1, 2), "2001");  // the entry stays for another try
+    int viewers = 0;
+    platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget*) { ++viewers; });
+    for (QPushButton* button : {w().cmdSave, w().cmdPrint}) {
+        for (int n = 1; n <= commands; ++n) {
+            SCOPED_TRACE(button->text().toStdString() + " " + std::to_string(n));
+            platform.dialogs().clearMessages();
+            conn->failCommand(n);
+            button->click();
+            EXPECT_TRUE(creditLines().isEmpty());
+            EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate", "Remarks LIKE 'CREDIT MEMO%'"), 0);
+            EXPECT_FALSE(conn->inTransaction());
+            const QString said = platform.dialogs().lastMessage().prompt;
+            if (n == commands - 1)
+                EXPECT_TRUE(said.startsWith("Nothing was credited: the list stays as it is. Its line in the audit trail "
+                                            "could not be written, and nothing is saved without its line.\n\nThe "
+                                            "database said: Simulated failure"))
+                    << said.toStdString();
+            else
+                EXPECT_TRUE(said.startsWith("Error: Simulated failure")) << said.toStdString();
+            EXPECT_FALSE(platform.dialogs().shown("Data successfully revoked!"));
+            EXPECT_EQ(viewers, 0);
+            EXPECT_EQ(cell(1, 2), "2001");  // the entry stays for another try
+            EXPECT_TRUE(button->isEnabled());
+        }
     }
 }
 

@@ -104,7 +104,8 @@ TEST_F(LateChargeTest, EnterInTheReasonBoxRunsTheWholePress) {
 }
 
 // All or nothing: a failure at any command, the audit line's included, leaves every table as it was
-// and says so.
+// and says that nothing was cancelled, and why (the audit line named when it failed), not the bare
+// "Error: " of the database.
 TEST_F(LateChargeTest, AFailureAtAnyCommandTakesNothingBack) {
     prepare("C5905L", {"1001", "3001"}, "LATE ENTRY");
     conn->clearCommandLog();
@@ -117,6 +118,7 @@ TEST_F(LateChargeTest, AFailureAtAnyCommandTakesNothingBack) {
         if (log[i].kind == localdb::CommandLogEntry::Kind::Commit) last = i + 1;
     }
     ASSERT_EQ(last - first, 6);  // begin, two commands per line, the audit line, commit
+    ASSERT_TRUE(log[last - 2].text.contains("spBuild_LogUserUpdate"));
     TearDown();
     for (int n = first; n <= last; ++n) {
         SCOPED_TRACE(n);
@@ -131,7 +133,11 @@ TEST_F(LateChargeTest, AFailureAtAnyCommandTakesNothingBack) {
         w().cmdCancel_Click();
         EXPECT_EQ(snapshot(), before);
         EXPECT_FALSE(conn->inTransaction());
-        EXPECT_TRUE(platform.dialogs().shown("Error: Lock request time out"));
+        const QString said = platform.dialogs().lastMessage().prompt;
+        EXPECT_TRUE(said.startsWith("Nothing was cancelled: every tagged request stays as it was.")) << said.toStdString();
+        EXPECT_TRUE(said.contains("The database is busy with another workstation's save. Wait a moment")) << said.toStdString();
+        EXPECT_EQ(said.contains("audit trail could not be written"), n == last - 1) << said.toStdString();
+        EXPECT_FALSE(platform.dialogs().shown("Error: "));
         EXPECT_FALSE(platform.dialogs().shown("Request/s successfully revoked."));
         EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate"), audited);
         TearDown();

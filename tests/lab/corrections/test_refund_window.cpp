@@ -124,8 +124,11 @@ TEST_F(RefundWindow, AFailureAtAnyCommandRefundsNothingAndTakesNoNumber) {
         platform.dialogs().clearMessages();
         conn->failCommand(n);
         r().cmdCancel->click();
-        EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith("Error: Simulated failure"))
-            << platform.dialogs().lastMessage().prompt.toStdString();
+        // What did not happen first, then the database's reason.
+        const QString said = platform.dialogs().lastMessage().prompt;
+        EXPECT_TRUE(said.startsWith("Nothing was cancelled and no refund advice was made: every tagged request stays as it "
+                                    "was.\n\nThe database said: Simulated failure"))
+            << said.toStdString();
         EXPECT_FALSE(platform.dialogs().shown("Request/s successfully revoked."));
         EXPECT_EQ(advice(), before);
         EXPECT_TRUE(adviceLines().isEmpty());

@@ -2,6 +2,7 @@
 #include "db_fixture.h"
 #include "lab/shared/modGlobal.h"
 
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
@@ -38,6 +39,66 @@ TEST_F(Audit, AnApostropheInTheRemarksIsKeptAsItIs) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Build_File.tbBuild_LogUserUpdate WHERE Remarks = ?"),
                     {QStringLiteral("SAVED EXAM O'BRIEN'S TEST'); DROP TABLE x;--")}),
               1);
+}
+
+// Text a user typed goes into many lines (a file name, a section's name, a slip number): whatever it
+// holds, the stored line is one line that shows everything it says, within the column. Each writer
+// (the shared function and the step of a save) stores the same.
+TEST_F(Audit, TypedTextNeitherBreaksALineNorHidesTextNorOverflowsTheColumn) {
+    const QString rlo = QString(QChar(0x202E)), zwsp = QString(QChar(0x200B)), tag = QString::fromUcs4(U"\U000E0041");
+    const QString longName = QString(300, u'N');
+    struct Case {
+        QString typed;
+        QString stored;
+    } cases[] = {
+        {"a\nEXPORTED REPORT Forged.rpt TO x\x01\x1b.pdf", "a?EXPORTED REPORT Forged.rpt TO x??.pdf"},
+        {"a\r\nb\tc\x7f", "a??b?c?"},
+        {"LAB" + rlo + "fdp.exe", "LAB?fdp.exe"},
+        {"CB" + zwsp + "C" + tag + QString(QChar(0x2028)) + QString(QChar(0x0085)), "CB?C???"},
+        {QString::fromUtf8("ÑIÑO 🧪 O'BRIEN"), QString::fromUtf8("ÑIÑO 🧪 O'BRIEN")},
+        {"SAVED " + longName, "SAVED " + longName.left(255 - 6 - 3) + "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        for (bool inSave : {false, true}) {
+            conn->execNative(QStringLiteral("DELETE FROM Build_File.tbBuild_LogUserUpdate"));
+            if (inSave) {
+                platform::Transaction t(*conn);
+                WriteAuditLine(*conn, QStringLiteral("MT01"), c.typed);
+                t.commit();
+            } else {
+                LogUserAction(QStringLiteral("MT01"), c.typed);
+            }
+            platform::Recordset rs = conn->queryNative(QStringLiteral("SELECT Remarks FROM Build_File.tbBuild_LogUserUpdate"));
+            ASSERT_EQ(rs.recordCount(), 1);
+            EXPECT_EQ(rs.text(0), c.stored);
+            EXPECT_LE(rs.text(0).size(), kAuditRemarkLength);
+        }
+    }
+}
+
+// A list too long for the column keeps its head, its first items whole and says how many more.
+TEST_F(Audit, ALongListSaysHowManyItDoesNotName) {
+    QStringList keys;
+    for (int i = 0; i < 80; ++i) keys << QString::number(100000 + i);
+    const QString remark = AuditRemarkListing(QStringLiteral("CANCEL REQUESTS C5905L-"), keys);
+    EXPECT_LE(remark.size(), kAuditRemarkLength);
+    const QRegularExpression form(QStringLiteral("^CANCEL REQUESTS C5905L-((?:\\d+,)*\\d+) AND (\\d+) MORE \\(80 IN ALL\\)$"));
+    const QRegularExpressionMatch m = form.match(remark);
+    ASSERT_TRUE(m.hasMatch()) << remark.toStdString();
+    const QStringList named = m.captured(1).split(u',');
+    EXPECT_EQ(named, keys.mid(0, named.size()));
+    EXPECT_EQ(named.size() + m.captured(2).toInt(), 80);
+    EXPECT_GT(named.size(), 25);  // the room is used, not given away
+    // A list that fits is kept as it is.
+    EXPECT_EQ(AuditRemarkListing(QStringLiteral("CANCEL REQUESTS C5905L-"), keys.mid(0, 3)),
+              QStringLiteral("CANCEL REQUESTS C5905L-100000,100001,100002"));
+    // A folder path too long keeps the head and the file name at its end.
+    const QString path = QStringLiteral("C:\\") + QString(300, u'd') + QStringLiteral("\\Daily.pdf");
+    const QString exported = AuditRemarkKeepingEnd(QStringLiteral("EXPORTED REPORT Daily.RPT TO "), path);
+    EXPECT_EQ(exported.size(), kAuditRemarkLength);
+    EXPECT_TRUE(exported.startsWith(QStringLiteral("EXPORTED REPORT Daily.RPT TO ...")));
+    EXPECT_TRUE(exported.endsWith(QStringLiteral("\\Daily.pdf")));
 }
 
 TEST_F(Audit, AFailureIsSwallowedWithoutAMessage) {

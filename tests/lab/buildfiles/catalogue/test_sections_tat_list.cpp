@@ -78,6 +78,25 @@ TEST_F(SectionsTest, EditKeepsTheCodeAndAddRefusesACodeInTheList) {
     EXPECT_EQ(w->grdFormats->rowCount(), 3);
 }
 
+// A name pasted with a line break, an escape and a direction override is saved as it came, but its
+// audit line stays one line that shows every character: no forged second line, nothing reordered.
+TEST_F(SectionsTest, APastedNameCannotForgeOrHideAnAuditLine) {
+    w->grdFormats->setCurrentCell(1, 0);  // HEMA
+    w->cmdEditFormat->click();
+    const QString pasted = QStringLiteral("HEMA\nLOGGED ON LAB MODULE\x1b") + QChar(0x202E) + QStringLiteral("XEH");
+    w->txtSectionName->selectAll();
+    w->txtSectionName->insert(pasted);
+    dialogs().answer(MsgResult::OK);
+    w->cmdSaveFormat->click();
+    EXPECT_EQ(dialogs().lastMessage().prompt, "Successfully saved!");
+    EXPECT_EQ(auditLines("UPDATED SECTION HEMA?LOGGED ON LAB MODULE??XEH"), 1);
+    EXPECT_EQ(auditLines("LOGGED ON LAB MODULE"), 0);
+    EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate",
+                                "Remarks LIKE '%' || char(10) || '%' OR Remarks LIKE '%' || char(27) || '%' OR instr(Remarks, ?)",
+                                {QString(QChar(0x202E))}),
+              0);
+}
+
 TEST_F(SectionsTest, AFailureAtAnyCommandOfTheSaveLeavesTheSectionsAsTheyWere) {
     for (int n = 1; n <= 4; ++n) {
         w->cmdAddFormat->click();
