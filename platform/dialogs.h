@@ -67,7 +67,9 @@ inline void showError(const QString& description) { msgBox(description, MsgButto
 int showModal(QWidget* window);
 
 // Why `path` cannot name a file to write: "*" or "?" in its name picks files, it names none (it would
-// be written as a file of that name, "*.pdf"). Empty when it can.
+// be written as a file of that name, "*.pdf"); a control character (a line break, a tab, escape) or
+// an invisible one that turns the text around (U+202E and its kin) would break or disguise every
+// line the name is shown or logged in. Empty when it can.
 QString nameRefusal(const QString& path);
 
 // `path`, a file a user chose to open or to write; or, for a file of the database the program holds

@@ -94,7 +94,8 @@ inline const QStringList& reportDatabaseNames() {
 // accepted and remembered so that the callers that switch it off before a direct print keep working
 // unchanged. While ProgressDialog is on, printing and exports tell their progress to the report's
 // progress handler (the viewer showing the report shows it and offers to cancel); off, they run
-// without telling. Both are on when a report is opened.
+// without telling (a viewer still shows that its own print or export runs, with its Cancel). Both are
+// on when a report is opened.
 namespace ReportOptions {
 inline const QString ParameterPrompting = QStringLiteral("ParameterPrompting");
 inline const QString ProgressDialog = QStringLiteral("ProgressDialog");
@@ -276,9 +277,10 @@ public:
     virtual bool groupTreeVisible() const = 0;
     // Prints the report on the default printer (Report::print), and exports it to `path`
     // (Report::exportTo): both run apart from the window's thread (Report::runApart) while the
-    // viewer shows their progress with a Cancel that stops them at once; the pages laid out
-    // meanwhile wait. Both raise as the report does, and refuse while the first page is being read
-    // or another print or export of the report runs.
+    // viewer shows their progress (or, when the report tells none, that they run) with a Cancel that
+    // stops them at once; the pages laid out meanwhile wait, and leaving the report stops them.
+    // Both raise as the report does, and refuse while the first page is being read or another print
+    // or export of the report runs.
     virtual void printReport() = 0;
     virtual void exportReport(const QString& path, ExportFormat format) = 0;
 

@@ -708,15 +708,33 @@ void ReportViewerWidget::checkReadyFor(const QString& noReport, const QString& a
 
 void ReportViewerWidget::printReport() {
     checkReadyFor(tr("There is no report to print."), tr("print"));
-    // Held here: the window may leave the report while it prints.
-    const std::shared_ptr<platform::Report> report = m_report;
-    report->runApart([&report] { report->print(); });
+    runWork([](platform::Report& report) { report.print(); });
 }
 
 void ReportViewerWidget::exportReport(const QString& path, platform::ExportFormat format) {
     checkReadyFor(tr("There is no report to export."), tr("export"));
+    runWork([&path, format](platform::Report& report) { report.exportTo(path, format); });
+}
+
+// Whether or not the report tells its progress (its progress option may be off), the work shows
+// with its Cancel for as long as it runs, and leaving the report stops it (attachProgress).
+void ReportViewerWidget::runWork(const std::function<void(platform::Report&)>& work) {
+    // Held here: the window may leave the report, or go, while the work runs.
     const std::shared_ptr<platform::Report> report = m_report;
-    report->runApart([&report, &path, format] { report->exportTo(path, format); });
+    const std::shared_ptr<Work> tracked = m_work;
+    if (tracked->running++ == 0) tracked->cancelled = false;
+    showProgress(0, 0);
+    const auto ended = [tracked] {
+        tracked->running = std::max(0, tracked->running - 1);
+        if (tracked->viewer) tracked->viewer->showProgress(tracked->running > 0 ? 0 : -1, 0);
+    };
+    try {
+        report->runApart([&report, &work] { work(*report); });
+    } catch (...) {
+        ended();
+        throw;
+    }
+    ended();
 }
 
 bool ReportViewerWidget::turnPageByKey(const QKeyEvent& key) {

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -85,6 +86,8 @@ protected:
 private:
     void checkReadyFor(const QString& noReport, const QString& again) const;
     struct Work;
+    // Runs a print or export of the report shown apart, with its progress and Cancel on show.
+    void runWork(const std::function<void(platform::Report&)>& work);
     // Attaches the progress of `report`'s long work to this viewer, or detaches the current one
     // (cancelling what runs).
     void attachProgress(const std::shared_ptr<platform::Report>& report);

@@ -5,12 +5,15 @@
 #include "lab/shared/guardedwindows.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/reportfailure.h"
+#include "lab/shared/reportout.h"
+#include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/reporting.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -55,6 +58,16 @@ QString exportRemark(const QString& fileName, const QString& path) {
                                             QDir::toNativeSeparators(path));
 }
 
+// Writes the export's audit line, raising when it cannot be written: an export is done only with
+// its line.
+void writeExportLine(const QString& employee, const QString& remark) {
+    const std::shared_ptr<platform::Connection> connection = G().gcnnMain;
+    if (!connection) throw platform::ReportError(QStringLiteral("There is no database connection."));
+    connection->call(QString::fromLatin1(modGlobal::kAuditProcedure), modGlobal::AuditArguments(employee, remark));
+}
+
+const QString kKeyTips = QStringLiteral("F5 - Print") + QString(40, QLatin1Char(' ')) + QStringLiteral("F9 - Close this window");
+
 }  // namespace
 
 frmReportViewer::frmReportViewer(QWidget* parent) : QMainWindow(parent) {
@@ -79,8 +92,7 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QMainWindow(parent) {
     tipsRow->setContentsMargins(4, 2, 4, 2);
     auto* tipsIcon = new QLabel(pctTips);
     tipsIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
-    lblTips = new QLabel(QStringLiteral("F5 - Print") + QString(40, QLatin1Char(' ')) + QStringLiteral("F9 - Close this window"),
-                         pctTips);
+    lblTips = new QLabel(kKeyTips, pctTips);
     lblTips->setObjectName(QStringLiteral("lblTips"));
     lblTips->setFont(modGlobal::ReportFont(QStringLiteral("Arial"), 11.25, true));
     tipsRow->addWidget(tipsIcon);
@@ -245,7 +257,7 @@ bool frmReportViewer::printReport() {
         if (!crViewer1 || !crViewer1->report()) throw platform::ReportError(QStringLiteral("There is no report to print."));
         // The right the report was opened behind, held by whoever is signed in now.
         if (!lab::ViewerRightHolds(this, QStringLiteral("printed"))) return false;
-        crViewer1->printReport();
+        runApart([this] { crViewer1->printReport(); });
         return true;
     } catch (...) {
         // The window went while it printed: there is no one left to tell.
@@ -255,6 +267,21 @@ bool frmReportViewer::printReport() {
                          platform::MsgIcon::Exclamation);
         return false;
     }
+}
+
+void frmReportViewer::runApart(const std::function<void()>& work) {
+    // The progress in the viewer control, with its Cancel, is what takes input meanwhile; the window's
+    // own close stops the work (unload).
+    modGlobal::WorkApartHold hold(crViewer1, [this] {
+        lblTips->setText(QStringLiteral("Wait until the report is printed or exported, or press its Cancel."));
+    });
+    try {
+        work();
+    } catch (...) {
+        lblTips->setText(kKeyTips);
+        throw;
+    }
+    lblTips->setText(kKeyTips);
 }
 
 void frmReportViewer::mnuPrint_Click() {
@@ -300,9 +327,20 @@ void frmReportViewer::exportReport(platform::ExportFormat format) {
         // Whoever asked for it: the export runs apart, and the workstation may change hands meanwhile.
         const QString employee = G().gobjCurrentUser ? G().gobjCurrentUser->Employeecode() : QString();
         // Through the viewer that shows it, with its progress and Cancel; apart all the same otherwise.
-        if (crViewer1 && crViewer1->report() == report) crViewer1->exportReport(path, format);
-        else report->runApart([&report, &path, format] { report->exportTo(path, format); });
-        modGlobal::LogUserAction(employee, exportRemark(report->fileName(), path));
+        runApart([this, &report, &path, format] {
+            if (crViewer1 && crViewer1->report() == report) crViewer1->exportReport(path, format);
+            else report->runApart([&report, &path, format] { report->exportTo(path, format); });
+        });
+        try {
+            writeExportLine(employee, exportRemark(report->fileName(), path));
+        } catch (...) {
+            // Not done without its line: the file goes, and the user is told why.
+            QFile::remove(path);
+            throw platform::ReportError(
+                QStringLiteral("The report was not exported: its line in the audit trail could not be written (%1). "
+                               "The file %2 was removed; export the report again.")
+                    .arg(modGlobal::ReportFailureText(std::current_exception()), QDir::toNativeSeparators(path)));
+        }
         if (m_unloaded) return;
         lblExported->setText(QStringLiteral("Written to %1").arg(QDir::toNativeSeparators(path)));
         lblExported->show();

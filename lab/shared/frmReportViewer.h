@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 #include <exception>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -84,6 +85,9 @@ private:
     // and the window closes when it has no page to show.
     void readingStopped(std::exception_ptr failure, bool pagesShown);
     bool printReport();
+    // Runs a print or export of the viewer: only the viewer control (its progress and Cancel)
+    // takes input meanwhile (modGlobal::WorkApartHold).
+    void runApart(const std::function<void()>& work);
     void exportReport(platform::ExportFormat format);
     void arrange();
 

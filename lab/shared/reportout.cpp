@@ -42,7 +42,7 @@ constexpr int kSayWorkAfterMs = 300;
 class ReportWorkWindow : public QDialog {
 public:
     ReportWorkWindow(const QString& doing, std::function<void()> stop)
-        : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_stop(std::move(stop)) {
+        : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_doing(doing), m_stop(std::move(stop)) {
         setObjectName(QStringLiteral("ReportWork"));
         setWindowTitle(platform::programTitle());
         auto* rows = new QVBoxLayout(this);
@@ -62,6 +62,11 @@ public:
         setMinimumWidth(320);
     }
     void reject() override { cancel(); }
+    // Input elsewhere was refused while the work runs.
+    void sayWait() {
+        if (m_cancel->isEnabled()) m_label->setText(m_doing + QStringLiteral("\nWait until it ends, or cancel it."));
+        activateWindow();
+    }
 
 private:
     void cancel() {
@@ -71,47 +76,10 @@ private:
         m_stop();
     }
 
+    QString m_doing;
     std::function<void()> m_stop;
     QLabel* m_label = nullptr;
     QPushButton* m_cancel = nullptr;
-};
-
-// While a print-out runs apart, the program's windows keep repainting and their timers run, but what
-// the user types or clicks there waits: a second Save pressed in the middle of the first's print-out
-// is not taken. Only the work window takes input.
-class InputHold : public QObject {
-public:
-    explicit InputHold(QWidget* open) : m_open(open) { QCoreApplication::instance()->installEventFilter(this); }
-    ~InputHold() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Shortcut:
-        case QEvent::ShortcutOverride:
-        case QEvent::Wheel:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd: return !forOpen(watched);
-        default: return false;
-        }
-    }
-
-private:
-    // Input reaches a widget through its window first, and a key through the shortcuts of any window.
-    bool forOpen(QObject* watched) const {
-        if (!m_open) return false;
-        if (auto* widget = qobject_cast<QWidget*>(watched)) return widget == m_open || m_open->isAncestorOf(widget);
-        if (auto* window = qobject_cast<QWindow*>(watched)) return window == m_open->windowHandle();
-        return false;
-    }
-
-    QWidget* m_open;
 };
 
 // Runs `work` on `report` apart from the window's thread (Report::runApart): the program answers
@@ -119,12 +87,19 @@ private:
 // work raised (ReportCancelled after the Cancel).
 void runReportWork(platform::Report& report, const QString& doing, const std::function<void()>& work) {
     ReportWorkWindow window(doing, [&report] { report.stopApart(); });
-    InputHold hold(&window);
     QTimer say;
     say.setSingleShot(true);
-    QObject::connect(&say, &QTimer::timeout, &window, [&window] {
+    const auto showWork = [&window, &say] {
+        say.stop();
+        if (window.isVisible()) return;
         window.setWindowModality(Qt::ApplicationModal);
         window.show();
+    };
+    QObject::connect(&say, &QTimer::timeout, &window, showWork);
+    // A key or a click elsewhere meanwhile: the window says what runs, with its Cancel, at once.
+    WorkApartHold hold(&window, [&window, showWork] {
+        showWork();
+        window.sayWait();
     });
     say.start(kSayWorkAfterMs);
     report.runApart(work);
@@ -138,6 +113,84 @@ void prepareReport(platform::Report& report, const QString& database, const QVar
 }
 
 }  // namespace
+
+// ---- Work running apart ---------------------------------------------------------------------
+
+namespace {
+int g_holds = 0;
+}  // namespace
+
+WorkApartHold::WorkApartHold(QWidget* cancelHere, std::function<void()> refused)
+    : m_open(cancelHere), m_refused(std::move(refused)) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible()) m_onScreen << window;
+    ++g_holds;
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+WorkApartHold::~WorkApartHold() {
+    QCoreApplication::instance()->removeEventFilter(this);
+    --g_holds;
+}
+
+bool WorkRunningApart() { return g_holds > 0; }
+
+bool WorkApartHold::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::Shortcut:
+        if (!held(watched)) return false;
+        refuse();
+        return true;
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd: return held(watched);
+    case QEvent::Close: {
+        // Only the close of a window itself: a child's close event is its own business.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !widget->isWindow() || (m_open && widget == m_open->window()) || !held(watched)) return false;
+        event->ignore();
+        refuse();
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// Input reaches a widget through its window first, and a key through the shortcuts of the active
+// window: each is held when it is for a window on screen as the work began, other than the Cancel's.
+bool WorkApartHold::held(QObject* watched) const {
+    const auto onScreen = [this](const QWidget* window) {
+        for (const QPointer<QWidget>& shown : m_onScreen)
+            if (shown == window) return true;
+        return false;
+    };
+    if (auto* widget = qobject_cast<QWidget*>(watched)) {
+        if (m_open && (widget == m_open || m_open->isAncestorOf(widget))) return false;
+        return onScreen(widget->window());
+    }
+    if (auto* window = qobject_cast<QWindow*>(watched)) {
+        for (const QPointer<QWidget>& shown : m_onScreen)
+            if (shown && shown->windowHandle() == window) return !(m_open && shown == m_open->window());
+        return false;
+    }
+    // A shortcut of an action: for the window that has the keyboard.
+    const QWidget* active = QApplication::activeWindow();
+    return !active || onScreen(active);
+}
+
+void WorkApartHold::refuse() {
+    QApplication::beep();
+    if (m_refused) m_refused();
+}
 
 QString ReportsFolder() { return platform::subfolder(platform::environment().programFolder(), QStringLiteral("Reports")); }
 

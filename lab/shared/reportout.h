@@ -11,11 +11,15 @@
 // the program answers meanwhile, and a window with a Cancel says so once it takes a moment.
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QVector>
 
 #include <functional>
+
+class QWidget;
 
 namespace modGlobal {
 
@@ -54,6 +58,44 @@ bool ShowCrystalReport(bool showGroupTree, const QString& caption, bool directPr
 // Cancel: ReportCancelled) the report is let go and the failure raised. With no current report it
 // does nothing.
 void ReadCurrentReport();
+
+// ---- Work running apart ---------------------------------------------------------------------
+
+// While a report is read, printed or exported apart from the window's thread (Report::runApart: a
+// print-out's read, a direct print, a viewer's print or export), the program's windows repaint and
+// its timers run, but the work's caller waits for it in the middle of its handler. So, for as long
+// as a hold lives:
+// - input to the windows that were on screen when the work began is refused, and visibly: the
+//   workstation beeps and `refused` is told (the holder shows its Cancel and says to wait), so a
+//   second Save is not taken and no key is silently lost;
+// - their close is refused the same way: a window never closes in the middle of its save. The close
+//   of the window of `cancelHere` is let through: closing a viewer stops its work (its close stops
+//   what it runs);
+// - `cancelHere` and what it holds take input as usual: the work's Cancel can always be reached;
+// - a window opened while the work runs (a message a timer shows) takes its input as usual: it is
+//   never stranded under the work, which cannot end while that window is up;
+// - the idle lock waits (WorkRunningApart), since the user's input is not seen as activity meanwhile.
+class WorkApartHold : public QObject {
+public:
+    WorkApartHold(QWidget* cancelHere, std::function<void()> refused);
+    ~WorkApartHold() override;
+    WorkApartHold(const WorkApartHold&) = delete;
+    WorkApartHold& operator=(const WorkApartHold&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool held(QObject* watched) const;
+    void refuse();
+
+    QPointer<QWidget> m_open;
+    std::function<void()> m_refused;
+    QVector<QPointer<QWidget>> m_onScreen;  // the windows shown when the work began
+};
+
+// Whether work runs apart now (a hold lives).
+bool WorkRunningApart();
 
 // ---- The launch sequence ---------------------------------------------------------------------
 

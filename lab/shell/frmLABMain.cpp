@@ -3,6 +3,7 @@
 #include "lab/shared/globals.h"
 #include "lab/shared/guardedwindows.h"
 #include "lab/shared/modGlobal.h"
+#include "lab/shared/reportout.h"
 #include "lab/shell/frmLabMenu.h"
 #include "lab/shell/frmStandBy.h"
 #include "platform/components.h"
@@ -852,6 +853,11 @@ void frmLABMain::tmrPrepaid_Timer() {
 // ---- idle lock and lock ------------------------------------------------------------------------------
 
 void frmLABMain::tmrIdle_Timer() {
+    // While a report is read, printed or exported apart, the user's input is held (so never seen as
+    // activity) and the work's caller waits for it: a stand-by window opened now would stand over
+    // work that cannot end while it is up. The idle lock waits for the work; the next check after it
+    // locks when the time has passed.
+    if (modGlobal::WorkRunningApart()) return;
     try {
         if (!mobjElapseTimer) mobjElapseTimer = std::make_unique<shell::ElapseTimer>();
         const QString elapsed = mobjElapseTimer->Elapsed(mdteLastActivity, 2);

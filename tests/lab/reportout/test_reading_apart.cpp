@@ -12,11 +12,20 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
+
+// The window system's delivery of a key to a window: through its shortcuts, then to the control that
+// has the keyboard.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods, const QString& text,
+                                    bool autorep, ushort count);
 
 namespace reportout_test {
 namespace {
@@ -124,6 +133,32 @@ protected:
         dialogs().onModal(QStringLiteral("lab::frmReportViewer"), inside);
         ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\") + file, QStringLiteral("Laboratory"), {}));
         ShowCrystalReport(false, file, false);
+    }
+
+    // A key pressed and let go as the window system delivers it to `window`.
+    static void typeKey(QWidget* window, int key, const QString& text = {}) {
+        qt_handleKeyEvent(window->windowHandle(), QEvent::KeyPress, key, Qt::NoModifier, text, false, 1);
+        qt_handleKeyEvent(window->windowHandle(), QEvent::KeyRelease, key, Qt::NoModifier, text, false, 1);
+    }
+    // A click in the middle of `button`, through the application's filters as the mouse's is.
+    static void click(QWidget* button) {
+        const QPointF at(button->width() / 2.0, button->height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(button, &release);
+    }
+    // Makes `window` the active one, as a click on it would.
+    static bool activate(QWidget* window) {
+        window->activateWindow();
+        return polledUntil([window] { return QApplication::activeWindow() == window; });
+    }
+    // The window saying what a print-out runs apart, when it shows.
+    static QWidget* workWindow() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("ReportWork") && w->isVisible()) return w;
+        return nullptr;
     }
 
     QTemporaryDir out;
@@ -322,6 +357,125 @@ TEST_F(ReadingApartTest, APrintOutReadBeforeItIsShownLeavesTheProgramAnsweringAn
     EXPECT_FALSE(lab::G().gobjReport);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->objectName() == QLatin1String("ReportWork") && w->isVisible());
+}
+
+// Leaving the viewer while it exports (its close, or another user's unlock hiding it) stops the
+// export, whether or not the report tells its progress (the price list's is off): no file is written,
+// no audit line added, and nobody is told anything after the window went.
+TEST_F(ReadingApartTest, LeavingTheViewerStopsItsExportWhateverTheProgressOption) {
+    struct Case {
+        bool progress;
+        bool byUnlock;
+    };
+    for (const Case c : {Case{true, false}, Case{false, false}, Case{true, true}, Case{false, true}}) {
+        SCOPED_TRACE(QStringLiteral("progress %1, %2").arg(c.progress).arg(c.byUnlock ? "hidden" : "closed").toStdString());
+        dialogs().clearMessages();
+        const QString path = out.filePath(QStringLiteral("long-%1-%2.pdf").arg(c.progress).arg(c.byUnlock));
+        bool leftWhileExporting = false;
+        preview(QStringLiteral("Long.RPT"), [&](QWidget* w) {
+            until([&] { return viewerOf(w).currentPage() == 1; });
+            viewerOf(w).report()->setOption(platform::ReportOptions::ProgressDialog, c.progress);
+            dialogs().answerSaveFile(path);
+            // At the first turn of the event loop, which is the export's, waiting for it.
+            QTimer::singleShot(0, w, [&, w] {
+                leftWhileExporting = modGlobal::WorkRunningApart();
+                if (c.byUnlock) w->hide();
+                else w->close();
+            });
+            windowOf(w).imgPDF_Click();
+        });
+        EXPECT_TRUE(leftWhileExporting);
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join(" | ").toStdString();
+    }
+    EXPECT_TRUE(auditRemarks().filter(QStringLiteral("EXPORTED")).isEmpty());
+}
+
+// While the viewer exports, F5 is not taken (no message box comes over the export's Cancel): the
+// key tips say to wait or cancel; a click on the Cancel stops the export, and the user is told so.
+TEST_F(ReadingApartTest, DuringAnExportOnlyItsCancelIsTakenAndItStopsTheExport) {
+    const QString path = out.filePath(QStringLiteral("long.pdf"));
+    QStringList promptsAtF5;
+    QString tipsAtF5, tipsAfter;
+    bool exporting = false, stillOpen = false;
+    preview(QStringLiteral("Long.RPT"), [&](QWidget* w) {
+        auto& window = windowOf(w);
+        until([&] { return viewerOf(w).currentPage() == 1; });
+        ASSERT_TRUE(activate(w));
+        dialogs().answerSaveFile(path);
+        QTimer::singleShot(0, w, [&, w] {
+            exporting = viewerOf(w).busy();
+            typeKey(w, Qt::Key_F5);
+            promptsAtF5 = dialogs().prompts();
+            tipsAtF5 = window.lblTips->text();
+            click(viewerOf(w).cancelButton());
+        });
+        window.imgPDF_Click();
+        stillOpen = w->isVisible();
+        tipsAfter = window.lblTips->text();
+    });
+    EXPECT_TRUE(exporting);
+    EXPECT_TRUE(promptsAtF5.isEmpty()) << promptsAtF5.join(" | ").toStdString();
+    EXPECT_EQ(tipsAtF5, QStringLiteral("Wait until the report is printed or exported, or press its Cancel."));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(tipsAfter.startsWith(QStringLiteral("F5 - Print"))) << tipsAfter.toStdString();
+    EXPECT_EQ(dialogs().prompts(),
+              QStringList{QStringLiteral("The report Long.RPT was cancelled: nothing was printed or written.")});
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(auditRemarks().filter(QStringLiteral("EXPORTED")).isEmpty());
+}
+
+// While a print-out is read apart in the middle of a window's save, that window does not close and
+// takes no key: the key is refused visibly (the work's window shows at once, saying to wait or
+// cancel), not dropped in silence. A window that opens meanwhile (as a timer's does) takes its keys
+// and closes as usual; the work's Cancel ends the read.
+TEST_F(ReadingApartTest, WhileAPrintOutIsReadItsWindowStaysAndOnlyTheWorkAndNewWindowsTakeInput) {
+    conn->setCommandTimeout(30);
+    QDialog saving;
+    auto* box = new QLineEdit(&saving);
+    saving.show();
+    ASSERT_TRUE(activate(&saving));
+    box->setFocus();
+    QDialog later;
+    later.setWindowModality(Qt::ApplicationModal);
+    auto* laterBox = new QLineEdit(&later);
+    ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\Slow.RPT"), QStringLiteral("Laboratory"), {}));
+    bool reading = false, openAfterClose = false, laterClosed = false;
+    QString typed, said, laterTyped;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            reading = modGlobal::WorkRunningApart();
+            typeKey(&saving, Qt::Key_A, QStringLiteral("a"));
+            saving.close();
+            openAfterClose = saving.isVisible();
+            typed = box->text();
+            if (QWidget* work = workWindow()) said = work->findChild<QLabel*>(QStringLiteral("lblWork"))->text();
+            later.show();
+            if (activate(&later)) {
+                laterBox->setFocus();
+                typeKey(&later, Qt::Key_B, QStringLiteral("b"));
+            }
+            laterTyped = laterBox->text();
+            later.close();
+            laterClosed = !later.isVisible();
+            if (QWidget* work = workWindow()) click(work->findChild<QPushButton*>(QStringLiteral("cmdCancelWork")));
+        },
+        Qt::QueuedConnection);
+    EXPECT_THROW(modGlobal::ReadCurrentReport(), platform::ReportCancelled);
+    EXPECT_TRUE(reading);
+    EXPECT_TRUE(openAfterClose);
+    EXPECT_EQ(typed, QString());
+    EXPECT_EQ(said, QStringLiteral("Reading the report...\nWait until it ends, or cancel it."));
+    EXPECT_EQ(laterTyped, QStringLiteral("b"));
+    EXPECT_TRUE(laterClosed);
+    EXPECT_EQ(workWindow(), nullptr);
+    EXPECT_FALSE(modGlobal::WorkRunningApart());
+    // The window takes its keys again once the read has ended.
+    ASSERT_TRUE(activate(&saving));
+    box->setFocus();
+    typeKey(&saving, Qt::Key_C, QStringLiteral("c"));
+    EXPECT_EQ(box->text(), QStringLiteral("c"));
 }
 
 }  // namespace

@@ -102,6 +102,81 @@ TEST_F(ReportViewerWindowTest, AnExportNameWithAWildcardIsRefused) {
     EXPECT_TRUE(auditRemarks().filter(QStringLiteral("EXPORTED")).isEmpty());
 }
 
+// A name with a control character (a line break, a tab, escape ...) or an invisible one that turns
+// the text around (U+202E and its kin) is refused as a wildcard is: no file is written and no audit
+// line, so neither the "Written to" label nor User Logs can show a second, forged line.
+TEST_F(ReportViewerWindowTest, AnExportNameWithAControlOrDirectionCharacterIsRefused) {
+    const QString forged = QStringLiteral("a\nEXPORTED REPORT Forged.rpt TO x") + QChar(0x01) + QChar(0x1b) + QStringLiteral(".pdf");
+    const QStringList typed = {forged,
+                               QStringLiteral("a\rb.pdf"),
+                               QStringLiteral("a\tb.pdf"),
+                               QStringLiteral("a") + QChar(0x7f) + QStringLiteral("b"),
+                               QStringLiteral("slip") + QChar(0x202e) + QStringLiteral("fdp.exe"),
+                               QStringLiteral("a") + QChar(0x2028) + QStringLiteral("b"),
+                               QStringLiteral("a") + QChar(0x200b) + QStringLiteral("b.pdf")};
+    for (const QString& name : typed) {
+        SCOPED_TRACE(name.toStdString());
+        dialogs().clearMessages();
+        dialogs().answerSaveFile(out.filePath(name));
+        bool stillOpen = false;
+        preview([&](lab::frmReportViewer& viewer) {
+            viewer.cmdMore->click();
+            viewer.imgPDF_Click();
+            stillOpen = viewer.isVisible() && !viewer.lblExported->isVisibleTo(&viewer);
+        });
+        EXPECT_TRUE(stillOpen);
+        ASSERT_EQ(dialogs().messages().size(), 1u);
+        const QString said = dialogs().lastMessage().prompt;
+        EXPECT_TRUE(said.endsWith(QStringLiteral("Type the name without it."))) << said.toStdString();
+        // The message itself shows the name on one line, each such character as its code.
+        for (const QChar c : said) EXPECT_FALSE(c.category() == QChar::Other_Control || c.category() == QChar::Other_Format);
+    }
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+    EXPECT_TRUE(auditRemarks().filter(QStringLiteral("EXPORTED")).isEmpty());
+}
+
+// The forged name of the first case, as the message shows it.
+TEST_F(ReportViewerWindowTest, TheRefusalOfAForgedNameShowsItOnOneLine) {
+    const QString forged = QStringLiteral("a\nEXPORTED REPORT Forged.rpt TO x") + QChar(0x01) + QChar(0x1b) + QStringLiteral(".pdf");
+    const QString path = out.filePath(forged);
+    dialogs().answerSaveFile(path);
+    preview([&](lab::frmReportViewer& viewer) { viewer.imgPDF_Click(); });
+    QString shown = path;
+    shown.replace(QStringLiteral("\n"), QStringLiteral("<U+000A>"))
+        .replace(QChar(0x01), QStringLiteral("<U+0001>"))
+        .replace(QChar(0x1b), QStringLiteral("<U+001B>"));
+    EXPECT_EQ(dialogs().prompts(),
+              QStringList{QStringLiteral("\"%1\" is not a name a file can be given: it holds a line break, a tab or another "
+                                         "control or invisible character (shown here as <U+...>). Type the name without it.")
+                              .arg(shown)});
+}
+
+// An export is done only with its audit line: when the line cannot be written, the file written is
+// removed and the user is told so, with the reason; nothing says where it was written.
+TEST_F(ReportViewerWindowTest, AnExportWhoseAuditLineFailsIsRemovedAndSaid) {
+    const QString path = out.filePath(QStringLiteral("slip.pdf"));
+    dialogs().answerSaveFile(path);
+    bool stillOpen = false, saidWritten = true;
+    preview([&](lab::frmReportViewer& viewer) {
+        viewer.cmdMore->click();
+        // The report reads nothing: the next command is the audit line.
+        conn->failCommand(1, QStringLiteral("audit refused"));
+        viewer.imgPDF_Click();
+        stillOpen = viewer.isVisible();
+        saidWritten = viewer.lblExported->isVisibleTo(&viewer);
+    });
+    EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(saidWritten);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(dialogs().prompts(),
+              QStringList{QStringLiteral("The report was not exported: its line in the audit trail could not be written "
+                                         "(audit refused). The file %1 was removed; export the report again.")
+                              .arg(QDir::toNativeSeparators(path))});
+    EXPECT_EQ(dialogs().lastMessage().icon, platform::MsgIcon::Exclamation);
+    // The command refused was the export's line.
+    EXPECT_EQ(auditRemarks().filter(QStringLiteral("EXPORTED REPORT FourFields.RPT")).size(), 1);
+}
+
 // Above the viewer, neither the More button nor the key tips cover the group tree or the page, and
 // the tips are shown whole.
 TEST_F(ReportViewerWindowTest, TheMoreButtonAndTheTipsLeaveTheViewerUncovered) {

@@ -1,0 +1,87 @@
+// The idle lock and work running apart: a print-out read that lasts past the idle time holds the
+// user's input (never seen as activity) while its caller waits for it, so the lock waits for the work
+// instead of opening a stand-by window the work could not end under.
+#include "shell_fixture.h"
+
+#include "backends/reporting/ReportEngine.h"
+#include "lab/shared/reportout.h"
+#include "platform/reporting.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace shelltest;
+
+namespace {
+
+// A search through 300^4 pairings of tbSlow's rows that finds nothing and would take hours.
+const char* kSlowReport = R"json({"title": "Slow Report", "database": "Laboratory",
+  "data": {"sql": "select a.n as N from {db}..tbSlow a, {db}..tbSlow b, {db}..tbSlow c, {db}..tbSlow d where a.n * b.n * c.n * d.n < 0"},
+  "columns": [{"field": "N", "heading": "Number", "width": 90}]})json";
+
+TEST_F(ShellTest, TheIdleLockWaitsForAPrintOutReadApartAndComesAfterIt) {
+    QTemporaryDir program;
+    ASSERT_TRUE(QDir(program.path()).mkpath(QStringLiteral("Reports")));
+    QFile definition(QDir(program.path()).filePath(QStringLiteral("Reports/Slow.json")));
+    ASSERT_TRUE(definition.open(QIODevice::WriteOnly));
+    definition.write(kSlowReport);
+    definition.close();
+    platform.environment().setProgramFolder(program.path());
+    conn->execNative(QStringLiteral("CREATE TABLE Laboratory.tbSlow (n int)"));
+    conn->execNative(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 300) "
+                                    "INSERT INTO Laboratory.tbSlow (n) SELECT i FROM k"));
+    conn->setCommandTimeout(30);
+    support::insertRow(conn, QStringLiteral("Laboratory.tbLabSetUp"),
+                       {{QStringLiteral("AutoLock"), 1}, {QStringLiteral("AutoLockTime"), QStringLiteral("1")}});
+    conn->setClock(support::fixedNow());
+    signIn({"A"});
+    lab::G().reportEngine = std::make_shared<reporting::DefinitionEngine>(conn, modGlobal::ReportsFolder());
+    frmLABMain& w = loadMain();
+    ASSERT_TRUE(w.tmrIdle->isActive());
+    int unlocks = 0;
+    platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"), [&](QWidget* window) {
+        static_cast<frmStandBy*>(window)->cmdOK_Click();
+        unlocks += window->isVisible() ? 0 : 1;
+    });
+
+    // The save's print-out is read; meanwhile the idle time passes and the idle check comes, twice.
+    ASSERT_TRUE(modGlobal::OpenCrystalReport(QStringLiteral("x\\Slow.RPT"), QStringLiteral("Laboratory"), {}));
+    bool reading = false;
+    int standBysWhileReading = -1;
+    QTimer check;
+    int checks = 0;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        reading = modGlobal::WorkRunningApart();
+        conn->setClock(support::fixedNow().addSecs(5 * 60));
+        w.tmrIdle_Timer();
+        if (++checks < 2) return;
+        // The read ends: its user stops it, once its window shows, after a moment.
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() != QLatin1String("ReportWork") || !top->isVisible()) continue;
+            check.stop();
+            standBysWhileReading = platform.dialogs().modalCount(QStringLiteral("lab::frmStandBy"));
+            top->findChild<QPushButton*>(QStringLiteral("cmdCancelWork"))->click();
+        }
+    });
+    check.start(10);
+    EXPECT_THROW(modGlobal::ReadCurrentReport(), platform::ReportCancelled);
+    EXPECT_TRUE(reading);
+    EXPECT_EQ(standBysWhileReading, 0);
+    EXPECT_TRUE(w.tmrIdle->isActive());
+
+    // The next check after the read locks, and the stand-by window takes its answer.
+    w.tmrIdle_Timer();
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmStandBy")), 1);
+    EXPECT_EQ(unlocks, 1);
+    // The program answers.
+    bool answered = false;
+    QMetaObject::invokeMethod(qApp, [&] { answered = true; }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(answered);
+}
+
+}  // namespace
