@@ -63,7 +63,7 @@ QString exportRemark(const QString& fileName, const QString& path) {
 void writeExportLine(const QString& employee, const QString& remark) {
     const std::shared_ptr<platform::Connection> connection = G().gcnnMain;
     if (!connection) throw platform::ReportError(QStringLiteral("There is no database connection."));
-    connection->call(QString::fromLatin1(modGlobal::kAuditProcedure), modGlobal::AuditArguments(employee, remark));
+    modGlobal::WriteAuditLine(*connection, employee, remark);
 }
 
 const QString kKeyTips = QStringLiteral("F5 - Print") + QString(40, QLatin1Char(' ')) + QStringLiteral("F9 - Close this window");
