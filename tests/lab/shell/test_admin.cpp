@@ -646,6 +646,8 @@ TEST_F(AdminTest, AnotherUserWhoUnlocksGetsNeitherTheOpenWindowNorItsRights) {
 // or the date is refused with a message that names what the box shows and nothing is searched.
 TEST_F(UserLogsTest, TheSearchRunsOverTheDayTypedOrNamesTheDateAndSearchesNothing) {
     w->show();
+    // A remark no line has: the search's period is what is looked at, not a year of lines listed.
+    w->txtSearch->setText(QStringLiteral("NO SUCH REMARK"));
     for (const auto& c : typeddates::table()) {
         SCOPED_TRACE(c.name);
         w->dtStartDate->setDate(QDate::currentDate().addDays(-5));
