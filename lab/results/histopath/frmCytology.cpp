@@ -791,10 +791,12 @@ void frmCytology::cmdSave_Click() {
         return;
     }
     if (!ControlNumberIsChosen()) return;
-    // The dates stored are the ones the boxes of the form show: a text that is no date is named, nothing saved.
-    const bool dated = !fraCytology->isHidden()  ? !dtpPreCytology->isEnabled() || DatesAccepted({dtpPreCytology}, windowTitle())
-                       : !fraSurgical->isHidden() ? DatesAccepted({dtpDateOfOperation}, windowTitle())
-                                                  : DatesAccepted({dtpRenalDateOfOperation, dtpTransplantDate}, windowTitle());
+    // The dates stored are the ones the boxes of the form show: a text that is no date is named, nothing
+    // saved. The pre-cytology date counts only while its box is in use.
+    bool dated = true;
+    if (!fraCytology->isHidden()) dated = !dtpPreCytology->isEnabled() || DatesAccepted({dtpPreCytology}, windowTitle());
+    else if (!fraSurgical->isHidden()) dated = DatesAccepted({dtpDateOfOperation}, windowTitle());
+    else dated = DatesAccepted({dtpRenalDateOfOperation, dtpTransplantDate}, windowTitle());
     if (!dated) return;
     int formCode = 3;
     bool saved = false;
