@@ -1,6 +1,7 @@
 #include "lab/corrections/frmRequestStatus.h"
 
 #include "lab/requests/frmSearchRequestForm.h"
+#include "lab/shared/datebox.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
@@ -13,7 +14,6 @@
 
 #include <QComboBox>
 #include <QDebug>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -88,14 +88,10 @@ frmRequestStatus::frmRequestStatus() {
     sg->addWidget(cmdToday, 1, 1);
     sg->addWidget(cmdYesterday, 1, 2);
     sg->addWidget(new QLabel(QStringLiteral("Show all requests processed from..."), fraSearch), 2, 0);
-    dtStartDate = new QDateEdit(fraSearch);
+    dtStartDate = new DateBox(fraSearch);
     dtStartDate->setObjectName(QStringLiteral("dtStartDate"));
-    DTEndDate = new QDateEdit(fraSearch);
+    DTEndDate = new DateBox(fraSearch);
     DTEndDate->setObjectName(QStringLiteral("DTEndDate"));
-    for (QDateEdit* d : {dtStartDate, DTEndDate}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    }
     sg->addWidget(dtStartDate, 2, 1);
     sg->addWidget(new QLabel(QStringLiteral("to"), fraSearch), 2, 2, Qt::AlignCenter);
     sg->addWidget(DTEndDate, 2, 3);
@@ -239,6 +235,8 @@ void frmRequestStatus::SetUpRequestGrid() {
 }
 
 void frmRequestStatus::LoadRequestStatus() {
+    // The period searched is the one the boxes show: a text that is no date is named, nothing searched.
+    if (!DatesAccepted({dtStartDate, DTEndDate}, windowTitle())) return;
     try {
         const QString start = dtStartDate->date().toString(QStringLiteral("MM/dd/yyyy"));
         const QString end = DTEndDate->date().toString(QStringLiteral("MM/dd/yyyy"));

@@ -4,6 +4,8 @@
 // form printed. The browser itself writes nothing.
 #pragma once
 
+#include "lab/shared/datebox.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QString>
@@ -11,7 +13,6 @@
 #include <array>
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -53,8 +54,8 @@ public:
     QPushButton* cmdSearch = nullptr;
     QPushButton* cmdToday = nullptr;
     QPushButton* cmdYesterday = nullptr;
-    QDateEdit* dtStartDate = nullptr;
-    QDateEdit* DTEndDate = nullptr;
+    DateBox* dtStartDate = nullptr;
+    DateBox* DTEndDate = nullptr;
     QComboBox* cmbSection = nullptr;
     QTableWidget* grdRequest = nullptr;
     QPushButton* cmdRevoke = nullptr;

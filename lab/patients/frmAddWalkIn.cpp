@@ -1,6 +1,7 @@
 #include "lab/patients/frmAddWalkIn.h"
 
 #include "lab/patients/patients.h"
+#include "lab/shared/datebox.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -151,8 +151,8 @@ int frmAddWalkIn::Show() {
     return platform::showModal(this);
 }
 
-QDate frmAddWalkIn::BirthDate() const { return patients::PickedDate(mskBdate); }
-void frmAddWalkIn::setBirthDate(const QDate& date) { patients::SetPickedDate(mskBdate, date); }
+QDate frmAddWalkIn::BirthDate() const { return mskBdate->date(); }
+void frmAddWalkIn::setBirthDate(const QDate& date) { mskBdate->setDate(date); }
 
 void frmAddWalkIn::clearEntry() {
     for (QLineEdit* t : {txtLastName, txtFirstName, txtMiddleName, txtAge, txtHouse, txtBarangay, txtTown}) t->clear();
@@ -183,6 +183,8 @@ QString frmAddWalkIn::GetNextWalkInNumber() {
 }
 
 void frmAddWalkIn::cmdSave_Click() {
+    // The birth date stored is the one the box shows: a text that is no date is named, nothing saved.
+    if (!DatesAccepted({mskBdate}, QStringLiteral("Warning"))) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     platform::Connection& conn = db();
     try {
@@ -258,6 +260,8 @@ void frmAddWalkIn::txtZipCode_Enter() {
 }
 
 void frmAddWalkIn::mskBdate_LostFocus() {
+    // A text that is no date leaves the age as it was; the save names it.
+    if (!mskBdate->holdsAnswer()) return;
     const QDate born = BirthDate();
     if (!born.isValid()) {
         platform::msgBox(QStringLiteral("Enter Birth Date."), platform::MsgButtons::OK, platform::MsgIcon::None,

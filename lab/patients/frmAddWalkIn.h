@@ -4,12 +4,13 @@
 // so that a failed save uses up no number and leaves no patient behind.
 #pragma once
 
+#include "lab/shared/datebox.h"
+
 #include <QDialog>
 #include <QString>
 
 #include <functional>
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -53,7 +54,7 @@ public:
     QLabel* lblHeader0 = nullptr;
     QLineEdit *txtLastName = nullptr, *txtFirstName = nullptr, *txtMiddleName = nullptr;
     QRadioButton* optSex[2] = {};
-    QDateEdit* mskBdate = nullptr;
+    DateBox* mskBdate = nullptr;
     QLineEdit* txtAge = nullptr;
     QRadioButton* optCivil[6] = {};
     QLineEdit *txtHouse = nullptr, *txtBarangay = nullptr, *txtZipCode = nullptr, *txtTown = nullptr;

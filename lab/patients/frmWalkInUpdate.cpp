@@ -1,6 +1,7 @@
 #include "lab/patients/frmWalkInUpdate.h"
 
 #include "lab/patients/patients.h"
+#include "lab/shared/datebox.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
@@ -9,7 +10,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -209,10 +209,10 @@ void frmWalkInUpdate::showEvent(QShowEvent* event) {
 }
 
 QDate frmWalkInUpdate::BirthDate() const {
-    return patients::PickedDate(dtpBirthDate);
+    return dtpBirthDate->date();
 }
 
-void frmWalkInUpdate::setBirthDate(const QDate& date) { patients::SetPickedDate(dtpBirthDate, date); }
+void frmWalkInUpdate::setBirthDate(const QDate& date) { dtpBirthDate->setDate(date); }
 
 void frmWalkInUpdate::Search() {
     const platform::Recordset rs = db().call(QStringLiteral("Patient_Data..spGlobal_ListWalkIn"),
@@ -271,6 +271,8 @@ void frmWalkInUpdate::cmdSave_Click() {
                          platform::MsgIcon::Information);
         return;
     }
+    // The birth date stored is the one the box shows: a text that is no date is named, nothing saved.
+    if (!DatesAccepted({dtpBirthDate}, windowTitle())) return;
     const QDate born = BirthDate();
     // The hospital's procedure returns nothing to read: a save that raised no error is a save. An
     // error reaches the button's guard, which shows it and keeps the entry on the page.

@@ -3,11 +3,12 @@
 // address, and saves. A save needs a loaded walk-in and says what the database did with it.
 #pragma once
 
+#include "lab/shared/datebox.h"
+
 #include <QDialog>
 #include <QString>
 
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -39,7 +40,7 @@ public:
     QTableWidget* grdTable = nullptr;
     QPushButton* cmdEdit = nullptr;
     QLineEdit *txtHospNum = nullptr, *txtLastName = nullptr, *txtFirstName = nullptr, *txtMiddleName = nullptr;
-    QDateEdit* dtpBirthDate = nullptr;
+    DateBox* dtpBirthDate = nullptr;
     QLineEdit* txtAge = nullptr;
     QComboBox *cmbSex = nullptr, *cmbCivil = nullptr;
     QLineEdit *txtAddress1 = nullptr, *txtAddress2 = nullptr, *txtZipCode = nullptr, *txtAddress3 = nullptr;

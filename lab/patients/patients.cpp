@@ -3,12 +3,12 @@
 #include "lab/patients/clsAssessInfo.h"
 #include "lab/patients/clsGetPatientInfo.h"
 #include "lab/patients/clsOutpatientSearch.h"
+#include "lab/shared/datebox.h"
 #include "lab/shared/globals.h"
 #include "platform/components.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 
-#include <QDateEdit>
 #include <QMap>
 
 #include <stdexcept>
@@ -39,24 +39,12 @@ QString CivilStatusWord(const QString& code) {
     return i < 0 ? code : CivilStatusWords().at(i);
 }
 
-namespace {
-const QDate kEmptyDate(1900, 1, 1);  // the picker's "no date"
-}  // namespace
-
-QDateEdit* OptionalDatePicker(QWidget* parent, const QString& objectName) {
-    auto* picker = new QDateEdit(parent);
+DateBox* OptionalDatePicker(QWidget* parent, const QString& objectName) {
+    auto* picker = new DateBox(parent);
     picker->setObjectName(objectName);
-    picker->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    picker->setMinimumDate(kEmptyDate);
-    picker->setSpecialValueText(QStringLiteral(" "));
-    picker->setCalendarPopup(true);
-    picker->setDate(kEmptyDate);
+    picker->setEmptyAllowed(true);
     return picker;
 }
-
-QDate PickedDate(const QDateEdit* picker) { return picker->date() == kEmptyDate ? QDate() : picker->date(); }
-
-void SetPickedDate(QDateEdit* picker, const QDate& date) { picker->setDate(date.isValid() ? date : kEmptyDate); }
 
 bool ConfirmExit() {
     return platform::msgBox(QStringLiteral("Are you sure you want to exit?"), platform::MsgButtons::YesNo,

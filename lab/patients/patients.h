@@ -12,11 +12,11 @@
 #include <QDateTime>
 #include <QString>
 
-class QDateEdit;
 class QWidget;
 
 namespace lab {
 
+class DateBox;
 class clsOutpatientSearch;
 class clsGetPatientInfo;
 class clsAssessInfo;
@@ -28,11 +28,8 @@ clsAssessInfo& gobjAssessInfo();
 
 namespace patients {
 
-// A date picker that may be empty ("MM/dd/yyyy", blank while empty), and its date: a null date
-// while it is empty.
-QDateEdit* OptionalDatePicker(QWidget* parent, const QString& objectName);
-QDate PickedDate(const QDateEdit* picker);
-void SetPickedDate(QDateEdit* picker, const QDate& date);
+// A date box that may be empty ("MM/dd/yyyy"; its date is a null date while it is empty).
+DateBox* OptionalDatePicker(QWidget* parent, const QString& objectName);
 
 // The civil status word of a code (blanks around it do not count): "" and "1" "Single", "0" "Child",
 // "2" "Married", "3" "Widow", "4" "Separated", "5" "Divorced"; any other code stays as it came.

@@ -8,7 +8,6 @@
 #include "platform/dialogs.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
@@ -111,6 +110,7 @@ void frmAntiBiogram::cmdDate_Click(int index) {
         done(QDialog::Rejected);
         return;
     }
+    if (!possibleDates({dtStart, dtEnd})) return;
     const auto& g = G();
     modGlobal::ReportLaunch launch;
     launch.dialog = modGlobal::ReportDialog::None;

@@ -9,7 +9,6 @@
 #include <array>
 
 class QComboBox;
-class QDateEdit;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -40,8 +39,8 @@ public:
     QComboBox* cmbSpecimen = nullptr;
     QComboBox* cmbOrganism = nullptr;
     QFrame* fraDate = nullptr;
-    QDateEdit* dtStart = nullptr;
-    QDateEdit* dtEnd = nullptr;
+    DateBox* dtStart = nullptr;
+    DateBox* dtEnd = nullptr;
     std::array<QPushButton*, 2> cmdDate{};
 
 protected:

@@ -1,5 +1,6 @@
 #include "lab/reportlaunchers/frmDailyReport.h"
 
+#include "lab/shared/datebox.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
@@ -7,7 +8,6 @@
 #include "platform/vb.h"
 
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -38,10 +38,8 @@ frmDailyReport::frmDailyReport() : QDialog(nullptr) {
     auto* dateFrame = new QGroupBox(this);
     dateFrame->setObjectName(QStringLiteral("fraDate"));
     PlaceTwips(dateFrame, 120, 660, 4440, 600);
-    dtpReportDate = new QDateEdit(dateFrame);
+    dtpReportDate = new DateBox(dateFrame);
     dtpReportDate->setObjectName(QStringLiteral("dtpReportDate"));
-    dtpReportDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    dtpReportDate->setCalendarPopup(true);
     PlaceTwips(dtpReportDate, 120, 150, 4200, 345);
 
     auto* options = new QGroupBox(this);
@@ -77,6 +75,8 @@ void frmDailyReport::showOptions() {
 void frmDailyReport::cmdOptions_Click(int index) {
     static const char* const headings[] = {"IN-PATIENT TRANSACTIONS", "OUT-PATIENT TRANSACTIONS",
                                            "CASH-PATIENT TRANSACTIONS", "ALL-PATIENT TRANSACTIONS"};
+    // A patient button reports the day the box shows; anything else is named and the window waits.
+    if (index < 4 && !DatesAccepted({dtpReportDate}, windowTitle(), QStringLiteral("for a report"))) return;
     Globals& g = G();
     const QString day = vb::ShortDate(dtpReportDate->date());
     g.gstrStartDate = day;

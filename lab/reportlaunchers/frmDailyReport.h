@@ -4,11 +4,12 @@
 // window opens no report and touches no database but for the server's date it starts on.
 #pragma once
 
+#include "lab/shared/datebox.h"
+
 #include <QDialog>
 
 #include <array>
 
-class QDateEdit;
 class QLabel;
 class QPushButton;
 
@@ -25,7 +26,7 @@ public:
     void cmdOptions_Click(int index);  // 0 in-patients, 1 out-patients, 2 cash, 3 all, 4 Exit
 
     QLabel* Label1 = nullptr;
-    QDateEdit* dtpReportDate = nullptr;
+    DateBox* dtpReportDate = nullptr;
     std::array<QPushButton*, 5> cmdOptions{};
 
     void reject() override;  // Esc

@@ -9,7 +9,6 @@
 #include "platform/components.h"
 #include "platform/dialogs.h"
 
-#include <QDateEdit>
 #include <QLabel>
 
 #include <stdexcept>

@@ -6,8 +6,6 @@
 #include "platform/vb.h"
 
 #include <QComboBox>
-#include <QDateEdit>
-#include <QDateTimeEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -66,11 +64,10 @@ frmDateEntry::frmDateEntry() {
     fraWithTime = dateFrame(this, QStringLiteral("fraWithTime"));
     lblEntry[2] = addCaption(fraWithTime, QStringLiteral("Start Date"), 150, 1300, QStringLiteral("lblEntry(2)"));
     lblEntry[3] = addCaption(fraWithTime, QStringLiteral("End Date"), 540, 1300, QStringLiteral("lblEntry(3)"));
-    dtStartWithTime = new QDateTimeEdit(fraWithTime);
+    dtStartWithTime = new DateBox(fraWithTime, DateBox::Kind::DateTime);
     dtStartWithTime->setObjectName(QStringLiteral("dtStartWithTime"));
-    dtEndWithTime = new QDateTimeEdit(fraWithTime);
+    dtEndWithTime = new DateBox(fraWithTime, DateBox::Kind::DateTime);
     dtEndWithTime->setObjectName(QStringLiteral("dtEndWithTime"));
-    for (QDateTimeEdit* d : {dtStartWithTime, dtEndWithTime}) d->setDisplayFormat(QStringLiteral("MM/dd/yyyy hh:mm AP"));
     PlaceTwips(dtStartWithTime, 1470, 120, 2200, 315);
     PlaceTwips(dtEndWithTime, 1470, 510, 2200, 315);
     fraWithTime->hide();
@@ -78,9 +75,8 @@ frmDateEntry::frmDateEntry() {
     fraYear = dateFrame(this, QStringLiteral("fraYear"));
     lblEntry[4] = addCaption(fraYear, QStringLiteral("Report Year"), 150, 1300, QStringLiteral("lblEntry(4)"));
     lblEntry[5] = addCaption(fraYear, QStringLiteral("Division Code"), 540, 1300, QStringLiteral("lblEntry(5)"));
-    dtYear = new QDateEdit(fraYear);
+    dtYear = new DateBox(fraYear, DateBox::Kind::Year);
     dtYear->setObjectName(QStringLiteral("dtYear"));
-    dtYear->setDisplayFormat(QStringLiteral("yyyy"));
     PlaceTwips(dtYear, 1470, 120, 1200, 315);
     cboDivision = new QComboBox(fraYear);
     cboDivision->setObjectName(QStringLiteral("cboDivision"));

@@ -9,8 +9,6 @@
 #include <array>
 
 class QComboBox;
-class QDateEdit;
-class QDateTimeEdit;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -46,13 +44,13 @@ public:
     // 0, 1: "Start Date", "End Date" of the date range; 2, 3: of the date-and-time frame;
     // 4 "Report Year", 5 "Division Code" of the year frame.
     std::array<QLabel*, 6> lblEntry{};
-    QDateEdit* dtStart = nullptr;
-    QDateEdit* dtEnd = nullptr;
+    DateBox* dtStart = nullptr;
+    DateBox* dtEnd = nullptr;
     QLabel* lblDiv = nullptr;
     QComboBox* cboDiv = nullptr;
-    QDateTimeEdit* dtStartWithTime = nullptr;
-    QDateTimeEdit* dtEndWithTime = nullptr;
-    QDateEdit* dtYear = nullptr;
+    DateBox* dtStartWithTime = nullptr;
+    DateBox* dtEndWithTime = nullptr;
+    DateBox* dtYear = nullptr;
     QComboBox* cboDivision = nullptr;
     QComboBox* cboSemester = nullptr;
     std::array<QPushButton*, 2> cmdDate{};

@@ -7,7 +7,6 @@
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 
-#include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>

@@ -7,7 +7,6 @@
 
 #include <array>
 
-class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -38,8 +37,8 @@ public:
     QLineEdit* txtDoctorID = nullptr;
     QPushButton* cmdDoctor = nullptr;
     QLineEdit* txtDoctorName = nullptr;
-    QDateEdit* dtStart = nullptr;
-    QDateEdit* dtEnd = nullptr;
+    DateBox* dtStart = nullptr;
+    DateBox* dtEnd = nullptr;
     std::array<QPushButton*, 2> cmdDate{};
 
 protected:

@@ -5,7 +5,6 @@
 #include "platform/vb.h"
 
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -74,33 +73,15 @@ QLabel* ReportParameterDialog::addCaption(QWidget* frame, const QString& text, i
     return l;
 }
 
-QDateEdit* ReportParameterDialog::addDatePicker(QWidget* frame, const QString& name, int leftTwips, int topTwips) {
-    auto* d = new QDateEdit(frame);
+DateBox* ReportParameterDialog::addDatePicker(QWidget* frame, const QString& name, int leftTwips, int topTwips) {
+    auto* d = new DateBox(frame);
     d->setObjectName(name);
-    d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    d->setCalendarPopup(true);
     PlaceTwips(d, leftTwips, topTwips, 2100, 315);
     return d;
 }
 
-bool ReportParameterDialog::possibleDates(std::initializer_list<QDateTimeEdit*> pickers) {
-    static const QDate first(1900, 1, 1);
-    static const QDate last(2099, 12, 31);
-    for (QDateTimeEdit* picker : pickers) {
-        const QDate date = picker->date();
-        if (date.isValid() && date >= first && date <= last) continue;
-        platform::msgBox(QStringLiteral("%1 is not a possible date for a report. Type a date from %2 to %3, or pick "
-                                        "one in the calendar.")
-                             .arg(picker->text(), vb::ShortDate(first), vb::ShortDate(last)),
-                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, windowTitle());
-        // The keyboard goes to the picker's first section, selected, as when the dialog opens: what is
-        // typed next replaces the date section by section.
-        picker->setFocus();
-        picker->setCurrentSectionIndex(0);
-        picker->setSelectedSection(picker->sectionAt(0));
-        return false;
-    }
-    return true;
+bool ReportParameterDialog::possibleDates(std::initializer_list<DateBox*> pickers) {
+    return DatesAccepted(pickers, windowTitle(), QStringLiteral("for a report"));
 }
 
 }  // namespace lab

@@ -4,6 +4,7 @@
 // "&Ok" / "&Cancel" buttons, the captions and the date pickers they are built from.
 #pragma once
 
+#include "lab/shared/datebox.h"
 #include "lab/shared/globals.h"
 
 #include <QDialog>
@@ -13,8 +14,6 @@
 #include <initializer_list>
 #include <memory>
 
-class QDateEdit;
-class QDateTimeEdit;
 class QLabel;
 class QPushButton;
 
@@ -60,12 +59,12 @@ protected:
     // A field's caption (Tahoma 8.25 bold) at the left of a frame.
     static QLabel* addCaption(QWidget* frame, const QString& text, int topTwips, int widthTwips,
                               const QString& name = {});
-    // A month/day/year date picker with a calendar.
-    static QDateEdit* addDatePicker(QWidget* frame, const QString& name, int leftTwips, int topTwips);
-    // Whether every picker holds a date a report can cover (01/01/1900 to 12/31/2099). A
-    // picker's typing can turn something impossible ("99/99/9999") into a far date it accepts: the
-    // first picker out of range is named in a message and given the keyboard, and false returned.
-    bool possibleDates(std::initializer_list<QDateTimeEdit*> pickers);
+    // A month/day/year date box with a calendar.
+    static DateBox* addDatePicker(QWidget* frame, const QString& name, int leftTwips, int topTwips);
+    // Whether every box shows a date a report can cover (01/01/1900 to 12/31/2099): the first that
+    // shows anything else is named in a message, as it shows it, and given the keyboard, and false
+    // is returned.
+    bool possibleDates(std::initializer_list<DateBox*> pickers);
 
 private:
     bool m_unloaded = false;

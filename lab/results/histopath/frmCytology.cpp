@@ -6,6 +6,7 @@
 #include "lab/patients/patients.h"
 #include "lab/results/histopath/clsSearchRequests.h"
 #include "lab/results/histopath/frmSearchRequests.h"
+#include "lab/shared/datebox.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
@@ -14,11 +15,9 @@
 #include "platform/settings.h"
 #include "platform/vb.h"
 
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -38,46 +37,20 @@
 namespace lab {
 namespace {
 
-// A date picker may hold no date: its lowest value stands for none and shows blank.
+// A stored date at or before the server's lowest date stands for none: the box shows it empty.
 const QDateTime kNoDate(QDate(1753, 1, 1), QTime(0, 0));
 
-// The calendar of a picker that holds no date opens on the workstation's month, not on the lowest
-// date that stands for none.
-class BlankPickerCalendar : public QObject {
-public:
-    explicit BlankPickerCalendar(QDateTimeEdit* picker) : QObject(picker), m_picker(picker) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && m_picker->dateTime() == kNoDate) {
-            const QDate today = platform::environment().now().date();
-            static_cast<QCalendarWidget*>(watched)->setCurrentPage(today.year(), today.month());
-        }
-        return false;
-    }
-
-private:
-    QDateTimeEdit* m_picker;
-};
-
-QDateTimeEdit* datePicker(QWidget* parent, const char* name, bool withTime) {
-    auto* picker = new QDateTimeEdit(parent);
+DateBox* datePicker(QWidget* parent, const char* name, bool withTime) {
+    auto* picker = new DateBox(parent, withTime ? DateBox::Kind::DateTime : DateBox::Kind::Date);
     picker->setObjectName(QString::fromLatin1(name));
-    picker->setDisplayFormat(withTime ? QStringLiteral("MM/dd/yyyy hh:mm AP") : QStringLiteral("MM/dd/yyyy"));
-    picker->setMinimumDateTime(kNoDate);
-    picker->setSpecialValueText(QStringLiteral(" "));
-    picker->setCalendarPopup(true);
-    picker->setDateTime(kNoDate);
-    picker->calendarWidget()->installEventFilter(new BlankPickerCalendar(picker));
+    picker->setEmptyAllowed(true);
     return picker;
 }
 
-QDateTime pickedValue(const QDateTimeEdit* picker) {
-    return picker->dateTime() == kNoDate ? QDateTime() : picker->dateTime();
-}
+QDateTime pickedValue(const DateBox* picker) { return picker->dateTime(); }
 
-void setPicked(QDateTimeEdit* picker, const QDateTime& value) {
-    picker->setDateTime(value.isValid() && value > kNoDate ? value : kNoDate);
+void setPicked(DateBox* picker, const QDateTime& value) {
+    picker->setDateTime(value.isValid() && value > kNoDate ? value : QDateTime());
 }
 
 QString plain(const QTextEdit* box) { return box->toPlainText(); }
@@ -331,7 +304,7 @@ QGroupBox* frmCytology::buildRenalPanel() {
         if (!caption.isEmpty()) grid->addWidget(new QLabel(caption, grid->parentWidget()), row, 0, Qt::AlignTop);
         grid->addWidget(box, row++, 1);
     };
-    auto date = [&](QGridLayout* grid, QDateTimeEdit*& picker, const char* name, const QString& caption) {
+    auto date = [&](QGridLayout* grid, DateBox*& picker, const char* name, const QString& caption) {
         picker = datePicker(grid->parentWidget(), name, false);
         grid->addWidget(new QLabel(caption, grid->parentWidget()), row, 0);
         grid->addWidget(picker, row++, 1, Qt::AlignLeft);
@@ -402,7 +375,7 @@ void frmCytology::resetControls() {
                          txtAge, txtSex})
         e->clear();
     for (QTextEdit* t : findChildren<QTextEdit*>()) t->clear();
-    for (QDateTimeEdit* d : findChildren<QDateTimeEdit*>()) setPicked(d, {});
+    for (DateBox* d : findChildren<DateBox*>()) setPicked(d, {});
     PreCytology->setChecked(false);
     dtpPreCytology->setEnabled(false);
     txtDRName->setEnabled(false);
@@ -802,7 +775,7 @@ void frmCytology::ClearPatientFields() {
 
 // ---- Save and print -----------------------------------------------------------------------------
 
-QString frmCytology::DateArgument(const QDateTimeEdit* picker) {
+QString frmCytology::DateArgument(const DateBox* picker) {
     const QDateTime value = pickedValue(picker);
     return value.isValid() ? vb::GeneralDate(value) : QString();
 }
@@ -818,6 +791,13 @@ void frmCytology::cmdSave_Click() {
         return;
     }
     if (!ControlNumberIsChosen()) return;
+    // The dates stored are the ones the boxes of the form show: a text that is no date is named, nothing
+    // saved. The pre-cytology date counts only while its box is in use.
+    bool dated = true;
+    if (!fraCytology->isHidden()) dated = !dtpPreCytology->isEnabled() || DatesAccepted({dtpPreCytology}, windowTitle());
+    else if (!fraSurgical->isHidden()) dated = DatesAccepted({dtpDateOfOperation}, windowTitle());
+    else dated = DatesAccepted({dtpRenalDateOfOperation, dtpTransplantDate}, windowTitle());
+    if (!dated) return;
     int formCode = 3;
     bool saved = false;
     if (!fraCytology->isHidden()) {

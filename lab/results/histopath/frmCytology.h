@@ -14,6 +14,7 @@
 
 #include "lab/results/histopath/clsHistopathRequest.h"
 #include "lab/results/histopath/clsRenalBiopsyRequest.h"
+#include "lab/shared/datebox.h"
 #include "platform/components.h"
 
 #include <QDialog>
@@ -22,7 +23,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateTimeEdit;
 class QFrame;
 class QGroupBox;
 class QLineEdit;
@@ -57,7 +57,7 @@ public:
 
     // A form type's picker date as its command sends it: the workstation's general date text (with
     // the time of day when the value has one), empty when the picker holds no date.
-    static QString DateArgument(const QDateTimeEdit* picker);
+    static QString DateArgument(const DateBox* picker);
 
     QComboBox* cboFormType = nullptr;
     QComboBox* cboPatientType = nullptr;
@@ -71,14 +71,14 @@ public:
     QTextEdit *txtSpecimen = nullptr, *txtHistory = nullptr, *txtXRFindings = nullptr, *txtImpression = nullptr,
               *txtRemarks = nullptr;
     QCheckBox* PreCytology = nullptr;
-    QDateTimeEdit* dtpPreCytology = nullptr;
+    DateBox* dtpPreCytology = nullptr;
     // The surgical pathology panel.
     QGroupBox* fraSurgical = nullptr;
     QTabWidget* SSTab1 = nullptr;
     QTextEdit *txtTissue = nullptr, *txtOperationType = nullptr, *txtOperationFindings = nullptr,
               *txtPreOperation = nullptr, *txtPastDiseases = nullptr, *txtPrexDate = nullptr,
               *txtMenstrualHistory = nullptr, *txtClinicalDiag = nullptr, *txtQuestions = nullptr;
-    QDateTimeEdit* dtpDateOfOperation = nullptr;
+    DateBox* dtpDateOfOperation = nullptr;
     // The renal biopsy panel.
     QGroupBox* fraRenalBiopsy = nullptr;
     QTabWidget* sstbRenal = nullptr;
@@ -91,7 +91,7 @@ public:
               *txtPreviousBiopsies = nullptr, *txtDonorName = nullptr, *txtDonorAge = nullptr,
               *txtDonorRelationship = nullptr, *txtCYALevel = nullptr, *txtReasonForBiopsy = nullptr,
               *txtRenalQuestions = nullptr;
-    QDateTimeEdit *dtpRenalDateOfOperation = nullptr, *dtpTransplantDate = nullptr;
+    DateBox *dtpRenalDateOfOperation = nullptr, *dtpTransplantDate = nullptr;
 
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdClose = nullptr;

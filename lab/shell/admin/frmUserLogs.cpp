@@ -1,5 +1,6 @@
 #include "lab/shell/admin/frmUserLogs.h"
 
+#include "lab/shared/datebox.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/reportout.h"
@@ -8,7 +9,6 @@
 #include "platform/vb.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -45,14 +45,10 @@ frmUserLogs::frmUserLogs() {
     txtSearch->setFont(big);
     txtUserId = new QLineEdit(refine);
     txtUserId->setObjectName(QStringLiteral("txtUserId"));
-    dtStartDate = new QDateEdit(refine);
+    dtStartDate = new DateBox(refine);
     dtStartDate->setObjectName(QStringLiteral("dtStartDate"));
-    DTEndDate = new QDateEdit(refine);
+    DTEndDate = new DateBox(refine);
     DTEndDate->setObjectName(QStringLiteral("DTEndDate"));
-    for (QDateEdit* d : {dtStartDate, DTEndDate}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    }
     cmdSearch = new QPushButton(QStringLiteral("Search"), refine);
     cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
     grid->addWidget(new QLabel(QStringLiteral("Search criteria"), refine), 0, 0);
@@ -130,6 +126,8 @@ void frmUserLogs::Form_Load() {
 }
 
 void frmUserLogs::cmdSearch_Click() {
+    // The period searched is the one the boxes show: a text that is no date is named, nothing searched.
+    if (!DatesAccepted({dtStartDate, DTEndDate}, QString())) return;
     mblnStop = false;
     cmdStopSearch->show();
     cmdStopSearch->raise();

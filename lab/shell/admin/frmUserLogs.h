@@ -2,9 +2,10 @@
 // a text of the remarks and optionally one user, printed as a report of this workstation's own.
 #pragma once
 
+#include "lab/shared/datebox.h"
+
 #include <QDialog>
 
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -18,8 +19,8 @@ public:
 
     QLineEdit* txtSearch;
     QLineEdit* txtUserId;
-    QDateEdit* dtStartDate;
-    QDateEdit* DTEndDate;
+    DateBox* dtStartDate;
+    DateBox* DTEndDate;
     QPushButton* cmdSearch;
     QTreeWidget* lvwLogs;
     QPushButton* cmdPrint;

@@ -1,12 +1,11 @@
-// A date typed into a report's date dialog that no report can cover ("99/99/9999", which the picker
-// turns into a far date of its own) is refused with a message: the dialog stays open, nothing is
-// stored for the launcher, and the date typed again is taken.
+// A date typed into a report's date dialog that no report can cover ("99/99/9999") is refused with a
+// message that names it as the box shows it: the dialog stays open, nothing is stored for the
+// launcher, and the date typed again is taken.
 #include "lab/shared/frmDateEntry.h"
 #include "lab/shared/frmDoctorDate.h"
 #include "reportout_fixture.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -14,7 +13,7 @@ namespace reportout_test {
 namespace {
 
 // Types `text` into a date picker key by key, where its keyboard stands, as the user does.
-void typeDate(QDateEdit* picker, const QString& text) {
+void typeDate(lab::DateBox* picker, const QString& text) {
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(picker, &press);
@@ -30,7 +29,7 @@ TEST_F(ReportDatesTest, AnImpossibleDateIsRefusedWithAMessageAndTheDialogWaitsFo
         QString dialogClass;
         std::function<QDialog*()> open;
         // The picker typed into and the OK button, of the dialog shown.
-        std::function<QDateEdit*(QWidget*)> picker;
+        std::function<lab::DateBox*(QWidget*)> picker;
         std::function<QPushButton*(QWidget*)> ok;
         QDate again;     // picked after the refusal
         QString stored;  // what the launcher then reads
@@ -68,17 +67,17 @@ TEST_F(ReportDatesTest, AnImpossibleDateIsRefusedWithAMessageAndTheDialogWaitsFo
         QString typedShows;
         bool openAfterRefusal = false;
         dialogs().onModal(c.dialogClass, [&](QWidget* w) {
-            QDateEdit* picker = c.picker(w);
-            // The box's first part selected, as when the user comes to it.
-            picker->setFocus();
-            picker->setSelectedSection(picker->sectionAt(0));
+            lab::DateBox* picker = c.picker(w);
+            // The box's text selected, as when the user comes to it by Tab.
+            picker->setFocus(Qt::TabFocusReason);
+            picker->selectAll();
             typeDate(picker, QStringLiteral("99/99/9999"));
             typedShows = picker->text();
             c.ok(w)->click();
             openAfterRefusal = w->isVisible();
-            // The refusal left the picker's first part selected, as when the user comes to it; he
-            // picks a possible date in the calendar and presses OK again.
-            EXPECT_EQ(picker->currentSectionIndex(), 0);
+            // The refusal gave the box the keyboard with its text selected; the user picks a
+            // possible date in the calendar and presses OK again.
+            EXPECT_EQ(picker->selectedText(), typedShows);
             picker->setDate(c.again);
             c.ok(w)->click();
         });
@@ -86,8 +85,15 @@ TEST_F(ReportDatesTest, AnImpossibleDateIsRefusedWithAMessageAndTheDialogWaitsFo
         EXPECT_TRUE(openAfterRefusal);
         ASSERT_EQ(dialogs().messages().size(), 1u);
         const auto m = dialogs().lastMessage();
-        EXPECT_EQ(m.prompt, typedShows + QStringLiteral(" is not a possible date for a report. Type a date from "
-                                                        "01/01/1900 to 12/31/2099, or pick one in the calendar."));
+        if (QString(c.name) == QLatin1String("year")) {
+            // A year box takes the digits only, as many as a year has.
+            EXPECT_EQ(typedShows, "9999");
+            EXPECT_EQ(m.prompt, "9999 is not a possible year for a report. Type a year from 1900 to 2099.");
+        } else {
+            EXPECT_EQ(typedShows, "99/99/9999");
+            EXPECT_EQ(m.prompt, typedShows + QStringLiteral(" is not a possible date for a report. Type a date from "
+                                                            "01/01/1900 to 12/31/2099, or pick one in the calendar."));
+        }
         EXPECT_EQ(m.icon, platform::MsgIcon::Exclamation);
         // Stored only at the second OK, from the date typed again.
         if (QString(c.name) == QLatin1String("year")) {

@@ -9,6 +9,7 @@
 #include "lab/shell/admin/frmAddLabUser.h"
 #include "lab/shell/admin/frmSetup.h"
 #include "lab/shell/admin/frmUserLogs.h"
+#include "tests/support/typed_dates.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -639,6 +640,40 @@ TEST_F(AdminTest, AnotherUserWhoUnlocksGetsNeitherTheOpenWindowNorItsRights) {
     EXPECT_TRUE(said.last().startsWith(
         QStringLiteral("Nothing was saved: User Settings was opened under the rights of MT01, and RC01 is signed in now")))
         << said.last().toStdString();
+}
+
+// The period of the logs typed key by key, as a clerk types it: the search runs over the day typed,
+// or the date is refused with a message that names what the box shows and nothing is searched.
+TEST_F(UserLogsTest, TheSearchRunsOverTheDayTypedOrNamesTheDateAndSearchesNothing) {
+    w->show();
+    // A remark no line has: the search's period is what is looked at, not a year of lines listed.
+    w->txtSearch->setText(QStringLiteral("NO SUCH REMARK"));
+    for (const auto& c : typeddates::table()) {
+        SCOPED_TRACE(c.name);
+        w->dtStartDate->setDate(QDate::currentDate().addDays(-5));
+        conn->clearCommandLog();
+        platform.dialogs().clearMessages();
+        typeddates::type(w->dtStartDate, c);
+        EXPECT_EQ(w->dtStartDate->text(), c.keys);
+        w->cmdSearch_Click();
+        QVector<localdb::CommandLogEntry> searches;
+        for (const auto& e : conn->commandLog())
+            if (e.text.contains(QStringLiteral("tbBuild_LogUserUpdate")) && e.text.startsWith(QStringLiteral("SELECT")))
+                searches << e;
+        if (c.date) {
+            EXPECT_TRUE(platform.dialogs().messages().empty());
+            ASSERT_EQ(searches.size(), 1);
+            EXPECT_EQ(searches[0].params.value(0).toString(), c.date->toString(QStringLiteral("yyyy-MM-dd 00:00:00")));
+        } else {
+            EXPECT_TRUE(searches.isEmpty());
+            ASSERT_EQ(platform.dialogs().messages().size(), 1u);
+            EXPECT_EQ(platform.dialogs().lastMessage().prompt,
+                      c.keys + QStringLiteral(" is not a possible date. Type a date from 01/01/1900 to 12/31/2099, or "
+                                              "pick one in the calendar."));
+            EXPECT_EQ(w->dtStartDate->selectedText(), c.keys);
+        }
+    }
+    w->hide();
 }
 
 }  // namespace

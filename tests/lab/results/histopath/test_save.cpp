@@ -3,6 +3,7 @@
 // stored again under its own number in edit mode; the print-out with its six parameters showing the
 // stored form; control numbers unique between workstations.
 #include "tests/lab/results/histopath/histopath_fixture.h"
+#include "tests/support/typed_dates.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -132,6 +133,73 @@ TEST_F(SaveTest, TheStoredValuesAreWhatWasTyped) {
     ASSERT_EQ(surgical.params.size(), 14);
     EXPECT_EQ(surgical.params.value(13).toString(), "12/06/2026 2:05:00 PM");
     EXPECT_EQ(surgical.params.value(12).toString(), "Benign or malignant?");
+}
+
+// A form's date typed key by key is stored as the box shows it (a time box with its time); a date
+// that is no possible one is named, and the form is not stored and no number used.
+TEST_F(SaveTest, AFormsDateIsStoredAsTypedOrNamedAndNothingStored) {
+    struct Case {
+        int form;
+        const char* keys;
+        const char* argument;  // the date the save sends; none: refused
+    };
+    const Case cases[] = {
+        {0, "3/15/2026", "03/15/2026"},
+        {0, "99/99/9999", nullptr},
+        {1, "12/06/2026 2:05 PM", "12/06/2026 2:05:00 PM"},
+        {1, "12062026 14:05", "12/06/2026 2:05:00 PM"},
+        {1, "12/31/2025 2", nullptr},
+        {1, "02302025", nullptr},
+        {2, "1-1-2026", "01/01/2026"},
+        {2, "01/01/1899", nullptr},
+    };
+    for (const Case& c : cases) {
+        const FormCase& f = kForms[c.form];
+        SCOPED_TRACE(std::string(f.report) + " " + c.keys);
+        platform.dialogs().clearMessages();
+        const int before = stored(f);
+        const int counter = lastNumber(f.formType);
+        const char* procedure[] = {"Lab_RequestForm_Cytology_SaveRequest", "Lab_RequestForm_Surgical_SaveRequest",
+                                   "Lab_RequestForm_Renal_SaveRequest"};
+        const auto saves = support::loggedCalls(conn, procedure[c.form]).size();
+        bool waited = false;
+        QString boxShows;
+        open(false, [&] {
+            fill(f);
+            lab::DateBox* box = c.form == 0 ? w().dtpPreCytology : c.form == 1 ? w().dtpDateOfOperation : w().dtpTransplantDate;
+            if (c.form == 2) w().sstbRenal->setCurrentIndex(5);
+            typeddates::type(box, {"", QString::fromLatin1(c.keys), true, std::nullopt});
+            boxShows = box->text();
+            if (c.form == 2) w().sstbRenal->setCurrentIndex(0);
+            w().cmdSave->click();
+            waited = w().isVisible();
+            if (waited) {
+                // The box is in front again, with the keyboard and its text selected.
+                EXPECT_TRUE(box->isVisible());
+                EXPECT_EQ(box->selectedText(), boxShows);
+            }
+        });
+        EXPECT_EQ(boxShows, QString::fromLatin1(c.keys));
+        const auto calls = support::loggedCalls(conn, procedure[c.form]);
+        if (c.argument) {
+            EXPECT_FALSE(waited);
+            ASSERT_EQ(calls.size(), saves + 1);
+            EXPECT_TRUE(calls.last().params.contains(QString::fromLatin1(c.argument)))
+                << QVariant(calls.last().params).toStringList().join('|').toStdString();
+            EXPECT_EQ(stored(f), before + 1);
+        } else {
+            EXPECT_TRUE(waited);
+            EXPECT_EQ(calls.size(), saves);
+            ASSERT_FALSE(platform.dialogs().messages().empty());
+            EXPECT_EQ(platform.dialogs().messages().front().prompt,
+                      QString::fromLatin1(c.keys) + QStringLiteral(" is not a possible date. Type a date from 01/01/1900 "
+                                                                   "to 12/31/2099, or pick one in the calendar."));
+            EXPECT_EQ(stored(f), before);
+            EXPECT_EQ(lastNumber(f.formType), counter);
+        }
+        TearDown();
+        SetUp();
+    }
 }
 
 // Begin, the number, the form, commit: whichever fails, no form is stored, no number is used, nothing

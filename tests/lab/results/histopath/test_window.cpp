@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,6 +18,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace histopathtest {
 namespace {
@@ -303,15 +303,15 @@ TEST_F(HistopathTest, ClickingARenalTabPutsTheFocusInItsFirstBox) {
 TEST_F(HistopathTest, TheCalendarOfAnEmptyDatePickerOpensOnThisMonth) {
     open(false, [&] {
         w().cboFormType->setCurrentIndex(2);
-        for (QDateTimeEdit* picker : {w().dtpRenalDateOfOperation, w().dtpTransplantDate}) {
+        for (lab::DateBox* picker : {w().dtpRenalDateOfOperation, w().dtpTransplantDate}) {
             SCOPED_TRACE(picker->objectName().toStdString());
             w().sstbRenal->setCurrentIndex(picker == w().dtpTransplantDate ? 5 : 0);
             ASSERT_TRUE(picker->isVisible());
             EXPECT_EQ(picker->text().trimmed(), "");
-            const QPoint arrow(picker->width() - 4, picker->height() / 2);
-            QMouseEvent press(QEvent::MouseButtonPress, arrow, picker->mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
-                              Qt::NoModifier);
-            QApplication::sendEvent(picker, &press);
+            // The arrow at the box's right end.
+            auto* arrow = picker->findChild<QToolButton*>();
+            ASSERT_TRUE(arrow && arrow->isVisible());
+            arrow->click();
             QCalendarWidget* calendar = picker->calendarWidget();
             ASSERT_TRUE(calendar->isVisible()) << "the calendar did not open";
             const QDate today = platform::environment().now().date();

@@ -1,0 +1,103 @@
+// The one date box of the program. It shows a date as the laboratory writes it (MM/dd/yyyy, with
+// "hh:mm AP" where the box has a time, or the year alone) and takes a date typed as a clerk types
+// it: "01/01/2026", "1/1/2026", "1-1-2026" or "01012026", whether its text was selected or not.
+// The first key typed after the box gets the keyboard (or after a date was put in it) starts a new
+// date; keys typed after an arrow, Backspace, Delete or a second click edit the text in place.
+//
+// What the box shows is what it holds: date() and dateTime() read the text on screen, and give an
+// invalid value when it is empty or not a whole possible date in the box's range (by default
+// 01/01/1900 to 12/31/2099). Nothing turns a text into another date behind the user's back: a
+// text that cannot be read stays as typed, so that the action that uses the box (Ok, Save, Search)
+// refuses it with DatesAccepted, naming what the box shows. Leaving the box writes a readable
+// date in the box's own form ("1/1/2026" becomes "01/01/2026").
+//
+// Alt+Down, F4 or the arrow at the box's right end open a calendar; a day picked there is put in
+// the box.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QLineEdit>
+
+#include <initializer_list>
+#include <optional>
+
+class QCalendarWidget;
+class QFrame;
+
+namespace lab {
+
+class DateBox : public QLineEdit {
+    Q_OBJECT
+public:
+    enum class Kind { Date, DateTime, Year };
+
+    explicit DateBox(QWidget* parent = nullptr, Kind kind = Kind::Date);
+
+    Kind kind() const { return m_kind; }
+    // "MM/dd/yyyy", "MM/dd/yyyy hh:mm AP" or "yyyy".
+    QString displayFormat() const;
+
+    // What the box shows, read; invalid when empty or not a possible date in range. A date box's
+    // time is midnight; a time box typed without a time holds midnight too; a year box holds
+    // January 1st of its year.
+    QDateTime dateTime() const;
+    QDate date() const { return dateTime().date(); }
+    QTime time() const { return dateTime().time(); }
+    // Shows the value in the box's form; an invalid value empties the box.
+    void setDateTime(const QDateTime& value);
+    void setDate(const QDate& value);
+
+    // Whether an empty box is an answer (a birth date that is not known); false by default.
+    void setEmptyAllowed(bool allowed) { m_emptyAllowed = allowed; }
+    bool emptyAllowed() const { return m_emptyAllowed; }
+    // Nothing but blanks in the box.
+    bool isEmpty() const { return text().trimmed().isEmpty(); }
+    // The box holds what may be used: a whole date in range, or nothing where that is allowed.
+    bool holdsAnswer() const { return isEmpty() ? m_emptyAllowed : dateTime().isValid(); }
+
+    void setDateRange(const QDate& first, const QDate& last);
+    QDate minimumDate() const { return m_first; }
+    QDate maximumDate() const { return m_last; }
+
+    // A text read as the kind of box reads it, whatever the range; nothing when it is no whole date.
+    static std::optional<QDateTime> read(const QString& text, Kind kind);
+
+    // The calendar the box opens (made on first use), and opening it under the box.
+    QCalendarWidget* calendarWidget();
+    void showCalendar();
+    bool calendarShown() const;
+
+    // As wide as the longest text of the box's form, with the calendar's arrow.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void pickInCalendar(const QDate& day);
+    bool typedCharacter(QChar c) const;
+
+    Kind m_kind;
+    bool m_emptyAllowed = false;
+    QDate m_first{1900, 1, 1};
+    QDate m_last{2099, 12, 31};
+    // The next key typed replaces the whole text: the box has just got the keyboard or a date.
+    bool m_fresh = true;
+    // The click that gave the box the keyboard leaves the next key starting a new date.
+    bool m_focusClick = false;
+    QFrame* m_popup = nullptr;
+    QCalendarWidget* m_calendar = nullptr;
+};
+
+// Whether every box holds what may be used (DateBox::holdsAnswer). The first that does not is
+// named in a message quoting what it shows, with the range of possible dates, under `title`; it
+// gets the keyboard with its text selected, so that what is typed next replaces it; and false is
+// returned. `purpose` ends the message's first sentence: "for a report".
+bool DatesAccepted(std::initializer_list<DateBox*> boxes, const QString& title, const QString& purpose = {});
+
+}  // namespace lab

@@ -1,0 +1,82 @@
+// A report's dates typed key by key into its real dialog, as a clerk types them (Ctrl+R's Daily
+// Statistical Report through the Date Entry, the Daily Transactions Report's day): the report runs
+// from the date typed, or the date is refused with a message that names what the box shows, the
+// dialog waits, and no report is run and no line written.
+#include "launchers_fixture.h"
+
+#include "lab/reportlaunchers/frmDailyReport.h"
+#include "lab/shared/frmDateEntry.h"
+#include "platform/vb.h"
+#include "tests/support/typed_dates.h"
+
+#include <QPushButton>
+
+namespace launcherstest {
+namespace {
+
+struct Box {
+    const char* name;
+    const char* item;         // the menu item that opens the dialog
+    const char* dialogClass;  // the dialog it opens
+    // The box typed into, Ok, and Cancel, of the dialog shown.
+    std::function<lab::DateBox*(QWidget*)> box;
+    std::function<QPushButton*(QWidget*)> ok, cancel;
+    int parameter;  // the report's parameter that carries the box's date
+};
+
+TEST_F(LaunchersTest, AReportRunsFromTheDateTypedOrTheDateIsRefusedByName) {
+    const auto entry = [](QWidget* w) { return static_cast<lab::frmDateEntry*>(w); };
+    const auto daily = [](QWidget* w) { return static_cast<lab::frmDailyReport*>(w); };
+    const QVector<Box> boxes = {
+        {"Date Entry, Start Date", "mFin_StatDaily", "lab::frmDateEntry", [=](QWidget* w) { return entry(w)->dtStart; },
+         [=](QWidget* w) { return entry(w)->cmdDate[0]; }, [=](QWidget* w) { return entry(w)->cmdDate[1]; }, 0},
+        {"Date Entry, End Date", "mFin_StatDaily", "lab::frmDateEntry", [=](QWidget* w) { return entry(w)->dtEnd; },
+         [=](QWidget* w) { return entry(w)->cmdDate[0]; }, [=](QWidget* w) { return entry(w)->cmdDate[1]; }, 1},
+        {"Daily Transactions, the day", "mFin_Daily", "lab::frmDailyReport", [=](QWidget* w) { return daily(w)->dtpReportDate; },
+         [=](QWidget* w) { return daily(w)->cmdOptions[3]; }, [=](QWidget* w) { return daily(w)->cmdOptions[4]; }, 0},
+    };
+    for (const Box& b : boxes) {
+        for (const auto& c : typeddates::table()) {
+            SCOPED_TRACE(std::string(b.name) + ": " + c.name);
+            platform.dialogs().clearMessages();
+            shown.clear();
+            const int opened = int(auditOpened().size());
+            QString boxShows;
+            bool waited = false;
+            platform.dialogs().onModal(QString::fromLatin1(b.dialogClass), [&](QWidget* w) {
+                lab::DateBox* box = b.box(w);
+                typeddates::type(box, c);
+                boxShows = box->text();
+                b.ok(w)->click();
+                waited = w->isVisible();
+                // Refused: the keyboard is back in the box, its text selected; the user gives up.
+                if (waited) {
+                    EXPECT_EQ(box->selectedText(), boxShows);
+                    b.cancel(w)->click();
+                }
+            });
+            item(b.item)->trigger();
+            platform.dialogs().clearModalHandler(QString::fromLatin1(b.dialogClass));
+            // The box shows what was typed.
+            EXPECT_EQ(boxShows, c.keys);
+            if (c.date) {
+                EXPECT_FALSE(waited);
+                EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join('|').toStdString();
+                ASSERT_EQ(shown.size(), 1);
+                EXPECT_EQ(shown[0].parameters.value(b.parameter).toString(), vb::ShortDate(*c.date));
+                EXPECT_EQ(auditOpened().size(), opened + 1);
+            } else {
+                EXPECT_TRUE(waited);
+                ASSERT_EQ(platform.dialogs().messages().size(), 1u);
+                EXPECT_EQ(platform.dialogs().lastMessage().prompt,
+                          c.keys + QStringLiteral(" is not a possible date for a report. Type a date from 01/01/1900 to "
+                                                  "12/31/2099, or pick one in the calendar."));
+                EXPECT_TRUE(shown.isEmpty());
+                EXPECT_EQ(auditOpened().size(), opened);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace launcherstest
