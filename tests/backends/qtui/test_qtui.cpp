@@ -278,7 +278,7 @@ TEST(QtDialogsModal, EveryBoxAndFileDialogGivesTheKeyboardBackToTheWindowBeneath
 
 // A name typed to save under that holds a wildcard character picks files, it names none: the dialog
 // says so and stays open for another name (it would be written as "*.pdf"); a plain name is taken.
-TEST(QtDialogsFileDialog, ANameToSaveUnderWithAWildcardIsRefusedAndTheDialogStaysOpen) {
+TEST(QtDialogsFileDialog, ANameToSaveUnderWithAWildcardOrAnUnseenCharacterIsRefusedAndTheDialogStaysOpen) {
     support::DialogsScope scripted;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -302,6 +302,23 @@ TEST(QtDialogsFileDialog, ANameToSaveUnderWithAWildcardIsRefusedAndTheDialogStay
         EXPECT_EQ(scripted->lastMessage().prompt, QStringLiteral("\"%1\" is not a name a file can be given: it holds a "
                                                                  "wildcard character (* or ?). Type the name without it.")
                                                       .arg(typed));
+    }
+    // A control character or an invisible one that turns the text around would break, or disguise,
+    // every line the name is shown or logged in (the viewer's "Written to" label, the audit line).
+    const QStringList unseen = {QStringLiteral("a\tb.pdf"), QStringLiteral("a") + QChar(0x1b) + QStringLiteral("b.pdf"),
+                                QStringLiteral("a") + QChar(0x01) + QStringLiteral(".pdf"),
+                                QStringLiteral("a") + QChar(0x7f) + QStringLiteral(".pdf"),
+                                QStringLiteral("slip") + QChar(0x202e) + QStringLiteral("fdp.exe"),
+                                QStringLiteral("a") + QChar(0x2066) + QStringLiteral("b.pdf")};
+    for (const QString& typed : unseen) {
+        SCOPED_TRACE(typed.toStdString());
+        scripted->clearMessages();
+        EXPECT_FALSE(typeAndSave(typed));
+        ASSERT_EQ(scripted->messages().size(), 1u);
+        EXPECT_TRUE(scripted->lastMessage().prompt.contains(
+            QStringLiteral("\" is not a name a file can be given: it holds a line break, a tab or another control or invisible "
+                           "character (shown here as <U+...>). Type the name without it.")))
+            << scripted->lastMessage().prompt.toStdString();
     }
     scripted->clearMessages();
     EXPECT_TRUE(typeAndSave(QStringLiteral("slip.pdf")));

@@ -42,6 +42,14 @@ protected:
         }
         return cut;
     }
+    // The message of an acknowledgement rolled back at some command: the reference stays in the list,
+    // the busy database is named, and the audit trail only when its line was the command that failed.
+    static void expectNotMarkedSaid(const QString& said, const QString& reference, bool auditLineFailed) {
+        EXPECT_TRUE(said.startsWith(reference + " was not marked as printed: it stays in the list, to be printed again."))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains("The database is busy with another workstation's save.")) << said.toStdString();
+        EXPECT_EQ(said.contains("audit trail could not be written"), auditLineFailed) << said.toStdString();
+    }
     // The audit lines written since the test began, by their remarks.
     QStringList auditLines() const {
         QStringList out;

@@ -208,11 +208,7 @@ TEST_F(PaidCashTest, AnAcknowledgementThatFailsAtAnyCommandMarksNothingAndSaysSo
             EXPECT_TRUE(visibleReferences().contains(reference));
             EXPECT_EQ(viewers, 0);
             EXPECT_FALSE(conn->inTransaction());
-            const QString said = platform.dialogs().lastMessage().prompt;
-            EXPECT_TRUE(said.startsWith(reference + " was not marked as printed: it stays in the list, to be printed again."))
-                << said.toStdString();
-            EXPECT_TRUE(said.contains("The database is busy with another workstation's save.")) << said.toStdString();
-            EXPECT_EQ(said.contains("audit trail could not be written"), n == last - 1) << said.toStdString();
+            expectNotMarkedSaid(platform.dialogs().lastMessage().prompt, reference, n == last - 1);
             TearDown();
         }
     }

@@ -200,11 +200,7 @@ TEST_F(PrepaidTest, AnAcknowledgementThatFailsAtAnyCommandStampsNothingAndSaysSo
             EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate", "Remarks LIKE 'ACK %'"), 0);
             EXPECT_TRUE(shownAfter.contains(reference));
             EXPECT_FALSE(conn->inTransaction());
-            const QString said = platform.dialogs().lastMessage().prompt;
-            EXPECT_TRUE(said.startsWith(reference + " was not marked as printed: it stays in the list, to be printed again."))
-                << said.toStdString();
-            EXPECT_TRUE(said.contains("The database is busy with another workstation's save.")) << said.toStdString();
-            EXPECT_EQ(said.contains("audit trail could not be written"), n == last - 1) << said.toStdString();
+            expectNotMarkedSaid(platform.dialogs().lastMessage().prompt, reference, n == last - 1);
             TearDown();
         }
     }
