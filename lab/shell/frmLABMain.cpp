@@ -694,7 +694,7 @@ void frmLABMain::showSignedInUser() {
     sBarPanels[0]->setText(lab::currentUser().Initial() + kPanelHint);
     sBarPanels[3]->setText(lab::currentUser().servername());
     CheckFinancialReportsRight();
-    if (isVisible()) ShowAnnouncement();
+    ShowAnnouncement();
 }
 
 void frmLABMain::releaseForExit() {
