@@ -77,7 +77,6 @@ protected:
             statusUnderNotice = main->sBarPanels[0]->text();
             financialUnderNotice = main->mnuFinReports->menuAction()->isEnabled();
         };
-        main->show();
         conn->clearCommandLog();
     }
 
