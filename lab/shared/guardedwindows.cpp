@@ -119,8 +119,10 @@ QStringList cancelShown(const QWidget* lockScreen, bool keepMenuWindows) {
         if (!w || w == lockScreen || !w->isVisible()) continue;
         if (keepMenuWindows && w->property(kMenuWindowProperty).toBool()) continue;
         names.prepend(shownName(*it));
+        // A report's parameter dialog cancels as its Cancel does: its launcher then runs nothing.
         if (auto* parameters = qobject_cast<ReportParameterDialog*>(w)) parameters->reject();
         if (!w->isVisible()) continue;
+        // Any other ends as rejected without its own handlers, which may ask to save.
         if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->QDialog::done(QDialog::Rejected);
         else w->hide();
     }
