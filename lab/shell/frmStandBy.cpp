@@ -157,7 +157,7 @@ QString frmStandBy::closedNotice(const QString& locked, const ClosedAtUnlock& cl
     if (!closed.leftOpen.isEmpty())
         lines << QStringLiteral("%1 had left these open: %2.").arg(locked, closed.leftOpen.join(QStringLiteral(", ")));
     lines << QStringLiteral("They were closed: nothing typed in them was saved, and nothing they would have done was done. "
-                            "Open them again from the menu to pass their rights check as yourself.");
+                            "Open again from the menu what you need, as yourself.");
     return lines.join(QStringLiteral("\n\n"));
 }
 
