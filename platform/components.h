@@ -27,7 +27,8 @@ public:
     virtual void setPasswordDeptCode(const QString& code) = 0;
     virtual QString PasswordDeptCode() const = 0;
     virtual void setHwndParentForm(QWidget* parent) = 0;
-    // The log-in; returns when the log-in window closes.
+    // The log-in; returns when the log-in window closes. A log-on the database refused until the
+    // program starts again (DatabaseError::Kind::RestartNeeded) is thrown, for the caller to say.
     virtual void ShowMain() = 0;
     // True when a user signed in and SQLConnection is open.
     virtual bool Connected() const = 0;

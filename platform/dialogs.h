@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <vector>
+
 class QWidget;
 
 namespace platform {
@@ -28,6 +30,19 @@ inline QString effectiveTitle(const QString& title) { return title.isEmpty() ? p
 QVector<MsgResult> buttonAnswers(MsgButtons buttons);
 // The answer of the default button (1, 2 or 3 in that order; out of range: the first button).
 MsgResult defaultAnswer(MsgButtons buttons, int defaultButton);
+// The answer of Esc and of the box's close button: Cancel when there is one, No for Yes/No, OK for
+// OK alone, Abort (the answer that stops) for Abort/Retry/Ignore.
+inline MsgResult escapeAnswer(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::OK: return MsgResult::OK;
+    case MsgButtons::YesNo: return MsgResult::No;
+    case MsgButtons::AbortRetryIgnore: return MsgResult::Abort;
+    case MsgButtons::OKCancel:
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::RetryCancel: return MsgResult::Cancel;
+    }
+    return MsgResult::OK;
+}
 
 struct MessageRequest {
     QString prompt;
@@ -35,6 +50,15 @@ struct MessageRequest {
     MsgIcon icon = MsgIcon::None;
     QString title;          // empty: programTitle() (see effectiveTitle)
     int defaultButton = 1;  // 1, 2 or 3: which button is the default
+};
+
+// One thing shown modally at this moment: a window of the program (shown through showModal), or a
+// message box, file dialog or text prompt of the installed Dialogs.
+struct ShownModal {
+    enum class Kind { Window, Message, FileDialog, Prompt };
+    Kind kind = Kind::Window;
+    QWidget* window = nullptr;  // Kind::Window: the program's window
+    QString text;               // a message's prompt, a file dialog's caption, a prompt's title
 };
 
 class Dialogs {
@@ -53,6 +77,14 @@ public:
     // A one-line text prompt; nullopt-like empty QString with `ok` false when cancelled.
     virtual QString inputText(QWidget* parent, const QString& title, const QString& prompt,
                               const QString& initial, bool password, bool* ok) = 0;
+
+    // What is shown modally now, outermost first (the one in front last).
+    virtual std::vector<ShownModal> shownModals() const { return {}; }
+    // Cancels every message box, file dialog and text prompt shown now, as Esc would: a box gives
+    // its escape answer (escapeAnswer), a file dialog and a prompt give nothing. Whoever asked goes
+    // on with that answer once the event loop returns to him. The program's windows are left to it:
+    // it knows how each of them closes.
+    virtual void cancelShownBoxes() {}
 };
 
 // The installed implementation (the Qt one in the program, a scripted double in tests).

@@ -70,14 +70,10 @@ void StandInCurrentUser::ShowMain() {
     if (!m_connected || dialog.result() != QDialog::Accepted) {
         m_connected = false;
         m_connection.reset();
-        // A log-on the database could not record: said as a connection that failed to open is.
-        if (dialog.stopped()) {
-            try {
-                std::rethrow_exception(dialog.stopped());
-            } catch (const platform::DatabaseError& e) {
-                platform::msgBox(e.description(), platform::MsgButtons::OK, platform::MsgIcon::Critical, kLoginTitle);
-            }
-        }
+        // A log-on the database could not record until the program starts again: whoever asked
+        // for the log-in says so, and offers what can be done (at start-up, the run ends; at an
+        // unlock, the program's end), as a rights prompt that could not be checked does.
+        if (dialog.stopped()) std::rethrow_exception(dialog.stopped());
         return;
     }
     rememberConnection();

@@ -97,15 +97,7 @@ QMessageBox::StandardButton defaultStandardButton(MsgButtons buttons, int defaul
 }
 
 QMessageBox::StandardButton escapeStandardButton(MsgButtons buttons) {
-    switch (buttons) {
-    case MsgButtons::OK: return SB::Ok;
-    case MsgButtons::YesNo: return SB::No;
-    case MsgButtons::AbortRetryIgnore: return SB::Abort;
-    case MsgButtons::OKCancel:
-    case MsgButtons::YesNoCancel:
-    case MsgButtons::RetryCancel: return SB::Cancel;
-    }
-    return SB::Ok;
+    return toStandardButton(platform::escapeAnswer(buttons));
 }
 
 QMessageBox::Icon messageIcon(MsgIcon icon) {
@@ -170,6 +162,13 @@ int QtDialogs::showModal(QWidget* window) {
     QPointer<QWidget> beneath = QApplication::activeWindow();
     if (beneath == window) beneath = nullptr;
 
+    // Known as shown modally until its loop ends (a lock's unlock by another user cancels it).
+    m_shown.push_back(window);
+    struct Shown {
+        std::vector<QPointer<QWidget>>& stack;
+        ~Shown() { stack.pop_back(); }
+    } const shown{m_shown};
+
     QEventLoop loop;
     HideWatcher watcher(window, &loop);
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
@@ -190,6 +189,39 @@ int QtDialogs::showModal(QWidget* window) {
         window->deleteLater();
     }
     return result;
+}
+
+std::vector<platform::ShownModal> QtDialogs::shownModals() const {
+    std::vector<platform::ShownModal> out;
+    for (const QPointer<QWidget>& w : m_shown) {
+        if (!w || !w->isVisible()) continue;
+        platform::ShownModal shown;
+        shown.window = w;
+        shown.text = w->windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(w.data())) {
+            shown.kind = platform::ShownModal::Kind::Message;
+            shown.window = nullptr;
+            shown.text = box->text();
+        } else if (qobject_cast<QFileDialog*>(w.data())) {
+            shown.kind = platform::ShownModal::Kind::FileDialog;
+            shown.window = nullptr;
+        } else if (qobject_cast<QInputDialog*>(w.data())) {
+            shown.kind = platform::ShownModal::Kind::Prompt;
+            shown.window = nullptr;
+        }
+        out.push_back(shown);
+    }
+    return out;
+}
+
+void QtDialogs::cancelShownBoxes() {
+    // Innermost first. Each one's own done() is passed by: a file dialog's would act on its choice.
+    for (auto it = m_shown.rbegin(); it != m_shown.rend(); ++it) {
+        QWidget* w = it->data();
+        if (!w || !w->isVisible()) continue;
+        if (qobject_cast<QMessageBox*>(w) || qobject_cast<QFileDialog*>(w) || qobject_cast<QInputDialog*>(w))
+            static_cast<QDialog*>(w)->QDialog::done(QDialog::Rejected);
+    }
 }
 
 QString toQtFilter(const QString& filter) {

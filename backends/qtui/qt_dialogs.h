@@ -5,8 +5,10 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <memory>
+#include <vector>
 
 namespace qtui {
 
@@ -23,6 +25,13 @@ public:
                          const QString& filter) override;
     QString inputText(QWidget* parent, const QString& title, const QString& prompt, const QString& initial,
                       bool password, bool* ok) override;
+    // The windows in showModal's loops, message boxes, file dialogs and prompts included (they are
+    // shown through it).
+    std::vector<platform::ShownModal> shownModals() const override;
+    void cancelShownBoxes() override;
+
+private:
+    std::vector<QPointer<QWidget>> m_shown;  // outermost first
 };
 
 // The pieces of a message box, kept apart so that they can be checked without showing anything.

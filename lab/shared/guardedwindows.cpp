@@ -1,6 +1,7 @@
 #include "lab/shared/guardedwindows.h"
 
 #include "lab/shared/globals.h"
+#include "lab/shared/reportdialog.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 
@@ -18,6 +19,7 @@ namespace lab {
 namespace {
 const char* const kGrantProperty = "labRightGrant";
 const char* const kMenuCaptionProperty = "labMenuCaption";
+const char* const kMenuWindowProperty = "labMenuWindow";
 
 QString signedInEmployee() {
     const auto& user = G().gobjCurrentUser;
@@ -80,6 +82,65 @@ QStringList CloseWindowsGrantedToOthers(const QString& employee) {
     return closed;
 }
 
+void MarkMenuWindow(QWidget* window) {
+    if (window) window->setProperty(kMenuWindowProperty, true);
+}
+
+namespace {
+
+// How a message names what was shown modally.
+QString shownName(const platform::ShownModal& shown) {
+    using Kind = platform::ShownModal::Kind;
+    switch (shown.kind) {
+    case Kind::Window: return WindowName(shown.window);
+    case Kind::Message: {
+        // Its first line, as far as a notice can hold it.
+        QString text = shown.text.section(QLatin1Char('\n'), 0, 0).trimmed();
+        if (text.size() > 80) text = text.left(77).trimmed() + QStringLiteral("...");
+        return QStringLiteral("the message \"%1\"").arg(text);
+    }
+    case Kind::FileDialog: return QStringLiteral("the file dialog \"%1\"").arg(shown.text);
+    case Kind::Prompt: return QStringLiteral("the prompt \"%1\"").arg(shown.text);
+    }
+    return shown.text;
+}
+
+// Cancels what is shown modally beneath `lockScreen` (see CloseWhatOthersLeftOpen) and returns
+// the names of what it cancelled, outermost first.
+QStringList cancelShown(const QWidget* lockScreen, bool keepMenuWindows) {
+    std::vector<platform::ShownModal> shown = platform::dialogs().shownModals();
+    QStringList names;
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        if (it->kind != platform::ShownModal::Kind::Window) {
+            names.prepend(shownName(*it));
+            continue;
+        }
+        QWidget* w = it->window;
+        if (!w || w == lockScreen || !w->isVisible()) continue;
+        if (keepMenuWindows && w->property(kMenuWindowProperty).toBool()) continue;
+        names.prepend(shownName(*it));
+        // A report's parameter dialog cancels as its Cancel does: its launcher then runs nothing.
+        if (auto* parameters = qobject_cast<ReportParameterDialog*>(w)) parameters->reject();
+        if (!w->isVisible()) continue;
+        // Any other ends as rejected without its own handlers, which may ask to save.
+        if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->QDialog::done(QDialog::Rejected);
+        else w->hide();
+    }
+    platform::dialogs().cancelShownBoxes();
+    return names;
+}
+
+}  // namespace
+
+ClosedAtUnlock CloseWhatOthersLeftOpen(const QString& employee, const QWidget* lockScreen) {
+    ClosedAtUnlock closed;
+    closed.granted = CloseWindowsGrantedToOthers(employee);
+    closed.leftOpen = cancelShown(lockScreen, true);
+    return closed;
+}
+
+void CancelEverythingShown(const QWidget* lockScreen) { cancelShown(lockScreen, false); }
+
 bool HoldsFinancialReportsRight() {
     platform::Recordset rs = db().query(
         QStringLiteral("select top 1 * from Laboratory..tbLabPasswordMain where employeeid = ? and "
@@ -98,7 +159,7 @@ const char* const kLettersProperty = "labRightLetters";
 }  // namespace
 
 ReportGate::ReportGate(bool financial, const QString& letters)
-    : m_outer(g_gate), m_financial(financial), m_letters(letters) {
+    : m_outer(g_gate), m_financial(financial), m_letters(letters), m_holder(signedInEmployee()) {
     g_gate = this;
 }
 
@@ -139,6 +200,36 @@ void GrantReportViewer(QWidget* viewer) {
     viewer->setProperty(kLettersProperty, gate->m_letters);
 }
 
+namespace {
+
+// Whether the signed-in user holds, at this moment, the financial reports' right (when
+// `financial`) and any one of `letters` (when there are any).
+bool holdsNow(bool financial, const QString& letters) {
+    if (financial && !HoldsFinancialReportsRight()) return false;
+    if (letters.isEmpty()) return true;
+    for (const QChar letter : letters)
+        if (currentUser().Have_Rights(QString(letter))) return true;
+    return false;
+}
+
+}  // namespace
+
+bool ReportGateHolds() {
+    const ReportGate* gate = g_gate;
+    if (!gate || (!gate->m_financial && gate->m_letters.isEmpty())) return true;
+    const QString signedIn = signedInEmployee();
+    QString refusal;
+    if (signedIn.isEmpty() || gate->m_holder.compare(signedIn, Qt::CaseInsensitive) != 0)
+        refusal = QStringLiteral("The report was not opened: it was asked for by %1, and %2 is signed in now. Open it "
+                                 "again from the menu as yourself.")
+                      .arg(gate->m_holder, signedIn);
+    else if (!holdsNow(gate->m_financial, gate->m_letters))
+        refusal = QStringLiteral("The report was not opened: it needs a right that %1 does not hold now.").arg(signedIn);
+    if (refusal.isEmpty()) return true;
+    platform::msgBox(refusal, platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("Security Check"));
+    return false;
+}
+
 bool ViewerRightHolds(QWidget* viewer, const QString& what) {
     const RightGrant grant = WindowGrant(viewer);
     if (grant.holder.isEmpty()) return true;
@@ -150,13 +241,8 @@ bool ViewerRightHolds(QWidget* viewer, const QString& what) {
                                  "again from the menu as yourself.")
                       .arg(what, caption, grant.holder, signedIn);
     } else {
-        bool holds = true;
-        if (grant.rightCode == QLatin1String(kFinancialRight)) holds = HoldsFinancialReportsRight();
-        const QString letters = viewer->property(kLettersProperty).toString();
-        if (holds && !letters.isEmpty()) {
-            holds = false;
-            for (const QChar letter : letters) holds = holds || currentUser().Have_Rights(QString(letter));
-        }
+        const bool holds = holdsNow(grant.rightCode == QLatin1String(kFinancialRight),
+                                    viewer->property(kLettersProperty).toString());
         if (!holds)
             refusal = QStringLiteral("Nothing was %1: %2 needs the right it was opened with, and %3 does not hold it now.")
                           .arg(what, caption, signedIn);

@@ -53,6 +53,31 @@ bool RightHoldsForSave(QWidget* window);
 // until its prompt is passed again, so that a save pressed in it meanwhile is refused.
 QStringList CloseWindowsGrantedToOthers(const QString& employee);
 
+// Marks `window` as a working window of the main window's menus (Cash, Result Entry, ...): it stays
+// open across another user's unlock, as the windows of the locked session always did, unless it
+// was opened behind a rights prompt. What was opened over it (a search list, a message) does not.
+void MarkMenuWindow(QWidget* window);
+
+// What another user's unlock closed of the user before, by name.
+struct ClosedAtUnlock {
+    QStringList granted;   // windows opened behind a right (CloseWindowsGrantedToOthers)
+    QStringList leftOpen;  // dialogs, message boxes, file dialogs and prompts that were open
+    bool empty() const { return granted.isEmpty() && leftOpen.isEmpty(); }
+};
+
+// At another user's unlock: closes the windows opened under the rights of a user other than
+// `employee`, and then cancels, innermost first, everything else shown modally beneath
+// `lockScreen` but the working windows of the menus (MarkMenuWindow): a report's date or parameter
+// dialog as its Cancel does (its report does not run), a message box with its Esc answer, a file
+// dialog and a prompt with nothing chosen, any other dialog without its own handlers (which could
+// ask to save). What they would have done is not done for the user who unlocked.
+ClosedAtUnlock CloseWhatOthersLeftOpen(const QString& employee, const QWidget* lockScreen);
+
+// Before the program ends without its user (its database lost): cancels, as above, everything
+// shown modally beneath `lockScreen`, the working windows of the menus included, so that nothing
+// runs on when their loops return.
+void CancelEverythingShown(const QWidget* lockScreen);
+
 // True when the signed-in user holds the financial-reports right now (right code 12, active, in
 // Laboratory..tbLabPasswordMain).
 bool HoldsFinancialReportsRight();
@@ -71,8 +96,16 @@ private:
     const ReportGate* m_outer;
     bool m_financial;
     QString m_letters;
+    QString m_holder;  // signed in when the launch began
     friend void GrantReportViewer(QWidget* viewer);
+    friend bool ReportGateHolds();
 };
+
+// Asked as a report opens, after its parameters were asked: whether the innermost launch's right
+// (ReportGate) holds now. It does when the launch stands behind no right, or when the user signed
+// in now is the one who launched it and holds its right at this moment. Otherwise he is told why,
+// under "Security Check", nothing opens, and false is returned.
+bool ReportGateHolds();
 
 // For the time a window opened behind the rights prompt is shown: what it opens meanwhile (a report
 // viewer) is held under the window's grant, and closes with it when another user unlocks.

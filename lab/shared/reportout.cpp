@@ -213,6 +213,8 @@ bool OpenCrystalReport(const QString& reportPath, const QString& database, const
             return false;
         }
         g.gobjReport.reset();
+        // The right its launcher checked, checked again for whoever is signed in now.
+        if (!lab::ReportGateHolds()) return false;
         if (!engine) throw platform::ReportError(QStringLiteral("No report engine is set up on this workstation."));
         std::shared_ptr<platform::Report> report = engine->open(fileName);
         prepareReport(*report, database, params);
@@ -292,6 +294,8 @@ void ReadCurrentReport() {
 bool LaunchReport(const ReportLaunch& launch) {
     auto& g = G();
     try {
+        // A launch begun by a user who has since been replaced at an unlock asks nothing of the next.
+        if (!lab::ReportGateHolds()) return false;
         switch (launch.dialog) {
         case ReportDialog::DateRange:
         case ReportDialog::DateRangeWithDivision:

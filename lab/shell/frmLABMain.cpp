@@ -676,6 +676,11 @@ bool frmLABMain::Form_QueryUnload() {
         platform::msgBox(QStringLiteral("Are you sure you want to exit?"), platform::MsgButtons::YesNo,
                          platform::MsgIcon::Question, QStringLiteral("Message"), 2);
     if (answer != platform::MsgResult::Yes) return false;
+    endProgram();
+    return true;
+}
+
+void frmLABMain::endProgram() {
     m_exitConfirmed = true;
     auto& g = lab::G();
     if (g.gobjCurrentUser) modGlobal::LogUserAction(g.gobjCurrentUser->Employeecode(), QStringLiteral("EXITED LAB MODULE"));
@@ -684,7 +689,13 @@ bool frmLABMain::Form_QueryUnload() {
     // the user who was let go of.
     QCoreApplication::processEvents();
     shell::EndProgram();
-    return true;
+}
+
+void frmLABMain::showSignedInUser() {
+    sBarPanels[0]->setText(lab::currentUser().Initial() + kPanelHint);
+    sBarPanels[3]->setText(lab::currentUser().servername());
+    CheckFinancialReportsRight();
+    ShowAnnouncement();
 }
 
 void frmLABMain::releaseForExit() {
@@ -880,9 +891,20 @@ void frmLABMain::tmrIdle_Timer() {
 void frmLABMain::mnuLock_Click() {
     shell::Guarded([this] {
         const int activations = m_activations;
+        const QString locked = lab::G().gobjCurrentUser ? lab::currentUser().Employeecode() : QString();
         // What the user who locks had passed is not the next user's.
         m_buildFilesPassed = false;
         platform::showModal(&frmStandBy::instance());
+        if (frmStandBy::instance().takeEndRequest()) {
+            // Nobody could sign in again: the program ends as the exit ends it, with nothing of the
+            // locked session left to run on.
+            lab::CancelEverythingShown(&frmStandBy::instance());
+            endProgram();
+            return;
+        }
+        // Another user: the band, the status bar and the menus name him at once, whatever window
+        // is still open in front (the activation waits until none is).
+        if (locked.compare(lab::currentUser().Employeecode(), Qt::CaseInsensitive) != 0) showSignedInUser();
         // The user who unlocked starts from the first mode, and passes the Build Files prompt
         // himself before any of its entries runs.
         m_buildFilesPassed = false;

@@ -375,6 +375,11 @@ private:
     bool PickSection(bool stopOnCancel);
     void loadAgents();
     void releaseForExit();
+    // The end of the program once it is decided: the exit's line, every timer and the user let go
+    // of, then the program's end.
+    void endProgram();
+    // The band, the status bar and the financial menus as the signed-in user has them.
+    void showSignedInUser();
     // After a modal window over it has closed: the window system activates the main window again,
     // which re-runs the activation; where it does not (no window manager, the program behind another
     // one), the activation runs here. Nothing when an activation already ran since `activationsBefore`.

@@ -4,6 +4,7 @@
 #include "lab/shared/guardedwindows.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shell/modShell.h"
+#include "platform/database.h"
 #include "platform/dialogs.h"
 
 #include <QCloseEvent>
@@ -82,6 +83,7 @@ void frmStandBy::hideEvent(QHideEvent* event) {
 
 void frmStandBy::Form_Load() {
     m_unlocked = false;
+    m_endRequested = false;
     auto& g = lab::G();
     if (g.gobjCurrentUser) modGlobal::LogUserAction(g.gobjCurrentUser->Employeecode(), QStringLiteral("LOCKED LAB MODULE"));
 }
@@ -120,9 +122,10 @@ void frmStandBy::cmdOK_Click() {
         g.gobjCurrentUser = user;
         g.gcnnMain = connection;
         // Another user: what the previous one opened behind a rights prompt was his, and closes
-        // without saving.
-        QStringList closed;
-        if (employee.compare(locked, Qt::CaseInsensitive) != 0) closed = lab::CloseWindowsGrantedToOthers(employee);
+        // without saving; what he left open over his windows (a report's dates, a file dialog, a
+        // message, a prompt) is cancelled, so that nothing of it runs for the user who unlocked.
+        lab::ClosedAtUnlock closed;
+        if (employee.compare(locked, Qt::CaseInsensitive) != 0) closed = lab::CloseWhatOthersLeftOpen(employee, this);
         // The components that work on the shared connection follow it to the new one.
         if (g.gobjCodeSearch) g.gobjCodeSearch->setConnection(g.gcnnMain);
         if (g.gobjLabSearch) g.gobjLabSearch->setConnection(g.gcnnMain);
@@ -135,15 +138,43 @@ void frmStandBy::cmdOK_Click() {
         accept();
         // Said by the program once it has taken the new user in (its band names him), not over a
         // window that still names the user before.
-        if (!closed.isEmpty())
-            m_closedNotice = QStringLiteral("%1 had these windows open under his own rights: %2.\n\nThey were closed "
-                                            "and nothing typed in them was saved. Open them again from the menu to pass "
-                                            "their rights check as yourself.")
-                                 .arg(locked, closed.join(QStringLiteral(", ")));
+        m_closedNotice = closedNotice(locked, closed);
     } catch (const std::exception& e) {
+        if (const QString restart = platform::restartNeededText(e); !restart.isEmpty()) {
+            offerToEnd(restart);
+            return;
+        }
         shell::ShowErrorDescription(e);
     }
 }
+
+QString frmStandBy::closedNotice(const QString& locked, const ClosedAtUnlock& closed) {
+    if (closed.empty()) return {};
+    QStringList lines;
+    if (!closed.granted.isEmpty())
+        lines << QStringLiteral("%1 had these windows open under his own rights: %2.")
+                     .arg(locked, closed.granted.join(QStringLiteral(", ")));
+    if (!closed.leftOpen.isEmpty())
+        lines << QStringLiteral("%1 had left these open: %2.").arg(locked, closed.leftOpen.join(QStringLiteral(", ")));
+    lines << QStringLiteral("They were closed: nothing typed in them was saved, and nothing they would have done was done. "
+                            "Open again from the menu what you need, as yourself.");
+    return lines.join(QStringLiteral("\n\n"));
+}
+
+void frmStandBy::offerToEnd(const QString& refusal) {
+    // Nobody can sign in until the program starts again, and the stand-by cannot be closed: the
+    // one way on is the program's end, offered here rather than left to a kill.
+    const platform::MsgResult answer = platform::msgBox(
+        QStringLiteral("The workstation was not unlocked: signing in is a save, and the database refused it.\n\n") +
+            refusal + QStringLiteral("\n\nEnd the program now?"),
+        platform::MsgButtons::YesNo, platform::MsgIcon::Critical, platform::programTitle());
+    if (answer != platform::MsgResult::Yes) return;
+    m_endRequested = true;
+    m_unlocked = true;
+    accept();
+}
+
+bool frmStandBy::takeEndRequest() { return std::exchange(m_endRequested, false); }
 
 QString frmStandBy::takeClosedNotice() { return std::exchange(m_closedNotice, QString()); }
 

@@ -10,6 +10,8 @@ class QFrame;
 
 namespace lab {
 
+struct ClosedAtUnlock;
+
 class frmStandBy : public QDialog {
     Q_OBJECT
 public:
@@ -29,6 +31,9 @@ public:
     // What the last unlock closed of the user before (his windows opened behind a rights prompt),
     // as the notice to the user who unlocked; empty when it closed nothing. Taken once.
     QString takeClosedNotice();
+    // Whether the last showing ended with the program's end asked for (a log-in the database could
+    // not record until the program starts again, and the user chose to end it). Taken once.
+    bool takeEndRequest();
 
     // While the window shows, a screen-wide curtain under it hides the program's other windows.
     QWidget* curtain() const { return m_curtain.data(); }
@@ -42,7 +47,11 @@ protected:
 
 private:
     frmStandBy();
+    static QString closedNotice(const QString& locked, const ClosedAtUnlock& closed);
+    // Says why the unlock cannot be done until the program starts again, and offers its end.
+    void offerToEnd(const QString& refusal);
     bool m_unlocked = false;
+    bool m_endRequested = false;
     QString m_closedNotice;
     QPointer<QWidget> m_curtain;
 };

@@ -91,7 +91,14 @@ MsgResult ScriptedDialogs::message(const platform::MessageRequest& request) {
         }
     }
     m_messages.push_back(rec);
-    if (whileShown) whileShown(rec);
+    const size_t recorded = m_messages.size() - 1;
+    if (whileShown) {
+        platform::ShownModal shown{platform::ShownModal::Kind::Message, nullptr, request.prompt};
+        if (whileOnStack(shown, [&] { whileShown(rec); })) {
+            rec.answer = platform::escapeAnswer(request.buttons);
+            if (recorded < m_messages.size()) m_messages[recorded].answer = rec.answer;
+        }
+    }
     if (box) {
         box->hide();
         QMetaObject::invokeMethod(
@@ -125,7 +132,7 @@ int ScriptedDialogs::showModal(QWidget* window) {
     for (QWidget* child : waitsForReports ? window->findChildren<QWidget*>() : QList<QWidget*>())
         if (child->metaObject()->indexOfMethod("waitForReading(bool)") >= 0)
             QMetaObject::invokeMethod(child, "waitForReading", Qt::DirectConnection, Q_ARG(bool, true));
-    handler(window);
+    whileOnStack({platform::ShownModal::Kind::Window, window, window->windowTitle()}, [&] { handler(window); });
     if (guard && guard->isVisible()) guard->close();  // the user closes what the script left open
     if (!guard || !dialog) return 0;
     return dialog->result();
@@ -134,6 +141,11 @@ int ScriptedDialogs::showModal(QWidget* window) {
 QString ScriptedDialogs::openFileName(QWidget*, const QString& caption, const QString& folder,
                                       const QString& filter) {
     m_fileDialogs.push_back({false, caption, folder, filter});
+    if (whileFileDialogShown) {
+        const RecordedFileDialog asked = m_fileDialogs.back();
+        if (whileOnStack({platform::ShownModal::Kind::FileDialog, nullptr, caption}, [&] { whileFileDialogShown(asked); }))
+            return {};
+    }
     if (m_openFiles.empty()) return {};
     QString path = m_openFiles.front();
     m_openFiles.pop_front();
@@ -143,6 +155,11 @@ QString ScriptedDialogs::openFileName(QWidget*, const QString& caption, const QS
 QString ScriptedDialogs::saveFileName(QWidget*, const QString& caption, const QString& folder,
                                       const QString& filter) {
     m_fileDialogs.push_back({true, caption, folder, filter});
+    if (whileFileDialogShown) {
+        const RecordedFileDialog asked = m_fileDialogs.back();
+        if (whileOnStack({platform::ShownModal::Kind::FileDialog, nullptr, caption}, [&] { whileFileDialogShown(asked); }))
+            return {};
+    }
     if (m_saveFiles.empty()) return {};
     QString path = m_saveFiles.front();
     m_saveFiles.pop_front();
@@ -159,6 +176,35 @@ QString ScriptedDialogs::inputText(QWidget*, const QString& title, const QString
     }
     if (ok) *ok = reply.has_value();
     return reply.value_or(QString());
+}
+
+bool ScriptedDialogs::whileOnStack(const platform::ShownModal& modal, const std::function<void()>& during) {
+    const size_t at = m_shown.size();
+    m_shown.push_back({modal, modal.window, false});
+    struct Pop {
+        std::vector<Shown>& stack;
+        size_t at;
+        ~Pop() { stack.resize(at); }
+    } const pop{m_shown, at};
+    during();
+    return m_shown.size() > at && m_shown[at].cancelled;
+}
+
+std::vector<platform::ShownModal> ScriptedDialogs::shownModals() const {
+    std::vector<platform::ShownModal> out;
+    for (const Shown& s : m_shown) {
+        if (s.cancelled) continue;
+        if (s.modal.kind == platform::ShownModal::Kind::Window && (!s.window || !s.window->isVisible())) continue;
+        platform::ShownModal m = s.modal;
+        m.window = s.window;
+        out.push_back(m);
+    }
+    return out;
+}
+
+void ScriptedDialogs::cancelShownBoxes() {
+    for (Shown& s : m_shown)
+        if (s.modal.kind != platform::ShownModal::Kind::Window) s.cancelled = true;
 }
 
 // ---------------------------------------------------------------- DialogsScope

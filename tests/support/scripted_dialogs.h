@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -69,7 +70,9 @@ public:
     // the window that was active is not; as it closes, the window system activates that window
     // again, after the answer was taken (a posted event). Off unless a test turns it on.
     bool boxesTakeActivation = false;
-    // Runs while each message box is up, before it is answered: what the screen shows beneath it.
+    // Runs while each message box is up, before it is answered: what the screen shows beneath it,
+    // or what happens meanwhile (a lock). A box cancelled meanwhile (cancelShownBoxes) gives its
+    // escape answer, whatever was queued, and its record says so.
     std::function<void(const RecordedMessage&)> whileShown;
 
     // --- modal windows
@@ -96,6 +99,9 @@ public:
     void answerInput(const QString& text) { m_inputs.push_back(text); }
     void cancelInput() { m_inputs.push_back(std::nullopt); }
     const std::vector<RecordedFileDialog>& fileDialogs() const { return m_fileDialogs; }
+    // Runs while each file dialog is up, before it is answered. A dialog cancelled meanwhile
+    // (cancelShownBoxes) answers "" and leaves its queued answer for the next one.
+    std::function<void(const RecordedFileDialog&)> whileFileDialogShown;
     const std::vector<RecordedInput>& inputs() const { return m_inputRecords; }
 
     // platform::Dialogs
@@ -107,8 +113,20 @@ public:
                          const QString& filter) override;
     QString inputText(QWidget* parent, const QString& title, const QString& prompt, const QString& initial,
                       bool password, bool* ok) override;
+    // The windows whose handlers run now, and the boxes and file dialogs whose hooks run now.
+    std::vector<platform::ShownModal> shownModals() const override;
+    void cancelShownBoxes() override;
 
 private:
+    struct Shown {
+        platform::ShownModal modal;
+        QPointer<QWidget> window;
+        bool cancelled = false;
+    };
+    // Keeps `modal` on the shown stack while `during` runs; true when it was cancelled meanwhile.
+    bool whileOnStack(const platform::ShownModal& modal, const std::function<void()>& during);
+    std::vector<Shown> m_shown;  // outermost first
+
     std::deque<platform::MsgResult> m_answers;
     std::vector<RecordedMessage> m_messages;
     std::map<QString, ModalHandler> m_handlers;

@@ -440,7 +440,8 @@ TEST_F(CurrentUserTest, ALockedOutUserStaysLockedOutWhateverBlanksAreTyped) {
 // The log-in over a data folder's file whose locks the process has lost (something in it opened the
 // file outside the database), as when the workstation is unlocked: the log-on's bookkeeping is a
 // save the database refuses until the program is started again. The right password closes the
-// window at its first try and says so once, in the database's words; nobody is connected.
+// window at its first try; nobody is connected, and the database's words reach whoever asked for
+// the log-in (who says them once and offers what can be done), not a box of the log-in's own.
 class LogInOnLostLocks : public CurrentUserTest {
 protected:
     std::shared_ptr<localdb::LocalConnection> openDatabase() override { return data.openEmpty(); }
@@ -459,11 +460,16 @@ TEST_F(LogInOnLostLocks, TheRightPasswordClosesTheLogInAndSaysToStartAgain) {
         openAfterTheTry = w->isVisible();
     });
     auto user = factory->createCurrentUser();
-    user->ShowMain();
+    QString refusal;
+    try {
+        user->ShowMain();
+    } catch (const platform::DatabaseError& e) {
+        EXPECT_EQ(e.kind(), platform::DatabaseError::Kind::RestartNeeded);
+        refusal = e.description();
+    }
     EXPECT_FALSE(openAfterTheTry);
     EXPECT_FALSE(user->Connected());
-    ASSERT_EQ(platform.dialogs().messages().size(), 1u) << platform.dialogs().prompts().join('|').toStdString();
-    EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(QStringLiteral("This save was not made")))
-        << platform.dialogs().lastMessage().prompt.toStdString();
-    EXPECT_TRUE(platform.dialogs().lastMessage().prompt.contains(QStringLiteral("start it again")));
+    EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join('|').toStdString();
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("This save was not made"))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("start it again")));
 }
