@@ -214,7 +214,8 @@ TEST_F(ViewerAcrossTheLockTest, AReportsMessageNeverShowsOverTheLockScreen) {
             auto& control = *static_cast<reporting::ReportViewerWidget*>(viewer.crViewer1);
             while (control.currentPage() != 1) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             lockAndUnlock(sameUser ? user : other, [&](QWidget*) {
-                while (control.reading()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                // Until the layout stops at the limit (reading() alone is false between two steps).
+                control.waitForReading(true);
                 saidWhileLocked = platform.dialogs().prompts();
             });
             // What waited for the unlock is posted as the stand-by window goes.
