@@ -65,6 +65,10 @@ void FillBackground(QWidget* w, const QColor& colour);
 // Makes a window open maximized; it is also given the screen's whole available area, so that it
 // fills the screen where no window manager maximizes it (a kiosk session, a bare X server).
 void OpenMaximized(QWidget* window);
+// Places a window at its own place, `twips` from the top left of its screen, moved back as far as
+// needed (and made no larger than the screen's free area) so that it stays whole on the screen:
+// a window that grew while a patient was on it opens again whole.
+void PlaceOnScreen(QWidget* window, const QPoint& twips);
 
 // ---- Header band -----------------------------------------------------------------------------------
 
