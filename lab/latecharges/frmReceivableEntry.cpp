@@ -193,6 +193,9 @@ void frmReceivableEntry::ChoosePatient() {
     const bool underPackage = found && !info.PackageID().isEmpty();
     if (!PackageAccepted(package, underPackage, lblRequestEntry[5]->text())) return;
     EnableEntry();
+    // An admission that names no doctor: the keyboard goes to the Doctor box, which the save asks
+    // for, not past it to the exams.
+    if (vb::Trim(txtDoctorID->text()).isEmpty() && txtDoctorID->isEnabled()) txtDoctorID->setFocus();
 }
 
 bool frmReceivableEntry::BrowseBilledPatients() {

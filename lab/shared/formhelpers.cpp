@@ -214,6 +214,12 @@ void InstallUpperCaseTyping(QLineEdit* textBox) {
     });
 }
 
+bool IsAccessKey(const QKeyEvent& key) {
+    // Ctrl and Alt together are AltGr on some keyboards, which types its character.
+    const Qt::KeyboardModifiers held = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return held == Qt::AltModifier && !key.text().isEmpty() && key.text().at(0).isPrint();
+}
+
 // ---- Placing, fonts and colours ---------------------------------------------------------------------
 
 int TwipsToPixels(int twips) {

@@ -17,6 +17,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -51,6 +52,10 @@ void InstallApostropheToBacktick(QWidget* textBox);
 void InstallSelectAllOnFocus(QWidget* textBox);
 // Makes a text box show typed letters in upper case, the cursor staying where the typing left it.
 void InstallUpperCaseTyping(QLineEdit* textBox);
+// Whether the key is a window's access key, Alt with a letter (Alt+N for "Save/&Next"): it never
+// types its letter into a box, not even while the button of that key is disabled (a text box takes
+// Alt+letter as the letter). A box's key filter drops it.
+bool IsAccessKey(const QKeyEvent& key);
 
 // ---- Placing, fonts and colours ---------------------------------------------------------------------
 

@@ -1,6 +1,6 @@
 // Keys as the keyboard gives them to a shown window: through the window system, so that shortcuts
 // and mnemonics (Alt+letter) are matched first and the rest reaches the control with the keyboard,
-// as for a user. A letter typed without Ctrl or Alt carries its text.
+// as for a user. A letter typed without Ctrl carries its text, Alt or not, as the X server sends it.
 #pragma once
 
 #include <QAbstractButton>
@@ -31,7 +31,8 @@ inline void pressKey(QWidget* window, int key, Qt::KeyboardModifiers mods = Qt::
     for (const auto& [mod, code] : order)
         if (mods & mod) qt_handleKeyEvent(handle, QEvent::KeyPress, code, held |= mod, QString(), false, 1);
     QString text;
-    const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    // As X11 gives them: a letter with Alt still carries the letter; with Ctrl, no printable text.
+    const bool plain = !(mods & Qt::ControlModifier);
     if (plain && key >= Qt::Key_A && key <= Qt::Key_Z)
         text = mods & Qt::ShiftModifier ? QString(QChar(key)) : QString(QChar(key)).toLower();
     else if (plain && key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde)
