@@ -5,7 +5,6 @@
 #include "lab/shared/formhelpers.h"
 #include "tests/lab/latecharges/latecharges_fixture.h"
 
-#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -15,6 +14,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
 
 // The window system's delivery of a key to a window: to the control that has the keyboard.
 Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods, const QString& text,
