@@ -1558,6 +1558,10 @@ Recordset LocalConnection::Impl::invoke(ProcedureEntry& procedureEntry, const QV
     // keeps its savepoint: that procedure may catch the failure and go on.
     const bool guarded = ownTransaction || !d->rolledBackWhole || d->nesting > 0;
     if (guarded) d->control("SAVEPOINT lab_procedure");
+    // A procedure that changed nothing (a read whose body also holds the writes of its other modes)
+    // has nothing to commit: its own transaction is rolled back, so that a read is never refused as
+    // a save (the commit refused once the file's locks are lost).
+    const sqlite3_int64 changesBefore = sqlite3_total_changes64(d->handle);
     Recordset rs;
     ++d->nesting;
     try {
@@ -1582,6 +1586,10 @@ Recordset LocalConnection::Impl::invoke(ProcedureEntry& procedureEntry, const QV
     }
     --d->nesting;
     if (!guarded) return rs;
+    if (ownTransaction && sqlite3_total_changes64(d->handle) == changesBefore) {
+        d->undoProcedure(true, QStringLiteral("the procedure %1 read only").arg(name));
+        return rs;
+    }
     try {
         d->control("RELEASE lab_procedure");
     } catch (const DatabaseError& e) {

@@ -1170,6 +1170,7 @@ bool frmAssessmentEntry::eventFilter(QObject* watched, QEvent* event) {
                 act([this] { txtLName_Enter(); });
                 return true;
             }
+            if (modGlobal::IsAccessKey(*key)) return true;
             const QString t = key->text();
             if (t.size() == 1 && t[0].isPrint()) {
                 txtLName->insert(QString(t[0] == u'\'' ? QChar(u'`') : t[0].toUpper()));

@@ -116,7 +116,7 @@ frmRePrinting::frmRePrinting() {
 
 void frmRePrinting::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    move(modGlobal::TwipsToPixels(2000), modGlobal::TwipsToPixels(900));
+    modGlobal::PlaceOnScreen(this, QPoint(2000, 900));
     mblnLoading = true;
     cboPatientType->setEnabled(true);
     cboPatientType->setCurrentIndex(0);

@@ -123,14 +123,28 @@ QVariant valueOf(const ArgSource& source, const Context& c) {
     return {};
 }
 
+// The variant's failure message, naming the slip that stands where it follows a committed posting.
+QString failureMessageOf(const PostingVariant& v, const QString& chargeSlip) {
+    if (!v.followsCommittedPosting) return v.failureMessage;
+    return v.failureMessage.arg(chargeSlip.isEmpty() ? QString() : QStringLiteral(" under charge slip ") + chargeSlip);
+}
+
 // The failure message of the variant, followed by the reason when the user can act on it. A save
 // refused until the program is started again says so in the database's words alone: behind the
 // variant's "Unable to Save Data!" the user would never learn that every later save fails the same
 // way until he starts the program again.
-QString failureText(const PostingVariant& v, const std::exception& e, const QString& error) {
-    if (const QString restart = platform::restartNeededText(e); !restart.isEmpty()) return restart;
+QString failureText(const PostingVariant& v, const std::exception& e, const QString& error, const QString& chargeSlip) {
+    const QString restart = platform::restartNeededText(e);
+    if (!restart.isEmpty() && !v.followsCommittedPosting) return restart;
+    const QString message = failureMessageOf(v, chargeSlip);
+    if (!restart.isEmpty()) {
+        // What stands was saved already: the database's words, less their call to save again.
+        static const QString again = QStringLiteral(", then save again.");
+        return message + QStringLiteral("\n\n") +
+               (restart.endsWith(again) ? restart.chopped(again.size()) + QLatin1Char('.') : restart);
+    }
     const QString reason = v.failureShowsError ? error : modGlobal::ActionableReason(error);
-    return reason.isEmpty() ? v.failureMessage : v.failureMessage + QStringLiteral("\n\n") + reason;
+    return reason.isEmpty() ? message : message + QStringLiteral("\n\n") + reason;
 }
 
 // The rows a posting writes, by index, in order, and how many rows with an exam were passed over
@@ -266,7 +280,7 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
     } catch (const std::exception& e) {
         result.error = QString::fromUtf8(e.what());
         if (auto* d = dynamic_cast<const platform::DatabaseError*>(&e)) result.error = d->description();
-        platform::msgBox(failureText(v, e, result.error), platform::MsgButtons::OK, platform::MsgIcon::Critical,
+        platform::msgBox(failureText(v, e, result.error, result.chargeSlip), platform::MsgButtons::OK, platform::MsgIcon::Critical,
                          v.failureTitle);
         return result;
     }
@@ -444,8 +458,8 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
         qDebug() << "Charge posting failed:" << result.error;
         // A row the post check could not complete is named, so the user knows what to charge again.
         const QString text = dynamic_cast<const PostCheckFailure*>(&e)
-                                 ? v.failureMessage + QStringLiteral("\n\n") + result.error
-                                 : failureText(v, e, result.error);
+                                 ? failureMessageOf(v, result.chargeSlip) + QStringLiteral("\n\n") + result.error
+                                 : failureText(v, e, result.error, result.chargeSlip);
         platform::msgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical, v.failureTitle);
     }
     return result;

@@ -181,6 +181,12 @@ struct PostingVariant {
     QString failureMessage = QStringLiteral("Error encountered while saving data!");
     QString failureTitle = QStringLiteral("Save Error");
     bool failureShowsError = false;  // the failure message is followed by the error's description
+    // The posting stages what follows another one already committed (a charge's print-outs): its
+    // failure message says what stands, with " under charge slip <number>" in place of "%1" (nothing
+    // when the failure came before the number), and a refusal until
+    // the program is started again follows that message without asking to save again, which would
+    // charge twice.
+    bool followsCommittedPosting = false;
 
     static PostingVariant inpatient();
     static PostingVariant outpatient();

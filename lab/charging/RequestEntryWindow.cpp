@@ -714,6 +714,8 @@ void RequestEntryWindow::lvwSpecimen_KeyPress(int keyAscii) {
 bool RequestEntryWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // An access key whose button is disabled does nothing, and never types its letter.
+        if (qobject_cast<QLineEdit*>(watched) && modGlobal::IsAccessKey(*key)) return true;
         if (PatientKey(watched, *key)) return true;
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         for (int i = 0; i < 2; ++i) {

@@ -218,8 +218,9 @@ PostingVariant chargeDocuments() {
     v.nothingToPost.allDelayed = QStringLiteral(
         "Every exam of this request is delayed: nothing was charged, so there is nothing to print on the charge slip "
         "and request form. Nothing was printed.");
-    v.failureMessage = QStringLiteral("The request is charged, but its charge slip and request form could not be "
+    v.failureMessage = QStringLiteral("The request is charged%1, but its charge slip and request form could not be "
                                       "prepared for printing. Print them again from the charge-slip re-printing.");
+    v.followsCommittedPosting = true;
     v.failureTitle = QStringLiteral("Print Error");
     v.failureShowsError = true;
     return v;

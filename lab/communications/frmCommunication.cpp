@@ -816,8 +816,8 @@ void frmCommunication::cmdPrint_Click() {
                 return;
             }
             SaveAddedRequests();
-            if (print && mblnSaved) {
-                PrintChargeDocuments();
+            // Print-outs that could not be prepared have said what stands: no success over it.
+            if (print && mblnSaved && PrintChargeDocuments()) {
                 platform::msgBox(QStringLiteral("Your request/s have been successfully saved!"), platform::MsgButtons::OK,
                                  platform::MsgIcon::Information, QStringLiteral("Saving Successful"));
             }
@@ -853,8 +853,7 @@ void frmCommunication::ChargeRequest() {
         return;
     }
     SaveRequests();
-    if (!mblnSaved) return;
-    PrintChargeDocuments();
+    if (!mblnSaved || !PrintChargeDocuments()) return;
     platform::msgBox(QStringLiteral("Your request/s have been successfully saved!"), platform::MsgButtons::OK,
                      platform::MsgIcon::Information, QStringLiteral("Saving Successful"));
 }
@@ -963,12 +962,12 @@ bool frmCommunication::SendForPayment() {
     return res.posted;
 }
 
-void frmCommunication::PrintChargeDocuments() {
+bool frmCommunication::PrintChargeDocuments() {
     const QVector<posting::SlipRow> rows = CommunicationRows(*mgrdCurrent, mintRequestCount);
     const QString slip = mstrChargeSlipNo;
     const posting::PostingResult res =
         posting::ChargePosting(chargeDocuments()).SaveRequests(Header(), rows, [slip] { return slip; });
-    if (!res.posted) return;
+    if (!res.posted) return false;
     QString section;
     for (const posting::SlipRow& r : rows)
         if (!r.delayed && !vb::Trim(r.code).isEmpty()) section = r.sectionId;
@@ -980,6 +979,7 @@ void frmCommunication::PrintChargeDocuments() {
     } catch (const std::exception& e) {
         platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
     }
+    return true;
 }
 
 void frmCommunication::PrintChargeSlip() {

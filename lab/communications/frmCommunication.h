@@ -117,7 +117,8 @@ public:
     void SaveRequests();
     void SaveAddedRequests();
     bool SendForPayment();
-    void PrintChargeDocuments();
+    // False when the print-outs could not be staged (the posting has said what stands).
+    bool PrintChargeDocuments();
     void PrintChargeSlip();
     void PrintRequestFormOnly();
     void PrintRequestForm(const QString& typeText, const QString& sectionId, const QString& documentKey);

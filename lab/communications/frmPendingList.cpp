@@ -91,7 +91,9 @@ frmPendingList::frmPendingList() {
     band->addWidget(lblCommType);
     root->addLayout(band);
 
-    auto* fraSearch = new QGroupBox(QStringLiteral("&Search Patient"), this);
+    // The frame's caption carries no access key: Alt+S belongs to Select (a second S made the key
+    // only move between the two, picking nothing); Alt+L still reaches the search box.
+    auto* fraSearch = new QGroupBox(QStringLiteral("Search Patient"), this);
     fraSearch->setObjectName(QStringLiteral("fraSearch"));
     auto* sl = new QHBoxLayout(fraSearch);
     auto* lastName = new QLabel(QStringLiteral("&Last Name :"), fraSearch);

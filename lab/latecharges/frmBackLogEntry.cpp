@@ -191,6 +191,8 @@ void frmBackLogEntry::buildPatientArea() {
     setTabOrder(cboTransplant, cboDialysis);
     setTabOrder(cboDialysis, txtCSNum);
     setTabOrder(txtCSNum, txtORNum);
+    // Enter in OR # shows the exams' grid and keeps the keyboard there; Tab then goes on to the grid.
+    setTabOrder(txtORNum, grdInput->widget());
 }
 
 // ---- opening, clearing, closing

@@ -106,9 +106,9 @@ void frmReceivableEntry::BeforeLoad() {
 }
 
 void frmReceivableEntry::AfterOpening() {
-    // The window opens at its own place on the screen, 2000 twips from the left and 900 from the top.
-    const QPoint origin = screen() ? screen()->geometry().topLeft() : QPoint();
-    move(origin + QPoint(modGlobal::TwipsToPixels(2000), modGlobal::TwipsToPixels(900)));
+    // The window opens at its own place on the screen, 2000 twips from the left and 900 from the top,
+    // and whole on the screen however wide the last patient made it.
+    modGlobal::PlaceOnScreen(this, QPoint(2000, 900));
 }
 
 void frmReceivableEntry::AfterClearEntry() {
@@ -193,6 +193,9 @@ void frmReceivableEntry::ChoosePatient() {
     const bool underPackage = found && !info.PackageID().isEmpty();
     if (!PackageAccepted(package, underPackage, lblRequestEntry[5]->text())) return;
     EnableEntry();
+    // An admission that names no doctor: the keyboard goes to the Doctor box, which the save asks
+    // for, not past it to the exams.
+    if (vb::Trim(txtDoctorID->text()).isEmpty() && txtDoctorID->isEnabled()) txtDoctorID->setFocus();
 }
 
 bool frmReceivableEntry::BrowseBilledPatients() {

@@ -72,6 +72,7 @@ frmReceivableSearch::frmReceivableSearch() {
     grdTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdTable->setSelectionMode(QAbstractItemView::SingleSelection);
     grdTable->verticalHeader()->hide();
+    grdTable->installEventFilter(this);
     fl->addWidget(grdTable);
     root->addWidget(frame, 1);
 
@@ -171,6 +172,7 @@ void frmReceivableSearch::SearchPatients() {
         cmdSelect->setEnabled(true);
         grdTable->setCurrentCell(0, 1);
     }
+    m_listedFor = txtSearch->text();
     QApplication::restoreOverrideCursor();
 }
 
@@ -212,10 +214,23 @@ void frmReceivableSearch::ChooseRow() {
 void frmReceivableSearch::cmdClose_Click() { done(QDialog::Rejected); }
 
 bool frmReceivableSearch::eventFilter(QObject* watched, QEvent* event) {
+    // Enter picks the lit row, as Select does: in the list, and in the search box once the list
+    // shows the box's search (a search typed anew is run first).
+    const auto enter = [event] {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter;
+    };
+    const auto lit = [this] { return cmdSelect->isEnabled() && grdTable->currentRow() >= 0; };
+    if (watched == grdTable && enter()) {
+        if (lit()) act([this] { ChooseRow(); });
+        return true;
+    }
     if (watched == txtSearch && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            act([this] { SearchPatients(); });
+        if (enter()) {
+            if (txtSearch->text() == m_listedFor && lit()) act([this] { ChooseRow(); });
+            else act([this] { SearchPatients(); });
             return true;
         }
         if (key->key() == Qt::Key_Down) {

@@ -86,6 +86,7 @@ private:
 
     QString m_patientRecord, m_listCaption, m_currentCaption;
     bool m_valid = false;
+    QString m_listedFor;  // the search box's text as the list was last filled for it
     QHash<QString, QString> m_v;
 };
 

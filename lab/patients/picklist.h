@@ -73,7 +73,8 @@ protected:
     // `searchItems`: the search-by entries; `selectColumn`: the grid column Select hands back.
     PatientPickList(const QString& objectName, const QStringList& searchItems, int selectColumn);
     virtual void Form_Load() = 0;
-    // Enter in the search box.
+    // Enter in the search box, for a search not listed yet (once the list shows the box's search,
+    // Enter picks its lit row, as Select).
     virtual void searchEntered() = 0;
 
     // Fills the grid from the listing, shape applied by `format`; Select follows whether rows came.
@@ -95,8 +96,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the search box and the search-by list hold, as the list was last filled for them.
+    QString searchKey() const;
+
     int m_selectColumn;
     std::unique_ptr<modGlobal::GridFeed> m_feed;
+    QString m_listedFor;
 };
 
 }  // namespace lab::patients

@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -213,6 +214,12 @@ void InstallUpperCaseTyping(QLineEdit* textBox) {
     });
 }
 
+bool IsAccessKey(const QKeyEvent& key) {
+    // Ctrl and Alt together are AltGr on some keyboards, which types its character.
+    const Qt::KeyboardModifiers held = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return held == Qt::AltModifier && !key.text().isEmpty() && key.text().at(0).isPrint();
+}
+
 // ---- Placing, fonts and colours ---------------------------------------------------------------------
 
 int TwipsToPixels(int twips) {
@@ -244,6 +251,23 @@ void FillBackground(QWidget* w, const QColor& colour) {
 void OpenMaximized(QWidget* window) {
     if (QScreen* screen = window->screen()) window->setGeometry(screen->availableGeometry());
     window->setWindowState(window->windowState() | Qt::WindowMaximized);
+}
+
+void PlaceOnScreen(QWidget* window, const QPoint& twips) {
+    const QPoint offset(TwipsToPixels(twips.x()), TwipsToPixels(twips.y()));
+    QScreen* screen = window->screen();
+    if (!screen) {
+        window->move(offset);
+        return;
+    }
+    const QRect free = screen->availableGeometry();
+    if (window->width() > free.width() || window->height() > free.height())
+        window->resize(window->size().boundedTo(free.size()));
+    // The frame's size, where a window manager draws one; the window's own where none does.
+    const QSize outer = window->frameGeometry().size().expandedTo(window->size());
+    const auto within = [](int at, int low, int high) { return std::max(low, std::min(at, high)); };
+    window->move(within(free.left() + offset.x(), free.left(), free.right() + 1 - outer.width()),
+                 within(free.top() + offset.y(), free.top(), free.bottom() + 1 - outer.height()));
 }
 
 // ---- Header band -----------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -51,6 +52,10 @@ void InstallApostropheToBacktick(QWidget* textBox);
 void InstallSelectAllOnFocus(QWidget* textBox);
 // Makes a text box show typed letters in upper case, the cursor staying where the typing left it.
 void InstallUpperCaseTyping(QLineEdit* textBox);
+// Whether the key is a window's access key, Alt with a letter (Alt+N for "Save/&Next"): it never
+// types its letter into a box, not even while the button of that key is disabled (a text box takes
+// Alt+letter as the letter). A box's key filter drops it.
+bool IsAccessKey(const QKeyEvent& key);
 
 // ---- Placing, fonts and colours ---------------------------------------------------------------------
 
@@ -65,6 +70,10 @@ void FillBackground(QWidget* w, const QColor& colour);
 // Makes a window open maximized; it is also given the screen's whole available area, so that it
 // fills the screen where no window manager maximizes it (a kiosk session, a bare X server).
 void OpenMaximized(QWidget* window);
+// Places a window at its own place, `twips` from the top left of its screen, moved back as far as
+// needed (and made no larger than the screen's free area) so that it stays whole on the screen:
+// a window that grew while a patient was on it opens again whole.
+void PlaceOnScreen(QWidget* window, const QPoint& twips);
 
 // ---- Header band -----------------------------------------------------------------------------------
 

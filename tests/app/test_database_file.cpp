@@ -7,7 +7,9 @@
 #include "backends/localdb/filelocks.h"
 #include "backends/qtui/qt_dialogs.h"
 #include "lab/buildfiles/reference/frmDefaultPatho.h"
+#include "lab/communications/frmCommunication.h"
 #include "lab/latecharges/frmBackLogEntry.h"
+#include "lab/shared/pendinglisting.h"
 #include "lab/shared/frmReportViewer.h"
 #include "lab/shell/modShell.h"
 #include "platform/reporting.h"
@@ -27,6 +29,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -430,6 +433,65 @@ TEST_F(LostLocks, AManualRequestSaysToStartAgainAndStoresNothing) {
     platform::showModal(&manual);
     EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = 'M123L'"), 0);
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Opening a window only reads, even where a procedure it reads through also holds the writes of its
+// other modes (the mark-up options): after the locks are lost the entry windows, the set-up and a
+// ward request picked in the pending list open with what they show, and nothing speaks of a save
+// that was never asked for. The save itself is refused, as above.
+TEST_F(LostLocks, OpeningAWindowIsNeverRefusedAsASave) {
+    if (!locksHeld()) GTEST_SKIP() << "this system does not list the process's locks";
+    loseLocks();
+    for (const char* name : {"frmOutpatientRequestEntry", "frmInpatientRequestEntry", "frmAssessmentEntry", "frmSetup"}) {
+        SCOPED_TRACE(name);
+        platform.dialogs().clearMessages();
+        QWidget* window = shell::windowInstance(QString::fromLatin1(name));
+        ASSERT_NE(window, nullptr);
+        bool shown = false;
+        const QString className = QString::fromLatin1(window->metaObject()->className());
+        platform.dialogs().onModal(className, [&](QWidget* w) {
+            shown = w->isVisible();
+            EXPECT_TRUE(platform.dialogs().prompts().isEmpty()) << platform.dialogs().prompts().join(" | ").toStdString();
+            platform.dialogs().answer(platform::MsgResult::Yes);  // "Are you sure you want to exit …?"
+        });
+        platform::showModal(window);
+        platform.dialogs().clearModalHandler(className);
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(platform.dialogs().shown(QStringLiteral("This save was not made")));
+    }
+
+    // A ward request picked in Nurse Pending Requests: Enter on its row opens it, filled.
+    platform.dialogs().clearMessages();
+    QWidget* list = shell::windowInstance(QStringLiteral("frmPendingList"));
+    ASSERT_NE(list, nullptr);
+    shell::setWindowProperty(list, "CommType", QString());
+    shell::setWindowProperty(list, "BBKPending", false);
+    shell::setWindowProperty(
+        list, "rstPending",
+        QVariant::fromValue(modGlobal::PendingListing::open(QStringLiteral("laboratory..LAB_Get_NursingRequests"),
+                                                            {QStringLiteral("1"), QString(), QStringLiteral("labuser")})));
+    int requests = -1;
+    platform.dialogs().onModal(QStringLiteral("lab::frmCommunication"), [&](QWidget* w) {
+        requests = static_cast<lab::frmCommunication*>(w)->requestCount();
+        EXPECT_TRUE(platform.dialogs().prompts().isEmpty()) << platform.dialogs().prompts().join(" | ").toStdString();
+    });
+    platform.dialogs().onModal(QStringLiteral("lab::frmPendingList"), [&](QWidget* w) {
+        auto* grid = w->findChild<QTableWidget*>(QStringLiteral("grdPendingList"));
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 1)->text() == QLatin1String("2612015") && grid->item(r, 14)->text().trimmed() == QLatin1String("MED"))
+                grid->setCurrentCell(r, 0);
+        grid->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(grid, &enter);
+        w->close();
+    });
+    platform::showModal(list);
+    EXPECT_EQ(requests, 3);
+    EXPECT_FALSE(platform.dialogs().shown(QStringLiteral("This save was not made")));
 }
 
 }  // namespace

@@ -423,6 +423,10 @@ TEST_F(WholeWindowsWithRows, EveryWindowShowsItsDemoRowsWhole) {
             auto* box = qobject_cast<QLineEdit*>(filled);
             if (!(list && list->isVisible() && list->model()->rowCount() > 0) && !(box && box->isVisible() && !box->text().isEmpty()))
                 notLoaded << prep.window + QLatin1Char('.') + prep.filled;
+            // Opened again after that work, the window is whole on the screen as well.
+            w->hide();
+            w->show();
+            inspector.inspect(w);
         });
         modGlobal::RunTrapped([&] { platform::showModal(window); });
         platform.dialogs().clearModalHandler(QString::fromLatin1(window->metaObject()->className()));

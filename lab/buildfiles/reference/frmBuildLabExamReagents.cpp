@@ -135,7 +135,7 @@ void frmBuildLabExamReagents::Form_Load() {
     chkStatus->setChecked(false);
     buildfile::SetEnabled({{cmdSave, false}, {cmdEdit, false}});
     setHeightTwips(2925);
-    move(modGlobal::TwipsToPixels(3795), modGlobal::TwipsToPixels(1935));
+    modGlobal::PlaceOnScreen(this, QPoint(3795, 1935));
 }
 
 bool frmBuildLabExamReagents::LookUpExam(const QString& text) {

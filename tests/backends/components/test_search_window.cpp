@@ -5,6 +5,7 @@
 #include "backends/components/supplies.h"
 #include "tests/support/localdb_fixture.h"
 #include "tests/support/scripted_connection.h"
+#include "tests/support/keyboard.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,35 @@ TEST(SearchWindowList, AListThatBreaksPartWaySaysItShowsOnlyTheRowsRead) {
                 EXPECT_EQ(platform.dialogs().lastMessage().prompt, c.told);
             }
         }
+}
+
+}  // namespace
+
+namespace {
+
+// Enter takes the lit row, as OK does: in the filter box and in the list, after moving down it.
+TEST(SearchWindowList, EnterTakesTheLitRow) {
+    QVector<QVector<QVariant>> rows;
+    for (int i = 0; i < 5; ++i) rows.push_back({QStringLiteral("R%1").arg(i), QStringLiteral("Name %1").arg(i)});
+    support::ScriptedConnection conn;
+    conn.streams = true;
+    conn.respond = [&](const support::SentCommand&) { return platform::Recordset({"Code", "Name"}, rows); };
+    for (const bool inTheList : {false, true}) {
+        SCOPED_TRACE(inTheList ? "in the list" : "in the filter box");
+        components::SearchWindow window(QStringLiteral("Search"), {{"Code", "Code"}, {"Name", "Name"}},
+                                        conn.openCursor(QStringLiteral("SELECT Code, Name FROM tbList ORDER BY Code")));
+        window.show();
+        window.txtFilter->setFocus();
+        if (inTheList) {
+            window.lstResults->setFocus();
+            support::pressKey(&window, Qt::Key_Down);
+            support::pressKey(&window, Qt::Key_Down);
+        }
+        support::pressKey(&window, Qt::Key_Return);
+        EXPECT_EQ(window.result(), QDialog::Accepted);
+        EXPECT_EQ(window.chosen().text(QStringLiteral("Code")), inTheList ? "R2" : "R0");
+    }
+    QApplication::setActiveWindow(nullptr);  // the keys made the window active
 }
 
 }  // namespace

@@ -338,7 +338,7 @@ TEST_F(CommPostingTest, AFailureAtAnyCommandLeavesEveryTableAsItWas) {
         {"send for payment", comm::sendForPayment(), true, true,
          "The request was not sent for payment: nothing of it was saved.\n\nSimulated failure"},
         {"charge documents", comm::chargeDocuments(), false, false,
-         "The request is charged, but its charge slip and request form could not be prepared for printing. Print "
+         "The request is charged%1, but its charge slip and request form could not be prepared for printing. Print "
          "them again from the charge-slip re-printing.\n\nSimulated failure"},
         {"print only", comm::requestFormOnly(), false, false,
          "The request form could not be prepared for printing.\n\nSimulated failure"},
@@ -373,7 +373,9 @@ TEST_F(CommPostingTest, AFailureAtAnyCommandLeavesEveryTableAsItWas) {
             EXPECT_FALSE(r.posted);
             EXPECT_FALSE(conn->inTransaction());
             EXPECT_EQ(tables(*conn), before);
-            EXPECT_EQ(platform.dialogs().lastMessage().prompt, c.message);
+            // Print-outs that follow a charge name its slip once their posting has it.
+            const QString slip = r.chargeSlip.isEmpty() ? QString() : QStringLiteral(" under charge slip ") + r.chargeSlip;
+            EXPECT_EQ(platform.dialogs().lastMessage().prompt, c.message.contains(QLatin1String("%1")) ? c.message.arg(slip) : c.message);
             if (c.assessment) {
                 EXPECT_EQ(platform.dialogs().lastMessage().title, platform::effectiveTitle(QString()));
             }

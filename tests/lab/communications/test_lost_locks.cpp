@@ -58,3 +58,57 @@ TEST_F(CommOnLostLocks, TheChargeAndTheRevokeSayToStartAgain) {
 
 }  // namespace
 }  // namespace commtest
+
+namespace commtest {
+namespace {
+
+// The charge commits, then the staging of its print-outs is refused until the program is started
+// again: the user reads that the request is charged under its slip and what did not happen, never
+// to save again (that would charge twice) nor that all was saved. Both tables, each way to charge.
+TEST_F(CommWindowTest, PrintOutsRefusedAfterTheChargeSayWhatStands) {
+    const auto documentsCommit = [&] {
+        // The last commit of the charge: its print-outs' staging, after the charge itself.
+        int last = 0;
+        for (int i = 0; i < conn->commandLog().size(); ++i)
+            if (conn->commandLog()[i].kind == localdb::CommandLogEntry::Kind::Commit) last = i + 1;
+        return last;
+    };
+    for (const bool added : {false, true}) {
+        SCOPED_TRACE(added ? "added exams" : "requested exams");
+        const auto charge = [&](int failAt) {
+            open("2612015", "MED");
+            if (added) w().cmdAdd->click();
+            conn->clearCommandLog();
+            if (failAt > 0)
+                conn->failCommand(failAt, QStringLiteral("This save was not made: the database file \"Hospital.db\" was "
+                                                         "opened outside the database. Close the program and start it "
+                                                         "again, then save again."),
+                                  platform::DatabaseError::Kind::RestartNeeded);
+            platform.dialogs().clearMessages();
+            w().cmdPrint->click();
+        };
+        charge(0);
+        const int at = documentsCommit();
+        ASSERT_GT(at, 0);
+        TearDown();
+        SetUp();
+        charge(at);
+        const QString slip = w().chargeSlipNo();
+        ASSERT_FALSE(slip.isEmpty());
+        EXPECT_GT(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = ?1", {slip}), 0);
+        EXPECT_EQ(nurse("RQ2612-0101", "1001"), "P/" + slip + "/-");
+        const QStringList said = platform.dialogs().prompts();
+        ASSERT_EQ(said.size(), 1) << said.join(" | ").toStdString();
+        EXPECT_TRUE(said[0].startsWith(QStringLiteral("The request is charged under charge slip ") + slip + ","))
+            << said[0].toStdString();
+        EXPECT_TRUE(said[0].contains(QStringLiteral("could not be prepared for printing"))) << said[0].toStdString();
+        EXPECT_TRUE(said[0].endsWith(QStringLiteral("Close the program and start it again."))) << said[0].toStdString();
+        EXPECT_FALSE(said[0].contains(QStringLiteral("save again")));
+        EXPECT_TRUE(reportsOpened().isEmpty());
+        TearDown();
+        SetUp();
+    }
+}
+
+}  // namespace
+}  // namespace commtest

@@ -4,6 +4,7 @@
 #include "lab/communications/frmPendingList.h"
 #include "lab/shared/pendinglisting.h"
 #include "tests/lab/communications/comm_fixture.h"
+#include "tests/support/keyboard.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -197,6 +198,40 @@ TEST_F(PendingListTest, SelectOpensTheWindowOfTheListsKindWithTheRowsValues) {
         EXPECT_FALSE(w().isVisible());
     });
     EXPECT_EQ(platform.dialogs().modalCount("commtest::FakeCommBBK"), 1);
+}
+
+// The keyboard picks the lit row as Select does: Alt+S wherever the keyboard is, Enter in the list.
+TEST_F(PendingListTest, AltSAndEnterPickTheLitRow) {
+    struct Case {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers mods;
+        bool fromSearchBox;
+    };
+    const Case cases[] = {
+        {"Alt+S in the list", Qt::Key_S, Qt::AltModifier, false},
+        {"Alt+S in the search box", Qt::Key_S, Qt::AltModifier, true},
+        {"Enter in the list", Qt::Key_Return, Qt::NoModifier, false},
+        {"keypad Enter in the list", Qt::Key_Enter, Qt::NoModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        comm->IdNum.clear();
+        int opened = 0;
+        platform.dialogs().onModal("commtest::FakeCommunication", [&](QWidget*) { ++opened; });
+        open(QStringLiteral("laboratory..LAB_Get_NursingRequestsIPD"), QStringLiteral("1"), false, [&] {
+            const int row = rowOfItem("2612015", "1001");
+            ASSERT_GE(row, 0);
+            w().grdPendingList->setFocus();
+            w().grdPendingList->setCurrentCell(row, 0);
+            if (c.fromSearchBox) w().txtSearch->setFocus();
+            support::pressKey(&w(), c.key, c.mods);
+            w().close();
+        });
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(comm->IdNum, "2612015");
+    }
+    QApplication::setActiveWindow(nullptr);  // the keys made the list active
 }
 
 // Until the communication window is part of the program, Select says so.

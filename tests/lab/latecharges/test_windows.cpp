@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 // The window system's delivery of a key to a window: to the control that has the keyboard.
 Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods, const QString& text,
                                     bool autorep, ushort count);
@@ -435,12 +437,19 @@ TEST_F(LateChargesTest, SaveExitAfterAFailedRowCheckKeepsTheManualWindowOpen) {
 TEST_F(LateChargesTest, TheLateChargeWindowOpensAtItsPlace) {
     grantLate();
     QPoint at;
+    QRect whole, free;
     platform.dialogs().answer(MsgResult::Yes);
     runLate([&] {
         at = late().pos() - late().screen()->geometry().topLeft();
+        whole = late().frameGeometry();
+        free = late().screen()->availableGeometry();
         late().cmdExit_Click();
     });
-    EXPECT_EQ(at, QPoint(modGlobal::TwipsToPixels(2000), modGlobal::TwipsToPixels(900)));
+    // Its place, as far as the screen lets the window stay whole on it.
+    const QPoint place(modGlobal::TwipsToPixels(2000), modGlobal::TwipsToPixels(900));
+    EXPECT_EQ(at.x(), std::max(0, std::min(place.x(), free.width() - whole.width())));
+    EXPECT_EQ(at.y(), std::max(0, std::min(place.y(), free.height() - whole.height())));
+    EXPECT_TRUE(free.contains(whole) || whole.width() > free.width() || whole.height() > free.height());
 }
 
 TEST_F(LateChargesTest, AManualSaveWantsPatientDoctorAndAnUnusedSlipNumber) {

@@ -7,6 +7,7 @@
 #include "lab/patients/frmRegisterOPD.h"
 #include "lab/patients/patients.h"
 #include "tests/lab/patients/patients_fixture.h"
+#include "tests/support/keyboard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,6 +80,53 @@ TEST_F(PatientLookups, NameOpensTheWalkInListSearchedByNameAndTheChoiceIsFetched
     EXPECT_EQ(cash.CivilStatus(), "Single");
     EXPECT_EQ(calls("Lab_SearchCashPatients"),
               (QVector<QVariantList>{{"", "1", "MORALES"}, {"1", "0", "MORALES"}, {"0", "1", "W1002"}}));
+}
+
+// Enter picks the lit row, as Select does, wherever the keyboard is in the list: in the search box
+// once the list shows the box's search, in the list itself. A search typed anew is run first.
+TEST_F(PatientLookups, EnterPicksTheLitRow) {
+    struct Case {
+        const char* what;
+        std::function<void(frmPatientList*)> keys;
+        const char* picked;
+        int searches;  // the listings run in the list
+    };
+    const Case cases[] = {
+        {"Enter as the list opens", [](frmPatientList* l) { support::pressKey(l, Qt::Key_Return); }, "W1002", 1},
+        {"Down, Down, Enter",
+         [](frmPatientList* l) {
+             support::pressKey(l, Qt::Key_Down);
+             support::pressKey(l, Qt::Key_Down);
+             support::pressKey(l, Qt::Key_Return);
+         },
+         "W1001", 1},
+        {"a new search, then Enter",
+         [](frmPatientList* l) {
+             for (int i = 0; i < 7; ++i) support::pressKey(l, Qt::Key_Backspace);
+             support::typeKeys(l, QStringLiteral("dimaano"));
+             support::pressKey(l, Qt::Key_Return);
+             EXPECT_TRUE(l->isVisible());  // the search ran; nothing was picked
+             EXPECT_EQ(column(l->grdTable, 1), QStringList{"W1003"});
+             support::pressKey(l, Qt::Key_Return);
+         },
+         "W1003", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn->clearCommandLog();
+        platform.dialogs().onModal(kCashList, [&](QWidget* w) {
+            auto* l = qobject_cast<frmPatientList*>(w);
+            ASSERT_TRUE(l->txtSearch->hasFocus() || QApplication::focusWidget() == nullptr);
+            l->txtSearch->setFocus();
+            c.keys(l);
+            EXPECT_FALSE(l->isVisible());
+        });
+        lab::clsCashPatientSearch cash;
+        EXPECT_TRUE(cash.ValidatePatient(QStringLiteral("MORALES"), true));
+        EXPECT_EQ(cash.HospitalNumber(), QString::fromLatin1(c.picked));
+        EXPECT_EQ(calls("Lab_SearchCashPatients").size(), c.searches + 2);  // the first try and the fetch besides
+    }
+    QApplication::setActiveWindow(nullptr);  // the keys made the list active
 }
 
 TEST_F(PatientLookups, LeavingTheListWithoutAChoiceTakesNothing) {

@@ -1,0 +1,68 @@
+// Keys as the keyboard gives them to a shown window: through the window system, so that shortcuts
+// and mnemonics (Alt+letter) are matched first and the rest reaches the control with the keyboard,
+// as for a user. A letter typed without Ctrl carries its text, Alt or not, as the X server sends it.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <QWindow>
+
+#include <iterator>
+#include <utility>
+
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString& text, bool autorep, ushort count);
+
+namespace support {
+
+// The modifiers go down one by one, the key goes down and up, and the modifiers come up again.
+inline void pressKey(QWidget* window, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* top = window->window();
+    QWindow* handle = top->windowHandle();
+    if (!handle) return;
+    // The keys go to the window the user looks at (no window manager activates it here).
+    if (QApplication::activeWindow() != top) QApplication::setActiveWindow(top);
+    const std::pair<Qt::KeyboardModifier, int> order[] = {
+        {Qt::ControlModifier, Qt::Key_Control}, {Qt::AltModifier, Qt::Key_Alt}, {Qt::ShiftModifier, Qt::Key_Shift}};
+    Qt::KeyboardModifiers held;
+    for (const auto& [mod, code] : order)
+        if (mods & mod) qt_handleKeyEvent(handle, QEvent::KeyPress, code, held |= mod, QString(), false, 1);
+    QString text;
+    // As X11 gives them: a letter with Alt still carries the letter; with Ctrl, no printable text.
+    const bool plain = !(mods & Qt::ControlModifier);
+    if (plain && key >= Qt::Key_A && key <= Qt::Key_Z)
+        text = mods & Qt::ShiftModifier ? QString(QChar(key)) : QString(QChar(key)).toLower();
+    else if (plain && key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde)
+        text = QString(QChar(key));
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        text = QStringLiteral("\r");
+    else if (key == Qt::Key_Tab)
+        text = QStringLiteral("\t");
+    qt_handleKeyEvent(handle, QEvent::KeyPress, key, mods, text, false, 1);
+    qt_handleKeyEvent(handle, QEvent::KeyRelease, key, mods, text, false, 1);
+    for (auto it = std::rbegin(order); it != std::rend(order); ++it)
+        if (mods & it->first) qt_handleKeyEvent(handle, QEvent::KeyRelease, it->second, held &= ~it->first, QString(), false, 1);
+    // A button pressed by its access key shows its press and is clicked after it: the click is awaited.
+    const QPointer<QWidget> alive(top);
+    const auto down = [&] {
+        if (!alive) return false;
+        for (const QAbstractButton* b : alive->findChildren<QAbstractButton*>())
+            if (b->isDown()) return true;
+        return false;
+    };
+    while (down()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Each character of `text` typed as its key (letters, digits, the slash and the like).
+inline void typeKeys(QWidget* window, const QString& text) {
+    for (const QChar c : text) {
+        const QChar upper = c.toUpper();
+        const Qt::KeyboardModifiers mods = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        pressKey(window, upper.unicode(), mods);
+    }
+}
+
+}  // namespace support
