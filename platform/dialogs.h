@@ -98,6 +98,12 @@ MsgResult msgBox(const QString& prompt, MsgButtons buttons = MsgButtons::OK, Msg
 inline void showError(const QString& description) { msgBox(description, MsgButtons::OK, MsgIcon::Exclamation); }
 int showModal(QWidget* window);
 
+// A character that no name or line a user reads may hold as it is: a control character (a line
+// break would start a second line, escape ...), an invisible format character (a direction override
+// reorders what follows it, a zero-width one hides a difference), a line or paragraph separator, half
+// of a character pair without its other half.
+bool UnseenCharacter(char32_t c);
+
 // Why `path` cannot name a file to write: "*" or "?" in its name picks files, it names none (it would
 // be written as a file of that name, "*.pdf"); a control character (a line break, a tab, escape) or
 // an invisible one that turns the text around (U+202E and its kin) would break or disguise every

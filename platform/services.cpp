@@ -60,26 +60,23 @@ MsgResult msgBox(const QString& prompt, MsgButtons buttons, MsgIcon icon, const 
 
 int showModal(QWidget* window) { return dialogs().showModal(window); }
 
-namespace {
-// A character a name must not hold: a control character (a line break, a tab, escape ...) or an
-// invisible one that changes how the text around it reads (direction overrides, zero-width marks,
-// line and paragraph separators). Such a name would break the lines it is shown or logged in, or
-// show as another name than the file's.
-bool unseenCharacter(char32_t c) {
+bool UnseenCharacter(char32_t c) {
     switch (QChar::category(c)) {
     case QChar::Other_Control:
     case QChar::Other_Format:
+    case QChar::Other_Surrogate:
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph: return true;
     default: return false;
     }
 }
 
+namespace {
 // The name as a message can show it: each such character as its code ("<U+000A>").
 QString withUnseenShown(const QString& text) {
     QString shown;
     for (const char32_t c : text.toUcs4()) {
-        if (unseenCharacter(c)) shown += QStringLiteral("<U+%1>").arg(QString::number(uint(c), 16).toUpper(), 4, QLatin1Char('0'));
+        if (UnseenCharacter(c)) shown += QStringLiteral("<U+%1>").arg(QString::number(uint(c), 16).toUpper(), 4, QLatin1Char('0'));
         else shown += QString::fromUcs4(&c, 1);
     }
     return shown;
@@ -88,7 +85,7 @@ QString withUnseenShown(const QString& text) {
 
 QString nameRefusal(const QString& path) {
     const auto characters = path.toUcs4();
-    if (std::any_of(characters.begin(), characters.end(), [](char32_t c) { return unseenCharacter(c); }))
+    if (std::any_of(characters.begin(), characters.end(), [](char32_t c) { return UnseenCharacter(c); }))
         return QStringLiteral("\"%1\" is not a name a file can be given: it holds a line break, a tab or another control "
                               "or invisible character (shown here as <U+...>). Type the name without it.")
             .arg(withUnseenShown(path));

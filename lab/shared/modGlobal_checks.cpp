@@ -21,23 +21,7 @@ using lab::G;
 
 namespace {
 
-// A character that may not reach a line of the log as it is: control characters (a line break
-// would start a second line), invisible format characters (a direction override reorders what
-// follows it, a zero-width one hides a difference), line and paragraph separators, and halves of a
-// character pair that lack their other half.
-bool Hidden(char32_t c) {
-    switch (QChar::category(c)) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return true;
-    default:
-        return false;
-    }
-}
-
+// Every character that may not reach a line of the log as it is becomes "?".
 QString Harmless(const QString& text) {
     QString out;
     out.reserve(text.size());
@@ -45,12 +29,12 @@ QString Harmless(const QString& text) {
         const QChar c = text.at(i);
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             const char32_t pair = QChar::surrogateToUcs4(c, text.at(i + 1));
-            if (Hidden(pair)) out += QLatin1Char('?');
+            if (platform::UnseenCharacter(pair)) out += QLatin1Char('?');
             else out += text.mid(i, 2);
             ++i;
             continue;
         }
-        out += Hidden(c.unicode()) ? QChar(u'?') : c;
+        out += platform::UnseenCharacter(c.unicode()) ? QChar(u'?') : c;
     }
     return out;
 }
