@@ -3,7 +3,16 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 
+#include "lab/shared/formhelpers.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDebug>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace app {
 
@@ -40,8 +49,28 @@ bool deliverTrapped(const std::function<bool()>& deliver) {
     return false;
 }
 
-bool LaboratoryApplication::notify(QObject* receiver, QEvent* event) {
-    return deliverTrapped([&] { return QApplication::notify(receiver, event); });
+namespace {
+
+// A box that would type the letter of an Alt key: text boxes, editable lists and spin boxes (a grid's
+// cells keep their own key handling).
+bool typesText(QObject* receiver) {
+    auto* w = qobject_cast<QWidget*>(receiver);
+    if (!w) return false;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<QAbstractItemView*>(p)) return false;
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->isEditable();
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+           qobject_cast<QAbstractSpinBox*>(w);
 }
+
+}  // namespace
+
+bool deliverToProgram(QObject* receiver, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && modGlobal::IsAccessKey(*static_cast<QKeyEvent*>(event)) && typesText(receiver))
+        return true;
+    return deliverTrapped([&] { return qApp->QApplication::notify(receiver, event); });
+}
+
+bool LaboratoryApplication::notify(QObject* receiver, QEvent* event) { return deliverToProgram(receiver, event); }
 
 }  // namespace app

@@ -15,7 +15,12 @@ namespace app {
 // is only logged, so that a fault that repeats cannot stack message boxes.
 bool deliverTrapped(const std::function<bool()>& deliver);
 
-// The program's application object: every event goes through deliverTrapped.
+// How the program delivers one event: an Alt+letter key that no access key took (its button is off,
+// or no button has it) goes nowhere, where a text box would otherwise type its letter; every other
+// event goes to `receiver` through deliverTrapped.
+bool deliverToProgram(QObject* receiver, QEvent* event);
+
+// The program's application object: every event goes through deliverToProgram.
 class LaboratoryApplication : public QApplication {
 public:
     LaboratoryApplication(int& argc, char** argv) : QApplication(argc, argv) {}

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -89,6 +92,39 @@ TEST(LastResort, AnErrorThatEscapesAnEventIsShownAndTheNextEventIsDelivered) {
             << platform.dialogs().lastMessage().prompt.toStdString();
         EXPECT_EQ(platform.dialogs().lastMessage().icon, platform::MsgIcon::Critical);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An Alt key whose button is off (Save/&Next before there is anything to save) or that no button has
+// reaches the box with the keyboard as a plain key press; the program's delivery drops it there, so
+// that Alt+N then Alt+V never types "NV" into a patient's name. Letters typed without Alt still go in.
+TEST(ProgramDelivery, AnAltKeyNoButtonTookNeverTypesItsLetter) {
+    support::PlatformScope platform;
+    QWidget window;
+    auto* name = new QLineEdit(&window);
+    auto* saveNext = new QPushButton(QStringLiteral("Save/&Next"), &window);
+    saveNext->setEnabled(false);
+    auto* list = new QComboBox(&window);
+    list->setEditable(true);
+    window.show();
+    const auto type = [](QWidget* box, Qt::Key key, const QString& text, Qt::KeyboardModifiers held) {
+        QKeyEvent press(QEvent::KeyPress, key, held, text);
+        app::deliverToProgram(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, held, text);
+        app::deliverToProgram(box, &release);
+    };
+    for (QWidget* box : {static_cast<QWidget*>(name), static_cast<QWidget*>(list)}) {
+        type(box, Qt::Key_N, QStringLiteral("n"), Qt::AltModifier);
+        type(box, Qt::Key_V, QStringLiteral("v"), Qt::AltModifier);
+        type(box, Qt::Key_A, QStringLiteral("a"), Qt::NoModifier);
+        // Ctrl+Alt is AltGr on some keyboards: its character is typed.
+        type(box, Qt::Key_At, QStringLiteral("@"), Qt::ControlModifier | Qt::AltModifier);
+    }
+    EXPECT_EQ(name->text(), QStringLiteral("a@"));
+    EXPECT_EQ(list->currentText(), QStringLiteral("a@"));
 }
 
 }  // namespace
