@@ -125,9 +125,12 @@ void DateBox::keyPressEvent(QKeyEvent* event) {
     if (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && typed.size() == 1 && typed.at(0).isPrint()) {
         // Only what a date is written with is typed; another key is taken and ignored.
         if (typedCharacter(typed.at(0))) {
-            if (m_fresh && !hasSelectedText()) selectAll();
+            // A full box would refuse the key without a sign (a click into the box the keyboard was
+            // in already, then a date typed): the first key after that click starts a new date too.
+            if ((m_fresh || (m_clickedIn && text().size() >= maxLength())) && !hasSelectedText()) selectAll();
             m_fresh = false;
             m_focusClick = false;
+            m_clickedIn = false;
             QLineEdit::keyPressEvent(event);
         }
         event->accept();
@@ -142,6 +145,7 @@ void DateBox::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_End:
         m_fresh = false;
         m_focusClick = false;
+        m_clickedIn = false;
         break;
     default: break;
     }
@@ -170,6 +174,7 @@ void DateBox::focusOutEvent(QFocusEvent* event) {
 void DateBox::mousePressEvent(QMouseEvent* event) {
     if (m_focusClick) m_focusClick = false;
     else m_fresh = false;
+    m_clickedIn = true;
     QLineEdit::mousePressEvent(event);
 }
 

@@ -90,6 +90,7 @@ private:
     bool m_fresh = true;
     // The click that gave the box the keyboard leaves the next key starting a new date.
     bool m_focusClick = false;
+    bool m_clickedIn = false;  // a click placed the cursor, and nothing was typed or moved since
     QFrame* m_popup = nullptr;
     QCalendarWidget* m_calendar = nullptr;
 };

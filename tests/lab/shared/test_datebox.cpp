@@ -7,6 +7,7 @@
 
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -96,6 +97,22 @@ TEST_F(DateBoxTest, AfterBackspaceTheKeysEditTheTextInPlace) {
     // Letters are not typed into a date.
     typeKeys(box, QStringLiteral("x"));
     EXPECT_EQ(box->text(), "01/14/2025");
+}
+
+// A click into the box that has the keyboard already (a dialog opens with it there) puts the cursor
+// in a full box: the date typed then is the date, not keys refused without a sign.
+TEST_F(DateBoxTest, ADateTypedAfterAClickIntoTheFullBoxIsThatDate) {
+    box->setDate(QDate(2026, 12, 14));
+    box->setFocus();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, QPointF(8, 5), box->mapToGlobal(QPointF(8, 5)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &click);
+    }
+    EXPECT_FALSE(box->hasSelectedText());
+    typeKeys(box, QStringLiteral("01/01/2026"));
+    EXPECT_EQ(box->text(), "01/01/2026");
+    EXPECT_EQ(box->date(), QDate(2026, 1, 1));
 }
 
 TEST_F(DateBoxTest, TheTimeBoxAndTheYearBoxReadWhatTheyShow) {
