@@ -222,9 +222,13 @@ void frmWalkInUpdate::Search() {
     grdTable->clear();
     grdTable->setColumnCount(rs.fieldCount() + 1);
     grdTable->setRowCount(rs.recordCount());
+    // A date shows in the window's date form, not as the server's date and time.
+    QVector<bool> isDate(rs.fieldCount());
+    for (int c = 0; c < rs.fieldCount(); ++c) isDate[c] = rs.fieldName(c).contains(QLatin1String("date"), Qt::CaseInsensitive);
     for (int r = 0; r < rs.recordCount(); ++r)
         for (int c = 0; c < rs.fieldCount(); ++c)
-            grdTable->setItem(r, c + 1, new QTableWidgetItem(patients::CellText(rs, r, c)));
+            grdTable->setItem(r, c + 1,
+                              new QTableWidgetItem(isDate[c] ? patients::DateText(rs.row(r).value(c)) : patients::CellText(rs, r, c)));
     QStringList headings{QString(), QStringLiteral("Hospital #"), QStringLiteral("Last Name"), QStringLiteral("First Name"),
                          QStringLiteral("Middle Name")};
     for (int c = 4; c < rs.fieldCount(); ++c) headings << rs.fieldName(c);
@@ -232,6 +236,8 @@ void frmWalkInUpdate::Search() {
     grdTable->setColumnHidden(0, true);
     const int widths[] = {0, 1500, 2250, 2250, 2250};
     for (int c = 1; c < 5 && c < grdTable->columnCount(); ++c) grdTable->setColumnWidth(c, modGlobal::TwipsToPixels(widths[c]));
+    // The columns after the name are as wide as their heading and values: none is cut.
+    for (int c = 5; c < grdTable->columnCount(); ++c) grdTable->resizeColumnToContents(c);
     if (rs.recordCount() > 0) grdTable->setCurrentCell(0, 1);
     grdTable->setUpdatesEnabled(true);
     txtSearch->setFocus();

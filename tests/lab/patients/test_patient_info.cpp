@@ -100,6 +100,14 @@ TEST_F(WalkInMasterFile, ListsByLastNameLoadsAndSavesWhatTheDatabaseDid) {
     EXPECT_FALSE(w().cmbSearchBy->isEnabled());
     list(QStringLiteral("MOR"));
     EXPECT_EQ(column(w().grdTable, 1), (QStringList{"W1002", "W1001"}));
+    // The birth date in the window's date form ("" where none is recorded), whole in its column.
+    const int born = 6;
+    EXPECT_EQ(w().grdTable->horizontalHeaderItem(born)->text(), "BirthDate");
+    for (const QString& shown : column(w().grdTable, born))
+        EXPECT_TRUE(shown.isEmpty() || QDate::fromString(shown, QStringLiteral("MM/dd/yyyy")).isValid()) << shown.toStdString();
+    const int set = w().grdTable->columnWidth(born);
+    w().grdTable->resizeColumnToContents(born);
+    EXPECT_LE(w().grdTable->columnWidth(born), set);
     EXPECT_EQ(support::loggedCalls(conn, "Patient_Data..spGlobal_ListWalkIn").value(0).params, (QVariantList{"0", "MOR"}));
     edit(QStringLiteral("W1002"));
     EXPECT_EQ(w().ssWalkIn->currentIndex(), 1);
