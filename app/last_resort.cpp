@@ -39,6 +39,10 @@ void report(const QString& description) {
 bool deliverTrapped(const std::function<bool()>& deliver) {
     try {
         return deliver();
+    } catch (const platform::SessionEnded&) {
+        // Another user's unlock ended the session this event's handler was waiting in: its
+        // windows are closed, and nothing it would have done is done.
+        return true;
     } catch (const platform::DatabaseError& e) {
         report(e.description());
     } catch (const std::exception& e) {

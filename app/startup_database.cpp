@@ -29,7 +29,7 @@ QString administratorPassword() {
     }
     for (;;) {
         bool ok = false;
-        const QString first = platform::dialogs().inputText(
+        const QString first = platform::inputText(
             nullptr, QStringLiteral("First start"),
             QStringLiteral("The laboratory database was created with demo users.\n"
                            "Choose the password of the administrator (user ADMIN);\n"
@@ -41,7 +41,7 @@ QString administratorPassword() {
                              platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
             continue;
         }
-        const QString again = platform::dialogs().inputText(nullptr, QStringLiteral("First start"),
+        const QString again = platform::inputText(nullptr, QStringLiteral("First start"),
                                                             QStringLiteral("Type the password again:"), {}, true, &ok);
         if (!ok) return {};
         if (again == first) return first;

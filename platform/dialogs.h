@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <exception>
 #include <vector>
 
 class QWidget;
@@ -57,7 +58,7 @@ struct MessageRequest {
 struct ShownModal {
     enum class Kind { Window, Message, FileDialog, Prompt };
     Kind kind = Kind::Window;
-    QWidget* window = nullptr;  // Kind::Window: the program's window
+    QWidget* window = nullptr;  // the window or box shown, where there is one (always for Kind::Window)
     QString text;               // a message's prompt, a file dialog's caption, a prompt's title
 };
 
@@ -87,16 +88,46 @@ public:
     virtual void cancelShownBoxes() {}
 };
 
-// The installed implementation (the Qt one in the program, a scripted double in tests).
+// The installed implementation (the Qt one in the program, a scripted double in tests). The program
+// shows nothing through it directly: the free functions below end a caller whose session ended.
 Dialogs& dialogs();
 // Not owned. Returns the one installed before (nullptr when none was), for a scope to put back.
 Dialogs* setDialogs(Dialogs* dialogs);
 
-// Shorthand for the common forms.
+// ---- The signed-in user's session
+//
+// Another user's unlock ends the session of the user before: what that user had open over the main
+// window closes unsaved, and no code that waited on one of his windows or boxes acts afterwards.
+// Every call below that shows something modally remembers the session it was shown in; when that
+// session has ended by the time the window or box closes, the call does not return its answer to
+// its caller but throws SessionEnded, which unwinds the caller (no stamp, no audit line, no file,
+// no message meant for the user before) up to the event loop, where the program's event delivery
+// drops it. So no window has to know of the lock.
+//
+// SessionEnded is deliberately no std::exception: an action's own error handler, which shows the
+// description of what went wrong, must not take the end of a session for an error. A handler that
+// catches everything (catch (...)) and shows a message lets it through (rethrowIfSessionEnded).
+struct SessionEnded {};
+// Counts the sessions of this run; a window or box shown in one session sees another number once
+// that session has ended.
+quint64 sessionNumber();
+void endSession();
+// Throws SessionEnded when `failure` is one; for a catch-all handler before it says what went wrong.
+void rethrowIfSessionEnded(const std::exception_ptr& failure);
+// Shows the lock screen, the one window at whose closing another session may begin: it returns
+// normally whatever session ends while it is shown.
+int showModalAcrossSessions(QWidget* lockScreen);
+
+// Shorthand for the common forms. Each throws SessionEnded as described above.
+MsgResult message(const MessageRequest& request);
 MsgResult msgBox(const QString& prompt, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
                  const QString& title = {}, int defaultButton = 1);
 inline void showError(const QString& description) { msgBox(description, MsgButtons::OK, MsgIcon::Exclamation); }
 int showModal(QWidget* window);
+QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
+QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
+QString inputText(QWidget* parent, const QString& title, const QString& prompt, const QString& initial, bool password,
+                  bool* ok);
 
 // A character that no name or line a user reads may hold as it is: a control character (a line
 // break would start a second line, escape ...), an invisible format character (a direction override

@@ -54,11 +54,59 @@ MsgResult defaultAnswer(MsgButtons buttons, int defaultButton) {
     return answers.at(defaultButton - 1);
 }
 
-MsgResult msgBox(const QString& prompt, MsgButtons buttons, MsgIcon icon, const QString& title, int defaultButton) {
-    return dialogs().message(MessageRequest{prompt, buttons, icon, title, defaultButton});
+namespace {
+quint64 g_session = 1;
+
+// Runs `show` (something shown modally until the user answers) and hands its answer to the caller,
+// unless the session it was shown in ended meanwhile.
+template <typename Show>
+auto inSession(Show show) {
+    const quint64 shownIn = g_session;
+    auto answer = show();
+    if (g_session != shownIn) throw SessionEnded{};
+    return answer;
+}
+}  // namespace
+
+quint64 sessionNumber() { return g_session; }
+void endSession() { ++g_session; }
+
+void rethrowIfSessionEnded(const std::exception_ptr& failure) {
+    if (!failure) return;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SessionEnded&) {
+        throw;
+    } catch (...) {
+    }
 }
 
-int showModal(QWidget* window) { return dialogs().showModal(window); }
+int showModalAcrossSessions(QWidget* lockScreen) { return dialogs().showModal(lockScreen); }
+
+MsgResult message(const MessageRequest& request) {
+    return inSession([&] { return dialogs().message(request); });
+}
+
+MsgResult msgBox(const QString& prompt, MsgButtons buttons, MsgIcon icon, const QString& title, int defaultButton) {
+    return message(MessageRequest{prompt, buttons, icon, title, defaultButton});
+}
+
+int showModal(QWidget* window) {
+    return inSession([&] { return dialogs().showModal(window); });
+}
+
+QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) {
+    return inSession([&] { return dialogs().openFileName(parent, caption, folder, filter); });
+}
+
+QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) {
+    return inSession([&] { return dialogs().saveFileName(parent, caption, folder, filter); });
+}
+
+QString inputText(QWidget* parent, const QString& title, const QString& prompt, const QString& initial, bool password,
+                  bool* ok) {
+    return inSession([&] { return dialogs().inputText(parent, title, prompt, initial, password, ok); });
+}
 
 bool UnseenCharacter(char32_t c) {
     switch (QChar::category(c)) {

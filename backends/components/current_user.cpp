@@ -100,12 +100,12 @@ QString StandInCurrentUser::changePassword(const QString& employeeId, const QStr
         bool ok = false;
         const QString why = required ? QStringLiteral("Your password was set by someone else; choose your own.\n")
                                      : QString();
-        const QString first = platform::dialogs().inputText(
+        const QString first = platform::inputText(
             m_parent.data(), QStringLiteral("Change Password"),
             why + QStringLiteral("Type your new password (at least %1 characters):").arg(kMinimumPasswordLength), {}, true,
             &ok);
         if (!ok) return notChanged;
-        const QString again = platform::dialogs().inputText(m_parent.data(), QStringLiteral("Change Password"),
+        const QString again = platform::inputText(m_parent.data(), QStringLiteral("Change Password"),
                                                             QStringLiteral("Type the new password again:"), {}, true, &ok);
         if (!ok) return notChanged;
         QString problem = first == again ? changeOwnPassword(*m_connection, employeeId, oldPassword, first)

@@ -200,14 +200,11 @@ std::vector<platform::ShownModal> QtDialogs::shownModals() const {
         shown.text = w->windowTitle();
         if (auto* box = qobject_cast<QMessageBox*>(w.data())) {
             shown.kind = platform::ShownModal::Kind::Message;
-            shown.window = nullptr;
             shown.text = box->text();
         } else if (qobject_cast<QFileDialog*>(w.data())) {
             shown.kind = platform::ShownModal::Kind::FileDialog;
-            shown.window = nullptr;
         } else if (qobject_cast<QInputDialog*>(w.data())) {
             shown.kind = platform::ShownModal::Kind::Prompt;
-            shown.window = nullptr;
         }
         out.push_back(shown);
     }

@@ -308,7 +308,7 @@ void frmReportViewer::exportReport(platform::ExportFormat format) {
         if (crViewer1 && crViewer1->reading() && crViewer1->currentPage() < 1)
             throw platform::ReportError(QStringLiteral("The report is still being read. Wait until its page shows, or cancel "
                                                        "the reading, then export it again."));
-        QString path = platform::dialogs().saveFileName(this, QStringLiteral("Export Report"), QString(),
+        QString path = platform::saveFileName(this, QStringLiteral("Export Report"), QString(),
                                                               platform::exportFilter(format));
         if (path.isEmpty()) return;  // the user left the dialog without a name
         const std::shared_ptr<platform::Report> report = G().gobjReport;

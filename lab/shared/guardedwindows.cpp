@@ -7,11 +7,18 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QAbstractButton>
 #include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSet>
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace lab {
@@ -19,7 +26,7 @@ namespace lab {
 namespace {
 const char* const kGrantProperty = "labRightGrant";
 const char* const kMenuCaptionProperty = "labMenuCaption";
-const char* const kMenuWindowProperty = "labMenuWindow";
+const char* const kMainWindowProperty = "labMainWindow";
 
 QString signedInEmployee() {
     const auto& user = G().gobjCurrentUser;
@@ -30,7 +37,16 @@ QString signedInEmployee() {
 QString WindowName(const QWidget* window) {
     if (!window) return {};
     const QString title = window->windowTitle().trimmed();
-    return title.isEmpty() ? window->property(kMenuCaptionProperty).toString() : title;
+    if (title.isEmpty()) return window->property(kMenuCaptionProperty).toString();
+    // A report's date or parameter dialog carries one title for every report ("Date Entry"): the
+    // report it asks for is the one its title strip names.
+    if (qobject_cast<const ReportParameterDialog*>(window)) {
+        const auto* strip = window->findChild<const QLabel*>(QStringLiteral("lblTitle"));
+        const QString report = strip ? strip->text().simplified() : QString();
+        if (!report.isEmpty() && report.compare(title, Qt::CaseInsensitive) != 0)
+            return QStringLiteral("%1 of the report \"%2\"").arg(title, report);
+    }
+    return title;
 }
 
 void SetMenuCaption(QWidget* window, const QString& caption) {
@@ -82,8 +98,8 @@ QStringList CloseWindowsGrantedToOthers(const QString& employee) {
     return closed;
 }
 
-void MarkMenuWindow(QWidget* window) {
-    if (window) window->setProperty(kMenuWindowProperty, true);
+void MarkMainWindow(QWidget* window) {
+    if (window) window->setProperty(kMainWindowProperty, true);
 }
 
 namespace {
@@ -105,41 +121,87 @@ QString shownName(const platform::ShownModal& shown) {
     return shown.text;
 }
 
-// Cancels what is shown modally beneath `lockScreen` (see CloseWhatOthersLeftOpen) and returns
-// the names of what it cancelled, outermost first.
-QStringList cancelShown(const QWidget* lockScreen, bool keepMenuWindows) {
-    std::vector<platform::ShownModal> shown = platform::dialogs().shownModals();
-    QStringList names;
-    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-        if (it->kind != platform::ShownModal::Kind::Window) {
-            names.prepend(shownName(*it));
-            continue;
-        }
-        QWidget* w = it->window;
-        if (!w || w == lockScreen || !w->isVisible()) continue;
-        if (keepMenuWindows && w->property(kMenuWindowProperty).toBool()) continue;
-        names.prepend(shownName(*it));
-        // A report's parameter dialog cancels as its Cancel does: its launcher then runs nothing.
-        if (auto* parameters = qobject_cast<ReportParameterDialog*>(w)) parameters->reject();
-        if (!w->isVisible()) continue;
-        // Any other ends as rejected without its own handlers, which may ask to save.
-        if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->QDialog::done(QDialog::Rejected);
-        else w->hide();
+// A window of the program's own that a user would call one (not a menu, a tool tip, a splash).
+bool isOwnWindow(const QWidget* w) {
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool;
+}
+
+// How the notice names a window shown by no call of the dialogs (a box of Qt's own file dialog).
+QString windowName(QWidget* w) {
+    if (auto* box = qobject_cast<QMessageBox*>(w))
+        return shownName({platform::ShownModal::Kind::Message, nullptr, box->text()});
+    return WindowName(w);
+}
+
+// Closes `w` without its own handlers, which may ask to save: a message box as its Esc answers
+// (a box of Qt's own dialogs acts on any answer but its No), a report's parameter dialog as its
+// Cancel does (its launcher then runs nothing), any other dialog as rejected, a window hidden.
+void closeUnsaved(QWidget* w) {
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        QAbstractButton* no = box->escapeButton();
+        if (!no) no = box->button(QMessageBox::No);
+        if (!no) no = box->button(QMessageBox::Cancel);
+        if (no) no->click();
     }
+    if (auto* parameters = qobject_cast<ReportParameterDialog*>(w); parameters && w->isVisible()) parameters->reject();
+    if (!w->isVisible()) return;
+    if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->QDialog::done(QDialog::Rejected);
+    else w->hide();
+}
+
+// Closes everything shown above the main window but `keep`, innermost first, and returns the
+// names of what it closed, outermost first.
+QStringList closeAllShown(const QList<const QWidget*>& keep) {
+    QStringList names;
+    QSet<const QWidget*> named;
+    // What the dialogs show modally, with the names they know (a file dialog by its caption).
+    const std::vector<platform::ShownModal> shown = platform::dialogs().shownModals();
+    for (const platform::ShownModal& m : shown) {
+        if (m.window && (keep.contains(m.window) || !m.window->isVisible())) continue;
+        if (m.window) named.insert(m.window);
+        names << shownName(m);
+    }
+    // Every other window above the main window: those of the menus, those opened from a list, the
+    // boxes of Qt's own dialogs.
+    QList<QPointer<QWidget>> others;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || keep.contains(w) || w->property(kMainWindowProperty).toBool()) continue;
+        others << w;
+        if (named.contains(w) || !isOwnWindow(w)) continue;
+        const QString name = windowName(w);
+        if (!name.isEmpty()) names << name;
+    }
+    // Innermost first: the boxes, then what they stand over.
+    std::stable_sort(others.begin(), others.end(), [](const QPointer<QWidget>& a, const QPointer<QWidget>& b) {
+        return qobject_cast<QMessageBox*>(a.data()) && !qobject_cast<QMessageBox*>(b.data());
+    });
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+        if (it->window && !keep.contains(it->window) && it->window->isVisible()) closeUnsaved(it->window);
+    for (const QPointer<QWidget>& w : others)
+        if (w && w->isVisible()) closeUnsaved(w);
     platform::dialogs().cancelShownBoxes();
+    names.removeDuplicates();
     return names;
 }
 
 }  // namespace
 
-ClosedAtUnlock CloseWhatOthersLeftOpen(const QString& employee, const QWidget* lockScreen) {
+ClosedAtUnlock CloseWhatOthersLeftOpen(const QString& employee, const QList<const QWidget*>& keep) {
+    // First of all: whatever the user before is still waiting on ends, for its caller, as the end
+    // of his session, however it is closed below.
+    platform::endSession();
     ClosedAtUnlock closed;
     closed.granted = CloseWindowsGrantedToOthers(employee);
-    closed.leftOpen = cancelShown(lockScreen, true);
+    closed.leftOpen = closeAllShown(keep);
+    for (const QString& granted : closed.granted) closed.leftOpen.removeAll(granted);
     return closed;
 }
 
-void CancelEverythingShown(const QWidget* lockScreen) { cancelShown(lockScreen, false); }
+void CancelEverythingShown(const QList<const QWidget*>& keep) {
+    platform::endSession();
+    closeAllShown(keep);
+}
 
 bool HoldsFinancialReportsRight() {
     platform::Recordset rs = db().query(

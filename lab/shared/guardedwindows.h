@@ -53,30 +53,29 @@ bool RightHoldsForSave(QWidget* window);
 // until its prompt is passed again, so that a save pressed in it meanwhile is refused.
 QStringList CloseWindowsGrantedToOthers(const QString& employee);
 
-// Marks `window` as a working window of the main window's menus (Cash, Result Entry, ...): it stays
-// open across another user's unlock, as the windows of the locked session always did, unless it
-// was opened behind a rights prompt. What was opened over it (a search list, a message) does not.
-void MarkMenuWindow(QWidget* window);
+// Marks `window` as the program's main window: what every user starts from, the one window that
+// stays across another user's unlock.
+void MarkMainWindow(QWidget* window);
 
 // What another user's unlock closed of the user before, by name.
 struct ClosedAtUnlock {
     QStringList granted;   // windows opened behind a right (CloseWindowsGrantedToOthers)
-    QStringList leftOpen;  // dialogs, message boxes, file dialogs and prompts that were open
+    QStringList leftOpen;  // every other window, dialog, message box, file dialog and prompt open
     bool empty() const { return granted.isEmpty() && leftOpen.isEmpty(); }
 };
 
-// At another user's unlock: closes the windows opened under the rights of a user other than
-// `employee`, and then cancels, innermost first, everything else shown modally beneath
-// `lockScreen` but the working windows of the menus (MarkMenuWindow): a report's date or parameter
-// dialog as its Cancel does (its report does not run), a message box with its Esc answer, a file
-// dialog and a prompt with nothing chosen, any other dialog without its own handlers (which could
-// ask to save). What they would have done is not done for the user who unlocked.
-ClosedAtUnlock CloseWhatOthersLeftOpen(const QString& employee, const QWidget* lockScreen);
+// At another user's unlock: ends the session of the user before (platform::endSession) and closes,
+// unsaved, everything shown above the main window but the windows in `keep` (the lock screen):
+// the windows opened behind his rights, the working windows of the menus, a report's date or
+// parameter dialog (as its Cancel does), a message box (Qt's own boxes included, with their Esc
+// answer), a file dialog and a prompt with nothing chosen, any other window without its own
+// handlers (which could ask to save). The code that waited on any of them does not go on: each
+// call that showed one ends, for its caller, as platform::SessionEnded.
+ClosedAtUnlock CloseWhatOthersLeftOpen(const QString& employee, const QList<const QWidget*>& keep);
 
-// Before the program ends without its user (its database lost): cancels, as above, everything
-// shown modally beneath `lockScreen`, the working windows of the menus included, so that nothing
-// runs on when their loops return.
-void CancelEverythingShown(const QWidget* lockScreen);
+// Before the program ends without its user (its database lost): the same, so that nothing runs on
+// when the loops of what was shown return.
+void CancelEverythingShown(const QList<const QWidget*>& keep);
 
 // True when the signed-in user holds the financial-reports right now (right code 12, active, in
 // Laboratory..tbLabPasswordMain).

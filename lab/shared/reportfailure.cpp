@@ -1,11 +1,14 @@
 #include "lab/shared/reportfailure.h"
 
 #include "platform/database.h"
+#include "platform/dialogs.h"
 #include "platform/reporting.h"
 
 namespace modGlobal {
 
 QString ReportFailureText(std::exception_ptr failure) {
+    // The end of a session is no failure to describe: it unwinds on to the event loop.
+    platform::rethrowIfSessionEnded(failure);
     try {
         std::rethrow_exception(failure);
     } catch (const platform::ReportError& e) {

@@ -115,6 +115,8 @@ frmLABMain& frmLABMain::instance() {
 frmLABMain::frmLABMain() : QMainWindow(nullptr) {
     setObjectName(QStringLiteral("frmLABMain"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // What every user starts from: the one window another user's unlock leaves as it is.
+    lab::MarkMainWindow(this);
     resize(1024, 740);
 
     // ---- timers
@@ -888,20 +890,35 @@ void frmLABMain::tmrIdle_Timer() {
     }
 }
 
+void frmLABMain::restartIdleCount() {
+    try {
+        mdteLastActivity = modGlobal::GetServerDate();
+    } catch (const std::exception& e) {
+        qDebug() << "activity time not read at the unlock:" << e.what();
+    }
+    shell::LoadAutoLockSettings();
+    if (shell::workstation().gblnAutoLock) tmrIdle->start();
+    else tmrIdle->stop();
+}
+
 void frmLABMain::mnuLock_Click() {
     shell::Guarded([this] {
         const int activations = m_activations;
         const QString locked = lab::G().gobjCurrentUser ? lab::currentUser().Employeecode() : QString();
         // What the user who locks had passed is not the next user's.
         m_buildFilesPassed = false;
-        platform::showModal(&frmStandBy::instance());
+        // The one window at whose closing another user's session may begin.
+        platform::showModalAcrossSessions(&frmStandBy::instance());
         if (frmStandBy::instance().takeEndRequest()) {
             // Nobody could sign in again: the program ends as the exit ends it, with nothing of the
             // locked session left to run on.
-            lab::CancelEverythingShown(&frmStandBy::instance());
+            lab::CancelEverythingShown({&frmStandBy::instance(), frmStandBy::instance().curtain()});
             endProgram();
             return;
         }
+        // The idle lock counts again from the unlock, whatever is still in front: the activation
+        // that starts it otherwise waits until no window of the program stands over this one.
+        restartIdleCount();
         // Another user: the band, the status bar and the menus name him at once, whatever window
         // is still open in front (the activation waits until none is).
         if (locked.compare(lab::currentUser().Employeecode(), Qt::CaseInsensitive) != 0) showSignedInUser();

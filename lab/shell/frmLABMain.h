@@ -209,6 +209,8 @@ public:
     void tmrVisualStep_Timer();
     void tmrText_Timer();
     void tmrIdle_Timer();
+    // Counts the idle time anew from now and starts the idle check when the auto-lock is on.
+    void restartIdleCount();
     void tmrPrepaid_Timer();
     // The request polls: each switches its timer off while it runs and on again afterwards, also
     // when its tick failed (the failure goes to the debug log, and when it repeats, to the status bar).

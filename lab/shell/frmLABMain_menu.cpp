@@ -480,9 +480,6 @@ void frmLABMain::showWindow(const QString& className, const QVector<QPair<const 
         w->activateWindow();
     } else {
         const int activations = m_activations;
-        // A working window of the menus stays across another user's unlock (unless it is guarded);
-        // what is opened over it does not.
-        lab::MarkMenuWindow(w);
         // A window opened behind the rights prompt lends its grant to what it opens (a report viewer).
         const lab::GrantedWindowScope scope(w);
         platform::showModal(w);

@@ -121,11 +121,13 @@ void frmStandBy::cmdOK_Click() {
         modGlobal::LogUserAction(locked, QStringLiteral("LOGGED OFF LAB MODULE"));
         g.gobjCurrentUser = user;
         g.gcnnMain = connection;
-        // Another user: what the previous one opened behind a rights prompt was his, and closes
-        // without saving; what he left open over his windows (a report's dates, a file dialog, a
-        // message, a prompt) is cancelled, so that nothing of it runs for the user who unlocked.
+        // Another user: whatever the previous one had open above the main window was his, and
+        // closes without saving (windows opened behind his rights, those of the menus, a report's
+        // dates, a file dialog, a message, a prompt); nothing that waited on them runs on for the
+        // user who unlocked.
         lab::ClosedAtUnlock closed;
-        if (employee.compare(locked, Qt::CaseInsensitive) != 0) closed = lab::CloseWhatOthersLeftOpen(employee, this);
+        if (employee.compare(locked, Qt::CaseInsensitive) != 0)
+            closed = lab::CloseWhatOthersLeftOpen(employee, {this, m_curtain.data()});
         // The components that work on the shared connection follow it to the new one.
         if (g.gobjCodeSearch) g.gobjCodeSearch->setConnection(g.gcnnMain);
         if (g.gobjLabSearch) g.gobjLabSearch->setConnection(g.gcnnMain);
@@ -164,9 +166,12 @@ QString frmStandBy::closedNotice(const QString& locked, const ClosedAtUnlock& cl
 void frmStandBy::offerToEnd(const QString& refusal) {
     // Nobody can sign in until the program starts again, and the stand-by cannot be closed: the
     // one way on is the program's end, offered here rather than left to a kill.
+    // The refusal is worded for a save window; here nothing is saved again after the restart.
+    QString why = refusal;
+    why.replace(QStringLiteral(", then save again."), QStringLiteral("."));
     const platform::MsgResult answer = platform::msgBox(
         QStringLiteral("The workstation was not unlocked: signing in is a save, and the database refused it.\n\n") +
-            refusal + QStringLiteral("\n\nEnd the program now?"),
+            why + QStringLiteral("\n\nEnd the program now?"),
         platform::MsgButtons::YesNo, platform::MsgIcon::Critical, platform::programTitle());
     if (answer != platform::MsgResult::Yes) return;
     m_endRequested = true;

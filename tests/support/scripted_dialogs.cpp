@@ -207,6 +207,15 @@ void ScriptedDialogs::cancelShownBoxes() {
         if (s.modal.kind != platform::ShownModal::Kind::Window) s.cancelled = true;
 }
 
+bool runAsEvent(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const platform::SessionEnded&) {
+        return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- DialogsScope
 
 DialogsScope::DialogsScope() : m_owned(std::make_unique<ScriptedDialogs>()), m_dialogs(m_owned.get()) {

@@ -139,6 +139,11 @@ private:
     std::vector<RecordedInput> m_inputRecords;
 };
 
+// Runs `handler` as the program's event delivery runs an event's handler: when another user's unlock
+// ended the session it waited in (platform::SessionEnded), the end unwinds it to here, as it does to
+// the program's event loop, and false is returned.
+bool runAsEvent(const std::function<void()>& handler);
+
 // Installs a ScriptedDialogs (its own, or one given) for the lifetime of the scope and then puts
 // back whatever was installed before.
 class DialogsScope {

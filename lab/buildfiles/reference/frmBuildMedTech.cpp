@@ -352,7 +352,7 @@ void frmBuildMedTech::cmdDelete_Click() {
 void frmBuildMedTech::cmdGetSignature_Click() {
     m_pictureChosen = true;
     const QString file =
-        platform::usableFile(platform::dialogs().openFileName(this, QString(), QString(), QStringLiteral("JPEG Files (*.jpg)")));
+        platform::usableFile(platform::openFileName(this, QString(), QString(), QStringLiteral("JPEG Files (*.jpg)")));
     QString error;
     bool shown = true;
     if (!file.isEmpty() && QFileInfo(file).size() > kLargestSignature) {

@@ -173,7 +173,7 @@ void frmDefaultPatho::txtDoctor_Enter() {
 
 void frmDefaultPatho::cmdAddPicture_Click() {
     const QString file =
-        platform::usableFile(platform::dialogs().openFileName(this, QString(), QString(), QStringLiteral("JPEG Files (*.jpg)")));
+        platform::usableFile(platform::openFileName(this, QString(), QString(), QStringLiteral("JPEG Files (*.jpg)")));
     if (!file.isEmpty()) m_picturePath = SignaturePath();
     const QString shown = file.isEmpty() ? m_picturePath : file;
     if (shown.isEmpty()) {

@@ -122,7 +122,7 @@ TEST_F(DialogsAcrossTheLockTest, AnotherUsersUnlockCancelsTheDateEntryOfAFinanci
         lockAndUnlock(other);
         openAfter = d.isVisible();
     });
-    main->findChild<QAction*>(QStringLiteral("mFin_StatDaily"))->trigger();
+    EXPECT_FALSE(support::runAsEvent([&] { main->findChild<QAction*>(QStringLiteral("mFin_StatDaily"))->trigger(); }));
     EXPECT_FALSE(openAfter);
     EXPECT_EQ(lab::G().gobjCurrentUser->Employeecode(), QStringLiteral("MT01"));
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
@@ -186,7 +186,7 @@ TEST_F(DialogsAcrossTheLockTest, AnotherUsersUnlockCancelsAViewersExportDialog) 
         platform.dialogs().answerSaveFile(path);  // what ADMIN typed
         static_cast<lab::frmReportViewer*>(w)->imgPDF_Click();
     });
-    main->findChild<QAction*>(QStringLiteral("mFin_StatDaily"))->trigger();
+    EXPECT_FALSE(support::runAsEvent([&] { main->findChild<QAction*>(QStringLiteral("mFin_StatDaily"))->trigger(); }));
     EXPECT_EQ(platform.dialogs().fileDialogs().size(), 1u);
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(QDir(out.path()).isEmpty());
@@ -210,16 +210,16 @@ TEST_F(DialogsAcrossTheLockTest, AnotherUsersUnlockCancelsAReportsQuestionAndIts
         }
     };
     platform.dialogs().answer(platform::MsgResult::No);  // what ADMIN was about to answer
-    shell::runAction(QStringLiteral("report:Report_SendOuts.RPT"));
+    EXPECT_FALSE(support::runAsEvent([] { shell::runAction(QStringLiteral("report:Report_SendOuts.RPT")); }));
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmDateEntry")), 0);
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(auditOpened().isEmpty());
     EXPECT_TRUE(notice().startsWith(
         QStringLiteral("ADMIN had left these open: the message \"Do you wish to generate report by section?\".")))
         << platform.dialogs().prompts().join(" | ").toStdString();
-    EXPECT_TRUE(platform.dialogs().shown(QStringLiteral(
-        "The report was not opened: it was asked for by ADMIN, and MT01 is signed in now. Open it again from the menu as "
-        "yourself.")));
+    // The launch ends with the question: nothing of it is said to MT01 after his notice.
+    EXPECT_TRUE(platform.dialogs().lastMessage().prompt.contains(QStringLiteral("had left these open")))
+        << platform.dialogs().prompts().join(" | ").toStdString();
     expectNoticeUnderTheNewUser();
 }
 
@@ -233,8 +233,11 @@ TEST_F(DialogsAcrossTheLockTest, AnotherUsersUnlockCancelsARightsPrompt) {
         openAfter = prompt.isVisible();
     };
     lab::G().gobjRights = prompting;
-    main->findChild<QAction*>(QStringLiteral("mnuUserLogs"))->trigger();
+    EXPECT_FALSE(support::runAsEvent([&] { main->findChild<QAction*>(QStringLiteral("mnuUserLogs"))->trigger(); }));
     EXPECT_FALSE(openAfter);
+    // No "Access denied!" for MT01 after his notice: the prompt was ADMIN's.
+    EXPECT_TRUE(platform.dialogs().lastMessage().prompt.contains(QStringLiteral("had left these open")))
+        << platform.dialogs().prompts().join(" | ").toStdString();
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmUserLogs")), 0);
     const QString said = notice();
     EXPECT_TRUE(said.startsWith(QStringLiteral("ADMIN had left these open: "))) << said.toStdString();

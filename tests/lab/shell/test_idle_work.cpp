@@ -6,8 +6,11 @@
 #include "backends/reporting/ReportEngine.h"
 #include "lab/shared/reportout.h"
 #include "platform/reporting.h"
+#include "tests/support/keyboard.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -82,6 +85,69 @@ TEST_F(ShellTest, TheIdleLockWaitsForAPrintOutReadApartAndComesAfterIt) {
     QMetaObject::invokeMethod(qApp, [&] { answered = true; }, Qt::QueuedConnection);
     QCoreApplication::processEvents();
     EXPECT_TRUE(answered);
+}
+
+}  // namespace
+
+namespace {
+
+// After every unlock the idle lock counts again at once, whatever was left open in front: the user
+// who locked and unlocked over his own window keeps it, another user's unlock closes it; either way
+// the next idle minute locks the workstation again, by the idle check's own timer.
+TEST_F(ShellTest, TheIdleLockCountsAgainAfterEveryUnlockWhateverIsOpen) {
+    for (const bool sameUser : {true, false}) {
+        SCOPED_TRACE(sameUser ? "the same user unlocks" : "another user unlocks");
+        support::insertRow(conn, QStringLiteral("Laboratory.tbLabSetUp"),
+                           {{QStringLiteral("AutoLock"), 1}, {QStringLiteral("AutoLockTime"), QStringLiteral("1")}});
+        conn->setClock(support::fixedNow());
+        auto first = signIn({"A"});
+        frmLABMain& w = loadMain();
+        ASSERT_TRUE(w.tmrIdle->isActive());
+        auto next = first;
+        if (!sameUser) {
+            next = std::make_shared<FakeUser>();
+            next->code = QStringLiteral("MT01");
+            next->letters = {"A"};
+            next->connection = conn;
+        }
+        int standBys = 0;
+        platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"), [&](QWidget* window) {
+            ++standBys;
+            factory->users = {next};
+            static_cast<frmStandBy*>(window)->cmdOK_Click();
+        });
+
+        QDialog working;
+        working.setWindowTitle(QStringLiteral("Export Report"));
+        bool activeAfterUnlock = false;
+        platform.dialogs().onModal(QStringLiteral("QDialog"), [&](QWidget* shown) {
+            // Two idle minutes in front of the window: the idle check locks.
+            conn->setClock(support::fixedNow().addSecs(2 * 60));
+            w.tmrIdle_Timer();
+            ASSERT_EQ(standBys, 1);
+            activeAfterUnlock = w.tmrIdle->isActive();
+            // A key typed at the unlock is activity; half a minute later nothing locks.
+            QWidget* typedInto = shown->isVisible() ? shown : static_cast<QWidget*>(&w);
+            support::pressKey(typedInto, Qt::Key_A);
+            conn->setClock(support::fixedNow().addSecs(2 * 60 + 30));
+            w.tmrIdle_Timer();
+            EXPECT_EQ(standBys, 1);
+            EXPECT_EQ(shown->isVisible(), sameUser);
+        });
+        const bool wentOn = support::runAsEvent([&] { platform::showModal(&working); });
+        EXPECT_EQ(wentOn, sameUser);
+        EXPECT_TRUE(activeAfterUnlock);
+
+        // Past the idle minute again: the check's own timer locks the workstation a second time.
+        conn->setClock(support::fixedNow().addSecs(5 * 60));
+        w.tmrIdle->setInterval(1);
+        QDeadlineTimer deadline(10000);
+        while (standBys < 2 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_EQ(standBys, 2);
+        w.tmrIdle->stop();
+        platform.dialogs().clearModalHandler(QStringLiteral("QDialog"));
+        conn->execNative(QStringLiteral("DELETE FROM Laboratory.tbLabSetUp"));
+    }
 }
 
 }  // namespace

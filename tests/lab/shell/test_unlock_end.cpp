@@ -61,7 +61,8 @@ TEST_F(UnlockEndTest, TheRefusalAtTheUnlockOffersTheProgramsEndAndYesEndsIt) {
         main->mnuLock_Click();
         leftOpenAfter = leftOpen.isVisible();
     });
-    platform::showModal(&leftOpen);
+    // What waited on the window left open goes no further once the program ends.
+    EXPECT_FALSE(support::runAsEvent([&] { platform::showModal(&leftOpen); }));
 
     // No: still locked, the program running.
     EXPECT_TRUE(standByAfterNo);
@@ -81,8 +82,11 @@ TEST_F(UnlockEndTest, TheRefusalAtTheUnlockOffersTheProgramsEndAndYesEndsIt) {
         EXPECT_TRUE(m.prompt.startsWith(
             QStringLiteral("The workstation was not unlocked: signing in is a save, and the database refused it.")))
             << m.prompt.toStdString();
-        EXPECT_TRUE(m.prompt.contains(kRefusal));
-        EXPECT_TRUE(m.prompt.endsWith(QStringLiteral("End the program now?")));
+        // Worded for the unlock: nothing is to be saved again after the restart.
+        EXPECT_TRUE(m.prompt.contains(QString(kRefusal).replace(QStringLiteral(", then save again."), QStringLiteral("."))));
+        EXPECT_FALSE(m.prompt.contains(QStringLiteral("save again"))) << m.prompt.toStdString();
+        EXPECT_TRUE(m.prompt.endsWith(QStringLiteral("Close the program and start it again.\n\nEnd the program now?")))
+            << m.prompt.toStdString();
         EXPECT_EQ(m.buttons, platform::MsgButtons::YesNo);
         EXPECT_EQ(m.icon, platform::MsgIcon::Critical);
     }
@@ -97,10 +101,10 @@ TEST_F(UnlockEndTest, TheRefusalAtTheUnlockOffersTheProgramsEndAndYesEndsIt) {
 namespace shelltest {
 namespace {
 
-// A working window of the menus, left open by the user before, stays open across another user's
-// unlock; the band, the status bar and Financial Reports name the user who unlocked at once, while
-// it is still open in front, not only once it closes.
-TEST_F(ShellTest, AnotherUsersUnlockNamesHimAtOnceWhileAWorkingWindowStaysOpen) {
+// A working window of the menus, left open by the user before, closes unsaved at another user's
+// unlock, and what waited on it goes no further; the band, the status bar and Financial Reports
+// name the user who unlocked at once, and the notice names the window.
+TEST_F(ShellTest, AnotherUsersUnlockClosesAWorkingWindowAndNamesHimAtOnce) {
     auto first = signIn({"A"});
     grantFinancialRight(first->code);
     frmLABMain& w = loadMain();
@@ -116,8 +120,7 @@ TEST_F(ShellTest, AnotherUsersUnlockNamesHimAtOnceWhileAWorkingWindowStaysOpen) 
     QDialog working;
     working.setWindowTitle(QStringLiteral("Cash Assessment"));
     working.setWindowModality(Qt::ApplicationModal);
-    lab::MarkMenuWindow(&working);
-    bool openAfter = false;
+    bool openAfter = true;
     QString band, status;
     bool financial = true;
     platform.dialogs().onModal(QStringLiteral("QDialog"), [&](QWidget* shown) {
@@ -131,14 +134,20 @@ TEST_F(ShellTest, AnotherUsersUnlockNamesHimAtOnceWhileAWorkingWindowStaysOpen) 
         status = w.sBarPanels[0]->text();
         financial = w.mnuFinReports->menuAction()->isEnabled();
     });
-    platform::showModal(&working);
+    bool wentOn = false;
+    EXPECT_FALSE(support::runAsEvent([&] {
+        platform::showModal(&working);
+        wentOn = true;
+    }));
 
-    EXPECT_TRUE(openAfter);
+    EXPECT_FALSE(openAfter);
+    EXPECT_FALSE(wentOn);
     EXPECT_TRUE(band.startsWith(QStringLiteral("Signed in as Rosa C. Cruz."))) << band.toStdString();
     EXPECT_TRUE(status.startsWith(QStringLiteral("RCC"))) << status.toStdString();
     EXPECT_FALSE(financial);
-    // Nothing was closed: no notice.
-    EXPECT_TRUE(platform.dialogs().prompts().isEmpty()) << platform.dialogs().prompts().join(" | ").toStdString();
+    ASSERT_EQ(platform.dialogs().prompts().size(), 1) << platform.dialogs().prompts().join(" | ").toStdString();
+    EXPECT_TRUE(platform.dialogs().prompts().first().startsWith(QStringLiteral("ADMIN had left these open: Cash Assessment.")))
+        << platform.dialogs().prompts().first().toStdString();
 }
 
 }  // namespace
