@@ -918,7 +918,7 @@ void frmLABMain::mnuLock_Click() {
         }
         // The idle lock counts again from the unlock, whatever is still in front: the activation
         // that starts it otherwise waits until no window of the program stands over this one.
-        restartIdleCount();
+        if (!lab::WorkstationLocked()) restartIdleCount();
         // Another user: the band, the status bar and the menus name him at once, whatever window
         // is still open in front (the activation waits until none is).
         if (locked.compare(lab::currentUser().Employeecode(), Qt::CaseInsensitive) != 0) showSignedInUser();

@@ -106,7 +106,7 @@ TEST_F(ShellTest, TheIdleLockCountsAgainAfterEveryUnlockWhateverIsOpen) {
         auto next = first;
         if (!sameUser) {
             next = std::make_shared<FakeUser>();
-            next->code = QStringLiteral("MT01");
+            next->code = QStringLiteral("RC01");
             next->letters = {"A"};
             next->connection = conn;
         }
@@ -119,31 +119,35 @@ TEST_F(ShellTest, TheIdleLockCountsAgainAfterEveryUnlockWhateverIsOpen) {
 
         QDialog working;
         working.setWindowTitle(QStringLiteral("Export Report"));
-        bool activeAfterUnlock = false;
+        bool activeAfterUnlock = false, openAtTheSecondLock = !sameUser;
         platform.dialogs().onModal(QStringLiteral("QDialog"), [&](QWidget* shown) {
             // Two idle minutes in front of the window: the idle check locks.
             conn->setClock(support::fixedNow().addSecs(2 * 60));
             w.tmrIdle_Timer();
             ASSERT_EQ(standBys, 1);
             activeAfterUnlock = w.tmrIdle->isActive();
+            // What the unlock left to the event loop (an activation of the main window) runs now.
+            QCoreApplication::processEvents();
             // A key typed at the unlock is activity; half a minute later nothing locks.
-            QWidget* typedInto = shown->isVisible() ? shown : static_cast<QWidget*>(&w);
-            support::pressKey(typedInto, Qt::Key_A);
+            support::pressKey(shown->isVisible() ? shown : static_cast<QWidget*>(&w), Qt::Key_A);
             conn->setClock(support::fixedNow().addSecs(2 * 60 + 30));
             w.tmrIdle_Timer();
             EXPECT_EQ(standBys, 1);
             EXPECT_EQ(shown->isVisible(), sameUser);
+            // Past the idle minute again, the window still in front: the check's own timer locks
+            // the workstation a second time.
+            conn->setClock(support::fixedNow().addSecs(5 * 60));
+            w.tmrIdle->setInterval(1);
+            QDeadlineTimer deadline(10000);
+            while (standBys < 2 && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            openAtTheSecondLock = shown->isVisible();
         });
         const bool wentOn = support::runAsEvent([&] { platform::showModal(&working); });
         EXPECT_EQ(wentOn, sameUser);
         EXPECT_TRUE(activeAfterUnlock);
-
-        // Past the idle minute again: the check's own timer locks the workstation a second time.
-        conn->setClock(support::fixedNow().addSecs(5 * 60));
-        w.tmrIdle->setInterval(1);
-        QDeadlineTimer deadline(10000);
-        while (standBys < 2 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         EXPECT_EQ(standBys, 2);
+        EXPECT_EQ(openAtTheSecondLock, sameUser);
         w.tmrIdle->stop();
         platform.dialogs().clearModalHandler(QStringLiteral("QDialog"));
         conn->execNative(QStringLiteral("DELETE FROM Laboratory.tbLabSetUp"));

@@ -280,7 +280,8 @@ TEST_F(ShellTest, IdleLockComesAfterTheConfiguredMinutesOnly) {
         conn->setClock(support::fixedNow().addSecs(c.idleMinutes * 60));
         w.tmrIdle_Timer();
         EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmStandBy")) - before, c.locks ? 1 : 0);
-        EXPECT_EQ(w.tmrIdle->isActive(), !c.locks);
+        // Once the stand-by has gone, the idle check counts again.
+        EXPECT_TRUE(w.tmrIdle->isActive());
     }
 }
 

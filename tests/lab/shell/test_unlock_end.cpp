@@ -146,7 +146,7 @@ TEST_F(ShellTest, AnotherUsersUnlockClosesAWorkingWindowAndNamesHimAtOnce) {
     EXPECT_TRUE(status.startsWith(QStringLiteral("RCC"))) << status.toStdString();
     EXPECT_FALSE(financial);
     ASSERT_EQ(platform.dialogs().prompts().size(), 1) << platform.dialogs().prompts().join(" | ").toStdString();
-    EXPECT_TRUE(platform.dialogs().prompts().first().startsWith(QStringLiteral("ADMIN had left these open: Cash Assessment.")))
+    EXPECT_TRUE(platform.dialogs().prompts().first().startsWith(QStringLiteral("MT01 had left these open: Cash Assessment.")))
         << platform.dialogs().prompts().first().toStdString();
 }
 
