@@ -43,7 +43,9 @@ QString WindowName(const QWidget* window) {
     if (qobject_cast<const ReportParameterDialog*>(window)) {
         const auto* strip = window->findChild<const QLabel*>(QStringLiteral("lblTitle"));
         const QString report = strip ? strip->text().simplified() : QString();
-        if (!report.isEmpty() && report.compare(title, Qt::CaseInsensitive) != 0)
+        // (Its design text, "Report Date", names none.)
+        if (!report.isEmpty() && report.compare(title, Qt::CaseInsensitive) != 0 &&
+            report.compare(QStringLiteral("Report Date"), Qt::CaseInsensitive) != 0)
             return QStringLiteral("%1 of the report \"%2\"").arg(title, report);
     }
     return title;

@@ -124,6 +124,8 @@ TEST_F(DialogsAcrossTheLockTest, AnotherUsersUnlockCancelsTheDateEntryOfAFinanci
     });
     EXPECT_FALSE(support::runAsEvent([&] { main->findChild<QAction*>(QStringLiteral("mFin_StatDaily"))->trigger(); }));
     EXPECT_FALSE(openAfter);
+    // The dialog every report shares is named by the report it was asked for.
+    EXPECT_EQ(title, QStringLiteral("Date Entry of the report \"Statistical Report\""));
     EXPECT_EQ(lab::G().gobjCurrentUser->Employeecode(), QStringLiteral("MT01"));
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
     EXPECT_TRUE(shown.isEmpty());
