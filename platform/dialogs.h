@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <QVector>
 
+#include <concepts>
 #include <exception>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -101,8 +103,13 @@ Dialogs* setDialogs(Dialogs* dialogs);
 // Every call below that shows something modally remembers the session it was shown in; when that
 // session has ended by the time the window or box closes, the call does not return its answer to
 // its caller but throws SessionEnded, which unwinds the caller (no stamp, no audit line, no file,
-// no message meant for the user before) up to the event loop, where the program's event delivery
+// no message meant for the user before) up to the user action that Qt called, where runInSession
 // drops it. So no window has to know of the lock.
+//
+// It must stop there, before Qt's own frames: they are not built to be unwound (the guards and
+// events they hold would be left behind), so a signal's slot or an event handler that can show
+// something modally runs its work through runInSession. The program's event delivery drops one that
+// got through all the same, as the last resort.
 //
 // SessionEnded is deliberately no std::exception: an action's own error handler, which shows the
 // description of what went wrong, must not take the end of a session for an error. A handler that
@@ -114,6 +121,25 @@ quint64 sessionNumber();
 void endSession();
 // Throws SessionEnded when `failure` is one; for a catch-all handler before it says what went wrong.
 void rethrowIfSessionEnded(const std::exception_ptr& failure);
+// Runs a user action that Qt called (a slot, a key's or a timer's handler) up to its end, or up to
+// the end of the session it waited in. True when it ran to its end.
+template <typename F>
+bool runInSession(F&& action) {
+    try {
+        std::forward<F>(action)();
+        return true;
+    } catch (const SessionEnded&) {
+        return false;
+    }
+}
+// The same as a slot: connect(button, &QPushButton::clicked, this, inSession([this] { save(); })).
+// It takes what its action takes of the signal's values.
+template <typename F>
+auto inSession(F action) {
+    return [action = std::move(action)]<typename... A>(A&&... values) mutable
+        requires std::invocable<F&, A&&...>
+    { runInSession([&] { action(std::forward<A>(values)...); }); };
+}
 // Shows the lock screen, the one window at whose closing another session may begin: it returns
 // normally whatever session ends while it is shown.
 int showModalAcrossSessions(QWidget* lockScreen);

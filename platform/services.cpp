@@ -60,7 +60,7 @@ quint64 g_session = 1;
 // Runs `show` (something shown modally until the user answers) and hands its answer to the caller,
 // unless the session it was shown in ended meanwhile.
 template <typename Show>
-auto inSession(Show show) {
+auto answerInSession(Show show) {
     const quint64 shownIn = g_session;
     auto answer = show();
     if (g_session != shownIn) throw SessionEnded{};
@@ -84,7 +84,7 @@ void rethrowIfSessionEnded(const std::exception_ptr& failure) {
 int showModalAcrossSessions(QWidget* lockScreen) { return dialogs().showModal(lockScreen); }
 
 MsgResult message(const MessageRequest& request) {
-    return inSession([&] { return dialogs().message(request); });
+    return answerInSession([&] { return dialogs().message(request); });
 }
 
 MsgResult msgBox(const QString& prompt, MsgButtons buttons, MsgIcon icon, const QString& title, int defaultButton) {
@@ -92,20 +92,20 @@ MsgResult msgBox(const QString& prompt, MsgButtons buttons, MsgIcon icon, const 
 }
 
 int showModal(QWidget* window) {
-    return inSession([&] { return dialogs().showModal(window); });
+    return answerInSession([&] { return dialogs().showModal(window); });
 }
 
 QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) {
-    return inSession([&] { return dialogs().openFileName(parent, caption, folder, filter); });
+    return answerInSession([&] { return dialogs().openFileName(parent, caption, folder, filter); });
 }
 
 QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) {
-    return inSession([&] { return dialogs().saveFileName(parent, caption, folder, filter); });
+    return answerInSession([&] { return dialogs().saveFileName(parent, caption, folder, filter); });
 }
 
 QString inputText(QWidget* parent, const QString& title, const QString& prompt, const QString& initial, bool password,
                   bool* ok) {
-    return inSession([&] { return dialogs().inputText(parent, title, prompt, initial, password, ok); });
+    return answerInSession([&] { return dialogs().inputText(parent, title, prompt, initial, password, ok); });
 }
 
 bool UnseenCharacter(char32_t c) {

@@ -145,18 +145,25 @@ frmAssessmentEntry::frmAssessmentEntry() : QDialog(nullptr) {
     };
     grdInput->setEvents(events);
 
-    connect(chkStat, &QCheckBox::toggled, this, [this] { act([this] { chkStat_Click(); }); });
-    connect(chkAMPickup, &QCheckBox::toggled, this, [this] { act([this] { chkAMPickup_Click(); }); });
-    connect(chkHoliday, &QCheckBox::toggled, this, [this] { act([this] { m_markUps->InitMarkUps(); }); });
-    connect(chkERPatient, &QCheckBox::toggled, this, [this] { act([this] { m_markUps->InitMarkUps(); }); });
-    connect(cmdMarkUpOption, &QPushButton::clicked, this, [this] { fraMarkups->setVisible(!fraMarkups->isVisible()); });
-    for (int i : {0, 3, 4}) connect(cmdSave[i], &QPushButton::clicked, this, [this, i] { cmdSave_Click(i); });
-    connect(cmdSaveExit, &QPushButton::clicked, this, [this] { cmdSaveExit_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdBrowseDoctor, &QPushButton::clicked, this, [this] { act([this] { SearchDoctor(QString()); }); });
-    connect(txtDoctorID, &QLineEdit::textChanged, this, [this] { txtDoctorID_Change(); });
+    connect(chkStat, &QCheckBox::toggled, this, platform::inSession([this] { act([this] { chkStat_Click(); }); }));
+    connect(chkAMPickup, &QCheckBox::toggled, this,
+            platform::inSession([this] { act([this] { chkAMPickup_Click(); }); }));
+    connect(chkHoliday, &QCheckBox::toggled, this,
+            platform::inSession([this] { act([this] { m_markUps->InitMarkUps(); }); }));
+    connect(chkERPatient, &QCheckBox::toggled, this,
+            platform::inSession([this] { act([this] { m_markUps->InitMarkUps(); }); }));
+    connect(cmdMarkUpOption, &QPushButton::clicked, this,
+            platform::inSession([this] { fraMarkups->setVisible(!fraMarkups->isVisible()); }));
+    for (int i : {0, 3, 4})
+        connect(cmdSave[i], &QPushButton::clicked, this, platform::inSession([this, i] { cmdSave_Click(i); }));
+    connect(cmdSaveExit, &QPushButton::clicked, this, platform::inSession([this] { cmdSaveExit_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
+    connect(cmdBrowseDoctor, &QPushButton::clicked, this,
+            platform::inSession([this] { act([this] { SearchDoctor(QString()); }); }));
+    connect(txtDoctorID, &QLineEdit::textChanged, this, platform::inSession([this] { txtDoctorID_Change(); }));
     for (int i = 0; i < 3; ++i)
-        connect(optPatientType[i], &QRadioButton::clicked, this, [this, i] { act([this, i] { optPatientType_Click(i); }); });
+        connect(optPatientType[i], &QRadioButton::clicked, this,
+                platform::inSession([this, i] { act([this, i] { optPatientType_Click(i); }); }));
 }
 
 frmAssessmentEntry::~frmAssessmentEntry() = default;

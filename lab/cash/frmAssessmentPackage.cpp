@@ -110,9 +110,9 @@ frmAssessmentPackage::frmAssessmentPackage() {
         optPatientType[i] = new QRadioButton(QString::fromLatin1(typeCaptions[i]), types);
         optPatientType[i]->setObjectName(QStringLiteral("optPatientType(%1)").arg(i));
         tl->addWidget(optPatientType[i]);
-        connect(optPatientType[i], &QRadioButton::toggled, this, [this, i](bool on) {
+        connect(optPatientType[i], &QRadioButton::toggled, this, platform::inSession([this, i](bool on) {
             if (on) cashlists::Guarded([this, i] { optPatientType_Click(i); });
-        });
+        }));
     }
     root->addWidget(types);
 

@@ -75,10 +75,10 @@ frmCashCommunication::frmCashCommunication() {
     }
     root->addLayout(buttons);
 
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
-    connect(txtSearch, &QLineEdit::returnPressed, this, [this] { cmdSearch_Click(); });
-    connect(cmdProcess, &QPushButton::clicked, this, [this] { cmdProcess_Click(); });
-    connect(grdListing, &QTableWidget::cellDoubleClicked, this, [this] { cmdProcess_Click(); });
+    connect(cmdSearch, &QPushButton::clicked, this, platform::inSession([this] { cmdSearch_Click(); }));
+    connect(txtSearch, &QLineEdit::returnPressed, this, platform::inSession([this] { cmdSearch_Click(); }));
+    connect(cmdProcess, &QPushButton::clicked, this, platform::inSession([this] { cmdProcess_Click(); }));
+    connect(grdListing, &QTableWidget::cellDoubleClicked, this, platform::inSession([this] { cmdProcess_Click(); }));
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
 }
 

@@ -92,7 +92,7 @@ frmDischargeNotice::frmDischargeNotice() {
     root->addLayout(bottom);
 
     connect(cmdSelect, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdSelect_Click(); }); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { cmdClose_Click(); }));
     connect(lvwRequest, &QTreeWidget::itemDoubleClicked, this,
             [this] { cashlists::Guarded([this] { cmdSelect_Click(); }); });
 }

@@ -82,11 +82,11 @@ frmListAssessment::frmListAssessment() {
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdSearch_Click(); }); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdPrint_Click(); }); });
     connect(cmdRevoke, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdRevoke_Click(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
     connect(mfgrdPatient->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
-            [this](int column) { mfgrdPatient_DblClick(0, column); });
+            platform::inSession([this](int column) { mfgrdPatient_DblClick(0, column); }));
     connect(mfgrdPatient, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int column) { mfgrdPatient_DblClick(row + 1, column); });
+            platform::inSession([this](int row, int column) { mfgrdPatient_DblClick(row + 1, column); }));
 }
 
 void frmListAssessment::showEvent(QShowEvent* event) {

@@ -109,12 +109,16 @@ frmPrepaidRequest::frmPrepaidRequest() {
     }
     root->addLayout(buttons);
 
-    connect(cmdPrintRequest, &QPushButton::clicked, this, [this] { cmdPrintRequest_Click(); });
-    connect(cmdPrintChargeSlip, &QPushButton::clicked, this, [this] { cmdPrintChargeSlip_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
-    connect(grdPendingList, &QTableWidget::cellDoubleClicked, this, [this] { cmdPrintRequest_Click(); });
-    connect(grdPendingList, &QTableWidget::currentCellChanged, this, [this] { grdPendingList_RowColChange(); });
-    connect(grdPendingList, &QTableWidget::cellClicked, this, [this] { grdPendingList_RowColChange(); });
+    connect(cmdPrintRequest, &QPushButton::clicked, this, platform::inSession([this] { cmdPrintRequest_Click(); }));
+    connect(cmdPrintChargeSlip, &QPushButton::clicked, this,
+            platform::inSession([this] { cmdPrintChargeSlip_Click(); }));
+    connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
+    connect(grdPendingList, &QTableWidget::cellDoubleClicked, this,
+            platform::inSession([this] { cmdPrintRequest_Click(); }));
+    connect(grdPendingList, &QTableWidget::currentCellChanged, this,
+            platform::inSession([this] { grdPendingList_RowColChange(); }));
+    connect(grdPendingList, &QTableWidget::cellClicked, this,
+            platform::inSession([this] { grdPendingList_RowColChange(); }));
 }
 
 bool frmPrepaidRequest::readList(Kind kind, const QString& searchText) {

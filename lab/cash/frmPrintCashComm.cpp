@@ -97,20 +97,21 @@ frmPrintCashComm::frmPrintCashComm() {
     root->addLayout(bottom);
     FormatPaidList();
 
-    connect(txtSearch, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(txtSearch, &QLineEdit::textEdited, this, platform::inSession([this](const QString& text) {
         if (!text.contains(u'\'')) return;
         const int at = txtSearch->cursorPosition();
         txtSearch->setText(QString(text).replace(u'\'', u'`'));
         txtSearch->setCursorPosition(at);
-    });
-    connect(txtSearch, &QLineEdit::returnPressed, this, [this] { txtSearch_Enter(); });
+    }));
+    connect(txtSearch, &QLineEdit::returnPressed, this, platform::inSession([this] { txtSearch_Enter(); }));
     // Setting the box from code refreshes as a click does.
-    connect(chkExclude, &QCheckBox::toggled, this, [this] { RefreshWithFilter(); });
-    connect(grdList, &QTableWidget::cellClicked, this, [this] { UpdatePrintButtons(); });
-    connect(grdList, &QTableWidget::currentCellChanged, this, [this] { UpdatePrintButtons(); });
-    connect(cmdPrintChargeSlip, &QPushButton::clicked, this, [this] { cmdPrintChargeSlip_Click(); });
-    connect(cmdPrintRequest, &QPushButton::clicked, this, [this] { cmdPrintRequest_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    connect(chkExclude, &QCheckBox::toggled, this, platform::inSession([this] { RefreshWithFilter(); }));
+    connect(grdList, &QTableWidget::cellClicked, this, platform::inSession([this] { UpdatePrintButtons(); }));
+    connect(grdList, &QTableWidget::currentCellChanged, this, platform::inSession([this] { UpdatePrintButtons(); }));
+    connect(cmdPrintChargeSlip, &QPushButton::clicked, this,
+            platform::inSession([this] { cmdPrintChargeSlip_Click(); }));
+    connect(cmdPrintRequest, &QPushButton::clicked, this, platform::inSession([this] { cmdPrintRequest_Click(); }));
+    connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
 }
 
 void frmPrintCashComm::FormatPaidList() {

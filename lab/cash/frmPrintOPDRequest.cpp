@@ -88,7 +88,7 @@ frmPrintOPDRequest::frmPrintOPDRequest() {
     connect(cmdPrintRequest, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdPrintRequest_Click(); }); });
     connect(grdList, &QTableWidget::cellDoubleClicked, this, [this] { cashlists::Guarded([this] { cmdPrintRequest_Click(); }); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdPrint_Click(); }); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { cmdClose_Click(); }));
     resize(std::max(modGlobal::TwipsToPixels(10440), sizeHint().width()),
            std::max(modGlobal::TwipsToPixels(6195), sizeHint().height()));
     SetUpRequestList();

@@ -104,10 +104,10 @@ frmRePrinting::frmRePrinting() {
     }
     root->addLayout(buttons);
 
-    connect(cboPatientType, &QComboBox::activated, this, [this] { OpenNumberEntry(); });
+    connect(cboPatientType, &QComboBox::activated, this, platform::inSession([this] { OpenNumberEntry(); }));
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { LoadPatientCharges(txtRequestEntry[0]->text()); }); });
     connect(cmdRePrint, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdRePrint_Click(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
 
     setDisplayerHost(DisplayerTarget::RePrinting, []() -> DisplayerHost* {
         return windowExists<frmRePrinting>() ? &instance() : nullptr;

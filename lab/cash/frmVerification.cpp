@@ -47,7 +47,7 @@ frmVerification::frmVerification() {
         cmdView[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
         cmdView[i]->setObjectName(QStringLiteral("cmdView(%1)").arg(i));
         cmdView[i]->setAutoDefault(false);
-        connect(cmdView[i], &QPushButton::clicked, this, [this, i] { cmdView_Click(i); });
+        connect(cmdView[i], &QPushButton::clicked, this, platform::inSession([this, i] { cmdView_Click(i); }));
         buttons->addWidget(cmdView[i]);
     }
     // Enter in the number box views the slip, as a user types a number and presses Enter.

@@ -74,6 +74,7 @@ void Guarded(const std::function<void()>& action) {
         action();
     } catch (const std::exception& e) {
         platform::msgBox(Describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    } catch (const platform::SessionEnded&) {
     }
 }
 

@@ -93,21 +93,27 @@ RequestEntryWindow::RequestEntryWindow(EntryWindowVariant variant, QWidget* pare
     grdInput->setEvents(events);
 
     if (m_variant.markUps) {
-        connect(chkStat, &QCheckBox::toggled, this, [this](bool on) { act([this, on] { m_pricing->StatClicked(on); }); });
-        connect(chkHoliday, &QCheckBox::toggled, this, [this] { act([this] { m_markUps->InitMarkUps(); }); });
-        connect(chkERPatient, &QCheckBox::toggled, this, [this] { act([this] { m_markUps->InitMarkUps(); }); });
+        connect(chkStat, &QCheckBox::toggled, this,
+                platform::inSession([this](bool on) { act([this, on] { m_pricing->StatClicked(on); }); }));
+        connect(chkHoliday, &QCheckBox::toggled, this,
+                platform::inSession([this] { act([this] { m_markUps->InitMarkUps(); }); }));
+        connect(chkERPatient, &QCheckBox::toggled, this,
+                platform::inSession([this] { act([this] { m_markUps->InitMarkUps(); }); }));
     } else {
         cmdMarkUpOption->hide();
     }
-    connect(cmdCDF, &QPushButton::clicked, this, [] { platform::showModal(&frmCdfViewing::instance()); });
-    connect(cmdMarkUpOption, &QPushButton::clicked, this, [this] { fraMarkups->setVisible(!fraMarkups->isVisible()); });
-    connect(cmdSaveNext, &QPushButton::clicked, this, [this] { cmdSaveNext_Click(); });
-    connect(cmdSaveExit, &QPushButton::clicked, this, [this] { cmdSaveExit_Click(); });
-    connect(cmdSavePrint, &QPushButton::clicked, this, [this] { cmdSavePrint_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
-    connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
-    connect(cmdBrowseDoctor, &QPushButton::clicked, this, [this] { act([this] { cmdBrowseDoctor_Click(); }); });
+    connect(cmdCDF, &QPushButton::clicked, this,
+            platform::inSession([] { platform::showModal(&frmCdfViewing::instance()); }));
+    connect(cmdMarkUpOption, &QPushButton::clicked, this,
+            platform::inSession([this] { fraMarkups->setVisible(!fraMarkups->isVisible()); }));
+    connect(cmdSaveNext, &QPushButton::clicked, this, platform::inSession([this] { cmdSaveNext_Click(); }));
+    connect(cmdSaveExit, &QPushButton::clicked, this, platform::inSession([this] { cmdSaveExit_Click(); }));
+    connect(cmdSavePrint, &QPushButton::clicked, this, platform::inSession([this] { cmdSavePrint_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
+    connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
+    connect(cmdBrowse, &QPushButton::clicked, this, platform::inSession([this] { cmdBrowse_Click(); }));
+    connect(cmdBrowseDoctor, &QPushButton::clicked, this,
+            platform::inSession([this] { act([this] { cmdBrowseDoctor_Click(); }); }));
 }
 
 RequestEntryWindow::~RequestEntryWindow() = default;

@@ -62,8 +62,8 @@ frmChargeSlipVerification::frmChargeSlipVerification(QWidget* parent) : QDialog(
 
     txtChargeSlip->installEventFilter(this);
     txtEmployeeID->installEventFilter(this);
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
+    connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
 }
 
 void frmChargeSlipVerification::showEvent(QShowEvent* event) {

@@ -137,10 +137,10 @@ frmCommBBK::frmCommBBK() {
     root->addLayout(bottom);
 
     // Each action traps its own failures.
-    connect(cmdDelay, &QPushButton::clicked, this, [this] { cmdDelay_Click(); });
-    connect(cmdRevoke, &QPushButton::clicked, this, [this] { cmdRevoke_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdDelay, &QPushButton::clicked, this, platform::inSession([this] { cmdDelay_Click(); }));
+    connect(cmdRevoke, &QPushButton::clicked, this, platform::inSession([this] { cmdRevoke_Click(); }));
+    connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
     platform::EntryGrid::Events events;
     events.CellEntered = [this] { trap([this] { grdInput_CellEntered(); }); };
     events.CellChanged = [this] { trap([this] { grdInput_CellChanged(); }); };

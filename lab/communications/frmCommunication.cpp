@@ -107,23 +107,25 @@ frmCommunication::frmCommunication() : QDialog(nullptr) {
     grdNewInput->setEvents(added);
 
     for (QCheckBox* box : {chkHoliday, chkStat, chkERPatient})
-        connect(box, &QCheckBox::toggled, this, [this] { act([this] { InitMarkUps(); }); });
-    connect(cmdMarkUpOption, &QPushButton::clicked, this, [this] { fraMarkups->setVisible(!fraMarkups->isVisible()); });
-    connect(cmdDelay, &QPushButton::clicked, this, [this] { act([this] { cmdDelay_Click(); }); });
-    connect(cmdRevoke, &QPushButton::clicked, this, [this] { act([this] { Revoke(); }); });
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { act([this] { cmdAdd_Click(); }); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-    connect(cmdForPayment, &QPushButton::clicked, this, [this] { cmdForPayment_Click(); });
-    connect(cmdPrintRequestForm, &QPushButton::clicked, this, [this] { act([this] { cmdPrintRequestForm_Click(); }); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { close(); });
+        connect(box, &QCheckBox::toggled, this, platform::inSession([this] { act([this] { InitMarkUps(); }); }));
+    connect(cmdMarkUpOption, &QPushButton::clicked, this,
+            platform::inSession([this] { fraMarkups->setVisible(!fraMarkups->isVisible()); }));
+    connect(cmdDelay, &QPushButton::clicked, this, platform::inSession([this] { act([this] { cmdDelay_Click(); }); }));
+    connect(cmdRevoke, &QPushButton::clicked, this, platform::inSession([this] { act([this] { Revoke(); }); }));
+    connect(cmdAdd, &QPushButton::clicked, this, platform::inSession([this] { act([this] { cmdAdd_Click(); }); }));
+    connect(cmdPrint, &QPushButton::clicked, this, platform::inSession([this] { cmdPrint_Click(); }));
+    connect(cmdForPayment, &QPushButton::clicked, this, platform::inSession([this] { cmdForPayment_Click(); }));
+    connect(cmdPrintRequestForm, &QPushButton::clicked, this,
+            platform::inSession([this] { act([this] { cmdPrintRequestForm_Click(); }); }));
+    connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
     // F2 delays and F3 revokes wherever the focus is, also inside a table (whose own F3 would
     // delete the line).
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     f2->setContext(Qt::WindowShortcut);
-    connect(f2, &QShortcut::activated, this, [this] { act([this] { cmdDelay_Click(); }); });
+    connect(f2, &QShortcut::activated, this, platform::inSession([this] { act([this] { cmdDelay_Click(); }); }));
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     f3->setContext(Qt::WindowShortcut);
-    connect(f3, &QShortcut::activated, this, [this] { act([this] { Revoke(); }); });
+    connect(f3, &QShortcut::activated, this, platform::inSession([this] { act([this] { Revoke(); }); }));
 }
 
 frmCommunication::~frmCommunication() = default;

@@ -157,6 +157,7 @@ frmPendingList::frmPendingList() {
                 (this->*slot)();
             } catch (const std::exception& e) {
                 platform::showError(QString::fromUtf8(e.what()));
+            } catch (const platform::SessionEnded&) {
             }
         };
     };
@@ -165,14 +166,15 @@ frmPendingList::frmPendingList() {
     connect(cmdPending, &QPushButton::clicked, this, guarded(&frmPendingList::cmdPending_Click));
     connect(CmdAccept, &QPushButton::clicked, this, guarded(&frmPendingList::CmdAccept_Click));
     connect(cmdClose, &QPushButton::clicked, this, &frmPendingList::cmdClose_Click);
-    connect(grdPendingList, &QTableWidget::cellClicked, this, [this](int row, int) { grdPendingList_Click(row); });
-    connect(grdPendingList, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+    connect(grdPendingList, &QTableWidget::cellClicked, this,
+            platform::inSession([this](int row, int) { grdPendingList_Click(row); }));
+    connect(grdPendingList, &QTableWidget::cellDoubleClicked, this, platform::inSession([this](int row, int) {
         try {
             grdPendingList_DblClick(row);
         } catch (const std::exception& e) {
             platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::None);
         }
-    });
+    }));
     modGlobal::DrawHeaderShadow(this);
 }
 
@@ -200,6 +202,7 @@ bool frmPendingList::eventFilter(QObject* watched, QEvent* event) {
                 cmdPending_Click();
             } catch (const std::exception& e) {
                 platform::showError(QString::fromUtf8(e.what()));
+            } catch (const platform::SessionEnded&) {
             }
             return true;
         }

@@ -187,28 +187,29 @@ ChargeSlipPanel::ChargeSlipPanel(PanelRules rules, QWidget* parent) : QWidget(pa
     root->addWidget(fraRequests, 1);
     formatGrid();
 
-    connect(txtCSNum, &QLineEdit::textChanged, this, [this] {
+    connect(txtCSNum, &QLineEdit::textChanged, this, platform::inSession([this] {
         ClearChargeSlip();
         emit slipCleared();
-    });
+    }));
     // A tick set from code runs the same handling as a click.
-    connect(chkSelectAll, &QCheckBox::toggled, this, [this](bool on) {
+    connect(chkSelectAll, &QCheckBox::toggled, this, platform::inSession([this](bool on) {
         if (!m_selectAllRunning) SelectAll(on);
-    });
-    connect(grdRequests, &QTableWidget::cellClicked, this, [this](int row, int) { ToggleRow(row + 1); });
-    connect(grdRequests, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+    }));
+    connect(grdRequests, &QTableWidget::cellClicked, this,
+            platform::inSession([this](int row, int) { ToggleRow(row + 1); }));
+    connect(grdRequests, &QTableWidget::currentCellChanged, this, platform::inSession([this](int row, int, int, int) {
         if (row >= 0 && IsTagged(row + 1) && OriginalQuantity(row + 1) > 1)
             placeEntry(row + 1);
         else
             hideEntry();
-    });
-    connect(grdRequests->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    }));
+    connect(grdRequests->verticalScrollBar(), &QScrollBar::valueChanged, this, platform::inSession([this] {
         const int row = CurrentRow();
         if (txtEntry->isVisible() && row > 0) placeEntry(row);
-    });
-    connect(txtEntry, &QLineEdit::textChanged, this, [this](const QString& text) {
+    }));
+    connect(txtEntry, &QLineEdit::textChanged, this, platform::inSession([this](const QString& text) {
         if (CurrentRow() > 0) SetCell(CurrentRow(), kColCancelQty, text);
-    });
+    }));
 }
 
 int ChargeSlipPanel::DataRows() const { return grdRequests->rowCount(); }

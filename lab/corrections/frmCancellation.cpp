@@ -122,20 +122,22 @@ CancellationWindow::CancellationWindow(CancellationVariant variant) : m_variant(
     root->addLayout(buttons);
     modGlobal::DrawHeaderShadow(this);
 
-    connect(panel, &ChargeSlipPanel::tagsChanged, this, [this] { EnableCancelButton(); });
+    connect(panel, &ChargeSlipPanel::tagsChanged, this, platform::inSession([this] { EnableCancelButton(); }));
     // The approvals' flags belong to the patient on screen: a new slip starts without them.
-    connect(panel, &ChargeSlipPanel::slipLoaded, this, [this] {
+    connect(panel, &ChargeSlipPanel::slipLoaded, this, platform::inSession([this] {
         mblnCanCancelBilled = false;
         mblnCashPatient = panel->lblPatientType->text().toUpper().contains(QLatin1String("CASH"));
-    });
-    connect(panel, &ChargeSlipPanel::slipCleared, this, [this] {
+    }));
+    connect(panel, &ChargeSlipPanel::slipCleared, this, platform::inSession([this] {
         mblnCanCancelBilled = false;
         mblnCashPatient = false;
-    });
-    connect(txtReason, &QLineEdit::textChanged, this, [this] { EnableCancelButton(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { modGlobal::RunTrapped([this] { cmdCancel_Click(); }); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { modGlobal::RunTrapped([this] { cmdPrint_Click(); }); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
+    }));
+    connect(txtReason, &QLineEdit::textChanged, this, platform::inSession([this] { EnableCancelButton(); }));
+    connect(cmdCancel, &QPushButton::clicked, this,
+            platform::inSession([this] { modGlobal::RunTrapped([this] { cmdCancel_Click(); }); }));
+    connect(cmdPrint, &QPushButton::clicked, this,
+            platform::inSession([this] { modGlobal::RunTrapped([this] { cmdPrint_Click(); }); }));
+    connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
 }
 
 void CancellationWindow::EnableCancelButton() {

@@ -78,11 +78,15 @@ frmCashCancellationRequest::frmCashCancellationRequest() {
     modGlobal::DrawHeaderShadow(this);
 
     // The button follows the tags; a load starts without tags, so it also leaves the button off.
-    connect(panel, &ChargeSlipPanel::tagsChanged, this, [this] { cmdCancel->setEnabled(panel->HasTaggedRows()); });
-    connect(panel, &ChargeSlipPanel::slipLoaded, this, [this] { cmdCancel->setEnabled(panel->HasTaggedRows()); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { modGlobal::RunTrapped([this] { cmdCancel_Click(); }); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { modGlobal::RunTrapped([this] { cmdPrint_Click(); }); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(panel, &ChargeSlipPanel::tagsChanged, this,
+            platform::inSession([this] { cmdCancel->setEnabled(panel->HasTaggedRows()); }));
+    connect(panel, &ChargeSlipPanel::slipLoaded, this,
+            platform::inSession([this] { cmdCancel->setEnabled(panel->HasTaggedRows()); }));
+    connect(cmdCancel, &QPushButton::clicked, this,
+            platform::inSession([this] { modGlobal::RunTrapped([this] { cmdCancel_Click(); }); }));
+    connect(cmdPrint, &QPushButton::clicked, this,
+            platform::inSession([this] { modGlobal::RunTrapped([this] { cmdPrint_Click(); }); }));
+    connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
 }
 
 void frmCashCancellationRequest::cmdCancel_Click() {

@@ -112,7 +112,7 @@ frmChangeSpecimen::frmChangeSpecimen() {
     txtDoctorName->setEnabled(false);
 
     auto trapped = [](auto f) { return [f] { modGlobal::RunTrapped(f); }; };
-    connect(panel, &ChargeSlipPanel::slipCleared, this, [this] {
+    connect(panel, &ChargeSlipPanel::slipCleared, this, platform::inSession([this] {
         txtSpecimenId->clear();
         txtSpecimen->clear();
         {
@@ -127,21 +127,22 @@ frmChangeSpecimen::frmChangeSpecimen() {
         txtDoctorId->setEnabled(false);
         cmdDoctor->setEnabled(false);
         cmdEdit->show();
-    });
-    connect(panel, &ChargeSlipPanel::slipLoaded, this, [this] { LoadDoctor(); });
-    connect(panel->grdRequests, &QTableWidget::cellClicked, this, [this] { grdRequests_Click(); });
-    connect(panel->grdRequests, &QTableWidget::currentCellChanged, this, [this] { grdRequests_Click(); });
-    connect(txtSpecimenId, &QLineEdit::textChanged, this, [this] {
+    }));
+    connect(panel, &ChargeSlipPanel::slipLoaded, this, platform::inSession([this] { LoadDoctor(); }));
+    connect(panel->grdRequests, &QTableWidget::cellClicked, this, platform::inSession([this] { grdRequests_Click(); }));
+    connect(panel->grdRequests, &QTableWidget::currentCellChanged, this,
+            platform::inSession([this] { grdRequests_Click(); }));
+    connect(txtSpecimenId, &QLineEdit::textChanged, this, platform::inSession([this] {
         if (cmdSave->isVisible()) cmdSave->setEnabled(true);
-    });
-    connect(txtDoctorId, &QLineEdit::textChanged, this, [this] { txtDoctorName->clear(); });
+    }));
+    connect(txtDoctorId, &QLineEdit::textChanged, this, platform::inSession([this] { txtDoctorName->clear(); }));
     connect(cmdBrowse, &QPushButton::clicked, this, trapped([this] { SpecimenLookUp(); }));
-    connect(cmdChangeSpec, &QPushButton::clicked, this, [this] { cmdChangeSpec_Click(); });
+    connect(cmdChangeSpec, &QPushButton::clicked, this, platform::inSession([this] { cmdChangeSpec_Click(); }));
     connect(cmdDoctor, &QPushButton::clicked, this, trapped([this] { DoctorLookUp(); }));
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
     connect(cmdSave, &QPushButton::clicked, this, trapped([this] { cmdSave_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, trapped([this] { cmdCancel_Click(); }));
-    connect(cmdExit, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
 }
 
 void frmChangeSpecimen::LoadDoctor() {

@@ -1,4 +1,5 @@
 #include "lab/corrections/frmListCharges.h"
+#include "platform/dialogs.h"
 
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
@@ -116,13 +117,13 @@ frmListCharges::frmListCharges() {
     root->addLayout(buttons);
 
     // Choosing is by double click or Enter in a list; "&Select" carries no action.
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { cmdClose_Click(); }));
     connect(grdCSList, &QTableWidget::cellClicked, this,
-            [this] { modGlobal::RunTrapped([this] { grdCSList_Click(); }); });
-    connect(grdCSList, &QTableWidget::cellDoubleClicked, this, [this] { grdCSList_Choose(); });
+            platform::inSession([this] { modGlobal::RunTrapped([this] { grdCSList_Click(); }); }));
+    connect(grdCSList, &QTableWidget::cellDoubleClicked, this, platform::inSession([this] { grdCSList_Choose(); }));
     connect(grdDetails, &QTableWidget::cellClicked, this,
-            [this] { modGlobal::RunTrapped([this] { grdDetails_Click(); }); });
-    connect(grdDetails, &QTableWidget::cellDoubleClicked, this, [this] { grdDetails_Choose(); });
+            platform::inSession([this] { modGlobal::RunTrapped([this] { grdDetails_Click(); }); }));
+    connect(grdDetails, &QTableWidget::cellDoubleClicked, this, platform::inSession([this] { grdDetails_Choose(); }));
     grdCSList->installEventFilter(this);
     grdDetails->installEventFilter(this);
     modGlobal::DrawHeaderShadow(this);

@@ -153,15 +153,19 @@ frmRefund::frmRefund() : m_chargeItem(std::make_unique<clsChargeProperties>()) {
     events.CellEntered = [this] { modGlobal::RunTrapped([this] { grdInput_RowColChange(); }); };
     grdInput->setEvents(events);
 
-    connect(cboPatientType, &QComboBox::currentIndexChanged, this, [this] { cboPatientType_Click(); });
-    connect(txtAdmNum, &QLineEdit::textChanged, this, [this] { txtAdmNum_Change(); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { modGlobal::RunTrapped([this] { cmdSave_Click(); }); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { modGlobal::RunTrapped([this] { cmdPrint_Click(); }); });
+    connect(cboPatientType, &QComboBox::currentIndexChanged, this,
+            platform::inSession([this] { cboPatientType_Click(); }));
+    connect(txtAdmNum, &QLineEdit::textChanged, this, platform::inSession([this] { txtAdmNum_Change(); }));
+    connect(cmdSave, &QPushButton::clicked, this,
+            platform::inSession([this] { modGlobal::RunTrapped([this] { cmdSave_Click(); }); }));
+    connect(cmdPrint, &QPushButton::clicked, this,
+            platform::inSession([this] { modGlobal::RunTrapped([this] { cmdPrint_Click(); }); }));
     connect(cmdPrintCreditMemo, &QPushButton::clicked, this,
-            [this] { modGlobal::RunTrapped([this] { cmdPrintCreditMemo_Click(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { onFocusChanged(old, now); });
+            platform::inSession([this] { modGlobal::RunTrapped([this] { cmdPrintCreditMemo_Click(); }); }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
+    connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
+    connect(qApp, &QApplication::focusChanged, this,
+            platform::inSession([this](QWidget* old, QWidget* now) { onFocusChanged(old, now); }));
     modGlobal::DrawHeaderShadow(this);
     Form_Load();
 }

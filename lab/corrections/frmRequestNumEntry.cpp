@@ -94,9 +94,9 @@ frmRequestNumEntry::frmRequestNumEntry() {
     setFixedWidth(std::max(modGlobal::TwipsToPixels(kDeletionWidthTwips), sizeHint().width()));
     resize(width(), std::max(modGlobal::TwipsToPixels(kDeletionHeightTwips), sizeHint().height()));
 
-    connect(txtRequestNum, &QLineEdit::returnPressed, this, [this] { txtRequestNum_Enter(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
-    connect(cmdViewReports, &QPushButton::clicked, this, [this] { cmdViewReports_Click(); });
+    connect(txtRequestNum, &QLineEdit::returnPressed, this, platform::inSession([this] { txtRequestNum_Enter(); }));
+    connect(cmdDelete, &QPushButton::clicked, this, platform::inSession([this] { cmdDelete_Click(); }));
+    connect(cmdViewReports, &QPushButton::clicked, this, platform::inSession([this] { cmdViewReports_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::close);
 }
 

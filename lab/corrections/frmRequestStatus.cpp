@@ -158,31 +158,32 @@ frmRequestStatus::frmRequestStatus() {
     cmdRevoke->setEnabled(false);
     cmdPrint->setEnabled(false);
 
-    connect(txtSearch, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(txtSearch, &QLineEdit::textEdited, this, platform::inSession([this](const QString& text) {
         if (!text.contains(u'\'')) return;
         const int at = txtSearch->cursorPosition();
         txtSearch->setText(QString(text).replace(u'\'', u'`'));
         txtSearch->setCursorPosition(at);
-    });
-    connect(txtSearch, &QLineEdit::textChanged, this, [this] { ClearRequestDetails(); });
-    connect(txtSearch, &QLineEdit::returnPressed, this, [this] { LoadRequestStatus(); });
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { LoadRequestStatus(); });
-    connect(cmdToday, &QPushButton::clicked, this, [this] { cmdToday_Click(); });
-    connect(cmdYesterday, &QPushButton::clicked, this, [this] { cmdYesterday_Click(); });
-    connect(grdRequest, &QTableWidget::currentCellChanged, this, [this] { ClearRequestDetails(); });
-    connect(grdRequest, &QTableWidget::cellPressed, this, [this] { grdRequest_MouseDown(false); });
-    connect(grdRequest, &QTableWidget::cellClicked, this, [this] { grdRequest_Click(); });
-    connect(grdRequest, &QTableWidget::cellDoubleClicked, this, [this] { grdRequest_DblClick(); });
-    connect(grdRequest, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    }));
+    connect(txtSearch, &QLineEdit::textChanged, this, platform::inSession([this] { ClearRequestDetails(); }));
+    connect(txtSearch, &QLineEdit::returnPressed, this, platform::inSession([this] { LoadRequestStatus(); }));
+    connect(cmdSearch, &QPushButton::clicked, this, platform::inSession([this] { LoadRequestStatus(); }));
+    connect(cmdToday, &QPushButton::clicked, this, platform::inSession([this] { cmdToday_Click(); }));
+    connect(cmdYesterday, &QPushButton::clicked, this, platform::inSession([this] { cmdYesterday_Click(); }));
+    connect(grdRequest, &QTableWidget::currentCellChanged, this,
+            platform::inSession([this] { ClearRequestDetails(); }));
+    connect(grdRequest, &QTableWidget::cellPressed, this, platform::inSession([this] { grdRequest_MouseDown(false); }));
+    connect(grdRequest, &QTableWidget::cellClicked, this, platform::inSession([this] { grdRequest_Click(); }));
+    connect(grdRequest, &QTableWidget::cellDoubleClicked, this, platform::inSession([this] { grdRequest_DblClick(); }));
+    connect(grdRequest, &QWidget::customContextMenuRequested, this, platform::inSession([this](const QPoint& at) {
         const int row = grdRequest->rowAt(at.y());
         if (row < 0) return;
         grdRequest->setCurrentCell(row, 0);
         grdRequest_MouseDown(true);
         if (m_popUpShown) mnuPopUp->exec(grdRequest->viewport()->mapToGlobal(at));
-    });
-    connect(printing, &QAction::triggered, this, [this] { cmdPrint_Click(); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-    connect(cmdRevoke, &QPushButton::clicked, this, [this] { cmdRevoke_Click(); });
+    }));
+    connect(printing, &QAction::triggered, this, platform::inSession([this] { cmdPrint_Click(); }));
+    connect(cmdPrint, &QPushButton::clicked, this, platform::inSession([this] { cmdPrint_Click(); }));
+    connect(cmdRevoke, &QPushButton::clicked, this, platform::inSession([this] { cmdRevoke_Click(); }));
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::close);
 }
 

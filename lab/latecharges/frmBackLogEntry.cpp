@@ -112,9 +112,9 @@ void frmBackLogEntry::buildPatientArea() {
         tl->addWidget(optPatientType[i]);
     }
     optPatientType[0]->setChecked(true);
-    connect(group, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+    connect(group, &QButtonGroup::idToggled, this, platform::inSession([this](int id, bool on) {
         if (on) act([this, id] { optPatientType_Click(id); });
-    });
+    }));
     grid->addWidget(types, 0, 0, 1, 6);
 
     box(txtLName, "txtLName", false);
@@ -177,7 +177,7 @@ void frmBackLogEntry::buildPatientArea() {
     cboTransplant->installEventFilter(this);
     cboDialysis->installEventFilter(this);
     txtDoctorName->setEnabled(false);
-    connect(txtDoctorID, &QLineEdit::textChanged, this, [this] { txtDoctorID_Change(); });
+    connect(txtDoctorID, &QLineEdit::textChanged, this, platform::inSession([this] { txtDoctorID_Change(); }));
 
     cmdRequestEntry[0] = cmdSaveNext;
     cmdRequestEntry[1] = cmdSaveExit;

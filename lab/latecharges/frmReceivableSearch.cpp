@@ -88,9 +88,10 @@ frmReceivableSearch::frmReceivableSearch() {
     buttons->addWidget(cmdClose);
     root->addLayout(buttons);
 
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { act([this] { ChooseRow(); }); });
-    connect(grdTable, &QTableWidget::cellDoubleClicked, this, [this] { act([this] { ChooseRow(); }); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdSelect, &QPushButton::clicked, this, platform::inSession([this] { act([this] { ChooseRow(); }); }));
+    connect(grdTable, &QTableWidget::cellDoubleClicked, this,
+            platform::inSession([this] { act([this] { ChooseRow(); }); }));
+    connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { cmdClose_Click(); }));
     resize(900, 480);
 }
 

@@ -129,17 +129,17 @@ frmAddWalkIn::frmAddWalkIn() {
     }
     root->addLayout(buttons);
 
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdIgnore, &QPushButton::clicked, this, [this] { cmdIgnore_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
-    connect(cmdTown, &QPushButton::clicked, this, [this] { cmdTown_Click(); });
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
+    connect(cmdIgnore, &QPushButton::clicked, this, platform::inSession([this] { cmdIgnore_Click(); }));
+    connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
+    connect(cmdTown, &QPushButton::clicked, this, platform::inSession([this] { cmdTown_Click(); }));
     // A box that now holds text enables Save and marks the entry unsaved; one that became empty
     // disables it and clears the mark.
     for (QLineEdit* t : {txtLastName, txtFirstName, txtMiddleName, txtAge, txtHouse, txtBarangay, txtTown})
-        connect(t, &QLineEdit::textChanged, this, [this](const QString& text) {
+        connect(t, &QLineEdit::textChanged, this, platform::inSession([this](const QString& text) {
             cmdSave->setEnabled(!text.isEmpty());
             m_unsaved = !text.isEmpty();
-        });
+        }));
     clearEntry();
 }
 

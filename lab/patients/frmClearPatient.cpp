@@ -108,10 +108,10 @@ frmClearPatient::frmClearPatient() {
     buttons->addWidget(cmdIgnore);
     for (QPushButton* b : {cmdView, cmdSOA, cmdSave, cmdIgnore}) b->setAutoDefault(false);
     root->addLayout(buttons);
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdIgnore, &QPushButton::clicked, this, [this] { cmdIgnore_Click(); });
-    connect(cmdView, &QPushButton::clicked, this, [this] { cmdView_Click(); });
-    connect(cmdSOA, &QPushButton::clicked, this, [this] { cmdSOA_Click(); });
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
+    connect(cmdIgnore, &QPushButton::clicked, this, platform::inSession([this] { cmdIgnore_Click(); }));
+    connect(cmdView, &QPushButton::clicked, this, platform::inSession([this] { cmdView_Click(); }));
+    connect(cmdSOA, &QPushButton::clicked, this, platform::inSession([this] { cmdSOA_Click(); }));
     clear();
 }
 

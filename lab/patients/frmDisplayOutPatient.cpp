@@ -163,15 +163,16 @@ frmDisplayOutPatient::frmDisplayOutPatient() {
     bottom->addWidget(lblHelpTip);
     root->addLayout(bottom);
 
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
-    connect(chkAutoSearch, &QCheckBox::toggled, this, [this] { chkAutoSearch_Click(); });
-    connect(grdDispWindow, &QTableWidget::cellDoubleClicked, this, [this] { grdDispWindow_DblClick(); });
-    connect(txtSearchStr, &QLineEdit::textChanged, this, [this] {
+    connect(cmdSearch, &QPushButton::clicked, this, platform::inSession([this] { cmdSearch_Click(); }));
+    connect(chkAutoSearch, &QCheckBox::toggled, this, platform::inSession([this] { chkAutoSearch_Click(); }));
+    connect(grdDispWindow, &QTableWidget::cellDoubleClicked, this,
+            platform::inSession([this] { grdDispWindow_DblClick(); }));
+    connect(txtSearchStr, &QLineEdit::textChanged, this, platform::inSession([this] {
         if (G().gblnDisplayEventsOn && chkAutoSearch->isChecked()) Data_Displayer();
-    });
-    connect(grdDispWindow, &QTableWidget::currentCellChanged, this, [this](int row) {
+    }));
+    connect(grdDispWindow, &QTableWidget::currentCellChanged, this, platform::inSession([this](int row) {
         if (G().gblnDisplayEventsOn && row >= 0) WriteToBox();
-    });
+    }));
 }
 
 void frmDisplayOutPatient::Form_Load() {

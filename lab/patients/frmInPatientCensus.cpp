@@ -46,8 +46,8 @@ frmInPatientCensus::frmInPatientCensus() {
         buttons->addWidget(cmdDate[i]);
     }
     root->addLayout(buttons);
-    connect(cmdDate[0], &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdDate[1], &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdDate[0], &QPushButton::clicked, this, platform::inSession([this] { cmdOk_Click(); }));
+    connect(cmdDate[1], &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
 }
 
 void frmInPatientCensus::cmdOk_Click() {

@@ -1,4 +1,5 @@
 #include "lab/patients/frmPatientList.h"
+#include "platform/dialogs.h"
 
 #include "lab/patients/frmRegisterOPD.h"
 #include "lab/patients/patients.h"
@@ -38,13 +39,14 @@ frmPatientList::frmPatientList()
     chkCurrent->setObjectName(QStringLiteral("chkCurrent"));
     chkCurrent->setChecked(true);
     listLayout->addWidget(chkCurrent);
-    connect(chkCurrent, &QCheckBox::clicked, this, [this] { modGlobal::RunTrapped([this] { chkCurrent_Click(); }); });
+    connect(chkCurrent, &QCheckBox::clicked, this,
+            platform::inSession([this] { modGlobal::RunTrapped([this] { chkCurrent_Click(); }); }));
 
     cmdAddWalkIn = new QPushButton(QStringLiteral("&Add Walk-In Patient"), this);
     cmdAddWalkIn->setObjectName(QStringLiteral("cmdAddWalkIn"));
     cmdAddWalkIn->setAutoDefault(false);
     buttonsLayout->insertWidget(0, cmdAddWalkIn);
-    connect(cmdAddWalkIn, &QPushButton::clicked, this, [this] { cmdAddWalkIn_Click(); });
+    connect(cmdAddWalkIn, &QPushButton::clicked, this, platform::inSession([this] { cmdAddWalkIn_Click(); }));
 }
 
 void frmPatientList::setAddWalkInVisible(bool visible) { cmdAddWalkIn->setVisible(visible); }

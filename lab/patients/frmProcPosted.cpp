@@ -101,11 +101,12 @@ frmProcPosted::frmProcPosted() {
     root->addLayout(hidden);
     cmdView->setAutoDefault(false);
 
-    connect(cboPatientType, qOverload<int>(&QComboBox::activated), this, [this] { LockPatientType(); });
-    connect(cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
-    connect(cmdView, &QPushButton::clicked, this, [this] { cmdView_Click(); });
-    connect(cmdRequestEntry[0], &QPushButton::clicked, this, [this] { cmdExit_Click(); });
-    connect(cmdRequestEntry[1], &QPushButton::clicked, this, [this] { cmdIgnore_Click(); });
+    connect(cboPatientType, qOverload<int>(&QComboBox::activated), this,
+            platform::inSession([this] { LockPatientType(); }));
+    connect(cmdFind, &QPushButton::clicked, this, platform::inSession([this] { cmdFind_Click(); }));
+    connect(cmdView, &QPushButton::clicked, this, platform::inSession([this] { cmdView_Click(); }));
+    connect(cmdRequestEntry[0], &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
+    connect(cmdRequestEntry[1], &QPushButton::clicked, this, platform::inSession([this] { cmdIgnore_Click(); }));
 }
 
 void frmProcPosted::setChargeSlipMode(bool blnMode) {

@@ -95,23 +95,25 @@ frmReceivablePatientList::frmReceivablePatientList(const Variant& variant) : m_v
         if (b) b->setAutoDefault(false);
     root->addLayout(buttons);
 
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { PatientList(txtSearch->text(), ListOption); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    if (cmdAddWalkIn) connect(cmdAddWalkIn, &QPushButton::clicked, this, [this] { cmdAddWalkIn_Click(); });
-    connect(chkAuto, &QCheckBox::toggled, this, [this] { chkAuto_Click(); });
-    connect(flexMSHList, &QTableWidget::cellDoubleClicked, this, [this] { cmdOK_Click(); });
+    connect(cmdSearch, &QPushButton::clicked, this,
+            platform::inSession([this] { PatientList(txtSearch->text(), ListOption); }));
+    connect(cmdOK, &QPushButton::clicked, this, platform::inSession([this] { cmdOK_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
+    if (cmdAddWalkIn)
+        connect(cmdAddWalkIn, &QPushButton::clicked, this, platform::inSession([this] { cmdAddWalkIn_Click(); }));
+    connect(chkAuto, &QCheckBox::toggled, this, platform::inSession([this] { chkAuto_Click(); }));
+    connect(flexMSHList, &QTableWidget::cellDoubleClicked, this, platform::inSession([this] { cmdOK_Click(); }));
     // The way back to the search box: a click on the first row, or the grid getting the focus there,
     // arms it at once; reaching the first row from below takes one press of Up to arm.
-    connect(flexMSHList, &QTableWidget::cellClicked, this, [this](int row) {
+    connect(flexMSHList, &QTableWidget::cellClicked, this, platform::inSession([this](int row) {
         if (row == 0) m_upCounter = 1;
-    });
-    connect(flexMSHList, &QTableWidget::currentCellChanged, this, [this](int row) {
+    }));
+    connect(flexMSHList, &QTableWidget::currentCellChanged, this, platform::inSession([this](int row) {
         if (row != 0) m_upCounter = 0;
-    });
-    connect(txtSearch, &QLineEdit::textChanged, this, [this] {
+    }));
+    connect(txtSearch, &QLineEdit::textChanged, this, platform::inSession([this] {
         if (chkAuto->isChecked() && isVisible()) PatientList(txtSearch->text(), ListOption);
-    });
+    }));
 }
 
 int frmReceivablePatientList::Show() {

@@ -99,9 +99,9 @@ frmRegisterOPD::frmRegisterOPD() {
         buttons->addWidget(cmdOPD[i]);
     }
     root->addLayout(buttons);
-    connect(cmdOPD[0], &QPushButton::clicked, this, [this] { SaveWalkIn(); });
-    connect(cmdOPD[1], &QPushButton::clicked, this, [this] { cmdExit_Click(); });
-    connect(cmdTown, &QPushButton::clicked, this, [this] { cmdTown_Click(); });
+    connect(cmdOPD[0], &QPushButton::clicked, this, platform::inSession([this] { SaveWalkIn(); }));
+    connect(cmdOPD[1], &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
+    connect(cmdTown, &QPushButton::clicked, this, platform::inSession([this] { cmdTown_Click(); }));
 }
 
 void frmRegisterOPD::Form_Load() {

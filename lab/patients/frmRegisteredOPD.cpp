@@ -1,4 +1,5 @@
 #include "lab/patients/frmRegisteredOPD.h"
+#include "platform/dialogs.h"
 
 #include "lab/patients/clsOutpatientSearch.h"
 #include "lab/patients/patients.h"
@@ -37,8 +38,10 @@ frmRegisteredOPD::frmRegisteredOPD()
     boxes->addWidget(chkER);
     boxes->addStretch(1);
     listLayout->addLayout(boxes);
-    connect(chkCurrent, &QCheckBox::clicked, this, [this] { modGlobal::RunTrapped([this] { chkCurrent_Click(); }); });
-    connect(chkER, &QCheckBox::clicked, this, [this] { modGlobal::RunTrapped([this] { chkER_Click(); }); });
+    connect(chkCurrent, &QCheckBox::clicked, this,
+            platform::inSession([this] { modGlobal::RunTrapped([this] { chkCurrent_Click(); }); }));
+    connect(chkER, &QCheckBox::clicked, this,
+            platform::inSession([this] { modGlobal::RunTrapped([this] { chkER_Click(); }); }));
 
     auto* legendPicture = new QLabel(this);
     legendPicture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));

@@ -170,13 +170,14 @@ frmWalkInUpdate::frmWalkInUpdate() {
                 action();
             } catch (const std::exception& e) {
                 platform::showError(QString::fromStdString(e.what()));
+            } catch (const platform::SessionEnded&) {
             }
         };
     };
     connect(cmdEdit, &QPushButton::clicked, this, guarded([this] { cmdEdit_Click(); }));
     connect(cmdSave, &QPushButton::clicked, this, guarded([this] { cmdSave_Click(); }));
     connect(cmdZipCode, &QPushButton::clicked, this, guarded([this] { ZipCodeSearch(QString()); }));
-    connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
     connect(grdTable, &QTableWidget::cellDoubleClicked, this, guarded([this] {
                 if (cmdEdit->isEnabled()) cmdEdit_Click();
             }));

@@ -59,9 +59,9 @@ PatientPickList::PatientPickList(const QString& objectName, const QStringList& s
     grdTable->verticalHeader()->hide();
     grdTable->setMinimumSize(modGlobal::TwipsToPixels(9000), modGlobal::TwipsToPixels(3500));
     grdTable->installEventFilter(this);
-    connect(grdTable, &QTableWidget::cellDoubleClicked, this, [this] {
+    connect(grdTable, &QTableWidget::cellDoubleClicked, this, platform::inSession([this] {
         if (cmdSelect->isEnabled()) cmdSelect_Click();
-    });
+    }));
     listLayout->addWidget(grdTable);
     root->addWidget(fraList);
 
@@ -76,8 +76,8 @@ PatientPickList::PatientPickList(const QString& objectName, const QStringList& s
     buttonsLayout->addWidget(cmdSelect);
     buttonsLayout->addWidget(cmdClose);
     root->addLayout(buttonsLayout);
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdSelect, &QPushButton::clicked, this, platform::inSession([this] { cmdSelect_Click(); }));
+    connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { cmdClose_Click(); }));
 }
 
 PatientPickList::~PatientPickList() = default;

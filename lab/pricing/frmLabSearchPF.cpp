@@ -45,9 +45,9 @@ frmLabSearchPF::frmLabSearchPF(QWidget* parent) : QDialog(parent) {
     cmdClose = parts.cancel;
 
     searchdialog::searchOnEnter(txtSearch, [this](const QString& text) { Search(text); });
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(grdResults, &QTableWidget::cellDoubleClicked, this, [this] { cmdSelect_Click(); });
+    connect(cmdSelect, &QPushButton::clicked, this, platform::inSession([this] { cmdSelect_Click(); }));
+    connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { cmdClose_Click(); }));
+    connect(grdResults, &QTableWidget::cellDoubleClicked, this, platform::inSession([this] { cmdSelect_Click(); }));
     grdResults->installEventFilter(this);
 }
 

@@ -65,9 +65,9 @@ frmSearchExam::frmSearchExam(QWidget* parent) : QDialog(parent) {
 
     modGlobal::InstallUpperCaseTyping(txtSearchCriteria);
     searchdialog::searchOnEnter(txtSearchCriteria, [this](const QString& text) { Search(text); });
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(lvwExams, &QTreeWidget::itemDoubleClicked, this, [this] { pick(); });
+    connect(cmdSelect, &QPushButton::clicked, this, platform::inSession([this] { cmdSelect_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
+    connect(lvwExams, &QTreeWidget::itemDoubleClicked, this, platform::inSession([this] { pick(); }));
     txtSearchCriteria->installEventFilter(this);
     lvwExams->installEventFilter(this);
 }

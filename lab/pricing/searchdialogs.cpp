@@ -56,13 +56,13 @@ Parts build(QDialog& dialog, QWidget* list, const Layout& layout) {
 }
 
 void searchOnEnter(QLineEdit* box, std::function<void(const QString&)> search) {
-    QObject::connect(box, &QLineEdit::returnPressed, box, [box, search = std::move(search)] {
+    QObject::connect(box, &QLineEdit::returnPressed, box, platform::inSession([box, search = std::move(search)] {
         try {
             search(box->text());
         } catch (const std::exception& e) {
             platform::showError(QString::fromUtf8(e.what()));
         }
-    });
+    }));
 }
 
 }  // namespace lab::searchdialog

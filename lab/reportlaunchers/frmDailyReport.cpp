@@ -57,7 +57,7 @@ frmDailyReport::frmDailyReport() : QDialog(nullptr) {
         cmdOptions[i]->setAutoDefault(false);
         if (i < 4) PlaceTwips(cmdOptions[i], 82, tops[i], 4275, 735);
         else PlaceTwips(cmdOptions[i], 120, 4800, 4440, 420);
-        connect(cmdOptions[i], &QPushButton::clicked, this, [this, i] { cmdOptions_Click(i); });
+        connect(cmdOptions[i], &QPushButton::clicked, this, platform::inSession([this, i] { cmdOptions_Click(i); }));
     }
     // The design's 4680 by 5250 twips are the outer size; this is the room inside its borders.
     setFixedSize(TwipsToPixels(4680), TwipsToPixels(5370));

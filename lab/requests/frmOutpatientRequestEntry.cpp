@@ -100,7 +100,7 @@ frmOutpatientRequestEntry::frmOutpatientRequestEntry() : RequestEntryWindow(vari
     chkService = new QCheckBox(QStringLiteral("Forward Result to OP-SERVICE"), this);
     chkService->setObjectName(QStringLiteral("chkService"));
     chkService->hide();
-    connect(txtDoctorID, &QLineEdit::textChanged, this, [this] { txtDoctorID_Change(); });
+    connect(txtDoctorID, &QLineEdit::textChanged, this, platform::inSession([this] { txtDoctorID_Change(); }));
 }
 
 frmOutpatientRequestEntry::~frmOutpatientRequestEntry() = default;

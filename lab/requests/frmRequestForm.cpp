@@ -189,9 +189,10 @@ frmRequestForm::frmRequestForm() {
     buttons->addWidget(cmdPrint);
     buttons->addWidget(cmdClose);
     root->addLayout(buttons);
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, platform::inSession([this] { cmdPrint_Click(); }));
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(grdExams, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { grdExams_DblClick(row); });
+    connect(grdExams, &QTableWidget::cellDoubleClicked, this,
+            platform::inSession([this](int row, int) { grdExams_DblClick(row); }));
     // The designed 9810 by 7965 twips, widened where the workstation's font needs it so that no
     // box or tab caption is cut.
     resize(std::max(modGlobal::TwipsToPixels(9810), 860), std::max(modGlobal::TwipsToPixels(7965), 640));

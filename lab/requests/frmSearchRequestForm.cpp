@@ -72,7 +72,7 @@ frmSearchRequestForm::frmSearchRequestForm() {
     cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
     cmdSearch->setAutoDefault(false);
     root->addWidget(cmdSearch, 0, Qt::AlignRight);
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
+    connect(cmdSearch, &QPushButton::clicked, this, platform::inSession([this] { cmdSearch_Click(); }));
     modGlobal::DrawHeaderShadow(this);
     // The designed 4755 by 2145 twips, widened where the workstation's font needs it.
     resize(std::max(modGlobal::TwipsToPixels(4755), sizeHint().width()), std::max(modGlobal::TwipsToPixels(2145), sizeHint().height()));

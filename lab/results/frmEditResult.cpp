@@ -104,9 +104,9 @@ frmEditResult::frmEditResult() {
     buttons->addWidget(cmdEditResult);
     buttons->addWidget(cmdExit);
     root->addLayout(buttons);
-    connect(cmdEditResult, &QPushButton::clicked, this, [this] { cmdEditResult_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { close(); });
-    connect(grdResults, &QTreeWidget::itemClicked, this, [this] { cmdEditResult_Click(); });
+    connect(cmdEditResult, &QPushButton::clicked, this, platform::inSession([this] { cmdEditResult_Click(); }));
+    connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
+    connect(grdResults, &QTreeWidget::itemClicked, this, platform::inSession([this] { cmdEditResult_Click(); }));
     modGlobal::DrawHeaderShadow(this);
     resize(modGlobal::TwipsToPixels(11800), modGlobal::TwipsToPixels(6500));
 }

@@ -112,9 +112,9 @@ frmPatientResultInquiry::frmPatientResultInquiry() {
     }
     optPatientType[0]->setChecked(true);
     for (int i = 0; i < 3; ++i)
-        connect(optPatientType[i], &QRadioButton::toggled, this, [this, i](bool on) {
+        connect(optPatientType[i], &QRadioButton::toggled, this, platform::inSession([this, i](bool on) {
             if (on) optPatientType_Click(i);
-        });
+        }));
     left->addWidget(fraPatientType);
 
     auto* category = new QGroupBox(QStringLiteral("Search Category"), picLeft);
@@ -211,13 +211,14 @@ frmPatientResultInquiry::frmPatientResultInquiry() {
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
     mnuRequestForm = mnuPrint->addAction(QStringLiteral("&Request Form"));
     mnuRequestForm->setObjectName(QStringLiteral("mnuRequestForm"));
-    connect(mnuRequestForm, &QAction::triggered, this, [this] { ShowRequestForm(); });
+    connect(mnuRequestForm, &QAction::triggered, this, platform::inSession([this] { ShowRequestForm(); }));
 
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { SearchPatients(); });
-    connect(cmdSearchBy, &QPushButton::clicked, this, [this] { SearchPatients(); });
-    connect(txtSearchBy, &QLineEdit::textEdited, this, [this] { cmdSearchBy->setEnabled(true); });
-    connect(lvwLookUp, &QTreeWidget::itemDoubleClicked, this, [this] { lvwLookUp_DblClick(); });
-    connect(lvwLookUp->header(), &QHeaderView::sectionClicked, this, [this](int c) { lvwLookUp_ColumnClick(c); });
+    connect(cmdSearch, &QPushButton::clicked, this, platform::inSession([this] { SearchPatients(); }));
+    connect(cmdSearchBy, &QPushButton::clicked, this, platform::inSession([this] { SearchPatients(); }));
+    connect(txtSearchBy, &QLineEdit::textEdited, this, platform::inSession([this] { cmdSearchBy->setEnabled(true); }));
+    connect(lvwLookUp, &QTreeWidget::itemDoubleClicked, this, platform::inSession([this] { lvwLookUp_DblClick(); }));
+    connect(lvwLookUp->header(), &QHeaderView::sectionClicked, this,
+            platform::inSession([this](int c) { lvwLookUp_ColumnClick(c); }));
 
     BuildColumns();
     modGlobal::DrawHeaderShadow(this);

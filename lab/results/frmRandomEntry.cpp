@@ -106,11 +106,11 @@ frmRandomEntry::frmRandomEntry() {
     buttons->addWidget(cmdSelect);
     root->addLayout(buttons);
 
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
-    connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { close(); });
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(grdEntries, &QTableWidget::cellDoubleClicked, this, [this] { cmdSelect_Click(); });
+    connect(cmdSearch, &QPushButton::clicked, this, platform::inSession([this] { cmdSearch_Click(); }));
+    connect(cmdRefresh, &QPushButton::clicked, this, platform::inSession([this] { cmdRefresh_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
+    connect(cmdSelect, &QPushButton::clicked, this, platform::inSession([this] { cmdSelect_Click(); }));
+    connect(grdEntries, &QTableWidget::cellDoubleClicked, this, platform::inSession([this] { cmdSelect_Click(); }));
     modGlobal::DrawHeaderShadow(this);
     resize(modGlobal::TwipsToPixels(11500), modGlobal::TwipsToPixels(6500));
 }

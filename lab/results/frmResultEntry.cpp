@@ -117,8 +117,8 @@ frmResultEntry::frmResultEntry() {
     buttons->addWidget(cmdEnterExam);
     buttons->addWidget(cmdExit);
     root->addLayout(buttons);
-    connect(cmdEnterExam, &QPushButton::clicked, this, [this] { cmdEnterExam_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    connect(cmdEnterExam, &QPushButton::clicked, this, platform::inSession([this] { cmdEnterExam_Click(); }));
+    connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
     modGlobal::DrawHeaderShadow(this);
 }
 

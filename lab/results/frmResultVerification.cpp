@@ -98,8 +98,8 @@ frmResultVerification::frmResultVerification() {
     cmdExit->setAutoDefault(false);
     listLayout->addWidget(cmdExit, 0, Qt::AlignRight);
     root->addWidget(fraList, 1);
-    connect(cmdExit, &QPushButton::clicked, this, [this] { close(); });
-    connect(grdResults, &QTreeWidget::itemDoubleClicked, this, [this] { grdResults_DblClick(); });
+    connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
+    connect(grdResults, &QTreeWidget::itemDoubleClicked, this, platform::inSession([this] { grdResults_DblClick(); }));
     modGlobal::DrawHeaderShadow(this);
     resize(modGlobal::TwipsToPixels(14500), modGlobal::TwipsToPixels(7000));
 }

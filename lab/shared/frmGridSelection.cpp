@@ -1,4 +1,5 @@
 #include "lab/shared/frmGridSelection.h"
+#include "platform/dialogs.h"
 
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
@@ -34,7 +35,7 @@ frmGridSelection::frmGridSelection() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grdEntries);
     // Down-arrow only moves the selection, as in any list; a pick is a double-click.
-    connect(grdEntries, &QTableWidget::cellDoubleClicked, this, [this] { grdEntries_DblClick(); });
+    connect(grdEntries, &QTableWidget::cellDoubleClicked, this, platform::inSession([this] { grdEntries_DblClick(); }));
 }
 
 void frmGridSelection::Form_Load() {

@@ -104,14 +104,15 @@ frmRefNumSearch::frmRefNumSearch(QWidget* parent) : QDialog(parent) {
     modGlobal::InstallUpperCaseTyping(txtName);
     txtName->installEventFilter(this);
     grdRefNum->installEventFilter(this);
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(grdRefNum, &QTableWidget::cellDoubleClicked, this, [this] { cmdSelect_Click(); });
+    connect(cmdSelect, &QPushButton::clicked, this, platform::inSession([this] { cmdSelect_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
+    connect(grdRefNum, &QTableWidget::cellDoubleClicked, this, platform::inSession([this] { cmdSelect_Click(); }));
     // A click in the list, and entering another row by the keyboard, show that row's patient.
-    connect(grdRefNum, &QTableWidget::cellClicked, this, [this] { ShowReferenceRow(); });
-    connect(grdRefNum, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow) {
+    connect(grdRefNum, &QTableWidget::cellClicked, this, platform::inSession([this] { ShowReferenceRow(); }));
+    connect(grdRefNum, &QTableWidget::currentCellChanged, this,
+            platform::inSession([this](int row, int, int previousRow) {
         if (row >= 0 && row != previousRow) ShowReferenceRow();
-    });
+    }));
 }
 
 frmRefNumSearch::~frmRefNumSearch() = default;

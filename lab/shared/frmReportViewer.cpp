@@ -100,7 +100,7 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QMainWindow(parent) {
 
     cmdMore = new QPushButton(QStringLiteral("More"), client);
     cmdMore->setObjectName(QStringLiteral("cmdMore"));
-    connect(cmdMore, &QPushButton::clicked, this, [this] { cmdMore_Click(); });
+    connect(cmdMore, &QPushButton::clicked, this, platform::inSession([this] { cmdMore_Click(); }));
 
     pctMore = new QWidget(client);
     pctMore->setObjectName(QStringLiteral("pctMore"));
@@ -123,10 +123,10 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QMainWindow(parent) {
     lblExported->hide();
     rows->addWidget(lblExported);
     pctMore->hide();
-    connect(imgPrint, &QToolButton::clicked, this, [this] { imgPrint_Click(); });
-    connect(imgExcel, &QToolButton::clicked, this, [this] { imgExcel_Click(); });
-    connect(imgRTF, &QToolButton::clicked, this, [this] { imgRTF_Click(); });
-    connect(imgPDF, &QToolButton::clicked, this, [this] { imgPDF_Click(); });
+    connect(imgPrint, &QToolButton::clicked, this, platform::inSession([this] { imgPrint_Click(); }));
+    connect(imgExcel, &QToolButton::clicked, this, platform::inSession([this] { imgExcel_Click(); }));
+    connect(imgRTF, &QToolButton::clicked, this, platform::inSession([this] { imgRTF_Click(); }));
+    connect(imgPDF, &QToolButton::clicked, this, platform::inSession([this] { imgPDF_Click(); }));
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     mnuPrint = file->addAction(QStringLiteral("&Print"));
@@ -135,8 +135,8 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QMainWindow(parent) {
     mnuExit = file->addAction(QStringLiteral("E&xit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
     mnuExit->setShortcut(Qt::Key_F9);
-    connect(mnuPrint, &QAction::triggered, this, [this] { mnuPrint_Click(); });
-    connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
+    connect(mnuPrint, &QAction::triggered, this, platform::inSession([this] { mnuPrint_Click(); }));
+    connect(mnuExit, &QAction::triggered, this, platform::inSession([this] { mnuExit_Click(); }));
 
     arrange();
 }

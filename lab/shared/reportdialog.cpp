@@ -58,7 +58,7 @@ std::array<QPushButton*, 2> ReportParameterDialog::addOkCancel(int leftTwips, in
         b->setFlat(true);
         b->setAutoDefault(false);
         PlaceTwips(b, leftTwips + i * 1200, topTwips, 1100, 375);
-        connect(b, &QPushButton::clicked, this, [click, i] { click(i); });
+        connect(b, &QPushButton::clicked, this, platform::inSession([click, i] { click(i); }));
         buttons[i] = b;
     }
     return buttons;

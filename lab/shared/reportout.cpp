@@ -58,7 +58,7 @@ public:
         rows->addWidget(m_label);
         rows->addWidget(bar);
         rows->addWidget(m_cancel, 0, Qt::AlignRight);
-        connect(m_cancel, &QPushButton::clicked, this, [this] { cancel(); });
+        connect(m_cancel, &QPushButton::clicked, this, platform::inSession([this] { cancel(); }));
         setMinimumWidth(320);
     }
     void reject() override { cancel(); }

@@ -53,8 +53,8 @@ frmAutoLock::frmAutoLock() : QDialog(nullptr) {
     buttons->addWidget(cmdUpdate);
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons);
-    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdUpdate, &QPushButton::clicked, this, platform::inSession([this] { cmdUpdate_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
 }
 
 void frmAutoLock::showEvent(QShowEvent* event) {

@@ -137,16 +137,16 @@ frmLABMain::frmLABMain() : QMainWindow(nullptr) {
     tmrCommPackage = makeTimer(this, "tmrCommPackage", 40000);
     tmrNotifyCashCom = makeTimer(this, "tmrNotifyCashCom", 50000);
     tmrNotice = makeTimer(this, "tmrNotice", 60000);
-    connect(tmrVisualStep, &QTimer::timeout, this, [this] { tmrVisualStep_Timer(); });
-    connect(tmrText, &QTimer::timeout, this, [this] { tmrText_Timer(); });
-    connect(tmrIdle, &QTimer::timeout, this, [this] { tmrIdle_Timer(); });
-    connect(tmrPrepaid, &QTimer::timeout, this, [this] { tmrPrepaid_Timer(); });
-    connect(tmrComm, &QTimer::timeout, this, [this] { tmrComm_Timer(); });
-    connect(tmrCommER, &QTimer::timeout, this, [this] { tmrCommER_Timer(); });
-    connect(tmrCommOPD, &QTimer::timeout, this, [this] { tmrCommOPD_Timer(); });
-    connect(tmrCommPackage, &QTimer::timeout, this, [this] { tmrCommPackage_Timer(); });
-    connect(tmrNotifyCashCom, &QTimer::timeout, this, [this] { tmrNotifyCashCom_Timer(); });
-    connect(tmrNotice, &QTimer::timeout, this, [this] { tmrNotice_Timer(); });
+    connect(tmrVisualStep, &QTimer::timeout, this, platform::inSession([this] { tmrVisualStep_Timer(); }));
+    connect(tmrText, &QTimer::timeout, this, platform::inSession([this] { tmrText_Timer(); }));
+    connect(tmrIdle, &QTimer::timeout, this, platform::inSession([this] { tmrIdle_Timer(); }));
+    connect(tmrPrepaid, &QTimer::timeout, this, platform::inSession([this] { tmrPrepaid_Timer(); }));
+    connect(tmrComm, &QTimer::timeout, this, platform::inSession([this] { tmrComm_Timer(); }));
+    connect(tmrCommER, &QTimer::timeout, this, platform::inSession([this] { tmrCommER_Timer(); }));
+    connect(tmrCommOPD, &QTimer::timeout, this, platform::inSession([this] { tmrCommOPD_Timer(); }));
+    connect(tmrCommPackage, &QTimer::timeout, this, platform::inSession([this] { tmrCommPackage_Timer(); }));
+    connect(tmrNotifyCashCom, &QTimer::timeout, this, platform::inSession([this] { tmrNotifyCashCom_Timer(); }));
+    connect(tmrNotice, &QTimer::timeout, this, platform::inSession([this] { tmrNotice_Timer(); }));
 
     // ---- tool bar and status bar
     Toolbar1 = new QToolBar(this);
@@ -201,7 +201,7 @@ frmLABMain::frmLABMain() : QMainWindow(nullptr) {
         auto* b = new QPushButton(buttonCaptions[i], picMainMenu);
         b->setObjectName(QStringLiteral("cmdMainMenu(%1)").arg(i));
         b->setFocusPolicy(Qt::TabFocus);
-        connect(b, &QPushButton::clicked, this, [this, i] { cmdMainMenu_Click(i); });
+        connect(b, &QPushButton::clicked, this, platform::inSession([this, i] { cmdMainMenu_Click(i); }));
         cmdMainMenu[i] = b;
     }
     for (int i = 0; i < 21; ++i) {
@@ -209,8 +209,8 @@ frmLABMain::frmLABMain() : QMainWindow(nullptr) {
         l->setObjectName(QStringLiteral("lblSubMenus(%1)").arg(i));
         l->setText(QStringLiteral("Sub-Menu"));
         l->hide();
-        connect(l, &shell::SubMenuLabel::clicked, this, [this, i] { lblSubMenus_Click(i); });
-        connect(l, &shell::SubMenuLabel::hovered, this, [this, i] { lblSubMenus_MouseMove(i); });
+        connect(l, &shell::SubMenuLabel::clicked, this, platform::inSession([this, i] { lblSubMenus_Click(i); }));
+        connect(l, &shell::SubMenuLabel::hovered, this, platform::inSession([this, i] { lblSubMenus_MouseMove(i); }));
         lblSubMenus[i] = l;
     }
     row->addWidget(picMainMenu);
@@ -330,8 +330,8 @@ frmLABMain::frmLABMain() : QMainWindow(nullptr) {
     // Each menu shows its items as the outlook bar shows its labels: not built yet, greyed.
     for (QMenu* m : menuBar()->findChildren<QMenu*>()) {
         m->setToolTipsVisible(true);
-        connect(m, &QMenu::aboutToShow, this, [this, m] { GreyUnavailableItems(m); });
-        connect(m, &QMenu::aboutToHide, this, [this, m] { RestoreGreyedItems(m); });
+        connect(m, &QMenu::aboutToShow, this, platform::inSession([this, m] { GreyUnavailableItems(m); }));
+        connect(m, &QMenu::aboutToHide, this, platform::inSession([this, m] { RestoreGreyedItems(m); }));
     }
     setWindowTitle(QStringLiteral("Visual Talvor - Laboratory Department"));
     setMouseTracking(true);

@@ -117,7 +117,7 @@ void frmLABMain::addAdministrationItems() {
         a->setObjectName(QString::fromLatin1(name));
         a->setShortcuts(keys);
         a->setProperty(kOpensProperty, opens);
-        connect(a, &QAction::triggered, this, std::move(run));
+        connect(a, &QAction::triggered, this, platform::inSession(std::move(run)));
         addAction(a);
         return a;
     };

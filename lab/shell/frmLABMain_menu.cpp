@@ -629,15 +629,16 @@ QAction* frmLABMain::menuItem(QMenu* menu, const char* name, const QString& capt
     if (!opens.isEmpty()) a->setProperty(kOpensProperty, opens);
     if (run) {
         // While it runs, a window it opens that is not part of the program yet is named by the item.
-        connect(a, &QAction::triggered, this, [this, run = std::move(run), shown = shownPath(menu, caption)] {
+        connect(a, &QAction::triggered, this,
+                platform::inSession([this, run = std::move(run), shown = shownPath(menu, caption)] {
             const QString outer = std::exchange(m_runningItem, shown);
             struct Restore {
                 QString& item;
                 QString value;
                 ~Restore() { item = value; }
             } restore{m_runningItem, outer};
-            run();
-        });
+            platform::runInSession(run);
+        }));
     }
     const bool ownDisabled = flags & Disabled;
     if (ownDisabled || menu->property(kDisabledTree).toBool()) a->setEnabled(false);
@@ -721,7 +722,7 @@ void frmLABMain::buildMenuBar() {
     mnuLock->setProperty(kMenuPathProperty, QStringLiteral("F&ile > Lock"));
     mnuLock->setShortcut(K(Qt::CTRL | Qt::Key_L));
     // Choosing "Lock" puts no check mark up: that belongs to an idle lock.
-    connect(mnuLock, &QAction::triggered, this, [this] { mnuLock_Click(); });
+    connect(mnuLock, &QAction::triggered, this, platform::inSession([this] { mnuLock_Click(); }));
     // The separator, the hidden items, "Lock", the administration items and their keys.
     addAdministrationItems();
 
@@ -829,7 +830,7 @@ void frmLABMain::buildMenuBar() {
     auto* esc = new QAction(this);
     esc->setObjectName(QStringLiteral("mnuEscape"));
     esc->setShortcut(K(Qt::Key_Escape));
-    connect(esc, &QAction::triggered, this, [this] { close(); });
+    connect(esc, &QAction::triggered, this, platform::inSession([this] { close(); }));
     addAction(esc);
 }
 

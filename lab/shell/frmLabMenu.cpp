@@ -35,7 +35,8 @@ frmLabMenu::frmLabMenu() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool) 
     grdLabSections->verticalHeader()->hide();
     grdLabSections->installEventFilter(this);
     layout->addWidget(grdLabSections);
-    connect(grdLabSections, &QTableWidget::cellDoubleClicked, this, [this] { grdLabSections_Pick(); });
+    connect(grdLabSections, &QTableWidget::cellDoubleClicked, this,
+            platform::inSession([this] { grdLabSections_Pick(); }));
     resize(360, 300);
     if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
 }

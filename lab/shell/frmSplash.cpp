@@ -93,7 +93,7 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::SplashSc
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(400);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(Timer1, &QTimer::timeout, this, platform::inSession([this] { Timer1_Timer(); }));
     resize(460, 200);
     if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
 }

@@ -46,7 +46,7 @@ frmStandBy::frmStandBy() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
     layout->addWidget(cmdOK);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, platform::inSession([this] { cmdOK_Click(); }));
     setFixedSize(320, 180);
 }
 

@@ -5,6 +5,7 @@
 
 #include "lab/shared/globals.h"
 #include "platform/components.h"
+#include "platform/dialogs.h"
 #include "platform/settings.h"
 
 #include <QDateTime>
@@ -21,7 +22,7 @@
 namespace shell {
 
 // Runs a user action and shows the description of any error it raises (exclamation icon), so that
-// no exception reaches the event loop.
+// no exception reaches the event loop; the end of the session it waited in stops it silently.
 void ShowErrorDescription(const std::exception& e);
 template <typename F>
 void Guarded(F&& action) {
@@ -29,6 +30,7 @@ void Guarded(F&& action) {
         action();
     } catch (const std::exception& e) {
         ShowErrorDescription(e);
+    } catch (const platform::SessionEnded&) {
     }
 }
 

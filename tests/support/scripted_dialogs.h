@@ -139,9 +139,9 @@ private:
     std::vector<RecordedInput> m_inputRecords;
 };
 
-// Runs `handler` as the program's event delivery runs an event's handler: when another user's unlock
-// ended the session it waited in (platform::SessionEnded), the end unwinds it to here, as it does to
-// the program's event loop, and false is returned.
+// Runs `handler` as the program's event delivery runs an event's handler. False when the end of a
+// session (platform::SessionEnded) unwound it to here: a handler that Qt calls through its own frames
+// (a menu item, a button) must stop it itself, so that it never crosses them.
 bool runAsEvent(const std::function<void()>& handler);
 
 // Installs a ScriptedDialogs (its own, or one given) for the lifetime of the scope and then puts

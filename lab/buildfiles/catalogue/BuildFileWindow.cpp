@@ -96,15 +96,16 @@ class HeadingFloor : public QObject {
 public:
     explicit HeadingFloor(QHeaderView* header) : QObject(header), m_header(header) {
         setObjectName(QStringLiteral("headingFloor"));
-        connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int) { keep(logical); });
-        connect(header, &QHeaderView::sectionCountChanged, this, [this] { keepAll(); });
+        connect(header, &QHeaderView::sectionResized, this,
+                platform::inSession([this](int logical, int, int) { keep(logical); }));
+        connect(header, &QHeaderView::sectionCountChanged, this, platform::inSession([this] { keepAll(); }));
         if (QAbstractItemModel* model = header->model()) {
             connect(model, &QAbstractItemModel::headerDataChanged, this,
-                    [this](Qt::Orientation o, int first, int last) {
+                    platform::inSession([this](Qt::Orientation o, int first, int last) {
                         if (o != m_header->orientation()) return;
                         for (int c = first; c <= last; ++c) keep(c);
-                    });
-            connect(model, &QAbstractItemModel::modelReset, this, [this] { keepAll(); });
+                    }));
+            connect(model, &QAbstractItemModel::modelReset, this, platform::inSession([this] { keepAll(); }));
         }
         keepAll();
     }
@@ -281,7 +282,8 @@ QPushButton* Button(QWidget* parent, const QString& name, const QString& caption
 }
 
 void ConnectCodeBox(QLineEdit* code, std::function<void()> onChange) {
-    QObject::connect(code, &QLineEdit::textChanged, code, [onChange = std::move(onChange)] { onChange(); });
+    QObject::connect(code, &QLineEdit::textChanged, code,
+                     platform::inSession([onChange = std::move(onChange)] { onChange(); }));
 }
 
 void ValidateOnLeave(QWidget* control, QVector<QWidget*> exempt, std::function<bool()> check) {
@@ -457,6 +459,7 @@ bool Trap(const std::function<void()>& action) {
         platform::showError(e.description());
     } catch (const std::exception& e) {
         platform::showError(QString::fromLocal8Bit(e.what()));
+    } catch (const platform::SessionEnded&) {
     }
     return false;
 }

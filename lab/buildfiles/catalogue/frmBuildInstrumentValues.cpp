@@ -71,13 +71,13 @@ frmBuildInstrumentValues::frmBuildInstrumentValues(QWidget* parent) : BuildFileW
     });
     connect(txtInstrumentName, &QLineEdit::textChanged, this,
             [this] { buildfile::Trap([this] { LoadInstrumentOrder(CurrentProfileCode()); }); });
-    connect(cmdAddInstrument, &QPushButton::clicked, this, [this] { cmdAddInstrument_Click(); });
-    connect(chkManual, &QCheckBox::toggled, this, [this](bool on) {
+    connect(cmdAddInstrument, &QPushButton::clicked, this, platform::inSession([this] { cmdAddInstrument_Click(); }));
+    connect(chkManual, &QCheckBox::toggled, this, platform::inSession([this](bool on) {
         if (on) txtInstrumentName->setText(QStringLiteral("MANUAL"));
-    });
-    connect(cmdEdit2, &QPushButton::clicked, this, [this] { cmdEdit2_Click(); });
-    connect(cmdCancel2, &QPushButton::clicked, this, [this] { cmdCancel2_Click(); });
-    connect(cmdDeleteExam, &QPushButton::clicked, this, [this] { m_members->DeleteExam(); });
+    }));
+    connect(cmdEdit2, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit2_Click(); }));
+    connect(cmdCancel2, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel2_Click(); }));
+    connect(cmdDeleteExam, &QPushButton::clicked, this, platform::inSession([this] { m_members->DeleteExam(); }));
     connect(cmdSave2, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSave2_Click(); }); });
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
 }

@@ -140,11 +140,11 @@ frmBuildLabExams::frmBuildLabExams(QWidget* parent) : BuildFileWindow(parent) {
     // One choice per group; clearing all (the reset) stays possible.
     auto exclusive = [](QRadioButton* const* group, int n) {
         for (int i = 0; i < n; ++i)
-            QObject::connect(group[i], &QRadioButton::toggled, group[i], [group, n, i](bool on) {
+            QObject::connect(group[i], &QRadioButton::toggled, group[i], platform::inSession([group, n, i](bool on) {
                 if (!on) return;
                 for (int j = 0; j < n; ++j)
                     if (j != i) group[j]->setChecked(false);
-            });
+            }));
     };
     exclusive(optClass, 3);
     exclusive(optForm, 4);
@@ -234,14 +234,14 @@ frmBuildLabExams::frmBuildLabExams(QWidget* parent) : BuildFileWindow(parent) {
         buildfile::EnterAsTab(txtProfFee[i]);
     }
     buildfile::AllowOnly(txtMarkupPercentage, QStringLiteral("0123456789"));
-    connect(chkOpenQty, &QCheckBox::toggled, this, [this](bool on) { fraMaxQty->setEnabled(on); });
+    connect(chkOpenQty, &QCheckBox::toggled, this, platform::inSession([this](bool on) { fraMaxQty->setEnabled(on); }));
     buildfile::ValidateOnLeave(cboMedType, {cmdCancel, cmdExit}, [this] { return cboMedType_Validate(); });
     connect(cmdSearchReader, &QPushButton::clicked, this,
             [this] { buildfile::Trap([this] { LookUpReaderDoctor(txtReaderId->text()); }); });
     connect(cmdAdd, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdAdd_Click(); }); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
     connect(cmdSave, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSave_Click(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
 }
 

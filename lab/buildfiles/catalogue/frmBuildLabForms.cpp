@@ -87,18 +87,18 @@ frmBuildLabForms::frmBuildLabForms(QWidget* parent) : BuildFileWindow(parent) {
                          QStringLiteral("Incomplete data"));
         return false;
     });
-    connect(grdFormats, &QTableWidget::cellClicked, this, [this] { CopySelectedFormat(); });
+    connect(grdFormats, &QTableWidget::cellClicked, this, platform::inSession([this] { CopySelectedFormat(); }));
     buildfile::OnKey(grdFormats, [this](QKeyEvent*) {
         CopySelectedFormat();
         return false;
     });
     connect(cmdAddFormat, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdAddFormat_Click(); }); });
-    connect(cmdEditFormat, &QPushButton::clicked, this, [this] {
+    connect(cmdEditFormat, &QPushButton::clicked, this, platform::inSession([this] {
         SetFormatEditMode(true);
         CopySelectedFormat();
-    });
+    }));
     connect(cmdSaveFormat, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSaveFormat_Click(); }); });
-    connect(cmdCancelFormat, &QPushButton::clicked, this, [this] { SetFormatEditMode(false); });
+    connect(cmdCancelFormat, &QPushButton::clicked, this, platform::inSession([this] { SetFormatEditMode(false); }));
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
 }
 

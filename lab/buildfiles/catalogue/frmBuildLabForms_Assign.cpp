@@ -112,9 +112,9 @@ void frmBuildLabForms::BuildAssignTab() {
     buildfile::ConnectCodeBox(txtExamID, [this] { txtExamID_Change(); });
     buildfile::OnEnter(txtFormCode, [this] { buildfile::Trap([this] { LookUpFormatCode(); }); });
     buildfile::EnterAsTab(txtPatientValue);
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdShowFormat, &QPushButton::clicked, this, [this] { PrintSampleFormat(); });
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
+    connect(cmdShowFormat, &QPushButton::clicked, this, platform::inSession([this] { PrintSampleFormat(); }));
 }
 
 void frmBuildLabForms::txtExamID_Change() {

@@ -79,13 +79,13 @@ frmBuildLabSection::frmBuildLabSection(QWidget* parent) : BuildFileWindow(parent
     resize(modGlobal::TwipsToPixels(9600), modGlobal::TwipsToPixels(6990));
 
     InitSectionControls();
-    connect(grdFormats, &QTableWidget::currentCellChanged, this, [this] { grdFormats_Click(); });
-    connect(grdFormats, &QTableWidget::cellClicked, this, [this] { grdFormats_Click(); });
+    connect(grdFormats, &QTableWidget::currentCellChanged, this, platform::inSession([this] { grdFormats_Click(); }));
+    connect(grdFormats, &QTableWidget::cellClicked, this, platform::inSession([this] { grdFormats_Click(); }));
     buildfile::OnEnter(txtPathologistId, [this] { LookUpPathologist(); });
     connect(cmdPathologist, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { LookUpPathologist(); }); });
-    connect(cmdAddFormat, &QPushButton::clicked, this, [this] { cmdAddFormat_Click(); });
-    connect(cmdEditFormat, &QPushButton::clicked, this, [this] { cmdEditFormat_Click(); });
-    connect(cmdSaveFormat, &QPushButton::clicked, this, [this] { cmdSaveFormat_Click(); });
+    connect(cmdAddFormat, &QPushButton::clicked, this, platform::inSession([this] { cmdAddFormat_Click(); }));
+    connect(cmdEditFormat, &QPushButton::clicked, this, platform::inSession([this] { cmdEditFormat_Click(); }));
+    connect(cmdSaveFormat, &QPushButton::clicked, this, platform::inSession([this] { cmdSaveFormat_Click(); }));
     connect(cmdCancelFormat, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdCancelFormat_Click(); }); });
 }
 

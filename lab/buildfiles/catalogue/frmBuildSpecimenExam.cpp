@@ -141,12 +141,13 @@ frmBuildSpecimenExam::frmBuildSpecimenExam(QWidget* parent) : BuildFileWindow(pa
     });
     buildfile::OnEnter(txtExamSpecimenID, [this] { LookUpSpecimen(); });
     connect(cmdSearch, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { LoadExamSpecimens(txtLabExamID->text()); }); });
-    connect(txtLabExamID, &QLineEdit::textChanged, this, [this] { txtLabExam->clear(); });
+    connect(txtLabExamID, &QLineEdit::textChanged, this, platform::inSession([this] { txtLabExam->clear(); }));
     connect(txtLabExam, &QLineEdit::textChanged, this,
-            [this](const QString& t) { SetButtons(false, !t.trimmed().isEmpty(), false, false); });
-    connect(txtExamSpecimenID, &QLineEdit::textChanged, this, [this] { txtExamSpecimen->clear(); });
+            platform::inSession([this](const QString& t) { SetButtons(false, !t.trimmed().isEmpty(), false, false); }));
+    connect(txtExamSpecimenID, &QLineEdit::textChanged, this,
+            platform::inSession([this] { txtExamSpecimen->clear(); }));
     connect(txtExamSpecimen, &QLineEdit::textChanged, this,
-            [this](const QString& t) { SetButtons(false, false, !t.trimmed().isEmpty(), true); });
+            platform::inSession([this](const QString& t) { SetButtons(false, false, !t.trimmed().isEmpty(), true); }));
     connect(txtSpecimen, &QLineEdit::textChanged, this, [this](const QString& t) {
         buildfile::Trap([this, t] {
             if (!t.trimmed().isEmpty() && m_typed) ListSpecimens(t);
@@ -154,9 +155,9 @@ frmBuildSpecimenExam::frmBuildSpecimenExam(QWidget* parent) : BuildFileWindow(pa
             CheckForChanges();
         });
     });
-    connect(txtReportGroup, &QLineEdit::textChanged, this, [this] { CheckForChanges(); });
-    connect(txtSpecimenID, &QLineEdit::textChanged, this, [this] { CheckForChanges(); });
-    connect(chkActive, &QCheckBox::clicked, this, [this] { CheckForChanges(); });
+    connect(txtReportGroup, &QLineEdit::textChanged, this, platform::inSession([this] { CheckForChanges(); }));
+    connect(txtSpecimenID, &QLineEdit::textChanged, this, platform::inSession([this] { CheckForChanges(); }));
+    connect(chkActive, &QCheckBox::clicked, this, platform::inSession([this] { CheckForChanges(); }));
     buildfile::ValidateOnLeave(txtSpecimen, {cmdClose, cmdCancel}, [this] {
         if (!txtSpecimen->isEnabled() || !fraSpecimen->isEnabled() || !txtSpecimen->text().trimmed().isEmpty()) return true;
         platform::msgBox(QStringLiteral("Please fill-up Specimen Name First."), platform::MsgButtons::OK,
@@ -175,16 +176,16 @@ frmBuildSpecimenExam::frmBuildSpecimenExam(QWidget* parent) : BuildFileWindow(pa
             grdSpecimen_Click();
         });
     });
-    connect(grdSpecimen, &QTableWidget::cellClicked, this, [this] { grdSpecimen_Click(); });
-    connect(grdSpecimen, &QTableWidget::currentCellChanged, this, [this] {
+    connect(grdSpecimen, &QTableWidget::cellClicked, this, platform::inSession([this] { grdSpecimen_Click(); }));
+    connect(grdSpecimen, &QTableWidget::currentCellChanged, this, platform::inSession([this] {
         // A key that moves the selection in the list acts as a click; a refill does not.
         if (grdSpecimen->isEnabled() && grdSpecimen->hasFocus()) grdSpecimen_Click();
-    });
-    connect(tabMain, &QTabWidget::currentChanged, this, [this](int) {
+    }));
+    connect(tabMain, &QTabWidget::currentChanged, this, platform::inSession([this](int) {
         const int previous = m_tab;
         m_tab = tabMain->currentIndex();
         buildfile::Trap([this, previous] { tabMain_Click(previous); });
-    });
+    }));
     connect(cmdAdd, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdAdd_Click(); }); });
     connect(cmdEdit, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdEdit_Click(); }); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSave_Click(); }); });

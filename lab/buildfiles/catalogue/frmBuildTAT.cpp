@@ -122,13 +122,13 @@ frmBuildTAT::frmBuildTAT(QWidget* parent) : BuildFileWindow(parent) {
         buildfile::Trap([this] { cmdSearchExam_Click(); });
         return true;
     });
-    connect(chkIncludeCutOff, &QCheckBox::toggled, this, [this](bool on) {
+    connect(chkIncludeCutOff, &QCheckBox::toggled, this, platform::inSession([this](bool on) {
         if (on) dtCutOff->setTime(QTime::fromString(TimeText(dtCutOff->time()), QStringLiteral("hh:mm AP")));
         showCutOff(on);
         if (!on) chkResultCutOff->setChecked(false);
         chkResultCutOff->setEnabled(on);
-    });
-    connect(chkResultCutOff, &QCheckBox::toggled, this, [this](bool on) { showResultCutOff(on); });
+    }));
+    connect(chkResultCutOff, &QCheckBox::toggled, this, platform::inSession([this](bool on) { showResultCutOff(on); }));
     connect(cmdSearchExam, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSearchExam_Click(); }); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSave_Click(); }); });
     connect(Image2, &QToolButton::clicked, this, &QWidget::close);

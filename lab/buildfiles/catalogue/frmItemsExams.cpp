@@ -29,9 +29,9 @@ frmItemsExams::frmItemsExams(QWidget* parent) : BuildFileWindow(parent) {
         row->addWidget(optItem[i]);
         row->addWidget(lblLabExams[i], 1);
         g->addLayout(row);
-        connect(optItem[i], &QRadioButton::toggled, this, [this, i](bool on) {
+        connect(optItem[i], &QRadioButton::toggled, this, platform::inSession([this, i](bool on) {
             if (on) optItem_Click(i);
-        });
+        }));
     }
     auto* buttonRow = new QHBoxLayout;
     g->addLayout(buttonRow);
@@ -41,7 +41,7 @@ frmItemsExams::frmItemsExams(QWidget* parent) : BuildFileWindow(parent) {
         cmdLabExams[i]->setObjectName(QStringLiteral("cmdLabExams(%1)").arg(i));
         cmdLabExams[i]->setAutoDefault(false);
         buttonRow->addWidget(cmdLabExams[i]);
-        connect(cmdLabExams[i], &QPushButton::clicked, this, [this, i] { cmdLabExams_Click(i); });
+        connect(cmdLabExams[i], &QPushButton::clicked, this, platform::inSession([this, i] { cmdLabExams_Click(i); }));
     }
     setFixedSize(sizeHint().expandedTo(QSize(320, 160)));
 }

@@ -73,11 +73,11 @@ frmLaboratoryProfile::frmLaboratoryProfile(QWidget* parent) : BuildFileWindow(pa
         cl->addWidget(optForm[i], 0, i);
     }
     for (int i = 0; i < 3; ++i)
-        connect(optForm[i], &QRadioButton::toggled, this, [this, i](bool on) {
+        connect(optForm[i], &QRadioButton::toggled, this, platform::inSession([this, i](bool on) {
             if (!on) return;
             for (int j = 0; j < 3; ++j)
                 if (j != i) optForm[j]->setChecked(false);
-        });
+        }));
     txtSpecimenID = buildfile::TextBox(fraClassification, QStringLiteral("txtSpecimenID"));
     cmdBrowse = buildfile::Button(fraClassification, QStringLiteral("cmdBrowse"), QStringLiteral("..."));
     txtSpecimen = buildfile::TextBox(fraClassification, QStringLiteral("txtSpecimen"));
@@ -156,17 +156,17 @@ frmLaboratoryProfile::frmLaboratoryProfile(QWidget* parent) : BuildFileWindow(pa
     });
     connect(cmdAdd, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdAdd_Click(); }); });
     connect(cmdSearch, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { PickProfileExam(); }); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
     connect(cmdSave, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSave_Click(); }); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(grdProfileList, &QTableWidget::cellClicked, this, [this] { grdProfileList_Click(); });
+    connect(grdProfileList, &QTableWidget::cellClicked, this, platform::inSession([this] { grdProfileList_Click(); }));
     buildfile::OnKey(grdProfileList, [this](QKeyEvent*) {
         grdProfileList_Click();
         return false;
     });
     connect(tvwProfEntry, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* node) { buildfile::Trap([this, node] { tvwProfEntry_NodeClick(node); }); });
-    connect(cmdLABProfile[0], &QPushButton::clicked, this, [this] { SaveProfileExams(); });
+    connect(cmdLABProfile[0], &QPushButton::clicked, this, platform::inSession([this] { SaveProfileExams(); }));
     connect(cmdLABProfile[2], &QPushButton::clicked, this, &QWidget::close);
 }
 

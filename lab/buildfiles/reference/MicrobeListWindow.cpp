@@ -65,16 +65,16 @@ MicrobeListWindow::MicrobeListWindow(const Kind& kind, QWidget* parent) : BuildF
     setCancelButton(cmdExit);
     resize(modGlobal::TwipsToPixels(9210), modGlobal::TwipsToPixels(6885));
 
-    connect(grdFormats, &QTableWidget::currentCellChanged, this, [this] { grdFormats_Click(); });
-    connect(grdFormats, &QTableWidget::cellClicked, this, [this] { grdFormats_Click(); });
-    connect(grdFormats, &QTableWidget::cellDoubleClicked, this, [this] {
+    connect(grdFormats, &QTableWidget::currentCellChanged, this, platform::inSession([this] { grdFormats_Click(); }));
+    connect(grdFormats, &QTableWidget::cellClicked, this, platform::inSession([this] { grdFormats_Click(); }));
+    connect(grdFormats, &QTableWidget::cellDoubleClicked, this, platform::inSession([this] {
         if (cmdEdit->isEnabled()) cmdEdit->click();
-    });
+    }));
     buildfile::EnterAsTab(txtDescription);
     connect(cmdAdd, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdAdd_Click(); }); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
+    connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
 }
 
 void MicrobeListWindow::Form_Load() {

@@ -39,12 +39,12 @@ frmBrowseLabCodes::frmBrowseLabCodes(QWidget* parent) : BuildFileWindow(parent) 
     setCancelButton(cmdCancel);
 
     connect(cmdADD, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdADD_Click(); }); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(gridLab, &QTableWidget::cellDoubleClicked, this, [this] {
+    connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
+    connect(cmdDelete, &QPushButton::clicked, this, platform::inSession([this] { cmdDelete_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
+    connect(gridLab, &QTableWidget::cellDoubleClicked, this, platform::inSession([this] {
         if (cmdEdit->isEnabled()) cmdEdit_Click();
-    });
+    }));
 }
 
 int frmBrowseLabCodes::Show() { return platform::showModal(this); }

@@ -83,16 +83,16 @@ frmBuildAgeValues::frmBuildAgeValues(QWidget* parent) : BuildFileWindow(parent) 
 
     buildfile::OnEnter(txtExamID, [this] { txtExamID_KeyDown(); });
     buildfile::OnEnter(txtAgeGroupID, [this] { SearchAgeGroup(txtExamID->text()); });
-    connect(grdFormats, &QTableWidget::cellDoubleClicked, this, [this] { grdFormats_DblClick(); });
+    connect(grdFormats, &QTableWidget::cellDoubleClicked, this, platform::inSession([this] { grdFormats_DblClick(); }));
     platform::GridEntry::Events events;
     events.EntryKeyDown = [this](int& keyCode, int) { grdEntry_EntryKeyDown(keyCode); };
     events.EntryChange = [this] { grdEntry_EntryChange(); };
     grdEntry->setGridEvents(events);
-    connect(cmdAddR, &QPushButton::clicked, this, [this] { cmdAddR_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    connect(cmdAddR, &QPushButton::clicked, this, platform::inSession([this] { cmdAddR_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
+    connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
+    connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
 }
 
 void frmBuildAgeValues::Form_Load() {

@@ -51,14 +51,14 @@ frmBuildInterpretation::frmBuildInterpretation(QWidget* parent) : BuildFileWindo
     setCancelButton(cmdExit);
     resize(modGlobal::TwipsToPixels(9600), modGlobal::TwipsToPixels(7200));
 
-    connect(txtExamID, &QLineEdit::textChanged, this, [this] { ClearInterpretation(); });
+    connect(txtExamID, &QLineEdit::textChanged, this, platform::inSession([this] { ClearInterpretation(); }));
     buildfile::OnEnter(txtExamID, [this] { buildfile::Trap([this] { LoadExamInterpretations(txtExamID->text()); }); });
-    connect(grdFormats, &QTableWidget::cellClicked, this, [this] { grdFormats_Click(); });
-    connect(grdFormats, &QTableWidget::currentCellChanged, this, [this] { grdFormats_Click(); });
+    connect(grdFormats, &QTableWidget::cellClicked, this, platform::inSession([this] { grdFormats_Click(); }));
+    connect(grdFormats, &QTableWidget::currentCellChanged, this, platform::inSession([this] { grdFormats_Click(); }));
     connect(cmdAdd, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdAdd_Click(); }); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
+    connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
 }
 
 void frmBuildInterpretation::Form_Load() {

@@ -111,11 +111,11 @@ frmBuildLabExamReagents::frmBuildLabExamReagents(QWidget* parent) : BuildFileWin
     modGlobal::InstallSelectAllOnFocus(txtExamID);
     buildfile::OnEnter(txtExamID, [this] { LookUpExam(txtExamID->text()); });
     buildfile::OnEnter(txtReagentID, [this] { LookUpReagent(); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
     connect(cmdSave, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSave_Click(); }); });
     connect(CmdAdd, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { CmdAdd_Click(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [] {});  // "&Cancel" does nothing
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([] {}));  // "&Cancel" does nothing
+    connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
     setHeightTwips(2925);
 }
 
@@ -232,13 +232,13 @@ frmBuildLabReagents::frmBuildLabReagents(frmBuildLabExamReagents* examWindow, QW
     root->addLayout(buttons);
     setCancelButton(cmdExit);
 
-    connect(grdFormats, &QTableWidget::cellClicked, this, [this] { grdFormats_Click(); });
+    connect(grdFormats, &QTableWidget::cellClicked, this, platform::inSession([this] { grdFormats_Click(); }));
     connect(grdFormats, &QTableWidget::cellDoubleClicked, this, [this] { buildfile::Trap([this] { cmdEdit_Click(); }); });
     buildfile::OnEnter(txtReagentID, [this] { LookUpReagent(); });
     buildfile::OnEnter(txtReagentDesc, [this] { txtReagentDesc_Enter(); });
     connect(cmdEdit, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdEdit_Click(); }); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSave_Click(); }); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
 }
 
 void frmBuildLabReagents::Form_Load() {

@@ -127,17 +127,17 @@ frmBuildMedTech::frmBuildMedTech(QWidget* parent) : BuildFileWindow(parent) {
     buildfile::OnEnter(txtMedID, [this] { txtMedID_Enter(); });
     // The initials are checked whenever the focus leaves their box, except for Cancel and Exit Form;
     // the focus always moves on.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    connect(qApp, &QApplication::focusChanged, this, platform::inSession([this](QWidget* old, QWidget* now) {
         if (old != txtInitial || !now || now == cmdCancel || now == cmdExit || !isAncestorOf(now)) return;
         buildfile::Trap([this] { txtInitial_Validate(); });
-    });
+    }));
     connect(cmdAdd, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdAdd_Click(); }); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
     connect(cmdSave, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSave_Click(); }); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdDelete_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { CancelAction(); }); });
-    connect(cmdGetSignature, &QPushButton::clicked, this, [this] { cmdGetSignature_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmdGetSignature, &QPushButton::clicked, this, platform::inSession([this] { cmdGetSignature_Click(); }));
+    connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
 }
 
 QVector<QLineEdit*> frmBuildMedTech::boxes() const {

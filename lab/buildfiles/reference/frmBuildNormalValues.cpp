@@ -62,17 +62,17 @@ frmBuildNormalValues::frmBuildNormalValues(QWidget* parent) : BuildFileWindow(pa
     setCancelButton(cmdExit);
     setFixedSize(modGlobal::TwipsToPixels(11500), modGlobal::TwipsToPixels(7000));
 
-    connect(txtExamID, &QLineEdit::textChanged, this, [this] { txtExamID_Change(); });
+    connect(txtExamID, &QLineEdit::textChanged, this, platform::inSession([this] { txtExamID_Change(); }));
     buildfile::OnEnter(txtExamID, [this] { SearchExam(txtExamID->text()); });
-    connect(grdFormats, &QTableWidget::cellClicked, this, [this] { grdFormats_Click(); });
+    connect(grdFormats, &QTableWidget::cellClicked, this, platform::inSession([this] { grdFormats_Click(); }));
     buildfile::OnKey(grdFormats, [this](QKeyEvent*) {
         grdFormats_Click();
         return false;
     });
     connect(cmdAdd, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdAdd_Click(); }); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
+    connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
 }
 
 void frmBuildNormalValues::Form_Load() {

@@ -126,9 +126,9 @@ frmBuildReagentValues::frmBuildReagentValues(QWidget* parent) : BuildFileWindow(
     setCancelButton(cmdCancel);
     setFixedSize(modGlobal::TwipsToPixels(15000), modGlobal::TwipsToPixels(8600));
 
-    connect(txtExamID, &QLineEdit::textChanged, this, [this] { txtExamID_Change(); });
+    connect(txtExamID, &QLineEdit::textChanged, this, platform::inSession([this] { txtExamID_Change(); }));
     buildfile::OnEnter(txtExamID, [this] { txtExamID_KeyDown(); });
-    connect(txtReagentID, &QLineEdit::textChanged, this, [this] { txtReagent->clear(); });
+    connect(txtReagentID, &QLineEdit::textChanged, this, platform::inSession([this] { txtReagent->clear(); }));
     buildfile::OnEnter(txtReagentID, [this] { LookUpReagent(); });
     buildfile::OnEnter(txtFormCode, [this] { LookUpFormFormat(); });
     new FocusInHook(txtFormCode, [this] { LookUpFormFormat(); });
@@ -148,9 +148,9 @@ frmBuildReagentValues::frmBuildReagentValues(QWidget* parent) : BuildFileWindow(
     connect(cmdAddR, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdAddR_Click(); }); });
     connect(cmdAdd, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdAdd_Click(); }); });
     connect(cmdEdit, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdEdit_Click(); }); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
+    connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
 }
 
 void frmBuildReagentValues::Form_Load() {

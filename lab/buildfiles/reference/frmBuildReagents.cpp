@@ -136,13 +136,13 @@ frmBuildReagents::frmBuildReagents(QWidget* parent) : BuildFileWindow(parent) {
     connect(cmdSearchExam, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSearchExam_Click(); }); });
     connect(grdFormats, &QTableWidget::cellClicked, this, [this] { buildfile::Trap([this] { grdFormats_Click(); }); });
     connect(CmdAddM, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { CmdAddM_Click(); }); });
-    connect(cmdEditM, &QPushButton::clicked, this, [this] { cmdEditM_Click(); });
-    connect(CmdCancelM, &QPushButton::clicked, this, [this] { CmdCancelM_Click(); });
+    connect(cmdEditM, &QPushButton::clicked, this, platform::inSession([this] { cmdEditM_Click(); }));
+    connect(CmdCancelM, &QPushButton::clicked, this, platform::inSession([this] { CmdCancelM_Click(); }));
     connect(CmdSaveM, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { CmdSaveM_Click(); }); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(Command1, &QPushButton::clicked, this, [] {});  // "Cancel" does nothing
+    connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
+    connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { cmdClose_Click(); }));
+    connect(Command1, &QPushButton::clicked, this, platform::inSession([] {}));  // "Cancel" does nothing
 
     platform::EntryGrid::Events events;
     events.CellKeyPress = [this](int& key) {
@@ -151,10 +151,10 @@ frmBuildReagents::frmBuildReagents(QWidget* parent) : BuildFileWindow(parent) {
     grdReagent->setEvents(std::move(events));
     // F3 empties the current cell, before the grid would take it as its own line removal.
     grdReagent->widget()->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    connect(qApp, &QApplication::focusChanged, this, platform::inSession([this](QWidget*, QWidget* now) {
         // The grid's cell editor, once it has the focus, passes its F3 here first as well.
         if (now && now != grdReagent->widget() && grdReagent->widget()->isAncestorOf(now)) now->installEventFilter(this);
-    });
+    }));
 }
 
 bool frmBuildReagents::eventFilter(QObject* watched, QEvent* event) {

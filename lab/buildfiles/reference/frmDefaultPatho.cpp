@@ -70,9 +70,9 @@ frmDefaultPatho::frmDefaultPatho(QWidget* parent) : BuildFileWindow(parent) {
     resize(modGlobal::TwipsToPixels(8790), modGlobal::TwipsToPixels(3495) + 140);
 
     buildfile::OnEnter(txtDoctor, [this] { txtDoctor_Enter(); });
-    connect(cmdAddPicture, &QPushButton::clicked, this, [this] { cmdAddPicture_Click(); });
+    connect(cmdAddPicture, &QPushButton::clicked, this, platform::inSession([this] { cmdAddPicture_Click(); }));
     connect(cmdSave, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSave_Click(); }); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
 }
 
 const QVector<QPair<QString, QString>>& frmDefaultPatho::Weekdays() {

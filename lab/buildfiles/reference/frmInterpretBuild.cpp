@@ -149,7 +149,7 @@ frmInterpretBuild::frmInterpretBuild(QWidget* parent) : BuildFileWindow(parent) 
     connect(cmdNew, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdNew_Click(); }); });
     connect(cmdEdit, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdEdit_Click(); }); });
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdRefresh_Click(); }); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
     connect(cmdSave, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSave_Click(); }); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdDelete_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdCancel_Click(); }); });
@@ -188,12 +188,12 @@ frmInterpretBuild::frmInterpretBuild(QWidget* parent) : BuildFileWindow(parent) 
         }
         return false;
     });
-    connect(txtSearch, &QLineEdit::textChanged, this, [this] {
+    connect(txtSearch, &QLineEdit::textChanged, this, platform::inSession([this] {
         SetListingModeFromExam();
         if (!m_searchTyped) return;
         m_searchTyped = false;
         buildfile::Trap([this] { LoadListing(); });
-    });
+    }));
     buildfile::OnKey(grdTable, [this](QKeyEvent* e) {
         if (e->key() == Qt::Key_Up && grdTable->currentRow() <= 0) {
             txtSearch->setFocus();
@@ -206,9 +206,10 @@ frmInterpretBuild::frmInterpretBuild(QWidget* parent) : BuildFileWindow(parent) 
         return false;
     });
     connect(grdTable, &QTableWidget::cellDoubleClicked, this, [this] { buildfile::Trap([this] { cmdEdit_Click(); }); });
-    connect(cmbMicro, &QComboBox::currentTextChanged, this, [this](const QString& text) { m_fieldCode = MicroFieldCode(text); });
+    connect(cmbMicro, &QComboBox::currentTextChanged, this,
+            platform::inSession([this](const QString& text) { m_fieldCode = MicroFieldCode(text); }));
     connect(txtInterpretation, &QTextEdit::textChanged, this,
-            [this] { cmdSave->setEnabled(!txtInterpretation->toPlainText().isEmpty()); });
+            platform::inSession([this] { cmdSave->setEnabled(!txtInterpretation->toPlainText().isEmpty()); }));
     buildfile::OnKey(txtInterpretation, [this](QKeyEvent* e) {
         if (e->key() == Qt::Key_Backspace) txtInterpretation_KeyPress(QChar(8));
         else if (!e->text().isEmpty()) txtInterpretation_KeyPress(e->text().at(0));

@@ -149,20 +149,26 @@ frmLABCodes::frmLABCodes(QWidget* parent) : BuildFileWindow(parent) {
         return true;
     });
 
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
-    connect(TreeView1, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem* node) { node->setIcon(0, TreeImage(1)); });
-    connect(TreeView1, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* node) { node->setIcon(0, TreeImage(2)); });
-    connect(tabLABCodes, &QTabWidget::currentChanged, this, [this](int index) { tabLABCodes_Click(index); });
+    connect(TreeView1, &QTreeWidget::itemClicked, this,
+            platform::inSession([this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); }));
+    connect(TreeView1, &QTreeWidget::itemExpanded, this,
+            platform::inSession([](QTreeWidgetItem* node) { node->setIcon(0, TreeImage(1)); }));
+    connect(TreeView1, &QTreeWidget::itemCollapsed, this,
+            platform::inSession([](QTreeWidgetItem* node) { node->setIcon(0, TreeImage(2)); }));
+    connect(tabLABCodes, &QTabWidget::currentChanged, this,
+            platform::inSession([this](int index) { tabLABCodes_Click(index); }));
     for (int i = 0; i < 3; ++i) {
         const long type = i + 1;
-        connect(cmdBrowse[i], &QPushButton::clicked, this, [this, i] { cmdBrowse_Click(i); });
-        connect(m_tabs[i].save, &QPushButton::clicked, this, [this, type] { cmdSave_Click(type); });
-        connect(cancels[i], &QPushButton::clicked, this, [this, type] { cmdCancel_Click(type); });
+        connect(cmdBrowse[i], &QPushButton::clicked, this, platform::inSession([this, i] { cmdBrowse_Click(i); }));
+        connect(m_tabs[i].save, &QPushButton::clicked, this,
+                platform::inSession([this, type] { cmdSave_Click(type); }));
+        connect(cancels[i], &QPushButton::clicked, this, platform::inSession([this, type] { cmdCancel_Click(type); }));
         // Save is there exactly while the code box holds a code.
         connect(m_tabs[i].code, &QLineEdit::textChanged, this,
-                [save = m_tabs[i].save](const QString& text) { save->setEnabled(!text.isEmpty()); });
+                platform::inSession(
+                    [save = m_tabs[i].save](const QString& text) { save->setEnabled(!text.isEmpty()); }));
     }
-    connect(cmdLABCodes[0], &QPushButton::clicked, this, [this] { close(); });
+    connect(cmdLABCodes[0], &QPushButton::clicked, this, platform::inSession([this] { close(); }));
 }
 
 QWidget* frmLABCodes::buildTab(long listType, QLineEdit** boxes, int boxCount, QRadioButton** options,

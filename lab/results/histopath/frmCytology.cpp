@@ -176,15 +176,17 @@ frmCytology::frmCytology() {
         modGlobal::InstallSelectAllOnFocus(e);
     }
 
-    connect(cboFormType, &QComboBox::currentIndexChanged, this, [this] { cboFormType_Click(); });
-    connect(cboPatientType, &QComboBox::currentIndexChanged, this, [this] { cboPatientType_Click(); });
-    connect(txtIdNum, &QLineEdit::textChanged, this, [this] { txtIdNum_Change(); });
-    connect(txtHospNum, &QLineEdit::textChanged, this, [this] { txtHospNum_Change(); });
-    connect(txtdrID, &QLineEdit::textChanged, this, [this] { txtdrID_Change(); });
-    connect(PreCytology, &QCheckBox::toggled, this, [this] { PreCytology_Click(); });
-    connect(sstbRenal, &QTabWidget::currentChanged, this, [this](int index) { sstbRenal_Click(index); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cboFormType, &QComboBox::currentIndexChanged, this, platform::inSession([this] { cboFormType_Click(); }));
+    connect(cboPatientType, &QComboBox::currentIndexChanged, this,
+            platform::inSession([this] { cboPatientType_Click(); }));
+    connect(txtIdNum, &QLineEdit::textChanged, this, platform::inSession([this] { txtIdNum_Change(); }));
+    connect(txtHospNum, &QLineEdit::textChanged, this, platform::inSession([this] { txtHospNum_Change(); }));
+    connect(txtdrID, &QLineEdit::textChanged, this, platform::inSession([this] { txtdrID_Change(); }));
+    connect(PreCytology, &QCheckBox::toggled, this, platform::inSession([this] { PreCytology_Click(); }));
+    connect(sstbRenal, &QTabWidget::currentChanged, this,
+            platform::inSession([this](int index) { sstbRenal_Click(index); }));
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
+    connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { cmdClose_Click(); }));
 
     modGlobal::DrawHeaderShadow(this);
     resetControls();

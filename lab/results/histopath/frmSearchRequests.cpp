@@ -1,4 +1,5 @@
 #include "lab/results/histopath/frmSearchRequests.h"
+#include "platform/dialogs.h"
 
 #include "lab/results/histopath/clsSearchRequests.h"
 #include "lab/shared/formhelpers.h"
@@ -82,10 +83,10 @@ frmSearchRequests::frmSearchRequests(QWidget* parent) : QDialog(parent) {
     }
     root->addLayout(buttons);
 
-    connect(txtSearch, &QLineEdit::textChanged, this, [this] { txtSearch_Change(); });
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(grdTable, &QTableWidget::cellDoubleClicked, this, [this] { cmdSelect_Click(); });
+    connect(txtSearch, &QLineEdit::textChanged, this, platform::inSession([this] { txtSearch_Change(); }));
+    connect(cmdSelect, &QPushButton::clicked, this, platform::inSession([this] { cmdSelect_Click(); }));
+    connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { cmdClose_Click(); }));
+    connect(grdTable, &QTableWidget::cellDoubleClicked, this, platform::inSession([this] { cmdSelect_Click(); }));
     modGlobal::DrawHeaderShadow(this);
     resize(modGlobal::TwipsToPixels(5145), modGlobal::TwipsToPixels(6210));
 }

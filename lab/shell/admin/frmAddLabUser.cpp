@@ -74,12 +74,12 @@ frmAddLabUser::frmAddLabUser() {
     chkCheckAll->setEnabled(false);
     cmdSave->setEnabled(false);
 
-    connect(txtEmployeeCode, &QLineEdit::textChanged, this, [this] {
+    connect(txtEmployeeCode, &QLineEdit::textChanged, this, platform::inSession([this] {
         if (!m_loading) ResetEditing();
-    });
-    connect(chkCheckAll, &QCheckBox::clicked, this, [this] { chkCheckAll_Click(); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { close(); });
+    }));
+    connect(chkCheckAll, &QCheckBox::clicked, this, platform::inSession([this] { chkCheckAll_Click(); }));
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
+    connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
 }
 
 bool frmAddLabUser::IsLastName(const QString& text) {

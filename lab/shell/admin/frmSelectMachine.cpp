@@ -53,7 +53,7 @@ frmSelectMachine::frmSelectMachine() {
     buttons->addWidget(cmdCancel);
     root->addLayout(buttons);
     connect(cmdOK, &QPushButton::clicked, this, [this] { shell::Guarded([this] { cmdOK_Click(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
     connect(msfgSearch, &QTableWidget::cellDoubleClicked, this, [this] { shell::Guarded([this] { cmdOK_Click(); }); });
 }
 

@@ -231,8 +231,9 @@ frmSetup::frmSetup() {
         rows->addWidget(chkTimeEnable[i], row, 4);
         rows->addWidget(dtStartTime[i], row, 5);
         rows->addWidget(dtEndTime[i], row, 6);
-        connect(chkMUEnable[i], &QCheckBox::toggled, this, [this, i] { chkMUEnable_Click(i); });
-        connect(chkTimeEnable[i], &QCheckBox::toggled, this, [this, i] { chkTimeEnable_Click(i); });
+        connect(chkMUEnable[i], &QCheckBox::toggled, this, platform::inSession([this, i] { chkMUEnable_Click(i); }));
+        connect(chkTimeEnable[i], &QCheckBox::toggled, this,
+                platform::inSession([this, i] { chkTimeEnable_Click(i); }));
     }
     resetMarkUpRows();
     fraMarkUps->hide();
@@ -252,10 +253,10 @@ frmSetup::frmSetup() {
     root->addLayout(buttons);
 
     connect(chkAutoLock, &QCheckBox::toggled, txtAutoLock, &QWidget::setEnabled);
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
     // Reset puts back what is stored.
     connect(cmdReset, &QPushButton::clicked, this, [this] { shell::Guarded([this] { Form_Load(); }); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
 }
 
 void frmSetup::showEvent(QShowEvent* event) {

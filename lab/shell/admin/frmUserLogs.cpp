@@ -96,10 +96,10 @@ frmUserLogs::frmUserLogs() {
 
     txtSearch->installEventFilter(this);
     txtUserId->installEventFilter(this);
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
-    connect(cmdStopSearch, &QPushButton::clicked, this, [this] { cmdStopSearch_Click(); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmdSearch, &QPushButton::clicked, this, platform::inSession([this] { cmdSearch_Click(); }));
+    connect(cmdStopSearch, &QPushButton::clicked, this, platform::inSession([this] { cmdStopSearch_Click(); }));
+    connect(cmdPrint, &QPushButton::clicked, this, platform::inSession([this] { cmdPrint_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
 }
 
 void frmUserLogs::showEvent(QShowEvent* event) {

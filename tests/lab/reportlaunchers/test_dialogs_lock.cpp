@@ -122,7 +122,7 @@ TEST_F(DialogsAcrossTheLockTest, AnotherUsersUnlockCancelsTheDateEntryOfAFinanci
         lockAndUnlock(other);
         openAfter = d.isVisible();
     });
-    EXPECT_FALSE(support::runAsEvent([&] { main->findChild<QAction*>(QStringLiteral("mFin_StatDaily"))->trigger(); }));
+    EXPECT_TRUE(support::runAsEvent([&] { main->findChild<QAction*>(QStringLiteral("mFin_StatDaily"))->trigger(); }));
     EXPECT_FALSE(openAfter);
     // The dialog every report shares is named by the report it was asked for.
     EXPECT_EQ(title, QStringLiteral("Date Entry of the report \"Statistical Report\""));
@@ -188,7 +188,7 @@ TEST_F(DialogsAcrossTheLockTest, AnotherUsersUnlockCancelsAViewersExportDialog) 
         platform.dialogs().answerSaveFile(path);  // what ADMIN typed
         static_cast<lab::frmReportViewer*>(w)->imgPDF_Click();
     });
-    EXPECT_FALSE(support::runAsEvent([&] { main->findChild<QAction*>(QStringLiteral("mFin_StatDaily"))->trigger(); }));
+    EXPECT_TRUE(support::runAsEvent([&] { main->findChild<QAction*>(QStringLiteral("mFin_StatDaily"))->trigger(); }));
     EXPECT_EQ(platform.dialogs().fileDialogs().size(), 1u);
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(QDir(out.path()).isEmpty());
@@ -212,7 +212,7 @@ TEST_F(DialogsAcrossTheLockTest, AnotherUsersUnlockCancelsAReportsQuestionAndIts
         }
     };
     platform.dialogs().answer(platform::MsgResult::No);  // what ADMIN was about to answer
-    EXPECT_FALSE(support::runAsEvent([] { shell::runAction(QStringLiteral("report:Report_SendOuts.RPT")); }));
+    EXPECT_TRUE(support::runAsEvent([] { shell::runAction(QStringLiteral("report:Report_SendOuts.RPT")); }));
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmDateEntry")), 0);
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(auditOpened().isEmpty());
@@ -235,7 +235,7 @@ TEST_F(DialogsAcrossTheLockTest, AnotherUsersUnlockCancelsARightsPrompt) {
         openAfter = prompt.isVisible();
     };
     lab::G().gobjRights = prompting;
-    EXPECT_FALSE(support::runAsEvent([&] { main->findChild<QAction*>(QStringLiteral("mnuUserLogs"))->trigger(); }));
+    EXPECT_TRUE(support::runAsEvent([&] { main->findChild<QAction*>(QStringLiteral("mnuUserLogs"))->trigger(); }));
     EXPECT_FALSE(openAfter);
     // No "Access denied!" for MT01 after his notice: the prompt was ADMIN's.
     EXPECT_TRUE(platform.dialogs().lastMessage().prompt.contains(QStringLiteral("had left these open")))

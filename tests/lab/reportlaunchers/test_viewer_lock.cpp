@@ -67,7 +67,7 @@ TEST_F(ViewerAcrossTheLockTest, AnotherUsersUnlockClosesTheViewerAndRefusesItsEx
         platform.dialogs().answerSaveFile(path);
         viewer.imgPDF_Click();
     });
-    EXPECT_FALSE(support::runAsEvent([&] { item("mFin_StatDaily")->trigger(); }));
+    EXPECT_TRUE(support::runAsEvent([&] { item("mFin_StatDaily")->trigger(); }));
     EXPECT_TRUE(openBefore);
     EXPECT_FALSE(openAfter);
     EXPECT_EQ(lab::G().gobjCurrentUser->Employeecode(), QStringLiteral("MT01"));
@@ -97,7 +97,7 @@ TEST_F(ViewerAcrossTheLockTest, AViewerOpenedFromAGuardedWindowClosesWithItOnAno
         });
         static_cast<lab::frmUserLogs*>(logs)->cmdPrint_Click();
     });
-    EXPECT_FALSE(support::runAsEvent([&] { item("mnuUserLogs")->trigger(); }));
+    EXPECT_TRUE(support::runAsEvent([&] { item("mnuUserLogs")->trigger(); }));
     ASSERT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 1)
         << platform.dialogs().prompts().join(" | ").toStdString();
     EXPECT_FALSE(viewerOpenAfter);
@@ -221,7 +221,7 @@ TEST_F(ViewerAcrossTheLockTest, AReportsMessageNeverShowsOverTheLockScreen) {
             // What waited for the unlock is posted as the stand-by window goes.
             QCoreApplication::processEvents();
         });
-        EXPECT_EQ(support::runAsEvent([&] { item("mFin_StatDaily")->trigger(); }), sameUser);
+        EXPECT_TRUE(support::runAsEvent([&] { item("mFin_StatDaily")->trigger(); }));
         EXPECT_TRUE(saidWhileLocked.isEmpty()) << saidWhileLocked.join(" | ").toStdString();
         const QStringList said = platform.dialogs().prompts();
         ASSERT_EQ(said.size(), 1) << said.join(" | ").toStdString();
