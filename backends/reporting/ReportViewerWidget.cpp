@@ -150,7 +150,10 @@ ReportViewerWidget::ReportViewerWidget(QWidget* parent) : platform::ReportViewer
     m_progressLabel->setObjectName(QStringLiteral("lblWork"));
     m_cancel = new QToolButton(m_progressPanel);
     m_cancel->setObjectName(QStringLiteral("cmdCancelWork"));
-    m_cancel->setText(tr("Cancel"));
+    // Keys typed while the work runs never press it (a Space, an Enter): it takes a click, or its
+    // access key.
+    m_cancel->setText(tr("&Cancel"));
+    m_cancel->setFocusPolicy(Qt::NoFocus);
     progress->addWidget(m_progressBar);
     progress->addWidget(m_progressLabel);
     progress->addWidget(m_cancel);
@@ -255,7 +258,17 @@ void ReportViewerWidget::showProgress(int done, int total) {
             for (QToolButton* b : {m_first, m_previous, m_next, m_last}) b->setEnabled(false);
             m_cancel->setEnabled(true);
             m_sinceEvents.invalidate();
+            // The keyboard goes to the page, which its arrows scroll meanwhile, not stays on the
+            // button that began the work, which the window holds as long as it runs.
+            if (QWidget* focus = window()->focusWidget(); focus != m_scroll) {
+                m_focusBeforeWork = focus;
+                m_scroll->setFocus(Qt::OtherFocusReason);
+            }
         } else {
+            if (m_focusBeforeWork && window()->focusWidget() == m_scroll && m_focusBeforeWork->isVisible() &&
+                m_focusBeforeWork->isEnabled())
+                m_focusBeforeWork->setFocus(Qt::OtherFocusReason);
+            m_focusBeforeWork = nullptr;
             m_tree->setEnabled(m_treeVisible);
             updateNavigator();
             // The background layout waited for the work; it goes on.
@@ -737,13 +750,15 @@ void ReportViewerWidget::runWork(const std::function<void(platform::Report&)>& w
     ended();
 }
 
-bool ReportViewerWidget::turnPageByKey(const QKeyEvent& key) {
+bool ReportViewerWidget::turnPageByKey(QKeyEvent& key) {
     if (key.modifiers() & ~Qt::KeypadModifier) return false;
-    switch (key.key()) {
-    case Qt::Key_PageDown: showNextPage(); return true;
-    case Qt::Key_PageUp: showPreviousPage(); return true;
-    default: return false;
-    }
+    if (key.key() != Qt::Key_PageDown && key.key() != Qt::Key_PageUp) return false;
+    // While a print or export runs the pages wait: the key is not taken here, and goes on to the
+    // window (which says why).
+    if (busy()) key.ignore();
+    else if (key.key() == Qt::Key_PageDown) showNextPage();
+    else showPreviousPage();
+    return true;
 }
 
 bool ReportViewerWidget::turnPageByWheel(const QWheelEvent& wheel) {

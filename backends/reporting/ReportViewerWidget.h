@@ -6,14 +6,16 @@
 // laid out and held shows at once, whatever step runs meanwhile; the page shown is drawn from a
 // recording of it, so drawing never reads. Printing and exports run apart as well (Report::runApart):
 // while the report it shows is printed or exported (by the viewer or by its window), a progress bar
-// with a Cancel button replaces the navigator and the pages laid out wait; leaving the report
-// cancels that work and the reading.
+// with a Cancel button replaces the navigator, the pages laid out wait and the keyboard is on the page
+// (its Cancel takes no keyboard focus: a key typed on never presses it); leaving the report cancels
+// that work and the reading.
 #pragma once
 
 #include "platform/reporting.h"
 
 #include <QElapsedTimer>
 #include <QPicture>
+#include <QPointer>
 #include <QTimer>
 
 #include <exception>
@@ -124,8 +126,9 @@ private:
     void recordPage();
     void onZoomChosen(int index);
     void onTreeItem(QTreeWidgetItem* item);
-    // PageDown and PageUp turn pages; true when the key was one of them.
-    bool turnPageByKey(const QKeyEvent& key);
+    // PageDown and PageUp turn pages; true when the key was one of them (left not accepted while a
+    // print or export runs).
+    bool turnPageByKey(QKeyEvent& key);
     // The wheel past the end (or the top) of a page turns to the next (or previous) one.
     bool turnPageByWheel(const QWheelEvent& wheel);
 
@@ -175,6 +178,7 @@ private:
     QTimer m_readingShown;       // the pages laid out after the first are said after a moment
     bool m_readingSaid = false;  // the panel says "Reading the report..."
     bool m_workShown = false;    // the panel shows the progress of a print or export
+    QPointer<QWidget> m_focusBeforeWork;  // had the keyboard before the work took it to the page
     ReadingStopped m_onStopped;
 };
 

@@ -12,10 +12,13 @@
 #include "platform/settings.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -23,6 +26,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <utility>
 
 namespace modGlobal {
 
@@ -38,7 +42,10 @@ void showReportFailure(std::exception_ptr failure) {
 constexpr int kSayWorkAfterMs = 300;
 
 // What is being done with a report while it runs apart, with a Cancel that stops it at once (the
-// command it runs included). Esc and the close box cancel too.
+// command it runs included). Keys typed ahead (the next patient's name, a Space, an Esc, an Enter)
+// never press the Cancel: it takes no keyboard focus, the window has no default or escape button, and
+// the hold refuses every key here but the Cancel's access key (Alt+C). A click on it, or its access
+// key, stops the work; so does closing the window from the window system.
 class ReportWorkWindow : public QDialog {
 public:
     ReportWorkWindow(const QString& doing, std::function<void()> stop)
@@ -52,20 +59,32 @@ public:
         bar->setObjectName(QStringLiteral("prgWork"));
         bar->setRange(0, 0);
         bar->setTextVisible(false);
-        m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+        m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
         m_cancel->setObjectName(QStringLiteral("cmdCancelWork"));
         m_cancel->setAutoDefault(false);
+        m_cancel->setDefault(false);
+        m_cancel->setFocusPolicy(Qt::NoFocus);
         rows->addWidget(m_label);
         rows->addWidget(bar);
         rows->addWidget(m_cancel, 0, Qt::AlignRight);
         connect(m_cancel, &QPushButton::clicked, this, platform::inSession([this] { cancel(); }));
         setMinimumWidth(320);
     }
-    void reject() override { cancel(); }
+    QPushButton* cancelButton() const { return m_cancel; }
+    // Esc: a key typed ahead, not a Cancel.
+    void reject() override {}
     // Input elsewhere was refused while the work runs.
     void sayWait() {
         if (m_cancel->isEnabled()) m_label->setText(m_doing + QStringLiteral("\nWait until it ends, or cancel it."));
+        raise();
         activateWindow();
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        // The window goes when the work has ended, not before.
+        event->ignore();
+        cancel();
     }
 
 private:
@@ -87,22 +106,39 @@ private:
 // work raised (ReportCancelled after the Cancel).
 void runReportWork(platform::Report& report, const QString& doing, const std::function<void()>& work) {
     ReportWorkWindow window(doing, [&report] { report.stopApart(); });
+    // The window that has the keyboard as the work begins gets it back when the work's window goes
+    // (no window manager does that on a bare X server, and the user's next keys would go nowhere).
+    const QPointer<QWidget> hadKeyboard = QApplication::activeWindow();
     QTimer say;
     say.setSingleShot(true);
+    // Not modal: the hold refuses the input to the other windows itself, and says so.
     const auto showWork = [&window, &say] {
         say.stop();
-        if (window.isVisible()) return;
-        window.setWindowModality(Qt::ApplicationModal);
-        window.show();
+        if (!window.isVisible()) window.show();
     };
     QObject::connect(&say, &QTimer::timeout, &window, showWork);
-    // A key or a click elsewhere meanwhile: the window says what runs, with its Cancel, at once.
-    WorkApartHold hold(&window, [&window, showWork] {
-        showWork();
-        window.sayWait();
-    });
-    say.start(kSayWorkAfterMs);
-    report.runApart(work);
+    const auto giveKeyboardBack = [&window, &hadKeyboard] {
+        const QWidget* active = QApplication::activeWindow();
+        if (window.isVisible() && (!active || active == &window) && hadKeyboard && hadKeyboard->isVisible()) {
+            window.hide();
+            hadKeyboard->activateWindow();
+        }
+    };
+    {
+        // A key or a click elsewhere meanwhile: the window says what runs, with its Cancel, at once.
+        WorkApartHold hold(window.cancelButton(), [&window, showWork] {
+            showWork();
+            window.sayWait();
+        });
+        say.start(kSayWorkAfterMs);
+        try {
+            report.runApart(work);
+        } catch (...) {
+            giveKeyboardBack();
+            throw;
+        }
+    }
+    giveKeyboardBack();
 }
 
 void prepareReport(platform::Report& report, const QString& database, const QVariantList& params) {
@@ -118,7 +154,29 @@ void prepareReport(platform::Report& report, const QString& database, const QVar
 
 namespace {
 int g_holds = 0;
+
+std::function<void()>& refusalBeep() {
+    static std::function<void()> beep;
+    return beep;
+}
+
+bool isModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock: return true;
+    default: return false;
+    }
+}
 }  // namespace
+
+std::function<void()> SetRefusalBeep(std::function<void()> beep) { return std::exchange(refusalBeep(), std::move(beep)); }
 
 WorkApartHold::WorkApartHold(QWidget* cancelHere, std::function<void()> refused)
     : m_open(cancelHere), m_refused(std::move(refused)) {
@@ -138,13 +196,22 @@ bool WorkRunningApart() { return g_holds > 0; }
 bool WorkApartHold::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (!held(watched)) return false;
+        // Taken where it was pressed (the page of a viewer that exports): no further, and no beep.
+        if (passedOnFromCancelsPart(watched, event)) return true;
+        refuse();
+        return true;
     case QEvent::KeyPress:
+        if (!held(watched)) return false;
+        // Shift, Alt and the like do nothing on their own: the key pressed with them is refused.
+        if (!isModifierKey(static_cast<QKeyEvent*>(event)->key())) refuse();
+        return true;
     case QEvent::Shortcut:
         if (!held(watched)) return false;
         refuse();
         return true;
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
     case QEvent::Wheel:
@@ -165,21 +232,29 @@ bool WorkApartHold::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+bool WorkApartHold::inCancelsPart(const QWidget* widget) const {
+    return m_open && widget && (widget == m_open || m_open->isAncestorOf(widget));
+}
+
 // Input reaches a widget through its window first, and a key through the shortcuts of the active
-// window: each is held when it is for a window on screen as the work began, other than the Cancel's.
+// window: each is held when it is for a window on screen as the work began, or for the Cancel's
+// window, other than the Cancel's part of it.
 bool WorkApartHold::held(QObject* watched) const {
     const auto onScreen = [this](const QWidget* window) {
+        if (m_open && window == m_open->window()) return true;
         for (const QPointer<QWidget>& shown : m_onScreen)
             if (shown == window) return true;
         return false;
     };
     if (auto* widget = qobject_cast<QWidget*>(watched)) {
-        if (m_open && (widget == m_open || m_open->isAncestorOf(widget))) return false;
+        if (inCancelsPart(widget)) return false;
         return onScreen(widget->window());
     }
     if (auto* window = qobject_cast<QWindow*>(watched)) {
+        // The window's own delivery to its widgets, which are held one by one.
+        if (m_open && m_open->window()->windowHandle() == window) return false;
         for (const QPointer<QWidget>& shown : m_onScreen)
-            if (shown && shown->windowHandle() == window) return !(m_open && shown == m_open->window());
+            if (shown && shown->windowHandle() == window) return true;
         return false;
     }
     // A shortcut of an action: for the window that has the keyboard.
@@ -187,8 +262,18 @@ bool WorkApartHold::held(QObject* watched) const {
     return !active || onScreen(active);
 }
 
+// A click that no widget under the mouse takes goes on to their parents, each seen here in turn: one
+// that began in the Cancel's part was taken there (a viewer's page takes the keyboard on a click).
+bool WorkApartHold::passedOnFromCancelsPart(QObject* watched, QEvent* event) const {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !m_open) return false;
+    const QWidget* under = widget->childAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    return inCancelsPart(under);
+}
+
 void WorkApartHold::refuse() {
-    QApplication::beep();
+    if (const std::function<void()>& beep = refusalBeep()) beep();
+    else QApplication::beep();
     if (m_refused) m_refused();
 }
 

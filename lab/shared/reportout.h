@@ -65,13 +65,16 @@ void ReadCurrentReport();
 // print-out's read, a direct print, a viewer's print or export), the program's windows repaint and
 // its timers run, but the work's caller waits for it in the middle of its handler. So, for as long
 // as a hold lives:
-// - input to the windows that were on screen when the work began is refused, and visibly: the
-//   workstation beeps and `refused` is told (the holder shows its Cancel and says to wait), so a
-//   second Save is not taken and no key is silently lost;
+// - input to the windows that were on screen when the work began, and to the rest of the window of
+//   `cancelHere`, is refused, and visibly: each key or click refused beeps once and `refused` is
+//   told (the holder shows its Cancel and says to wait), so a second Save is not taken and no key is
+//   silently lost. Nothing is modal meanwhile, since Qt drops input to a window blocked by a modal
+//   one before anything of the program sees it;
 // - their close is refused the same way: a window never closes in the middle of its save. The close
 //   of the window of `cancelHere` is let through: closing a viewer stops its work (its close stops
 //   what it runs);
-// - `cancelHere` and what it holds take input as usual: the work's Cancel can always be reached;
+// - `cancelHere` and what it holds take input as usual: the work's Cancel can always be reached. A
+//   click there that none of them takes goes no further, and is not refused either;
 // - a window opened while the work runs (a message a timer shows) takes its input as usual: it is
 //   never stranded under the work, which cannot end while that window is up;
 // - the idle lock waits (WorkRunningApart), since the user's input is not seen as activity meanwhile.
@@ -87,6 +90,9 @@ protected:
 
 private:
     bool held(QObject* watched) const;
+    bool inCancelsPart(const QWidget* widget) const;
+    // A click that reaches `watched` on its way up from a widget of `cancelHere` that did not take it.
+    bool passedOnFromCancelsPart(QObject* watched, QEvent* event) const;
     void refuse();
 
     QPointer<QWidget> m_open;
@@ -96,6 +102,10 @@ private:
 
 // Whether work runs apart now (a hold lives).
 bool WorkRunningApart();
+
+// The workstation's beep at each key or click a hold refuses (QApplication::beep when none is set).
+// Returns the one set before; tests count the refusals with it.
+std::function<void()> SetRefusalBeep(std::function<void()> beep);
 
 // ---- The launch sequence ---------------------------------------------------------------------
 

@@ -6,12 +6,18 @@
 #include "platform/reporting.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 
 // The window system's delivery of a key to a window: to the control that has the keyboard.
 Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods, const QString& text,
                                     bool autorep, ushort count);
+// And of the mouse: through the application's modality, as a user's click.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
+                                      Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
 
 namespace cashtest {
 namespace {
@@ -62,7 +68,58 @@ private:
     std::shared_ptr<platform::ReportEngine> m;
 };
 
-class CashPrintApart : public AssessmentTest {};
+class CashPrintApart : public AssessmentTest {
+protected:
+    // The walk-in patient of the counter with one exam, ready for Save/Print.
+    void fillWalkIn() {
+        w().txtLName->setText(QStringLiteral("MORALES, JUAN PEREZ"));
+        w().txtHospNum->setText(QStringLiteral(" W1001 "));
+        w().txtIdNumber->setText(QStringLiteral(" TW1001C "));
+        w().txtDoctorID->setText(QStringLiteral(" 0 "));
+        w().txtDoctorName->setText(QStringLiteral("GUEVARA,LOURDES"));
+        platform::EntryGrid& g = *w().grdInput;
+        const QStringList row = {"1001", "COMPLETE BLOOD COUNT (CBC)", "ROUTINE", "01", "1", "350.00", "HEMA"};
+        for (int i = 0; i < 4; ++i) g.setCellText(1, i + 1, row[i]);
+        g.setCellText(1, 6, row[4]);
+        g.setCellText(1, 9, row[5]);
+        g.setCellText(1, 13, row[6]);
+    }
+    // The window saying what is read apart, when it shows.
+    static QWidget* workWindow() {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("ReportWork") && top->isVisible()) return top;
+        return nullptr;
+    }
+    // A key typed to the window that has the keyboard, wherever that is, as a clerk types on.
+    static void typeOn(int key, const QString& text = {}) {
+        QWindow* focus = QGuiApplication::focusWindow();
+        qt_handleKeyEvent(focus, QEvent::KeyPress, key, Qt::NoModifier, text, false, 1);
+        qt_handleKeyEvent(focus, QEvent::KeyRelease, key, Qt::NoModifier, text, false, 1);
+    }
+    // A click in the middle of `w`, from the window system to its window.
+    static void clickThroughWindow(QWidget* w) {
+        static int time = 1000;
+        QWindow* window = w->window()->windowHandle();
+        const QPointF at = w->mapTo(w->window(), QPointF(w->width() / 2.0, w->height() / 2.0));
+        const QPointF global = window->mapToGlobal(at);
+        qt_handleMouseEvent(window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, Qt::NoModifier,
+                            time += 1000);
+        qt_handleMouseEvent(window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, Qt::NoModifier,
+                            time += 1000);
+    }
+    // Runs the event loop until `done`, asking again at each turn of a timer, for a minute at most
+    // (the window system hands the keyboard over in events of its own).
+    static bool polledUntil(const std::function<bool()>& done) {
+        QTimer tick;
+        tick.start(10);
+        for (int turns = 0; turns < 6000 && !done(); ++turns) {
+            QEventLoop wait;
+            QObject::connect(&tick, &QTimer::timeout, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+        return done();
+    }
+};
 
 TEST_F(CashPrintApart, SavePrintWaitsForItsSlipsReadTheCloseAndKeysMeanwhileAreRefusedAndSaid) {
     auto waiting = std::make_shared<WaitingEngine>(engine);
@@ -116,6 +173,66 @@ TEST_F(CashPrintApart, SavePrintWaitsForItsSlipsReadTheCloseAndKeysMeanwhileAreR
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 1);
     EXPECT_TRUE(windowOpenUnderViewer);
     EXPECT_TRUE(w().isVisible());
+    EXPECT_FALSE(modGlobal::WorkRunningApart());
+}
+
+// The clerk types on while the slip is read: the first key shows the work's window, which takes the
+// keyboard; the Space, Esc and Enter typed after it never press its Cancel, each is refused with a
+// beep, and the slip is shown once the read ends. A click on Save/Print of the window behind is
+// refused the same way (not dropped in silence), and saves nothing a second time.
+TEST_F(CashPrintApart, KeysTypedAheadNeverCancelTheSlipAndAClickBehindIsRefusedAloud) {
+    auto waiting = std::make_shared<WaitingEngine>(engine);
+    lab::G().reportEngine = waiting;
+    open();
+    w().show();
+    // The clerk works in the window: it has the keyboard.
+    w().activateWindow();
+    ASSERT_TRUE(polledUntil([this] { return QGuiApplication::focusWindow() == w().windowHandle(); }));
+    fillWalkIn();
+    int beeps = 0;
+    const std::function<void()> workstationBeep = modGlobal::SetRefusalBeep([&beeps] { ++beeps; });
+
+    bool workHasKeyboard = false, cancelOfferedAfterKeys = false, cancelOfferedAfterClick = false;
+    int beepsAfterKeys = 0, beepsAfterClick = 0;
+    QString saidAfterKeys;
+    int reads = 0;
+    waiting->meanwhile = [&](WaitingReport& report) {
+        // A read again (the Retry after a slip that could not be printed) goes straight through.
+        if (++reads > 1) return report.goOn();
+        typeOn(Qt::Key_M, QStringLiteral("M"));
+        workHasKeyboard =
+            polledUntil([] { return workWindow() && QGuiApplication::focusWindow() == workWindow()->windowHandle(); });
+        if (workHasKeyboard) {
+            typeOn(Qt::Key_Space, QStringLiteral(" "));
+            typeOn(Qt::Key_Escape);
+            typeOn(Qt::Key_Return, QStringLiteral("\r"));
+            typeOn(Qt::Key_Space, QStringLiteral(" "));
+            beepsAfterKeys = beeps;
+            saidAfterKeys = workWindow()->findChild<QLabel*>(QStringLiteral("lblWork"))->text();
+            cancelOfferedAfterKeys = workWindow()->findChild<QPushButton*>(QStringLiteral("cmdCancelWork"))->isEnabled();
+            clickThroughWindow(w().cmdSave[3]);
+            beepsAfterClick = beeps;
+            cancelOfferedAfterClick = workWindow()->findChild<QPushButton*>(QStringLiteral("cmdCancelWork"))->isEnabled();
+        }
+        report.goOn();
+    };
+    const int countersBefore = counter();
+    w().cmdSave_Click(3);
+    modGlobal::SetRefusalBeep(workstationBeep);
+
+    ASSERT_TRUE(workHasKeyboard);
+    EXPECT_EQ(beepsAfterKeys, 5);
+    EXPECT_EQ(saidAfterKeys.toStdString(), "Reading the report...\nWait until it ends, or cancel it.");
+    EXPECT_TRUE(cancelOfferedAfterKeys);
+    EXPECT_EQ(beepsAfterClick, 6);
+    EXPECT_TRUE(cancelOfferedAfterClick);
+    // Saved once, and its slip shown: nothing said that it could not be printed.
+    EXPECT_TRUE(w().assessmentSaved());
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(counter(), countersBefore + 1);
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 1);
+    EXPECT_TRUE(platform.dialogs().prompts().filter(QStringLiteral("could not be printed")).isEmpty())
+        << platform.dialogs().prompts().join(" | ").toStdString();
     EXPECT_FALSE(modGlobal::WorkRunningApart());
 }
 

@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -22,10 +23,15 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include "tests/support/keyboard.h"
+
 // The window system's delivery of a key to a window: through its shortcuts, then to the control that
 // has the keyboard.
 Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods, const QString& text,
                                     bool autorep, ushort count);
+// And of the mouse: through the application's modality, as a user's click.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
+                                      Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
 
 namespace reportout_test {
 namespace {
@@ -149,6 +155,18 @@ protected:
                             Qt::NoModifier);
         QApplication::sendEvent(button, &release);
     }
+    // A click in the middle of `w` as the window system gives it to its window: through the
+    // application's modality, to the widget under the mouse and on to its parents.
+    static void clickOnScreen(QWidget* w) {
+        static int time = 1000;
+        QWindow* window = w->window()->windowHandle();
+        const QPointF at = w->mapTo(w->window(), QPointF(w->width() / 2.0, w->height() / 2.0));
+        const QPointF global = window->mapToGlobal(at);
+        qt_handleMouseEvent(window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, Qt::NoModifier,
+                            time += 1000);
+        qt_handleMouseEvent(window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, Qt::NoModifier,
+                            time += 1000);
+    }
     // Makes `window` the active one, as a click on it would.
     static bool activate(QWidget* window) {
         window->activateWindow();
@@ -161,7 +179,20 @@ protected:
         return nullptr;
     }
 
+    // Counts the refusals' beeps for the test.
+    void TearDown() override {
+        modGlobal::SetRefusalBeep(m_workstationBeep);
+        ReportOutTest::TearDown();
+    }
+    int beeps = 0;
+    void countBeeps() {
+        m_workstationBeep = modGlobal::SetRefusalBeep([this] { ++beeps; });
+    }
+
     QTemporaryDir out;
+
+private:
+    std::function<void()> m_workstationBeep;
 };
 
 // A report of over five hundred pages: as soon as its first page shows, and while the pages after it are
@@ -476,6 +507,115 @@ TEST_F(ReadingApartTest, WhileAPrintOutIsReadItsWindowStaysAndOnlyTheWorkAndNewW
     box->setFocus();
     typeKey(&saving, Qt::Key_C, QStringLiteral("c"));
     EXPECT_EQ(box->text(), QStringLiteral("c"));
+}
+
+// A print-out's read in the middle of a save, the user typing on: the first key shows the work's
+// window, which takes the keyboard with nothing in it focused; Space, Esc, Enter and a letter typed
+// there are refused (a beep each, Shift alone none) and never press its Cancel; its access key,
+// Alt+C, does. The keyboard then goes back to the window the user typed in.
+TEST_F(ReadingApartTest, KeysTypedAheadNeverPressTheWorksCancelButItsAccessKeyDoes) {
+    conn->setCommandTimeout(30);
+    countBeeps();
+    QDialog saving;
+    auto* box = new QLineEdit(&saving);
+    saving.show();
+    ASSERT_TRUE(activate(&saving));
+    box->setFocus();
+    ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\Slow.RPT"), QStringLiteral("Laboratory"), {}));
+    bool workHasKeyboard = false, offeredAfterKeys = false;
+    int beepsAfterKeys = -1;
+    QString saidAfterKeys;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            typeKey(&saving, Qt::Key_M, QStringLiteral("m"));
+            workHasKeyboard =
+            polledUntil([] { return workWindow() && QGuiApplication::focusWindow() == workWindow()->windowHandle(); });
+            QWidget* work = workWindow();
+            if (!work) return;
+            auto* cancel = work->findChild<QPushButton*>(QStringLiteral("cmdCancelWork"));
+            if (workHasKeyboard) {
+                typeKey(work, Qt::Key_Space, QStringLiteral(" "));
+                typeKey(work, Qt::Key_Escape);
+                typeKey(work, Qt::Key_Return, QStringLiteral("\r"));
+                typeKey(work, Qt::Key_Enter, QStringLiteral("\r"));
+                typeKey(work, Qt::Key_Shift);
+                typeKey(work, Qt::Key_O, QStringLiteral("o"));
+                beepsAfterKeys = beeps;
+                offeredAfterKeys = cancel->isEnabled();
+                saidAfterKeys = work->findChild<QLabel*>(QStringLiteral("lblWork"))->text();
+                support::pressKey(work, Qt::Key_C, Qt::AltModifier);
+            }
+            // Stopped all the same, so that a failure does not leave the read running.
+            if (cancel->isEnabled()) click(cancel);
+        },
+        Qt::QueuedConnection);
+    EXPECT_THROW(modGlobal::ReadCurrentReport(), platform::ReportCancelled);
+    ASSERT_TRUE(workHasKeyboard);
+    EXPECT_EQ(beepsAfterKeys, 6);
+    EXPECT_TRUE(offeredAfterKeys);
+    EXPECT_EQ(saidAfterKeys, QStringLiteral("Reading the report...\nWait until it ends, or cancel it."));
+    EXPECT_EQ(beeps, 6) << "Alt+C was refused";
+    EXPECT_EQ(workWindow(), nullptr);
+    // The keyboard is back where the user typed, without a click.
+    EXPECT_TRUE(polledUntil([&] { return QApplication::activeWindow() == &saving; }));
+    EXPECT_EQ(box->text(), QString());
+}
+
+// While the viewer exports, the keyboard is on its page, not on the PDF button that began the export:
+// a click on the page is taken there without a beep; a page key, which cannot turn the page
+// meanwhile, is refused with a beep and the tip; Shift+Tab and Space typed on never press the export's
+// Cancel; a click on the Cancel stops the export.
+TEST_F(ReadingApartTest, DuringAnExportTheKeyboardIsOnThePageAndKeysNeverPressItsCancel) {
+    countBeeps();
+    const QString path = out.filePath(QStringLiteral("long.pdf"));
+    bool exporting = false, pageHasKeyboard = false, offeredAfterKeys = false, stillOpen = false;
+    int beepsAfterClick = -1, beepsAfterPageKey = -1, beepsAfterKeys = -1;
+    QString tipsAfterClick, tipsAfterPageKey;
+    preview(QStringLiteral("Long.RPT"), [&](QWidget* w) {
+        auto& window = windowOf(w);
+        auto& viewer = viewerOf(w);
+        until([&] { return viewer.currentPage() == 1; });
+        ASSERT_TRUE(activate(w));
+        window.cmdMore->click();
+        // As when the user tabbed to it.
+        window.imgPDF->setFocus(Qt::TabFocusReason);
+        dialogs().answerSaveFile(path);
+        // At the first turn of the event loop, which is the export's.
+        QTimer::singleShot(0, w, [&, w] {
+            auto& window = windowOf(w);
+            auto& viewer = viewerOf(w);
+            exporting = viewer.busy();
+            QWidget* page = viewer.findChild<QWidget*>(QStringLiteral("pageArea"));
+            pageHasKeyboard = QApplication::focusWidget() == page;
+            clickOnScreen(page);
+            beepsAfterClick = beeps;
+            tipsAfterClick = window.lblTips->text();
+            typeKey(w, Qt::Key_PageDown);
+            beepsAfterPageKey = beeps;
+            tipsAfterPageKey = window.lblTips->text();
+            typeKey(w, Qt::Key_Backtab);
+            typeKey(w, Qt::Key_Space, QStringLiteral(" "));
+            beepsAfterKeys = beeps;
+            offeredAfterKeys = viewer.busy() && viewer.cancelButton()->isEnabled();
+            clickOnScreen(viewer.cancelButton());
+        });
+        // Space presses the PDF button, which has the keyboard.
+        typeKey(w, Qt::Key_Space, QStringLiteral(" "));
+        stillOpen = w->isVisible();
+    });
+    EXPECT_TRUE(exporting);
+    EXPECT_TRUE(pageHasKeyboard);
+    EXPECT_EQ(beepsAfterClick, 0);
+    EXPECT_TRUE(tipsAfterClick.startsWith(QStringLiteral("F5 - Print"))) << tipsAfterClick.toStdString();
+    EXPECT_EQ(beepsAfterPageKey, 1);
+    EXPECT_EQ(tipsAfterPageKey, QStringLiteral("Wait until the report is printed or exported, or press its Cancel."));
+    EXPECT_EQ(beepsAfterKeys, 2);
+    EXPECT_TRUE(offeredAfterKeys);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(dialogs().prompts(),
+              QStringList{QStringLiteral("The report Long.RPT was cancelled: nothing was printed or written.")});
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 }  // namespace
