@@ -272,16 +272,22 @@ bool frmReportViewer::printReport() {
 void frmReportViewer::runApart(const std::function<void()>& work) {
     // The progress in the viewer control, with its Cancel, is what takes input meanwhile; the window's
     // own close stops the work (unload).
-    modGlobal::WorkApartHold hold(crViewer1, [this] {
-        lblTips->setText(QStringLiteral("Wait until the report is printed or exported, or press its Cancel."));
+    // The strip is measured again for each tip, so that the longer one shows whole.
+    const auto tip = [this](const QString& text) {
+        if (lblTips->text() == text) return;
+        lblTips->setText(text);
+        arrange();
+    };
+    modGlobal::WorkApartHold hold(crViewer1, [tip] {
+        tip(QStringLiteral("Wait until the report is printed or exported, or press its Cancel."));
     });
     try {
         work();
     } catch (...) {
-        lblTips->setText(kKeyTips);
+        tip(kKeyTips);
         throw;
     }
-    lblTips->setText(kKeyTips);
+    tip(kKeyTips);
 }
 
 void frmReportViewer::mnuPrint_Click() {

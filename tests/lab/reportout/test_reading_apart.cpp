@@ -618,5 +618,54 @@ TEST_F(ReadingApartTest, DuringAnExportTheKeyboardIsOnThePageAndKeysNeverPressIt
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
+// The tip that says to wait while the viewer exports shows whole in the viewer on the laboratory's
+// smallest screen, 1280 pixels wide, and so do the key tips after it.
+TEST_F(ReadingApartTest, TheTipWhileTheReportIsExportedIsWholeAt1280PixelsWide) {
+    const QString path = out.filePath(QStringLiteral("long.pdf"));
+    // Where the tip's text lies in the window, and the room it needs.
+    struct Tip {
+        QString text;
+        int need = 0, room = 0, left = 0, right = 0, moreRight = 0, clientWidth = 0;
+    };
+    const auto tipOf = [](QWidget* w) {
+        const auto& window = windowOf(w);
+        QLabel* label = window.lblTips;
+        Tip t;
+        t.text = label->text();
+        t.need = label->fontMetrics().horizontalAdvance(t.text);
+        t.room = label->contentsRect().width();
+        t.left = label->mapTo(w, label->contentsRect().topLeft()).x();
+        t.right = t.left + t.room;
+        t.moreRight = window.cmdMore->mapTo(w, QPoint(window.cmdMore->width(), 0)).x();
+        t.clientWidth = w->width();
+        return t;
+    };
+    Tip whileExporting, after;
+    preview(QStringLiteral("Long.RPT"), [&](QWidget* w) {
+        auto& window = windowOf(w);
+        until([&] { return viewerOf(w).currentPage() == 1; });
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(1280 - (w->frameGeometry().width() - w->width()), 900 - (w->frameGeometry().height() - w->height()));
+        ASSERT_TRUE(activate(w));
+        dialogs().answerSaveFile(path);
+        QTimer::singleShot(0, w, [&, w] {
+            // A key the window refuses while it exports: the tip says to wait.
+            typeKey(w, Qt::Key_F5);
+            whileExporting = tipOf(w);
+            click(viewerOf(w).cancelButton());
+        });
+        window.imgPDF_Click();
+        after = tipOf(w);
+    });
+    EXPECT_EQ(whileExporting.text, QStringLiteral("Wait until the report is printed or exported, or press its Cancel."));
+    EXPECT_TRUE(after.text.startsWith(QStringLiteral("F5 - Print"))) << after.text.toStdString();
+    for (const Tip& t : {whileExporting, after}) {
+        SCOPED_TRACE(t.text.toStdString());
+        EXPECT_LE(t.need, t.room);
+        EXPECT_GT(t.left, t.moreRight);
+        EXPECT_LE(t.right, t.clientWidth);
+    }
+}
+
 }  // namespace
 }  // namespace reportout_test
