@@ -438,16 +438,37 @@ void requireReadingStatement(const QString& sql) {
         if (t.kind != SqlToken::Kind::Word) continue;
         // Paging (ORDER BY … OFFSET n ROWS FETCH NEXT m ROWS ONLY) and sampling (FROM t TABLESAMPLE
         // (10 PERCENT)) only read, though FETCH, NEXT and TABLESAMPLE also begin statements of their
-        // own: they pass only where they are part of those clauses.
+        // own: they pass only where they are part of those clauses. The count after NEXT or FIRST is
+        // a number, a parameter, a variable or, as the server also takes it, an expression in
+        // brackets ((5), (@n), (? + 1)), whose words are checked as every other word is.
         if (t.text == QLatin1String("offset")) offsetDepth = depth;
         const auto isRows = [&](qsizetype i) { return i < last && (isWord(tokens[i], "rows") || isWord(tokens[i], "row")); };
-        if (t.text == QLatin1String("fetch") && offsetDepth == depth && k > 0 && isRows(k - 1) && k + 4 < last &&
-            (isWord(tokens[k + 1], "next") || isWord(tokens[k + 1], "first")) &&
-            (tokens[k + 2].kind == SqlToken::Kind::Number || (tokens[k + 2].kind == SqlToken::Kind::Symbol && tokens[k + 2].text == u'?')) &&
-            isRows(k + 3) && isWord(tokens[k + 4], "only")) {
-            offsetDepth = -1;
-            k += 4;  // NEXT n ROWS ONLY
-            continue;
+        const auto isSymbol = [&](qsizetype i, char16_t s) {
+            return i < last && tokens[i].kind == SqlToken::Kind::Symbol && tokens[i].text == QChar(s);
+        };
+        // Where the count that starts at `i` ends (one past it), or -1 when no count starts there.
+        const auto countEnd = [&](qsizetype i) -> qsizetype {
+            if (i >= last) return -1;
+            if (tokens[i].kind == SqlToken::Kind::Number || isSymbol(i, u'?')) return i + 1;
+            if (tokens[i].kind == SqlToken::Kind::Word && tokens[i].text.startsWith(u'@')) return i + 1;
+            if (!isSymbol(i, u'(')) return -1;
+            int open = 0;
+            for (qsizetype j = i; j < last; ++j) {
+                if (isSymbol(j, u'(')) ++open;
+                if (isSymbol(j, u')') && --open == 0) return j + 1;
+            }
+            return -1;
+        };
+        if (t.text == QLatin1String("fetch") && offsetDepth == depth && k > 0 && isRows(k - 1) && k + 1 < last &&
+            (isWord(tokens[k + 1], "next") || isWord(tokens[k + 1], "first"))) {
+            const qsizetype end = countEnd(k + 2);
+            if (end > 0 && isRows(end) && end + 1 < last && isWord(tokens[end + 1], "only")) {
+                offsetDepth = -1;
+                // A bracketed count is read on as the rest of the statement is: its brackets
+                // counted, its words checked. ROWS and ONLY after it are no words of a statement.
+                k = isSymbol(k + 2, u'(') ? k + 1 : end + 1;
+                continue;
+            }
         }
         if (t.text == QLatin1String("tablesample") && k + 1 < last &&
             ((tokens[k + 1].kind == SqlToken::Kind::Symbol && tokens[k + 1].text == u'(') || isWord(tokens[k + 1], "system")))

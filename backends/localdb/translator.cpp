@@ -731,6 +731,8 @@ bool isKeywordBeforeGroup(const QString& w) {
         QStringLiteral("like"),   QStringLiteral("between"), QStringLiteral("distinct"), QStringLiteral("top"),
         QStringLiteral("end"),    QStringLiteral("null"),   QStringLiteral("into"),   QStringLiteral("with"),
         QStringLiteral("outer"),  QStringLiteral("inner"),
+        // a page's counts in brackets, once OFFSET … FETCH is LIMIT … OFFSET
+        QStringLiteral("limit"),  QStringLiteral("offset"),
         // type names with a length, inside convert() and cast()
         QStringLiteral("varchar"), QStringLiteral("nvarchar"),
         QStringLiteral("decimal"), QStringLiteral("numeric"), QStringLiteral("varbinary"), QStringLiteral("float")};
@@ -783,8 +785,9 @@ void rewriteTop(List& list) {
 }
 
 // ORDER BY … OFFSET n ROWS [FETCH NEXT|FIRST m ROWS ONLY] pages the rows as SQLite's LIMIT m OFFSET n
-// does (LIMIT -1: all the rows after the first n). Sampling (TABLESAMPLE) has no counterpart here: a
-// sample is refused, not read whole.
+// does (LIMIT -1: all the rows after the first n). Each count is a number, a parameter or, as the
+// server takes it too, an expression in brackets ((5), (? + 1)), which SQLite's LIMIT and OFFSET take
+// as they stand. Sampling (TABLESAMPLE) has no counterpart here: a sample is refused, not read whole.
 void rewriteOffset(List& list) {
     for (const Node& n : list)
         if (isWord(n, "tablesample"))
@@ -792,7 +795,10 @@ void rewriteOffset(List& list) {
     size_t k = 0;
     while (k < list.size() && !isWord(list[k], "offset")) ++k;
     if (k == list.size()) return;
-    const auto isCount = [&](size_t i) { return i < list.size() && (list[i].kind == Tk::Num || list[i].kind == Tk::Param); };
+    const auto isCount = [&](size_t i) {
+        return i < list.size() && (list[i].kind == Tk::Num || list[i].kind == Tk::Param ||
+                                   (list[i].kind == Tk::Group && !list[i].kids.empty()));
+    };
     const auto isRows = [&](size_t i) { return i < list.size() && (isWord(list[i], "rows") || isWord(list[i], "row")); };
     bool ordered = false;
     for (size_t i = 0; i + 1 < k; ++i) ordered = ordered || (isWord(list[i], "order") && isWord(list[i + 1], "by"));

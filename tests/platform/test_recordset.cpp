@@ -157,6 +157,17 @@ TEST(ReadingStatement, TheTextIsReadAsTheServerReadsIt) {
         // Paging and sampling only read; FETCH, NEXT and TABLESAMPLE outside those clauses do not pass.
         {"select a from tbX order by a offset 10 rows fetch next 5 rows only", nullptr},
         {"select a from tbX order by a OFFSET ? ROW FETCH FIRST 1 ROW ONLY;", nullptr},
+        // A count may be a variable or an expression in brackets, as the server takes it.
+        {"select a from tbX order by a offset 10 rows fetch next (5) rows only", nullptr},
+        {"select a from tbX order by a offset (@p - 1) * @n rows fetch first (@n) rows only", nullptr},
+        {"select a from tbX order by a offset @skip rows fetch next @n rows only", nullptr},
+        {"select a from tbX order by a offset 0 rows fetch next (? + (1)) rows only", nullptr},
+        {"select a from tbX order by a offset 0 rows fetch next (select count(*) from tbY) rows only", nullptr},
+        {"select a from tbX order by a offset 0 rows fetch next (5) rows", "\"FETCH\" is not allowed"},
+        {"select a from tbX order by a offset 0 rows fetch next (5) from c", "\"FETCH\" is not allowed"},
+        {"select a from tbX order by a offset 0 rows fetch next (5 rows only", "\"FETCH\" is not allowed"},
+        {"select a from tbX order by a offset 0 rows fetch next (delete from tbY) rows only", "\"DELETE\" is not allowed"},
+        {"select a from tbX order by a offset 0 rows fetch next (select 1 into tbY) rows only", "\"INTO\" is not allowed"},
         {"select a from (select a from tbX order by a offset 0 rows fetch next 3 rows only) t order by a offset 1 rows", nullptr},
         {"select a from tbX tablesample (10 percent)", nullptr},
         {"select a from tbX t TABLESAMPLE SYSTEM (100 ROWS) repeatable (7)", nullptr},

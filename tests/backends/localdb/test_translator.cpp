@@ -208,6 +208,9 @@ const Case kForms[] = {
     {"select a from tbX order by a offset ? rows fetch next ? rows only", "select a from tbX order by a LIMIT ?2 OFFSET ?1"},
     {"select a from tbX order by a desc OFFSET 10 ROW FETCH FIRST 1 ROW ONLY", "select a from tbX order by a desc LIMIT 1 OFFSET 10"},
     {"select a from (select a from tbX order by a offset 2 rows) t", "select a from (select a from tbX order by a LIMIT -1 OFFSET 2) t"},
+    {"select a from tbX order by a offset 0 rows fetch next (5) rows only", "select a from tbX order by a LIMIT (5) OFFSET 0"},
+    {"select a from tbX order by a offset (?) rows fetch first (? + 1) rows only",
+     "select a from tbX order by a LIMIT (?2 + 1) OFFSET (?1)"},
     // statements
     {"delete tbX", "delete FROM tbX"},
     {"insert Laboratory..tbX (a, b) values (?, ?)", "insert INTO Laboratory.tbX (a, b) values (?1, ?2)"},
@@ -330,6 +333,8 @@ TEST(Translator, RefusesWhatItDoesNotKnow) {
         "select a from tbX order by a offset 1 rows fetch next 2 rows",
         "select a from tbX order by a offset 1 rows fetch next 2 rows only union select b from tbY",
         "select a from tbX order by a offset a rows",
+        "select a from tbX order by a offset 0 rows fetch next () rows only",
+        "select a from tbX order by a offset 0 rows fetch first (@n) rows only",
         // a quoted name before a parenthesis is a call, checked as a bare one
         "select [fts3_tokenizer]('simple')",
         "select [hex]([randomblob](8))",
@@ -355,6 +360,13 @@ TEST(Translator, PagedReadsGiveThePage) {
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.value(0).toInt(), 2);
     EXPECT_EQ(conn->query(three + QStringLiteral("desc offset 1 rows")).recordCount(), 2);
+    // Counts in brackets page the same rows.
+    const auto bracketed = conn->query(three + QStringLiteral("offset (?) rows fetch next (?) rows only"), {1, 1});
+    ASSERT_EQ(bracketed.recordCount(), 1);
+    EXPECT_EQ(bracketed.value(0).toInt(), 2);
+    const auto page = conn->query(three + QStringLiteral("offset 0 rows fetch first (? + 1) rows only"), {1});
+    ASSERT_EQ(page.recordCount(), 2);
+    EXPECT_EQ(page.row(1).value(0).toInt(), 2);
 }
 
 // Parentheses nest up to a bound and are refused beyond it with the translator's own error, without
