@@ -3,6 +3,7 @@
 -- ADMIN: administrator, every right letter and every right code of the laboratory ("3") and of
 --        administration ("00")
 -- MT01:  medical technologist, letters E F; may give the supervisor's clearance (right 1 of "3")
+--        and approve a cancellation of requests (right 11 of "3", the cancellation windows' prompt)
 -- RC01:  receptionist, letter C
 -- ST01:  bound to one station: works in the sections that station grants
 
@@ -27,4 +28,4 @@ INSERT INTO Password.tbPasswordRights (EmployeeID, DeptCode, RightCode) VALUES
     ('ADMIN', '00', '1'), ('ADMIN', '00', '2'), ('ADMIN', '00', '3'), ('ADMIN', '00', '4'),
     ('ADMIN', '00', '5'), ('ADMIN', '00', '6'), ('ADMIN', '00', '7'), ('ADMIN', '00', '8'),
     ('ADMIN', '00', '9'), ('ADMIN', '00', '10'), ('ADMIN', '00', '11'), ('ADMIN', '00', '12'),
-    ('MT01', '3', '1');
+    ('MT01', '3', '1'), ('MT01', '3', '11');

@@ -215,3 +215,56 @@ TEST_F(RightsPromptOnLostLocks, TheRightPasswordClosesThePromptAndRaisesTheResta
     EXPECT_FALSE(prompt->Valid());
     EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join('|').toStdString();
 }
+
+// The demo users of the embedded database pass the rights prompts the README gives them and no
+// other, on the demo rows themselves (not a copy of them), each with the password he chose: every
+// prompt of the program by the department and right code it asks.
+class DemoUsersTest : public ComponentsTest {
+protected:
+    void SetUp() override {
+        db = support::demoDatabase();
+        ASSERT_EQ(components::setPasswordForAll(*db, kPassword, QStringLiteral("ADMIN")), 4);
+        for (const QString& user : {QStringLiteral("MT01"), QStringLiteral("RC01"), QStringLiteral("ST01")})
+            ASSERT_EQ(components::changeOwnPassword(*db, user, kPassword, ownPassword(user)), QString()) << user.toStdString();
+        factory = std::make_unique<components::StandInComponents>(db, QStringLiteral("LABSERVER"));
+    }
+    static QString ownPassword(const QString& user) { return user == QLatin1String("ADMIN") ? kPassword : user + QStringLiteral("-own-pass"); }
+};
+
+TEST_F(DemoUsersTest, EachPassesTheRightsPromptsTheReadmeGivesHimAndNoOther) {
+    struct Prompt {
+        const char* where;
+        const char* dept;
+        const char* right;
+        QStringList passes;
+    };
+    const QStringList admin{QStringLiteral("ADMIN")};
+    const Prompt prompts[] = {
+        {"User Settings (user rights)", "00", "7", admin},
+        {"Module Settings", "00", "8", admin},
+        {"User Logs (the user-action log), a new exam of the build files", "3", "8", admin},
+        {"the build files", "3", "6", admin},
+        {"Receivable Entry (late charges)", "3", "10", admin},
+        {"the deletion of a wrong result, by its menu item", "00", "5", admin},
+        {"the deletion of a wrong result, by its key", "00", "1", admin},
+        {"a cancellation of requests (F8) or of late charges", "3", "11", {QStringLiteral("ADMIN"), QStringLiteral("MT01")}},
+        {"the supervisor's clearance of a verified request", "3", "1", {QStringLiteral("ADMIN"), QStringLiteral("MT01")}},
+    };
+    auto prompt = factory->createRightsPrompt();
+    for (const Prompt& p : prompts)
+        for (const QString& user : {QStringLiteral("ADMIN"), QStringLiteral("MT01"), QStringLiteral("RC01"), QStringLiteral("ST01")}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QString::fromLatin1(p.where), user).toStdString());
+            // Each refusal counts as a failed log-on; the guard's slowing is no part of this test.
+            db->execNative(QStringLiteral("DELETE FROM Password.tbPasswordLogOnFailures"));
+            platform.dialogs().onModal(QString::fromLatin1(kPrompt), [&](QWidget* w) {
+                type(w, "txtUserID", user);
+                type(w, "txtPassword", ownPassword(user));
+                press(w, "cmdOK");
+            });
+            prompt->setPasswordDeptCode(QString::fromLatin1(p.dept));
+            prompt->setPasswordRightCode(QString::fromLatin1(p.right));
+            prompt->setPasswordtitle(QString::fromLatin1(p.where));
+            prompt->ShowMain();
+            EXPECT_EQ(prompt->Valid(), p.passes.contains(user));
+        }
+}

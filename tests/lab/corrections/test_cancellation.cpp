@@ -1,7 +1,9 @@
 // Taking back tagged lines of a charge slip: the approvals and refusals, the one transaction with
 // a failure at each of its commands, the audit line naming the lines, and the reprints.
+#include "backends/components/passwords.h"
 #include "lab/corrections/frmCancellation.h"
 #include "tests/lab/corrections/corrections_fixture.h"
+#include "tests/support/cheap_hashing.h"
 
 #include <QPushButton>
 #include <QRegularExpression>
@@ -76,6 +78,38 @@ TEST_F(CancellationTest, ACashSlipSendsTheCashForms) {
                      "WHERE RefNum = 'LB704' ORDER BY AssessmentID)"),
               "2001:1,6001:0,8102:0");
     EXPECT_EQ(column(p(), 6), (QStringList{"Cancelled", "Unpaid", "PF"}));
+}
+
+// The window's own approval with the stand-in's real rights prompt over the demo users' rows, each
+// user with the password he chose: the receptionist's is refused (as a wrong password is) and
+// nothing is taken back; the technologist's passes and the line goes, cancelled by the signed-in user.
+TEST_F(CancellationTest, TheTechnologistApprovesWithHisOwnPasswordTheReceptionistDoesNot) {
+    support::useCheapPasswordHashes();
+    const QString first = QStringLiteral("Chosen-at-start1");
+    ASSERT_EQ(components::setPasswordForAll(*conn, first, QStringLiteral("ADMIN")), 4);
+    for (const QString& user : {QStringLiteral("MT01"), QStringLiteral("RC01")})
+        ASSERT_EQ(components::changeOwnPassword(*conn, user, first, user + QStringLiteral("-own-pass")), QString());
+    lab::G().gobjRights = std::shared_ptr<platform::RightsPrompt>(lab::G().components->createRightsPrompt());
+    const auto answerAs = [&](const QString& user) {
+        platform.dialogs().onModal(QStringLiteral("components::frmRightsPrompt"), [user](QWidget* prompt) {
+            EXPECT_EQ(prompt->windowTitle(), "Request Cancellation");
+            prompt->findChild<QLineEdit*>(QStringLiteral("txtUserID"))->setText(user);
+            prompt->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(user + QStringLiteral("-own-pass"));
+            prompt->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        });
+    };
+    prepare("C5905L", {"1001"});
+    const QStringList before = snapshot();
+    answerAs(QStringLiteral("RC01"));
+    w().cmdCancel->click();
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, components::kRightsPromptRefusal);
+    EXPECT_EQ(snapshot(), before);
+    answerAs(QStringLiteral("MT01"));
+    w().cmdCancel->click();
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Request(s) successfully revoked.");
+    EXPECT_EQ(scalar("SELECT Cancelled || ':' || CancelledBy FROM Laboratory.tbLabMaster WHERE RefNum = 'C5905L' AND ItemID = '1001'"),
+              "1:MT01");
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("components::frmRightsPrompt")), 2);
 }
 
 // The refusals before anything is written.
