@@ -191,7 +191,8 @@ void frmBackLogEntry::buildPatientArea() {
     setTabOrder(cboTransplant, cboDialysis);
     setTabOrder(cboDialysis, txtCSNum);
     setTabOrder(txtCSNum, txtORNum);
-    // Enter in OR # shows the exams' grid and keeps the keyboard there; Tab then goes on to the grid.
+    // Enter in OR # shows the exams' grid and keeps the keyboard there; Tab shows it too and goes on
+    // to the grid.
     setTabOrder(txtORNum, grdInput->widget());
 }
 
@@ -586,6 +587,12 @@ bool frmBackLogEntry::PatientKey(QObject* watched, QKeyEvent& key) {
     if (watched == txtORNum && enter) {
         act([this] { txtORNum_Enter(); });
         return true;
+    }
+    // Tab out of OR # shows the exams' grid as Enter does, and then goes on to it: without the
+    // step the grid stayed hidden and Tab passed it by.
+    if (watched == txtORNum && key.key() == Qt::Key_Tab && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        act([this] { txtORNum_Enter(); });
+        return false;
     }
     if (watched == txtPackageCode && enter) {
         act([this] { txtPackageCode_Enter(); });

@@ -57,23 +57,44 @@ TEST_F(KeyboardTest, ThePatientPickedWithEnterThenTheDoctorTyped) {
     pick(true);
 }
 
-// Enter in OR # shows the exams and keeps the keyboard there; Tab goes on to the exams, where the
-// code typed is the first row's.
+// OR # left by Enter (the exams show, the keyboard stays, then Tab) or by Tab alone: either way the
+// exams' grid shows and Tab takes the keyboard on to it, where the code typed is the first row's.
 TEST_F(KeyboardTest, TabFromTheORNumberReachesTheExams) {
-    runManual([&] {
-        fillManualHeader("126", QString());
-        manual().txtORNum->setFocus();
-        typeKeys(&manual(), QStringLiteral("OR80"));
-        pressKey(&manual(), Qt::Key_Return);
-        ASSERT_TRUE(manual().grdInput->widget()->isVisible());
-        EXPECT_TRUE(keyboardIn(manual().txtORNum));
-        pressKey(&manual(), Qt::Key_Tab);
-        EXPECT_TRUE(keyboardIn(manual().grdInput->widget()));
-        typeKeys(&manual(), QStringLiteral("1001"));
-        pressKey(&manual(), Qt::Key_Return);
-        EXPECT_EQ(manual().grdInput->Get_CellText(1, 1), "1001");
-        manual().cmdExit_Click();
-    });
+    const auto road = [&](bool enterFirst) {
+        SCOPED_TRACE(enterFirst ? "Enter, then Tab" : "Tab alone");
+        runManual([&] {
+            manual().optPatientType[2]->setChecked(true);
+            manual().txtLName->setText(QStringLiteral("2612015"));
+            manual().txtLName_Enter();
+            manual().txtDoctorID->setText(QStringLiteral("8201"));
+            manual().txtDoctorID_Enter();
+            manual().txtCSNum->setFocus();
+            typeKeys(&manual(), QStringLiteral("126"));
+            pressKey(&manual(), Qt::Key_Tab);
+            ASSERT_TRUE(keyboardIn(manual().txtORNum));
+            EXPECT_FALSE(manual().grdInput->widget()->isVisible());
+            typeKeys(&manual(), QStringLiteral("OR80"));
+            if (enterFirst) {
+                pressKey(&manual(), Qt::Key_Return);
+                ASSERT_TRUE(manual().grdInput->widget()->isVisible());
+                EXPECT_TRUE(keyboardIn(manual().txtORNum));
+            }
+            pressKey(&manual(), Qt::Key_Tab);
+            EXPECT_TRUE(manual().grdInput->widget()->isVisible());
+            EXPECT_TRUE(manual().fraTable->isEnabled());
+            EXPECT_TRUE(keyboardIn(manual().grdInput->widget()));
+            EXPECT_FALSE(keyboardIn(manual().txtHospNum));
+            typeKeys(&manual(), QStringLiteral("1001"));
+            pressKey(&manual(), Qt::Key_Return);
+            EXPECT_EQ(manual().grdInput->Get_CellText(1, 1), "1001");
+            EXPECT_EQ(manual().txtORNum->text(), "OR80");
+            manual().cmdExit_Click();
+        });
+    };
+    road(true);
+    TearDown();
+    SetUp();
+    road(false);
 }
 
 // Alt and the letter of a button that is off (Save/&Next, Sa&ve/Exit before a patient) does nothing:
