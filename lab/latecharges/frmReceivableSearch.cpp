@@ -173,7 +173,7 @@ void frmReceivableSearch::SearchPatients() {
         cmdSelect->setEnabled(true);
         grdTable->setCurrentCell(0, 1);
     }
-    m_listedFor = txtSearch->text();
+    m_searchEnter.listed(txtSearch->text());
     QApplication::restoreOverrideCursor();
 }
 
@@ -230,7 +230,7 @@ bool frmReceivableSearch::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtSearch && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (enter()) {
-            if (txtSearch->text() == m_listedFor && lit()) act([this] { ChooseRow(); });
+            if (m_searchEnter.picksLitRow(txtSearch->text(), lit())) act([this] { ChooseRow(); });
             else act([this] { SearchPatients(); });
             return true;
         }

@@ -3,6 +3,8 @@
 // admission back through its properties, which outlive the closing of the window.
 #pragma once
 
+#include "lab/shared/formhelpers.h"
+
 #include <QDialog>
 #include <QHash>
 
@@ -86,7 +88,7 @@ private:
 
     QString m_patientRecord, m_listCaption, m_currentCaption;
     bool m_valid = false;
-    QString m_listedFor;  // the search box's text as the list was last filled for it
+    modGlobal::SearchBoxEnter m_searchEnter;
     QHash<QString, QString> m_v;
 };
 

@@ -149,6 +149,7 @@ void frmReceivablePatientList::PatientList(const QString& strSearch, short intOp
         flexMSHList->setUpdatesEnabled(false);
         auto rows = clsAssessInfo::PatientRows(intOption, 1, strSearch);
         m_feed.reset();
+        m_searchEnter.forget();
         flexMSHList->clear();
         flexMSHList->setRowCount(0);
         const int columns = std::max(7, rows->fieldCount());
@@ -185,6 +186,7 @@ void frmReceivablePatientList::PatientList(const QString& strSearch, short intOp
         m_feed->fetch();
         if (flexMSHList->rowCount() > 0) flexMSHList->setCurrentCell(0, 0);
         flexMSHList->setUpdatesEnabled(true);
+        m_searchEnter.listed(QString::number(intOption) + QLatin1Char('\n') + strSearch);
     } catch (const std::exception& e) {
         flexMSHList->setUpdatesEnabled(true);
         platform::showError(QString::fromStdString(e.what()));
@@ -223,7 +225,11 @@ bool frmReceivablePatientList::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (watched == txtSearch && enter) {
-            PatientList(txtSearch->text(), ListOption);
+            // The list shows this search already (as typed, with Auto search), its patient lit:
+            // Enter takes that patient, as Enter in the list and OK do.
+            const bool lit = flexMSHList->currentRow() >= 0 && flexMSHList->currentRow() < flexMSHList->rowCount();
+            if (m_searchEnter.picksLitRow(QString::number(ListOption) + QLatin1Char('\n') + txtSearch->text(), lit)) cmdOK_Click();
+            else PatientList(txtSearch->text(), ListOption);
             return true;
         }
         if (watched == txtSearch && key->key() == Qt::Key_Down) {

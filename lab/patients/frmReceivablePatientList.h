@@ -8,6 +8,8 @@
 // window in front.
 #pragma once
 
+#include "lab/shared/formhelpers.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -79,6 +81,7 @@ private:
     QString m_drugID;
     int m_upCounter = 0;
     std::unique_ptr<modGlobal::GridFeed> m_feed;
+    modGlobal::SearchBoxEnter m_searchEnter;
 };
 
 class frmPatientListNew : public frmReceivablePatientList {

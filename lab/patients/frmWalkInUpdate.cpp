@@ -85,7 +85,9 @@ frmWalkInUpdate::frmWalkInUpdate() {
     editLine->addStretch(1);
     editLine->addWidget(cmdEdit);
     p0->addLayout(editLine);
-    ssWalkIn->addTab(page0, QStringLiteral("&Search Entry     "));
+    // The tabs carry no access key: Alt+E belongs to Edit on this page and Alt+S to Save on the
+    // next (a tab with the same letter took the key, switching pages instead of editing or saving).
+    ssWalkIn->addTab(page0, QStringLiteral("Search Entry     "));
 
     auto* page1 = new QWidget(ssWalkIn);
     auto* p1 = new QVBoxLayout(page1);
@@ -153,7 +155,7 @@ frmWalkInUpdate::frmWalkInUpdate() {
     saveLine->addStretch(1);
     saveLine->addWidget(cmdSave);
     p1->addLayout(saveLine);
-    ssWalkIn->addTab(page1, QStringLiteral("&Edit Entry     "));
+    ssWalkIn->addTab(page1, QStringLiteral("Edit Entry     "));
     root->addWidget(ssWalkIn);
 
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
@@ -198,6 +200,7 @@ void frmWalkInUpdate::Form_Load() {
     txtSearch->clear();
     grdTable->clear();
     grdTable->setRowCount(0);
+    m_searchEnter.forget();
     cmdEdit->setEnabled(true);
     ClearWalkInFields();
     ssWalkIn->setCurrentIndex(0);
@@ -241,7 +244,12 @@ void frmWalkInUpdate::Search() {
     for (int c = 5; c < grdTable->columnCount(); ++c) grdTable->resizeColumnToContents(c);
     if (rs.recordCount() > 0) grdTable->setCurrentCell(0, 1);
     grdTable->setUpdatesEnabled(true);
+    m_searchEnter.listed(searchKey());
     txtSearch->setFocus();
+}
+
+QString frmWalkInUpdate::searchKey() const {
+    return QString::number(cmbSearchBy->currentIndex()) + QLatin1Char('\n') + txtSearch->text();
 }
 
 void frmWalkInUpdate::cmdEdit_Click() {
@@ -342,8 +350,11 @@ bool frmWalkInUpdate::eventFilter(QObject* watched, QEvent* event) {
     }
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return QDialog::eventFilter(watched, event);
     try {
-        if (watched == txtSearch) Search();
-        else if (watched == grdTable) {
+        if (watched == txtSearch) {
+            // The list shows this search already, its row lit: Enter takes that row, as in the list.
+            if (m_searchEnter.picksLitRow(searchKey(), cmdEdit->isEnabled() && grdTable->currentRow() >= 0)) cmdEdit_Click();
+            else Search();
+        } else if (watched == grdTable) {
             if (cmdEdit->isEnabled()) cmdEdit_Click();
         } else if (watched == txtZipCode) ZipCodeSearch(txtZipCode->text());
         else {

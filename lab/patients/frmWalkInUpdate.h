@@ -4,6 +4,7 @@
 #pragma once
 
 #include "lab/shared/datebox.h"
+#include "lab/shared/formhelpers.h"
 
 #include <QDialog>
 #include <QString>
@@ -55,7 +56,11 @@ protected:
 
 private:
     frmWalkInUpdate();
+    // What the search box and the search-by list hold now, as a search.
+    QString searchKey() const;
+
     bool m_loaded = false;  // page 1 holds a walk-in read from the database
+    modGlobal::SearchBoxEnter m_searchEnter;
 };
 
 }  // namespace lab

@@ -112,7 +112,7 @@ void PatientPickList::showRows(const RowsToShow& shape, std::unique_ptr<platform
         for (int c = 0; c < cells.size() && c < columns; ++c) grdTable->setItem(r, c, new QTableWidgetItem(cells[c]));
         if (decorate) decorate(r, cells);
     });
-    m_listedFor = searchKey();
+    m_searchEnter.listed(searchKey());
     const bool any = m_feed->fetch() > 0;
     if (!any) grdTable->setRowCount(1);  // an empty list shows one empty row
     else grdTable->setCurrentCell(0, std::min(1, columns - 1));
@@ -125,7 +125,7 @@ qint64 PatientPickList::rowsRead() const { return m_feed ? m_feed->rowsRead() : 
 
 void PatientPickList::showRows(const RowsToShow& rows) {
     m_feed.reset();
-    m_listedFor = searchKey();
+    m_searchEnter.listed(searchKey());
     grdTable->setUpdatesEnabled(false);
     grdTable->clear();
     grdTable->setColumnCount(int(rows.widths.size()));
@@ -170,7 +170,7 @@ bool PatientPickList::eventFilter(QObject* watched, QEvent* event) {
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (watched == txtSearch && enter) {
             // The list shows this search already, its row lit: Enter takes that row, as Select does.
-            if (searchKey() == m_listedFor && cmdSelect->isEnabled() && grdTable->currentRow() >= 0) {
+            if (m_searchEnter.picksLitRow(searchKey(), cmdSelect->isEnabled() && grdTable->currentRow() >= 0)) {
                 cmdSelect_Click();
                 return true;
             }

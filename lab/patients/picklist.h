@@ -4,6 +4,7 @@
 // selects while Select is enabled; Escape and the close box close without a choice.
 #pragma once
 
+#include "lab/shared/formhelpers.h"
 #include "platform/database.h"
 
 #include <QDialog>
@@ -101,7 +102,7 @@ private:
 
     int m_selectColumn;
     std::unique_ptr<modGlobal::GridFeed> m_feed;
-    QString m_listedFor;
+    modGlobal::SearchBoxEnter m_searchEnter;
 };
 
 }  // namespace lab::patients

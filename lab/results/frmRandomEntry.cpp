@@ -128,6 +128,7 @@ void frmRandomEntry::ClearGrid() {
     grdEntries->setRowCount(0);
     grdEntries->setColumnCount(0);
     m_rowCount = 0;
+    m_searchEnter.forget();
 }
 
 void frmRandomEntry::setSQLRecordset(const platform::Recordset& rows) {
@@ -177,6 +178,7 @@ void frmRandomEntry::cmdSearch_Click() {
                 setSQLRecordset(rows);
                 cmdSelect->setEnabled(true);
                 grdEntries->setEnabled(true);
+                m_searchEnter.listed(text);
             }
         }
         cmdRefresh->setEnabled(true);
@@ -201,6 +203,7 @@ void frmRandomEntry::cmdRefresh_Click() {
                 setSQLRecordset(rows);
                 cmdSelect->setEnabled(true);
                 grdEntries->setEnabled(true);
+                m_searchEnter.listed(m_lastSearch);
             }
         }
     } catch (const std::exception& e) {
@@ -255,7 +258,11 @@ bool frmRandomEntry::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-                if (!txtLastName->text().isEmpty()) cmdSearch_Click();
+                // The list shows this search already, its entry lit: Enter hands that entry over, as
+                // Enter in the list and Select do.
+                const bool lit = cmdSelect->isEnabled() && m_rowCount > 0 && grdEntries->currentRow() >= 0;
+                if (m_searchEnter.picksLitRow(txtLastName->text(), lit)) cmdSelect_Click();
+                else if (!txtLastName->text().isEmpty()) cmdSearch_Click();
                 return true;
             }
             if (key->key() == Qt::Key_Down && grdEntries->isEnabled()) {

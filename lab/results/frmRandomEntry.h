@@ -6,6 +6,7 @@
 // One window for the run: the opener's values and the last search text survive its closing.
 #pragma once
 
+#include "lab/shared/formhelpers.h"
 #include "platform/database.h"
 
 #include <QDialog>
@@ -78,6 +79,7 @@ private:
     bool m_unloadForm = false;
     int m_rowCount = 0;
     int m_repaints = 0;
+    modGlobal::SearchBoxEnter m_searchEnter;
 };
 
 }  // namespace lab

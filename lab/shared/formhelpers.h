@@ -57,6 +57,28 @@ void InstallUpperCaseTyping(QLineEdit* textBox);
 // Alt+letter as the letter). A box's key filter drops it.
 bool IsAccessKey(const QKeyEvent& key);
 
+// Enter in the search box of a pick list: a search the list does not show yet is run; once the list
+// shows the box's search with a row lit, Enter takes that row, as Enter in the list and the list's
+// pick button do (a user who typed and pressed Enter, saw his patient lit and pressed Enter again
+// would otherwise only list him again). The window says what search the list shows each time it
+// fills the list, and asks at each Enter in the box.
+class SearchBoxEnter {
+public:
+    // The list now shows the rows of `search` (the box's text and whatever else the search reads).
+    void listed(const QString& search) {
+        m_listedFor = search;
+        m_listed = true;
+    }
+    // The list shows no search's rows (emptied at the window's opening).
+    void forget() { m_listed = false; }
+    // Whether Enter in the box, whose search is `search` now, takes the lit row instead of searching.
+    bool picksLitRow(const QString& search, bool rowLit) const { return rowLit && m_listed && search == m_listedFor; }
+
+private:
+    QString m_listedFor;
+    bool m_listed = false;
+};
+
 // ---- Placing, fonts and colours ---------------------------------------------------------------------
 
 // Twips (1/1440 inch) to pixels of the screen, never less than one pixel for a non-zero value.

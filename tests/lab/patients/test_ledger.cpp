@@ -114,6 +114,40 @@ TEST_F(Ledger, OutPatientLookUpsAndThePickList) {
     EXPECT_EQ(shown.size(), 1u);
 }
 
+// Enter in the pick list's search box takes the lit patient once the list shows the box's search
+// (as the list opens, or as typed with Auto search), as Enter in the list and OK do; a search typed
+// with Auto search off is listed by the first Enter and taken by the second.
+TEST_F(Ledger, EnterInThePickListsSearchBoxTakesTheLitPatientOfTheSearchListed) {
+    outpatients();
+    QString lit;
+    platform.dialogs().onModal(kLedgerList, [&](QWidget* w) {
+        auto* l = qobject_cast<frmReceivablePatientList*>(w);
+        ASSERT_EQ(l->flexMSHList->rowCount(), 2);
+        lit = l->flexMSHList->item(l->flexMSHList->currentRow(), 1)->text();
+        l->txtSearch->setFocus();
+        pressKey(l->txtSearch, Qt::Key_Return);
+        EXPECT_FALSE(l->isVisible());
+    });
+    find(QStringLiteral("MORALES"));
+    EXPECT_FALSE(lit.isEmpty());
+    EXPECT_EQ(label(0), lit);
+    EXPECT_FALSE(frmReceivablePatientList::instance().isCancel);
+
+    platform.dialogs().onModal(kLedgerList, [&](QWidget* w) {
+        auto* l = qobject_cast<frmReceivablePatientList*>(w);
+        l->chkAuto->setChecked(false);
+        l->txtSearch->setText(QStringLiteral("DIMAANO"));
+        ASSERT_NE(column(l->flexMSHList, 1), QStringList{"W1003"});
+        pressKey(l->txtSearch, Qt::Key_Return);
+        EXPECT_TRUE(l->isVisible());
+        EXPECT_EQ(column(l->flexMSHList, 1), QStringList{"W1003"});
+        pressKey(l->txtSearch, Qt::Key_Return);
+        EXPECT_FALSE(l->isVisible());
+    });
+    find(QStringLiteral("MORALES"));
+    EXPECT_EQ(label(0), "W1003");
+}
+
 // A Find that ends on no patient turns "&View" off, so that no ledger is previewed under one
 // patient's name and another's number; the box is emptied once the admission search accepts.
 TEST_F(Ledger, AFailedFindLeavesNothingToView) {

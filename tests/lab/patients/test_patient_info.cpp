@@ -2,6 +2,7 @@
 #include "lab/patients/frmPatientInfo.h"
 #include "lab/patients/frmWalkInUpdate.h"
 #include "tests/lab/patients/patients_fixture.h"
+#include "tests/support/keyboard.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -174,6 +175,48 @@ TEST_F(WalkInMasterFile, LeavingTheBirthDateSetsTheAgeInCompletedYears) {
         EXPECT_EQ(w().txtAge->text(), QString::fromLatin1(c.expected)) << c.born.toString().toStdString();
         EXPECT_EQ(platform.dialogs().messages().size(), c.told ? 1u : 0u);
     }
+}
+
+// From the keyboard alone: a name typed and Enter lists the walk-ins; Enter again in the search box
+// takes the lit one to the edit page, as Enter in the list does; Alt+S there saves him (no tab takes
+// the key away). A search typed anew is listed first, never taken for the one lit before.
+TEST_F(WalkInMasterFile, TheKeyboardListsPicksAndSaves) {
+    using support::typeKeys;
+    const auto key = [&](int k, Qt::KeyboardModifiers mods = Qt::NoModifier) { support::pressKey(&w(), k, mods); };
+    w().txtSearch->setFocus();
+    typeKeys(&w(), QStringLiteral("mor"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(column(w().grdTable, 1), (QStringList{"W1002", "W1001"}));
+    EXPECT_EQ(w().ssWalkIn->currentIndex(), 0);
+    key(Qt::Key_Return);
+    ASSERT_EQ(w().ssWalkIn->currentIndex(), 1);
+    EXPECT_EQ(w().txtHospNum->text(), "W1002");
+    w().txtFirstName->setFocus();
+    w().txtFirstName->selectAll();
+    typeKeys(&w(), QStringLiteral("ana"));
+    key(Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Patient's information has been updated.");
+    EXPECT_EQ(conn->queryNative("SELECT FirstName FROM Patient_Data.tbCashPatient WHERE HospNum = 'W1002'").text(0), "ANA");
+    EXPECT_EQ(w().ssWalkIn->currentIndex(), 0);
+
+    // Back on the list (read again after the save): Alt+E edits the lit walk-in.
+    key(Qt::Key_E, Qt::AltModifier);
+    ASSERT_EQ(w().ssWalkIn->currentIndex(), 1);
+    EXPECT_EQ(w().txtHospNum->text(), "W1002");
+    w().ssWalkIn->setCurrentIndex(0);
+
+    // Another name typed: Enter lists it, the next Enter takes it.
+    w().txtSearch->setFocus();
+    w().txtSearch->selectAll();
+    typeKeys(&w(), QStringLiteral("dim"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(w().ssWalkIn->currentIndex(), 0);
+    EXPECT_EQ(column(w().grdTable, 1), QStringList{"W1003"});
+    key(Qt::Key_Return);
+    EXPECT_EQ(w().ssWalkIn->currentIndex(), 1);
+    EXPECT_EQ(w().txtHospNum->text(), "W1003");
+    EXPECT_EQ(support::loggedCalls(conn, "Patient_Data..spGlobal_ListWalkIn").size(), 3);
+    QApplication::setActiveWindow(nullptr);
 }
 
 // The search-by box shows its entry whole ("Last Name", not cut short).

@@ -171,6 +171,33 @@ TEST_F(WorklistTest, SelectRightAfterASearchHandsOverTheFirstEntry) {
     EXPECT_EQ(handedOver, QStringList(2, labNumber("C7208L", "1001")));
 }
 
+// Enter in the search box lists the search typed; Enter there again, the list showing that search,
+// hands the lit entry over as Enter in the list and Select do. A search typed anew is listed first.
+TEST_F(WorklistTest, EnterInTheSearchBoxHandsOverTheLitEntryOfTheSearchListed) {
+    QStringList handedOver;
+    platform.dialogs().onModal(QStringLiteral("lab::frmResultEntry"), [&](QWidget* window) {
+        handedOver << static_cast<lab::frmResultEntry&>(*window).lblRequestNum->text();
+    });
+    open(QStringLiteral("HEMA"), 0, [&](lab::frmRandomEntry& w) {
+        w.txtLastName->setFocus();
+        typeKeys(w.txtLastName, QStringLiteral("morales"));
+        pressKey(w.txtLastName, Qt::Key_Return);
+        ASSERT_TRUE(column(w, 19).contains(labNumber("C7208L", "1001")));
+        EXPECT_TRUE(handedOver.isEmpty());
+        const QString lit = cell(w, 0, 19);
+        pressKey(w.txtLastName, Qt::Key_Return);
+        EXPECT_EQ(handedOver, QStringList{lit});
+        // Back from the hand-off: another patient typed is listed, not the lit entry taken.
+        w.txtLastName->clear();
+        typeKeys(w.txtLastName, QStringLiteral("2612015"));
+        pressKey(w.txtLastName, Qt::Key_Return);
+        EXPECT_EQ(handedOver.size(), 1);
+        EXPECT_EQ(column(w, 19), (QStringList{labNumber("C7201L", "1001"), labNumber("C7201L", "1002")}));
+        pressKey(w.txtLastName, Qt::Key_Return);
+        EXPECT_EQ(handedOver, (QStringList{lit, labNumber("C7201L", "1001")}));
+    });
+}
+
 // Select, a double-click or Enter on an empty list opens nothing.
 TEST_F(WorklistTest, ChoosingOnAnEmptyListDoesNothing) {
     open(QStringLiteral("HEMA"), 0, [&](lab::frmRandomEntry& w) {
