@@ -182,10 +182,12 @@ void frmAssessmentEntry::buildControls() {
     heading->setFont(big);
     root->addWidget(heading);
 
-    fraPatientType = new QGroupBox(QStringLiteral("&Patient Type"), this);
+    // Alt+P belongs to Save/Print and Alt+C to Cancel: the frame carries no access key and the
+    // confined patients take Alt+F (a second control with a button's letter kept it from being pressed).
+    fraPatientType = new QGroupBox(QStringLiteral("Patient Type"), this);
     named(fraPatientType, QStringLiteral("fraPatientType"));
     auto* pt = new QHBoxLayout(fraPatientType);
-    const char* const types[3] = {"&Walk-In Patients", "&Out-Patients", "&Confined Patients"};
+    const char* const types[3] = {"&Walk-In Patients", "&Out-Patients", "Con&fined Patients"};
     for (int i = 0; i < 3; ++i) {
         optPatientType[i] = new QRadioButton(QString::fromLatin1(types[i]), fraPatientType);
         named(optPatientType[i], QStringLiteral("optPatientType(%1)").arg(i));

@@ -102,10 +102,12 @@ frmAssessmentPackage::frmAssessmentPackage() {
     lblToday->setObjectName(QStringLiteral("lblToday"));
     root->addWidget(lblToday);
 
-    auto* types = new QGroupBox(QStringLiteral("&Patient Type"), this);
+    // Alt+P belongs to Save/Print and Alt+C to Cancel: the frame carries no access key and the
+    // confined patients take Alt+F (a second control with a button's letter kept it from being pressed).
+    auto* types = new QGroupBox(QStringLiteral("Patient Type"), this);
     types->setObjectName(QStringLiteral("fraPatientType"));
     auto* tl = new QHBoxLayout(types);
-    const char* typeCaptions[] = {"&Walk-In Patients", "&OPD/Regular Patients", "&Confined Patients"};
+    const char* typeCaptions[] = {"&Walk-In Patients", "&OPD/Regular Patients", "Con&fined Patients"};
     for (int i = 0; i < 3; ++i) {
         optPatientType[i] = new QRadioButton(QString::fromLatin1(typeCaptions[i]), types);
         optPatientType[i]->setObjectName(QStringLiteral("optPatientType(%1)").arg(i));

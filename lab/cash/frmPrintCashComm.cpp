@@ -39,7 +39,7 @@ frmPrintCashComm& frmPrintCashComm::instance() {
 
 frmPrintCashComm::frmPrintCashComm() {
     setObjectName(QStringLiteral("frmPrintCashComm"));
-    setWindowTitle(QString());
+    setWindowTitle(QStringLiteral("Paid Cash Patients"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* root = new QVBoxLayout(this);
     lblHeader = new QLabel(QStringLiteral("Assessment Communication"), this);

@@ -25,6 +25,7 @@ frmChargeSlipVerification& frmChargeSlipVerification::instance() {
 
 frmChargeSlipVerification::frmChargeSlipVerification(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmChargeSlipVerification"));
+    setWindowTitle(QStringLiteral("Change Charge Slip"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFont(QFont(QStringLiteral("Arial"), 10));
     auto* grid = new QGridLayout(this);

@@ -245,7 +245,8 @@ void frmCommunication::buildControls() {
 
     auto table = [&](QGroupBox*& frame, platform::EntryGrid*& grid, const QString& frameName, const QString& gridName,
                      const QString& hint) {
-        frame = new QGroupBox(QStringLiteral("E&xamination Table"), this);
+        // No access key: Alt+X belongs to Exit, which the two frames' letter kept from being pressed.
+        frame = new QGroupBox(QStringLiteral("Examination Table"), this);
         named(frame, frameName);
         auto* tl = new QVBoxLayout(frame);
         grid = platform::createEntryGrid(frame);

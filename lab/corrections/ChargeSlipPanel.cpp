@@ -111,7 +111,9 @@ ChargeSlipPanel::ChargeSlipPanel(PanelRules rules, QWidget* parent) : QWidget(pa
     setObjectName(QStringLiteral("ChargeSlipPanel"));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    auto* info = new QGroupBox(QStringLiteral("&Patient Info"), this);
+    // The frames carry no access key: Alt+P and Alt+L belong to the windows' buttons (Print
+    // Chargeslip, Close), which a frame with the same letter kept from being pressed.
+    auto* info = new QGroupBox(QStringLiteral("Patient Info"), this);
     auto* grid = new QGridLayout(info);
     auto box = [this](QLineEdit*& edit, const char* name) {
         edit = new QLineEdit(this);
@@ -161,7 +163,7 @@ ChargeSlipPanel::ChargeSlipPanel(PanelRules rules, QWidget* parent) : QWidget(pa
     lblPatientType->setObjectName(QStringLiteral("lblLabel(8)"));
     lblPatientType->hide();  // the window places it in its title band
 
-    fraRequests = new QGroupBox(m_rules.frameCaption.isEmpty() ? QStringLiteral("&List of Requests") : m_rules.frameCaption,
+    fraRequests = new QGroupBox(m_rules.frameCaption.isEmpty() ? QStringLiteral("List of Requests") : m_rules.frameCaption,
                                 this);
     fraRequests->setObjectName(QStringLiteral("fraRequests"));
     auto* frame = new QVBoxLayout(fraRequests);

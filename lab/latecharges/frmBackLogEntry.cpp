@@ -101,10 +101,12 @@ void frmBackLogEntry::buildPatientArea() {
         e->installEventFilter(this);
     };
 
-    auto* types = named(new QGroupBox(QStringLiteral("&Patient Type"), area), QStringLiteral("fraPatientType"));
+    // Alt+P belongs to Save/Print and Alt+C to Cancel: the frame carries no access key and the
+    // confined patients take Alt+F (a second control with a button's letter kept it from being pressed).
+    auto* types = named(new QGroupBox(QStringLiteral("Patient Type"), area), QStringLiteral("fraPatientType"));
     auto* tl = new QHBoxLayout(types);
     auto* group = new QButtonGroup(this);
-    const char* captions[] = {"&Walk-In Patients", "C&harge Patients", "&Confined Patients"};
+    const char* captions[] = {"&Walk-In Patients", "C&harge Patients", "Con&fined Patients"};
     for (int i = 0; i < 3; ++i) {
         optPatientType[i] = named(new QRadioButton(QString::fromLatin1(captions[i]), types),
                                   QStringLiteral("optPatientType(%1)").arg(i));

@@ -95,7 +95,7 @@ frmClearPatient::frmClearPatient() {
     auto* buttons = new QHBoxLayout;
     cmdView = new QPushButton(QStringLiteral("&View Charges"), this);
     cmdView->setObjectName(QStringLiteral("cmdView"));
-    cmdSOA = new QPushButton(QStringLiteral("&View SOA"), this);
+    cmdSOA = new QPushButton(QStringLiteral("View S&OA"), this);
     cmdSOA->setObjectName(QStringLiteral("cmdSOA"));
     cmdSave = new QPushButton(QStringLiteral("&Save"), this);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));

@@ -70,9 +70,9 @@ frmProcPosted::frmProcPosted() {
         form->addRow(QString::fromLatin1(captions[i]), lblRequestEntry[i]);
     }
     root->addLayout(form);
-    chkPayment = new QCheckBox(QStringLiteral("&View Payments"), this);
+    chkPayment = new QCheckBox(QStringLiteral("View &Payments"), this);
     chkPayment->setObjectName(QStringLiteral("chkPayment"));
-    chkView = new QCheckBox(QStringLiteral("&View Previous Admission/Consultation"), this);
+    chkView = new QCheckBox(QStringLiteral("View P&revious Admission/Consultation"), this);
     chkView->setObjectName(QStringLiteral("chkView"));
     cmdView = new QPushButton(QStringLiteral("&View"), this);
     cmdView->setObjectName(QStringLiteral("cmdView"));

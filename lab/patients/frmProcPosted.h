@@ -1,5 +1,5 @@
 // "Patient's Laboratory Ledger": one patient's identity, and the preview of the patient's
-// laboratory ledger or, with "&View Payments", the statement of account by department. An
+// laboratory ledger or, with "View &Payments", the statement of account by department. An
 // in-patient is found through the window's own admission search, an out-patient or walk-in through
 // the ledger's patient record and its pick list. "&View" works only while a patient is fully loaded.
 #pragma once

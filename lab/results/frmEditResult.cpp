@@ -96,7 +96,7 @@ frmEditResult::frmEditResult() {
     auto* buttons = new QHBoxLayout;
     cmdEditResult = new QPushButton(QStringLiteral("&Edit Result"), this);
     cmdEditResult->setObjectName(QStringLiteral("cmdEditResult"));
-    cmdExit = new QPushButton(QStringLiteral("&Exit"), this);
+    cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     cmdEditResult->setAutoDefault(false);
     cmdExit->setAutoDefault(false);

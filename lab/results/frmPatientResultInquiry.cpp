@@ -123,7 +123,7 @@ frmPatientResultInquiry::frmPatientResultInquiry() {
         int index;
         const char* caption;
     } boxes[] = {{ChargeSlip, "Charge Slip &Number:"},
-                 {ORNumber, "O&R Number"},
+                 {ORNumber, "&OR Number"},
                  {LastName, " &Lastname :"},
                  {HospitalNumber, "&Hospital Number :"},
                  {AdmissionNumberBox, "&Admission Number :"}};

@@ -3,11 +3,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QKeySequence>
+#include <QMap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -15,6 +19,8 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QTreeView>
+
+#include <optional>
 
 namespace wholewindows {
 
@@ -68,7 +74,63 @@ int widestLine(const QFontMetrics& fm, const QString& text) {
 
 QString shortened(const QString& text) { return text.size() > 40 ? text.left(37) + QStringLiteral("...") : text; }
 
+// The pages of stacked widgets (a tab widget's pages among them) that `w` lies on, outermost first,
+// or nothing when `w` is hidden otherwise than by a page not shown: what it shows with.
+std::optional<QVector<QPair<const QStackedWidget*, int>>> pagesOf(QWidget* window, QWidget* w) {
+    QVector<QPair<const QStackedWidget*, int>> pages;
+    for (QWidget* p = w; p && p != window; p = p->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(p->parentWidget());
+        const int page = stack ? stack->indexOf(p) : -1;
+        if (page >= 0) pages.prepend({stack, page});
+        else if (p->isHidden()) return std::nullopt;
+    }
+    return pages;
+}
+
+// Whether two controls can show at once: not on two pages of the same stack.
+bool showTogether(const QVector<QPair<const QStackedWidget*, int>>& a, const QVector<QPair<const QStackedWidget*, int>>& b) {
+    for (const auto& [stack, page] : a)
+        for (const auto& [otherStack, otherPage] : b)
+            if (stack == otherStack && page != otherPage) return false;
+    return true;
+}
+
 }  // namespace
+
+void Inspector::inspectAccessKeys(QWidget* window) {
+    // Every control that answers Alt and a letter: buttons, frames, labels of a box, tabs; those on
+    // a page not shown count, as they show with their page.
+    struct Keyed {
+        QWidget* w;
+        QString text;
+        QVector<QPair<const QStackedWidget*, int>> pages;
+    };
+    QMap<QString, QVector<Keyed>> byKey;
+    const auto note = [&](QWidget* w, QWidget* shownWith, const QString& text) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        // A control that is off takes no key: two that are never on together share one harmlessly.
+        if (key.isEmpty() || !w->isEnabled()) return;
+        const auto pages = pagesOf(window, shownWith);
+        if (!pages) return;
+        byKey[key.toString()].append({w, text, *pages});
+    };
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (!partOfAComposite(window, b)) note(b, b, b->text());
+    for (QGroupBox* g : window->findChildren<QGroupBox*>()) note(g, g, g->title());
+    for (QLabel* l : window->findChildren<QLabel*>())
+        if (l->buddy() && !partOfAComposite(window, l)) note(l, l, l->text());
+    for (QTabBar* tabs : window->findChildren<QTabBar*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i) && tabs->isTabEnabled(i)) note(tabs, tabs, tabs->tabText(i));
+    for (auto it = byKey.cbegin(); it != byKey.cend(); ++it) {
+        const QVector<Keyed>& owners = it.value();
+        for (int i = 0; i < owners.size(); ++i)
+            for (int j = i + 1; j < owners.size(); ++j)
+                if (showTogether(owners[i].pages, owners[j].pages))
+                    fault(window, owners[i].w, QStringLiteral("\"%1\" and \"%2\" (%3) answer the same key %4: it picks neither")
+                                                   .arg(owners[i].text, owners[j].text, pathOf(window, owners[j].w), it.key()));
+    }
+}
 
 void Inspector::fault(QWidget* window, QWidget* w, const QString& what) {
     m_faults << QStringLiteral("%1 %2: %3").arg(QString::fromLatin1(window->metaObject()->className()), pathOf(window, w), what);
@@ -77,6 +139,10 @@ void Inspector::fault(QWidget* window, QWidget* w, const QString& what) {
 void Inspector::inspect(QWidget* window) {
     m_inspected << QString::fromLatin1(window->metaObject()->className());
     QApplication::processEvents();  // the layout and the header sizes of what was just filled
+    // A window without a title shows the program's name on its title bar and in the window list (a
+    // blank title, the laboratory's own caption of some windows, shows blank).
+    if (window->windowTitle().isEmpty()) fault(window, window, QStringLiteral("the window has no title"));
+    inspectAccessKeys(window);
     const QRect screen = window->screen() ? window->screen()->geometry() : QRect(0, 0, 1280, 900);
     if (!screen.contains(window->frameGeometry()))
         fault(window, window, QStringLiteral("the window (%1,%2 %3x%4) lies outside the screen")

@@ -83,7 +83,7 @@ frmBuildLabProfile::frmBuildLabProfile(QWidget* parent) : BuildFileWindow(parent
     cmdEdit2 = buildfile::Button(this, QStringLiteral("cmdEdit2"), QStringLiteral("Edi&t/Add Detail"));
     cmdSave2 = buildfile::Button(this, QStringLiteral("cmdSave2"), QStringLiteral("Save Details"));
     cmdDeleteExam = buildfile::Button(this, QStringLiteral("cmdDeleteExam"), QStringLiteral("Delete Exam"));
-    cmdCancel2 = buildfile::Button(this, QStringLiteral("cmdCancel2"), QStringLiteral("&Cancel"));
+    cmdCancel2 = buildfile::Button(this, QStringLiteral("cmdCancel2"), QStringLiteral("Ca&ncel"));
     cmdExtend = new QToolButton(this);
     cmdExtend->setObjectName(QStringLiteral("cmdExtend"));
     cmdExtend->setArrowType(Qt::DownArrow);

@@ -201,7 +201,7 @@ TEST_F(RefundWindow, TheBoxesAndTheListCarryTheRefundWindowsCaptions) {
     const QStringList cancelling = captionsOf(cancellation);
     EXPECT_TRUE(cancelling.contains("Chargeslip # : "));
     EXPECT_TRUE(cancelling.contains("Civil Status :"));
-    EXPECT_EQ(cancellation.fraRequests->title(), "&List of Requests");
+    EXPECT_EQ(cancellation.fraRequests->title(), "List of Requests");
 }
 
 TEST_F(RefundWindow, ClosingAsksOnlyWhileLinesAreTagged) {
