@@ -314,9 +314,14 @@ void CancellationWindow::cmdPrint_Click() {
         PrintFormattedChargeSlip();
         return;
     }
+    // Written once the print is over, however it ended; but not when another user's unlock ended
+    // it (its viewer left open): the print was not his, and nothing of it is written under his name.
     struct Audit {
         QString text;
-        ~Audit() { modGlobal::LogUserAction(currentUser().Employeecode(), text); }
+        quint64 session = platform::sessionNumber();
+        ~Audit() {
+            if (platform::sessionNumber() == session) modGlobal::LogUserAction(currentUser().Employeecode(), text);
+        }
     } audit{QStringLiteral("PRINT CHARGESLIP ") + panel->txtCSNum->text()};
     if (G().gstrClientName != QLatin1String("BXGH"))
         PrintChargeSlip();

@@ -162,7 +162,8 @@ QStringList closeAllShown(const QList<const QWidget*>& keep) {
     for (const platform::ShownModal& m : shown) {
         if (m.window && (keep.contains(m.window) || !m.window->isVisible())) continue;
         if (m.window) named.insert(m.window);
-        names << shownName(m);
+        // A window with no name to give (its caption blank, no menu item named it) is closed unnamed.
+        if (const QString name = shownName(m); !name.isEmpty()) names << name;
     }
     // Every other window above the main window: those of the menus, those opened from a list, the
     // boxes of Qt's own dialogs.

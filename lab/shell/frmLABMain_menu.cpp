@@ -474,6 +474,9 @@ void frmLABMain::showWindow(const QString& className, const QVector<QPair<const 
     static const char* const designCaption = "shellDesignCaption";
     if (!w->property(designCaption).isValid()) w->setProperty(designCaption, w->windowTitle());
     w->setWindowTitle(caption.isEmpty() ? w->property(designCaption).toString() : caption);
+    // A window whose own caption is blank (Cash Communication) is named in messages, and in the
+    // notice of what another user's unlock closed, by the item that opened it.
+    if (w->windowTitle().trimmed().isEmpty() && !m_runningItem.isEmpty()) lab::SetMenuCaption(w, m_runningItem);
     if (modeless) {
         w->show();
         w->raise();

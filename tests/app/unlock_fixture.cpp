@@ -1,0 +1,153 @@
+#include "tests/app/unlock_fixture.h"
+
+#include "lab/shell/frmStandBy.h"
+#include "tests/support/localdb_fixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
+
+namespace unlocktest {
+
+QString PassingRights::Employeecode() const {
+    const auto& user = lab::G().gobjCurrentUser;
+    return user ? user->Employeecode() : QString();
+}
+
+bool isNotice(const QString& prompt) {
+    return prompt.contains(QStringLiteral(" had left these open: ")) ||
+           prompt.contains(QStringLiteral(" had these windows open under his own rights: "));
+}
+
+void UnlockTest::SetUp() {
+    RegisteredWindows::SetUp();
+    conn->setCommandLogging(true);
+    factory = std::make_shared<SigningIn>(lab::G().components);
+    lab::G().components = factory;
+    admin = person("ADMIN", "Arturo R. Dizon", "ARD", {"A", "B", "D", "E", "G", "J", "S"});
+    mt01 = person("MT01", "Teodoro S. Villaran", "TSV", {"A"});
+    rc01 = person("RC01", "Rosa C. Cruz", "RCC", {"C"});
+    for (const auto& p : {admin, mt01, rc01}) p->connection = conn;
+    // The financial reports' right: ADMIN holds it, MT01 and RC01 do not.
+    conn->execNative(QStringLiteral("DELETE FROM Laboratory.tbLabPasswordMain WHERE RightCode = 12"));
+    support::insertRow(conn, QStringLiteral("Laboratory.tbLabPasswordMain"),
+                       {{QStringLiteral("EmployeeID"), QStringLiteral("ADMIN")},
+                        {QStringLiteral("RightCode"), 12},
+                        {QStringLiteral("Active"), 1}});
+
+    // The stand-by: whoever the test names signs in.
+    platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"),
+                               [](QWidget* standBy) { static_cast<lab::frmStandBy*>(standBy)->cmdOK_Click(); });
+    platform.dialogs().whileShown = [this](const support::RecordedMessage& m) {
+        if (isNotice(m.prompt) && !atNotice.shown) {
+            atNotice.shown = true;
+            atNotice.text = m.prompt;
+            atNotice.windows = shownWindows();
+            atNotice.band = main ? main->lblTmpAnnounce->text() : QString();
+            atNotice.changes = changes();
+            return;
+        }
+        for (auto it = m_whileMessage.begin(); it != m_whileMessage.end(); ++it)
+            if (m.prompt.startsWith(it->first)) {
+                const std::function<void()> run = std::move(it->second);
+                m_whileMessage.erase(it);
+                run();
+                return;
+            }
+    };
+}
+
+void UnlockTest::TearDown() {
+    platform.dialogs().whileShown = nullptr;
+    platform.dialogs().whileFileDialogShown = nullptr;
+    if (main) main->tmrIdle->stop();
+    RegisteredWindows::TearDown();
+}
+
+std::shared_ptr<Person> UnlockTest::person(const char* code, const char* name, const char* initials, QSet<QString> letters) {
+    auto p = std::make_shared<Person>();
+    p->code = QString::fromLatin1(code);
+    p->name = QString::fromLatin1(name);
+    p->initials = QString::fromLatin1(initials);
+    p->letters = std::move(letters);
+    return p;
+}
+
+void UnlockTest::signIn(const std::shared_ptr<Person>& user) {
+    auto& g = lab::G();
+    g.gobjCurrentUser = std::make_shared<Person>(*user);
+    g.gcnnMain = conn;
+    g.gobjRights = std::make_shared<PassingRights>();
+    factory->next = user;
+    main = &lab::frmLABMain::instance();
+    main->show();
+    QApplication::setActiveWindow(main);
+    QApplication::processEvents();
+}
+
+void UnlockTest::lockAndUnlock(const std::shared_ptr<Person>& unlocking) {
+    factory->next = unlocking;
+    main->mnuLock_Click();
+}
+
+void UnlockTest::whileMessage(const QString& prompt, std::function<void()> whenShown) {
+    m_whileMessage[prompt] = std::move(whenShown);
+}
+
+QStringList UnlockTest::shownWindows() {
+    QStringList out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || qobject_cast<lab::frmLABMain*>(w)) continue;
+        const Qt::WindowType type = w->windowType();
+        if (type != Qt::Window && type != Qt::Dialog && type != Qt::Sheet && type != Qt::Tool) continue;
+        out << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
+    }
+    return out;
+}
+
+qint64 UnlockTest::changes() const { return conn->queryNative(QStringLiteral("SELECT total_changes()")).value(0).toLongLong(); }
+
+QStringList UnlockTest::auditLines() const {
+    QStringList out;
+    for (const auto& c : support::loggedCalls(conn, QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate")))
+        out << c.params.value(0).toString() + QLatin1Char(' ') + c.params.value(2).toString();
+    return out;
+}
+
+QStringList UnlockTest::auditLinesAfterLogOn() const {
+    const QStringList all = auditLines();
+    qsizetype logOn = -1;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (all[i].endsWith(QStringLiteral(" LOGGED ON LAB MODULE"))) logOn = i;
+    return logOn < 0 ? QStringList{QStringLiteral("(nobody logged on)")} : all.mid(logOn + 1);
+}
+
+QStringList UnlockTest::writesAfterLogOn() const {
+    const QVector<localdb::CommandLogEntry>& log = conn->commandLog();
+    qsizetype logOn = -1;
+    for (qsizetype i = 0; i < log.size(); ++i)
+        if (log[i].kind == localdb::CommandLogEntry::Kind::Call &&
+            log[i].params.value(2).toString() == QLatin1String("LOGGED ON LAB MODULE"))
+            logOn = i;
+    if (logOn < 0) return {QStringLiteral("(nobody logged on)")};
+    using Kind = localdb::CommandLogEntry::Kind;
+    QStringList out;
+    for (qsizetype i = logOn + 1; i < log.size(); ++i) {
+        const localdb::CommandLogEntry& e = log[i];
+        const QString verb = e.text.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+        const bool writes = e.kind == Kind::Begin || e.kind == Kind::Commit ||
+                            (e.kind == Kind::Execute && verb != QLatin1String("SELECT")) ||
+                            (e.kind == Kind::Call && e.text.contains(QStringLiteral("LogUserUpdate"), Qt::CaseInsensitive));
+        if (writes) out << e.text.left(80);
+    }
+    return out;
+}
+
+QStringList UnlockTest::messagesAfterNotice() {
+    const QStringList all = platform.dialogs().prompts();
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (isNotice(all[i])) return all.mid(i + 1);
+    return {QStringLiteral("(no notice)")};
+}
+
+}  // namespace unlocktest

@@ -1,0 +1,125 @@
+// The program's own windows on the demo hospital under its main window, and the lock (Ctrl+L, as the
+// idle lock puts it up) with another user, or the same one, signing in at the stand-by: what the
+// user before left open, what the screen shows under the notice of what was closed, and what the
+// database holds afterwards.
+#pragma once
+
+#include "lab/shell/frmLABMain.h"
+#include "platform/components.h"
+#include "tests/app/registered_windows.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace unlocktest {
+
+// A user as the log-in component gives him once he has signed in.
+struct Person : platform::CurrentUser {
+    QString code, name, initials;
+    QSet<QString> letters;
+    std::shared_ptr<platform::Connection> connection;
+    QString dept;
+
+    void setPasswordDeptCode(const QString& c) override { dept = c; }
+    QString PasswordDeptCode() const override { return dept; }
+    void setHwndParentForm(QWidget*) override {}
+    void ShowMain() override {}
+    bool Connected() const override { return true; }
+    std::shared_ptr<platform::Connection> SQLConnection() const override { return connection; }
+    QString Employeecode() const override { return code; }
+    QString EmployeeName() const override { return name; }
+    QString Initial() const override { return initials; }
+    QString UserId() const override { return code; }
+    QString station() const override { return QStringLiteral("3"); }  // the whole laboratory
+    QString servername() const override { return QStringLiteral("LABSERVER"); }
+    bool Have_Rights(const QString& letter) const override { return letters.contains(letter); }
+};
+
+// The program's own components, but the log-in at the stand-by signs in the user the test names.
+class SigningIn : public platform::ComponentFactory {
+public:
+    explicit SigningIn(std::shared_ptr<platform::ComponentFactory> program) : m_program(std::move(program)) {}
+    std::shared_ptr<Person> next;
+
+    std::unique_ptr<platform::CurrentUser> createCurrentUser() override { return std::make_unique<Person>(*next); }
+    std::unique_ptr<platform::CodeSearch> createCodeSearch() override { return m_program->createCodeSearch(); }
+    std::unique_ptr<platform::LabCodeSearch> createLabCodeSearch() override { return m_program->createLabCodeSearch(); }
+    std::unique_ptr<platform::RightsPrompt> createRightsPrompt() override { return m_program->createRightsPrompt(); }
+    std::unique_ptr<platform::AdmissionSearch> createAdmissionSearch() override { return m_program->createAdmissionSearch(); }
+    std::unique_ptr<platform::ResultEntry> createResultEntry() override { return m_program->createResultEntry(); }
+    std::unique_ptr<platform::LISResultEntry> createLISResultEntry() override { return m_program->createLISResultEntry(); }
+    std::unique_ptr<platform::ResultViewer> createResultViewer() override { return m_program->createResultViewer(); }
+    std::unique_ptr<platform::Worklist> createWorklist() override { return m_program->createWorklist(); }
+    std::unique_ptr<platform::SuppliesList> createSuppliesList() override { return m_program->createSuppliesList(); }
+    std::unique_ptr<platform::SupplyRecord> createSupplyRecord() override { return m_program->createSupplyRecord(); }
+    std::unique_ptr<platform::DesktopAgent> createDesktopAgent() override { return m_program->createDesktopAgent(); }
+    std::unique_ptr<platform::ScreenDesign> createScreenDesign() override { return m_program->createScreenDesign(); }
+
+private:
+    std::shared_ptr<platform::ComponentFactory> m_program;
+};
+
+// A rights prompt passed at once by the user signed in (the Build Files entries ask one).
+struct PassingRights : platform::RightsPrompt {
+    void setConnection(std::shared_ptr<platform::Connection>) override {}
+    void setPasswordDeptCode(const QString&) override {}
+    void setPasswordRightCode(const QString&) override {}
+    void setPasswordtitle(const QString&) override {}
+    void ShowMain() override {}
+    bool Valid() const override { return true; }
+    QString Employeecode() const override;
+};
+
+// What the screen and the database showed while the notice of what the unlock closed was up.
+struct AtNotice {
+    bool shown = false;
+    QString text;
+    QStringList windows;  // the windows shown besides the main window (the notice is no window here)
+    QString band;         // the main window's band, naming the user signed in
+    qint64 changes = -1;  // the rows the database had changed until then
+};
+
+class UnlockTest : public apptest::RegisteredWindows {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static std::shared_ptr<Person> person(const char* code, const char* name, const char* initials, QSet<QString> letters);
+    // `user` signed in at the main window, shown as the program shows it.
+    void signIn(const std::shared_ptr<Person>& user);
+    // The workstation locks (Ctrl+L, as the idle lock does), and `unlocking` signs in at the stand-by.
+    void lockAndUnlock(const std::shared_ptr<Person>& unlocking);
+    // Runs `whenShown` while the message whose prompt starts with `prompt` is up (once).
+    void whileMessage(const QString& prompt, std::function<void()> whenShown);
+
+    // The windows of the program shown now besides the main window: "class \"caption\"".
+    static QStringList shownWindows();
+    // The rows the database has changed since it was opened.
+    qint64 changes() const;
+    // The audit lines since the command log was last cleared, each "EMPLOYEE REMARKS".
+    QStringList auditLines() const;
+    // Those written after the unlock's own "LOGGED ON LAB MODULE".
+    QStringList auditLinesAfterLogOn() const;
+    // The commands that write (statements that change rows, transactions, procedures that write a
+    // line) sent after the unlock's own "LOGGED ON LAB MODULE".
+    QStringList writesAfterLogOn() const;
+    // The messages shown after the notice.
+    QStringList messagesAfterNotice();
+
+    std::shared_ptr<SigningIn> factory;
+    std::shared_ptr<Person> admin, mt01, rc01;
+    lab::frmLABMain* main = nullptr;
+    AtNotice atNotice;
+
+private:
+    std::map<QString, std::function<void()>> m_whileMessage;
+};
+
+// The notice of what another user's unlock closed starts so.
+bool isNotice(const QString& prompt);
+
+}  // namespace unlocktest
