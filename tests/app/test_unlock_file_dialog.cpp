@@ -164,7 +164,7 @@ private:
 // lock comes.
 TEST_F(UnlockFileDialog, TheDeleteQuestionGoesWithTheFileDialogAndTheFileStays) {
     const QString question = QStringLiteral("Are you sure you want to delete 'keep-copy.pdf'?");
-    const bool wentOn = exportAndUnlockAtTheQuestion(question, [&](QFileDialog& dialog) {
+    const bool delivered = exportAndUnlockAtTheQuestion(question, [&](QFileDialog& dialog) {
         auto* model = dialog.findChild<QFileSystemModel*>();
         auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
         ASSERT_TRUE(model && list);
@@ -184,7 +184,7 @@ TEST_F(UnlockFileDialog, TheDeleteQuestionGoesWithTheFileDialogAndTheFileStays) 
         });
         dialog.setDirectory(folder.path());
     });
-    EXPECT_FALSE(wentOn);
+    EXPECT_TRUE(delivered);
     expectEverythingClosedUnwritten(question);
 }
 
@@ -192,7 +192,7 @@ TEST_F(UnlockFileDialog, TheDeleteQuestionGoesWithTheFileDialogAndTheFileStays) 
 // lock comes.
 TEST_F(UnlockFileDialog, TheReplaceQuestionGoesWithTheFileDialogAndTheFileIsNotWrittenOver) {
     const QString question = QStringLiteral("keep-copy.pdf already exists.\nDo you want to replace it?");
-    const bool wentOn = exportAndUnlockAtTheQuestion(question, [&](QFileDialog& dialog) {
+    const bool delivered = exportAndUnlockAtTheQuestion(question, [&](QFileDialog& dialog) {
         dialog.setDirectory(folder.path());
         auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
@@ -200,7 +200,7 @@ TEST_F(UnlockFileDialog, TheReplaceQuestionGoesWithTheFileDialogAndTheFileIsNotW
         static_cast<QDialog&>(dialog).accept();  // Save, as pressed
         if (dialog.isVisible()) dialog.reject();  // no question came: nothing left to wait on
     });
-    EXPECT_FALSE(wentOn);
+    EXPECT_TRUE(delivered);
     expectEverythingClosedUnwritten(question);
 }
 

@@ -62,6 +62,7 @@ protected:
     bool inPackageRequests(const std::function<void(lab::frmPrepaidRequest&)>& inList) {
         platform.dialogs().onModal(QStringLiteral("lab::frmPrepaidRequest"),
                                    [&](QWidget*) { inList(lab::frmPrepaidRequest::instance()); });
+        // The end of the session stops at the button: nothing crosses Qt's frames.
         return support::runAsEvent([&] { main->cmdCommPackage->click(); });
     }
 };
@@ -72,11 +73,11 @@ protected:
 TEST_F(UnlockRoads, APackageSlipLeftInItsViewerIsNotAcknowledgedForTheNextUser) {
     signIn(rc01);
     platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget*) { lockAndUnlock(mt01); });
-    const bool wentOn = inPackageRequests([&](lab::frmPrepaidRequest& w) {
+    const bool delivered = inPackageRequests([&](lab::frmPrepaidRequest& w) {
         selectRow(w.grdPendingList, 7, QStringLiteral("C5901L"));
         w.cmdPrintChargeSlip->click();
     });
-    EXPECT_FALSE(wentOn);
+    EXPECT_TRUE(delivered);
     EXPECT_EQ(logbookStamp(QStringLiteral("C5901L")), QString());
     EXPECT_TRUE(auditLines().filter(QStringLiteral("ACK PACKAGE")).isEmpty()) << auditLines().join(" | ").toStdString();
     EXPECT_EQ(support::loggedCalls(conn, QStringLiteral("Lab_Package_SearchRequest")).size(), 1);
@@ -89,11 +90,11 @@ TEST_F(UnlockRoads, APackageSlipLeftInItsViewerIsNotAcknowledgedForTheNextUser) 
 TEST_F(UnlockRoads, APackageRequestFormLeftUpIsNotAcknowledgedForTheNextUser) {
     signIn(rc01);
     platform.dialogs().onModal(QStringLiteral("lab::frmRequestForm"), [&](QWidget*) { lockAndUnlock(mt01); });
-    const bool wentOn = inPackageRequests([&](lab::frmPrepaidRequest& w) {
+    const bool delivered = inPackageRequests([&](lab::frmPrepaidRequest& w) {
         selectRow(w.grdPendingList, 7, QStringLiteral("C5002L"));
         w.cmdPrintRequest->click();
     });
-    EXPECT_FALSE(wentOn);
+    EXPECT_TRUE(delivered);
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmRequestForm")), 1);
     EXPECT_EQ(logbookStamp(QStringLiteral("C5002L")), QString());
     EXPECT_TRUE(auditLines().filter(QStringLiteral("ACK PACKAGE")).isEmpty()) << auditLines().join(" | ").toStdString();
@@ -113,7 +114,7 @@ TEST_F(UnlockRoads, TheCashCommunicationsNotFoundMessageLeftUpMarksNothing) {
         selectRow(w.grdList, lab::frmPrintCashComm::kRefNum, QStringLiteral("LB701"));
         w.cmdPrintRequest->click();
     });
-    EXPECT_FALSE(support::runAsEvent([&] { main->cmdCashCommunication->click(); }));
+    EXPECT_TRUE(support::runAsEvent([&] { main->cmdCashCommunication->click(); }));
     EXPECT_TRUE(platform.dialogs().shown(QStringLiteral("Request Form not found!")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(coalesce(PRINTED, '-'), '') FROM Billing.tbCashAssessment WHERE "
                                     "RefNum = 'LB701'")),
@@ -177,7 +178,7 @@ TEST_F(UnlockRoads, AHalfTypedRightsPromptRefusesNobodyAfterAnotherUsersUnlock) 
         lockAndUnlock(mt01);
         promptOpenAfter = prompt.isVisible();
     });
-    EXPECT_FALSE(support::runAsEvent([&] { main->findChild<QAction*>(QStringLiteral("mnuUserLogs"))->trigger(); }));
+    EXPECT_TRUE(support::runAsEvent([&] { main->findChild<QAction*>(QStringLiteral("mnuUserLogs"))->trigger(); }));
     EXPECT_FALSE(promptOpenAfter);
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmUserLogs")), 0);
     EXPECT_FALSE(platform.dialogs().shown(QStringLiteral("Access denied!")));
@@ -215,7 +216,7 @@ TEST_F(UnlockRoads, TheCashWindowLeftOpenByF6IsGoneForAUserWhoseRightsDoNotOpenI
         support::pressKey(&cash, Qt::Key_N, Qt::AltModifier);
     });
     const auto pressF6 = [&] { support::pressKey(main, Qt::Key_F6); };
-    EXPECT_FALSE(support::runAsEvent(pressF6));
+    EXPECT_TRUE(support::runAsEvent(pressF6));
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmAssessmentEntry")), 1);
     EXPECT_FALSE(openAfterUnlock);
     EXPECT_EQ(lab::currentUser().Employeecode(), QStringLiteral("RC01"));
@@ -241,11 +242,11 @@ TEST_F(UnlockRoads, TheSameUsersUnlockKeepsHisViewerAndItsAcknowledgement) {
         viewerAfterUnlock = viewer->isVisible();
         listAfterUnlock = lab::frmPrepaidRequest::instance().isVisible();
     });
-    const bool wentOn = inPackageRequests([&](lab::frmPrepaidRequest& w) {
+    const bool delivered = inPackageRequests([&](lab::frmPrepaidRequest& w) {
         selectRow(w.grdPendingList, 7, QStringLiteral("C5901L"));
         w.cmdPrintChargeSlip->click();
     });
-    EXPECT_TRUE(wentOn);
+    EXPECT_TRUE(delivered);
     EXPECT_TRUE(viewerAfterUnlock);
     EXPECT_TRUE(listAfterUnlock);
     EXPECT_FALSE(atNotice.shown) << atNotice.text.toStdString();

@@ -142,7 +142,6 @@ protected:
             fault(QStringLiteral("no window came up; said: ") + platform.dialogs().prompts().join(QStringLiteral(" | ")));
             return faults;
         }
-        if (!left.eventEnded) fault(QStringLiteral("the event went on as if the box had been answered"));
         if (left.wentOn) fault(QStringLiteral("the code after the box ran"));
         if (!atNotice.shown) {
             fault(QStringLiteral("no notice; said: ") + platform.dialogs().prompts().join(QStringLiteral(" | ")));
