@@ -70,6 +70,14 @@ void releaseProgram(const std::shared_ptr<platform::Connection>& connection) {
     }
 }
 
+void wireAuditTrail(components::StandInComponents& components) {
+    // The log-in's failures go to the same user-action log as every other line, through its one
+    // writer.
+    components.setAudit([](platform::Connection& c, const QString& userId, const QString& remarks) {
+        modGlobal::WriteAuditLine(c, userId, remarks);
+    });
+}
+
 int runProgram() {
     QApplication::setApplicationName(QStringLiteral("laboratory"));
     QApplication::setOrganizationName(QStringLiteral("Laboratory"));
@@ -120,10 +128,7 @@ int runProgram() {
 
     auto& g = lab::G();
     auto components = std::make_shared<components::StandInComponents>(connection, opened.serverName);
-    // The log-in's failures go to the same user-action log as every other line.
-    components->setAudit([](platform::Connection& c, const QString& userId, const QString& remarks) {
-        c.call(QString::fromLatin1(modGlobal::kAuditProcedure), modGlobal::AuditArguments(userId, remarks));
-    });
+    wireAuditTrail(*components);
     g.components = components;
     g.reportEngine = std::make_shared<reporting::DefinitionEngine>(connection, modGlobal::ReportsFolder());
 

@@ -11,11 +11,18 @@
 namespace platform {
 class Connection;
 }
+namespace components {
+class StandInComponents;
+}
 
 namespace app {
 
 // Runs the program in the application object that exists; returns the exit status.
 int runProgram();
+
+// Gives the stand-in components (the log-in, the rights prompt) the program's writer of audit lines,
+// for their failed log-ons and lock-outs.
+void wireAuditTrail(components::StandInComponents& components);
 
 // The end of a run: hides and deletes every window of the program, releases the shared state (the
 // signed-in user, the components, the report engine) and closes `connection`. Nothing of the

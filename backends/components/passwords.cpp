@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include "platform/audittext.h"
 #include "platform/vb.h"
 
 #include <QByteArray>
@@ -89,10 +90,13 @@ void markMustChange(platform::Connection& connection, const QString& employeeId)
     connection.execute(QStringLiteral("INSERT INTO Password..tbPasswordMustChange (EmployeeID) VALUES (?)"), {employeeId});
 }
 
+// The line through the one rule of the audit trail's columns: the user ID was typed at the log-in
+// or the rights prompt, and a line break or a direction override in it must not reach User Logs.
 void writeAudit(const AuditLine& audit, platform::Connection& connection, const QString& userId, const QString& remarks) {
     if (!audit) return;
     try {
-        audit(connection, userId.left(20), remarks);
+        audit(connection, platform::auditColumn(userId, platform::kAuditUserWidth),
+              platform::auditColumn(remarks, platform::kAuditRemarkWidth));
     } catch (const std::exception&) {
         // The audit trail never stops a log-on; the failure itself is counted in the table.
     }

@@ -55,7 +55,8 @@ inline constexpr int kMaxFailures = 5;
 inline constexpr int kLockOutMinutes = 15;
 inline constexpr int kLongestWait = 30;
 
-// One line of the user-action log, written by whoever the program wires in (typed user ID, remarks).
+// One line of the user-action log, written by whoever the program wires in (typed user ID, remarks),
+// both as platform::auditColumn gives them: one line each, within their columns.
 using AuditLine = std::function<void(platform::Connection&, const QString& userId, const QString& remarks)>;
 
 struct LogOnResult {

@@ -136,7 +136,9 @@ QString failureMessageOf(const PostingVariant& v, const QString& chargeSlip) {
 QString failureText(const PostingVariant& v, const std::exception& e, const QString& error, const QString& chargeSlip) {
     const QString restart = platform::restartNeededText(e);
     if (!restart.isEmpty() && !v.followsCommittedPosting) return restart;
-    const QString message = failureMessageOf(v, chargeSlip);
+    QString message = failureMessageOf(v, chargeSlip);
+    // A slip undone because its audit line failed says so after the variant's own words.
+    if (const QString line = modGlobal::AuditLineFailureText(e); !line.isEmpty()) message += QLatin1Char(' ') + line;
     if (!restart.isEmpty()) {
         // What stands was saved already: the database's words, less their call to save again.
         static const QString again = QStringLiteral(", then save again.");
@@ -441,12 +443,11 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
                 ctx.item = rowItem;
             });
         }
-        // Sent here, not through the audit function that swallows its failure: a failed audit line
-        // fails the posting on either database (the server ends the transaction on some errors, the
+        // A step of the posting, not through the audit function that swallows its failure: a failed
+        // audit line fails the posting on either database (the server ends the transaction on some errors, the
         // embedded database refuses to commit one whose procedure failed).
         if (v.auditAt == PostingVariant::AuditAt::InTransaction && !v.auditPrefix.isEmpty())
-            c.call(QString::fromLatin1(modGlobal::kAuditProcedure),
-                   modGlobal::AuditArguments(ctx.user, v.auditPrefix + result.chargeSlip));
+            modGlobal::WriteAuditLine(c, ctx.user, v.auditPrefix + result.chargeSlip);
         tx.commit();
         result.posted = true;
         // Swallows its own failure: the committed posting stands and is reported saved.

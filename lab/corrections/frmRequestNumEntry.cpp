@@ -155,9 +155,10 @@ bool frmRequestNumEntry::cmdDelete_Click() {
         DeleteResult(employee);
         transaction.commit();
     } catch (const std::exception& e) {
-        platform::msgBox(QStringLiteral("The result of request %1 was not deleted: %2\nNothing of the deletion was saved.")
-                             .arg(m_requestNum, deletionFailure(e)),
-                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, kDeletionTitle);
+        QString text = QStringLiteral("The result of request %1 was not deleted: %2\nNothing of the deletion was saved.")
+                           .arg(m_requestNum, deletionFailure(e));
+        if (const QString line = modGlobal::AuditLineFailureText(e); !line.isEmpty()) text += QLatin1Char(' ') + line;
+        platform::msgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Exclamation, kDeletionTitle);
         return false;
     }
     platform::msgBox(QStringLiteral("Request already updated. You can now enter new result."), platform::MsgButtons::OK,
@@ -175,8 +176,7 @@ void frmRequestNumEntry::DeleteResult(const QString& employee) {
     c.call(QStringLiteral("Lab_SaveAuditTrail"), {m_requestNum, m_idNum, QStringLiteral("DeleteWrongResult"), employee});
     ReverseReagents(employee);
     // The audit line belongs to the deletion: written in its transaction, its failure undoes it.
-    c.call(QString::fromLatin1(modGlobal::kAuditProcedure),
-           modGlobal::AuditArguments(employee, QStringLiteral("DELETED RESULT ") + m_refNum + u'-' + m_requestNum));
+    modGlobal::WriteAuditLine(c, employee, QStringLiteral("DELETED RESULT ") + m_refNum + u'-' + m_requestNum);
 }
 
 QString frmRequestNumEntry::TakeCreditMemoNumber() {

@@ -8,6 +8,7 @@
 // reaches the caller, whose own error handling shows or ignores it.
 #pragma once
 
+#include "platform/audittext.h"
 #include "platform/components.h"
 #include "platform/database.h"
 #include "platform/money.h"
@@ -63,24 +64,27 @@ QString GetMedTechName();
 // ---- Audit trail ---------------------------------------------------------------------------------
 
 // The procedure every audit line goes through, with its three values: employee code, "LB", remarks.
+// The server adds the time and the workstation's name (host_name()), which nothing typed reaches.
 inline constexpr const char* kAuditProcedure = "BUILD_FILE..spBuild_LogUserUpdate";
 // The size of the log's remarks column: a longer text is refused by the server.
-inline constexpr int kAuditRemarkLength = 255;
-// The three values of one line. The remarks go through AuditRemark, so no writer can store a line
-// that reads as two or that the column refuses.
+inline constexpr int kAuditRemarkLength = int(platform::kAuditRemarkWidth);
+// The three values of one line. The employee code and the remarks go through the one rule of
+// platform/audittext.h (the remarks as AuditRemark), so that no writer can store a line that reads
+// as two or that a column refuses.
 QVariantList AuditArguments(const QString& employeeCode, const QString& remarks);
 // The remarks as they are stored: one line with nothing hidden, within the column. Every control
 // character (line breaks, tab, escape, delete) and every invisible format character (the direction
 // overrides such as U+202E, zero-width characters) becomes "?", so that text a user typed (a file
 // name, a reason, a patient's name) can neither start a second, forged line nor hide or reorder what
-// the line says. Longer than the column, the text keeps its start (the action and its number) and
-// ends in "...".
+// the line says. Longer than the column, the text keeps its start (the action and its number), cut
+// between whole characters as the eye sees them, and ends in "...".
 QString AuditRemark(const QString& remarks);
 // `head` whole, then as much of the end of `tail` as the column holds, after "..." when cut: for a
 // remark whose last part matters most (the file name at the end of a folder path).
 QString AuditRemarkKeepingEnd(const QString& head, const QString& tail);
 // `head` and the `items` joined by ","; when they do not fit the column, as many of the first items
-// as fit, then " AND <n> MORE (<total> IN ALL)", so that the line still says how many there were.
+// as fit, then " AND <n> MORE (<total> IN ALL)", so that the line still says how many there were;
+// a head too long to leave room for that count is cut (ending in "..."), never the count.
 QString AuditRemarkListing(const QString& head, const QStringList& items);
 // Writes one line on `connection` as a step of the caller's save, inside its transaction: a failure
 // raises AuditLineError, for the caller to roll the save back and say why (RolledBackText).
@@ -90,6 +94,10 @@ class AuditLineError : public platform::DatabaseError {
 public:
     using platform::DatabaseError::DatabaseError;
 };
+// What a save's failure message adds when the failure was its audit line's (AuditLineError): "Its
+// line in the audit trail could not be written, and nothing is saved without its line."; empty for
+// any other failure. RolledBackText says it; a save with a message of its own adds it to that.
+QString AuditLineFailureText(const std::exception& failure);
 // What the user reads when a save run in one transaction failed and was rolled back whole:
 // `nothingDone` ("Nothing was cancelled."), the audit line's part when that line failed, then why
 // and what to do (the database's reason in plain words when it is one the user can act on, its own

@@ -3,6 +3,7 @@
 #include "lab/shared/modGlobal.h"
 
 #include "lab/shared/globals.h"
+#include "platform/audittext.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 
@@ -21,65 +22,43 @@ using lab::G;
 
 namespace {
 
-// Every character that may not reach a line of the log as it is becomes "?".
-QString Harmless(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            const char32_t pair = QChar::surrogateToUcs4(c, text.at(i + 1));
-            if (platform::UnseenCharacter(pair)) out += QLatin1Char('?');
-            else out += text.mid(i, 2);
-            ++i;
-            continue;
-        }
-        out += platform::UnseenCharacter(c.unicode()) ? QChar(u'?') : c;
-    }
-    return out;
-}
-
 const QString kCut = QStringLiteral("...");
 
 }  // namespace
 
-QString AuditRemark(const QString& remarks) {
-    const QString text = Harmless(remarks);
-    if (text.size() <= kAuditRemarkLength) return text;
-    QString kept = text.left(kAuditRemarkLength - kCut.size());
-    if (!kept.isEmpty() && kept.back().isHighSurrogate()) kept.chop(1);
-    return kept + kCut;
-}
+QString AuditRemark(const QString& remarks) { return platform::auditColumn(remarks, kAuditRemarkLength, kCut); }
 
 QString AuditRemarkKeepingEnd(const QString& head, const QString& tail) {
-    const QString h = Harmless(head), t = Harmless(tail);
+    const QString h = platform::auditShown(head), t = platform::auditShown(tail);
     if (h.size() + t.size() <= kAuditRemarkLength) return h + t;
     const qsizetype room = std::max<qsizetype>(0, kAuditRemarkLength - h.size() - kCut.size());
-    QString end = t.right(room);
-    if (!end.isEmpty() && end.front().isLowSurrogate()) end.remove(0, 1);
-    return AuditRemark(h + kCut + end);
+    return AuditRemark(h + kCut + t.mid(platform::wholeCharactersFrom(t, t.size() - room)));
 }
 
 QString AuditRemarkListing(const QString& head, const QStringList& items) {
-    const QString all = head + items.join(QLatin1Char(','));
-    if (Harmless(all).size() <= kAuditRemarkLength) return AuditRemark(all);
+    const QString all = platform::auditShown(head + items.join(QLatin1Char(',')));
+    if (all.size() <= kAuditRemarkLength) return all;
     // The most items that fit with the count after them; the count's text is at most as long as
     // the one for no item shown.
     const QString rest = QStringLiteral(" AND %1 MORE (%2 IN ALL)");
     const QString widest = rest.arg(items.size()).arg(items.size());
-    QString shown = Harmless(head);
+    QString shown = platform::auditShown(head);
+    // A head too long to leave room for the count gives way, never the count: the line must still
+    // say how many there were.
+    if (shown.size() + widest.size() > kAuditRemarkLength)
+        return platform::auditColumn(shown, kAuditRemarkLength - widest.size(), kCut) + widest;
     qsizetype count = 0;
     for (const QString& item : items) {
-        const QString next = shown + (count ? QStringLiteral(",") : QString()) + Harmless(item);
+        const QString next = shown + (count ? QStringLiteral(",") : QString()) + platform::auditShown(item);
         if (next.size() + widest.size() > kAuditRemarkLength) break;
         shown = next;
         ++count;
     }
-    return AuditRemark(shown + rest.arg(items.size() - count).arg(items.size()));
+    return shown + rest.arg(items.size() - count).arg(items.size());
 }
 
 QVariantList AuditArguments(const QString& employeeCode, const QString& remarks) {
-    return {employeeCode, QStringLiteral("LB"), AuditRemark(remarks)};
+    return {platform::auditColumn(employeeCode, platform::kAuditUserWidth), QStringLiteral("LB"), AuditRemark(remarks)};
 }
 
 void WriteAuditLine(platform::Connection& connection, const QString& employeeCode, const QString& remarks) {
@@ -88,6 +67,11 @@ void WriteAuditLine(platform::Connection& connection, const QString& employeeCod
     } catch (const platform::DatabaseError& e) {
         throw AuditLineError(e.description(), e.command(), e.kind());
     }
+}
+
+QString AuditLineFailureText(const std::exception& failure) {
+    if (!dynamic_cast<const AuditLineError*>(&failure)) return {};
+    return QStringLiteral("Its line in the audit trail could not be written, and nothing is saved without its line.");
 }
 
 QString ActionableReason(const QString& error) {
@@ -110,9 +94,7 @@ QString RolledBackText(const QString& nothingDone, const std::exception& failure
     const auto* d = dynamic_cast<const platform::DatabaseError*>(&failure);
     const QString error = d ? d->description() : QString::fromUtf8(failure.what());
     QString text = nothingDone;
-    if (dynamic_cast<const AuditLineError*>(&failure))
-        text += QStringLiteral(" Its line in the audit trail could not be written, and nothing is saved without "
-                               "its line.");
+    if (const QString line = AuditLineFailureText(failure); !line.isEmpty()) text += QLatin1Char(' ') + line;
     const QString reason = ActionableReason(error);
     text += QStringLiteral("\n\n") +
             (reason.isEmpty() ? QStringLiteral("The database said: %1\n\nTry again; if it fails again, call the "

@@ -437,13 +437,16 @@ bool GuardedSave(QWidget* window, const QVector<Command>& commands, const std::f
         platform::Transaction transaction(c);
         for (const Command& command : commands) c.call(command.procedure, command.params);
         const QString text = remarks ? remarks() : QString();
-        if (!text.isEmpty()) c.call(QString::fromLatin1(modGlobal::kAuditProcedure), modGlobal::AuditArguments(EmployeeCode(), text));
+        if (!text.isEmpty()) modGlobal::WriteAuditLine(c, EmployeeCode(), text);
         transaction.commit();
         return true;
     } catch (const platform::DatabaseError& e) {
-        // A save refused until the program is started again is said in the database's words: a
-        // window's own wording of its failure would hide that every later save fails the same way.
+        // A save refused until the program is started again is said in the database's words, and a
+        // save undone because its audit line failed says so: a window's own wording of its failure
+        // ("Error encountered while saving data!") would hide either.
         if (e.kind() == platform::DatabaseError::Kind::RestartNeeded) platform::showError(e.description());
+        else if (dynamic_cast<const modGlobal::AuditLineError*>(&e))
+            platform::showError(modGlobal::RolledBackText(QStringLiteral("Nothing was saved."), e));
         else onError(e.description());
     } catch (const std::exception& e) {
         onError(QString::fromLocal8Bit(e.what()));

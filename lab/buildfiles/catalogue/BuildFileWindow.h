@@ -162,8 +162,9 @@ bool SaveAllowed(QWidget* window);
 // Runs the commands and the audit line "BUILD_FILE..spBuild_LogUserUpdate" (employee code, "LB",
 // remarks) in one transaction on the shared connection, once `window` may save (SaveAllowed; a
 // window that no rights prompt opens passes nullptr); `remarks` is read after the commands ran. Any failure rolls everything back and is handed to
-// `onError` with its description; the result tells whether the save was committed. Empty remarks:
-// no audit line.
+// `onError` with its description, except a failure of the audit line, which is said as the audit
+// line's (modGlobal::RolledBackText); the result tells whether the save was committed. Empty
+// remarks: no audit line.
 bool GuardedSave(QWidget* window, const QVector<Command>& commands, const std::function<QString()>& remarks,
                  const std::function<void(const QString&)>& onError);
 

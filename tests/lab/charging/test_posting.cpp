@@ -305,6 +305,9 @@ TEST_F(ChargePostingTest, NoPatientOrAnUnpricedRowIsRefusedBeforeANumberIsTaken)
     }
 }
 
+const char* const kSaveErrorAuditLine = "Error encountered while saving data! Its line in the audit trail could not be "
+                                        "written, and nothing is saved without its line.";
+
 // The audit line is part of the slip: a failure there, as at any other command, rolls the slip back
 // and says so; no slip is said saved without its line.
 TEST_F(ChargePostingTest, AFailureAtAnyCommandLeavesNothingHalfWritten) {
@@ -334,7 +337,9 @@ TEST_F(ChargePostingTest, AFailureAtAnyCommandLeavesNothingHalfWritten) {
             EXPECT_FALSE(r.posted);
             EXPECT_FALSE(conn->inTransaction());
             EXPECT_EQ(slipTables(*conn), before);
-            EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Error encountered while saving data!");
+            // A slip undone by its audit line says so after the posting's own words.
+            EXPECT_EQ(platform.dialogs().lastMessage().prompt,
+                      n == auditAt ? QString(kSaveErrorAuditLine) : QStringLiteral("Error encountered while saving data!"));
             EXPECT_EQ(platform.dialogs().lastMessage().title, "Save Error");
             // The number is used once it was stored, never before.
             EXPECT_TRUE(counter("RC01") == 30000 ? r.chargeSlip.isEmpty() : r.chargeSlip == "C30001L");
@@ -357,7 +362,7 @@ TEST_F(ChargePostingTest, AnAuditLineRefusedInsideItsProcedureFailsTheSlipToo) {
         EXPECT_FALSE(r.posted);
         EXPECT_FALSE(conn->inTransaction());
         EXPECT_EQ(slipTables(*conn), before);
-        EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Error encountered while saving data!");
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt, kSaveErrorAuditLine);
         EXPECT_EQ(names(calls()).back(), AU);
         TearDown();
     }

@@ -138,10 +138,13 @@ TEST_F(ResultDeletionTest, AFailureAtAnyCommandLeavesEverythingAsItWas) {
     conn->clearCommandLog();
     platform.dialogs().answer(MsgResult::Yes);
     ASSERT_TRUE(w().cmdDelete_Click());
-    int commands = 0;
-    for (int i = 0; i < conn->commandLog().size(); ++i)
+    int commands = 0, auditAt = 0;
+    for (int i = 0; i < conn->commandLog().size(); ++i) {
         if (conn->commandLog()[i].kind == CommandLogEntry::Kind::Commit) commands = i + 1;
+        if (conn->commandLog()[i].text.contains("spBuild_LogUserUpdate")) auditAt = i + 1;
+    }
     ASSERT_GT(commands, 8);
+    ASSERT_GT(auditAt, 0);
     TearDown();
 
     for (int n = 1; n <= commands; ++n) {
@@ -157,6 +160,12 @@ TEST_F(ResultDeletionTest, AFailureAtAnyCommandLeavesEverythingAsItWas) {
         EXPECT_FALSE(conn->inTransaction());
         EXPECT_EQ(state(request), clean) << conn->commandLog().value(n - 1).text.toStdString();
         EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith("The result of request " + request + " was not deleted"))
+            << platform.dialogs().lastMessage().prompt.toStdString();
+        // A deletion undone by its audit line says so.
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt.endsWith(
+                      "Nothing of the deletion was saved. Its line in the audit trail could not be written, and nothing "
+                      "is saved without its line."),
+                  n == auditAt)
             << platform.dialogs().lastMessage().prompt.toStdString();
         EXPECT_TRUE(w().isVisible());
         w().hide();

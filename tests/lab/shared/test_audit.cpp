@@ -57,6 +57,15 @@ TEST_F(Audit, TypedTextNeitherBreaksALineNorHidesTextNorOverflowsTheColumn) {
         {"CB" + zwsp + "C" + tag + QString(QChar(0x2028)) + QString(QChar(0x0085)), "CB?C???"},
         {QString::fromUtf8("ÑIÑO 🧪 O'BRIEN"), QString::fromUtf8("ÑIÑO 🧪 O'BRIEN")},
         {"SAVED " + longName, "SAVED " + longName.left(255 - 6 - 3) + "..."},
+        // Cut between whole characters as the eye sees them: the cut at 252 would fall inside each
+        // of these (a letter and its accent, a flag's two halves, a thumb and its skin tone, a
+        // syllable of three jamo), which goes whole.
+        {"SAVED " + QString(245, u'N') + QString::fromUtf8("e\u0301\u0323") + longName,
+         "SAVED " + QString(245, u'N') + "..."},
+        {"SAVED " + QString(244, u'N') + QString::fromUtf8("🇵🇭") + longName, "SAVED " + QString(244, u'N') + "..."},
+        {"SAVED " + QString(244, u'N') + QString::fromUtf8("👍🏽") + longName, "SAVED " + QString(244, u'N') + "..."},
+        {"SAVED " + QString(245, u'N') + QString::fromUtf8("\u1112\u1161\u11ab") + longName,
+         "SAVED " + QString(245, u'N') + "..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.toStdString());
@@ -99,6 +108,67 @@ TEST_F(Audit, ALongListSaysHowManyItDoesNotName) {
     EXPECT_EQ(exported.size(), kAuditRemarkLength);
     EXPECT_TRUE(exported.startsWith(QStringLiteral("EXPORTED REPORT Daily.RPT TO ...")));
     EXPECT_TRUE(exported.endsWith(QStringLiteral("\\Daily.pdf")));
+}
+
+// The user ID of a line is typed too (at the log-in, the rights prompt): it is one line with
+// nothing hidden, within its column of 20, whichever writer stores it.
+TEST_F(Audit, TheUserColumnIsOneLineWithNothingHidden) {
+    const QString rlo = QString(QChar(0x202E)), zwsp = QString(QChar(0x200B));
+    const struct {
+        QString typed, stored;
+    } cases[] = {
+        {"RC01\nLOGGED ON", "RC01?LOGGED ON"},
+        {"RC01" + rlo + "NIMDA", "RC01?NIMDA"},
+        {"RC01" + zwsp, "RC01?"},
+        {QString(19, u'R') + QString::fromUtf8("e\u0301"), QString(19, u'R')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        for (bool inSave : {false, true}) {
+            conn->execNative(QStringLiteral("DELETE FROM Build_File.tbBuild_LogUserUpdate"));
+            if (inSave) {
+                platform::Transaction t(*conn);
+                WriteAuditLine(*conn, c.typed, QStringLiteral("FAILED LOG-ON"));
+                t.commit();
+            } else {
+                LogUserAction(c.typed, QStringLiteral("FAILED LOG-ON"));
+            }
+            platform::Recordset rs = conn->queryNative(QStringLiteral("SELECT UserId FROM Build_File.tbBuild_LogUserUpdate"));
+            ASSERT_EQ(rs.recordCount(), 1);
+            EXPECT_EQ(rs.text(0), c.stored);
+        }
+    }
+}
+
+// Whatever the length of the head (a slip number, a folder path, a reason typed), the listing keeps
+// its count: the head gives way, never " AND n MORE (N IN ALL)".
+TEST_F(Audit, AListingKeepsItsCountWhateverTheLengthOfItsHead) {
+    const QStringList items = {QString(60, u'A'), QString(60, u'B'), QString(60, u'C'), QString(60, u'D'), QString(60, u'E')};
+    for (const int length : {100, 220, 231, 240, 255, 300}) {
+        SCOPED_TRACE(length);
+        const QString head = QStringLiteral("CREDIT MEMO ") + QString(length - 12, u'H');
+        const QString remark = AuditRemarkListing(head, items);
+        EXPECT_LE(remark.size(), kAuditRemarkLength);
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^(CREDIT MEMO H*)(\\.\\.\\.)?((?:[A-E]+,)*[A-E]*) AND (\\d) MORE \\(5 IN ALL\\)$"))
+                .match(remark);
+        ASSERT_TRUE(m.hasMatch()) << remark.toStdString();
+        const QStringList named = m.captured(3).isEmpty() ? QStringList() : m.captured(3).split(u',');
+        EXPECT_EQ(named, items.mid(0, named.size()));
+        EXPECT_EQ(named.size() + m.captured(4).toInt(), 5);
+        // The head is cut only where it leaves no room for the count.
+        const bool cut = !m.captured(2).isEmpty();
+        EXPECT_EQ(cut, head.size() + QStringLiteral(" AND 5 MORE (5 IN ALL)").size() > kAuditRemarkLength);
+        EXPECT_EQ(m.captured(1), cut ? head.left(m.captured(1).size()) : head);
+    }
+}
+
+// A path kept by its end starts between whole characters: no accent is left over the "...".
+TEST_F(Audit, APathKeptByItsEndStartsWithAWholeCharacter) {
+    const QString head = QStringLiteral("EXPORTED REPORT Daily.RPT TO ");
+    const QString kept = QString(212, u'f') + QStringLiteral("\\Daily.pdf");
+    const QString path = QStringLiteral("C:\\") + QString(40, u'd') + QString::fromUtf8("e\u0301") + kept;
+    EXPECT_EQ(AuditRemarkKeepingEnd(head, path), head + QStringLiteral("...") + kept);
 }
 
 TEST_F(Audit, AFailureIsSwallowedWithoutAMessage) {

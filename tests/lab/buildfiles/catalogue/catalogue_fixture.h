@@ -33,6 +33,16 @@ inline void pressKey(QWidget* control, int key) {
     QApplication::sendEvent(control, &press);
 }
 
+// What a build-file save undone by its audit line says, whichever window: that line's failure, then
+// `reason` (the database's reason in plain words, or its own words and what to do).
+inline QString auditLineFailed(const QString& reason) {
+    return QStringLiteral("Nothing was saved. Its line in the audit trail could not be written, and nothing is saved "
+                          "without its line.\n\n") +
+           reason;
+}
+inline const QString kDatabaseBusy =
+    QStringLiteral("The database is busy with another workstation's save. Wait a moment, then save again.");
+
 // Answers the doctor and section look-ups from queues; an empty queue is a cancelled search.
 class ScriptedCodeSearch : public sharedtest::RecordingCodeSearch {
 public:

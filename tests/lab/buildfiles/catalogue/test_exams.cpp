@@ -116,7 +116,12 @@ TEST_F(ExamsTest, AFailureAtAnyCommandOfTheSaveLeavesNothingAndSaysSo) {
         conn->failCommand(n, "disk full");
         dialogs().answer(MsgResult::Yes);
         w->cmdSave->click();
-        EXPECT_EQ(dialogs().lastMessage().prompt, "ERRORdisk full") << n;
+        // The audit line's failure is said as its own, not in the window's words.
+        EXPECT_EQ(dialogs().lastMessage().prompt,
+                  n == 3 ? cataloguetest::auditLineFailed(QStringLiteral("The database said: disk full\n\nTry again; if it "
+                                                                         "fails again, call the system administrator."))
+                         : QStringLiteral("ERRORdisk full"))
+            << n;
         EXPECT_EQ(support::rowCount(conn, "Build_File.tbCoLabExam", "LabExam = 'CHANGED'"), 0) << n;
         EXPECT_EQ(auditLines("UPDATE LAB EXAMS 1001"), 0) << n;
         EXPECT_TRUE(w->cmdSave->isEnabled()) << "the window stays in editing, " << n;

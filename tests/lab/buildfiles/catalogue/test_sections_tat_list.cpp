@@ -102,10 +102,15 @@ TEST_F(SectionsTest, AFailureAtAnyCommandOfTheSaveLeavesTheSectionsAsTheyWere) {
         w->cmdAddFormat->click();
         w->cboSectionCode->setCurrentText("Z");
         w->txtSectionName->setText("IMMUNOLOGY");
+        conn->clearCommandLog();
         conn->failCommand(n, "deadlock");
         dialogs().answer(MsgResult::OK);
         w->cmdSaveFormat->click();
-        EXPECT_TRUE(dialogs().lastMessage().prompt.startsWith("deadlock")) << n;
+        // The audit line's failure is said as its own, not in the window's words.
+        if (conn->commandLog().value(n - 1).text.contains("spBuild_LogUserUpdate"))
+            EXPECT_EQ(dialogs().lastMessage().prompt, cataloguetest::auditLineFailed(cataloguetest::kDatabaseBusy));
+        else
+            EXPECT_TRUE(dialogs().lastMessage().prompt.startsWith("deadlock")) << n;
         EXPECT_EQ(support::rowCount(conn, "Build_File.tbCoLabSection", "LabSectionID = 'Z'"), 0) << n;
         EXPECT_EQ(auditLines("ADDED SECTION IMMUNOLOGY"), 0) << n;
         EXPECT_TRUE(w->fraFormat->isEnabled()) << "still adding, " << n;

@@ -105,18 +105,29 @@ TEST_F(SpecimensTest, AnExamsSpecimensAreLinkedAndRemoved) {
     EXPECT_EQ(dialogs().lastMessage().prompt, "Invalid Specimen Code!");
 }
 
+// A save undone because its audit line failed says so, rather than the window's own words, which
+// would have the user look for a fault in what he typed.
 TEST_F(SpecimensTest, AFailureAtAnyCommandOfTheSaveLeavesNoSpecimenAndSaysSo) {
+    bool auditLineFailed = false;
     for (int n = 1; n <= 4; ++n) {
         w->cmdAdd->click();
         w->txtSpecimen->setText("PLASMA");
+        conn->clearCommandLog();
         conn->failCommand(n, "locked");
         dialogs().answer({MsgResult::Yes, MsgResult::OK});
         w->cmdSave->click();
-        EXPECT_EQ(dialogs().lastMessage().prompt, "Error encountered while saving data!") << n;
+        const bool auditLine = conn->commandLog().value(n - 1).text.contains("spBuild_LogUserUpdate");
+        auditLineFailed = auditLineFailed || auditLine;
+        EXPECT_EQ(dialogs().lastMessage().prompt,
+                  auditLine ? cataloguetest::auditLineFailed(QStringLiteral("The database said: locked\n\nTry again; if it "
+                                                                            "fails again, call the system administrator."))
+                            : QStringLiteral("Error encountered while saving data!"))
+            << n;
         EXPECT_EQ(support::rowCount(conn, "Build_File.tbCoLabSpecimen", "Specimen = 'PLASMA'"), 0) << n;
         EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate"), 0) << n;
         EXPECT_TRUE(w->cmdAdd->isEnabled()) << "back to showing, " << n;
     }
+    EXPECT_TRUE(auditLineFailed);
 }
 
 // A save the database refuses until the program is started again says so in the database's words,

@@ -197,8 +197,14 @@ TEST_F(MicrobeTest, AFailureAtAnyCommandOfASaveStoresNothingAndKeepsTheTypedValu
                 conn->failCommand(n, "deadlock");
                 dialogs().answer(MsgResult::OK);
                 w->cmdSave->click();
-                EXPECT_EQ(dialogs().lastMessage().prompt, "Data was not saved! Error: [deadlock]") << k.name << adding << n;
-                EXPECT_EQ(dialogs().lastMessage().title, "Save_Entries of Result Entry Class") << k.name << adding << n;
+                if (n == (adding ? 4 : 3)) {
+                    // The audit line's failure is said as its own, not in the window's words.
+                    EXPECT_EQ(dialogs().lastMessage().prompt, cataloguetest::auditLineFailed(cataloguetest::kDatabaseBusy))
+                        << k.name << adding;
+                } else {
+                    EXPECT_EQ(dialogs().lastMessage().prompt, "Data was not saved! Error: [deadlock]") << k.name << adding << n;
+                    EXPECT_EQ(dialogs().lastMessage().title, "Save_Entries of Result Entry Class") << k.name << adding << n;
+                }
                 EXPECT_EQ(rows(k, "Description = 'LINEZOLID'"), 0) << k.name << adding << n;
                 EXPECT_EQ(auditLines(QString(k.audit) + code), 0) << k.name << adding << n;
                 EXPECT_EQ(w->txtDescription->text(), "LINEZOLID");

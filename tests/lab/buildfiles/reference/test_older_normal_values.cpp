@@ -102,7 +102,9 @@ TEST_F(OlderNormalValuesTest, AFailureAtAnyCommandStoresNothingAndKeepsTheRow) {
         conn->failCommand(n, "deadlock");
         dialogs().answer(MsgResult::OK);
         w->cmdSave->click();
-        EXPECT_EQ(dialogs().lastMessage().prompt, "ERRORdeadlock") << n;
+        EXPECT_EQ(dialogs().lastMessage().prompt,
+                  n == 3 ? cataloguetest::auditLineFailed(cataloguetest::kDatabaseBusy) : QStringLiteral("ERRORdeadlock"))
+            << n;
         EXPECT_EQ(stored("Age = 'INFANT'"), 0) << n;
         EXPECT_EQ(auditLines("BUILD NORMAL VALUES 8"), 0) << n;
         EXPECT_EQ(entry(2), "INFANT") << "the typed row stays: " << n;

@@ -186,7 +186,9 @@ TEST_F(ReagentValuesTest, AFailureAtAnyCommandStoresNothingAndKeepsTheTypedRecor
         conn->failCommand(n, "deadlock");
         dialogs().answer(MsgResult::OK);
         w->cmdSave->click();
-        EXPECT_EQ(dialogs().lastMessage().prompt, "ERRORdeadlock") << n;
+        EXPECT_EQ(dialogs().lastMessage().prompt,
+                  n == 3 ? cataloguetest::auditLineFailed(cataloguetest::kDatabaseBusy) : QStringLiteral("ERRORdeadlock"))
+            << n;
         EXPECT_EQ(stored("MaleMaxValue = '7.7'"), 0) << n;
         EXPECT_EQ(auditLines("BUILD REAGENT VALUES 6"), 0) << n;
         EXPECT_EQ(entry(ReagentCol::colMaleMaxValue), "7.7") << "the typed record stays: " << n;
