@@ -22,8 +22,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QTemporaryFile>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <filesystem>
+#include <system_error>
 
 namespace lab {
 
@@ -332,21 +336,43 @@ void frmReportViewer::exportReport(platform::ExportFormat format) {
         lblExported->hide();
         // Whoever asked for it: the export runs apart, and the workstation may change hands meanwhile.
         const QString employee = G().gobjCurrentUser ? G().gobjCurrentUser->Employeecode() : QString();
-        // Through the viewer that shows it, with its progress and Cancel; apart all the same otherwise.
-        runApart([this, &report, &path, format] {
-            if (crViewer1 && crViewer1->report() == report) crViewer1->exportReport(path, format);
-            else report->runApart([&report, &path, format] { report->exportTo(path, format); });
-        });
+        // Written beside the file it is for (the same folder, the user's alone like every export) and
+        // put in its place only once its audit line is written: an export whose line fails leaves an
+        // earlier file of that name as it was.
+        const QFileInfo target(path);
+        const bool earlier = target.exists();
+        QTemporaryFile beside(target.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX").arg(target.fileName())));
+        if (!beside.open())
+            throw platform::ReportError(QStringLiteral("The file %1 cannot be written.").arg(QDir::toNativeSeparators(path)));
+        beside.close();
+        const QString written = beside.fileName();
+        try {
+            // Through the viewer that shows it, with its progress and Cancel; apart all the same otherwise.
+            runApart([this, &report, &written, format] {
+                if (crViewer1 && crViewer1->report() == report) crViewer1->exportReport(written, format);
+                else report->runApart([&report, &written, format] { report->exportTo(written, format); });
+            });
+        } catch (const platform::ReportError& e) {
+            // Said of the file the user named, not of the one beside it.
+            if (!e.description().contains(written)) throw;
+            throw platform::ReportError(QString(e.description()).replace(written, path));
+        }
         try {
             writeExportLine(employee, exportRemark(report->fileName(), path));
         } catch (...) {
-            // Not done without its line: the file goes, and the user is told why.
-            QFile::remove(path);
+            // Not done without its line: what was written goes with `beside`, and the user is told why.
+            const QString shown = QDir::toNativeSeparators(path);
             throw platform::ReportError(
-                QStringLiteral("The report was not exported: its line in the audit trail could not be written (%1). "
-                               "The file %2 was removed; export the report again.")
-                    .arg(modGlobal::ReportFailureText(std::current_exception()), QDir::toNativeSeparators(path)));
+                QStringLiteral("The report was not exported: its line in the audit trail could not be written (%1). %2; "
+                               "export the report again.")
+                    .arg(modGlobal::ReportFailureText(std::current_exception()),
+                         earlier ? QStringLiteral("The earlier file %1 is kept as it was").arg(shown)
+                                 : QStringLiteral("Nothing was written to %1").arg(shown)));
         }
+        std::error_code failed;
+        std::filesystem::rename(QFile::encodeName(written).toStdString(), QFile::encodeName(path).toStdString(), failed);
+        if (failed) throw platform::ReportError(QStringLiteral("The file %1 cannot be written.").arg(QDir::toNativeSeparators(path)));
+        beside.setAutoRemove(false);
         if (m_unloaded) return;
         lblExported->setText(QStringLiteral("Written to %1").arg(QDir::toNativeSeparators(path)));
         lblExported->show();

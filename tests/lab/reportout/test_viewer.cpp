@@ -151,30 +151,62 @@ TEST_F(ReportViewerWindowTest, TheRefusalOfAForgedNameShowsItOnOneLine) {
                               .arg(shown)});
 }
 
-// An export is done only with its audit line: when the line cannot be written, the file written is
-// removed and the user is told so, with the reason; nothing says where it was written.
-TEST_F(ReportViewerWindowTest, AnExportWhoseAuditLineFailsIsRemovedAndSaid) {
+// An export is done only with its audit line. It is written beside the file it is for and put in
+// place once its line is written: when the line cannot be written, what was written goes, an earlier
+// file of that name stays as it was, and the user is told so, with the reason; nothing says where it
+// was written. Once the line is written, the export takes the earlier file's place, the user's alone.
+TEST_F(ReportViewerWindowTest, AnExportWhoseAuditLineFailsLeavesTheFolderAsItWasAndSaysSo) {
     const QString path = out.filePath(QStringLiteral("slip.pdf"));
-    dialogs().answerSaveFile(path);
-    bool stillOpen = false, saidWritten = true;
-    preview([&](lab::frmReportViewer& viewer) {
-        viewer.cmdMore->click();
-        // The report reads nothing: the next command is the audit line.
-        conn->failCommand(1, QStringLiteral("audit refused"));
-        viewer.imgPDF_Click();
-        stillOpen = viewer.isVisible();
-        saidWritten = viewer.lblExported->isVisibleTo(&viewer);
-    });
-    EXPECT_TRUE(stillOpen);
+    const auto exportPdf = [&](bool lineFails, bool* saidWritten) {
+        dialogs().clearMessages();
+        dialogs().answerSaveFile(path);
+        bool stillOpen = false;
+        preview([&](lab::frmReportViewer& viewer) {
+            viewer.cmdMore->click();
+            // The report reads nothing: the next command is the audit line.
+            if (lineFails) conn->failCommand(1, QStringLiteral("audit refused"));
+            viewer.imgPDF_Click();
+            stillOpen = viewer.isVisible();
+            *saidWritten = viewer.lblExported->isVisibleTo(&viewer);
+        });
+        EXPECT_TRUE(stillOpen);
+    };
+    const QString refused = QStringLiteral("The report was not exported: its line in the audit trail could not be written "
+                                           "(audit refused). %1; export the report again.");
+    bool saidWritten = true;
+
+    // No file of the name before: none after.
+    exportPdf(true, &saidWritten);
     EXPECT_FALSE(saidWritten);
-    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(QDir(out.path()).isEmpty()) << QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ').toStdString();
     EXPECT_EQ(dialogs().prompts(),
-              QStringList{QStringLiteral("The report was not exported: its line in the audit trail could not be written "
-                                         "(audit refused). The file %1 was removed; export the report again.")
-                              .arg(QDir::toNativeSeparators(path))});
+              QStringList{refused.arg(QStringLiteral("Nothing was written to %1").arg(QDir::toNativeSeparators(path)))});
     EXPECT_EQ(dialogs().lastMessage().icon, platform::MsgIcon::Exclamation);
-    // The command refused was the export's line.
-    EXPECT_EQ(auditRemarks().filter(QStringLiteral("EXPORTED REPORT FourFields.RPT")).size(), 1);
+
+    // An earlier export of the name: kept whole.
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("the earlier export");
+    }
+    exportPdf(true, &saidWritten);
+    EXPECT_FALSE(saidWritten);
+    EXPECT_EQ(head(path, 100), QByteArray("the earlier export"));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"slip.pdf"});
+    EXPECT_EQ(dialogs().prompts(),
+              QStringList{refused.arg(QStringLiteral("The earlier file %1 is kept as it was").arg(QDir::toNativeSeparators(path)))});
+    // The commands refused were the export's lines.
+    EXPECT_EQ(auditRemarks().filter(QStringLiteral("EXPORTED REPORT FourFields.RPT")).size(), 2);
+
+    // With its line written, the export replaces it.
+    exportPdf(false, &saidWritten);
+    EXPECT_TRUE(saidWritten);
+    EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join('|').toStdString();
+    EXPECT_EQ(head(path, 4), QByteArray("%PDF"));
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                                          QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"slip.pdf"});
 }
 
 // Above the viewer, neither the More button nor the key tips cover the group tree or the page, and
