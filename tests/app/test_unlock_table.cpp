@@ -259,10 +259,11 @@ TEST_F(UnlockTable, EveryKindOfBoxClosesWithItsWindowAndWhatWaitedOnItStops) {
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
-// A window with no caption of its own shown by another window, not by an item of the main window
-// (the charge-slip series window a request entry asks for): it closes all the same, and the
-// notice names what it can without an empty place in its list.
+// A window with no caption shown by another window, not by an item of the main window (the
+// charge-slip series window a request entry asks for, its caption taken away here): it closes all
+// the same, and the notice names what it can without an empty place in its list.
 TEST_F(UnlockTable, AWindowWithoutACaptionOpenedByAnotherWindowClosesAndLeavesNoGapInTheNotice) {
+    lab::frmChargeSlipVerification::instance().setWindowTitle(QString());
     Left left;
     openLeaveAndUnlock([] { platform::showModal(&lab::frmChargeSlipVerification::instance()); }, [this] { leaveQuestion(); },
                        left);

@@ -15,6 +15,10 @@
 
 namespace support {
 
+// What a save undone by its audit line adds to its message.
+inline const QString kAuditLineFailed =
+    QStringLiteral(" Its line in the audit trail could not be written, and nothing is saved without its line.");
+
 // The server clock of every fresh database: Monday 2026-12-07 09:30:00.
 QDateTime fixedNow();
 

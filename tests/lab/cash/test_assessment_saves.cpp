@@ -3,6 +3,7 @@
 // command position: nothing half-written, the number used once taken, the message shown and the
 // rows kept on screen.
 #include "tests/lab/cash/assessment_fixture.h"
+#include "tests/support/localdb_fixture.h"
 
 #include "lab/pricing/columns.h"
 #include "platform/money.h"
@@ -210,7 +211,9 @@ TEST_F(AssessmentSaves, UnpaidSaveFailingAtAnyCommandWritesNothingUsesTheNumberA
         EXPECT_FALSE(conn->inTransaction());
         EXPECT_EQ(written(), before);
         EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate"), audited) << failed.toStdString();
-        EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Unable to Save Data!");
+        // The audit line (the command before the commit) says that it failed.
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt,
+                  QStringLiteral("Unable to Save Data!") + (n == commands - 1 ? support::kAuditLineFailed : QString()));
         EXPECT_EQ(platform.dialogs().lastMessage().title, "Save Error");
         // The number is used up once it was stored, never before.
         EXPECT_EQ(counter(), numberStored ? counterBefore + 1 : counterBefore) << failed.toStdString();
@@ -420,7 +423,9 @@ TEST_F(AssessmentSaves, PaidSaveFailingAtAnyCommandRollsBackSaysSoAndKeepsTheWin
         EXPECT_FALSE(w().assessmentSaved()) << failed.toStdString();
         EXPECT_FALSE(conn->inTransaction());
         EXPECT_EQ(written(), before);
-        EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Unable to Save Data!");
+        // The audit line (the command before the commit) says that it failed.
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt,
+                  QStringLiteral("Unable to Save Data!") + (n == commands - 1 ? support::kAuditLineFailed : QString()));
         EXPECT_EQ(cell(2, 1), "6001");
         TearDown();
     }

@@ -3,6 +3,7 @@
 // against saving nothing or the same package twice, and the slip.
 #include "lab/cash/frmAssessmentPackage.h"
 #include "tests/lab/cash/lists_fixture.h"
+#include "tests/support/localdb_fixture.h"
 #include "tests/support/print_keeping.h"
 
 #include <QCheckBox>
@@ -156,7 +157,8 @@ TEST_F(PackageTest, AFailureAtEachCommandRollsBackAndKeepsTheWindow) {
         }
         EXPECT_EQ(lines(number), 0);
         EXPECT_FALSE(conn->inTransaction());
-        EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Unable to Save Data!");
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt,
+                  QStringLiteral("Unable to Save Data!") + (n == auditAt ? support::kAuditLineFailed : QString()));
         EXPECT_EQ(platform.dialogs().lastMessage().title, "Save Error");
         EXPECT_EQ(tableColumn(1), (QStringList{"1001", "2001", "2003", "3001"}));
         EXPECT_EQ(w().txtLName->text(), "MORALES, JUAN PEREZ ");

@@ -9,6 +9,7 @@
 #include "lab/pricing/columns.h"
 #include "platform/money.h"
 #include "tests/lab/charging/requests_fixture.h"
+#include "tests/support/localdb_fixture.h"
 
 namespace commtest {
 namespace {
@@ -375,7 +376,13 @@ TEST_F(CommPostingTest, AFailureAtAnyCommandLeavesEveryTableAsItWas) {
             EXPECT_EQ(tables(*conn), before);
             // Print-outs that follow a charge name its slip once their posting has it.
             const QString slip = r.chargeSlip.isEmpty() ? QString() : QStringLiteral(" under charge slip ") + r.chargeSlip;
-            EXPECT_EQ(platform.dialogs().lastMessage().prompt, c.message.contains(QLatin1String("%1")) ? c.message.arg(slip) : c.message);
+            QString said = c.message.contains(QLatin1String("%1")) ? c.message.arg(slip) : c.message;
+            // An audit line's failure says so after the variant's own words.
+            if (n == auditAt) {
+                const qsizetype reason = said.indexOf(QLatin1String("\n\n"));
+                said.insert(reason < 0 ? said.size() : reason, support::kAuditLineFailed);
+            }
+            EXPECT_EQ(platform.dialogs().lastMessage().prompt, said);
             if (c.assessment) {
                 EXPECT_EQ(platform.dialogs().lastMessage().title, platform::effectiveTitle(QString()));
             }

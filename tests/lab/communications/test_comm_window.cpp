@@ -350,7 +350,8 @@ TEST_F(CommWindow, ASendForPaymentWhoseAuditLineFailsIsRolledBackAndSaysSo) {
     conn->failCommand(auditAt);
     w().cmdForPayment->click();
     EXPECT_EQ(platform.dialogs().lastMessage().prompt,
-              "The request was not sent for payment: nothing of it was saved.\n\nSimulated failure");
+              "The request was not sent for payment: nothing of it was saved. Its line in the audit trail could not be "
+              "written, and nothing is saved without its line.\n\nSimulated failure");
     EXPECT_TRUE(conn->commandLog()[auditAt - 1].params.value(2).toString().startsWith("SEND FOR PAYMENT"));
     EXPECT_EQ(support::rowCount(conn, "Billing.tbCashAssessment"), assessments);
     EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate", "Remarks LIKE 'SEND FOR PAYMENT%'"), 0);
