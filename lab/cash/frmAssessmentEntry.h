@@ -5,7 +5,8 @@
 //
 // The exam table is the entry windows' exam grid (`ExamGrid`, with the cash rules); the price of a
 // new row is the cash rate (`CashRates.h`) with the surcharge, STAT and mark-up rules; both saves
-// are variants of the one posting engine. A failed save keeps the rows on screen.
+// are variants of the one posting engine, which takes the assessment number inside the save's
+// transaction. A failed save keeps the rows on screen and gives its number back.
 #pragma once
 
 #include "lab/charging/ChargePosting.h"

@@ -71,7 +71,12 @@ posting::PostingVariant cash::packageAssessmentVariant() {
     v.auditPrefix = QStringLiteral("SAVE ASSESSMENT PACKAGE ");
     // The audit line is part of the assessment's transaction: without it nothing stands.
     v.auditAt = PostingVariant::AuditAt::InTransaction;
-    v.failureMessage = QStringLiteral("Unable to Save Data!");
+    // The number of the charge-slip series stays used once taken (ChargeSlipNumbers.h): the message
+    // says so, and that nothing else of the assessment was saved.
+    v.failureMessage = QStringLiteral(
+        "Unable to Save Data! Nothing of the assessment was saved (a charge-slip number already taken for it stays "
+        "used: the next save takes a new one). The rows stay on the table, to be saved again.");
+    v.failureRolledBackText = true;
     v.failureTitle = QStringLiteral("Save Error");
     return v;
 }

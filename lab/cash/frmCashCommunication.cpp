@@ -83,26 +83,28 @@ frmCashCommunication::frmCashCommunication() {
 }
 
 void frmCashCommunication::cmdSearch_Click() {
-    cashlists::Guarded([this] {
-        platform::Recordset rs =
-            db().call(QStringLiteral("spGlobal_CashCommunication"), {QStringLiteral("LB"), txtSearch->text()});
-        if (rs.eof()) return;
-        grdListing->clear();
-        grdListing->setRowCount(rs.recordCount());
-        grdListing->setColumnCount(rs.fieldCount() + 1);
-        QStringList headers{QString()};
-        headers << rs.fieldNames();
-        grdListing->setHorizontalHeaderLabels(headers);
-        int row = 0;
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++row) {
-            grdListing->setItem(row, 0, new QTableWidgetItem);
-            for (int c = 0; c < rs.fieldCount(); ++c) grdListing->setItem(row, c + 1, new QTableWidgetItem(rs.text(c)));
-        }
-        for (int c = 0; c < kListingWidths.size() && c < grdListing->columnCount(); ++c) {
-            grdListing->setColumnHidden(c, kListingWidths[c] == 0);
-            if (kListingWidths[c] > 0) grdListing->setColumnWidth(c, modGlobal::TwipsToPixels(kListingWidths[c]));
-        }
-    });
+    cashlists::Guarded([this] { LoadListing(txtSearch->text(), true); });
+}
+
+bool frmCashCommunication::LoadListing(const QString& searchText, bool keepWhenNone) {
+    platform::Recordset rs = db().call(QStringLiteral("spGlobal_CashCommunication"), {QStringLiteral("LB"), searchText});
+    if (rs.eof() && keepWhenNone) return false;
+    grdListing->clear();
+    grdListing->setRowCount(rs.recordCount());
+    grdListing->setColumnCount(rs.fieldCount() + 1);
+    QStringList headers{QString()};
+    headers << rs.fieldNames();
+    grdListing->setHorizontalHeaderLabels(headers);
+    int row = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++row) {
+        grdListing->setItem(row, 0, new QTableWidgetItem);
+        for (int c = 0; c < rs.fieldCount(); ++c) grdListing->setItem(row, c + 1, new QTableWidgetItem(rs.text(c)));
+    }
+    for (int c = 0; c < kListingWidths.size() && c < grdListing->columnCount(); ++c) {
+        grdListing->setColumnHidden(c, kListingWidths[c] == 0);
+        if (kListingWidths[c] > 0) grdListing->setColumnWidth(c, modGlobal::TwipsToPixels(kListingWidths[c]));
+    }
+    return row > 0;
 }
 
 QString frmCashCommunication::cell(int row, int column) const {
@@ -118,17 +120,38 @@ QString frmCashCommunication::ItemList(const QString& orNumber) const {
 }
 
 void frmCashCommunication::cmdProcess_Click() {
-    cashlists::Guarded([this] {
-        const int row = grdListing->currentRow();
-        if (row < 0) return;
-        m_orNumber = vb::Trim(cell(row, kListingOrNumber));
-        frmAssessmentEntry& cash = frmAssessmentEntry::instance();
-        cash.setItemID(ItemList(m_orNumber));
-        cash.setPaid(true);
-        cash.setOrNumber(m_orNumber);
-        cash.setPaidLastName(vb::Trim(cell(row, kListingPatientName)));
-        platform::showModal(&cash);
-    });
+    const int row = grdListing->currentRow();
+    if (row < 0) return;
+    const QString orNumber = vb::Trim(cell(row, kListingOrNumber));
+    try {
+        // The receipt as the database now holds it: one processed since the list was read (by
+        // another workstation, or before a reload that failed) is not posted a second time.
+        platform::Recordset rs =
+            db().call(QStringLiteral("spGlobal_CashCommunication"), {QStringLiteral("LB"), orNumber});
+        if (rs.eof()) {
+            platform::msgBox(QStringLiteral("The paid request of official receipt %1 has already been processed: it "
+                                            "is not posted again.")
+                                 .arg(orNumber),
+                             platform::MsgButtons::OK, platform::MsgIcon::Information);
+        } else {
+            m_orNumber = orNumber;
+            frmAssessmentEntry& cash = frmAssessmentEntry::instance();
+            cash.setItemID(ItemList(m_orNumber));
+            cash.setPaid(true);
+            cash.setOrNumber(m_orNumber);
+            cash.setPaidLastName(vb::Trim(cell(row, kListingPatientName)));
+            platform::showModal(&cash);
+        }
+    } catch (const std::exception& e) {
+        platform::msgBox(cashlists::Describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        return;
+    }
+    // A receipt posted leaves the list: it is read again.
+    try {
+        LoadListing(txtSearch->text(), false);
+    } catch (const std::exception& e) {
+        cashlists::ClearNotRefreshed(grdListing, QString(), QStringLiteral("press Enter in the search box to read it again."), e);
+    }
 }
 
 }  // namespace lab

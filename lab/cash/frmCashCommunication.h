@@ -22,7 +22,8 @@ public:
 
     // "..." or Enter in the search box; a search that finds nothing keeps the list shown.
     void cmdSearch_Click();
-    // "&Process" or a double-click: the current row's receipt to the cash window in paid mode.
+    // "&Process" or a double-click: the current row's receipt, unless it was processed meanwhile, to
+    // the cash window in paid mode; the list is then read again.
     void cmdProcess_Click();
     // The exam codes of the receipt's rows in list order, each after a "|".
     QString ItemList(const QString& orNumber) const;
@@ -35,6 +36,9 @@ public:
 
 private:
     frmCashCommunication();
+    // Reads the list for a search text; true when it holds rows. With `keepWhenNone` a search that
+    // finds nothing keeps the list shown. Raises on a failure.
+    bool LoadListing(const QString& searchText, bool keepWhenNone);
     QString cell(int row, int column) const;
 
     QString m_orNumber;

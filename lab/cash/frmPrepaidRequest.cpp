@@ -175,20 +175,22 @@ void frmPrepaidRequest::LoadPackageRequests() {
     platform::showModal(&w);
 }
 
-void frmPrepaidRequest::reloadShownList() {
-    if (m_kind == Kind::Package) {
-        LoadPackageList(QString());
-        return;
-    }
+void frmPrepaidRequest::reloadShownList(const QString& saved) {
     try {
-        if (!readList(Kind::Prepaid, {})) {
+        if (!readList(m_kind, QString())) {
             grdPendingList->setRowCount(0);
+            grdPendingList_RowColChange();
             platform::msgBox(kNothingPendingMessage, platform::MsgButtons::OK, platform::MsgIcon::Information,
-                             QStringLiteral("Prepaid Requests"));
+                             m_kind == Kind::Prepaid ? QStringLiteral("Prepaid Requests") : QString());
             close();
         }
     } catch (const std::exception& e) {
-        platform::msgBox(cashlists::Describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        // The rows shown before would offer a request again as pending that may be acknowledged now.
+        cashlists::ClearNotRefreshed(grdPendingList, saved,
+                                     QStringLiteral("close the window and open the list again to see the requests "
+                                                    "still pending."),
+                                     e);
+        grdPendingList_RowColChange();
     }
 }
 
@@ -215,28 +217,33 @@ void frmPrepaidRequest::grdPendingList_RowColChange() {
     lblPackage->setText(package.isEmpty() ? cell(6) : package);
 }
 
-void frmPrepaidRequest::Acknowledge(const QString& referenceNumber, const QString& auditPrefix) {
-    if (referenceNumber.isEmpty()) return;
-    cashlists::AcknowledgePrint(
+cashlists::Acknowledged frmPrepaidRequest::Acknowledge(const QString& referenceNumber, const QString& auditPrefix) {
+    if (referenceNumber.isEmpty()) return cashlists::Acknowledged::Failed;
+    return cashlists::AcknowledgePrint(
         referenceNumber,
         [&] {
+            // Only the lines still unstamped: a line acknowledged meanwhile keeps its first stamp.
             return db().execute(QStringLiteral("UPDATE Station..tbNurseLogbook SET RequestPrintDate = getdate(), "
-                                               " RequestPrintedBy = ? WHERE RevenueId = 'LB' and ReferenceNum = ?"),
-                                {currentUser().Employeecode(), referenceNumber}) > 0;
+                                               " RequestPrintedBy = ? WHERE RevenueId = 'LB' and ReferenceNum = ? "
+                                               "and RequestPrintDate IS NULL"),
+                                {currentUser().Employeecode(), referenceNumber});
         },
         auditPrefix + referenceNumber);
 }
 
+bool frmPrepaidRequest::refuseWithoutReference(const QString& reference) {
+    if (!reference.isEmpty()) return false;
+    platform::msgBox(QStringLiteral("Request not valid for printing."), platform::MsgButtons::OK, platform::MsgIcon::None,
+                     QStringLiteral("Message"));
+    return true;
+}
+
 void frmPrepaidRequest::cmdPrintRequest_Click() {
+    const QString reference = vb::Trim(cell(7));
+    if (refuseWithoutReference(reference)) return;
+    QString kept;
     try {
-        const QString reference = vb::Trim(cell(7));
-        if (reference.isEmpty()) {
-            platform::msgBox(QStringLiteral("Request not valid for printing."), platform::MsgButtons::OK,
-                             platform::MsgIcon::None, QStringLiteral("Message"));
-            return;
-        }
         platform::Recordset rs = db().call(QStringLiteral("Lab_Get_PatientInfo_RequestForm"), {reference, QString()});
-        QString kept;
         if (rs.eof()) {
             platform::msgBox(QStringLiteral("Request Form not found!"), platform::MsgButtons::OK, platform::MsgIcon::None,
                              QStringLiteral("No Request Form"));
@@ -261,30 +268,37 @@ void frmPrepaidRequest::cmdPrintRequest_Click() {
             form.txtPhysician->setText(field("Physician"));
             form.setBirthDate(date("BirthDate"));
             form.setAdmDate(date("AdmDate"));
-            kept = field("RefNum");
             platform::showModal(&form);
+            // A form whose request rows could not be read (it said why) showed the user nothing to
+            // acknowledge.
+            if (!form.RequestRowsUnread()) kept = field("RefNum");
+            else cashlists::SayFormNotRead(reference);
         }
-        Acknowledge(kept, QStringLiteral("ACK PACKAGE-RF "));
-        reloadShownList();
     } catch (const std::exception& e) {
-        platform::msgBox(cashlists::Describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        cashlists::SayFormNotRead(reference, cashlists::Describe(e));
     }
+    const cashlists::Acknowledged done =
+        kept.isEmpty() ? cashlists::Acknowledged::Failed : Acknowledge(kept, QStringLiteral("ACK PACKAGE-RF "));
+    reloadShownList(cashlists::AcknowledgedText(kept, done));
 }
 
 void frmPrepaidRequest::cmdPrintChargeSlip_Click() {
+    const QString reference = vb::Trim(cell(7));
+    const QString admission = vb::Trim(cell(1));
+    // No row (a list emptied after a failed reading): no slip of nothing.
+    if (refuseWithoutReference(reference)) return;
+    cashlists::Acknowledged done = cashlists::Acknowledged::Failed;
     try {
-        const QString reference = vb::Trim(cell(7));
-        const QString admission = vb::Trim(cell(1));
         bool shown = false;
         if (modGlobal::OpenCrystalReport(QStringLiteral("\\LabChargeslip_NewFormat.rpt"), QStringLiteral("Laboratory"),
                                          {G().gstrAddress, QStringLiteral("Original Copy"), admission, reference}))
             shown = modGlobal::ShowCrystalReport(false, QStringLiteral("Outpatient Chargeslip"), false);
         // A slip that could not be shown acknowledges nothing.
-        if (shown) Acknowledge(reference, QStringLiteral("ACK PACKAGE-CS "));
-        reloadShownList();
+        if (shown) done = Acknowledge(reference, QStringLiteral("ACK PACKAGE-CS "));
     } catch (const std::exception& e) {
         platform::msgBox(cashlists::Describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
     }
+    reloadShownList(cashlists::AcknowledgedText(reference, done));
 }
 
 }  // namespace lab

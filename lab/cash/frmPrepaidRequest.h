@@ -3,6 +3,8 @@
 // logbook, and the request leaves the list.
 #pragma once
 
+#include "lab/cash/listgrid.h"
+
 #include <QDialog>
 
 class QGroupBox;
@@ -53,11 +55,15 @@ private:
     frmPrepaidRequest();
     // Reads the list of `kind`; false when no request is pending. Raises on a failure.
     bool readList(Kind kind, const QString& searchText);
-    // Reloads the list the window shows after a print; closes the window when it is empty.
-    void reloadShownList();
-    // Stamps the nurse logbook lines of the reference number as printed by the user and writes the
-    // audit line, both or neither (a failure is said); no line when nothing was stamped.
-    void Acknowledge(const QString& referenceNumber, const QString& auditPrefix);
+    // Reloads the list the window shows after a print; closes the window when it is empty. A reload
+    // that fails clears the list and says so, after what the print left (`saved`, "" for nothing).
+    void reloadShownList(const QString& saved);
+    // Stamps the nurse logbook lines of the reference number still unstamped as printed by the user
+    // and writes the audit line, both or neither (a failure is said); no line when every line was
+    // stamped already (said).
+    cashlists::Acknowledged Acknowledge(const QString& referenceNumber, const QString& auditPrefix);
+    // "Request not valid for printing." for a row without a reference number (or no row): true.
+    static bool refuseWithoutReference(const QString& reference);
     QString cell(int column) const;
 
     Kind m_kind = Kind::Prepaid;

@@ -151,16 +151,18 @@ void frmPrintCashComm::ColourPrintedRows() {
     }
 }
 
+void frmPrintCashComm::LoadFiltered() {
+    LoadPaidList(txtSearch->text());
+    for (int row = 0; row < grdList->rowCount(); ++row) {
+        const QTableWidgetItem* marker = grdList->item(row, 0);
+        const bool painted = marker && marker->background().color() == PrintedColour();
+        grdList->setRowHidden(row, painted && chkExclude->isChecked());
+    }
+    UpdatePrintButtons();
+}
+
 void frmPrintCashComm::RefreshWithFilter() {
-    cashlists::Guarded([this] {
-        LoadPaidList(txtSearch->text());
-        for (int row = 0; row < grdList->rowCount(); ++row) {
-            const QTableWidgetItem* marker = grdList->item(row, 0);
-            const bool painted = marker && marker->background().color() == PrintedColour();
-            grdList->setRowHidden(row, painted && chkExclude->isChecked());
-        }
-        UpdatePrintButtons();
-    });
+    cashlists::Guarded([this] { LoadFiltered(); });
 }
 
 QString frmPrintCashComm::cell(int column) const {
@@ -176,24 +178,41 @@ void frmPrintCashComm::UpdatePrintButtons() {
     cmdPrintChargeSlip->setEnabled(printable);
 }
 
-bool frmPrintCashComm::MarkAssessmentPrinted(const QString& referenceNumber, const QString& auditPrefix) {
+cashlists::Acknowledged frmPrintCashComm::MarkAssessmentPrinted(const QString& referenceNumber, const QString& auditPrefix) {
+    // A row the list showed printed is a print-out asked for again; one it showed unprinted may have
+    // been printed meanwhile, which the user is told.
+    const QTableWidgetItem* printed = grdList->currentRow() >= 0 ? grdList->item(grdList->currentRow(), kPrinted) : nullptr;
+    const bool shownAsPrinted = printed && vb::Trim(printed->text()) == QLatin1String("Y");
     return cashlists::AcknowledgePrint(
         referenceNumber,
         [&] {
-            db().execute(QStringLiteral("UPDATE BILLING..TBCASHASSESSMENT SET PRINTED = 'Y' WHERE Refnum = ?"), {referenceNumber});
-            return true;
+            // Only the lines still unmarked: an assessment marked meanwhile is not acknowledged twice.
+            return db().execute(QStringLiteral("UPDATE BILLING..TBCASHASSESSMENT SET PRINTED = 'Y' WHERE Refnum = ? "
+                                               "AND ISNULL(PRINTED, 'N') <> 'Y'"),
+                                {referenceNumber});
         },
-        auditPrefix + referenceNumber);
+        auditPrefix + referenceNumber, shownAsPrinted);
 }
 
 void frmPrintCashComm::txtSearch_Enter() {
     cashlists::Guarded([this] { LoadPaidList(txtSearch->text()); });
 }
 
+void frmPrintCashComm::RefreshAfterPrint(const QString& saved) {
+    try {
+        LoadFiltered();
+    } catch (const std::exception& e) {
+        // Rows shown as they stood before would offer an assessment again as unprinted.
+        cashlists::ClearNotRefreshed(grdList, saved, QStringLiteral("press Enter in the search box to read it again."), e);
+        UpdatePrintButtons();
+    }
+}
+
 void frmPrintCashComm::cmdPrintChargeSlip_Click() {
-    cashlists::Guarded([this] {
-        const QString hospital = vb::Trim(cell(kHospNum)), reference = vb::Trim(cell(kRefNum));
-        if (reference.isEmpty()) return;
+    const QString hospital = vb::Trim(cell(kHospNum)), reference = vb::Trim(cell(kRefNum));
+    if (reference.isEmpty()) return;
+    cashlists::Acknowledged done = cashlists::Acknowledged::Failed;
+    try {
         // A slip whose report cannot be opened (it says why) is not acknowledged: the assessment
         // stays in the list to be printed.
         if (!modGlobal::OpenCrystalReport(QStringLiteral("\\LabChargeslip_NewFormat.rpt"), QStringLiteral("Laboratory"),
@@ -201,24 +220,31 @@ void frmPrintCashComm::cmdPrintChargeSlip_Click() {
             return;
         // Nor is one whose mark cannot be stored with its audit line (it says why): it is not shown,
         // and stays in the list.
-        if (MarkAssessmentPrinted(reference, QStringLiteral("ACK CASH-CS ")))
+        done = MarkAssessmentPrinted(reference, QStringLiteral("ACK CASH-CS "));
+        if (done != cashlists::Acknowledged::Failed)
             modGlobal::ShowCrystalReport(false, QStringLiteral("List of Laboratory Exams"), false);
-        RefreshWithFilter();
-    });
+    } catch (const std::exception& e) {
+        platform::msgBox(cashlists::Describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    }
+    RefreshAfterPrint(cashlists::AcknowledgedText(reference, done));
 }
 
 void frmPrintCashComm::cmdPrintRequest_Click() {
-    cashlists::Guarded([this] {
-        const QString reference = vb::Trim(cell(kRefNum));
-        if (reference.isEmpty()) return;
+    const QString reference = vb::Trim(cell(kRefNum));
+    if (reference.isEmpty()) return;
+    cashlists::Acknowledged done = cashlists::Acknowledged::Failed;
+    try {
         frmSearchRequestForm& search = frmSearchRequestForm::instance();
         search.txtORNum->clear();
         search.txtCSNum->setText(reference);
-        search.cmdSearch_Click();
-        // Acknowledged whether or not its form was found: the user has seen the assessment.
-        MarkAssessmentPrinted(reference, QStringLiteral("ACK CASH-RF "));
-        RefreshWithFilter();
-    });
+        // Acknowledged whether or not its form was found: the user has seen the assessment. Not when
+        // a read failed (the search or the form said why): the user has seen nothing of it.
+        if (search.cmdSearch_Click()) done = MarkAssessmentPrinted(reference, QStringLiteral("ACK CASH-RF "));
+        else cashlists::SayFormNotRead(reference);
+    } catch (const std::exception& e) {
+        platform::msgBox(cashlists::Describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    }
+    RefreshAfterPrint(cashlists::AcknowledgedText(reference, done));
 }
 
 void frmPrintCashComm::showEvent(QShowEvent* event) {

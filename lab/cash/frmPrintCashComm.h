@@ -4,6 +4,8 @@
 // ticked, leaves the list.
 #pragma once
 
+#include "lab/cash/listgrid.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QString>
@@ -32,12 +34,16 @@ public:
     void LoadPaidList(const QString& searchText);
     void FormatPaidList();
     void ColourPrintedRows();
-    // Marks every line of the assessment printed, with the audit line `auditPrefix` & number, both or
-    // neither (a failure is said and answers false).
-    bool MarkAssessmentPrinted(const QString& referenceNumber, const QString& auditPrefix);
+    // Marks every line of the assessment still unmarked printed, with the audit line `auditPrefix` &
+    // number, both or neither (a failure is said); nothing when every line was marked already (said
+    // unless the current row showed it printed).
+    cashlists::Acknowledged MarkAssessmentPrinted(const QString& referenceNumber, const QString& auditPrefix);
     void UpdatePrintButtons();
     // The list again with the search box's text, printed rows hidden while the box is ticked.
     void RefreshWithFilter();
+    // The same after a print: a reading that fails clears the list and says so, after what the print
+    // left (`saved`, "" for nothing).
+    void RefreshAfterPrint(const QString& saved);
 
     void txtSearch_Enter();
     void cmdPrintChargeSlip_Click();
@@ -60,6 +66,8 @@ protected:
 
 private:
     frmPrintCashComm();
+    // Reads the list and hides the printed rows while the box is ticked; raises on a failure.
+    void LoadFiltered();
     QString cell(int column) const;
 };
 

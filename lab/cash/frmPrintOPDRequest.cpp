@@ -160,21 +160,40 @@ void frmPrintOPDRequest::cmdPrintRequest_Click() {
     if (cash) return;
     platform::Recordset printed = db().query(
         QStringLiteral("SELECT ChargeSlip FROM Laboratory..tbLabRequestFormPrinted WHERE ChargeSlip = ?"), {vb::Trim(reference)});
-    if (!printed.eof()) MarkMasterPrinted(vb::Trim(reference));
+    if (printed.eof()) return;
+    MarkMasterPrinted(vb::Trim(reference));
+    // The list shows the lines as they now stand: every master line of the slip printed (a cash
+    // line of the same number keeps the cashier's mark).
+    for (int r = 0; r < grdList->rowCount(); ++r) {
+        const QTableWidgetItem* slip = grdList->item(r, kPrintListRefNum);
+        const QTableWidgetItem* hospital = grdList->item(r, kPrintListHospNum);
+        QTableWidgetItem* flag = grdList->item(r, kPrintListPrinted);
+        if (slip && flag && hospital && vb::Trim(slip->text()) == vb::Trim(reference) &&
+            vb::Trim(hospital->text()) != QLatin1String("CASH"))
+            flag->setText(QStringLiteral("Y"));
+    }
+    ShadePrintedRows();
 }
 
 void frmPrintOPDRequest::cmdPrint_Click() {
     if (grdList->currentRow() < 0) return;
     const QString hospitalNumber = vb::Trim(cell(kPrintListHospNum));
     const QString reference = vb::Trim(cell(kPrintListRefNum));
+    QString saved;
     if (hospitalNumber == QLatin1String("CASH")) {
         platform::msgBox(QStringLiteral("Unable to print. Assessment Slip is not generated from Laboratory Department"));
     } else if (modGlobal::OpenCrystalReport(QStringLiteral("LabChargeslip_REQUESTFormat.rpt"), QStringLiteral("Laboratory"),
                                             {G().gstrAddress, QStringLiteral("Original Copy"), hospitalNumber, reference}) &&
                modGlobal::ShowCrystalReport(false, QStringLiteral("List of Laboratory Exams"), false)) {
         MarkMasterPrinted(reference);
+        saved = QStringLiteral("The lines of %1 are marked as printed.").arg(reference);
     }
-    LoadRequestList(QString());
+    try {
+        LoadRequestList(QString());
+    } catch (const std::exception& e) {
+        // The lines shown as they stood before would show the slip unprinted.
+        cashlists::ClearNotRefreshed(grdList, saved, QStringLiteral("press Enter in the search box to read it again."), e);
+    }
 }
 
 bool frmPrintOPDRequest::eventFilter(QObject* watched, QEvent* event) {

@@ -78,19 +78,48 @@ void Guarded(const std::function<void()>& action) {
     }
 }
 
-bool AcknowledgePrint(const QString& reference, const std::function<bool()>& stamp, const QString& remarks) {
+Acknowledged AcknowledgePrint(const QString& reference, const std::function<int()>& stamp, const QString& remarks,
+                              bool shownAsPrinted) {
+    int stamped = 0;
     try {
         platform::Connection& c = db();
         platform::Transaction t(c);
-        if (stamp()) modGlobal::WriteAuditLine(c, currentUser().Employeecode(), remarks);
-        t.commit();
-        return true;
+        stamped = stamp();
+        if (stamped > 0) {
+            modGlobal::WriteAuditLine(c, currentUser().Employeecode(), remarks);
+            t.commit();
+        }
     } catch (const std::exception& e) {
         platform::msgBox(modGlobal::RolledBackText(
                              QStringLiteral("%1 was not marked as printed: it stays in the list, to be printed again.").arg(reference), e),
                          platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-        return false;
+        return Acknowledged::Failed;
     }
+    if (stamped > 0) return Acknowledged::Stamped;
+    if (!shownAsPrinted)
+        platform::msgBox(QStringLiteral("%1 had already been acknowledged as printed: no second acknowledgement was "
+                                        "written.")
+                             .arg(reference),
+                         platform::MsgButtons::OK, platform::MsgIcon::Information);
+    return Acknowledged::AlreadyPrinted;
+}
+
+QString AcknowledgedText(const QString& reference, Acknowledged result) {
+    return result == Acknowledged::Stamped ? QStringLiteral("%1 is marked as printed.").arg(reference) : QString();
+}
+
+void SayFormNotRead(const QString& reference, const QString& reason) {
+    QString text = QStringLiteral("%1 was not marked as printed: its request form could not be read. It stays in the "
+                                  "list, to be printed again.")
+                       .arg(reference);
+    if (!reason.isEmpty()) text += QStringLiteral("\n\nThe database said: ") + reason;
+    platform::msgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+}
+
+void ClearNotRefreshed(QTableWidget* grid, const QString& saved, const QString& readAgain, const std::exception& e) {
+    grid->setRowCount(0);
+    platform::msgBox(modGlobal::NotRefreshedText(saved, readAgain, e), platform::MsgButtons::OK,
+                     platform::MsgIcon::Exclamation);
 }
 
 }  // namespace lab::cashlists

@@ -7,9 +7,10 @@
 //
 // Taking a number is one atomic step between workstations on one database: the counter is advanced
 // by an UPDATE inside a short transaction of its own (the row stays locked from the update to the
-// commit) and read back before the commit, so two workstations never get the same number. The
-// number is stored before the caller's own save begins, so a failed save uses it up: it is never
-// handed out again.
+// commit) and read back before the commit, so two workstations never get the same number. The cash
+// window's saves take it as the first command of their own transaction, so that a failed save gives
+// it back and the next save takes it; the send for payment takes it in a commit of its own before its
+// save begins, so that a failed send uses it up: it is never handed out again.
 #pragma once
 
 #include <QString>
@@ -27,8 +28,7 @@ QString AssessmentText(qint64 n);
 // the counter has no row or the database refuses; nothing is taken then.
 QString TakeAssessmentNumber();
 // The same on a given connection (another workstation's, in tests). Called inside an open
-// transaction it joins that transaction (and is then undone with it); callers take the number
-// before they begin theirs.
+// transaction it joins that transaction (and is then undone with it).
 QString TakeAssessmentNumber(platform::Connection& connection);
 
 // The next credit-memo advice number, "LB" & the counter's value, advancing the counter by one (a

@@ -11,6 +11,8 @@
 #include <QDebug>
 #include <QHash>
 
+#include <optional>
+
 #include <stdexcept>
 
 namespace lab::posting {
@@ -282,13 +284,19 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
     } catch (const std::exception& e) {
         result.error = QString::fromUtf8(e.what());
         if (auto* d = dynamic_cast<const platform::DatabaseError*>(&e)) result.error = d->description();
-        platform::msgBox(failureText(v, e, result.error, result.chargeSlip), platform::MsgButtons::OK, platform::MsgIcon::Critical,
-                         v.failureTitle);
+        platform::msgBox(v.failureRolledBackText ? modGlobal::RolledBackText(failureMessageOf(v, result.chargeSlip), e)
+                                                 : failureText(v, e, result.error, result.chargeSlip),
+                         platform::MsgButtons::OK, platform::MsgIcon::Critical, v.failureTitle);
         return result;
     }
 
     platform::Connection& c = db();
+    const bool numberInTransaction = v.numberAt == PostingVariant::NumberAt::InTransaction;
     try {
+        // Any failure below rolls the whole posting back (the transaction's destructor), before it
+        // is said.
+        std::optional<platform::Transaction> tx;
+        if (numberInTransaction) tx.emplace(c, platform::Transaction::Undo::Whole);
         result.chargeSlip = takeNumber();
         platform::Recordset rd = c.query(QStringLiteral("select getdate() as reqdate"));
         result.requestDate = vb::CDate(rd.value(QStringLiteral("reqdate")));
@@ -401,8 +409,7 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
                                        .toStdString());
         };
 
-        // Any failure below rolls the whole posting back (the transaction's destructor).
-        platform::Transaction tx(c, platform::Transaction::Undo::Whole);
+        if (!tx) tx.emplace(c, platform::Transaction::Undo::Whole);
         for (const CommandTemplate& t : v.openingCommands) send(t);
         for (int i : posted) {
             const SlipRow& r = rows[i];
@@ -443,12 +450,13 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
                 ctx.item = rowItem;
             });
         }
-        // A step of the posting, not through the audit function that swallows its failure: a failed
-        // audit line fails the posting on either database (the server ends the transaction on some errors, the
-        // embedded database refuses to commit one whose procedure failed).
+        // Sent here, not through the audit function that swallows its failure: a failed audit line
+        // fails the posting on either database (the server ends the transaction on some errors, the
+        // embedded database refuses to commit one whose procedure failed), and is named as the
+        // audit line's failure.
         if (v.auditAt == PostingVariant::AuditAt::InTransaction && !v.auditPrefix.isEmpty())
             modGlobal::WriteAuditLine(c, ctx.user, v.auditPrefix + result.chargeSlip);
-        tx.commit();
+        tx->commit();
         result.posted = true;
         // Swallows its own failure: the committed posting stands and is reported saved.
         if (v.auditAt == PostingVariant::AuditAt::AfterCommit && !v.auditPrefix.isEmpty())
@@ -457,10 +465,13 @@ PostingResult ChargePosting::SaveRequests(const SlipHeader& header, const QVecto
         result.error = QString::fromUtf8(e.what());
         if (auto* d = dynamic_cast<const platform::DatabaseError*>(&e)) result.error = d->description();
         qDebug() << "Charge posting failed:" << result.error;
+        // A number taken inside the transaction was given back with it.
+        if (numberInTransaction) result.chargeSlip.clear();
         // A row the post check could not complete is named, so the user knows what to charge again.
         const QString text = dynamic_cast<const PostCheckFailure*>(&e)
                                  ? failureMessageOf(v, result.chargeSlip) + QStringLiteral("\n\n") + result.error
-                                 : failureText(v, e, result.error, result.chargeSlip);
+                             : v.failureRolledBackText ? modGlobal::RolledBackText(failureMessageOf(v, result.chargeSlip), e)
+                                                       : failureText(v, e, result.error, result.chargeSlip);
         platform::msgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical, v.failureTitle);
     }
     return result;
@@ -473,6 +484,11 @@ namespace {
 ArgSource a(Arg arg, bool trimmed = false) { return {arg, trimmed, {}}; }
 ArgSource k(const QVariant& constant) { return {Arg::Const, false, constant}; }
 constexpr bool T = true;
+
+// The failure of a cash window's save, whose number is taken inside it.
+const QString kAssessmentNotSaved = QStringLiteral(
+    "Unable to Save Data! Nothing was saved and no assessment number was used: the rows stay on the table, to be "
+    "saved again.");
 
 const QString kMaster = QStringLiteral("laboratory..lab_appendlabmaster");
 const QString kBarcodeUpdate = QStringLiteral("LABORATORY..Lab_Barcode_Update");
@@ -611,7 +627,10 @@ PostingVariant PostingVariant::cashAssessment() {
     v.nothingToPost.noExam = QStringLiteral(
         "There is no exam to assess: no row of the exam table has an exam code. Nothing was saved and no assessment "
         "number was used. Enter the exams, then save again.");
-    v.failureMessage = QStringLiteral("Unable to Save Data!");
+    // The assessment number is taken inside the save: a failed save gives it back.
+    v.numberAt = NumberAt::InTransaction;
+    v.failureMessage = kAssessmentNotSaved;
+    v.failureRolledBackText = true;
     v.failureTitle = QStringLiteral("Save Error");
     return v;
 }
@@ -649,8 +668,10 @@ PostingVariant PostingVariant::cashPaidRequest() {
     v.nothingToPost.noExam = QStringLiteral(
         "There is no exam to charge: no row of the exam table has an exam code. Nothing was saved and no assessment "
         "number was used. Enter the exams, then save again.");
-    // A failing command rolls the whole request back and says so.
-    v.failureMessage = QStringLiteral("Unable to Save Data!");
+    // A failing command rolls the whole request back, its assessment number included, and says so.
+    v.numberAt = NumberAt::InTransaction;
+    v.failureMessage = kAssessmentNotSaved;
+    v.failureRolledBackText = true;
     v.failureTitle = QStringLiteral("Save Error");
     return v;
 }

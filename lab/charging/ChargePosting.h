@@ -10,7 +10,8 @@
 // each command's procedure and argument list (`CommandTemplate`), where a row's section and a
 // member's amount, quantity and specimen come from, when the reader's fee is charged, whether an
 // empty code ends the rows or is passed over, the audit text and the failure message. Where the
-// number comes from is the caller's `takeNumber` step, run before the transaction begins.
+// number comes from is the caller's `takeNumber` step, run before the transaction begins or, where
+// the variant says so, as its first step.
 //
 // Widget-free: the engine reads a header and rows the window hands over and shows its messages
 // through platform dialogs.
@@ -176,11 +177,21 @@ struct PostingVariant {
             "charge-slip number was used.");
         QString title = QStringLiteral("No Entries");
     } nothingToPost;
+    // Where the slip's number is taken. OwnCommit: the caller's `takeNumber` stores it in a commit of
+    // its own before the posting's transaction begins, and a failed posting leaves it used up.
+    // InTransaction: `takeNumber` is the transaction's first command (it must join an open
+    // transaction), so a failed posting gives the number back; the counter stays locked to the other
+    // workstations until the posting ends.
+    enum class NumberAt { OwnCommit, InTransaction } numberAt = NumberAt::OwnCommit;
     // The failure message; a save the database refused until the program is started again is said
     // in the database's own words instead, which tell the user what to do.
     QString failureMessage = QStringLiteral("Error encountered while saving data!");
     QString failureTitle = QStringLiteral("Save Error");
     bool failureShowsError = false;  // the failure message is followed by the error's description
+    // The failure is said as every save rolled back whole says it (modGlobal::RolledBackText): the
+    // failure message (which says that nothing was saved), the audit line's part when that line
+    // failed, then why.
+    bool failureRolledBackText = false;
     // The posting stages what follows another one already committed (a charge's print-outs): its
     // failure message says what stands, with " under charge slip <number>" in place of "%1" (nothing
     // when the failure came before the number), and a refusal until
@@ -209,7 +220,8 @@ struct PostingResult {
     bool refused = false;     // refused before a number was taken: no patient, a row without a
                               // price or quantity, a code that names no exam, nothing to post
     bool nothingToPost = false;  // refused because no row would be written
-    QString chargeSlip;       // the number taken, also for a failed posting
+    QString chargeSlip;       // the number taken, also for a failed posting that took it in a commit
+                              // of its own (NumberAt::OwnCommit)
     QDateTime requestDate;    // the server's date of the posting
     QString error;            // the description of the failure
     // Each row's request number after the posting, by row index: the new one where the variant
@@ -221,8 +233,8 @@ class ChargePosting {
 public:
     explicit ChargePosting(PostingVariant variant);
 
-    // Posts the rows; `takeNumber` takes and stores the slip's number before the transaction and
-    // returns it. A failure is rolled back and shown; the result says what happened. A header
+    // Posts the rows; `takeNumber` takes and stores the slip's number (before the transaction, or
+    // inside it as the variant says) and returns it. A failure is rolled back and shown; the result says what happened. A header
     // without a hospital number or ID number, a posted row without a price or a quantity, or rows
     // of which none would be written, are refused and said so before the number is taken.
     PostingResult SaveRequests(const SlipHeader& header, const QVector<SlipRow>& rows,

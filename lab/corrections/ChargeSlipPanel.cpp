@@ -4,6 +4,7 @@
 #include "lab/shared/ClassRefNum.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/modGlobal.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/money.h"
@@ -390,6 +391,35 @@ void ChargeSlipPanel::ClearChargeSlip() {
                 item->setIcon(QIcon());
             }
     emit tagsChanged();
+}
+
+bool ChargeSlipPanel::ReloadAfterSave(const QString& saved) {
+    try {
+        LoadChargeSlip();
+        return true;
+    } catch (const std::exception& e) {
+        ClearChargeSlip();
+        platform::msgBox(modGlobal::NotRefreshedText(saved, QStringLiteral("press Enter in the charge-slip box to read the "
+                                                                           "slip again."),
+                                                     e),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        return false;
+    }
+}
+
+QStringList ChargeSlipPanel::ChangedSinceLoad(const QVector<int>& rows) const {
+    // Lab_Cancel_GetRequests by position: the request number in its column 6, the status code in 7.
+    QMap<QString, QString> stored;
+    for (platform::Recordset rs = db().call(QStringLiteral("Lab_Cancel_GetRequests"), {vb::Trim(txtCSNum->text())}); !rs.eof();
+         rs.moveNext())
+        stored.insert(vb::Trim(rs.text(kColKey - 1)), vb::Trim(rs.text(kColStatus - 1)));
+    QStringList changed;
+    for (int row : rows) {
+        const QString key = vb::Trim(Cell(row, kColKey));
+        const auto found = stored.constFind(key);
+        if (found == stored.cend() || *found != vb::Trim(Cell(row, kColStatus))) changed << key;
+    }
+    return changed;
 }
 
 void ChargeSlipPanel::SearchAndLoad() {

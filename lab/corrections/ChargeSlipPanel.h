@@ -87,6 +87,15 @@ public:
     bool LoadChargeSlip();
     // Empties the header, the patient-type label and the grid's cells; disables "&Select All".
     void ClearChargeSlip();
+    // Loads the slip again after a save, so that the grid shows what the database now holds. True
+    // when it did; a load that fails empties the panel, so that no line shows (and is tagged again)
+    // as it no longer stands, and says what the save left (`saved`, "" for nothing), that the list
+    // was cleared, how to read the slip again, and why.
+    bool ReloadAfterSave(const QString& saved);
+    // The request numbers of the grid rows `rows` whose line the database no longer holds as the grid
+    // shows it (its status changed, or it is gone), read again with the slip's lines; run inside
+    // the save's transaction, it is the check that the save takes only lines as the user saw them.
+    QStringList ChangedSinceLoad(const QVector<int>& rows) const;
 
     // Grid access in grid rows (1..DataRows()).
     int DataRows() const;

@@ -26,7 +26,7 @@ auto InTransaction(platform::Connection& c, Work work) {
 }
 
 // The complete lines with their quantity checked and their credit computed again; raises
-// platform::DatabaseError naming the first line whose quantity cannot be credited.
+// CreditRefused naming the first line whose quantity cannot be credited.
 QVector<Line> CheckedLines(const QVector<Line>& rows) {
     QVector<Line> lines = CompleteLines(rows);
     for (Line& l : lines) {
@@ -39,7 +39,7 @@ QVector<Line> CheckedLines(const QVector<Line>& rows) {
                 ? CreditAmount(*charged, quantity, issued)
                 : std::nullopt;
         if (!credit)
-            throw platform::DatabaseError(QStringLiteral("%1 (charge slip %2, item %3)")
+            throw CreditRefused(QStringLiteral("%1 (charge slip %2, item %3)")
                                               .arg(kQuantityRefused, l.chargeSlip.trimmed(), l.code.trimmed()));
         l.credit = PlainAmount(*credit);
     }
@@ -104,7 +104,7 @@ int SaveCreditMemo(platform::Connection& c, const QString& admissionNumber, cons
     const int count = InTransaction(c, [&] {
         // The bill may have closed since the visit was loaded: a closed bill takes no credit.
         if (!VisitBillingDate(c, admissionNumber).isEmpty())
-            throw platform::DatabaseError(QStringLiteral(
+            throw CreditRefused(QStringLiteral(
                 "The bill of %1 is already closed: a credit memo can no longer be saved for it.")
                                               .arg(admissionNumber.trimmed()));
         for (Line& l : lines) {
@@ -115,11 +115,11 @@ int SaveCreditMemo(platform::Connection& c, const QString& admissionNumber, cons
             const Money charged = *Money::parse(l.charged);
             const QString slip = l.chargeSlip.trimmed(), code = l.code.trimmed();
             if (before.quantity >= issued)
-                throw platform::DatabaseError(
+                throw CreditRefused(
                     QStringLiteral("Item %1 of charge slip %2 was already credited in full: it cannot be credited again.")
                         .arg(code, slip));
             if (before.quantity + quantity > issued)
-                throw platform::DatabaseError(QStringLiteral("Item %1 of charge slip %2: %3 of the %4 issued were "
+                throw CreditRefused(QStringLiteral("Item %1 of charge slip %2: %3 of the %4 issued were "
                                                              "already credited; at most %5 more can be credited.")
                                                   .arg(code, slip)
                                                   .arg(before.quantity)

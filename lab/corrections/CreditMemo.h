@@ -11,16 +11,13 @@
 // platform::DatabaseError for the window to report.
 #pragma once
 
+#include "platform/database.h"
 #include "platform/money.h"
 
 #include <QString>
 #include <QVector>
 
 #include <optional>
-
-namespace platform {
-class Connection;
-}
 
 namespace lab::creditmemo {
 
@@ -38,6 +35,13 @@ QString PlainAmount(platform::Money amount);
 
 // Whether `quantity` of `issued` units may be credited: a whole number from 1 to the units issued.
 bool IsValidCreditQuantity(int issued, int quantity);
+
+// A credit the rules refuse (a closed bill, a quantity beyond what is left to credit), as against a
+// command that failed: its description says why in the user's terms.
+class CreditRefused : public platform::DatabaseError {
+public:
+    using platform::DatabaseError::DatabaseError;
+};
 
 // The message of a quantity refused.
 inline const QString kQuantityRefused =
@@ -81,8 +85,8 @@ Credited CreditedBefore(platform::Connection& connection, const QString& admissi
 // part-credits never add up to more than was charged. The audit line "CREDIT MEMO <admission>
 // <slip>/<code>,..." closes the transaction. Returns how many lines were posted (0: nothing was
 // done); `posted`, when given, receives them as posted.
-// Raises platform::DatabaseError (nothing posted) on a refusal or failure; modGlobal::AuditLineError
-// when the audit line failed.
+// Raises (nothing posted) CreditRefused on a refusal, platform::DatabaseError on a failed command,
+// modGlobal::AuditLineError when the audit line failed.
 int SaveCreditMemo(platform::Connection& connection, const QString& admissionNumber, const QString& employeeCode,
                    const QVector<Line>& rows, QVector<Line>* posted = nullptr);
 

@@ -29,6 +29,8 @@ namespace lab::corrections {
 namespace {
 
 
+const QString kNothingCancelled = QStringLiteral("Nothing was cancelled: every tagged request stays as it was.");
+
 bool IsCashForm(const QString& patientType) {
     return patientType == QLatin1String("Cash Patient") || patientType == QLatin1String("In Patient - Cash");
 }
@@ -171,6 +173,17 @@ void CancellationWindow::ShowClosedBill() {
 }
 
 void CancellationWindow::cmdCancel_Click() {
+    // A check that cannot be read (the account, the approval's right, the patient) ends the
+    // cancellation before it begins, and the user reads that nothing was taken back.
+    try {
+        CheckAndCancel();
+    } catch (const std::exception& e) {
+        platform::msgBox(modGlobal::RolledBackText(kNothingCancelled, e), platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation);
+    }
+}
+
+void CancellationWindow::CheckAndCancel() {
     const QString id = vb::Trim(panel->txtAdmNum->text());
     if (!m_variant.lateCharge) {
         if (CanCancelBilled(id)) mblnCanCancelBilled = true;
@@ -223,18 +236,22 @@ void CancellationWindow::CancelTaggedRequests() {
                          platform::MsgIcon::Information, QStringLiteral("No tagged requests"));
         return;
     }
-    // The reload follows every save, so the grid shows what the database now holds.
-    struct Reload {
-        CancellationWindow* w;
-        ~Reload() {
-            modGlobal::RunTrapped([this] { w->panel->LoadChargeSlip(); });
-            w->cmdCancel->setEnabled(false);
-        }
-    } reload{this};
-    SaveCancellation();
+    const bool cancelled = SaveCancellation();
+    // The reload follows every save, so the grid shows what the database now holds; a cancellation
+    // whose reload fails is said with it, the grid emptied.
+    const QString revoked = m_variant.lateCharge ? QStringLiteral("Request/s successfully revoked.")
+                                                 : QStringLiteral("Request(s) successfully revoked.");
+    const bool reloaded = panel->ReloadAfterSave(cancelled ? revoked : QString());
+    cmdCancel->setEnabled(false);
+    if (!cancelled || !reloaded) return;
+    if (m_variant.lateCharge)
+        platform::msgBox(revoked, platform::MsgButtons::OK, platform::MsgIcon::Information,
+                         QStringLiteral("Requests cancelled"));
+    else
+        platform::msgBox(revoked, platform::MsgButtons::OK, platform::MsgIcon::Information);
 }
 
-void CancellationWindow::SaveCancellation() {
+bool CancellationWindow::SaveCancellation() {
     const QString id = vb::Trim(panel->txtAdmNum->text());
     const QString cs = vb::Trim(panel->txtCSNum->text());
     const QString emp = currentUser().Employeecode();
@@ -246,13 +263,13 @@ void CancellationWindow::SaveCancellation() {
             if (!mblnCanCancelBilled) {
                 platform::msgBox(QStringLiteral("Patient's Account has been closed. Please coordinate with BILLING!"), platform::MsgButtons::OK,
                                  platform::MsgIcon::Information, QStringLiteral("Patient already Billed"));
-                return;
+                return false;
             }
             if (!Approve(m_variant.billedApprovalTitle)) {
                 if (m_variant.lateCharge)
                     platform::msgBox(QStringLiteral("Patient's Account has been closed. Please coordinate with BILLING!"),
                                      platform::MsgButtons::OK, platform::MsgIcon::Information, QStringLiteral("Patient already Billed"));
-                return;
+                return false;
             }
         }
     }
@@ -261,6 +278,7 @@ void CancellationWindow::SaveCancellation() {
         QString key, value;
     };
     QVector<Line> lines;
+    QVector<int> rows;
     for (int row : panel->ActionRows()) {
         if (vb::Trim(panel->Cell(row, kColStatus)) == QLatin1String("W")) {
             platform::msgBox(QStringLiteral("Cannot cancel requests with result."), platform::MsgButtons::OK,
@@ -268,8 +286,9 @@ void CancellationWindow::SaveCancellation() {
             continue;
         }
         lines.append({vb::Trim(panel->Cell(row, kColKey)), vb::Trim(panel->Cell(row, kColValue))});
+        rows.append(row);
     }
-    if (lines.isEmpty()) return;
+    if (lines.isEmpty()) return false;
     const bool cashForm = IsCashForm(panel->lblPatientType->text());
     const QString cancelProc = m_variant.lateCharge ? QStringLiteral("Lab_Cancel_Requests") : QStringLiteral("Laboratory..Lab_Cancel_Requests");
     const QString reasonProc =
@@ -284,6 +303,17 @@ void CancellationWindow::SaveCancellation() {
         keys);
     try {
         platform::Transaction t(db());
+        // Only lines as the grid shows them: one cancelled or given a result since (by another
+        // workstation, or before a reload that failed) is not taken again.
+        if (const QStringList changed = panel->ChangedSinceLoad(rows); !changed.isEmpty()) {
+            t.rollback();
+            platform::msgBox(QStringLiteral("Nothing was cancelled: request %1 of charge slip %2 no longer stands as the "
+                                            "list showed it (another workstation has changed it). The slip is read "
+                                            "again: look at its lines, then tag the ones to cancel again.")
+                                 .arg(changed.join(QStringLiteral(", ")), cs),
+                             platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+            return false;
+        }
         for (const Line& l : lines) {
             db().call(cancelProc, {cashForm ? QStringLiteral("Y") : QStringLiteral("N"), l.key, cs, emp, l.value});
             if (cashForm && !m_variant.lateCharge)
@@ -294,19 +324,14 @@ void CancellationWindow::SaveCancellation() {
         modGlobal::WriteAuditLine(db(), emp, audit);
         t.commit();
     } catch (const std::exception& e) {
-        platform::msgBox(modGlobal::RolledBackText(QStringLiteral("Nothing was cancelled: every tagged request stays as it was."), e),
-                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-        return;
+        platform::msgBox(modGlobal::RolledBackText(kNothingCancelled, e), platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation);
+        return false;
     }
     txtReason->clear();
-    if (m_variant.lateCharge) {
-        txtReason->hide();
-        platform::msgBox(QStringLiteral("Request/s successfully revoked."), platform::MsgButtons::OK, platform::MsgIcon::Information,
-                         QStringLiteral("Requests cancelled"));
-    } else {
-        panel->chkSelectAll->setChecked(false);
-        platform::msgBox(QStringLiteral("Request(s) successfully revoked."), platform::MsgButtons::OK, platform::MsgIcon::Information);
-    }
+    if (m_variant.lateCharge) txtReason->hide();
+    else panel->chkSelectAll->setChecked(false);
+    return true;
 }
 
 void CancellationWindow::cmdPrint_Click() {

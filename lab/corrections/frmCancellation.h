@@ -6,7 +6,10 @@
 //
 // A cancellation runs in one transaction with nothing but its commands inside: the lines to take
 // back, the "With Result" refusals and every question are settled before it begins, so no window
-// event can run while it is open, and either every tagged line is taken back or none is.
+// event can run while it is open, and either every tagged line is taken back or none is. Its first
+// command reads the slip's lines again: a line that no longer stands as the grid shows it (taken
+// back or given a result at another workstation) cancels nothing. The slip is read again after
+// every save; a reading that fails empties the panel and is said with what was saved.
 #pragma once
 
 #include "lab/corrections/ChargeSlipPanel.h"
@@ -61,8 +64,12 @@ protected:
 
 private:
     bool Approve(const QString& title);
+    // The account's checks and the approvals, then the cancellation; raises when a check cannot be
+    // read.
+    void CheckAndCancel();
     void CancelTaggedRequests();
-    void SaveCancellation();
+    // True when the tagged lines were taken back (committed); a refusal or failure is said.
+    bool SaveCancellation();
     void PrintChargeSlip();
     void PrintStagedChargeSlip();
     void PrintFormattedChargeSlip();

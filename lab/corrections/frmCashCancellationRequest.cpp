@@ -96,10 +96,12 @@ void frmCashCancellationRequest::cmdCancel_Click() {
         return;
     }
     if (!SaveRefund()) return;
-    platform::msgBox(QStringLiteral("Request/s successfully revoked."), platform::MsgButtons::OK,
-                     platform::MsgIcon::Information, QStringLiteral("Requests cancelled"));
-    PrintRefundForm();
-    panel->LoadChargeSlip();
+    const QString revoked = QStringLiteral("Request/s successfully revoked.");
+    platform::msgBox(revoked, platform::MsgButtons::OK, platform::MsgIcon::Information, QStringLiteral("Requests cancelled"));
+    // The refund stands whatever follows: its form's failure is said, and the slip is read again all
+    // the same, so that the grid never offers the refunded lines as they were.
+    modGlobal::RunTrapped([this] { PrintRefundForm(); });
+    panel->ReloadAfterSave(revoked);
     cmdCancel->setEnabled(false);
 }
 

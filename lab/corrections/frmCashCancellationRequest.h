@@ -1,8 +1,9 @@
 // "Request For Refund": refunds laboratory requests a cash patient has paid at the cashier. The
 // user loads a charge slip, tags the paid lines to refund and presses the refund button: the lines
 // are cancelled for refund and the credit-memo advice is written for the cashier, all at once
-// (RefundSave.h), then the refund form is printed and the slip loaded again. "&Print Chargeslip"
-// reprints the slip's still-charged lines in the staged format.
+// (RefundSave.h), then the refund form is printed and the slip loaded again, whatever became of the
+// form (a reading that fails empties the panel and says so). "&Print Chargeslip" reprints the slip's
+// still-charged lines in the staged format.
 #pragma once
 
 #include "lab/corrections/ChargeSlipPanel.h"

@@ -483,8 +483,12 @@ bool frmRefund::SaveCreditMemo(QVector<creditmemo::Line>* posted) {
         platform::msgBox(modGlobal::RolledBackText(QStringLiteral("Nothing was credited: the list stays as it is."), e),
                          MsgButtons::OK, MsgIcon::Critical);
         return false;
-    } catch (const platform::DatabaseError& e) {
+    } catch (const creditmemo::CreditRefused& e) {
         platform::msgBox(QStringLiteral("Error: ") + e.description(), MsgButtons::OK, MsgIcon::Critical);
+        return false;
+    } catch (const std::exception& e) {
+        platform::msgBox(modGlobal::RolledBackText(QStringLiteral("Nothing was credited: the list stays as it is."), e),
+                         MsgButtons::OK, MsgIcon::Critical);
         return false;
     }
 }

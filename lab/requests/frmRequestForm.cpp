@@ -275,7 +275,9 @@ void frmRequestForm::FormatRequestGrid() {
 }
 
 void frmRequestForm::LoadRequestDetails() {
+    m_requestRowsAsked = true;
     platform::Recordset rs = db().call(QStringLiteral("Lab_Get_RequestFormInfo"), {m_idNumber, m_csNumber, QStringLiteral("1")});
+    m_requestRowsRead = true;
     if (rs.eof()) {
         platform::msgBox(QStringLiteral("Sorry, but you cannot print requests with result."), platform::MsgButtons::OK,
                          platform::MsgIcon::Information, QStringLiteral("Request with Result cannot be printed"));

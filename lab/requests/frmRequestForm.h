@@ -27,7 +27,11 @@ public:
     static frmRequestForm& instance();
 
     void setIdnumber(const QString& v) { m_idNumber = v; }
-    void setCSNumber(const QString& v) { m_csNumber = v; }
+    // A new slip: none of its request rows read yet.
+    void setCSNumber(const QString& v) {
+        m_csNumber = v;
+        m_requestRowsAsked = m_requestRowsRead = false;
+    }
     void setBirthDate(const QDate& v) { m_birthDate = v; }
     void setAdmDate(const QDate& v) { m_admDate = v; }
 
@@ -35,6 +39,10 @@ public:
     static QString PatientTypeText(const QString& idNumber);
 
     void LoadRequestDetails();
+    // Whether the request rows of the slip were asked for and every reading of them failed (the
+    // user was told why), so that the form showed none of them. A caller that acknowledges the form
+    // as seen asks.
+    bool RequestRowsUnread() const { return m_requestRowsAsked && !m_requestRowsRead; }
     void grdExams_DblClick(int row);
     void cmdPrint_Click();
     // Stages the request rows and prints; false when the staging failed (nothing staged).
@@ -83,6 +91,8 @@ private:
     // The window is being shown: a close now would leave its native window mapped and modal.
     bool m_showing = false;
     int m_openings = 0;
+    bool m_requestRowsAsked = false;
+    bool m_requestRowsRead = false;
 };
 
 }  // namespace lab

@@ -93,13 +93,13 @@ void frmSearchRequestForm::focusFirstBox() {
     modGlobal::SelectActiveTextBoxText();
 }
 
-void frmSearchRequestForm::cmdSearch_Click() {
+bool frmSearchRequestForm::cmdSearch_Click() {
     const QString search = vb::Trim(txtCSNum->text()), orNumber = vb::Trim(txtORNum->text());
     if (search.isEmpty() && orNumber.isEmpty()) {
         platform::msgBox(QStringLiteral("You should fill-in one of the search categories first."), platform::MsgButtons::OK,
                          platform::MsgIcon::Information, QStringLiteral("Message"));
         focusFirstBox();
-        return;
+        return true;
     }
     try {
         platform::Recordset rs = db().call(QStringLiteral("Lab_Get_PatientInfo_RequestForm"), {search, orNumber});
@@ -107,7 +107,7 @@ void frmSearchRequestForm::cmdSearch_Click() {
             platform::msgBox(QStringLiteral("Request Form not found!"), platform::MsgButtons::OK,
                              platform::MsgIcon::Information, QStringLiteral("No Request Form"));
             focusFirstBox();
-            return;
+            return true;
         }
         auto field = [&rs](const char* name) { return rs.text(QString::fromLatin1(name)); };
         // An unknown birth or admission date prints blank; it does not keep the form from opening.
@@ -132,8 +132,10 @@ void frmSearchRequestForm::cmdSearch_Click() {
         form.setAdmDate(date("AdmDate"));
         form.txtCivilStatus->setText(field("CivilStatus"));
         platform::showModal(&form);
+        return !form.RequestRowsUnread();
     } catch (const platform::DatabaseError& e) {
         platform::msgBox(e.description(), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        return false;
     }
 }
 

@@ -15,7 +15,9 @@ class frmSearchRequestForm : public QDialog {
 public:
     static frmSearchRequestForm& instance();
 
-    void cmdSearch_Click();
+    // Finds the form and shows it. False when a read failed (the user was told why): the patient's,
+    // or every read of the form's request rows; a form not found, or not searched for, is no failure.
+    bool cmdSearch_Click();
     void txtCSNum_Enter();
 
     QLineEdit* txtCSNum = nullptr;

@@ -103,6 +103,11 @@ QString AuditLineFailureText(const std::exception& failure);
 // and what to do (the database's reason in plain words when it is one the user can act on, its own
 // description otherwise). A save refused until the program is started again shows that text alone.
 QString RolledBackText(const QString& nothingDone, const std::exception& failure);
+// What the user reads when a save has committed but the list that shows its rows could not be read
+// again, and was cleared rather than left showing rows as they no longer stand: `saved` (what
+// stands, "" when nothing was saved), that the list was cleared, `readAgain` (how to read it
+// again), then the database's reason.
+QString NotRefreshedText(const QString& saved, const QString& readAgain, const std::exception& failure);
 // The reason of a failed save when the user can act on it (another workstation's save holds the
 // database, the disk is full), with what to do; empty otherwise.
 QString ActionableReason(const QString& error);

@@ -104,6 +104,15 @@ QString RolledBackText(const QString& nothingDone, const std::exception& failure
     return text;
 }
 
+QString NotRefreshedText(const QString& saved, const QString& readAgain, const std::exception& failure) {
+    const auto* d = dynamic_cast<const platform::DatabaseError*>(&failure);
+    const QString error = d ? d->description() : QString::fromUtf8(failure.what());
+    QString text = saved.isEmpty() ? QString() : saved + QLatin1Char(' ');
+    text += QStringLiteral("The list could not be read again, so it was cleared: %1\n\nThe database said: %2")
+                .arg(readAgain, error);
+    return text;
+}
+
 void LogUserAction(const QString& employeeCode, const QString& remarks) {
     platform::Connection* connection = G().gcnnMain.get();
     if (!connection) {

@@ -50,6 +50,16 @@ protected:
         EXPECT_TRUE(said.contains("The database is busy with another workstation's save.")) << said.toStdString();
         EXPECT_EQ(said.contains("audit trail could not be written"), auditLineFailed) << said.toStdString();
     }
+    // The position (1 = the first) of the first command in `log` from `from` on that calls
+    // `procedure` with `lastParameter` as its last value ("" for any), or 0.
+    static int positionOf(const QVector<localdb::CommandLogEntry>& log, const QString& procedure, int from = 0,
+                          const QString& lastParameter = {}) {
+        for (int i = from; i < log.size(); ++i)
+            if (log[i].text.contains(procedure, Qt::CaseInsensitive) &&
+                (lastParameter.isEmpty() || log[i].params.value(log[i].params.size() - 1).toString() == lastParameter))
+                return i + 1;
+        return 0;
+    }
     // The audit lines written since the test began, by their remarks.
     QStringList auditLines() const {
         QStringList out;

@@ -215,6 +215,128 @@ TEST_F(PaidCashTest, AnAcknowledgementThatFailsAtAnyCommandMarksNothingAndSaysSo
     SetUp();
 }
 
+// "Print Request Form" whose reading fails marks nothing: neither the read of the patient (LB701,
+// whose form is not found when it reads) nor the form's read of the exam lines (LB702, made unprinted
+// again, whose form is found) may fail for the assessment to be marked. It stays listed and
+// unmarked, with no "ACK" line, and the user reads which assessment was not marked.
+TEST_F(PaidCashTest, ARequestFormThatCouldNotBeReadMarksNothingAndSaysSo) {
+    struct Case {
+        const char* reference;
+        const char* read;
+        const char* mode;
+    } cases[] = {
+        {"LB701", "Lab_Get_PatientInfo_RequestForm", ""},
+        {"LB702", "Lab_Get_RequestFormInfo", "1"},
+    };
+    for (const Case& c : cases) {
+        const QString reference = QString::fromLatin1(c.reference);
+        SCOPED_TRACE(reference.toStdString());
+        int failAt = 0;
+        auto press = [&] {
+            conn->execNative("UPDATE Billing.tbCashAssessment SET PRINTED = 'N' WHERE RefNum = 'LB702'");
+            platform.dialogs().onModal("lab::frmRequestForm", [](QWidget*) {});
+            w().chkExclude->setChecked(false);
+            w().chkExclude->setChecked(true);
+            select(reference);
+            conn->clearCommandLog();
+            if (failAt) conn->failCommand(failAt, QStringLiteral("database is locked"));
+            w().cmdPrintRequest_Click();
+        };
+        SetUp();
+        press();
+        ASSERT_EQ(acks(), QStringList{"ACK CASH-RF " + reference});
+        failAt = positionOf(conn->commandLog(), QString::fromLatin1(c.read), 0, QString::fromLatin1(c.mode));
+        ASSERT_GT(failAt, 0);
+        TearDown();
+
+        SetUp();
+        press();
+        EXPECT_FALSE(printedFlags(reference).contains('Y'));
+        EXPECT_TRUE(acks().isEmpty());
+        EXPECT_TRUE(visibleReferences().contains(reference));
+        EXPECT_TRUE(platform.dialogs().shown("database is locked"));
+        EXPECT_TRUE(platform.dialogs().shown(reference + " was not marked as printed: its request form could not be read. "
+                                                         "It stays in the list, to be printed again."))
+            << platform.dialogs().prompts().join(" | ").toStdString();
+        TearDown();
+    }
+    SetUp();
+}
+
+// The list read again after a print fails: the mark and its line stand, the list is emptied rather
+// than offer the assessment again as unprinted, and the user reads what was marked and that the
+// list was cleared.
+TEST_F(PaidCashTest, AListThatCannotBeReadAgainAfterAPrintIsClearedAndSaysWhatWasMarked) {
+    struct Route {
+        const char* reference;
+        bool slip;
+    } routes[] = {{"LB707", true}, {"LB701", false}};
+    for (const Route& route : routes) {
+        const QString reference = QString::fromLatin1(route.reference);
+        SCOPED_TRACE(reference.toStdString());
+        int failAt = 0;
+        auto press = [&] {
+            w().chkExclude->setChecked(false);
+            w().chkExclude->setChecked(true);
+            select(reference);
+            conn->clearCommandLog();
+            if (failAt) conn->failCommand(failAt, QStringLiteral("database is locked"));
+            route.slip ? w().cmdPrintChargeSlip_Click() : w().cmdPrintRequest_Click();
+        };
+        SetUp();
+        press();
+        const auto log = conn->commandLog();
+        int commit = 0;
+        for (int i = 0; i < log.size() && !commit; ++i)
+            if (log[i].kind == localdb::CommandLogEntry::Kind::Commit) commit = i + 1;
+        failAt = positionOf(log, QStringLiteral("Lab_CashCommunication"), commit);
+        ASSERT_GT(failAt, commit);
+        TearDown();
+
+        SetUp();
+        press();
+        EXPECT_EQ(printedFlags(reference), "YY");
+        EXPECT_EQ(acks().size(), 1);
+        EXPECT_EQ(w().grdList->rowCount(), 0);
+        EXPECT_FALSE(w().cmdPrintChargeSlip->isEnabled());
+        EXPECT_FALSE(w().cmdPrintRequest->isEnabled());
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt,
+                  reference + " is marked as printed. The list could not be read again, so it was cleared: press Enter in "
+                              "the search box to read it again.\n\nThe database said: database is locked");
+        TearDown();
+    }
+    SetUp();
+}
+
+// An assessment marked since the list was read (at another workstation) is not acknowledged a
+// second time, and the user reads so; one the list shows printed is printed again without a word
+// and without a second line.
+TEST_F(PaidCashTest, AnAssessmentMarkedMeanwhileOrShownPrintedIsNotAcknowledgedTwice) {
+    for (const bool slip : {true, false}) {
+        SCOPED_TRACE(slip ? "slip" : "form");
+        SetUp();
+        w().chkExclude->setChecked(false);
+        w().chkExclude->setChecked(true);
+        select("LB707");
+        conn->execNative("UPDATE Billing.tbCashAssessment SET PRINTED = 'Y' WHERE RefNum = 'LB707'");
+        slip ? w().cmdPrintChargeSlip_Click() : w().cmdPrintRequest_Click();
+        EXPECT_TRUE(acks().isEmpty());
+        EXPECT_TRUE(platform.dialogs().shown("LB707 had already been acknowledged as printed: no second acknowledgement "
+                                             "was written."))
+            << platform.dialogs().prompts().join(" | ").toStdString();
+        EXPECT_FALSE(visibleReferences().contains("LB707"));
+
+        platform.dialogs().clearMessages();
+        w().chkExclude->setChecked(false);
+        select("LB702");
+        slip ? w().cmdPrintChargeSlip_Click() : w().cmdPrintRequest_Click();
+        EXPECT_TRUE(acks().isEmpty());
+        EXPECT_FALSE(platform.dialogs().shown("had already been acknowledged"));
+        TearDown();
+    }
+    SetUp();
+}
+
 // The paid-assessment list: a receipt's exam codes in list order go to the cash window in paid
 // mode with the receipt and the patient's name; a search that finds nothing keeps the list.
 TEST_F(PaidCashTest, ProcessingAReceiptHandsItsLinesToTheCashWindowInPaidMode) {
@@ -241,6 +363,57 @@ TEST_F(PaidCashTest, ProcessingAReceiptHandsItsLinesToTheCashWindowInPaidMode) {
     EXPECT_EQ(list.OrNumber(), "OR-0045121");
     EXPECT_EQ(platform.dialogs().modalCount("lab::frmAssessmentEntry"), 1);
     EXPECT_EQ(lastName, "MORALES, JUAN PEREZ");
+}
+
+// The paid-assessment list acts only on a receipt as the database holds it: one processed since the
+// list was read is not handed to the cash window again, and after the cash window the list is read
+// again, so that a receipt posted there leaves it; a list that cannot be read again is emptied and
+// says so.
+TEST_F(PaidCashTest, TheReceiptListNeverHandsOverAReceiptProcessedSinceItWasRead) {
+    lab::frmCashCommunication& list = lab::frmCashCommunication::instance();
+    auto selectReceipt = [&](const QString& orNumber) {
+        list.cmdSearch_Click();
+        for (int r = 0; r < list.grdListing->rowCount(); ++r)
+            if (list.grdListing->item(r, 3)->text() == orNumber) return list.grdListing->setCurrentCell(r, 1);
+        FAIL() << orNumber.toStdString();
+    };
+    auto process = [&](const QString& orNumber) {
+        conn->execNative("INSERT INTO Billing.tbCashAssessmentProcessed (ORNumber, ProcessedDate, Times) "
+                         "VALUES (?1, '2026-12-07 09:00:00', 1)",
+                         {orNumber});
+    };
+    // Processed at another workstation meanwhile.
+    selectReceipt("OR-0045121");
+    process("OR-0045121");
+    list.cmdProcess_Click();
+    EXPECT_EQ(platform.dialogs().modalCount("lab::frmAssessmentEntry"), 0);
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt,
+              "The paid request of official receipt OR-0045121 has already been processed: it is not posted again.");
+    EXPECT_EQ(list.ItemList("OR-0045121"), "");
+
+    // Posted in the cash window: it leaves the list read again after it.
+    int reloadAt = 0;
+    platform.dialogs().onModal("lab::frmAssessmentEntry", [&](QWidget*) {
+        process("OR-0045140");
+        conn->clearCommandLog();
+        if (reloadAt) conn->failCommand(reloadAt, QStringLiteral("database is locked"));
+    });
+    selectReceipt("OR-0045140");
+    list.cmdProcess_Click();
+    EXPECT_EQ(platform.dialogs().modalCount("lab::frmAssessmentEntry"), 1);
+    EXPECT_EQ(list.ItemList("OR-0045140"), "");
+    for (int i = 0; i < conn->commandLog().size(); ++i)
+        if (conn->commandLog()[i].text.contains("spGlobal_CashCommunication")) reloadAt = i + 1;
+    ASSERT_GT(reloadAt, 0);
+
+    // The list read again fails: emptied, and said.
+    conn->execNative("DELETE FROM Billing.tbCashAssessmentProcessed WHERE ORNumber = 'OR-0045140'");
+    selectReceipt("OR-0045140");
+    list.cmdProcess_Click();
+    EXPECT_EQ(list.grdListing->rowCount(), 0);
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt,
+              "The list could not be read again, so it was cleared: press Enter in the search box to read it again."
+              "\n\nThe database said: database is locked");
 }
 
 }  // namespace

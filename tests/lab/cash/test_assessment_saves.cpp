@@ -1,7 +1,7 @@
 // The cash window's two saves through the command log: the unpaid assessment (its lines, in order,
 // with every value) and the paid request (its charges); each with a failure injected at every
-// command position: nothing half-written, the number used once taken, the message shown and the
-// rows kept on screen.
+// command position: nothing half-written, the number given back, the message shown and the rows
+// kept on screen.
 #include "tests/lab/cash/assessment_fixture.h"
 #include "tests/support/localdb_fixture.h"
 
@@ -173,8 +173,9 @@ TEST_F(AssessmentSaves, AnEmptyTableIsRefusedBeforeANumberIsTaken) {
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, "No Entries");
 }
 
-// The audit line is one of those commands: an assessment is never said saved without it.
-TEST_F(AssessmentSaves, UnpaidSaveFailingAtAnyCommandWritesNothingUsesTheNumberAndKeepsTheRows) {
+// The audit line is one of those commands: an assessment is never said saved without it. The
+// number is taken inside the save, so a failed save gives it back: the next save takes it.
+TEST_F(AssessmentSaves, UnpaidSaveFailingAtAnyCommandWritesNothingGivesTheNumberBackAndKeepsTheRows) {
     // A clean run tells how many commands the save sends: up to the commit that follows its audit
     // line (the window's reset for the next patient follows).
     fill(threeRows);
@@ -199,27 +200,34 @@ TEST_F(AssessmentSaves, UnpaidSaveFailingAtAnyCommandWritesNothingUsesTheNumberA
         conn->clearCommandLog();
         conn->failCommand(n);
         w().cmdSave_Click(0);
-        // The failing command is still logged: what it was, and whether the number was stored by then.
+        // The failing command is still logged.
         const QVector<CommandLogEntry> log = conn->commandLog();
         ASSERT_GE(log.size(), n);
         const QString failed = log[n - 1].text;
-        bool numberStored = false;
-        for (int i = 0; i < n - 1; ++i)
-            if (log[i].kind == CommandLogEntry::Kind::Commit) numberStored = true;  // the number's own commit
         EXPECT_FALSE(w().savedFlag()) << failed.toStdString();
         EXPECT_FALSE(w().assessmentSaved()) << failed.toStdString();
         EXPECT_FALSE(conn->inTransaction());
         EXPECT_EQ(written(), before);
         EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate"), audited) << failed.toStdString();
-        // The audit line (the command before the commit) says that it failed.
-        EXPECT_EQ(platform.dialogs().lastMessage().prompt,
-                  QStringLiteral("Unable to Save Data!") + (n == commands - 1 ? support::kAuditLineFailed : QString()));
+        // The user reads that nothing was saved, no number used, the audit line named where it failed.
+        const QString said = platform.dialogs().lastMessage().prompt;
+        EXPECT_TRUE(said.startsWith("Unable to Save Data! Nothing was saved and no assessment number was used: the rows "
+                                    "stay on the table, to be saved again."))
+            << said.toStdString();
+        EXPECT_EQ(said.contains("Its line in the audit trail could not be written"), failed.contains("spBuild_LogUserUpdate"))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains("The database said: Simulated failure")) << said.toStdString();
         EXPECT_EQ(platform.dialogs().lastMessage().title, "Save Error");
-        // The number is used up once it was stored, never before.
-        EXPECT_EQ(counter(), numberStored ? counterBefore + 1 : counterBefore) << failed.toStdString();
-        // The rows stay for another try.
+        EXPECT_EQ(counter(), counterBefore) << failed.toStdString();
+        // The rows stay for another try, which takes the number the failed save gave back.
         EXPECT_EQ(cell(1, 1), "1001");
         EXPECT_EQ(cell(3, 1), "3001");
+        w().cmdSave_Click(0);
+        EXPECT_TRUE(w().assessmentSaved()) << failed.toStdString();
+        EXPECT_EQ(support::rowCount(conn, "Billing.tbCashAssessment", "RefNum = ?1",
+                                    {QStringLiteral("LB%1").arg(counterBefore + 1)}),
+                  4)
+            << failed.toStdString();
         TearDown();
     }
     SetUp();
@@ -413,6 +421,7 @@ TEST_F(AssessmentSaves, PaidSaveFailingAtAnyCommandRollsBackSaysSoAndKeepsTheWin
         SetUp();
         platform.dialogs().clearMessages();
         prepare();
+        const int counterBefore = counter();
         conn->clearCommandLog();
         conn->failCommand(n);
         w().cmdSave_Click(0);
@@ -423,9 +432,10 @@ TEST_F(AssessmentSaves, PaidSaveFailingAtAnyCommandRollsBackSaysSoAndKeepsTheWin
         EXPECT_FALSE(w().assessmentSaved()) << failed.toStdString();
         EXPECT_FALSE(conn->inTransaction());
         EXPECT_EQ(written(), before);
-        // The audit line (the command before the commit) says that it failed.
-        EXPECT_EQ(platform.dialogs().lastMessage().prompt,
-                  QStringLiteral("Unable to Save Data!") + (n == commands - 1 ? support::kAuditLineFailed : QString()));
+        EXPECT_EQ(counter(), counterBefore) << failed.toStdString();
+        EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(
+            "Unable to Save Data! Nothing was saved and no assessment number was used"))
+            << platform.dialogs().lastMessage().prompt.toStdString();
         EXPECT_EQ(cell(2, 1), "6001");
         TearDown();
     }

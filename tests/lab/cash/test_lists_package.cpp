@@ -121,8 +121,8 @@ TEST_F(PackageTest, TheSaveWritesOneLinePerPricedMemberAndTheAuditLine) {
 }
 
 // A failure at any command of the save, its audit line included, leaves no line behind, says
-// "Unable to Save Data!" and keeps the window as it was; a number stored before the failure stays
-// used.
+// "Unable to Save Data!", that nothing was saved and that the number stays used, and keeps the
+// window as it was; a number stored before the failure stays used.
 TEST_F(PackageTest, AFailureAtEachCommandRollsBackAndKeepsTheWindow) {
     enterPackage();
     const int counterBefore = counter();
@@ -157,8 +157,11 @@ TEST_F(PackageTest, AFailureAtEachCommandRollsBackAndKeepsTheWindow) {
         }
         EXPECT_EQ(lines(number), 0);
         EXPECT_FALSE(conn->inTransaction());
-        EXPECT_EQ(platform.dialogs().lastMessage().prompt,
-                  QStringLiteral("Unable to Save Data!") + (n == auditAt ? support::kAuditLineFailed : QString()));
+        const QString said = platform.dialogs().lastMessage().prompt;
+        EXPECT_TRUE(said.startsWith("Unable to Save Data! Nothing of the assessment was saved (a charge-slip number "
+                                    "already taken for it stays used: the next save takes a new one)."))
+            << said.toStdString();
+        EXPECT_EQ(said.contains("Its line in the audit trail could not be written"), n == auditAt) << said.toStdString();
         EXPECT_EQ(platform.dialogs().lastMessage().title, "Save Error");
         EXPECT_EQ(tableColumn(1), (QStringList{"1001", "2001", "2003", "3001"}));
         EXPECT_EQ(w().txtLName->text(), "MORALES, JUAN PEREZ ");

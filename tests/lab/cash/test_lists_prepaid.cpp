@@ -207,6 +207,155 @@ TEST_F(PrepaidTest, AnAcknowledgementThatFailsAtAnyCommandStampsNothingAndSaysSo
     SetUp();
 }
 
+// A request form that could not be read acknowledges nothing: neither the read of the patient nor
+// the form's read of the request's exam lines may fail for the request to be stamped. The request
+// stays in the list, without a stamp or an "ACK" line, and the user reads which request was not
+// marked, not that every request was processed.
+TEST_F(PrepaidTest, ARequestFormThatCouldNotBeReadStampsNothingAndSaysSo) {
+    struct Route {
+        bool package;
+        const char* reference;
+        const char* read;     // the command that fails
+        const char* mode;     // its last value ("" any)
+    } routes[] = {
+        {false, "C5003L", "Lab_Get_PatientInfo_RequestForm", ""},
+        {false, "C5003L", "Lab_Get_RequestFormInfo", "1"},
+        {true, "C5002L", "Lab_Get_PatientInfo_RequestForm", ""},
+        {true, "C5002L", "Lab_Get_RequestFormInfo", "1"},
+    };
+    for (const Route& route : routes) {
+        const QString reference = QString::fromLatin1(route.reference);
+        SCOPED_TRACE(reference.toStdString() + " " + route.read + " " + route.mode);
+        int failAt = 0;
+        QStringList shownAfter;
+        QVector<localdb::CommandLogEntry> log;
+        auto press = [&] {
+            platform.dialogs().onModal("lab::frmPrepaidRequest", [&](QWidget*) {
+                selectReference(reference);
+                conn->clearCommandLog();
+                if (failAt) conn->failCommand(failAt, QStringLiteral("database is locked"));
+                w().cmdPrintRequest_Click();
+                log = conn->commandLog();
+                shownAfter = column(w().grdPendingList, 7);
+            });
+            route.package ? frmPrepaidRequest::LoadPackageRequests() : frmPrepaidRequest::LoadPrepaidRequests();
+        };
+        // A clean run tells where the read stands.
+        SetUp();
+        press();
+        ASSERT_EQ(stamp(reference), "RC01");
+        failAt = positionOf(log, QString::fromLatin1(route.read), 0, QString::fromLatin1(route.mode));
+        ASSERT_GT(failAt, 0);
+        TearDown();
+
+        SetUp();
+        press();
+        EXPECT_EQ(stamp(reference), "");
+        EXPECT_TRUE(acks().isEmpty());
+        EXPECT_TRUE(shownAfter.contains(reference));
+        EXPECT_TRUE(platform.dialogs().shown("database is locked"));
+        EXPECT_TRUE(platform.dialogs().shown(reference + " was not marked as printed: its request form could not be read. "
+                                                         "It stays in the list, to be printed again."))
+            << platform.dialogs().prompts().join(" | ").toStdString();
+        EXPECT_FALSE(platform.dialogs().shown("All requests have been processed."));
+        TearDown();
+    }
+    SetUp();
+}
+
+// The list read again after an acknowledgement fails: the stamp and its line stand, the list is
+// emptied rather than show the stamped request as pending, and the user reads what was marked and
+// that the list was cleared. Printing again from the emptied list stamps nothing a second time.
+TEST_F(PrepaidTest, AListThatCannotBeReadAgainAfterAnAcknowledgementIsClearedAndSaysWhatWasMarked) {
+    struct Route {
+        bool package;
+        const char* reference;
+        bool chargeSlip;
+        const char* ack;
+    } routes[] = {
+        {false, "C5003L", false, "ACK PACKAGE-RF C5003L"},
+        {false, "C5003L", true, "ACK PACKAGE-CS C5003L"},
+        {true, "C5002L", false, "ACK PACKAGE-RF C5002L"},
+        {true, "C5901L", true, "ACK PACKAGE-CS C5901L"},
+    };
+    for (const Route& route : routes) {
+        const QString reference = QString::fromLatin1(route.reference);
+        SCOPED_TRACE(reference.toStdString() + (route.chargeSlip ? " slip" : " form"));
+        const QString list = route.package ? QStringLiteral("Lab_Package_SearchRequest") : QStringLiteral("Lab_Prepaid_SearchRequest");
+        int failAt = 0;
+        QVector<localdb::CommandLogEntry> log;
+        int rowsAfter = -1;
+        bool visibleAfter = false;
+        auto press = [&] {
+            platform.dialogs().onModal("lab::frmPrepaidRequest", [&](QWidget*) {
+                selectReference(reference);
+                conn->clearCommandLog();
+                if (failAt) conn->failCommand(failAt, QStringLiteral("database is locked"));
+                route.chargeSlip ? w().cmdPrintChargeSlip_Click() : w().cmdPrintRequest_Click();
+                log = conn->commandLog();
+                rowsAfter = w().grdPendingList->rowCount();
+                visibleAfter = w().isVisible();
+                // The emptied list offers nothing to print again.
+                if (failAt) {
+                    w().grdPendingList->setCurrentCell(0, 0);
+                    route.chargeSlip ? w().cmdPrintChargeSlip_Click() : w().cmdPrintRequest_Click();
+                }
+            });
+            route.package ? frmPrepaidRequest::LoadPackageRequests() : frmPrepaidRequest::LoadPrepaidRequests();
+        };
+        SetUp();
+        press();
+        int commit = 0;
+        for (int i = 0; i < log.size() && !commit; ++i)
+            if (log[i].kind == localdb::CommandLogEntry::Kind::Commit) commit = i + 1;
+        ASSERT_GT(commit, 0);
+        failAt = positionOf(log, list, commit);
+        ASSERT_GT(failAt, commit);
+        TearDown();
+
+        SetUp();
+        platform.dialogs().clearMessages();
+        press();
+        EXPECT_EQ(stamp(reference), "RC01");
+        EXPECT_EQ(acks(), QStringList{route.ack});
+        EXPECT_EQ(rowsAfter, 0);
+        EXPECT_TRUE(visibleAfter);
+        EXPECT_TRUE(platform.dialogs().shown(
+            reference + " is marked as printed. The list could not be read again, so it was cleared: close the window "
+                        "and open the list again to see the requests still pending.\n\nThe database said: database is locked"))
+            << platform.dialogs().prompts().join(" | ").toStdString();
+        EXPECT_FALSE(platform.dialogs().shown("All requests have been processed."));
+        TearDown();
+    }
+    SetUp();
+}
+
+// A request acknowledged since the list was read (at another workstation) is not stamped again:
+// its first stamp stays, no second "ACK" line is written, and the user reads so.
+TEST_F(PrepaidTest, ARequestAcknowledgedMeanwhileIsNotStampedTwice) {
+    for (const bool chargeSlip : {false, true}) {
+        SCOPED_TRACE(chargeSlip ? "slip" : "form");
+        SetUp();
+        platform.dialogs().onModal("lab::frmPrepaidRequest", [&](QWidget*) {
+            selectReference("C5003L");
+            conn->execNative("UPDATE Station.tbNurseLogbook SET RequestPrintDate = '2026-12-07 09:00:00', "
+                             "RequestPrintedBy = 'OT01' WHERE ReferenceNum = 'C5003L'");
+            chargeSlip ? w().cmdPrintChargeSlip_Click() : w().cmdPrintRequest_Click();
+        });
+        frmPrepaidRequest::LoadPrepaidRequests();
+        EXPECT_EQ(stamp("C5003L"), "OT01");
+        EXPECT_EQ(support::rowCount(conn, "Station.tbNurseLogbook",
+                                    "ReferenceNum = 'C5003L' AND RequestPrintDate <> '2026-12-07 09:00:00'"),
+                  0);
+        EXPECT_TRUE(acks().isEmpty());
+        EXPECT_TRUE(platform.dialogs().shown(
+            "C5003L had already been acknowledged as printed: no second acknowledgement was written."))
+            << platform.dialogs().prompts().join(" | ").toStdString();
+        TearDown();
+    }
+    SetUp();
+}
+
 // The last request printed empties the list: the window says so and closes.
 TEST_F(PrepaidTest, TheLastRequestPrintedClosesTheList) {
     bool visibleAfter = true;

@@ -87,9 +87,12 @@ TEST_F(PrintOPDTest, MasterRowsAreMarkedPrintedOnlyAfterTheirFormPrinted) {
             if (c.printForm) lab::frmRequestForm::instance().cmdPrint_Click();
         });
         listAndSelect(c.search, c.hospitalNumber);
+        const int row = w().grdList->currentRow();
         w().cmdPrintRequest_Click();
         EXPECT_EQ(formSlip, c.reference);
         EXPECT_EQ(printedRows(c.reference), c.marked);
+        // The list shows the line as it now stands: shaded once its master rows are marked.
+        if (c.marked) EXPECT_TRUE(shaded(row));
         TearDown();
     }
 }
@@ -123,6 +126,32 @@ TEST_F(PrintOPDTest, TheChargeSlipInRequestFormatIsNotPrintedForCashLines) {
     EXPECT_TRUE(pages[0].contains(QRegularExpression("Date: \\d\\d/\\d\\d/\\d{4} \\d{1,2}:\\d\\d:\\d\\d [AP]M"))) << pages[0].toStdString();
     EXPECT_EQ(printedRows("C2101L"), 2);
     EXPECT_FALSE(w().cmdPrint->isVisible());
+}
+
+// The list read again after "&Print" has marked a slip fails: the mark stands, the list is emptied
+// rather than show the slip unprinted, and the user reads what was marked and that the list was
+// cleared.
+TEST_F(PrintOPDTest, AListThatCannotBeReadAgainAfterAPrintIsClearedAndSaysWhatWasMarked) {
+    platform.dialogs().onModal("lab::frmReportViewer", [](QWidget*) {});
+    listAndSelect("C2101L", "0010007");
+    conn->clearCommandLog();
+    w().cmdPrint_Click();
+    int failAt = 0;
+    for (int i = 0; i < conn->commandLog().size(); ++i)
+        if (conn->commandLog()[i].text.contains("Lab_SearchOPDRequest")) failAt = i + 1;
+    ASSERT_GT(failAt, 0);
+    TearDown();
+    SetUp();
+    platform.dialogs().onModal("lab::frmReportViewer", [](QWidget*) {});
+    listAndSelect("C2101L", "0010007");
+    conn->clearCommandLog();
+    conn->failCommand(failAt, QStringLiteral("database is locked"));
+    w().cmdPrint_Click();
+    EXPECT_EQ(printedRows("C2101L"), 2);
+    EXPECT_EQ(w().grdList->rowCount(), 0);
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt,
+              "The lines of C2101L are marked as printed. The list could not be read again, so it was cleared: press "
+              "Enter in the search box to read it again.\n\nThe database said: database is locked");
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ TEST_F(CancellationTest, AFailureAtAnyCommandTakesNothingBack) {
         if (log[i].kind == localdb::CommandLogEntry::Kind::Commit) last = i + 1;
     }
     ASSERT_GT(first, 0);
-    ASSERT_EQ(last - first, 6);  // begin, two commands per line, the audit line, commit
+    ASSERT_EQ(last - first, 7);  // begin, the lines read again, two commands per line, the audit line, commit
     ASSERT_TRUE(log[last - 2].text.contains("spBuild_LogUserUpdate"));
     TearDown();
     for (int n = first; n <= last; ++n) {
@@ -293,6 +293,158 @@ TEST_F(CancellationTest, TheStagedReprintOfTheClientWithTheOlderFormat) {
     w().cmdPrint_Click();
     EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabChargeSlip", "UserId = 'MT01'"), 0);
     EXPECT_EQ(platform.dialogs().lastMessage().title, "Cancelled Request");
+}
+
+// Both cancellation windows, by the variant they stand on, for the roads they share.
+struct WindowCase {
+    const char* name;
+    bool lateCharge;
+    const char* revoked;  // the success message
+};
+const WindowCase kWindows[] = {{"F8", false, "Request(s) successfully revoked."},
+                               {"late charges", true, "Request/s successfully revoked."}};
+
+class BothWindowsTest : public CorrectionsTest {
+protected:
+    CancellationWindow& w(const WindowCase& c) {
+        return c.lateCharge ? static_cast<CancellationWindow&>(frmResultsReports::instance())
+                            : static_cast<CancellationWindow&>(frmCancellation::instance());
+    }
+    // Loads C5905L in the window, tags its lines 1001 and 3001 and types the reason.
+    void prepare(const WindowCase& c) {
+        CancellationWindow& win = w(c);
+        win.show();
+        enterSlip(*win.panel, "C5905L");
+        for (const char* code : {"1001", "3001"}) win.panel->ToggleRow(rowOfCode(*win.panel, QString::fromLatin1(code)));
+        win.txtReason->show();
+        win.txtReason->setText("WRONG EXAM");
+    }
+    // Presses "&Cancel Request", answering "Yes" to the late-charge form's question when `asked`;
+    // `questionAt` receives how many commands had run when it was asked (-1: not asked).
+    void press(const WindowCase& c, bool asked = true, int* questionAt = nullptr) {
+        if (c.lateCharge && asked) platform.dialogs().answer(platform::MsgResult::Yes);
+        if (questionAt) *questionAt = -1;
+        platform.dialogs().whileShown = [this, questionAt](const support::RecordedMessage& m) {
+            if (questionAt && m.prompt == "Are you sure you want to cancel the request?")
+                *questionAt = int(conn->commandLog().size());
+        };
+        w(c).cmdCancel_Click();
+        platform.dialogs().whileShown = nullptr;
+    }
+    QString cancelled() {
+        return scalar("SELECT group_concat(ItemID || ':' || Cancelled, ',') FROM (SELECT * FROM Laboratory.tbLabMaster "
+                      "WHERE RefNum = 'C5905L' ORDER BY LabMasterID)");
+    }
+    void TearDown() override {
+        for (const WindowCase& c : kWindows)
+            if (c.lateCharge ? lab::windowExists<frmResultsReports>() : lab::windowExists<frmCancellation>()) {
+                w(c).cmdCancel->setEnabled(false);
+                w(c).hide();
+            }
+        CorrectionsTest::TearDown();
+    }
+};
+
+// A line cancelled since the slip was loaded (at another workstation) is not taken again, and the
+// other lines tagged with it are not taken without it: nothing is written, the user reads which line
+// changed, and the slip is read again.
+TEST_F(BothWindowsTest, ALineChangedSinceTheLoadCancelsNothing) {
+    for (const WindowCase& c : kWindows) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        prepare(c);
+        const QString k1 = scalar("SELECT LabMasterID FROM Laboratory.tbLabMaster WHERE RefNum = 'C5905L' AND ItemID = '1001'");
+        conn->execNative("UPDATE Laboratory.tbLabMaster SET Cancelled = 1, CancelledBy = 'OT01' "
+                         "WHERE RefNum = 'C5905L' AND ItemID = '1001'");
+        const QStringList before = snapshot();
+        const int audited = support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate");
+        press(c);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate"), audited);
+        EXPECT_FALSE(conn->inTransaction());
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt,
+                  "Nothing was cancelled: request " + k1 + " of charge slip C5905L no longer stands as the list showed it "
+                  "(another workstation has changed it). The slip is read again: look at its lines, then tag the ones to "
+                  "cancel again.");
+        EXPECT_FALSE(platform.dialogs().shown("successfully revoked"));
+        EXPECT_EQ(column(*w(c).panel, 6).mid(0, 2), (QStringList{"Cancelled", "Pending"}));
+        EXPECT_TRUE(w(c).panel->ActionRows().isEmpty());
+        TearDown();
+    }
+    SetUp();
+}
+
+// The slip read again after a cancellation fails, at either of its reads: the lines stay taken back,
+// the grid is emptied rather than show them pending (nothing is left tagged to take again), and the
+// user reads in one message that they were revoked and that the list was cleared.
+TEST_F(BothWindowsTest, ASlipThatCannotBeReadAgainAfterACancellationIsClearedAndSaysWhatWasRevoked) {
+    for (const WindowCase& c : kWindows) {
+        SetUp();
+        prepare(c);
+        conn->clearCommandLog();
+        press(c);
+        ASSERT_EQ(cancelled(), "1001:1,3001:1,2001:0,2010:1");
+        const auto log = conn->commandLog();
+        int commit = 0;
+        for (int i = 0; i < log.size() && !commit; ++i)
+            if (log[i].kind == localdb::CommandLogEntry::Kind::Commit) commit = i + 1;
+        ASSERT_GT(commit, 0);
+        ASSERT_EQ(log.size(), commit + 2);  // the slip's header, then its lines
+        TearDown();
+        for (int n = commit + 1; n <= commit + 2; ++n) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(n));
+            SetUp();
+            prepare(c);
+            conn->clearCommandLog();
+            conn->failCommand(n, QStringLiteral("database is locked"));
+            press(c);
+            EXPECT_EQ(cancelled(), "1001:1,3001:1,2001:0,2010:1");
+            EXPECT_EQ(platform.dialogs().lastMessage().prompt,
+                      QString::fromLatin1(c.revoked) +
+                          " The list could not be read again, so it was cleared: press Enter in the charge-slip box to "
+                          "read the slip again.\n\nThe database said: database is locked");
+            EXPECT_EQ(platform.dialogs().prompts().filter("successfully revoked").size(), 1);
+            EXPECT_FALSE(column(*w(c).panel, 6).contains("Pending"));
+            EXPECT_TRUE(w(c).panel->ActionRows().isEmpty());
+            EXPECT_FALSE(w(c).cmdCancel->isEnabled());
+            EXPECT_EQ(w(c).panel->txtCSNum->text(), "C5905L");
+            TearDown();
+        }
+    }
+    SetUp();
+}
+
+// A check that cannot be read before the cancellation begins (the account, the patient, the billing
+// date) takes nothing back, and the user reads that nothing was cancelled and why.
+TEST_F(BothWindowsTest, ACheckThatFailsBeforeTheCancellationSaysNothingWasCancelled) {
+    for (const WindowCase& c : kWindows) {
+        SetUp();
+        prepare(c);
+        conn->clearCommandLog();
+        int questionAt = -1;
+        press(c, true, &questionAt);
+        const auto log = conn->commandLog();
+        int begin = 0;
+        for (int i = 0; i < log.size() && !begin; ++i)
+            if (log[i].kind == localdb::CommandLogEntry::Kind::Begin) begin = i + 1;
+        ASSERT_GT(begin, 3);  // the billed-charges right, the account, the patient, the billing date
+        TearDown();
+        for (int n = 1; n < begin; ++n) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(n));
+            SetUp();
+            prepare(c);
+            const QStringList before = snapshot();
+            conn->clearCommandLog();
+            conn->failCommand(n, QStringLiteral("database is locked"));
+            press(c, n > questionAt);
+            EXPECT_EQ(snapshot(), before);
+            EXPECT_EQ(platform.dialogs().lastMessage().prompt,
+                      "Nothing was cancelled: every tagged request stays as it was.\n\nThe database is busy with "
+                      "another workstation's save. Wait a moment, then save again.");
+            TearDown();
+        }
+    }
+    SetUp();
 }
 
 // Closing with a cancellation ready asks first.

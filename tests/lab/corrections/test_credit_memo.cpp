@@ -265,7 +265,8 @@ TEST_F(CreditMemoTest, PrintCreditMemoStagesWithoutPostingAndKeepsTheEntry) {
 }
 
 // The posting and its audit line are one: a failure at any command of "&Save" or "Save && &Print",
-// the audit line's included, posts nothing, stores no line, opens no print-out and says so.
+// the audit line's included, posts nothing, stores no line, opens no print-out and says that nothing
+// was credited, and why.
 TEST_F(CreditMemoTest, AFailureAtAnyCommandOfTheSavePostsNothing) {
     find("2612015");
     enter(1, 1, "C2003L");
@@ -302,7 +303,9 @@ TEST_F(CreditMemoTest, AFailureAtAnyCommandOfTheSavePostsNothing) {
                                             "database said: Simulated failure"))
                     << said.toStdString();
             else
-                EXPECT_TRUE(said.startsWith("Error: Simulated failure")) << said.toStdString();
+                EXPECT_TRUE(said.startsWith("Nothing was credited: the list stays as it is.\n\nThe database said: "
+                                            "Simulated failure"))
+                    << said.toStdString();
             EXPECT_FALSE(platform.dialogs().shown("Data successfully revoked!"));
             EXPECT_EQ(viewers, 0);
             EXPECT_EQ(cell(1, 2), "2001");  // the entry stays for another try

@@ -142,6 +142,51 @@ TEST_F(RefundWindow, AFailureAtAnyCommandRefundsNothingAndTakesNoNumber) {
     }
 }
 
+// What follows a committed refund fails: its form's print-out, or the slip read again (at either of
+// its reads). The refund stands; the slip is read again whatever became of the form; a slip that
+// cannot be read again is emptied rather than offer the refunded lines as paid, and the user reads
+// that they were revoked and that the list was cleared.
+TEST_F(RefundWindow, AFailureAfterTheRefundLeavesNoLineShownAsItWas) {
+    platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [](QWidget*) {});
+    auto tagAndPress = [&](int failAt) {
+        load("LB690");
+        p().ToggleRow(rowOf("2001"));
+        p().ToggleRow(rowOf("3001"));
+        conn->clearCommandLog();
+        if (failAt) conn->failCommand(failAt, QStringLiteral("database is locked"));
+        r().cmdCancel->click();
+    };
+    tagAndPress(0);
+    ASSERT_EQ(cancelled(), "2001:1,3001:1,1001:1");
+    const auto log = conn->commandLog();
+    int commit = 0, reload = 0;
+    for (int i = 0; i < log.size(); ++i) {
+        if (log[i].kind == localdb::CommandLogEntry::Kind::Commit && !commit) commit = i + 1;
+        if (log[i].text.contains("Lab_Cancel_GetRequests", Qt::CaseInsensitive)) reload = i + 1;
+    }
+    ASSERT_GT(reload, commit + 2);  // the form's commands, then the slip's header and lines
+    for (int n = commit + 1; n <= reload; ++n) {
+        SCOPED_TRACE(n);
+        TearDown();
+        SetUp();
+        platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [](QWidget*) {});
+        tagAndPress(n);
+        const bool slipRead = n >= reload - 1;  // the header's or the lines' reading failed
+        EXPECT_EQ(cancelled(), "2001:1,3001:1,1001:1");
+        EXPECT_TRUE(platform.dialogs().shown("Request/s successfully revoked."));
+        EXPECT_FALSE(p().HasTaggedRows());
+        EXPECT_FALSE(r().cmdCancel->isEnabled());
+        QStringList statuses;
+        for (int row = 1; row <= p().DataRows(); ++row) statuses << p().Cell(row, colp::kColStatusText);
+        EXPECT_FALSE(statuses.contains("Paid")) << statuses.join(",").toStdString();
+        EXPECT_EQ(platform.dialogs().lastMessage().prompt ==
+                      "Request/s successfully revoked. The list could not be read again, so it was cleared: press Enter in "
+                      "the charge-slip box to read the slip again.\n\nThe database said: database is locked",
+                  slipRead)
+            << platform.dialogs().lastMessage().prompt.toStdString();
+    }
+}
+
 TEST_F(RefundWindow, TheReprintStagesTheStillChargedLines) {
     load("LB690");
     QString report;
