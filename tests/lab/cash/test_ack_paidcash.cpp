@@ -233,6 +233,7 @@ TEST_F(PaidCashTest, ARequestFormThatCouldNotBeReadMarksNothingAndSaysSo) {
         SCOPED_TRACE(reference.toStdString());
         int failAt = 0;
         auto press = [&] {
+            platform.dialogs().clearMessages();
             conn->execNative("UPDATE Billing.tbCashAssessment SET PRINTED = 'N' WHERE RefNum = 'LB702'");
             platform.dialogs().onModal("lab::frmRequestForm", [](QWidget*) {});
             w().chkExclude->setChecked(false);

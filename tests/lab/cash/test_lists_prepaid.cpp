@@ -230,6 +230,8 @@ TEST_F(PrepaidTest, ARequestFormThatCouldNotBeReadStampsNothingAndSaysSo) {
         QStringList shownAfter;
         QVector<localdb::CommandLogEntry> log;
         auto press = [&] {
+            platform.dialogs().clearMessages();
+            platform.dialogs().onModal("lab::frmRequestForm", [](QWidget*) {});
             platform.dialogs().onModal("lab::frmPrepaidRequest", [&](QWidget*) {
                 selectReference(reference);
                 conn->clearCommandLog();

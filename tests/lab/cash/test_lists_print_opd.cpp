@@ -92,7 +92,9 @@ TEST_F(PrintOPDTest, MasterRowsAreMarkedPrintedOnlyAfterTheirFormPrinted) {
         EXPECT_EQ(formSlip, c.reference);
         EXPECT_EQ(printedRows(c.reference), c.marked);
         // The list shows the line as it now stands: shaded once its master rows are marked.
-        if (c.marked) EXPECT_TRUE(shaded(row));
+        if (c.marked) {
+            EXPECT_TRUE(shaded(row));
+        }
         TearDown();
     }
 }

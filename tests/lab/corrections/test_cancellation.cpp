@@ -312,6 +312,7 @@ protected:
     }
     // Loads C5905L in the window, tags its lines 1001 and 3001 and types the reason.
     void prepare(const WindowCase& c) {
+        platform.dialogs().clearMessages();
         CancellationWindow& win = w(c);
         win.show();
         enterSlip(*win.panel, "C5905L");

@@ -117,7 +117,7 @@ TEST_F(LateChargeTest, AFailureAtAnyCommandTakesNothingBack) {
         if (log[i].kind == localdb::CommandLogEntry::Kind::Begin && first < 0) first = i + 1;
         if (log[i].kind == localdb::CommandLogEntry::Kind::Commit) last = i + 1;
     }
-    ASSERT_EQ(last - first, 6);  // begin, two commands per line, the audit line, commit
+    ASSERT_EQ(last - first, 7);  // begin, the lines read again, two commands per line, the audit line, commit
     ASSERT_TRUE(log[last - 2].text.contains("spBuild_LogUserUpdate"));
     TearDown();
     for (int n = first; n <= last; ++n) {
