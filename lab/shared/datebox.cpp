@@ -19,10 +19,36 @@
 
 namespace lab {
 
+namespace {
+
+// A time typed after a date or alone: on the 12-hour clock with AM or PM, or on the 24-hour clock.
+QString timePattern() { return QStringLiteral("(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*(?:([AaPp])[Mm]?)?"); }
+
+// The time of a match whose captures from `first` on are hour, minutes, seconds and AM/PM.
+QTime timeOf(const QRegularExpressionMatch& m, int first) {
+    int hour = m.captured(first).toInt();
+    const QString half = m.captured(first + 3).toUpper();
+    if (!half.isEmpty()) {
+        if (hour < 1 || hour > 12) return {};
+        hour = hour % 12 + (half == QLatin1String("P") ? 12 : 0);
+    }
+    return QTime(hour, m.captured(first + 1).toInt(), m.captured(first + 2).isEmpty() ? 0 : m.captured(first + 2).toInt());
+}
+
+// A date whose year has fewer than four digits ("2/3/26"): refused with the reason, since the
+// clerk sees nothing else wrong with it.
+bool shortYear(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^\\d{1,2}[/.-]\\d{1,2}[/.-]\\d{1,3}(?:\\s.*)?$"));
+    return form.match(text.trimmed()).hasMatch();
+}
+
+}  // namespace
+
 DateBox::DateBox(QWidget* parent, Kind kind) : QLineEdit(parent), m_kind(kind) {
-    // Room for the longest text the box's form writes: "12/31/2026 11:59 PM".
-    setMaxLength(kind == Kind::Year ? 4 : kind == Kind::DateTime ? 20 : 10);
-    if (kind != Kind::Year) {
+    // Room for the longest text the box's form writes ("12/31/2026 11:59 PM"), and for a time typed
+    // with its seconds ("11:59:59 PM").
+    setMaxLength(kind == Kind::Year ? 4 : kind == Kind::DateTime ? 20 : kind == Kind::Time ? 11 : 10);
+    if (hasCalendar()) {
         QAction* open = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
         open->setObjectName(QStringLiteral("calendarButton"));
         open->setToolTip(QStringLiteral("Pick the date in a calendar (Alt+Down)"));
@@ -34,6 +60,7 @@ QString DateBox::displayFormat() const {
     switch (m_kind) {
     case Kind::Year: return QStringLiteral("yyyy");
     case Kind::DateTime: return QStringLiteral("MM/dd/yyyy hh:mm AP");
+    case Kind::Time: return QStringLiteral("hh:mm AP");
     case Kind::Date: break;
     }
     return QStringLiteral("MM/dd/yyyy");
@@ -43,10 +70,11 @@ QSize DateBox::sizeHint() const {
     const QSize base = QLineEdit::sizeHint();
     const QString widest = m_kind == Kind::Year       ? QStringLiteral("0000")
                            : m_kind == Kind::DateTime ? QStringLiteral("00/00/0000 00:00 PM")
+                           : m_kind == Kind::Time     ? QStringLiteral("00:00 PM")
                                                       : QStringLiteral("00/00/0000");
     const QMargins m = textMargins() + contentsMargins();
     // The frame and the text's own margins of a line edit, and the arrow's room where it has one.
-    const int arrow = m_kind == Kind::Year ? 0 : base.height() + 4;
+    const int arrow = hasCalendar() ? base.height() + 4 : 0;
     return {fontMetrics().horizontalAdvance(widest) + m.left() + m.right() + 12 + arrow, base.height()};
 }
 
@@ -59,12 +87,19 @@ std::optional<QDateTime> DateBox::read(const QString& text, Kind kind) {
         if (!day.isValid()) return std::nullopt;
         return QDateTime(day, QTime(0, 0));
     }
+    if (kind == Kind::Time) {
+        static const QRegularExpression alone(QLatin1Char('^') + timePattern() + QLatin1Char('$'));
+        const QRegularExpressionMatch m = alone.match(t);
+        if (!m.hasMatch()) return std::nullopt;
+        const QTime at = timeOf(m, 1);
+        if (!at.isValid()) return std::nullopt;
+        return QDateTime(zeroDate(), at);
+    }
     // Month, day and a four-digit year, with a slash, a dash or a dot between them, or the eight
-    // digits alone; a time box may have a time after a blank, on the 12-hour clock with AM or PM or
-    // on the 24-hour clock.
+    // digits alone; a date-and-time box may have a time after a blank.
     static const QRegularExpression form(QStringLiteral(
-        "^(?:(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4})|(\\d{2})(\\d{2})(\\d{4}))"
-        "(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*(?:([AaPp])[Mm]?)?)?$"));
+        "^(?:(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4})|(\\d{2})(\\d{2})(\\d{4}))(?:\\s+") + timePattern() +
+                                         QStringLiteral(")?$"));
     const QRegularExpressionMatch m = form.match(t);
     if (!m.hasMatch()) return std::nullopt;
     const bool separated = !m.captured(1).isEmpty();
@@ -73,20 +108,15 @@ std::optional<QDateTime> DateBox::read(const QString& text, Kind kind) {
     if (!day.isValid()) return std::nullopt;
     if (m.captured(7).isEmpty()) return QDateTime(day, QTime(0, 0));
     if (kind != Kind::DateTime) return std::nullopt;
-    int hour = m.captured(7).toInt();
-    const QString half = m.captured(10).toUpper();
-    if (!half.isEmpty()) {
-        if (hour < 1 || hour > 12) return std::nullopt;
-        hour = hour % 12 + (half == QLatin1String("P") ? 12 : 0);
-    }
-    const QTime at(hour, m.captured(8).toInt(), m.captured(9).isEmpty() ? 0 : m.captured(9).toInt());
+    const QTime at = timeOf(m, 7);
     if (!at.isValid()) return std::nullopt;
     return QDateTime(day, at);
 }
 
 QDateTime DateBox::dateTime() const {
     const std::optional<QDateTime> value = read(text(), m_kind);
-    if (!value || value->date() < m_first || value->date() > m_last) return {};
+    if (!value) return {};
+    if (m_kind != Kind::Time && (value->date() < m_first || value->date() > m_last)) return {};
     return *value;
 }
 
@@ -99,6 +129,15 @@ void DateBox::setDate(const QDate& value) {
     setDateTime(value.isValid() ? QDateTime(value, m_kind == Kind::DateTime ? time() : QTime(0, 0)) : QDateTime());
 }
 
+void DateBox::setTime(const QTime& value) {
+    if (!value.isValid()) {
+        setDateTime({});
+        return;
+    }
+    const QDate day = m_kind == Kind::Time ? zeroDate() : date().isValid() ? date() : QDate();
+    setDateTime(day.isValid() ? QDateTime(day, value) : QDateTime());
+}
+
 void DateBox::setDateRange(const QDate& first, const QDate& last) {
     m_first = first;
     m_last = last;
@@ -108,14 +147,14 @@ void DateBox::setDateRange(const QDate& first, const QDate& last) {
 bool DateBox::typedCharacter(QChar c) const {
     if (c.isDigit()) return true;
     if (m_kind == Kind::Year) return false;
-    if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.')) return true;
-    if (m_kind != Kind::DateTime) return false;
+    if (m_kind != Kind::Time && (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.'))) return true;
+    if (m_kind == Kind::Date) return false;
     return c == QLatin1Char(' ') || c == QLatin1Char(':') || QStringLiteral("AaPpMm").contains(c);
 }
 
 void DateBox::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
-    if (m_kind != Kind::Year &&
+    if (hasCalendar() &&
         ((event->key() == Qt::Key_Down && (mods & Qt::AltModifier)) || (event->key() == Qt::Key_F4 && mods == Qt::NoModifier))) {
         showCalendar();
         event->accept();
@@ -125,9 +164,10 @@ void DateBox::keyPressEvent(QKeyEvent* event) {
     if (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && typed.size() == 1 && typed.at(0).isPrint()) {
         // Only what a date is written with is typed; another key is taken and ignored.
         if (typedCharacter(typed.at(0))) {
-            // A full box would refuse the key without a sign (a click into the box the keyboard was
-            // in already, then a date typed): the first key after that click starts a new date too.
-            if ((m_fresh || (m_clickedIn && text().size() >= maxLength())) && !hasSelectedText()) selectAll();
+            // After a click into the box the keyboard was in already, a whole date has nothing to add
+            // and a full box would refuse the key without a sign: the first key starts a new date.
+            const bool wholeOrFull = text().size() >= maxLength() || read(text(), m_kind).has_value();
+            if ((m_fresh || (m_clickedIn && wholeOrFull)) && !hasSelectedText()) selectAll();
             m_fresh = false;
             m_focusClick = false;
             m_clickedIn = false;
@@ -198,7 +238,7 @@ QCalendarWidget* DateBox::calendarWidget() {
 bool DateBox::calendarShown() const { return m_popup && m_popup->isVisible(); }
 
 void DateBox::showCalendar() {
-    if (!isEnabled() || isReadOnly()) return;
+    if (!hasCalendar() || !isEnabled() || isReadOnly()) return;
     QCalendarWidget* calendar = calendarWidget();
     // It opens on the date shown, or on the workstation's day when the box holds none.
     const QDate shown = date();
@@ -228,15 +268,21 @@ void DateBox::pickInCalendar(const QDate& day) {
 bool DatesAccepted(std::initializer_list<DateBox*> boxes, const QString& title, const QString& purpose) {
     for (DateBox* box : boxes) {
         if (box->holdsAnswer()) continue;
-        const bool year = box->kind() == DateBox::Kind::Year;
-        const QString what = year ? QStringLiteral("year") : QStringLiteral("date");
+        const DateBox::Kind kind = box->kind();
+        const bool year = kind == DateBox::Kind::Year;
+        const bool time = kind == DateBox::Kind::Time;
+        const QString what = year ? QStringLiteral("year") : time ? QStringLiteral("time") : QStringLiteral("date");
         const QString forWhat = purpose.isEmpty() ? QString() : QLatin1Char(' ') + purpose;
+        const QString why = !year && !time && shortYear(box->text()) ? QStringLiteral(": the year takes four digits")
+                                                                     : QString();
         QString prompt = box->isEmpty() ? QStringLiteral("A %1 is needed%2.").arg(what, forWhat)
-                                        : QStringLiteral("%1 is not a possible %2%3.").arg(box->text(), what, forWhat);
+                                        : QStringLiteral("%1 is not a possible %2%3%4.").arg(box->text(), what, forWhat, why);
         if (year)
             prompt += QStringLiteral(" Type a year from %1 to %2.")
                           .arg(box->minimumDate().year())
                           .arg(box->maximumDate().year());
+        else if (time)
+            prompt += QStringLiteral(" Type a time from 12:00 AM to 11:59 PM.");
         else
             prompt += QStringLiteral(" Type a date from %1 to %2, or pick one in the calendar.")
                           .arg(vb::ShortDate(box->minimumDate()), vb::ShortDate(box->maximumDate()));

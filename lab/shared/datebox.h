@@ -1,8 +1,11 @@
 // The one date box of the program. It shows a date as the laboratory writes it (MM/dd/yyyy, with
-// "hh:mm AP" where the box has a time, or the year alone) and takes a date typed as a clerk types
-// it: "01/01/2026", "1/1/2026", "1-1-2026" or "01012026", whether its text was selected or not.
+// "hh:mm AP" where the box has a time, the year alone, or the time of day alone) and takes a date
+// typed as a clerk types it: "01/01/2026", "1/1/2026", "1-1-2026" or "01012026", whether its text
+// was selected or not; a time as "9:30 AM" or "14:05", with nothing moving ahead on ":".
 // The first key typed after the box gets the keyboard (or after a date was put in it) starts a new
-// date; keys typed after an arrow, Backspace, Delete or a second click edit the text in place.
+// date, and so does the first key after a click into a box that holds a whole date (the clerk types
+// a new one; there is nothing to add to it). Keys typed after an arrow, Backspace or Delete, or
+// after a click into a text that is no whole date, edit the text in place.
 //
 // What the box shows is what it holds: date() and dateTime() read the text on screen, and give an
 // invalid value when it is empty or not a whole possible date in the box's range (by default
@@ -12,7 +15,8 @@
 // date in the box's own form ("1/1/2026" becomes "01/01/2026").
 //
 // Alt+Down, F4 or the arrow at the box's right end open a calendar; a day picked there is put in
-// the box.
+// the box. A year box and a time box have none. Enter is left to the window: a dialog's default
+// button takes it, as from any other box.
 #pragma once
 
 #include <QDate>
@@ -30,23 +34,27 @@ namespace lab {
 class DateBox : public QLineEdit {
     Q_OBJECT
 public:
-    enum class Kind { Date, DateTime, Year };
+    enum class Kind { Date, DateTime, Year, Time };
 
     explicit DateBox(QWidget* parent = nullptr, Kind kind = Kind::Date);
 
     Kind kind() const { return m_kind; }
-    // "MM/dd/yyyy", "MM/dd/yyyy hh:mm AP" or "yyyy".
+    // "MM/dd/yyyy", "MM/dd/yyyy hh:mm AP", "yyyy" or "hh:mm AP".
     QString displayFormat() const;
 
     // What the box shows, read; invalid when empty or not a possible date in range. A date box's
-    // time is midnight; a time box typed without a time holds midnight too; a year box holds
-    // January 1st of its year.
+    // time is midnight; a date-and-time box typed without a time holds midnight too; a year box
+    // holds January 1st of its year; a box of the time of day holds its time on the zero date
+    // (12/30/1899), whatever the range.
     QDateTime dateTime() const;
     QDate date() const { return dateTime().date(); }
     QTime time() const { return dateTime().time(); }
     // Shows the value in the box's form; an invalid value empties the box.
     void setDateTime(const QDateTime& value);
     void setDate(const QDate& value);
+    // The time shown, on the date shown (a box of the time of day: alone); an invalid time empties
+    // the box.
+    void setTime(const QTime& value);
 
     // Whether an empty box is an answer (a birth date that is not known); false by default.
     void setEmptyAllowed(bool allowed) { m_emptyAllowed = allowed; }
@@ -62,8 +70,11 @@ public:
 
     // A text read as the kind of box reads it, whatever the range; nothing when it is no whole date.
     static std::optional<QDateTime> read(const QString& text, Kind kind);
+    // The day a box of the time of day holds its time on.
+    static QDate zeroDate() { return {1899, 12, 30}; }
 
-    // The calendar the box opens (made on first use), and opening it under the box.
+    // The calendar the box opens (made on first use), and opening it under the box; a year box and
+    // a time box open none.
     QCalendarWidget* calendarWidget();
     void showCalendar();
     bool calendarShown() const;
@@ -81,6 +92,7 @@ protected:
 private:
     void pickInCalendar(const QDate& day);
     bool typedCharacter(QChar c) const;
+    bool hasCalendar() const { return m_kind == Kind::Date || m_kind == Kind::DateTime; }
 
     Kind m_kind;
     bool m_emptyAllowed = false;
@@ -96,8 +108,9 @@ private:
 };
 
 // Whether every box holds what may be used (DateBox::holdsAnswer). The first that does not is
-// named in a message quoting what it shows, with the range of possible dates, under `title`; it
-// gets the keyboard with its text selected, so that what is typed next replaces it; and false is
+// named in a message quoting what it shows, with the range of possible dates (of a time box: of the
+// day's times), and why where the text shows it (a year of fewer than four digits), under `title`;
+// it gets the keyboard with its text selected, so that what is typed next replaces it; and false is
 // returned. `purpose` ends the message's first sentence: "for a report".
 bool DatesAccepted(std::initializer_list<DateBox*> boxes, const QString& title, const QString& purpose = {});
 

@@ -22,6 +22,8 @@ struct TypedDate {
     bool selected;
     // The date used, or none: refused.
     std::optional<QDate> date;
+    // Why a refusal says the text is no date, where the text shows it.
+    const char* why = "";
 };
 
 inline const QVector<TypedDate>& table() {
@@ -39,10 +41,18 @@ inline const QVector<TypedDate>& table() {
         {"nines", QStringLiteral("99/99/9999"), true, std::nullopt},
         {"month 13", QStringLiteral("13/01/2026"), false, std::nullopt},
         {"no year", QStringLiteral("1/1"), true, std::nullopt},
-        {"two-digit year", QStringLiteral("01/01/26"), false, std::nullopt},
+        {"two-digit year", QStringLiteral("01/01/26"), false, std::nullopt, ": the year takes four digits"},
+        {"two-digit year, one digit each", QStringLiteral("2/3/26"), true, std::nullopt, ": the year takes four digits"},
         {"half a date", QStringLiteral("0101"), true, std::nullopt},
     };
     return cases;
+}
+
+// The message that refuses a case's text, in a box of the program's range of dates; `purpose`
+// ("for a report") ends its first sentence where the window gives one.
+inline QString refusal(const TypedDate& c, const QString& purpose = {}) {
+    return c.keys + QStringLiteral(" is not a possible date") + (purpose.isEmpty() ? QString() : QLatin1Char(' ') + purpose) +
+           QString::fromLatin1(c.why) + QStringLiteral(". Type a date from 01/01/1900 to 12/31/2099, or pick one in the calendar.");
 }
 
 // The key a character is typed with.

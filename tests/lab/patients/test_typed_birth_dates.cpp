@@ -17,9 +17,6 @@ using lab::frmWalkInUpdate;
 
 namespace {
 
-const QString kRefusal = QStringLiteral(
-    " is not a possible date. Type a date from 01/01/1900 to 12/31/2099, or pick one in the calendar.");
-
 // The table, and a birth date left empty: stored as none.
 QVector<typeddates::TypedDate> casesWithEmpty() {
     QVector<typeddates::TypedDate> cases = typeddates::table();
@@ -71,7 +68,7 @@ TEST_F(TypedBirthDates, TheWalkInEntryStoresTheBirthDateTypedOrNamesItAndStoresN
         } else {
             EXPECT_TRUE(waited);
             ASSERT_FALSE(platform.dialogs().messages().empty());
-            EXPECT_EQ(platform.dialogs().messages().front().prompt, c.keys + kRefusal);
+            EXPECT_EQ(platform.dialogs().messages().front().prompt, typeddates::refusal(c));
             EXPECT_EQ(platform.dialogs().messages().front().title, "Warning");
             EXPECT_EQ(support::rowCount(conn, "Patient_Data.tbCashPatient"), patients);
             EXPECT_EQ(birthDateOf(next), "(no patient)");
@@ -112,7 +109,7 @@ TEST_F(TypedBirthDatesInTheMasterFile, TheSaveStoresTheBirthDateTypedOrNamesItAn
         } else {
             EXPECT_TRUE(saves.isEmpty());
             ASSERT_EQ(platform.dialogs().messages().size(), 1u);
-            EXPECT_EQ(platform.dialogs().lastMessage().prompt, c.keys + kRefusal);
+            EXPECT_EQ(platform.dialogs().lastMessage().prompt, typeddates::refusal(c));
             EXPECT_EQ(w().ssWalkIn->currentIndex(), 1);  // the entry stays on its page
             EXPECT_EQ(w().dtpBirthDate->selectedText(), c.keys);
             w().ssWalkIn->setCurrentIndex(0);

@@ -68,9 +68,7 @@ TEST_F(LaunchersTest, AReportRunsFromTheDateTypedOrTheDateIsRefusedByName) {
             } else {
                 EXPECT_TRUE(waited);
                 ASSERT_EQ(platform.dialogs().messages().size(), 1u);
-                EXPECT_EQ(platform.dialogs().lastMessage().prompt,
-                          c.keys + QStringLiteral(" is not a possible date for a report. Type a date from 01/01/1900 to "
-                                                  "12/31/2099, or pick one in the calendar."));
+                EXPECT_EQ(platform.dialogs().lastMessage().prompt, typeddates::refusal(c, QStringLiteral("for a report")));
                 EXPECT_TRUE(shown.isEmpty());
                 EXPECT_EQ(auditOpened().size(), opened);
             }

@@ -1,6 +1,6 @@
 // The program's one date box, alone: a date typed key by key is the date it shows; a text that is
-// no whole possible date stays as typed and is refused by name; the time box, the year box, the
-// editing in place and the calendar.
+// no whole possible date stays as typed and is refused by name; the date-and-time box, the year
+// box, the box of the time of day, the editing in place and the calendar.
 #include "db_fixture.h"
 #include "lab/shared/datebox.h"
 #include "tests/support/typed_dates.h"
@@ -59,8 +59,7 @@ TEST_F(DateBoxTest, ATypedDateIsTheDateItShowsOrIsRefusedByName) {
         } else {
             ASSERT_EQ(platform.dialogs().messages().size(), 1u);
             const auto m = platform.dialogs().lastMessage();
-            EXPECT_EQ(m.prompt, c.keys + QStringLiteral(" is not a possible date for a report. Type a date from "
-                                                         "01/01/1900 to 12/31/2099, or pick one in the calendar."));
+            EXPECT_EQ(m.prompt, typeddates::refusal(c, QStringLiteral("for a report")));
             EXPECT_EQ(m.title, "Date Entry");
             // The keyboard is back in the box with its text selected: the next date typed replaces it.
             EXPECT_TRUE(box->hasFocus());
@@ -100,19 +99,42 @@ TEST_F(DateBoxTest, AfterBackspaceTheKeysEditTheTextInPlace) {
 }
 
 // A click into the box that has the keyboard already (a dialog opens with it there) puts the cursor
-// in a full box: the date typed then is the date, not keys refused without a sign.
-TEST_F(DateBoxTest, ADateTypedAfterAClickIntoTheFullBoxIsThatDate) {
-    box->setDate(QDate(2026, 12, 14));
-    box->setFocus();
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent click(type, QPointF(8, 5), box->mapToGlobal(QPointF(8, 5)), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(box, &click);
+// in its text: where that text is a whole date (a time box's shows 19 of its 20 characters), the
+// date typed then is the date, not keys refused without a sign or mixed into the old date; where it
+// is no whole date yet, the keys go on with it.
+TEST_F(DateBoxTest, ADateTypedAfterAClickIntoAWholeDateIsThatDate) {
+    struct Case {
+        DateBox::Kind kind;
+        QString before, keys, after;
+        QPointF at;  // where the click falls; none: at the end of the text
+    };
+    const QVector<Case> cases = {
+        {DateBox::Kind::Date, "12/14/2026", "01/01/2026", "01/01/2026", QPointF(8, 5)},
+        {DateBox::Kind::DateTime, "12/14/2026 08:45 AM", "01/20/2026 09:30 AM", "01/20/2026 09:30 AM", QPointF(8, 5)},
+        {DateBox::Kind::DateTime, "12/14/2026 08:45 AM", "01/20/2026 09:30 AM", "01/20/2026 09:30 AM", QPointF()},
+        {DateBox::Kind::Time, "08:45 AM", "9:30 PM", "9:30 PM", QPointF(8, 5)},
+        {DateBox::Kind::Date, "01/20/", "2026", "01/20/2026", QPointF()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.before + " + " + c.keys).toStdString());
+        DateBox kindBox(&window, c.kind);
+        window.layout()->addWidget(&kindBox);
+        kindBox.show();
+        kindBox.setText(c.before);
+        kindBox.setFocus();
+        // Past the last character: the cursor goes to the end of the text.
+        const QPointF end(kindBox.fontMetrics().horizontalAdvance(c.before) + 10, kindBox.height() / 2);
+        const QPointF at = c.at.isNull() ? end : c.at;
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, at, kindBox.mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&kindBox, &click);
+        }
+        EXPECT_FALSE(kindBox.hasSelectedText());
+        typeKeys(&kindBox, c.keys);
+        EXPECT_EQ(kindBox.text(), c.after);
+        EXPECT_TRUE(kindBox.dateTime().isValid());
     }
-    EXPECT_FALSE(box->hasSelectedText());
-    typeKeys(box, QStringLiteral("01/01/2026"));
-    EXPECT_EQ(box->text(), "01/01/2026");
-    EXPECT_EQ(box->date(), QDate(2026, 1, 1));
 }
 
 TEST_F(DateBoxTest, TheTimeBoxAndTheYearBoxReadWhatTheyShow) {
@@ -135,6 +157,15 @@ TEST_F(DateBoxTest, TheTimeBoxAndTheYearBoxReadWhatTheyShow) {
         {DateBox::Kind::Year, "25", none, "25"},
         // A date box takes no time: what it shows, and holds, is the date.
         {DateBox::Kind::Date, "12/06/2026 2:05 PM", QDateTime(QDate(2026, 12, 6), QTime(0, 0)), "12/06/2026"},
+        // The time of day alone: ":" is typed, nothing moves ahead.
+        {DateBox::Kind::Time, "9:30 am", QDateTime(DateBox::zeroDate(), QTime(9, 30)), "09:30 AM"},
+        {DateBox::Kind::Time, "09:30 PM", QDateTime(DateBox::zeroDate(), QTime(21, 30)), "09:30 PM"},
+        {DateBox::Kind::Time, "14:05", QDateTime(DateBox::zeroDate(), QTime(14, 5)), "02:05 PM"},
+        {DateBox::Kind::Time, "12:00 AM", QDateTime(DateBox::zeroDate(), QTime(0, 0)), "12:00 AM"},
+        {DateBox::Kind::Time, "13:05 PM", none, "13:05 PM"},
+        {DateBox::Kind::Time, "24:00", none, "24:00"},
+        {DateBox::Kind::Time, "9:5", none, "9:5"},
+        {DateBox::Kind::Time, "12/06/2026", none, "12062026"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys.toStdString());

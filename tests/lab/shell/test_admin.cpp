@@ -668,9 +668,7 @@ TEST_F(UserLogsTest, TheSearchRunsOverTheDayTypedOrNamesTheDateAndSearchesNothin
         } else {
             EXPECT_TRUE(searches.isEmpty());
             ASSERT_EQ(platform.dialogs().messages().size(), 1u);
-            EXPECT_EQ(platform.dialogs().lastMessage().prompt,
-                      c.keys + QStringLiteral(" is not a possible date. Type a date from 01/01/1900 to 12/31/2099, or "
-                                              "pick one in the calendar."));
+            EXPECT_EQ(platform.dialogs().lastMessage().prompt, typeddates::refusal(c));
             EXPECT_EQ(w->dtStartDate->selectedText(), c.keys);
         }
     }
