@@ -2,6 +2,7 @@
 
 #include "lab/patients/frmPatientList.h"
 #include "lab/patients/patients.h"
+#include "lab/shared/datebox.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
@@ -63,11 +64,8 @@ frmRegisterOPD::frmRegisterOPD() {
     root->addWidget(address);
 
     auto* personal = new QFormLayout;
-    txtBirth = new QLineEdit(this);
-    txtBirth->setObjectName(QStringLiteral("txtBirth"));
-    txtBirth->setMaxLength(10);
+    txtBirth = patients::OptionalDatePicker(this, QStringLiteral("txtBirth"));
     txtBirth->installEventFilter(this);
-    modGlobal::InstallUpperCaseTyping(txtBirth);
     personal->addRow(QStringLiteral("Date of Birth"), txtBirth);
     personal->addRow(QString(), new QLabel(QStringLiteral("Example of Date Format: 01/01/2003"), this));
     auto* age = new QHBoxLayout;
@@ -125,6 +123,8 @@ int frmRegisterOPD::Show() {
 }
 
 void frmRegisterOPD::SaveWalkIn() {
+    // The birth date registered is the one the box shows: a text that is no date is named, nothing saved.
+    if (!DatesAccepted({txtBirth}, QString())) return;
     auto& g = G();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     g.gblnDisplaySelected = true;
@@ -132,7 +132,7 @@ void frmRegisterOPD::SaveWalkIn() {
     try {
         db().call(QStringLiteral("laboratory..LAB_AddNewCashPatient"),
                   {txtOPD[0]->text(), txtOPD[1]->text(), txtOPD[2]->text(), txtOPD[3]->text(), txtOPD[4]->text(),
-                   m_zipCode, txtBirth->text(), txtOPD[6]->text(), cboSex->currentText().left(1),
+                   m_zipCode, txtBirth->isEmpty() ? QString() : vb::ShortDate(txtBirth->date()), txtOPD[6]->text(), cboSex->currentText().left(1),
                    QString::number(cboCivilStatus->currentIndex())});
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
@@ -175,7 +175,9 @@ void frmRegisterOPD::txtTown_Enter() {
 
 void frmRegisterOPD::txtBirth_Enter() {
     try {
-        if (vb::IsDate(txtBirth->text())) txtOPD[6]->setText(modGlobal::ComputeAge(txtBirth->text()));
+        // A text that is no date leaves the age as it is; the save names it.
+        const QDate born = txtBirth->date();
+        if (born.isValid()) txtOPD[6]->setText(modGlobal::ComputeAge(vb::ShortDate(born)));
     } catch (const std::exception& e) {
         platform::msgBox(QString::fromStdString(e.what()));
     }

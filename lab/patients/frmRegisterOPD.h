@@ -2,7 +2,8 @@
 // the database gives the hospital number. The zip code sent is the one chosen in this window's own
 // town look-up (empty when none was chosen here). gblnDisplaySelected tells the opener whether a
 // walk-in was registered; closing the window refreshes the cash pick list when it is open, so that
-// the new patient shows there.
+// the new patient shows there. The birth date is the program's date box: it may stay empty (not
+// known); a text in it that is no whole possible date is named at Save, and nothing is registered.
 #pragma once
 
 #include <QDialog>
@@ -13,6 +14,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace lab {
+
+class DateBox;
 
 class frmRegisterOPD : public QDialog {
     Q_OBJECT
@@ -29,7 +32,7 @@ public:
     void cmdExit_Click();
 
     QLineEdit* txtOPD[7] = {};  // last, first, middle, house and street, purok, town/province, age
-    QLineEdit* txtBirth = nullptr;
+    DateBox* txtBirth = nullptr;
     QComboBox* cboSex = nullptr;
     QComboBox* cboCivilStatus = nullptr;
     QPushButton* cmdTown = nullptr;

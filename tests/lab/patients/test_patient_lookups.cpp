@@ -6,8 +6,10 @@
 #include "lab/patients/frmPatientList.h"
 #include "lab/patients/frmRegisterOPD.h"
 #include "lab/patients/patients.h"
+#include "lab/shared/datebox.h"
 #include "tests/lab/patients/patients_fixture.h"
 #include "tests/support/keyboard.h"
+#include "tests/support/typed_dates.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -202,6 +204,58 @@ TEST_F(PatientLookups, WalkInRegisteredFromTheListShowsThereUnderTheNextNumber) 
     EXPECT_EQ(row.text("Sex"), "M");
     EXPECT_EQ(row.text("CivilStatus"), "1");
     EXPECT_EQ(conn->queryNative("SELECT lastopd FROM Patient_Data.tbLastWalkInNum").text(0), "W1004");
+}
+
+// The birth date typed key by key into the registration, as a clerk types it: the walk-in is
+// registered with the date typed (with none when the box is left empty), or the date is named as
+// the box shows it, the window waits, and nobody is registered and no number taken.
+TEST_F(PatientLookups, RegistrationStoresTheBirthDateTypedOrNamesItAndRegistersNobody) {
+    QVector<typeddates::TypedDate> cases = typeddates::table();
+    cases.push_back({"left empty", QString(), true, std::nullopt});
+    lab::frmRegisterOPD& r = lab::frmRegisterOPD::instance();
+    const auto lastNumber = [&] { return conn->queryNative("SELECT lastopd FROM Patient_Data.tbLastWalkInNum").text(0); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = lastNumber();
+        const int patients = support::rowCount(conn, "Patient_Data.tbCashPatient");
+        platform.dialogs().clearMessages();
+        QString boxShows;
+        bool waited = false;
+        platform.dialogs().onModal(kRegister, [&](QWidget*) {
+            r.txtOPD[0]->setText(QStringLiteral("SANTOS"));
+            if (c.keys.isEmpty()) r.txtBirth->clear();
+            else typeddates::type(r.txtBirth, c);
+            boxShows = r.txtBirth->text();
+            r.cmdOPD[0]->click();
+            waited = r.isVisible();
+            if (waited) {
+                // Refused: the keyboard is back in the box, its text selected; the user leaves.
+                EXPECT_EQ(r.txtBirth->selectedText(), boxShows);
+                platform.dialogs().answer(platform::MsgResult::Yes);
+                r.cmdOPD[1]->click();
+            }
+        });
+        r.Show();
+        platform.dialogs().clearModalHandler(kRegister);
+        EXPECT_EQ(boxShows, c.keys);
+        if (c.date || c.keys.isEmpty()) {
+            EXPECT_FALSE(waited);
+            EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join('|').toStdString();
+            ASSERT_NE(lastNumber(), before);
+            const platform::Recordset row =
+                conn->queryNative("SELECT BirthDate FROM Patient_Data.tbCashPatient WHERE HospNum = ?1", {lastNumber()});
+            ASSERT_FALSE(row.eof());
+            EXPECT_EQ(row.isNull(0) ? QStringLiteral("(none)") : row.text(0),
+                      c.date ? c.date->toString(QStringLiteral("yyyy-MM-dd 00:00:00")) : QStringLiteral("(none)"));
+        } else {
+            EXPECT_TRUE(waited);
+            ASSERT_FALSE(platform.dialogs().messages().empty());
+            EXPECT_EQ(platform.dialogs().messages().front().prompt, typeddates::refusal(c));
+            EXPECT_EQ(support::rowCount(conn, "Patient_Data.tbCashPatient"), patients);
+            EXPECT_EQ(lastNumber(), before);
+            EXPECT_FALSE(lab::G().gblnDisplaySelected);
+        }
+    }
 }
 
 TEST_F(PatientLookups, RegistrationExitAsksOnceAndAFailedSaveSaysSoAndConsumesNoNumber) {
