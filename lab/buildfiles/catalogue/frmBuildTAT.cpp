@@ -1,5 +1,6 @@
 #include "lab/buildfiles/catalogue/frmBuildTAT.h"
 
+#include "lab/shared/datebox.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "platform/dialogs.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -82,11 +82,10 @@ frmBuildTAT::frmBuildTAT(QWidget* parent) : BuildFileWindow(parent) {
     chkStatus->setObjectName(QStringLiteral("chkStatus"));
     lblCutOff = new QLabel(QStringLiteral("Cut Off Time"), this);
     lblResultCutOff = new QLabel(QStringLiteral("Result Cut Off"), this);
-    dtCutOff = new QTimeEdit(this);
+    dtCutOff = new DateBox(this, DateBox::Kind::Time);
     dtCutOff->setObjectName(QStringLiteral("dtCutOff"));
-    dtResultCutOff = new QTimeEdit(this);
+    dtResultCutOff = new DateBox(this, DateBox::Kind::Time);
     dtResultCutOff->setObjectName(QStringLiteral("dtResultCutOff"));
-    for (QTimeEdit* t : {dtCutOff, dtResultCutOff}) t->setDisplayFormat(QStringLiteral("hh:mm AP"));
     g->addWidget(chkIncludeCutOff, 3, 3);
     g->addWidget(lblCutOff, 3, 4);
     g->addWidget(dtCutOff, 3, 5);
@@ -123,7 +122,6 @@ frmBuildTAT::frmBuildTAT(QWidget* parent) : BuildFileWindow(parent) {
         return true;
     });
     connect(chkIncludeCutOff, &QCheckBox::toggled, this, platform::inSession([this](bool on) {
-        if (on) dtCutOff->setTime(QTime::fromString(TimeText(dtCutOff->time()), QStringLiteral("hh:mm AP")));
         showCutOff(on);
         if (!on) chkResultCutOff->setChecked(false);
         chkResultCutOff->setEnabled(on);
@@ -213,6 +211,9 @@ void frmBuildTAT::cmdSave_Click() {
         platform::msgBox(QStringLiteral("No Data to be saved!"));
         return;
     }
+    // A ticked time is saved as the box shows it: a text that is no time is named, nothing saved.
+    if (chkIncludeCutOff->isChecked() && !DatesAccepted({dtCutOff}, QString())) return;
+    if (chkResultCutOff->isChecked() && !DatesAccepted({dtResultCutOff}, QString())) return;
     const QString cutOff = chkIncludeCutOff->isChecked() ? TimeText(dtCutOff->time()) : QString();
     const QString resultCutOff = chkResultCutOff->isChecked() ? TimeText(dtResultCutOff->time()) : QString();
     lab::db().call(QStringLiteral("Lab_Save_TAT"),

@@ -1,6 +1,8 @@
 // The turnaround time of one exam: hours and minutes until the result is due for out-patients and
 // in-patients, whether the entry is active, and two optional times of day (a cut-off and a result
 // cut-off). The exam is picked, its stored row shown, and the values saved with "Lab_Save_TAT".
+// The two times are typed into the program's time boxes: a ticked one that holds no possible time
+// is named at Save, and nothing is saved.
 #pragma once
 
 #include "lab/buildfiles/catalogue/BuildFileWindow.h"
@@ -8,10 +10,11 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QTimeEdit;
 class QToolButton;
 
 namespace lab {
+
+class DateBox;
 
 class frmBuildTAT : public buildfile::BuildFileWindow {
     Q_OBJECT
@@ -36,7 +39,7 @@ public:
     QLineEdit *txtExamID, *txtExam, *txtOutHours, *txtOutMinutes, *txtInHours, *txtInMinutes;
     QCheckBox *chkIncludeCutOff, *chkResultCutOff, *chkStatus;
     QLabel *lblCutOff, *lblResultCutOff;
-    QTimeEdit *dtCutOff, *dtResultCutOff;
+    DateBox *dtCutOff, *dtResultCutOff;
     QPushButton *cmdSearchExam, *cmdSave;
     QToolButton* Image2;
 

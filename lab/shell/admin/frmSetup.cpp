@@ -1,5 +1,6 @@
 #include "lab/shell/admin/frmSetup.h"
 
+#include "lab/shared/datebox.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/guardedwindows.h"
 #include "lab/shared/modGlobal.h"
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace lab {
@@ -154,11 +154,10 @@ frmSetup::frmSetup() {
                                  "txtBRegHrsOperator", 0, &chkExBeyond, "chkExBeyond");
     chkExBeyond->setText(QStringLiteral("Exception from Mark-up Limit"));
     beside->hide();  // its own caption says it whole
-    dtRegFrom = new QTimeEdit(this);
+    dtRegFrom = new DateBox(this, DateBox::Kind::Time);
     dtRegFrom->setObjectName(QStringLiteral("dtRegFrom"));
-    dtRegTo = new QTimeEdit(this);
+    dtRegTo = new DateBox(this, DateBox::Kind::Time);
     dtRegTo->setObjectName(QStringLiteral("dtRegTo"));
-    for (QTimeEdit* t : {dtRegFrom, dtRegTo}) t->setDisplayFormat(QStringLiteral("hh:mm AP"));
     beyond->addRow(QStringLiteral("From"), dtRegFrom);
     beyond->addRow(QStringLiteral("To"), dtRegTo);
     markUp("ER Mark-up", txtERPatient, "txtERPatient", txtEROperator, "txtEROperator", 1, &chkExER, "chkExER");
@@ -216,11 +215,10 @@ frmSetup::frmSetup() {
         named(txtMUOperator[i], "txtMUOperator");
         chkTimeEnable[i] = check(fraMarkUps, "", "");
         named(chkTimeEnable[i], "chkTimeEnable");
-        dtStartTime[i] = new QTimeEdit(fraMarkUps);
+        dtStartTime[i] = new DateBox(fraMarkUps, DateBox::Kind::Time);
         named(dtStartTime[i], "dtStartTime");
-        dtEndTime[i] = new QTimeEdit(fraMarkUps);
+        dtEndTime[i] = new DateBox(fraMarkUps, DateBox::Kind::Time);
         named(dtEndTime[i], "dtEndTime");
-        for (QTimeEdit* t : {dtStartTime[i], dtEndTime[i]}) t->setDisplayFormat(QStringLiteral("hh:mm AP"));
         // Enter moves on as Tab does.
         for (QLineEdit* box : {txtMarkUp[i], txtMUValue[i], txtMUOperator[i]}) box->installEventFilter(this);
         const int row = i + 1;
@@ -314,8 +312,8 @@ void frmSetup::Form_Load() {
             {"MarkUpLimitRate", txtMarkUpLimit}, {"MarkUpLimitOperator", txtMarkUpLimitOperator},
             {"BeyondRegHrsRate", txtBRegHrsRate}, {"BeyondRegHrsOperator", txtBRegHrsOperator}};
         for (const auto& [column, box] : boxes) box->setText(options.text(QString::fromLatin1(column)));
-        dtRegFrom->setTime(QTime::fromString(options.text(QStringLiteral("BRHStartTime")), kTimeFormat));
-        dtRegTo->setTime(QTime::fromString(options.text(QStringLiteral("BRHEndTime")), kTimeFormat));
+        dtRegFrom->setTime(timeOrMidnight(options.value(QStringLiteral("BRHStartTime"))));
+        dtRegTo->setTime(timeOrMidnight(options.value(QStringLiteral("BRHEndTime"))));
         chkExStat->setChecked(ticks(options.value(QStringLiteral("ExStat"))));
         chkExBeyond->setChecked(ticks(options.value(QStringLiteral("ExBeyond"))));
         chkExER->setChecked(ticks(options.value(QStringLiteral("ExER"))));
@@ -359,6 +357,8 @@ bool frmSetup::cmdSave_Click() {
         platform::msgBox(fault, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
         return false;
     }
+    // The regular hours saved are the times the boxes show: a text that is no time is named first.
+    if (!DatesAccepted({dtRegFrom, dtRegTo}, QString())) return false;
     const QString basis = rbtnCashRate->isChecked()   ? QStringLiteral("1")
                           : rbtnOPDRate->isChecked()  ? QStringLiteral("2")
                           : rbtnSocRate->isChecked()  ? QStringLiteral("3")
@@ -438,7 +438,7 @@ void frmSetup::resetMarkUpRows() {
             box->clear();
             setRowBox(box, false);
         }
-        for (QTimeEdit* t : {dtStartTime[i], dtEndTime[i]}) {
+        for (DateBox* t : {dtStartTime[i], dtEndTime[i]}) {
             t->setTime(QTime(0, 0));
             t->setEnabled(false);
         }

@@ -1,6 +1,7 @@
 // "Module Settings": the workstation's switches (registry), the laboratory-wide settings row and the
-// surcharge mark-up options. A save checks every value first, then writes the database in one
-// transaction, and the registry only once that transaction has committed.
+// surcharge mark-up options. A save checks every value first (a time box that holds no possible time
+// is named), then writes the database in one transaction, and the registry only once that
+// transaction has committed.
 #pragma once
 
 #include <QDialog>
@@ -12,9 +13,10 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTimeEdit;
 
 namespace lab {
+
+class DateBox;
 
 class frmSetup : public QDialog {
     Q_OBJECT
@@ -36,8 +38,8 @@ public:
     QCheckBox* chkExStat;
     QLineEdit* txtBRegHrsRate;
     QLineEdit* txtBRegHrsOperator;
-    QTimeEdit* dtRegFrom;
-    QTimeEdit* dtRegTo;
+    DateBox* dtRegFrom;
+    DateBox* dtRegTo;
     QCheckBox* chkExBeyond;
     QLineEdit* txtERPatient;
     QLineEdit* txtEROperator;
@@ -61,8 +63,8 @@ public:
     std::array<QLineEdit*, 5> txtMUValue{};
     std::array<QLineEdit*, 5> txtMUOperator{};
     std::array<QCheckBox*, 5> chkTimeEnable{};  // the row's daily time frame
-    std::array<QTimeEdit*, 5> dtStartTime{};
-    std::array<QTimeEdit*, 5> dtEndTime{};
+    std::array<DateBox*, 5> dtStartTime{};
+    std::array<DateBox*, 5> dtEndTime{};
     QPushButton* cmdSave;
     QPushButton* cmdReset;
     QPushButton* cmdExit;

@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimeEdit>
 #include <QTreeWidget>
 #include <QValidator>
 #include <QWindow>
@@ -383,6 +382,57 @@ TEST_F(AdminTest, ModuleSettingsSaveWritesNothingWhenAnyCommandFails) {
         EXPECT_EQ(platform.registry().size(), saved ? 6 : 0) << "failing command " << n;
     });
     EXPECT_NE(before, after);
+}
+
+// The regular hours typed key by key, as the administrator types them (":" moves nothing ahead):
+// the save stores the time typed, or names what the box shows, gives it the keyboard and writes
+// nothing, neither to the database nor to the registry.
+TEST_F(AdminTest, ModuleSettingsStoreTheRegularHoursTypedOrNameTheTimeAndWriteNothing) {
+    frmSetup& w = frmSetup::instance();
+    w.show();
+    struct Case {
+        const char* keys;
+        const char* stored;  // BRHStartTime; none: refused with `refusal`
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"6:30 AM", "06:30:00 AM", nullptr},
+        {"07:45 pm", "07:45:00 PM", nullptr},
+        {"18:00", "06:00:00 PM", nullptr},
+        {"12:00 AM", "12:00:00 AM", nullptr},
+        {"25:00", nullptr, "25:00 is not a possible time. Type a time from 12:00 AM to 11:59 PM."},
+        {"13:30 PM", nullptr, "13:30 PM is not a possible time. Type a time from 12:00 AM to 11:59 PM."},
+        {"6:3", nullptr, "6:3 is not a possible time. Type a time from 12:00 AM to 11:59 PM."},
+        {"", nullptr, "A time is needed. Type a time from 12:00 AM to 11:59 PM."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        w.Form_Load();
+        w.txtBRegHrsRate->setText(QStringLiteral("10"));
+        platform.registry().clear();
+        platform.dialogs().clearMessages();
+        conn->execNative(QStringLiteral("UPDATE Laboratory.tbLabMarkUpOptions SET BRHStartTime = '06:00:00 AM'"));
+        const QString keys = QString::fromLatin1(c.keys);
+        if (keys.isEmpty()) w.dtRegFrom->clear();
+        else typeddates::type(w.dtRegFrom, {"", keys, true, std::nullopt});
+        EXPECT_EQ(w.dtRegFrom->text(), keys);
+        conn->clearCommandLog();
+        w.cmdSave->click();
+        const QString stored =
+            conn->queryNative(QStringLiteral("SELECT BRHStartTime FROM Laboratory.tbLabMarkUpOptions")).text(0);
+        if (c.stored) {
+            EXPECT_EQ(stored, QString::fromLatin1(c.stored));
+            EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(QStringLiteral("Settings have been successfully saved.")));
+        } else {
+            EXPECT_EQ(stored, QStringLiteral("06:00:00 AM"));
+            EXPECT_TRUE(conn->commandLog().isEmpty());
+            EXPECT_EQ(platform.registry().size(), 0);
+            ASSERT_EQ(platform.dialogs().messages().size(), 1u);
+            EXPECT_EQ(platform.dialogs().lastMessage().prompt, QString::fromLatin1(c.refusal));
+            EXPECT_EQ(w.dtRegFrom->selectedText(), keys);
+        }
+    }
+    w.hide();
 }
 
 class UserLogsTest : public AdminTest {

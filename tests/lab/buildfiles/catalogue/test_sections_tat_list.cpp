@@ -3,9 +3,11 @@
 #include "lab/buildfiles/catalogue/frmBuildLabSection.h"
 #include "lab/buildfiles/catalogue/frmBuildTAT.h"
 #include "lab/buildfiles/catalogue/frmItemsExams.h"
+#include "lab/shared/datebox.h"
 #include "lab/shared/reportout.h"
 #include "platform/reporting.h"
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
+#include "tests/support/typed_dates.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QTimeEdit>
 
 using platform::MsgResult;
 
@@ -190,6 +191,59 @@ TEST_F(TatTest, ANewLookUpDropsThePreviousExamsCutOffsAndAnEmptyCodeSavesNothing
     EXPECT_EQ(lab::frmBuildTAT::ValiText('7', "1234567890", true), '7');
     EXPECT_EQ(lab::frmBuildTAT::ValiText('x', "1234567890", true), 0);
     EXPECT_EQ(lab::frmBuildTAT::ValiText(8, "1234567890", false), 0);
+}
+
+// The cut-offs typed key by key (":" moves nothing ahead): the save stores the times typed, or
+// names what a ticked box shows and stores nothing; an unticked box is not asked.
+TEST_F(TatTest, TheCutOffsTypedAreStoredOrTheTimeIsNamedAndNothingStored) {
+    struct Case {
+        const char *cutoff, *result;        // typed; null: the box not ticked
+        const char *storedCut, *storedResult;  // null: refused with `refusal`
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"2:30 PM", "17:00", "02:30 PM", "05:00 PM", nullptr},
+        {"08:15 am", nullptr, "08:15 AM", "", nullptr},
+        {"9:75 AM", nullptr, nullptr, nullptr, "9:75 AM is not a possible time. Type a time from 12:00 AM to 11:59 PM."},
+        {"2:30 PM", "", nullptr, nullptr, "A time is needed. Type a time from 12:00 AM to 11:59 PM."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cutoff ? c.cutoff : "-") + " / " + (c.result ? c.result : "-"));
+        conn->execNative("DELETE FROM Laboratory.tbBuildTAT WHERE itemid = '2001'");
+        lookUp("2001");
+        dialogs().clearMessages();
+        if (c.result) w->chkIncludeCutOff->click();  // the result cut-off follows the cut-off's box
+        const std::pair<lab::DateBox*, const char*> boxes[] = {{w->dtCutOff, c.cutoff}, {w->dtResultCutOff, c.result}};
+        QCheckBox* ticks[] = {w->chkIncludeCutOff, w->chkResultCutOff};
+        for (int i = 0; i < 2; ++i) {
+            const auto& [box, keys] = boxes[i];
+            if (!keys) {
+                if (ticks[i]->isChecked()) ticks[i]->click();
+                typeddates::type(box, {"", QStringLiteral("99:99"), true, std::nullopt});  // not asked
+                continue;
+            }
+            if (!ticks[i]->isChecked()) ticks[i]->click();
+            if (!*keys) box->clear();
+            else typeddates::type(box, {"", QString::fromLatin1(keys), true, std::nullopt});
+            EXPECT_EQ(box->text(), QString::fromLatin1(keys));
+        }
+        conn->clearCommandLog();
+        dialogs().answer(MsgResult::OK);
+        w->cmdSave->click();
+        const auto calls = support::loggedCalls(conn, "Lab_Save_TAT");
+        if (c.storedCut) {
+            ASSERT_EQ(calls.size(), 1);
+            EXPECT_EQ(support::rowCount(conn, "Laboratory.tbBuildTAT", "itemid = '2001' AND cutoff = ? AND resultcutoff = ?",
+                                        {c.storedCut, c.storedResult}),
+                      1);
+        } else {
+            EXPECT_TRUE(calls.isEmpty());
+            EXPECT_EQ(support::rowCount(conn, "Laboratory.tbBuildTAT", "itemid = '2001'"), 0);
+            ASSERT_EQ(dialogs().messages().size(), 1u);
+            EXPECT_EQ(dialogs().lastMessage().prompt, QString::fromLatin1(c.refusal));
+            EXPECT_EQ(w->txtExamID->text(), "2001") << "the entry stays";
+        }
+    }
 }
 
 TEST(ExamListReport, ShowsActiveOrAllExamsOfTheDemoHospital) {
