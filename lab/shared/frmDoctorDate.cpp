@@ -8,6 +8,7 @@
 #include "platform/vb.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,17 +72,28 @@ frmDoctorDate::frmDoctorDate() {
 
     cmdDate = addOkCancel(2000, 2480, [this](int i) { cmdDate_Click(i); });
 
-    // The look-up is the user's action: its failure is shown, never thrown into the event loop.
-    auto lookUp = [this] {
-        try {
-            LookUpDoctor();
-        } catch (...) {
-            platform::msgBox(modGlobal::ReportFailureText(std::current_exception()), platform::MsgButtons::OK,
-                             platform::MsgIcon::Exclamation);
+    txtDoctorID->installEventFilter(this);
+    connect(cmdDoctor, &QPushButton::clicked, this, &frmDoctorDate::lookUpShowingFailure);
+}
+
+void frmDoctorDate::lookUpShowingFailure() {
+    try {
+        LookUpDoctor();
+    } catch (...) {
+        platform::msgBox(modGlobal::ReportFailureText(std::current_exception()), platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation);
+    }
+}
+
+bool frmDoctorDate::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtDoctorID && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            lookUpShowingFailure();
+            return true;
         }
-    };
-    connect(txtDoctorID, &QLineEdit::returnPressed, this, lookUp);
-    connect(cmdDoctor, &QPushButton::clicked, this, lookUp);
+    }
+    return ReportParameterDialog::eventFilter(watched, event);
 }
 
 void frmDoctorDate::Form_Load() {

@@ -44,9 +44,13 @@ public:
 protected:
     // Esc and the close box act as Cancel.
     void cancel() override { cmdDate_Click(1); }
+    // Enter in the doctor's code looks the doctor up, and goes no further: Ok is pressed by the user.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     frmDoctorDate();
+    // The look-up as the user's action: its failure is shown, never thrown into the event loop.
+    void lookUpShowingFailure();
 };
 
 }  // namespace lab

@@ -56,7 +56,9 @@ std::array<QPushButton*, 2> ReportParameterDialog::addOkCancel(int leftTwips, in
         auto* b = new QPushButton(captions[i], this);
         b->setObjectName(QStringLiteral("cmdDate(%1)").arg(i));
         b->setFlat(true);
-        b->setAutoDefault(false);
+        // A button with the keyboard takes Enter itself (Cancel cancels); elsewhere Ok takes it.
+        b->setAutoDefault(true);
+        b->setDefault(i == 0);
         PlaceTwips(b, leftTwips + i * 1200, topTwips, 1100, 375);
         connect(b, &QPushButton::clicked, this, platform::inSession([click, i] { click(i); }));
         buttons[i] = b;

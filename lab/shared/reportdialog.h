@@ -54,7 +54,9 @@ protected:
     // (design text "Report Date"), and an icon before it when `withIcon`.
     QLabel* addTitleStrip(int widthTwips, bool withIcon);
     // The flat buttons cmdDate(0) "&Ok" and cmdDate(1) "&Cancel", side by side from the given place;
-    // a click calls `click` with the button's index.
+    // a click calls `click` with the button's index. "&Ok" is the dialog's default button: Enter in a
+    // date box, a list or any other box that has no Enter of its own presses it; Enter on a button
+    // that has the keyboard presses that button.
     std::array<QPushButton*, 2> addOkCancel(int leftTwips, int topTwips, const std::function<void(int)>& click);
     // A field's caption (Tahoma 8.25 bold) at the left of a frame.
     static QLabel* addCaption(QWidget* frame, const QString& text, int topTwips, int widthTwips,
