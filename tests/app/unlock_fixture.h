@@ -7,6 +7,7 @@
 #include "lab/shell/frmLABMain.h"
 #include "platform/components.h"
 #include "tests/app/registered_windows.h"
+#include "tests/support/forwarding_factory.h"
 
 #include <QSet>
 #include <QStringList>
@@ -40,27 +41,12 @@ struct Person : platform::CurrentUser {
 };
 
 // The program's own components, but the log-in at the stand-by signs in the user the test names.
-class SigningIn : public platform::ComponentFactory {
+class SigningIn : public support::ForwardingFactory {
 public:
-    explicit SigningIn(std::shared_ptr<platform::ComponentFactory> program) : m_program(std::move(program)) {}
+    using ForwardingFactory::ForwardingFactory;
     std::shared_ptr<Person> next;
 
     std::unique_ptr<platform::CurrentUser> createCurrentUser() override { return std::make_unique<Person>(*next); }
-    std::unique_ptr<platform::CodeSearch> createCodeSearch() override { return m_program->createCodeSearch(); }
-    std::unique_ptr<platform::LabCodeSearch> createLabCodeSearch() override { return m_program->createLabCodeSearch(); }
-    std::unique_ptr<platform::RightsPrompt> createRightsPrompt() override { return m_program->createRightsPrompt(); }
-    std::unique_ptr<platform::AdmissionSearch> createAdmissionSearch() override { return m_program->createAdmissionSearch(); }
-    std::unique_ptr<platform::ResultEntry> createResultEntry() override { return m_program->createResultEntry(); }
-    std::unique_ptr<platform::LISResultEntry> createLISResultEntry() override { return m_program->createLISResultEntry(); }
-    std::unique_ptr<platform::ResultViewer> createResultViewer() override { return m_program->createResultViewer(); }
-    std::unique_ptr<platform::Worklist> createWorklist() override { return m_program->createWorklist(); }
-    std::unique_ptr<platform::SuppliesList> createSuppliesList() override { return m_program->createSuppliesList(); }
-    std::unique_ptr<platform::SupplyRecord> createSupplyRecord() override { return m_program->createSupplyRecord(); }
-    std::unique_ptr<platform::DesktopAgent> createDesktopAgent() override { return m_program->createDesktopAgent(); }
-    std::unique_ptr<platform::ScreenDesign> createScreenDesign() override { return m_program->createScreenDesign(); }
-
-private:
-    std::shared_ptr<platform::ComponentFactory> m_program;
 };
 
 // A rights prompt passed at once by the user signed in (the Build Files entries ask one).

@@ -15,6 +15,8 @@
 
 Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
                                     const QString& text, bool autorep, ushort count);
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
+                                      Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
 
 namespace support {
 
@@ -63,6 +65,19 @@ inline void typeKeys(QWidget* window, const QString& text) {
         const Qt::KeyboardModifiers mods = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
         pressKey(window, upper.unicode(), mods);
     }
+}
+
+// A click in the middle of `w` as the window system gives it to its window: through the
+// application's modality, to the widget under the mouse and on to its parents.
+inline void clickOnScreen(QWidget* w) {
+    static int time = 1000;
+    QWindow* window = w->window()->windowHandle();
+    const QPointF at = w->mapTo(w->window(), QPointF(w->width() / 2.0, w->height() / 2.0));
+    const QPointF global = window->mapToGlobal(at);
+    qt_handleMouseEvent(window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, Qt::NoModifier,
+                        time += 1000);
+    qt_handleMouseEvent(window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, Qt::NoModifier,
+                        time += 1000);
 }
 
 }  // namespace support

@@ -49,6 +49,16 @@ protected:
             .text(0);
     }
     QStringList acks() const { return auditLines().filter(QRegularExpression(QStringLiteral("^ACK "))); }
+    // The reference number's row picked in the list read anew, and its charge slip (else its request
+    // form) printed, with the command at `failAt` failing when it is not 0.
+    void print(const QString& reference, bool slip, int failAt) {
+        w().chkExclude->setChecked(false);
+        w().chkExclude->setChecked(true);
+        select(reference);
+        conn->clearCommandLog();
+        if (failAt) conn->failCommand(failAt, QStringLiteral("database is locked"));
+        slip ? w().cmdPrintChargeSlip_Click() : w().cmdPrintRequest_Click();
+    }
 };
 
 // The paid lines come in the order they were paid. Printed assessments are painted and, while "Exclude printed requests" is ticked, hidden; a search
@@ -176,14 +186,7 @@ TEST_F(PaidCashTest, AnAcknowledgementThatFailsAtAnyCommandMarksNothingAndSaysSo
     } routes[] = {{"LB707", true}, {"LB701", false}};
     for (const Route& route : routes) {
         const QString reference = QString::fromLatin1(route.reference);
-        auto press = [&](int failAt) {
-            w().chkExclude->setChecked(false);
-            w().chkExclude->setChecked(true);
-            select(reference);
-            conn->clearCommandLog();
-            if (failAt) conn->failCommand(failAt, QStringLiteral("database is locked"));
-            route.slip ? w().cmdPrintChargeSlip_Click() : w().cmdPrintRequest_Click();
-        };
+        auto press = [&](int failAt) { print(reference, route.slip, failAt); };
         // A clean run tells where the acknowledgement's transaction stands.
         SetUp();
         const QString flagsBefore = printedFlags(reference);
@@ -276,14 +279,7 @@ TEST_F(PaidCashTest, AListThatCannotBeReadAgainAfterAPrintIsClearedAndSaysWhatWa
         const QString reference = QString::fromLatin1(route.reference);
         SCOPED_TRACE(reference.toStdString());
         int failAt = 0;
-        auto press = [&] {
-            w().chkExclude->setChecked(false);
-            w().chkExclude->setChecked(true);
-            select(reference);
-            conn->clearCommandLog();
-            if (failAt) conn->failCommand(failAt, QStringLiteral("database is locked"));
-            route.slip ? w().cmdPrintChargeSlip_Click() : w().cmdPrintRequest_Click();
-        };
+        auto press = [&] { print(reference, route.slip, failAt); };
         SetUp();
         press();
         const auto log = conn->commandLog();

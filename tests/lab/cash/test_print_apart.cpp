@@ -2,6 +2,7 @@
 // (its close is refused, not carried out in the middle of the save) and takes no key meanwhile, saying
 // so; the slip's viewer then opens over the window that saved it.
 #include "tests/lab/cash/assessment_fixture.h"
+#include "tests/support/keyboard.h"
 
 #include "platform/reporting.h"
 
@@ -15,9 +16,6 @@
 // The window system's delivery of a key to a window: to the control that has the keyboard.
 Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods, const QString& text,
                                     bool autorep, ushort count);
-// And of the mouse: through the application's modality, as a user's click.
-Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
-                                      Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
 
 namespace cashtest {
 namespace {
@@ -95,17 +93,6 @@ protected:
         QWindow* focus = QGuiApplication::focusWindow();
         qt_handleKeyEvent(focus, QEvent::KeyPress, key, Qt::NoModifier, text, false, 1);
         qt_handleKeyEvent(focus, QEvent::KeyRelease, key, Qt::NoModifier, text, false, 1);
-    }
-    // A click in the middle of `w`, from the window system to its window.
-    static void clickThroughWindow(QWidget* w) {
-        static int time = 1000;
-        QWindow* window = w->window()->windowHandle();
-        const QPointF at = w->mapTo(w->window(), QPointF(w->width() / 2.0, w->height() / 2.0));
-        const QPointF global = window->mapToGlobal(at);
-        qt_handleMouseEvent(window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, Qt::NoModifier,
-                            time += 1000);
-        qt_handleMouseEvent(window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, Qt::NoModifier,
-                            time += 1000);
     }
     // Runs the event loop until `done`, asking again at each turn of a timer, for a minute at most
     // (the window system hands the keyboard over in events of its own).
@@ -210,7 +197,7 @@ TEST_F(CashPrintApart, KeysTypedAheadNeverCancelTheSlipAndAClickBehindIsRefusedA
             beepsAfterKeys = beeps;
             saidAfterKeys = workWindow()->findChild<QLabel*>(QStringLiteral("lblWork"))->text();
             cancelOfferedAfterKeys = workWindow()->findChild<QPushButton*>(QStringLiteral("cmdCancelWork"))->isEnabled();
-            clickThroughWindow(w().cmdSave[3]);
+            support::clickOnScreen(w().cmdSave[3]);
             beepsAfterClick = beeps;
             cancelOfferedAfterClick = workWindow()->findChild<QPushButton*>(QStringLiteral("cmdCancelWork"))->isEnabled();
         }

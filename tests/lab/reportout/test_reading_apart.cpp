@@ -29,9 +29,6 @@
 // has the keyboard.
 Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods, const QString& text,
                                     bool autorep, ushort count);
-// And of the mouse: through the application's modality, as a user's click.
-Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
-                                      Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
 
 namespace reportout_test {
 namespace {
@@ -154,18 +151,6 @@ protected:
         QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
         QApplication::sendEvent(button, &release);
-    }
-    // A click in the middle of `w` as the window system gives it to its window: through the
-    // application's modality, to the widget under the mouse and on to its parents.
-    static void clickOnScreen(QWidget* w) {
-        static int time = 1000;
-        QWindow* window = w->window()->windowHandle();
-        const QPointF at = w->mapTo(w->window(), QPointF(w->width() / 2.0, w->height() / 2.0));
-        const QPointF global = window->mapToGlobal(at);
-        qt_handleMouseEvent(window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, Qt::NoModifier,
-                            time += 1000);
-        qt_handleMouseEvent(window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, Qt::NoModifier,
-                            time += 1000);
     }
     // Makes `window` the active one, as a click on it would.
     static bool activate(QWidget* window) {
@@ -588,7 +573,7 @@ TEST_F(ReadingApartTest, DuringAnExportTheKeyboardIsOnThePageAndKeysNeverPressIt
             exporting = viewer.busy();
             QWidget* page = viewer.findChild<QWidget*>(QStringLiteral("pageArea"));
             pageHasKeyboard = QApplication::focusWidget() == page;
-            clickOnScreen(page);
+            support::clickOnScreen(page);
             beepsAfterClick = beeps;
             tipsAfterClick = window.lblTips->text();
             typeKey(w, Qt::Key_PageDown);
@@ -598,7 +583,7 @@ TEST_F(ReadingApartTest, DuringAnExportTheKeyboardIsOnThePageAndKeysNeverPressIt
             typeKey(w, Qt::Key_Space, QStringLiteral(" "));
             beepsAfterKeys = beeps;
             offeredAfterKeys = viewer.busy() && viewer.cancelButton()->isEnabled();
-            clickOnScreen(viewer.cancelButton());
+            support::clickOnScreen(viewer.cancelButton());
         });
         // Space presses the PDF button, which has the keyboard.
         typeKey(w, Qt::Key_Space, QStringLiteral(" "));

@@ -5,6 +5,7 @@
 
 #include "lab/shared/globals.h"
 #include "tests/lab/charging/entry_fixture.h"
+#include "tests/support/forwarding_factory.h"
 #include "tests/support/localdb_fixture.h"
 
 #include <QApplication>
@@ -112,45 +113,34 @@ private:
 
 // The program's stand-ins for every role, except that the result components record their calls,
 // or are refused when a test says so (as on a workstation where they are not installed).
-class RecordingFactory : public platform::ComponentFactory {
+class RecordingFactory : public support::ForwardingFactory {
 public:
     RecordingFactory(std::shared_ptr<platform::ComponentFactory> inner, std::shared_ptr<ComponentCalls> log)
-        : m_inner(std::move(inner)), m_log(std::move(log)) {}
+        : ForwardingFactory(std::move(inner)), m_log(std::move(log)) {}
     bool refuseEntry = false, refuseInstrumentEntry = false, refuseViewer = false;
     // Hands out the program's own stand-ins of the result components instead of the recorders.
     bool useStandIns = false;
 
-    std::unique_ptr<platform::CurrentUser> createCurrentUser() override { return m_inner->createCurrentUser(); }
-    std::unique_ptr<platform::CodeSearch> createCodeSearch() override { return m_inner->createCodeSearch(); }
-    std::unique_ptr<platform::LabCodeSearch> createLabCodeSearch() override { return m_inner->createLabCodeSearch(); }
-    std::unique_ptr<platform::RightsPrompt> createRightsPrompt() override { return m_inner->createRightsPrompt(); }
-    std::unique_ptr<platform::AdmissionSearch> createAdmissionSearch() override { return m_inner->createAdmissionSearch(); }
     std::unique_ptr<platform::ResultEntry> createResultEntry() override {
         ++m_log->entriesCreated;
         if (refuseEntry) return nullptr;
-        if (useStandIns) return m_inner->createResultEntry();
+        if (useStandIns) return inner().createResultEntry();
         return std::make_unique<RecordingResultEntry>(m_log);
     }
     std::unique_ptr<platform::LISResultEntry> createLISResultEntry() override {
         ++m_log->instrumentEntriesCreated;
         if (refuseInstrumentEntry) return nullptr;
-        if (useStandIns) return m_inner->createLISResultEntry();
+        if (useStandIns) return inner().createLISResultEntry();
         return std::make_unique<RecordingLISResultEntry>(m_log);
     }
     std::unique_ptr<platform::ResultViewer> createResultViewer() override {
         ++m_log->viewersCreated;
         if (refuseViewer) return nullptr;
-        if (useStandIns) return m_inner->createResultViewer();
+        if (useStandIns) return inner().createResultViewer();
         return std::make_unique<RecordingResultViewer>(m_log);
     }
-    std::unique_ptr<platform::Worklist> createWorklist() override { return m_inner->createWorklist(); }
-    std::unique_ptr<platform::SuppliesList> createSuppliesList() override { return m_inner->createSuppliesList(); }
-    std::unique_ptr<platform::SupplyRecord> createSupplyRecord() override { return m_inner->createSupplyRecord(); }
-    std::unique_ptr<platform::DesktopAgent> createDesktopAgent() override { return m_inner->createDesktopAgent(); }
-    std::unique_ptr<platform::ScreenDesign> createScreenDesign() override { return m_inner->createScreenDesign(); }
 
 private:
-    std::shared_ptr<platform::ComponentFactory> m_inner;
     std::shared_ptr<ComponentCalls> m_log;
 };
 
