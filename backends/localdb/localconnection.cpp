@@ -300,9 +300,12 @@ bool folderTakesFiles(const QDir& dir) {
 
 // A database file readable and writable by its owner only (SQLite gives its journals the same
 // mode); a missing one is created so, before SQLite creates it with the usual mode.
-void keepPrivate(const QString& path) {
+// `create`: the file is made when it is not there (the database file); otherwise only a file that is
+// there is made private (SQLite's log, index and journal beside it, which it makes with the database
+// file's mode when they are not there).
+void keepPrivate(const QString& path, bool create = true) {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = ::open(name.constData(), (create ? O_WRONLY | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return;  // what cannot be opened is reported when the database is attached
     ::fchmod(fd, 0600);
     ::close(fd);
@@ -398,6 +401,9 @@ void checkFolderAndFile(const QDir& dir, const QString& path, bool checkFiles, C
                                 .arg(QDir::toNativeSeparators(path), problem));
     if (!QFileInfo::exists(path)) created->files << path;
     keepPrivate(path);
+    // Left beside the file by a run that did not close it: they hold saves too. No connection of this
+    // process has the file open yet (see platform/heldfiles.h), so opening them here drops no lock.
+    for (const char* beside : {"-wal", "-shm", "-journal"}) keepPrivate(path + QLatin1String(beside), false);
 }
 
 }  // namespace
@@ -1469,6 +1475,10 @@ std::unique_ptr<platform::Cursor> LocalConnection::openCursor(const QString& sql
 }
 
 std::unique_ptr<platform::Cursor> LocalConnection::openReadOnlyCursor(const QString& sql, const QVariantList& params) {
+    // A report's command is checked as on the server, before anything runs: a statement the server's
+    // check refuses (a locking hint, in a page's count too) is not run here because the translation
+    // would drop what it refuses. The authorizer below stands behind it.
+    platform::requireReadingStatement(sql);
     d->count(CommandLogEntry::Kind::Query, sql, params);
     const detail::Translation t = detail::translateTsql(sql);
     Impl::checkParameterCount(t.parameterCount, params, sql);

@@ -72,10 +72,10 @@ posting::PostingVariant cash::packageAssessmentVariant() {
     // The audit line is part of the assessment's transaction: without it nothing stands.
     v.auditAt = PostingVariant::AuditAt::InTransaction;
     // The number of the charge-slip series stays used once taken (ChargeSlipNumbers.h): the message
-    // says so, and that nothing else of the assessment was saved.
+    // says so when one was taken, and that nothing else of the assessment was saved.
     v.failureMessage = QStringLiteral(
-        "Unable to Save Data! Nothing of the assessment was saved (a charge-slip number already taken for it stays "
-        "used: the next save takes a new one). The rows stay on the table, to be saved again.");
+        "Unable to Save Data! Nothing of the assessment was saved%1. The rows stay on the table, to be saved again.");
+    v.numberStaysUsed = QStringLiteral(" (the charge-slip number %1, taken for it, stays used: the next save takes a new one)");
     v.failureRolledBackText = true;
     v.failureTitle = QStringLiteral("Save Error");
     return v;

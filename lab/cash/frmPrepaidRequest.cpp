@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -268,11 +269,13 @@ void frmPrepaidRequest::cmdPrintRequest_Click() {
             form.txtPhysician->setText(field("Physician"));
             form.setBirthDate(date("BirthDate"));
             form.setAdmDate(date("AdmDate"));
+            // A form whose request rows could not be read showed the user nothing to acknowledge:
+            // that is said here, once, with the database's words.
+            form.setCallerSaysUnread(true);
+            const auto told = qScopeGuard([&form] { form.setCallerSaysUnread(false); });
             platform::showModal(&form);
-            // A form whose request rows could not be read (it said why) showed the user nothing to
-            // acknowledge.
             if (!form.RequestRowsUnread()) kept = field("RefNum");
-            else cashlists::SayFormNotRead(reference);
+            else cashlists::SayFormNotRead(reference, form.RequestRowsUnreadReason());
         }
     } catch (const std::exception& e) {
         cashlists::SayFormNotRead(reference, cashlists::Describe(e));

@@ -239,8 +239,10 @@ void frmPrintCashComm::cmdPrintRequest_Click() {
         search.txtCSNum->setText(reference);
         // Acknowledged whether or not its form was found: the user has seen the assessment. Not when
         // a read failed (the search or the form said why): the user has seen nothing of it.
-        if (search.cmdSearch_Click()) done = MarkAssessmentPrinted(reference, QStringLiteral("ACK CASH-RF "));
-        else cashlists::SayFormNotRead(reference);
+        // A read that failed is said once, with what it means here: nothing is marked.
+        QString failure;
+        if (search.cmdSearch_Click(&failure)) done = MarkAssessmentPrinted(reference, QStringLiteral("ACK CASH-RF "));
+        else cashlists::SayFormNotRead(reference, failure);
     } catch (const std::exception& e) {
         platform::msgBox(cashlists::Describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
     }

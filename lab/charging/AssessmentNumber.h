@@ -8,9 +8,8 @@
 // Taking a number is one atomic step between workstations on one database: the counter is advanced
 // by an UPDATE inside a short transaction of its own (the row stays locked from the update to the
 // commit) and read back before the commit, so two workstations never get the same number. The cash
-// window's saves take it as the first command of their own transaction, so that a failed save gives
-// it back and the next save takes it; the send for payment takes it in a commit of its own before its
-// save begins, so that a failed send uses it up: it is never handed out again.
+// window's saves and the send for payment take it as the first command of their own transaction, so
+// that a failed save gives it back and the next save takes it: the numbers show no gap.
 #pragma once
 
 #include <QString>

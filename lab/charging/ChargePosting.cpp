@@ -127,6 +127,8 @@ QVariant valueOf(const ArgSource& source, const Context& c) {
 
 // The variant's failure message, naming the slip that stands where it follows a committed posting.
 QString failureMessageOf(const PostingVariant& v, const QString& chargeSlip) {
+    if (!v.numberStaysUsed.isEmpty())
+        return v.failureMessage.arg(chargeSlip.isEmpty() ? QString() : v.numberStaysUsed.arg(chargeSlip));
     if (!v.followsCommittedPosting) return v.failureMessage;
     return v.failureMessage.arg(chargeSlip.isEmpty() ? QString() : QStringLiteral(" under charge slip ") + chargeSlip);
 }

@@ -186,6 +186,11 @@ struct PostingVariant {
     // The failure message; a save the database refused until the program is started again is said
     // in the database's own words instead, which tell the user what to do.
     QString failureMessage = QStringLiteral("Error encountered while saving data!");
+    // For a number taken in a commit of its own (NumberAt::OwnCommit): what the failure message says
+    // of it, with the number in place of "%1", put in place of the "%1" of `failureMessage` once a
+    // number was taken; a failure before the number puts nothing there. Empty: the message names no
+    // number.
+    QString numberStaysUsed;
     QString failureTitle = QStringLiteral("Save Error");
     bool failureShowsError = false;  // the failure message is followed by the error's description
     // The failure is said as every save rolled back whole says it (modGlobal::RolledBackText): the

@@ -190,7 +190,11 @@ PostingVariant sendForPayment() {
         "stay pending.");
     // A failure shows what went wrong, under the program's own title, after saying that nothing of
     // the request was kept.
-    v.failureMessage = QStringLiteral("The request was not sent for payment: nothing of it was saved.");
+    // The assessment number is taken inside the send: a failed send gives it back, so the cashier sees
+    // no gap in the numbers.
+    v.numberAt = PostingVariant::NumberAt::InTransaction;
+    v.failureMessage = QStringLiteral(
+        "The request was not sent for payment: nothing of it was saved, and no assessment number was used.");
     v.failureTitle.clear();
     v.failureShowsError = true;
     return v;

@@ -157,7 +157,14 @@ bool CancellationWindow::CanCancelBilled(const QString& idNum) {
 
 bool CancellationWindow::Approve(const QString& title) {
     auto& g = G();
-    if (!g.gobjRights) throw std::runtime_error("The rights prompt is not available.");
+    if (!g.gobjRights) {
+        // Nothing the database said: the prompt itself could not be started at this workstation's log-in.
+        platform::msgBox(QStringLiteral("Nothing was cancelled: the approval cannot be asked, because the rights prompt "
+                                        "could not be started on this workstation. Close the program and start it "
+                                        "again; if this message comes again, call the system administrator."),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, title);
+        return false;
+    }
     g.gobjRights->setPasswordDeptCode(QStringLiteral("3"));
     g.gobjRights->setPasswordRightCode(QStringLiteral("11"));
     g.gobjRights->setPasswordtitle(title);
@@ -236,7 +243,11 @@ void CancellationWindow::CancelTaggedRequests() {
                          platform::MsgIcon::Information, QStringLiteral("No tagged requests"));
         return;
     }
+    mblnSlipChanged = false;
     const bool cancelled = SaveCancellation();
+    // Nothing was taken back and the slip stands as the grid shows it (a refusal, or a cancellation
+    // rolled back whole): the tags stay as the user left them, as its message says, for him to try again.
+    if (!cancelled && !mblnSlipChanged) return;
     // The reload follows every save, so the grid shows what the database now holds; a cancellation
     // whose reload fails is said with it, the grid emptied.
     const QString revoked = m_variant.lateCharge ? QStringLiteral("Request/s successfully revoked.")
@@ -307,6 +318,7 @@ bool CancellationWindow::SaveCancellation() {
         // workstation, or before a reload that failed) is not taken again.
         if (const QStringList changed = panel->ChangedSinceLoad(rows); !changed.isEmpty()) {
             t.rollback();
+            mblnSlipChanged = true;
             platform::msgBox(QStringLiteral("Nothing was cancelled: request %1 of charge slip %2 no longer stands as the "
                                             "list showed it (another workstation has changed it). The slip is read "
                                             "again: look at its lines, then tag the ones to cancel again.")

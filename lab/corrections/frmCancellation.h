@@ -68,7 +68,8 @@ private:
     // read.
     void CheckAndCancel();
     void CancelTaggedRequests();
-    // True when the tagged lines were taken back (committed); a refusal or failure is said.
+    // True when the tagged lines were taken back (committed); a refusal or failure is said. A refusal
+    // because the slip changed since it was read sets `mblnSlipChanged`: only then is it read again.
     bool SaveCancellation();
     void PrintChargeSlip();
     void PrintStagedChargeSlip();
@@ -78,6 +79,7 @@ private:
     CancellationVariant m_variant;
     bool mblnCanCancelBilled = false;
     bool mblnCashPatient = false;
+    bool mblnSlipChanged = false;
 };
 
 class frmCancellation : public CancellationWindow {

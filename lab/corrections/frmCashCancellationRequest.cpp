@@ -99,9 +99,10 @@ void frmCashCancellationRequest::cmdCancel_Click() {
     const QString revoked = QStringLiteral("Request/s successfully revoked.");
     platform::msgBox(revoked, platform::MsgButtons::OK, platform::MsgIcon::Information, QStringLiteral("Requests cancelled"));
     // The refund stands whatever follows: its form's failure is said, and the slip is read again all
-    // the same, so that the grid never offers the refunded lines as they were.
+    // the same, so that the grid never offers the refunded lines as they were. The user was told of
+    // the refund already: a reading that fails says only that.
     modGlobal::RunTrapped([this] { PrintRefundForm(); });
-    panel->ReloadAfterSave(revoked);
+    panel->ReloadAfterSave(QString());
     cmdCancel->setEnabled(false);
 }
 

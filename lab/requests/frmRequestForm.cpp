@@ -232,8 +232,23 @@ void frmRequestForm::Form_Activate() {
     try {
         LoadRequestDetails();
     } catch (const platform::DatabaseError& e) {
+        m_unreadReason = e.description();
+        if (m_callerSaysUnread && RequestRowsUnread()) {
+            closeOnceShown();
+            return;
+        }
         platform::showError(e.description());
     }
+}
+
+void frmRequestForm::closeOnceShown() {
+    if (!m_showing) {
+        close();
+        return;
+    }
+    QTimer::singleShot(0, this, [this, opening = m_openings] {
+        if (opening == m_openings && isVisible()) close();
+    });
 }
 
 void frmRequestForm::done(int result) {
@@ -281,15 +296,7 @@ void frmRequestForm::LoadRequestDetails() {
     if (rs.eof()) {
         platform::msgBox(QStringLiteral("Sorry, but you cannot print requests with result."), platform::MsgButtons::OK,
                          platform::MsgIcon::Information, QStringLiteral("Request with Result cannot be printed"));
-        if (!m_showing) {
-            close();
-            return;
-        }
-        // Closed while it is being shown, the window would stay on screen unpainted, holding every
-        // window of the program: it closes as soon as its showing has ended.
-        QTimer::singleShot(0, this, [this, opening = m_openings] {
-            if (opening == m_openings && isVisible()) close();
-        });
+        closeOnceShown();
         return;
     }
     bind(grdRequests, rs, kRequestHeadings);

@@ -31,6 +31,7 @@ public:
     void setCSNumber(const QString& v) {
         m_csNumber = v;
         m_requestRowsAsked = m_requestRowsRead = false;
+        m_unreadReason.clear();
     }
     void setBirthDate(const QDate& v) { m_birthDate = v; }
     void setAdmDate(const QDate& v) { m_admDate = v; }
@@ -43,6 +44,12 @@ public:
     // user was told why), so that the form showed none of them. A caller that acknowledges the form
     // as seen asks.
     bool RequestRowsUnread() const { return m_requestRowsAsked && !m_requestRowsRead; }
+    // The database's words for the last failed reading of the request rows.
+    const QString& RequestRowsUnreadReason() const { return m_unreadReason; }
+    // For a caller that says itself, in its own one message, what a form it opens could not read (a
+    // list that then does not mark it printed): a failed reading of the request rows shows no box
+    // of its own, and the form, with nothing to show, closes. Until the form is shown again.
+    void setCallerSaysUnread(bool v) { m_callerSaysUnread = v; }
     void grdExams_DblClick(int row);
     void cmdPrint_Click();
     // Stages the request rows and prints; false when the staging failed (nothing staged).
@@ -93,6 +100,11 @@ private:
     int m_openings = 0;
     bool m_requestRowsAsked = false;
     bool m_requestRowsRead = false;
+    bool m_callerSaysUnread = false;
+    QString m_unreadReason;
+    // Closes the window once its showing has ended (closed while it is being shown, it would stay on
+    // screen unpainted, holding every window of the program).
+    void closeOnceShown();
 };
 
 }  // namespace lab

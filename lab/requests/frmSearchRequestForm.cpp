@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -93,7 +94,7 @@ void frmSearchRequestForm::focusFirstBox() {
     modGlobal::SelectActiveTextBoxText();
 }
 
-bool frmSearchRequestForm::cmdSearch_Click() {
+bool frmSearchRequestForm::cmdSearch_Click(QString* failure) {
     const QString search = vb::Trim(txtCSNum->text()), orNumber = vb::Trim(txtORNum->text());
     if (search.isEmpty() && orNumber.isEmpty()) {
         platform::msgBox(QStringLiteral("You should fill-in one of the search categories first."), platform::MsgButtons::OK,
@@ -131,10 +132,15 @@ bool frmSearchRequestForm::cmdSearch_Click() {
         form.setBirthDate(date("BirthDate"));
         form.setAdmDate(date("AdmDate"));
         form.txtCivilStatus->setText(field("CivilStatus"));
+        form.setCallerSaysUnread(failure != nullptr);
+        const auto told = qScopeGuard([&form] { form.setCallerSaysUnread(false); });
         platform::showModal(&form);
-        return !form.RequestRowsUnread();
+        if (!form.RequestRowsUnread()) return true;
+        if (failure) *failure = form.RequestRowsUnreadReason();
+        return false;
     } catch (const platform::DatabaseError& e) {
-        platform::msgBox(e.description(), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        if (failure) *failure = e.description();
+        else platform::msgBox(e.description(), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
         return false;
     }
 }

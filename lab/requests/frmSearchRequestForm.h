@@ -17,7 +17,9 @@ public:
 
     // Finds the form and shows it. False when a read failed (the user was told why): the patient's,
     // or every read of the form's request rows; a form not found, or not searched for, is no failure.
-    bool cmdSearch_Click();
+    // With `failure`, a failed read is not told but given there, in the database's words, for a
+    // caller that says it in one message with what it means to him.
+    bool cmdSearch_Click(QString* failure = nullptr);
     void txtCSNum_Enter();
 
     QLineEdit* txtCSNum = nullptr;

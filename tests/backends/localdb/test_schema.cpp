@@ -81,6 +81,33 @@ TEST_F(DataFolder, CreatesTheFileOnFirstStartAndKeepsRows) {
     EXPECT_TRUE(again->describe().contains(QStringLiteral("data")));
 }
 
+// A folder left by a start that ended without closing its database (its write-ahead log and index
+// still beside the file), with every file readable by others: at the next start the log and the index
+// are made the user's alone, as the database file is, and the saves they hold are read.
+TEST_F(DataFolder, ALogAndIndexLeftBesideTheFileAreMadePrivateAtStart) {
+    const QString left = dir.path() + QStringLiteral("/left");
+    {
+        auto conn = LocalConnection::open(options());
+        support::insertRow(*conn, QStringLiteral("Laboratory.tbLabSetUp"), {{"AutoLock", 1}, {"AutoLockTime", "7"}});
+        // The three files as a start that was killed leaves them, the last save still in the log.
+        ASSERT_TRUE(QDir().mkpath(left));
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const QString name = QStringLiteral("Hospital.db") + QLatin1String(suffix);
+            ASSERT_TRUE(QFile::copy(options().dataFolder + u'/' + name, left + u'/' + name)) << name.toStdString();
+            ASSERT_TRUE(QFile::setPermissions(left + u'/' + name, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                      QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        }
+    }
+    auto again = LocalConnection::open(localdb::Options{left});
+    EXPECT_EQ(again->query(QStringLiteral("select AutoLockTime from Laboratory..tbLabSetUp")).text(0), "7");
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const QString name = QStringLiteral("Hospital.db") + QLatin1String(suffix);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(left + u'/' + name).constData(), &st), 0) << name.toStdString();
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << name.toStdString();
+    }
+}
+
 // A save that spans two databases commits or rolls back as a whole.
 TEST_F(DataFolder, ATransactionSpansTheDatabases) {
     auto conn = LocalConnection::open(options());

@@ -642,3 +642,45 @@ TEST(Translator, ReportTextKeepsTheServersLimits) {
         }
     }
 }
+
+namespace {
+
+// A report's command is read by one grammar on either database: what the server's check refuses, the
+// embedded database refuses with the same words before it runs anything, though its translation
+// would drop the locking hint and run the rest.
+TEST(Translator, AReportsCommandIsRefusedAsTheServersCheckRefusesIt) {
+    auto conn = support::freshDatabase();
+    const char* refused[] = {
+        "select LabExamID from Build_File..tbCoLabExam with (updlock)",
+        "select LabExamID from Build_File..tbCoLabExam order by LabExamID offset 0 rows fetch next "
+        "(select count(*) from Build_File..tbCoLabExam with (updlock)) rows only",
+        "select LabExamID from Build_File..tbCoLabExam order by LabExamID offset "
+        "(select count(*) from Build_File..tbCoLabExam with (tablockx)) rows",
+        "select LabExamID from Build_File..tbCoLabExam holdlock",
+    };
+    for (const char* sql : refused) {
+        SCOPED_TRACE(sql);
+        QString server;
+        try {
+            platform::requireReadingStatement(QString::fromUtf8(sql));
+        } catch (const DatabaseError& e) {
+            server = e.description();
+        }
+        ASSERT_FALSE(server.isEmpty());
+        conn->clearCommandLog();
+        try {
+            conn->openReadOnlyCursor(QString::fromUtf8(sql))->readAll();
+            ADD_FAILURE() << "ran";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.description(), server);
+        }
+        EXPECT_TRUE(conn->commandLog().isEmpty());
+    }
+    // The page's count the check takes is run the same way here.
+    EXPECT_EQ(conn->queryReadOnly(QStringLiteral("select a from (select 1 as a union all select 2 as a union all select 3 as a) "
+                                                 "t order by a offset 0 rows fetch next (select 2) rows only"))
+                  .recordCount(),
+              2);
+}
+
+}  // namespace

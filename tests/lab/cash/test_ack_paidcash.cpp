@@ -258,9 +258,10 @@ TEST_F(PaidCashTest, ARequestFormThatCouldNotBeReadMarksNothingAndSaysSo) {
         EXPECT_FALSE(printedFlags(reference).contains('Y'));
         EXPECT_TRUE(acks().isEmpty());
         EXPECT_TRUE(visibleReferences().contains(reference));
-        EXPECT_TRUE(platform.dialogs().shown("database is locked"));
-        EXPECT_TRUE(platform.dialogs().shown(reference + " was not marked as printed: its request form could not be read. "
-                                                         "It stays in the list, to be printed again."))
+        // One box says both what failed and what it means: nothing was marked.
+        EXPECT_EQ(platform.dialogs().prompts().filter("database is locked"),
+                  QStringList{reference + " was not marked as printed: its request form could not be read. It stays in "
+                                          "the list, to be printed again.\n\nThe database said: database is locked"})
             << platform.dialogs().prompts().join(" | ").toStdString();
         TearDown();
     }

@@ -121,8 +121,8 @@ TEST_F(PackageTest, TheSaveWritesOneLinePerPricedMemberAndTheAuditLine) {
 }
 
 // A failure at any command of the save, its audit line included, leaves no line behind, says
-// "Unable to Save Data!", that nothing was saved and that the number stays used, and keeps the
-// window as it was; a number stored before the failure stays used.
+// "Unable to Save Data!", that nothing was saved and, once a number was taken, that it stays used,
+// and keeps the window as it was; a number stored before the failure stays used.
 TEST_F(PackageTest, AFailureAtEachCommandRollsBackAndKeepsTheWindow) {
     enterPackage();
     const int counterBefore = counter();
@@ -158,8 +158,13 @@ TEST_F(PackageTest, AFailureAtEachCommandRollsBackAndKeepsTheWindow) {
         EXPECT_EQ(lines(number), 0);
         EXPECT_FALSE(conn->inTransaction());
         const QString said = platform.dialogs().lastMessage().prompt;
-        EXPECT_TRUE(said.startsWith("Unable to Save Data! Nothing of the assessment was saved (a charge-slip number "
-                                    "already taken for it stays used: the next save takes a new one)."))
+        // The number is named as used only when it was taken (stored before the failure).
+        const bool taken = counter() == counterAfter;
+        EXPECT_TRUE(said.startsWith(taken ? "Unable to Save Data! Nothing of the assessment was saved (the charge-slip "
+                                            "number " + number + ", taken for it, stays used: the next save takes a new "
+                                            "one). The rows stay on the table, to be saved again."
+                                          : QStringLiteral("Unable to Save Data! Nothing of the assessment was saved. The "
+                                                           "rows stay on the table, to be saved again.")))
             << said.toStdString();
         EXPECT_EQ(said.contains("Its line in the audit trail could not be written"), n == auditAt) << said.toStdString();
         EXPECT_EQ(platform.dialogs().lastMessage().title, "Save Error");

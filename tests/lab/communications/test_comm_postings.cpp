@@ -315,6 +315,8 @@ QVector<QString> tables(localdb::LocalConnection& c) {
     platform::Recordset rs = c.queryNative(
         "SELECT group_concat(coalesce(RecordStatus, '-') || coalesce(Printed, '-'), ',') FROM Station.tbNurseCommunicationFile");
     n << rs.value(0).toString();
+    // The assessment counter: a failed send gives its number back, leaving no gap.
+    n << c.queryNative("SELECT AssessmentNum FROM Billing.tbAssessmentNum").value(0).toString();
     return n;
 }
 
@@ -337,7 +339,8 @@ TEST_F(CommPostingTest, AFailureAtAnyCommandLeavesEveryTableAsItWas) {
         {"added cash", comm::addedTable(true), false, true, "Error encountered while saving data!"},
         // The send says what went wrong, in its own words, under the program's title.
         {"send for payment", comm::sendForPayment(), true, true,
-         "The request was not sent for payment: nothing of it was saved.\n\nSimulated failure"},
+         "The request was not sent for payment: nothing of it was saved, and no assessment number was used.\n\nSimulated "
+         "failure"},
         {"charge documents", comm::chargeDocuments(), false, false,
          "The request is charged%1, but its charge slip and request form could not be prepared for printing. Print "
          "them again from the charge-slip re-printing.\n\nSimulated failure"},

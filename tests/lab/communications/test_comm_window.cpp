@@ -344,16 +344,21 @@ TEST_F(CommWindow, ASendForPaymentWhoseAuditLineFailsIsRolledBackAndSaysSo) {
     SetUp();
     open("2612015", "MED");
     const int assessments = support::rowCount(conn, "Billing.tbCashAssessment");
+    const auto counter = [this] { return conn->queryNative("SELECT AssessmentNum FROM Billing.tbAssessmentNum").value(0); };
+    const QVariant lastNumber = counter();
     platform.dialogs().clearMessages();
     platform.dialogs().answer(MsgResult::Yes);
     conn->clearCommandLog();
     conn->failCommand(auditAt);
     w().cmdForPayment->click();
     EXPECT_EQ(platform.dialogs().lastMessage().prompt,
-              "The request was not sent for payment: nothing of it was saved. Its line in the audit trail could not be "
-              "written, and nothing is saved without its line.\n\nSimulated failure");
+              "The request was not sent for payment: nothing of it was saved, and no assessment number was used. Its "
+              "line in the audit trail could not be written, and nothing is saved without its line.\n\nSimulated "
+              "failure");
     EXPECT_TRUE(conn->commandLog()[auditAt - 1].params.value(2).toString().startsWith("SEND FOR PAYMENT"));
     EXPECT_EQ(support::rowCount(conn, "Billing.tbCashAssessment"), assessments);
+    // Its assessment number was given back: the next send takes it, and the cashier sees no gap.
+    EXPECT_EQ(counter(), lastNumber);
     EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate", "Remarks LIKE 'SEND FOR PAYMENT%'"), 0);
     EXPECT_EQ(nurse("RQ2612-0101", "1001"), "-//-");
     EXPECT_EQ(nurse("RQ2612-0101", "2002"), "-//-");

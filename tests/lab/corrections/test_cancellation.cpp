@@ -187,9 +187,29 @@ TEST_F(CancellationTest, AFailureAtAnyCommandTakesNothingBack) {
         EXPECT_FALSE(platform.dialogs().shown("Request(s) successfully revoked."));
         EXPECT_EQ(support::rowCount(conn, "Build_File.tbBuild_LogUserUpdate"), audited);
         EXPECT_EQ(column(p(), 6), (QStringList{"Pending", "Pending", "With Result", "Cancelled"}));
+        // As the message says: the tagged lines stay tagged, for the user to cancel them again.
+        EXPECT_TRUE(p().IsTagged(rowOfCode(p(), "1001")));
+        EXPECT_TRUE(p().IsTagged(rowOfCode(p(), "3001")));
+        EXPECT_TRUE(w().cmdCancel->isEnabled());
         TearDown();
     }
     SetUp();
+}
+
+// A workstation whose rights prompt could not be started asks no approval and cancels nothing; the
+// user reads what to do, not a database's words.
+TEST_F(CancellationTest, WithoutTheRightsPromptNothingIsCancelledAndTheUserReadsWhatToDo) {
+    prepare("C5905L", {"1001", "3001"});
+    const QStringList before = snapshot();
+    lab::G().gobjRights.reset();
+    w().cmdCancel->click();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt,
+              "Nothing was cancelled: the approval cannot be asked, because the rights prompt could not be started on "
+              "this workstation. Close the program and start it again; if this message comes again, call the system "
+              "administrator.");
+    EXPECT_FALSE(platform.dialogs().shown("The database said"));
+    EXPECT_TRUE(p().IsTagged(rowOfCode(p(), "1001")));
 }
 
 // The log table itself refuses the line: the cancellation is undone and the user reads why, in the

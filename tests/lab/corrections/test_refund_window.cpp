@@ -154,6 +154,7 @@ TEST_F(RefundWindow, AFailureAfterTheRefundLeavesNoLineShownAsItWas) {
         p().ToggleRow(rowOf("3001"));
         conn->clearCommandLog();
         if (failAt) conn->failCommand(failAt, QStringLiteral("database is locked"));
+        platform.dialogs().clearMessages();
         r().cmdCancel->click();
     };
     tagAndPress(0);
@@ -180,10 +181,13 @@ TEST_F(RefundWindow, AFailureAfterTheRefundLeavesNoLineShownAsItWas) {
         for (int row = 1; row <= p().DataRows(); ++row) statuses << p().Cell(row, colp::kColStatusText);
         EXPECT_FALSE(statuses.contains("Paid")) << statuses.join(",").toStdString();
         EXPECT_EQ(platform.dialogs().lastMessage().prompt ==
-                      "Request/s successfully revoked. The list could not be read again, so it was cleared: press Enter in "
-                      "the charge-slip box to read the slip again.\n\nThe database said: database is locked",
+                      "The list could not be read again, so it was cleared: press Enter in the charge-slip box to read "
+                      "the slip again.\n\nThe database said: database is locked",
                   slipRead)
             << platform.dialogs().lastMessage().prompt.toStdString();
+        // The refund is said once, however the reading after it ends.
+        EXPECT_EQ(platform.dialogs().prompts().filter("successfully revoked").size(), 1)
+            << platform.dialogs().prompts().join(" | ").toStdString();
     }
 }
 
