@@ -136,6 +136,7 @@ public:
 // been read and drawn into nothing: the call says that the disk is full, and no half a report is
 // left under the name.
 TEST_F(ReportFixture, AFullDiskStopsAnExportAtItsFirstRefusedWrite) {
+    QTemporaryDir out;
     for (const auto format : {platform::ExportFormat::Pdf, platform::ExportFormat::Rtf}) {
         SCOPED_TRACE(int(format));
         auto report = openLogbook(manyRows(6000, 700));
@@ -144,7 +145,7 @@ TEST_F(ReportFixture, AFullDiskStopsAnExportAtItsFirstRefusedWrite) {
             if (done > 0) ++told;
             return true;
         });
-        const QString path = folder.filePath(QStringLiteral("full") + platform::exportExtension(format));
+        const QString path = out.filePath(QStringLiteral("full") + platform::exportExtension(format));
         // The whole report tells its progress many times over.
         report->exportTo(path, format);
         const int whole = told;
@@ -152,7 +153,7 @@ TEST_F(ReportFixture, AFullDiskStopsAnExportAtItsFirstRefusedWrite) {
         ASSERT_TRUE(QFile::remove(path));
 
         told = 0;
-        FullDiskAfter full(20000);
+        FullDiskAfter full(1000);
         try {
             report->exportTo(path, format);
             ADD_FAILURE() << "the export said nothing of the full disk";
@@ -162,25 +163,26 @@ TEST_F(ReportFixture, AFullDiskStopsAnExportAtItsFirstRefusedWrite) {
                                            .arg(path));
         }
         EXPECT_LE(told, 2) << "of " << whole;
-        EXPECT_TRUE(filesIn(folder.path()).isEmpty()) << filesIn(folder.path()).join(' ').toStdString();
+        EXPECT_TRUE(filesIn(out.path()).isEmpty()) << filesIn(out.path()).join(' ').toStdString();
     }
 }
 
 // An export writes into the file it is given and makes no other beside it (a program stopped
 // part-way would leave it behind): whoever replaces a user's file places it.
 TEST_F(ReportFixture, AnExportMakesNoFileBesideTheOneItIsGiven) {
+    QTemporaryDir out;
     for (const auto format : {platform::ExportFormat::Pdf, platform::ExportFormat::Xlsx, platform::ExportFormat::Rtf}) {
         SCOPED_TRACE(int(format));
         auto report = openLogbook(manyRows(3000, 700));
         const QString name = QStringLiteral("out") + platform::exportExtension(format);
         QStringList seen;
         report->setProgressHandler([&](int done, int) {
-            if (done > 0 && seen.isEmpty()) seen = filesIn(folder.path());
+            if (done > 0 && seen.isEmpty()) seen = filesIn(out.path());
             return true;
         });
-        report->exportTo(folder.filePath(name), format);
+        report->exportTo(out.filePath(name), format);
         EXPECT_EQ(seen, QStringList{name});
-        EXPECT_EQ(filesIn(folder.path()), QStringList{name});
-        ASSERT_TRUE(QFile::remove(folder.filePath(name)));
+        EXPECT_EQ(filesIn(out.path()), QStringList{name});
+        ASSERT_TRUE(QFile::remove(out.filePath(name)));
     }
 }

@@ -61,8 +61,9 @@ class ExportPlaceTest : public ReportOutTest {
 protected:
     // Exports the four-field report through its viewer, as the user does: the options panel, the
     // picture button of the format, the file dialog's answer `path`. Returns what the panel then says
-    // was written ("" when nothing).
-    QString exportThroughViewer(const QString& path, platform::ExportFormat format = platform::ExportFormat::Pdf) {
+    // was written ("" when nothing). `beforeClick` and `afterClick` run with the viewer shown.
+    QString exportThroughViewer(const QString& path, platform::ExportFormat format = platform::ExportFormat::Pdf,
+                                const std::function<void()>& beforeClick = {}, const std::function<void()>& afterClick = {}) {
         EXPECT_TRUE(modGlobal::OpenCrystalReport(QStringLiteral("x\\FourFields.RPT"), QStringLiteral("Laboratory"),
                                                  {QStringLiteral("A")}));
         dialogs().answerSaveFile(path);
@@ -73,7 +74,9 @@ protected:
             QToolButton* button = format == platform::ExportFormat::Pdf    ? viewer.imgPDF
                                   : format == platform::ExportFormat::Xlsx ? viewer.imgExcel
                                                                            : viewer.imgRTF;
+            if (beforeClick) beforeClick();
             button->click();
+            if (afterClick) afterClick();
             if (viewer.lblExported->isVisibleTo(&viewer)) said = viewer.lblExported->text();
         });
         modGlobal::ShowCrystalReport(false, QStringLiteral("Four Fields"), false);
@@ -292,9 +295,11 @@ TEST_F(ExportPlaceTest, WhatCannotBeWrittenIsRefusedBeforeTheWork) {
 TEST_F(ExportPlaceTest, TheAuditLineAndTheFileStandTogetherOrNeither) {
     const QString path = out.filePath(QStringLiteral("slip.pdf"));
     // The commands of one export done.
-    const int before = conn->commandLog().size();
-    ASSERT_FALSE(exportThroughViewer(path).isEmpty());
-    const int commands = conn->commandLog().size() - before;
+    int before = 0, commands = 0;
+    ASSERT_FALSE(exportThroughViewer(
+                     path, platform::ExportFormat::Pdf, [&] { before = conn->commandLog().size(); },
+                     [&] { commands = conn->commandLog().size() - before; })
+                     .isEmpty());
     ASSERT_GE(commands, 3);
     ASSERT_EQ(storedExportLines().size(), 1);
     ASSERT_TRUE(QFile::remove(path));
@@ -304,8 +309,9 @@ TEST_F(ExportPlaceTest, TheAuditLineAndTheFileStandTogetherOrNeither) {
             SCOPED_TRACE(QStringLiteral("earlier %1, command %2").arg(earlier).arg(at).toStdString());
             dialogs().clearMessages();
             if (earlier) writeFile(path, "the earlier export");
-            conn->failCommand(at, QStringLiteral("simulated failure"));
-            EXPECT_TRUE(exportThroughViewer(path).isEmpty());
+            EXPECT_TRUE(exportThroughViewer(path, platform::ExportFormat::Pdf,
+                                            [&] { conn->failCommand(at, QStringLiteral("simulated failure")); })
+                            .isEmpty());
             const QString said = theMessageShowingOnce(path);
             EXPECT_TRUE(said.startsWith(QStringLiteral("The report was not exported: its line in the audit trail could not be written")))
                 << said.toStdString();
