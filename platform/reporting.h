@@ -55,7 +55,7 @@ public:
 // Long work on a report (printing, an export) tells its progress as it goes: `done` 0 when it starts,
 // then the pages (or, for an export without pages, lines) done so far, and `total` when it is
 // known, else 0; and `done` -1 once it has ended, however it ended. Returning false stops the work:
-// nothing reaches the printer, the file is left as it was, and the call raises ReportCancelled.
+// nothing reaches the printer, no half-written file is left, and the call raises ReportCancelled.
 using ReportProgress = std::function<bool(int done, int total)>;
 
 enum class ExportFormat { Pdf, Xlsx, Rtf };
@@ -187,8 +187,10 @@ public:
     // Where print, printPages and exportTo tell their progress (see ReportProgress); an empty
     // handler: nowhere.
     virtual void setProgressHandler(ReportProgress handler) { (void)handler; }
-    // Writes the whole report to `path` without prompting; raises ReportError when the file cannot
-    // be written.
+    // Writes the whole report to `path` without prompting, straight into it (created private to the
+    // user, or emptied); raises ReportError when the file cannot be written, saying so when the disk
+    // is full. An export that fails or is cancelled part-way removes what it wrote: a caller that
+    // must keep an earlier file of the name writes into a file of its own and puts it in place.
     virtual void exportTo(const QString& path, ExportFormat format) = 0;
 
     // Paging. pageCount() lays out every page (keeping only the last few); pageCountSoFar() only

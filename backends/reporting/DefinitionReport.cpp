@@ -1,5 +1,6 @@
 #include "backends/reporting/DefinitionReport.h"
 
+#include "backends/reporting/ExportFile.h"
 #include "backends/reporting/ReportBands.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
@@ -15,7 +16,6 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QThread>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -1360,6 +1360,12 @@ int DefinitionReport::writePdf(QIODevice& device, int fromPage, int toPage) {
     // The data commands run (and may fail) before anything is written.
     const std::unique_ptr<Layout> run = startLayout(outputConnection());
     const QString cancelled = QStringLiteral("The report %1 was cancelled: nothing was printed or written.").arg(m_fileName);
+    // An export's file says at each page whether the disk took what the page before it wrote: the
+    // export stops there, not after drawing the rest of the report into nothing.
+    const auto* file = dynamic_cast<const ExportFile*>(&device);
+    const auto checkWrites = [file] {
+        if (file) file->check();
+    };
     QPdfWriter writer(&device);
     writer.setTitle(title());
     writer.setCreator(platform::programTitle());
@@ -1375,6 +1381,7 @@ int DefinitionReport::writePdf(QIODevice& device, int fromPage, int toPage) {
         marks.clear();
         if (page.number < fromPage) continue;
         if (written > 0 && !writer.newPage()) throw ReportError(QStringLiteral("The output device refused a new page."));
+        checkWrites();
         painter.save();
         painter.scale(scale, scale);
         drawPage(painter, page);
@@ -1382,7 +1389,9 @@ int DefinitionReport::writePdf(QIODevice& device, int fromPage, int toPage) {
         ++written;
         work.tell(written);
     }
-    if (!painter.end()) throw ReportError(QStringLiteral("The report %1 cannot be written as a PDF document.").arg(m_fileName));
+    const bool ended = painter.end();
+    checkWrites();
+    if (!ended) throw ReportError(QStringLiteral("The report %1 cannot be written as a PDF document.").arg(m_fileName));
     if (written == 0)
         throw ReportError(QStringLiteral("The report %1 has no page %2.").arg(m_fileName).arg(fromPage));
     return written;
@@ -1422,14 +1431,12 @@ int DefinitionReport::printTo(const QString& queue, int fromPage, int toPage) {
 void DefinitionReport::exportTo(const QString& path, platform::ExportFormat format) {
     switch (format) {
     case platform::ExportFormat::Pdf: {
-        // Written beside the file and put in its place once whole: a failure or a cancel part-way
-        // leaves the file as it was.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
-        // Patients' data: the file is the user's alone (0600), whatever an earlier file of the name allowed.
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // Straight into `path` (see ExportFile); a failure or a cancel part-way leaves no half a
+        // report under its name.
+        ExportFile file(path);
+        file.create();
         writePdf(file);
-        if (!file.commit()) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
+        file.finish();
         break;
     }
     case platform::ExportFormat::Xlsx: exportXlsx(path); break;

@@ -1,22 +1,20 @@
 // The spreadsheet and rich-text exports: the report's bands written once, top to bottom, without
 // page breaks, page headers or page footers (the hospital's header is written once at the top). Both
-// write the bands as they come, so that neither holds the whole report, and both are written beside
-// the file and put in its place only once whole.
+// write the bands as they come, so that neither holds the whole report, and both write straight into
+// the file they are given (see ExportFile: whoever replaces a user's file places it).
 #include "backends/reporting/DefinitionReport.h"
 
+#include "backends/reporting/ExportFile.h"
 #include "backends/reporting/ReportBands.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
-
-#include <filesystem>
+#include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -82,8 +80,8 @@ bool spreadsheetPattern(const QString& pattern) {
 // Bands between two words of progress in an export without pages.
 constexpr int kBandsPerProgress = 500;
 
-// Opened on `path` (a file of its own beside the one asked for); rows are written in order and go
-// to disk as they come.
+// Opened on `path`; rows are written in order and go to a scratch file as they come (the
+// library's, in the folder for temporary files, gone with the process), and into `path` at close.
 class Workbook {
 public:
     explicit Workbook(const QString& path) : m_path(path) {
@@ -104,23 +102,43 @@ public:
         if (m_book) workbook_close(m_book);
     }
     void close() {
+        errno = 0;
         const lxw_error error = workbook_close(m_book);
+        const int cause = errno;
         m_book = nullptr;
-        if (error != LXW_NO_ERROR)
-            throw ReportError(QStringLiteral("The file %1 cannot be written: %2").arg(m_path, QString::fromUtf8(lxw_strerror(error))));
+        if (error == LXW_NO_ERROR) return;
+        if (cause == ENOSPC || cause == EDQUOT) throw ReportError(writeFailureText(m_path, cause));
+        throw ReportError(QStringLiteral("The file %1 cannot be written: %2").arg(m_path, QString::fromUtf8(lxw_strerror(error))));
     }
     void text(int row, int col, const QString& text, lxw_format* format = nullptr) {
         if (text.isEmpty()) return;
         worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(col), text.toUtf8().constData(), format);
+        checkScratch();
     }
     void number(int row, int col, double value, const QString& pattern, bool bold) {
         worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(col), value, numberFormat(pattern, bold));
+        checkScratch();
     }
     void width(int col, double points) { worksheet_set_column(m_sheet, lxw_col_t(col), lxw_col_t(col), points / 5.5, nullptr); }
     lxw_format* bold() const { return m_bold; }
     lxw_format* large() const { return m_large; }
 
 private:
+    // The rows go to the scratch file as each row is left: a write the disk refused there stops the
+    // export at once, not at the close.
+    void checkScratch() {
+        std::FILE* scratch = m_sheet ? m_sheet->optimize_tmpfile : nullptr;
+        if (!scratch || !std::ferror(scratch)) return;
+        const int cause = errno;
+        if (cause == ENOSPC || cause == EDQUOT)
+            throw ReportError(QStringLiteral("The file %1 cannot be written: the disk of the folder for temporary files (%2) "
+                                             "is full. Free some space on it (or ask the system administrator to), then "
+                                             "export the report again.")
+                                  .arg(m_path, QDir::toNativeSeparators(QDir::tempPath())));
+        throw ReportError(QStringLiteral("The file %1 cannot be written: its rows cannot be kept in the folder for temporary "
+                                         "files (%2).")
+                              .arg(m_path, QDir::toNativeSeparators(QDir::tempPath())));
+    }
     lxw_format* numberFormat(const QString& pattern, bool bold) {
         const QString key = pattern + (bold ? QStringLiteral("|b") : QString());
         auto it = m_formats.find(key);
@@ -183,14 +201,12 @@ void DefinitionReport::exportXlsx(const QString& path) {
     const std::unique_ptr<RunSection> fresh = run(outputConnection());
     const RunSection& root = *fresh;
     const QString cancelled = QStringLiteral("The report %1 was cancelled: nothing was written.").arg(m_fileName);
-    // The workbook is made in a file of its own in the same folder and renamed over `path` once
-    // whole.
-    const QFileInfo target(path);
-    if (!target.absoluteDir().exists()) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
-    QTemporaryFile partial(target.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX").arg(target.fileName())));
-    if (!partial.open()) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
-    partial.close();
-    Workbook book(partial.fileName());
+    // The file is made (the user's alone, 0600) before any row is written, so that one that cannot
+    // be is said at once; the workbook writes into it at its close. No other file is made beside it.
+    ExportFile file(path);
+    file.create();
+    file.close();
+    Workbook book(path);
     Work work(*this, 0, cancelled);
     int bands = 0;
     for (int c = 0; c < root.colW.size(); ++c) book.width(c, root.colW[c]);
@@ -245,27 +261,21 @@ void DefinitionReport::exportXlsx(const QString& path) {
         }
     });
     book.close();
-    // The finished workbook takes the place of `path` in one step. It holds patients' data: it is
-    // the user's alone (0600), as the scratch file it was written in.
-    partial.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    std::error_code failed;
-    std::filesystem::rename(QFile::encodeName(partial.fileName()).toStdString(), QFile::encodeName(path).toStdString(), failed);
-    if (failed) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
-    partial.setAutoRemove(false);
+    file.keep();
 }
 
 void DefinitionReport::exportRtf(const QString& path) {
     const std::unique_ptr<RunSection> fresh = run(outputConnection());
     const RunSection& root = *fresh;
     const QString cancelled = QStringLiteral("The report %1 was cancelled: nothing was written.").arg(m_fileName);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
-    // Patients' data: the file is the user's alone (0600), whatever an earlier file of the name allowed.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    // The text goes to the file a block at a time.
+    // Straight into `path`, the user's alone (0600); a failure or a cancel part-way leaves no half a
+    // report under its name.
+    ExportFile file(path);
+    file.create();
+    // The text goes to the file a block at a time; a block the disk refuses stops the export.
     QByteArray doc;
     auto flush = [&] {
-        if (file.write(doc) != doc.size()) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
+        if (file.write(doc) != doc.size()) file.check();
         doc.clear();
     };
     Work work(*this, 0, cancelled);
@@ -309,7 +319,7 @@ void DefinitionReport::exportRtf(const QString& path) {
     });
     doc += "\\pard\\par\n}\n";
     flush();
-    if (!file.commit()) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
+    file.finish();
 }
 
 }  // namespace reporting

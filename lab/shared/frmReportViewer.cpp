@@ -1,5 +1,6 @@
 #include "lab/shared/frmReportViewer.h"
 
+#include "lab/shared/exportplace.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/guardedwindows.h"
@@ -13,7 +14,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -22,12 +22,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QTemporaryFile>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <filesystem>
-#include <system_error>
 
 namespace lab {
 
@@ -62,12 +58,28 @@ QString exportRemark(const QString& fileName, const QString& path) {
                                             QDir::toNativeSeparators(path));
 }
 
-// Writes the export's audit line, raising when it cannot be written: an export is done only with
-// its line.
-void writeExportLine(const QString& employee, const QString& remark) {
+// Writes the export's audit line and puts the export in place, together: the line is committed only
+// once the file stands in its place, and a commit that fails puts the earlier file back (or takes
+// the new one away). Raises the database's failure when the line cannot be written, ReportError when
+// the file cannot be put in place; neither stands then.
+void placeWithLine(const QString& employee, const QString& remark, exportplace::PlacedExport& placed) {
     const std::shared_ptr<platform::Connection> connection = G().gcnnMain;
     if (!connection) throw platform::ReportError(QStringLiteral("There is no database connection."));
-    modGlobal::WriteAuditLine(*connection, employee, remark);
+    connection->beginTrans();
+    try {
+        modGlobal::WriteAuditLine(*connection, employee, remark);
+        placed.place([&connection] { connection->commitTrans(); });
+    } catch (...) {
+        // A commit that failed has ended the transaction itself.
+        if (connection->inTransaction()) {
+            try {
+                connection->rollbackTrans();
+            } catch (...) {
+                // The connection says what became of it at its next command.
+            }
+        }
+        throw;
+    }
 }
 
 const QString kKeyTips = QStringLiteral("F5 - Print") + QString(40, QLatin1Char(' ')) + QStringLiteral("F9 - Close this window");
@@ -336,16 +348,13 @@ void frmReportViewer::exportReport(platform::ExportFormat format) {
         lblExported->hide();
         // Whoever asked for it: the export runs apart, and the workstation may change hands meanwhile.
         const QString employee = G().gobjCurrentUser ? G().gobjCurrentUser->Employeecode() : QString();
-        // Written beside the file it is for (the same folder, the user's alone like every export) and
-        // put in its place only once its audit line is written: an export whose line fails leaves an
-        // earlier file of that name as it was.
-        const QFileInfo target(path);
-        const bool earlier = target.exists();
-        QTemporaryFile beside(target.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX").arg(target.fileName())));
-        if (!beside.open())
-            throw platform::ReportError(QStringLiteral("The file %1 cannot be written.").arg(QDir::toNativeSeparators(path)));
-        beside.close();
-        const QString written = beside.fileName();
+        // Written into a partial file beside the file it is for (the user's alone like every export),
+        // after the checks of what can be written, and put in its place only together with its audit
+        // line: an export that fails leaves an earlier file of that name as it was.
+        exportplace::PlacedExport placed(path);
+        const bool earlier = placed.replacesEarlier();
+        const QString written = placed.partialPath();
+        const QString shown = exportplace::shownPath(path);
         try {
             // Through the viewer that shows it, with its progress and Cancel; apart all the same otherwise.
             runApart([this, &report, &written, format] {
@@ -353,28 +362,31 @@ void frmReportViewer::exportReport(platform::ExportFormat format) {
                 else report->runApart([&report, &written, format] { report->exportTo(written, format); });
             });
         } catch (const platform::ReportError& e) {
-            // Said of the file the user named, not of the one beside it.
+            // Said of the file the user named, not of the partial file it was written into.
             if (!e.description().contains(written)) throw;
-            throw platform::ReportError(QString(e.description()).replace(written, path));
+            throw platform::ReportError(QString(e.description()).replace(written, shown));
         }
         try {
-            writeExportLine(employee, exportRemark(report->fileName(), path));
+            placeWithLine(employee, exportRemark(report->fileName(), path), placed);
+        } catch (const platform::ReportError&) {
+            throw;  // the file could not be put in place: said as such, and its line is not kept
         } catch (...) {
-            // Not done without its line: what was written goes with `beside`, and the user is told why.
-            const QString shown = QDir::toNativeSeparators(path);
+            // Not done without its line: what was written goes with `placed`, and the user is told why.
+            const QString why = modGlobal::ReportFailureText(std::current_exception());
+            if (placed.restoreFailed())
+                throw platform::ReportError(
+                    QStringLiteral("The report's line in the audit trail could not be written (%1), and %2: the export "
+                                   "stands there without its line. Export the report again.")
+                        .arg(why, earlier ? QStringLiteral("the earlier file %1 could not be put back").arg(shown)
+                                          : QStringLiteral("the file written to %1 could not be taken away").arg(shown)));
             throw platform::ReportError(
                 QStringLiteral("The report was not exported: its line in the audit trail could not be written (%1). %2; "
                                "export the report again.")
-                    .arg(modGlobal::ReportFailureText(std::current_exception()),
-                         earlier ? QStringLiteral("The earlier file %1 is kept as it was").arg(shown)
-                                 : QStringLiteral("Nothing was written to %1").arg(shown)));
+                    .arg(why, earlier ? QStringLiteral("The earlier file %1 is kept as it was").arg(shown)
+                                      : QStringLiteral("Nothing was written to %1").arg(shown)));
         }
-        std::error_code failed;
-        std::filesystem::rename(QFile::encodeName(written).toStdString(), QFile::encodeName(path).toStdString(), failed);
-        if (failed) throw platform::ReportError(QStringLiteral("The file %1 cannot be written.").arg(QDir::toNativeSeparators(path)));
-        beside.setAutoRemove(false);
         if (m_unloaded) return;
-        lblExported->setText(QStringLiteral("Written to %1").arg(QDir::toNativeSeparators(path)));
+        lblExported->setText(QStringLiteral("Written to %1").arg(shown));
         lblExported->show();
         arrange();
     } catch (...) {

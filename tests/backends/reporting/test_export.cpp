@@ -1,7 +1,10 @@
 // Exports write a file of the kind asked for, with the report's content.
+#include "backends/reporting/ExportFile.h"
 #include "report_fixture.h"
 
 #include <QProcess>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -109,4 +112,77 @@ TEST_F(ReportFixture, AnExportIsPrivateToTheUser) {
         EXPECT_GT(QFileInfo(path).size(), 100);
     }
     ::umask(before);
+}
+
+namespace {
+
+// Every file of the folder, hidden ones too.
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Stands for a disk that fills up after `room` bytes of the export's file, and goes with the test.
+class FullDiskAfter {
+public:
+    explicit FullDiskAfter(qint64 room) {
+        reporting::ExportFile::setFault([room](qint64 bytes) { return bytes > room ? ENOSPC : 0; });
+    }
+    ~FullDiskAfter() { reporting::ExportFile::setFault({}); }
+};
+
+}  // namespace
+
+// A full disk stops an export at the first write it refuses, not after the rest of the report has
+// been read and drawn into nothing: the call says that the disk is full, and no half a report is
+// left under the name.
+TEST_F(ReportFixture, AFullDiskStopsAnExportAtItsFirstRefusedWrite) {
+    QTemporaryDir out;
+    for (const auto format : {platform::ExportFormat::Pdf, platform::ExportFormat::Rtf}) {
+        SCOPED_TRACE(int(format));
+        auto report = openLogbook(manyRows(6000, 700));
+        int told = 0;
+        report->setProgressHandler([&](int done, int) {
+            if (done > 0) ++told;
+            return true;
+        });
+        const QString path = out.filePath(QStringLiteral("full") + platform::exportExtension(format));
+        // The whole report tells its progress many times over.
+        report->exportTo(path, format);
+        const int whole = told;
+        ASSERT_GT(whole, 10);
+        ASSERT_TRUE(QFile::remove(path));
+
+        told = 0;
+        FullDiskAfter full(1000);
+        try {
+            report->exportTo(path, format);
+            ADD_FAILURE() << "the export said nothing of the full disk";
+        } catch (const platform::ReportError& e) {
+            EXPECT_EQ(e.description(), QStringLiteral("The file %1 cannot be written: the disk is full. Free some space on it "
+                                                      "(or ask the system administrator to), then export the report again.")
+                                           .arg(path));
+        }
+        EXPECT_LE(told, 2) << "of " << whole;
+        EXPECT_TRUE(filesIn(out.path()).isEmpty()) << filesIn(out.path()).join(' ').toStdString();
+    }
+}
+
+// An export writes into the file it is given and makes no other beside it (a program stopped
+// part-way would leave it behind): whoever replaces a user's file places it.
+TEST_F(ReportFixture, AnExportMakesNoFileBesideTheOneItIsGiven) {
+    QTemporaryDir out;
+    for (const auto format : {platform::ExportFormat::Pdf, platform::ExportFormat::Xlsx, platform::ExportFormat::Rtf}) {
+        SCOPED_TRACE(int(format));
+        auto report = openLogbook(manyRows(3000, 700));
+        const QString name = QStringLiteral("out") + platform::exportExtension(format);
+        QStringList seen;
+        report->setProgressHandler([&](int done, int) {
+            if (done > 0 && seen.isEmpty()) seen = filesIn(out.path());
+            return true;
+        });
+        report->exportTo(out.filePath(name), format);
+        EXPECT_EQ(seen, QStringList{name});
+        EXPECT_EQ(filesIn(out.path()), QStringList{name});
+        ASSERT_TRUE(QFile::remove(out.filePath(name)));
+    }
 }
