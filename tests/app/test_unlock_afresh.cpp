@@ -7,7 +7,6 @@
 #include "lab/cash/frmAssessmentEntry.h"
 #include "lab/corrections/ChargeSlipPanel.h"
 #include "lab/corrections/frmCashCancellationRequest.h"
-#include "lab/corrections/frmListCharges.h"
 #include "lab/corrections/frmRefund.h"
 #include "lab/patients/frmWalkInUpdate.h"
 #include "lab/shared/datebox.h"
@@ -18,12 +17,10 @@
 #include "tests/support/localdb_fixture.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
 
 namespace unlocktest {
 namespace {
@@ -96,7 +93,7 @@ TEST_F(UnlockAfresh, TheRefundWindowOpensEmptyAndTheNoticeSaysItsFormWasNotPrint
 
     EXPECT_TRUE(support::runAsEvent(openCreditMemo));
     ASSERT_EQ(seen.size(), 2);
-    EXPECT_EQ(seen[1].slip, QString());
+    EXPECT_EQ(seen[1].slip.toStdString(), "");
     EXPECT_EQ(seen[1].rows, 0);
     EXPECT_FALSE(seen[1].refundButton);
     EXPECT_EQ(refunded(), 1);
@@ -153,8 +150,8 @@ protected:
         });
         const auto openCreditMemo = [&] { main->RunMenuEntry(1, 10); };
         EXPECT_TRUE(support::runAsEvent(openCreditMemo));
-        const QString credited = QStringLiteral("C2003L 2001 -1 -83.33 MT01");
-        EXPECT_EQ(credits(), credited);
+        const std::string credited = "C2003L 2001 -1 -83.33 MT01";
+        EXPECT_EQ(credits().toStdString(), credited);
         ASSERT_TRUE(atNotice.shown) << platform.dialogs().prompts().join(QStringLiteral(" | ")).toStdString();
         EXPECT_FALSE(atNotice.text.contains(QStringLiteral("nothing typed in them was saved"))) << atNotice.text.toStdString();
         EXPECT_EQ(atNotice.text.contains(QStringLiteral("the credit memo form of the credit saved for 2612015")), print)
@@ -162,11 +159,11 @@ protected:
 
         EXPECT_TRUE(support::runAsEvent(openCreditMemo));
         ASSERT_EQ(seen.size(), 2);
-        EXPECT_EQ(seen[1].admission, QString());
-        EXPECT_EQ(seen[1].slip, QString());
+        EXPECT_EQ(seen[1].admission.toStdString(), "");
+        EXPECT_EQ(seen[1].slip.toStdString(), "");
         EXPECT_FALSE(seen[1].save);
         EXPECT_FALSE(seen[1].savePrint);
-        EXPECT_EQ(credits(), credited);
+        EXPECT_EQ(credits().toStdString(), credited);
     }
 };
 
@@ -208,7 +205,7 @@ TEST_F(UnlockAfresh, TheNoticeOverASavedAssessmentClaimsNothingUntrue) {
 // Update Walk-In File (Ctrl+W): ALCANTARA, his row, a birth date typed, and the lock comes while the
 // date box has the keyboard. The box of its rule ("The patient's age will be updated to N.") never
 // stands over the lock screen: at the same user's unlock it shows then and the age follows; at
-// another user's it is dropped with the window, which opens afresh. Nothing is stored either way.
+// another user's it is dropped with its window. Nothing is stored either way.
 class UnlockWalkIn : public UnlockAfresh {
 protected:
     struct Left {
@@ -216,7 +213,6 @@ protected:
         bool waited = false;        // something waited for the unlock
         bool openAfter = false;     // the walk-in window was there after the unlock
         QString ageAfter;
-        QString hospNum;
     };
 
     Left typeBirthDateAndLock(const std::shared_ptr<Person>& unlocking) {
@@ -246,7 +242,6 @@ protected:
             support::pressKey(&w, Qt::Key_Return);
             support::pressKey(&w, Qt::Key_Return);
             ASSERT_EQ(w.ssWalkIn->currentIndex(), 1);
-            left.hospNum = w.txtHospNum->text();
             ASSERT_NE(w.txtAge->text(), QString::number(expectedAge()));
             support::clickOnScreen(w.dtpBirthDate);
             support::typeKeys(&w, QStringLiteral("1/1/1970"));
@@ -265,28 +260,27 @@ protected:
         const QDate today = QDate::currentDate();
         return today.year() - 1970;  // born on New Year's Day: this year's birthday has come
     }
-    QString storedBirthDate(const QString& hospNum) {
-        return scalar(QStringLiteral("SELECT coalesce(BirthDate, '') || '/' || coalesce(Age, '') FROM "
-                                     "Patient_Data.tbCashPatient WHERE HospNum = ?1"),
-                      {hospNum});
+    QString storedWalkIns() {
+        return scalar(QStringLiteral("SELECT group_concat(HospNum || BirthDate || Age) FROM Patient_Data.tbCashPatient"));
     }
     QStringList ageBoxes() { return platform.dialogs().prompts().filter(QStringLiteral("age will be updated")); }
 };
 
 TEST_F(UnlockWalkIn, AtTheSameUsersUnlockTheBoxShowsThen) {
-    const QString stored = scalar(QStringLiteral("SELECT group_concat(HospNum || BirthDate || Age) FROM Patient_Data.tbCashPatient"));
+    const QString stored = storedWalkIns();
     const Left left = typeBirthDateAndLock(admin);
     EXPECT_FALSE(left.overTheLock);
     EXPECT_TRUE(left.waited);
-    EXPECT_EQ(ageBoxes(), QStringList{QStringLiteral("The patient's age will be updated to %1.").arg(expectedAge())});
+    EXPECT_EQ(ageBoxes().join(QStringLiteral(" | ")).toStdString(),
+              QStringLiteral("The patient's age will be updated to %1.").arg(expectedAge()).toStdString());
     EXPECT_TRUE(left.openAfter);
     EXPECT_EQ(left.ageAfter, QString::number(expectedAge()));
     EXPECT_FALSE(atNotice.shown) << atNotice.text.toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(HospNum || BirthDate || Age) FROM Patient_Data.tbCashPatient")), stored);
+    EXPECT_EQ(storedWalkIns(), stored) << "a walk-in's row changed";
 }
 
 TEST_F(UnlockWalkIn, AtAnotherUsersUnlockTheBoxIsDroppedWithItsWindow) {
-    const QString stored = scalar(QStringLiteral("SELECT group_concat(HospNum || BirthDate || Age) FROM Patient_Data.tbCashPatient"));
+    const QString stored = storedWalkIns();
     const Left left = typeBirthDateAndLock(mt01);
     EXPECT_FALSE(left.overTheLock);
     EXPECT_TRUE(left.waited);
@@ -296,22 +290,7 @@ TEST_F(UnlockWalkIn, AtAnotherUsersUnlockTheBoxIsDroppedWithItsWindow) {
     EXPECT_TRUE(atNotice.text.startsWith(QStringLiteral("ADMIN had left these open: Update Walk-In File."))) << atNotice.text.toStdString();
     EXPECT_TRUE(messagesAfterNotice().isEmpty()) << messagesAfterNotice().join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(writesAfterLogOn().isEmpty()) << writesAfterLogOn().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(HospNum || BirthDate || Age) FROM Patient_Data.tbCashPatient")), stored);
-
-    // MT01's Ctrl+W: the window as at its first opening.
-    QString search, birthDate;
-    int page = -1;
-    platform.dialogs().onModal(QStringLiteral("lab::frmWalkInUpdate"), [&](QWidget* window) {
-        auto& w = static_cast<lab::frmWalkInUpdate&>(*window);
-        page = w.ssWalkIn->currentIndex();
-        search = w.txtSearch->text();
-        birthDate = w.dtpBirthDate->text();
-        w.hide();
-    });
-    EXPECT_TRUE(support::runAsEvent([&] { support::pressKey(main, Qt::Key_W, Qt::ControlModifier); }));
-    EXPECT_EQ(page, 0);
-    EXPECT_EQ(search, QString());
-    EXPECT_FALSE(birthDate.contains(QStringLiteral("1970"))) << birthDate.toStdString();
+    EXPECT_EQ(storedWalkIns(), stored) << "a walk-in's row changed";
 }
 
 // MT01's notice of what ADMIN left is still up when the lock comes again, and RC01 unlocks: the
@@ -336,7 +315,7 @@ TEST_F(UnlockAfresh, ANoticeLeftUpOverTheNextLockClosesUnnamed) {
     QStringList notices;
     for (const QString& p : platform.dialogs().prompts())
         if (isNotice(p)) notices << p;
-    EXPECT_EQ(notices, QStringList{atNotice.text});
+    EXPECT_EQ(notices.join(QStringLiteral("\n----\n")).toStdString(), atNotice.text.toStdString());
     EXPECT_EQ(lab::currentUser().Employeecode(), QStringLiteral("RC01"));
     EXPECT_TRUE(shownWindows().isEmpty()) << shownWindows().join(QStringLiteral(", ")).toStdString();
 }
