@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -36,15 +37,17 @@ protected:
     QString scalar(const QString& sql, const QVariantList& params = {}) { return conn->queryNative(sql, params).text(0); }
 
     // At the first message shown once `saved` holds (the box a save says itself done with), the
-    // workstation locks and `unlocking` signs in.
-    void lockAtTheFirstBoxAfter(std::function<bool()> saved, std::shared_ptr<Person> unlocking) {
+    // workstation locks and `unlocking` signs in; `then` runs after the unlock, under the box.
+    void lockAtTheFirstBoxAfter(std::function<bool()> saved, std::shared_ptr<Person> unlocking,
+                                std::function<void()> then = [] {}) {
         auto fixture = platform.dialogs().whileShown;
         auto done = std::make_shared<bool>(false);
-        platform.dialogs().whileShown = [this, fixture, saved, unlocking, done](const support::RecordedMessage& m) {
+        platform.dialogs().whileShown = [this, fixture, saved, unlocking, then, done](const support::RecordedMessage& m) {
             fixture(m);
             if (*done || isNotice(m.prompt) || !saved()) return;
             *done = true;
             lockAndUnlock(unlocking);
+            then();
         };
     }
 };
@@ -52,7 +55,8 @@ protected:
 // MT01 revokes LB690's FBS in Credit Memo (Request For Refund) and leaves "Request/s successfully
 // revoked." up; ADMIN unlocks. The refund stays saved, the notice says its form was not printed
 // (and no longer that nothing was saved), no form is printed for ADMIN, and ADMIN's Credit Memo
-// opens empty, as at its first opening.
+// opens empty, as at its first opening: a new window, the old one deleted once the program is back
+// at its loop, not under its own handler, which the unlock's loop stands on.
 TEST_F(UnlockAfresh, TheRefundWindowOpensEmptyAndTheNoticeSaysItsFormWasNotPrinted) {
     signIn(mt01);
     const auto refunded = [&] {
@@ -60,7 +64,9 @@ TEST_F(UnlockAfresh, TheRefundWindowOpensEmptyAndTheNoticeSaysItsFormWasNotPrint
             .toInt();
     };
     ASSERT_EQ(refunded(), 0);
-    lockAtTheFirstBoxAfter([&] { return refunded() > 0; }, admin);
+    QPointer<QWidget> first;
+    bool firstAliveUnderItsHandler = false;
+    lockAtTheFirstBoxAfter([&] { return refunded() > 0; }, admin, [&] { firstAliveUnderItsHandler = !first.isNull(); });
     struct Seen {
         QString slip;
         int rows = -1;
@@ -71,7 +77,11 @@ TEST_F(UnlockAfresh, TheRefundWindowOpensEmptyAndTheNoticeSaysItsFormWasNotPrint
         auto& w = static_cast<lab::frmCashCancellationRequest&>(*window);
         lab::corrections::ChargeSlipPanel& p = *w.panel;
         seen.append({p.txtCSNum->text(), p.DataRows(), w.cmdCancel->isEnabled()});
-        if (seen.size() > 1) return;  // ADMIN only looks
+        if (seen.size() > 1) {
+            EXPECT_NE(window, first.data());
+            return;  // ADMIN only looks
+        }
+        first = window;
         p.txtCSNum->setText(QStringLiteral("LB690"));
         support::pressKey(p.txtCSNum, Qt::Key_Return);
         for (int r = 1; r <= p.DataRows(); ++r)
@@ -90,6 +100,9 @@ TEST_F(UnlockAfresh, TheRefundWindowOpensEmptyAndTheNoticeSaysItsFormWasNotPrint
     EXPECT_FALSE(atNotice.text.contains(QStringLiteral("nothing typed in them was saved"))) << atNotice.text.toStdString();
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
     EXPECT_TRUE(shownWindows().isEmpty()) << shownWindows().join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(firstAliveUnderItsHandler);
+    QApplication::processEvents();  // the program back at its loop
+    EXPECT_TRUE(first.isNull());
 
     EXPECT_TRUE(support::runAsEvent(openCreditMemo));
     ASSERT_EQ(seen.size(), 2);
