@@ -9,6 +9,7 @@
 
 #include <concepts>
 #include <exception>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -88,6 +89,10 @@ public:
     // on with that answer once the event loop returns to him. The program's windows are left to it:
     // it knows how each of them closes.
     virtual void cancelShownBoxes() {}
+    // Waits, showing nothing, until `lockScreen` (shown modally further out) is hidden or gone: the
+    // event loop runs meanwhile, and the lock screen takes its log-in in it. Returns at once when it
+    // is not shown. (The default, for a double that shows nothing, waits for nothing.)
+    virtual void waitUntilHidden(QWidget* lockScreen) { (void)lockScreen; }
 };
 
 // The installed implementation (the Qt one in the program, a scripted double in tests). The program
@@ -142,7 +147,26 @@ auto inSession(F action) {
 }
 // Shows the lock screen, the one window at whose closing another session may begin: it returns
 // normally whatever session ends while it is shown.
+//
+// While it is shown nothing of the locked session shows over it: a call below asked meanwhile (a
+// box of a box the lock screen took the keyboard from, of a timer, of a poll) shows nothing until
+// the lock screen is hidden. Then, at the same user's unlock, it shows; at another user's it ends
+// as SessionEnded, as everything else of the user before. Only what the lock screen asks itself
+// (LockScreenOwn) shows over it.
 int showModalAcrossSessions(QWidget* lockScreen);
+// For its lifetime, what is asked is the lock screen's own (the log-in and its prompts, a refusal,
+// the new password) and shows over it. Made by the lock screen's handlers only.
+class LockScreenOwn {
+public:
+    LockScreenOwn();
+    ~LockScreenOwn();
+    LockScreenOwn(const LockScreenOwn&) = delete;
+    LockScreenOwn& operator=(const LockScreenOwn&) = delete;
+};
+// Runs `then` from the event loop once no call below (the lock screen's included) waits on
+// something shown or on the unlock: nothing that was shown before has a frame on the stack then.
+// What another user's unlock lets go of is deleted so.
+void whenNothingShown(std::function<void()> then);
 
 // Shorthand for the common forms. Each throws SessionEnded as described above.
 MsgResult message(const MessageRequest& request);

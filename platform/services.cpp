@@ -2,8 +2,10 @@
 #include "platform/heldfiles.h"
 #include "platform/settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 #include <stdexcept>
@@ -56,14 +58,49 @@ MsgResult defaultAnswer(MsgButtons buttons, int defaultButton) {
 
 namespace {
 quint64 g_session = 1;
+// The calls below that wait now on something shown, or on the unlock (the lock screen's included).
+int g_waiting = 0;
+std::vector<std::function<void()>> g_whenNothingShown;
+// The lock screen while showModalAcrossSessions shows it; how many of its own scopes are open.
+QWidget* g_lockScreen = nullptr;
+int g_lockScreenOwn = 0;
+
+void runWhenNothingShown() {
+    // Something was shown again meanwhile, or a loop of Qt's own runs above the program's (a frame
+    // of a window may be under it): at the next end of whatever waits.
+    if (g_waiting > 0 || QThread::currentThread()->loopLevel() > 1) return;
+    const std::vector<std::function<void()>> due = std::exchange(g_whenNothingShown, {});
+    for (const std::function<void()>& then : due) then();
+}
+
+void postWhenNothingShown() {
+    if (g_whenNothingShown.empty() || !QCoreApplication::instance()) return;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { runWhenNothingShown(); }, Qt::QueuedConnection);
+}
+
+// For the time a call waits on something shown.
+struct Waiting {
+    Waiting() { ++g_waiting; }
+    ~Waiting() {
+        if (--g_waiting == 0) postWhenNothingShown();
+    }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+};
 
 // Runs `show` (something shown modally until the user answers) and hands its answer to the caller,
-// unless the session it was shown in ended meanwhile.
+// unless the session it was asked in ended meanwhile. Asked while the lock screen is up and not by
+// it, it first waits until the lock screen is hidden (the unlock).
 template <typename Show>
 auto answerInSession(Show show) {
-    const quint64 shownIn = g_session;
+    const Waiting waiting;
+    const quint64 askedIn = g_session;
+    if (g_lockScreen && g_lockScreenOwn == 0) {
+        dialogs().waitUntilHidden(g_lockScreen);
+        if (g_session != askedIn) throw SessionEnded{};
+    }
     auto answer = show();
-    if (g_session != shownIn) throw SessionEnded{};
+    if (g_session != askedIn) throw SessionEnded{};
     return answer;
 }
 }  // namespace
@@ -81,7 +118,28 @@ void rethrowIfSessionEnded(const std::exception_ptr& failure) {
     }
 }
 
-int showModalAcrossSessions(QWidget* lockScreen) { return dialogs().showModal(lockScreen); }
+int showModalAcrossSessions(QWidget* lockScreen) {
+    const Waiting waiting;
+    struct Shown {
+        QWidget* outer;
+        ~Shown() { g_lockScreen = outer; }
+    } const shown{std::exchange(g_lockScreen, lockScreen)};
+    // Its own handlers are its own, not those of whatever scope showed it.
+    const int outerOwn = std::exchange(g_lockScreenOwn, 0);
+    struct Own {
+        int outer;
+        ~Own() { g_lockScreenOwn = outer; }
+    } const own{outerOwn};
+    return dialogs().showModal(lockScreen);
+}
+
+LockScreenOwn::LockScreenOwn() { ++g_lockScreenOwn; }
+LockScreenOwn::~LockScreenOwn() { --g_lockScreenOwn; }
+
+void whenNothingShown(std::function<void()> then) {
+    g_whenNothingShown.push_back(std::move(then));
+    if (g_waiting == 0) postWhenNothingShown();
+}
 
 MsgResult message(const MessageRequest& request) {
     return answerInSession([&] { return dialogs().message(request); });

@@ -221,6 +221,16 @@ void QtDialogs::cancelShownBoxes() {
     }
 }
 
+void QtDialogs::waitUntilHidden(QWidget* lockScreen) {
+    if (!lockScreen || !lockScreen->isVisible()) return;
+    const QPointer<QWidget> guard(lockScreen);
+    QEventLoop loop;
+    HideWatcher watcher(lockScreen, &loop);
+    QObject::connect(lockScreen, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::DialogExec);
+    if (guard) guard->removeEventFilter(&watcher);
+}
+
 QString toQtFilter(const QString& filter) {
     if (!filter.contains(QLatin1Char('|'))) return filter;
     static const QRegularExpression trailingPatterns(QStringLiteral("\\(([^()]*)\\)\\s*$"));

@@ -29,6 +29,8 @@ public:
     // shown through it).
     std::vector<platform::ShownModal> shownModals() const override;
     void cancelShownBoxes() override;
+    // A local event loop until the lock screen is hidden, closed or destroyed.
+    void waitUntilHidden(QWidget* lockScreen) override;
 
 private:
     std::vector<QPointer<QWidget>> m_shown;  // outermost first

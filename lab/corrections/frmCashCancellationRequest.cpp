@@ -4,11 +4,13 @@
 #include "lab/corrections/StagedReprint.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/guardedwindows.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/reportout.h"
 #include "platform/components.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "platform/vb.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -97,11 +99,18 @@ void frmCashCancellationRequest::cmdCancel_Click() {
     }
     if (!SaveRefund()) return;
     const QString revoked = QStringLiteral("Request/s successfully revoked.");
-    platform::msgBox(revoked, platform::MsgButtons::OK, platform::MsgIcon::Information, QStringLiteral("Requests cancelled"));
-    // The refund stands whatever follows: its form's failure is said, and the slip is read again all
-    // the same, so that the grid never offers the refunded lines as they were. The user was told of
-    // the refund already: a reading that fails says only that.
-    modGlobal::RunTrapped([this] { PrintRefundForm(); });
+    {
+        // The refund stands; its form, which nothing else prints, is owed until it has been shown.
+        const QString form = QStringLiteral("the refund form of %1 (refund advice %2)")
+                                 .arg(vb::Trim(panel->txtCSNum->text()), m_adviceNumber);
+        OwedWork owed(form + QStringLiteral(" was not printed, and nothing else prints it"));
+        platform::msgBox(revoked, platform::MsgButtons::OK, platform::MsgIcon::Information, QStringLiteral("Requests cancelled"));
+        owed.setNotDone(form + QStringLiteral(" may not have been printed, and nothing else prints it"));
+        // The refund stands whatever follows: its form's failure is said, and the slip is read again
+        // all the same, so that the grid never offers the refunded lines as they were.
+        modGlobal::RunTrapped([this] { PrintRefundForm(); });
+    }
+    // The user was told of the refund already: a reading that fails says only that.
     panel->ReloadAfterSave(QString());
     cmdCancel->setEnabled(false);
 }

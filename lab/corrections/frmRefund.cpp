@@ -8,6 +8,7 @@
 #include "lab/shared/ClassRefNum.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/guardedwindows.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/reportout.h"
 #include "platform/components.h"
@@ -212,6 +213,7 @@ void frmRefund::ClearCreditMemo() {
     // The visit is gone from the window: so is its bill's state, and a posted credit's lines.
     m_billingDate.clear();
     m_posted.clear();
+    m_postedForm.reset();
     m_entryError = false;
     m_quantityError = false;
     frame3->setEnabled(false);
@@ -558,6 +560,9 @@ void frmRefund::cmdPrint_Click() {
     if (!SaveCreditMemo(&posted)) return;
     // From here the credit stands: the list can no longer be saved or changed, only printed.
     m_posted = posted;
+    m_postedForm = std::make_unique<OwedWork>(
+        QStringLiteral("the credit memo form of the credit saved for %1 (%2) may not have been printed")
+            .arg(txtAdmNum->text().trimmed(), lblPatientName->text().trimmed()));
     cmdSave->setEnabled(false);
     cmdPrint->setEnabled(false);
     frame3->setEnabled(false);

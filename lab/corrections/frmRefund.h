@@ -26,6 +26,7 @@ class EntryGrid;
 namespace lab {
 
 class clsChargeProperties;
+class OwedWork;
 
 class frmRefund : public QDialog {
     Q_OBJECT
@@ -103,6 +104,8 @@ private:
     QString m_billingDate;
     // The lines of a credit posted by "Save && Print" whose print-out is still to be had.
     QVector<creditmemo::Line> m_posted;
+    // Its print-out, owed for as long as the window holds those lines.
+    std::unique_ptr<OwedWork> m_postedForm;
     std::unique_ptr<clsChargeProperties> m_chargeItem;
     bool m_entryError = false;
     bool m_quantityError = false;

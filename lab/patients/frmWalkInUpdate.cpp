@@ -341,7 +341,10 @@ void frmWalkInUpdate::closeEvent(QCloseEvent* event) {
 }
 
 bool frmWalkInUpdate::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == dtpBirthDate && event->type() == QEvent::FocusOut) dtpBirthDate_LostFocus();
+    // Its box may wait for the unlock when the lock screen took the keyboard: the end of the
+    // session there stops here, not in Qt's frames.
+    if (watched == dtpBirthDate && event->type() == QEvent::FocusOut)
+        platform::runInSession([this] { dtpBirthDate_LostFocus(); });
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == txtSearch && key->key() == Qt::Key_Down) {

@@ -15,6 +15,7 @@
 #include "platform/components.h"
 #include "platform/database.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -84,9 +85,16 @@ void onGlobalsReset(std::function<void()> reset);
 // The slot of the one object of type T that lives for the whole run (a record, a window, a
 // dialog): empty until its owner fills it; a reset of the shared state deletes the object and
 // empties the slot. A window's slot is a QPointer, so that it empties itself when Qt deletes the
-// window some other way.
+// window some other way. Another user's unlock empties the slots of the windows of the user before
+// (takeRunObjects), so that each opens afresh for him.
 template <class T>
 using RunSlot = std::conditional_t<std::is_base_of_v<QObject, T>, QPointer<T>, T*>;
+
+namespace detail {
+// Makes the run slot of an object of Qt's (a window, a dialog) known to takeRunObjects: `held`
+// gives what it holds, `empty` empties it.
+void addObjectSlot(QObject* (*held)(), void (*empty)());
+}  // namespace detail
 
 template <class T>
 RunSlot<T>& runSlot() {
@@ -96,11 +104,18 @@ RunSlot<T>& runSlot() {
             delete static_cast<T*>(object);
             object = nullptr;
         });
+        if constexpr (std::is_base_of_v<QObject, T>)
+            detail::addObjectSlot([]() -> QObject* { return object.data(); }, [] { object = nullptr; });
         return true;
     }();
     (void)registered;
     return object;
 }
+
+// Empties the run slot of every object of Qt's (a window, a dialog) for which `letGo` answers
+// true, and returns those objects, not deleted: the caller deletes them once nothing of them runs
+// any more. The next use of such a slot makes a new object, as at its first use.
+QList<QObject*> takeRunObjects(const std::function<bool(QObject*)>& letGo);
 
 // The one window (or dialog) of class W for the run, created by `create` on first use and kept in
 // its run slot. Every window that lives for the run is made this way, through the window's own

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -104,7 +105,72 @@ void MarkMainWindow(QWidget* window) {
     if (window) window->setProperty(kMainWindowProperty, true);
 }
 
+// ---- What another user's unlock ends ------------------------------------------------------------
+
 namespace {
+// What is owed now, in the order it was declared.
+std::vector<const OwedWork*>& owedWork() {
+    static std::vector<const OwedWork*> owed;
+    return owed;
+}
+// The notices of an unlock shown now.
+QStringList& noticesShown() {
+    static QStringList notices;
+    return notices;
+}
+// What another user's unlock let go of, deleted once nothing of it runs any more.
+std::vector<QPointer<QObject>>& letGo() {
+    static std::vector<QPointer<QObject>>* objects = [] {
+        auto* v = new std::vector<QPointer<QObject>>();
+        // A reset of the shared state (between tests) runs with nothing on the stack.
+        onGlobalsReset([v] {
+            for (const QPointer<QObject>& o : std::exchange(*v, {})) delete o.data();
+        });
+        return v;
+    }();
+    return *objects;
+}
+void deleteWhatWasLetGo() {
+    for (const QPointer<QObject>& o : std::exchange(letGo(), {})) delete o.data();
+}
+}  // namespace
+
+OwedWork::OwedWork(const QString& notDone) : m_notDone(notDone) { owedWork().push_back(this); }
+
+OwedWork::~OwedWork() { std::erase(owedWork(), this); }
+
+UnlockNoticeShown::UnlockNoticeShown(const QString& notice) : m_notice(notice) { noticesShown() << notice; }
+
+UnlockNoticeShown::~UnlockNoticeShown() { noticesShown().removeOne(m_notice); }
+
+namespace {
+
+// What the work of the user before still owed; told once: it is his, and nothing does it now.
+QStringList takeOwedWork() {
+    QStringList notDone;
+    for (const OwedWork* owed : std::exchange(owedWork(), {}))
+        if (!owed->notDone().isEmpty()) notDone << owed->notDone();
+    notDone.removeDuplicates();
+    return notDone;
+}
+
+// Takes every window kept for the run but the main window and `keep` out of its slot, and deletes
+// the old ones once no frame of theirs can be on the stack.
+void letGoOfWindows(const QList<const QWidget*>& keep) {
+    const QList<QObject*> taken = takeRunObjects([&keep](QObject* object) {
+        if (!object->isWidgetType()) return false;
+        const auto* w = static_cast<const QWidget*>(object);
+        return !keep.contains(w) && !w->property(kMainWindowProperty).toBool();
+    });
+    for (QObject* object : taken) {
+        auto* w = static_cast<QWidget*>(object);
+        // Closed above already; nothing of it acts meanwhile (its timers and polls included).
+        if (w->isVisible()) w->hide();
+        for (QTimer* timer : w->findChildren<QTimer*>()) timer->stop();
+        letGo().push_back(w);
+    }
+    if (!taken.isEmpty()) platform::whenNothingShown([] { deleteWhatWasLetGo(); });
+}
 
 // How a message names what was shown modally.
 QString shownName(const platform::ShownModal& shown) {
@@ -162,6 +228,8 @@ QStringList closeAllShown(const QList<const QWidget*>& keep) {
     for (const platform::ShownModal& m : shown) {
         if (m.window && (keep.contains(m.window) || !m.window->isVisible())) continue;
         if (m.window) named.insert(m.window);
+        // The notice of an earlier unlock closes unnamed.
+        if (m.kind == platform::ShownModal::Kind::Message && noticesShown().contains(m.text)) continue;
         // A window with no name to give (its caption blank, no menu item named it) is closed unnamed.
         if (const QString name = shownName(m); !name.isEmpty()) names << name;
     }
@@ -172,6 +240,7 @@ QStringList closeAllShown(const QList<const QWidget*>& keep) {
         if (!w->isVisible() || keep.contains(w) || w->property(kMainWindowProperty).toBool()) continue;
         others << w;
         if (named.contains(w) || !isOwnWindow(w)) continue;
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && noticesShown().contains(box->text())) continue;
         const QString name = windowName(w);
         if (!name.isEmpty()) names << name;
     }
@@ -195,9 +264,11 @@ ClosedAtUnlock CloseWhatOthersLeftOpen(const QString& employee, const QList<cons
     // of his session, however it is closed below.
     platform::endSession();
     ClosedAtUnlock closed;
+    closed.notDone = takeOwedWork();
     closed.granted = CloseWindowsGrantedToOthers(employee);
     closed.leftOpen = closeAllShown(keep);
     for (const QString& granted : closed.granted) closed.leftOpen.removeAll(granted);
+    letGoOfWindows(keep);
     return closed;
 }
 

@@ -12,8 +12,9 @@
 // It closes when another user unlocks, and its print and export check, when they run, that the user
 // signed in holds that right.
 //
-// Nothing of the locked session shows over the lock screen: a window's message that comes while the
-// workstation is locked waits for the unlock (DeferWhileLocked).
+// Nothing of the locked session shows over the lock screen: a box asked while the workstation is
+// locked waits for the unlock in the call that asks it (platform::showModalAcrossSessions), and a
+// window's message that nobody waits on is kept for the unlock (DeferWhileLocked).
 #pragma once
 
 #include <QString>
@@ -57,11 +58,31 @@ QStringList CloseWindowsGrantedToOthers(const QString& employee);
 // stays across another user's unlock.
 void MarkMainWindow(QWidget* window);
 
-// What another user's unlock closed of the user before, by name.
+// Work that was saved and still owes a part of it (a form to print after its save) says so for as
+// long as it owes it, by an OwedWork that lives that long: in the handler's frame from the save on,
+// or in the window while the window holds it. When another user's unlock ends the session, what
+// is owed then is named in his notice as not done (`notDone`: "the refund form of LB690 was not
+// printed"), and nothing does it afterwards.
+class OwedWork {
+public:
+    explicit OwedWork(const QString& notDone);
+    ~OwedWork();
+    OwedWork(const OwedWork&) = delete;
+    OwedWork& operator=(const OwedWork&) = delete;
+    // What is owed has changed (the form is now shown in its viewer, and may have been printed).
+    void setNotDone(const QString& notDone) { m_notDone = notDone; }
+    const QString& notDone() const { return m_notDone; }
+
+private:
+    QString m_notDone;
+};
+
+// What another user's unlock closed of the user before, by name, and what his work still owed.
 struct ClosedAtUnlock {
     QStringList granted;   // windows opened behind a right (CloseWindowsGrantedToOthers)
     QStringList leftOpen;  // every other window, dialog, message box, file dialog and prompt open
-    bool empty() const { return granted.isEmpty() && leftOpen.isEmpty(); }
+    QStringList notDone;   // what his saved work still owed (OwedWork), not done
+    bool empty() const { return granted.isEmpty() && leftOpen.isEmpty() && notDone.isEmpty(); }
 };
 
 // At another user's unlock: ends the session of the user before (platform::endSession) and closes,
@@ -70,8 +91,27 @@ struct ClosedAtUnlock {
 // parameter dialog (as its Cancel does), a message box (Qt's own boxes included, with their Esc
 // answer), a file dialog and a prompt with nothing chosen, any other window without its own
 // handlers (which could ask to save). The code that waited on any of them does not go on: each
-// call that showed one ends, for its caller, as platform::SessionEnded.
+// call that showed one ends, for its caller, as platform::SessionEnded. What was saved before
+// stays saved; what his work still owed is named (OwedWork).
+//
+// Then every window of his lets go of what it held: each window kept for the run (its run slot),
+// shown or not, but the main window and `keep`, is taken out of its slot, so that its next opening
+// makes it anew, as at its first opening. The old one is deleted once nothing of it runs any more
+// (platform::whenNothingShown: the unlock runs in a loop above its own loops and handlers).
 ClosedAtUnlock CloseWhatOthersLeftOpen(const QString& employee, const QList<const QWidget*>& keep);
+
+// For the time the notice of what an unlock closed is shown: a later unlock closes it without
+// naming it (it is no work of anyone's).
+class UnlockNoticeShown {
+public:
+    explicit UnlockNoticeShown(const QString& notice);
+    ~UnlockNoticeShown();
+    UnlockNoticeShown(const UnlockNoticeShown&) = delete;
+    UnlockNoticeShown& operator=(const UnlockNoticeShown&) = delete;
+
+private:
+    QString m_notice;
+};
 
 // Before the program ends without its user (its database lost): the same, so that nothing runs on
 // when the loops of what was shown return.

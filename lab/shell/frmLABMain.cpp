@@ -943,6 +943,8 @@ void frmLABMain::mnuLock_Click() {
         if (const QString notice = frmStandBy::instance().takeClosedNotice(); !notice.isEmpty()) {
             if (isVisible() && m_awaitingActivation && !QApplication::activeModalWidget()) Form_Activate();
             else if (isVisible()) ShowAnnouncement();
+            // A later unlock that comes while it is up closes it unnamed: it is nobody's work.
+            const lab::UnlockNoticeShown shown(notice);
             platform::msgBox(notice, platform::MsgButtons::OK, platform::MsgIcon::Information, QStringLiteral("Security Check"));
         }
     });

@@ -89,6 +89,9 @@ void frmStandBy::Form_Load() {
 }
 
 void frmStandBy::cmdOK_Click() {
+    // The log-in, its prompts and refusals are the lock screen's own: they show over it, where
+    // nothing of the locked session does.
+    const platform::LockScreenOwn own;
     try {
         auto& g = lab::G();
         // The signed-in user stays until another one has signed in: a cancelled log-in leaves the
@@ -158,8 +161,16 @@ QString frmStandBy::closedNotice(const QString& locked, const ClosedAtUnlock& cl
                      .arg(locked, closed.granted.join(QStringLiteral(", ")));
     if (!closed.leftOpen.isEmpty())
         lines << QStringLiteral("%1 had left these open: %2.").arg(locked, closed.leftOpen.join(QStringLiteral(", ")));
-    lines << QStringLiteral("They were closed: nothing typed in them was saved, and nothing they would have done was done. "
-                            "Open again from the menu what you need, as yourself.");
+    // True whatever they held: a save said done before the lock stays; nothing after it was done.
+    if (closed.granted.isEmpty() && closed.leftOpen.isEmpty())
+        lines << QStringLiteral("What %1 had saved stays saved, and nothing more of his was done.").arg(locked);
+    else
+        lines << QStringLiteral("They were closed as they stood: what %1 had saved stays saved, what was typed and not yet "
+                                "saved was not kept, and nothing more of his was done.")
+                     .arg(locked);
+    if (!closed.notDone.isEmpty())
+        lines << QStringLiteral("Not done: %1.").arg(closed.notDone.join(QStringLiteral("; ")));
+    lines << QStringLiteral("Each window opens afresh. Open again from the menu what you need, as yourself.");
     return lines.join(QStringLiteral("\n\n"));
 }
 

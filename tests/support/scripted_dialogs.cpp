@@ -207,6 +207,18 @@ void ScriptedDialogs::cancelShownBoxes() {
         if (s.modal.kind != platform::ShownModal::Kind::Window) s.cancelled = true;
 }
 
+void ScriptedDialogs::waitUntilHidden(QWidget* lockScreen) {
+    if (!lockScreen || !lockScreen->isVisible()) return;
+    ++m_waitsForUnlock;
+    if (!whileWaitingForUnlock) {
+        ADD_FAILURE() << "something waits for an unlock that the script does not give";
+        return;
+    }
+    // Copy: the hook may set another while it runs.
+    const std::function<void(QWidget*)> unlock = whileWaitingForUnlock;
+    unlock(lockScreen);
+}
+
 bool runAsEvent(const std::function<void()>& handler) {
     try {
         handler();

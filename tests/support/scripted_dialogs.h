@@ -104,6 +104,14 @@ public:
     std::function<void(const RecordedFileDialog&)> whileFileDialogShown;
     const std::vector<RecordedInput>& inputs() const { return m_inputRecords; }
 
+    // --- the lock
+    // Runs when something is asked while the lock screen is up and not by it (it waits, showing
+    // nothing, for the unlock): the script unlocks here, as the user does at the lock screen
+    // meanwhile. Without it nothing unlocks: the test fails and the call goes on.
+    std::function<void(QWidget* lockScreen)> whileWaitingForUnlock;
+    // How many times something waited for the unlock.
+    int waitsForUnlock() const { return m_waitsForUnlock; }
+
     // platform::Dialogs
     platform::MsgResult message(const platform::MessageRequest& request) override;
     int showModal(QWidget* window) override;
@@ -116,6 +124,7 @@ public:
     // The windows whose handlers run now, and the boxes and file dialogs whose hooks run now.
     std::vector<platform::ShownModal> shownModals() const override;
     void cancelShownBoxes() override;
+    void waitUntilHidden(QWidget* lockScreen) override;
 
 private:
     struct Shown {
@@ -137,6 +146,7 @@ private:
     std::deque<std::optional<QString>> m_inputs;
     std::vector<RecordedFileDialog> m_fileDialogs;
     std::vector<RecordedInput> m_inputRecords;
+    int m_waitsForUnlock = 0;
 };
 
 // Runs `handler` as the program's event delivery runs an event's handler. False when the end of a
