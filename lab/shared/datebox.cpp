@@ -314,7 +314,8 @@ bool BirthDateAccepted(DateBox* box, const QString& title) {
     if (!DatesAccepted({box}, title)) return false;
     const QDate born = box->date();
     if (!AfterToday(born)) return true;
-    QString prompt = QStringLiteral("%1 is not a possible birth date: it is after today, %2. Type the date the patient was born")
+    QString prompt = QStringLiteral("%1 is not a possible birth date: it is after today, %2. Type the date the patient "
+                                    "was born")
                          .arg(box->text().trimmed(), vb::ShortDate(platform::environment().now().date()));
     prompt += box->emptyAllowed() ? QStringLiteral(", or leave the box empty if it is not known.") : QStringLiteral(".");
     platform::msgBox(prompt, platform::MsgButtons::OK, platform::MsgIcon::Exclamation, title);

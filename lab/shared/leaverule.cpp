@@ -247,7 +247,8 @@ void OnLeave(QWidget* box, std::function<bool()> check, QList<QWidget*> exempt, 
 }
 
 bool RunLeaveRule(QWidget* box) {
-    auto* watch = box ? dynamic_cast<LeaveWatch*>(box->findChild<QObject*>(kWatchName, Qt::FindDirectChildrenOnly)) : nullptr;
+    LeaveWatch* watch = box ? watchOf(box) : nullptr;
+    if (watch && watch->box() != box) watch = nullptr;  // the rule of a box around it
     return !watch || watch->running() || watch->runBeforeButton();
 }
 

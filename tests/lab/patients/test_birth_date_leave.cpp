@@ -196,8 +196,9 @@ TEST_F(BirthDateLeft, ABirthDateAfterTodayIsRefusedByNameAtSaveInEveryWindowThat
                  editMorales(w);
                  typeDate(w.dtpBirthDate, date);
                  support::pressKey(&w, Qt::Key_S, Qt::AltModifier);
+                 const bool inBox = w.ssWalkIn->currentIndex() == 1 && w.dtpBirthDate->hasFocus();
                  if (w.ssWalkIn->currentIndex() == 1)
-                     selected = w.dtpBirthDate->hasFocus() ? w.dtpBirthDate->selectedText() : QStringLiteral("(not in the box)");
+                     selected = inBox ? w.dtpBirthDate->selectedText() : QStringLiteral("(not in the box)");
                  closeUpdate(w);
              });
              platform::showModal(&frmWalkInUpdate::instance());
@@ -219,9 +220,9 @@ TEST_F(BirthDateLeft, ABirthDateAfterTodayIsRefusedByNameAtSaveInEveryWindowThat
             const QString counter = conn->queryNative("SELECT lastopd FROM Patient_Data.tbLastWalkInNum").text(0);
             platform.dialogs().clearMessages();
             const QString selected = window.enter(date);
-            const QString refusal = date +
-                                    QStringLiteral(" is not a possible birth date: it is after today, 12/07/2026. Type the "
-                                                   "date the patient was born, or leave the box empty if it is not known.");
+            const QString refusal = date + QStringLiteral(" is not a possible birth date: it is after today, 12/07/2026. "
+                                                          "Type the date the patient was born, or leave the box empty "
+                                                          "if it is not known.");
             if (d.refused) {
                 ASSERT_FALSE(platform.dialogs().messages().empty());
                 EXPECT_EQ(platform.dialogs().messages().front().prompt, refusal);
