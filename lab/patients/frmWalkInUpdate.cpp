@@ -6,8 +6,8 @@
 #include "lab/shared/globals.h"
 #include "lab/shared/leaverule.h"
 #include "lab/shared/modGlobal.h"
-#include "platform/settings.h"
 #include "platform/dialogs.h"
+#include "platform/settings.h"
 #include "platform/vb.h"
 
 #include <QCloseEvent>
