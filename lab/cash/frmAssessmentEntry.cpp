@@ -12,6 +12,7 @@
 #include "lab/pricing/pricing.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/leaverule.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/reportout.h"
 #include "platform/dialogs.h"
@@ -164,6 +165,10 @@ frmAssessmentEntry::frmAssessmentEntry() : QDialog(nullptr) {
     for (int i = 0; i < 3; ++i)
         connect(optPatientType[i], &QRadioButton::clicked, this,
                 platform::inSession([this, i] { act([this, i] { optPatientType_Click(i); }); }));
+    // The doctor's name is checked when the user leaves the box (Tab or a click), not when the window
+    // itself moves the keyboard or loses it, and not when the user goes for Cancel or Exit; and
+    // before a save acts while the box has the keyboard.
+    OnLeave(txtDoctorName, [this] { return txtDoctorName_Validate(); }, {cmdCancel, cmdSave[4]}, LeftBy::UserMove);
 }
 
 frmAssessmentEntry::~frmAssessmentEntry() = default;
@@ -1215,15 +1220,6 @@ bool frmAssessmentEntry::eventFilter(QObject* watched, QEvent* event) {
             lvwSpecimen_KeyPress(enter ? 13 : key->text()[0].unicode());
             return true;
         }
-    }
-    if (watched == txtDoctorName && event->type() == QEvent::FocusOut && txtDoctorName->isEnabled()) {
-        // The check runs when the user leaves the box (Tab or a click), not when the window itself
-        // loses the focus, and not when the user goes for Cancel or Exit.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool left = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason;
-        QWidget* next = QApplication::focusWidget();
-        if (left && next != cmdCancel && next != cmdSave[4] && !txtDoctorName_Validate())
-            QTimer::singleShot(0, txtDoctorName, [this] { txtDoctorName->setFocus(); });
     }
     return QDialog::eventFilter(watched, event);
 }

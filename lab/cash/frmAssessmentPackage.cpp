@@ -8,6 +8,7 @@
 #include "lab/pricing/pricing.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/leaverule.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/reportout.h"
 #include "platform/database.h"
@@ -232,6 +233,17 @@ frmAssessmentPackage::frmAssessmentPackage() {
     optPatientType[0]->blockSignals(true);
     optPatientType[0]->setChecked(true);
     optPatientType[0]->blockSignals(false);
+    // The doctor's name left empty is said when the box is left, and before a save acts while the box
+    // has the keyboard; leaving for Cancel or Exit asks nothing.
+    OnLeave(
+        txtDoctor,
+        [this] {
+            if (!vb::Trim(txtDoctor->text()).isEmpty()) return true;
+            platform::msgBox(QStringLiteral("You have to fill-up doctor name first."), platform::MsgButtons::OK,
+                             platform::MsgIcon::Information, QStringLiteral("Incomplete data"));
+            return false;
+        },
+        {cmdCancel, cmdRequestEntry[3]});
 }
 
 void frmAssessmentPackage::showEvent(QShowEvent* event) {
@@ -560,14 +572,6 @@ bool frmAssessmentPackage::eventFilter(QObject* watched, QEvent* event) {
         if (watched == txtDoctorID && key->text() == QLatin1String("0")) {
             txtDoctorID_Zero();
             return true;
-        }
-    } else if (event->type() == QEvent::FocusOut && watched == txtDoctor && txtDoctor->isEnabled() && isVisible()) {
-        QWidget* next = QApplication::focusWidget();
-        const bool leaving = next == cmdCancel || next == cmdRequestEntry[3];
-        if (!leaving && vb::Trim(txtDoctor->text()).isEmpty()) {
-            platform::msgBox(QStringLiteral("You have to fill-up doctor name first."), platform::MsgButtons::OK,
-                             platform::MsgIcon::Information, QStringLiteral("Incomplete data"));
-            txtDoctor->setFocus();
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -6,6 +6,7 @@
 #include "lab/pricing/pricing.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/leaverule.h"
 #include "lab/shared/modGlobal.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
@@ -101,7 +102,10 @@ EntryRules EntryRules::manualBacklog() {
 }
 
 ExamGrid::ExamGrid(platform::EntryGrid& grid, EntryRules rules, EntryHooks hooks)
-    : m_grid(grid), m_rules(std::move(rules)), m_hooks(std::move(hooks)) {}
+    : m_grid(grid), m_rules(std::move(rules)), m_hooks(std::move(hooks)) {
+    // A code, quantity or price being typed is kept (and priced) before Save acts, however pressed.
+    KeepTypedCells(grid.widget());
+}
 
 void ExamGrid::Initialize_TableInput() {
     // The rows go before anything is read: a read that fails leaves an empty grid, never the rows of

@@ -5,6 +5,7 @@
 #include "lab/pricing/pricing.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/leaverule.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/reportout.h"
 #include "platform/components.h"
@@ -110,6 +111,7 @@ frmCommBBK::frmCommBBK() {
     auto* fl = new QVBoxLayout(frame);
     grdInput = platform::createEntryGrid(frame);
     grdInput->widget()->setObjectName(QStringLiteral("grdInput"));
+    KeepTypedCells(grdInput->widget());
     grdInput->widget()->setMinimumSize(modGlobal::TwipsToPixels(11000), modGlobal::TwipsToPixels(3500));
     fl->addWidget(grdInput->widget());
     root->addWidget(frame, 1);

@@ -14,6 +14,7 @@
 #include "lab/requests/frmRequestForm.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/leaverule.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/pendinglisting.h"
 #include "lab/shared/reportout.h"
@@ -251,6 +252,7 @@ void frmCommunication::buildControls() {
         auto* tl = new QVBoxLayout(frame);
         grid = platform::createEntryGrid(frame);
         named(grid->widget(), gridName);
+        KeepTypedCells(grid->widget());
         grid->widget()->setMinimumHeight(180);
         tl->addWidget(grid->widget());
         tl->addWidget(new QLabel(hint, frame));

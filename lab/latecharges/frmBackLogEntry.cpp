@@ -10,6 +10,7 @@
 #include "lab/pricing/pricing.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/leaverule.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/reportout.h"
 #include "platform/components.h"
@@ -196,6 +197,11 @@ void frmBackLogEntry::buildPatientArea() {
     // Enter in OR # shows the exams' grid and keeps the keyboard there; Tab shows it too and goes on
     // to the grid.
     setTabOrder(txtORNum, grdInput->widget());
+    // The doctor's code and name are checked when the user leaves them (Tab or a click), not when the
+    // window moves the keyboard or loses it, and not when the user goes for Cancel or Exit; and
+    // before a save acts while one of them has the keyboard.
+    OnLeave(txtDoctorID, [this] { return txtDoctorID_Validate(); }, {cmdCancel, cmdExit}, LeftBy::UserMove);
+    OnLeave(txtDoctorName, [this] { return txtDoctorName_Validate(); }, {cmdCancel, cmdExit}, LeftBy::UserMove);
 }
 
 // ---- opening, clearing, closing
@@ -601,22 +607,6 @@ bool frmBackLogEntry::PatientKey(QObject* watched, QKeyEvent& key) {
         return true;
     }
     return false;
-}
-
-bool frmBackLogEntry::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == txtDoctorID || watched == txtDoctorName) && event->type() == QEvent::FocusOut) {
-        // Checked when the user leaves the box (Tab or a click), not when the window loses the
-        // focus, and not when the user goes for Cancel or Exit.
-        auto* box = static_cast<QLineEdit*>(watched);
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool left = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason;
-        QWidget* next = QApplication::focusWidget();
-        if (left && box->isEnabled() && next != cmdCancel && next != cmdExit) {
-            const bool ok = box == txtDoctorID ? txtDoctorID_Validate() : txtDoctorName_Validate();
-            if (!ok) QTimer::singleShot(0, box, [box] { box->setFocus(); });
-        }
-    }
-    return RequestEntryWindow::eventFilter(watched, event);
 }
 
 }  // namespace lab

@@ -80,7 +80,6 @@ protected:
     QString TakeNumber() override;
     bool ReadyToSave() override;
     bool PatientKey(QObject* watched, QKeyEvent& key) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     frmBackLogEntry();

@@ -4,6 +4,7 @@
 #include "lab/shared/datebox.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/leaverule.h"
 #include "lab/shared/modGlobal.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -140,6 +141,17 @@ frmAddWalkIn::frmAddWalkIn() {
             cmdSave->setEnabled(!text.isEmpty());
             m_unsaved = !text.isEmpty();
         }));
+    // Leaving the town box for another control of the window looks the address up; leaving for
+    // "...", Clear or Exit does not. Leaving the birth date sets the age; leaving for Exit or Clear
+    // asks nothing. Each runs as well before Save acts, however it is pressed.
+    OnLeave(
+        txtTown,
+        [this] {
+            txtTown_LostFocus();
+            return true;
+        },
+        {cmdTown, cmdExit, cmdIgnore});
+    OnLeave(mskBdate, [this] { return mskBdate_LostFocus(); }, {cmdExit, cmdIgnore});
     clearEntry();
 }
 
@@ -183,8 +195,9 @@ QString frmAddWalkIn::GetNextWalkInNumber() {
 }
 
 void frmAddWalkIn::cmdSave_Click() {
-    // The birth date stored is the one the box shows: a text that is no date is named, nothing saved.
-    if (!DatesAccepted({mskBdate}, QStringLiteral("Warning"))) return;
+    // The birth date stored is the one the box shows: a text that is no date, or a day that has not
+    // come, is named and nothing is saved.
+    if (!BirthDateAccepted(mskBdate, QStringLiteral("Warning"))) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     platform::Connection& conn = db();
     try {
@@ -259,21 +272,24 @@ void frmAddWalkIn::txtZipCode_Enter() {
     }
 }
 
-void frmAddWalkIn::mskBdate_LostFocus() {
-    // A text that is no date leaves the age as it was; the save names it.
-    if (!mskBdate->holdsAnswer()) return;
+bool frmAddWalkIn::mskBdate_LostFocus() {
+    // A text that is no date, or a birth date that has not come, leaves the age as it was; the save
+    // names it.
+    if (!mskBdate->holdsAnswer()) return true;
     const QDate born = BirthDate();
     if (!born.isValid()) {
         platform::msgBox(QStringLiteral("Enter Birth Date."), platform::MsgButtons::OK, platform::MsgIcon::None,
                          QStringLiteral("Warning"));
         mskBdate->setFocus();
-        return;
+        return false;
     }
+    if (AfterToday(born)) return true;
     try {
         txtAge->setText(modGlobal::ComputeAge(born.toString(QStringLiteral("MM/dd/yyyy"))));
     } catch (const std::exception& e) {
         platform::showError(QString::fromStdString(e.what()));
     }
+    return true;
 }
 
 void frmAddWalkIn::closeEvent(QCloseEvent* event) {
@@ -288,28 +304,12 @@ void frmAddWalkIn::closeEvent(QCloseEvent* event) {
 }
 
 bool frmAddWalkIn::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && watched == txtTown && isVisible()) {
-        // Leaving the town box for another control of the window looks the address up; leaving for
-        // "...", Clear or Exit, or for another window, does not.
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        QWidget* next = QApplication::focusWidget();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && next != cmdTown &&
-            next != cmdExit && next != cmdIgnore)
-            txtTown_LostFocus();
-    }
-    if (event->type() == QEvent::FocusOut && watched == mskBdate) {
-        // Leaving for Exit or Clear asks nothing.
-        QWidget* next = QApplication::focusWidget();
-        if (next != cmdExit && next != cmdIgnore && isVisible()) mskBdate_LostFocus();
-    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (watched == txtZipCode) txtZipCode_Enter();
-            else {
-                if (watched == mskBdate) mskBdate_LostFocus();
-                focusNextChild();
-            }
+            // Enter leaves the birth date as Tab does: the age follows it, and an empty one stays.
+            else if (watched != mskBdate || RunLeaveRule(mskBdate)) focusNextChild();
             return true;
         }
         // A key typed on a sex or civil-status option moves on to the next control.

@@ -43,7 +43,8 @@ public:
     // Leaving the town box: the address search with an empty text, as "..." does.
     void txtTown_LostFocus();
     void txtZipCode_Enter();
-    void mskBdate_LostFocus();
+    // Sets the age from the birth date; false (said) when the box is empty.
+    bool mskBdate_LostFocus();
 
     // The picker's date; a null date while it is empty.
     QDate BirthDate() const;

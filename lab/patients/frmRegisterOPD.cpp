@@ -5,6 +5,7 @@
 #include "lab/shared/datebox.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/leaverule.h"
 #include "lab/shared/modGlobal.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
@@ -100,6 +101,15 @@ frmRegisterOPD::frmRegisterOPD() {
     connect(cmdOPD[0], &QPushButton::clicked, this, platform::inSession([this] { SaveWalkIn(); }));
     connect(cmdOPD[1], &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
     connect(cmdTown, &QPushButton::clicked, this, platform::inSession([this] { cmdTown_Click(); }));
+    // The age follows the birth date as the box is left (Enter, Tab or a click), and before Save
+    // Entry acts however it is pressed; leaving for Exit sets nothing.
+    OnLeave(
+        txtBirth,
+        [this] {
+            txtBirth_LostFocus();
+            return true;
+        },
+        {cmdOPD[1]});
 }
 
 void frmRegisterOPD::Form_Load() {
@@ -123,8 +133,9 @@ int frmRegisterOPD::Show() {
 }
 
 void frmRegisterOPD::SaveWalkIn() {
-    // The birth date registered is the one the box shows: a text that is no date is named, nothing saved.
-    if (!DatesAccepted({txtBirth}, QString())) return;
+    // The birth date registered is the one the box shows: a text that is no date, or a day that has
+    // not come, is named and nothing is registered.
+    if (!BirthDateAccepted(txtBirth, QString())) return;
     auto& g = G();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     g.gblnDisplaySelected = true;
@@ -174,14 +185,19 @@ void frmRegisterOPD::txtTown_Enter() {
 }
 
 void frmRegisterOPD::txtBirth_Enter() {
+    RunLeaveRule(txtBirth);
+    focusNextChild();
+}
+
+void frmRegisterOPD::txtBirth_LostFocus() {
     try {
-        // A text that is no date leaves the age as it is; the save names it.
+        // A text that is no date, or a birth date that has not come, leaves the age as it is; the
+        // save names it.
         const QDate born = txtBirth->date();
-        if (born.isValid()) txtOPD[6]->setText(modGlobal::ComputeAge(vb::ShortDate(born)));
+        if (born.isValid() && !AfterToday(born)) txtOPD[6]->setText(modGlobal::ComputeAge(vb::ShortDate(born)));
     } catch (const std::exception& e) {
         platform::msgBox(QString::fromStdString(e.what()));
     }
-    focusNextChild();
 }
 
 void frmRegisterOPD::cmdExit_Click() {

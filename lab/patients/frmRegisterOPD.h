@@ -3,7 +3,8 @@
 // town look-up (empty when none was chosen here). gblnDisplaySelected tells the opener whether a
 // walk-in was registered; closing the window refreshes the cash pick list when it is open, so that
 // the new patient shows there. The birth date is the program's date box: it may stay empty (not
-// known); a text in it that is no whole possible date is named at Save, and nothing is registered.
+// known); a text in it that is no whole possible date, or a day after today, is named at Save, and
+// nothing is registered. Leaving it sets the age.
 #pragma once
 
 #include <QDialog>
@@ -29,6 +30,8 @@ public:
     void cmdTown_Click();
     void txtTown_Enter();
     void txtBirth_Enter();
+    // Sets the age from the birth date.
+    void txtBirth_LostFocus();
     void cmdExit_Click();
 
     QLineEdit* txtOPD[7] = {};  // last, first, middle, house and street, purok, town/province, age

@@ -4,8 +4,10 @@
 #include "lab/shared/datebox.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/leaverule.h"
 #include "lab/shared/modGlobal.h"
 #include "platform/dialogs.h"
+#include "platform/settings.h"
 #include "platform/vb.h"
 
 #include <QCloseEvent>
@@ -183,6 +185,14 @@ frmWalkInUpdate::frmWalkInUpdate() {
     connect(grdTable, &QTableWidget::cellDoubleClicked, this, guarded([this] {
                 if (cmdEdit->isEnabled()) cmdEdit_Click();
             }));
+    // The age follows the birth date as the box is left, and before Save acts however it is pressed.
+    OnLeave(
+        dtpBirthDate,
+        [this] {
+            dtpBirthDate_LostFocus();
+            return true;
+        },
+        {cmdClose});
 }
 
 void frmWalkInUpdate::Form_Load() {
@@ -286,8 +296,9 @@ void frmWalkInUpdate::cmdSave_Click() {
                          platform::MsgIcon::Information);
         return;
     }
-    // The birth date stored is the one the box shows: a text that is no date is named, nothing saved.
-    if (!DatesAccepted({dtpBirthDate}, windowTitle())) return;
+    // The birth date stored is the one the box shows: a text that is no date, or a day that has not
+    // come, is named and nothing is saved.
+    if (!BirthDateAccepted(dtpBirthDate, windowTitle())) return;
     const QDate born = BirthDate();
     // The hospital's procedure returns nothing to read: a save that raised no error is a save. An
     // error reaches the button's guard, which shows it and keeps the entry on the page.
@@ -323,9 +334,10 @@ void frmWalkInUpdate::ZipCodeSearch(const QString& text) {
 }
 
 void frmWalkInUpdate::dtpBirthDate_LostFocus() {
+    // A birth date that has not come leaves the age as it is: Save names it.
     const QDate born = BirthDate();
-    if (!born.isValid()) return;
-    const int age = completedYears(born, QDate::currentDate());
+    if (!born.isValid() || AfterToday(born)) return;
+    const int age = completedYears(born, platform::environment().now().date());
     if (age == int(vb::Val(txtAge->text()))) return;
     platform::msgBox(QStringLiteral("The patient's age will be updated to ") + QString::number(age) + QStringLiteral("."));
     txtAge->setText(QString::number(age));
@@ -341,10 +353,6 @@ void frmWalkInUpdate::closeEvent(QCloseEvent* event) {
 }
 
 bool frmWalkInUpdate::eventFilter(QObject* watched, QEvent* event) {
-    // Its box may wait for the unlock when the lock screen took the keyboard: the end of the
-    // session there stops here, not in Qt's frames.
-    if (watched == dtpBirthDate && event->type() == QEvent::FocusOut)
-        platform::runInSession([this] { dtpBirthDate_LostFocus(); });
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == txtSearch && key->key() == Qt::Key_Down) {

@@ -1,6 +1,8 @@
 // "Update Walk-In File": the maintenance of walk-in (cash) patients' master records. The user lists
 // walk-ins by last name, picks one, corrects the name, birth date, age, sex, civil status and
-// address, and saves. A save needs a loaded walk-in and says what the database did with it.
+// address, and saves. A save needs a loaded walk-in and says what the database did with it. Leaving
+// the birth date puts the age right (completed years at the workstation's date), before Save acts
+// too; a birth date after today is named at Save and nothing is saved.
 #pragma once
 
 #include "lab/shared/datebox.h"

@@ -7,6 +7,7 @@
 #include "lab/patients/patients.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/leaverule.h"
 #include "lab/shared/modGlobal.h"
 #include "platform/components.h"
 #include "platform/dialogs.h"
@@ -101,6 +102,10 @@ frmOutpatientRequestEntry::frmOutpatientRequestEntry() : RequestEntryWindow(vari
     chkService->setObjectName(QStringLiteral("chkService"));
     chkService->hide();
     connect(txtDoctorID, &QLineEdit::textChanged, this, platform::inSession([this] { txtDoctorID_Change(); }));
+    // The doctor name box left empty by a click elsewhere brings the focus back (Tab and Enter are
+    // checked where they are handled), and so does a save pressed while it has the keyboard. A click
+    // on Cancel or Exit checks nothing.
+    OnLeave(txtDoctorName, [this] { return !DoctorNameMissing(); }, {cmdCancel, cmdExit}, LeftBy::UserMove);
 }
 
 frmOutpatientRequestEntry::~frmOutpatientRequestEntry() = default;
@@ -290,18 +295,6 @@ bool frmOutpatientRequestEntry::eventFilter(QObject* watched, QEvent* event) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             txtDoctorID->selectAll();
-    }
-    // The doctor name box left empty by a click elsewhere brings the focus back (Tab and Enter are
-    // checked where they are handled). A click on Cancel or Exit checks nothing.
-    if (watched == txtDoctorName && event->type() == QEvent::FocusOut && !m_checkingName && txtDoctorName->isEnabled() &&
-        static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
-        QWidget* to = QApplication::focusWidget();
-        if (to != cmdCancel && to != cmdExit) {
-            m_checkingName = true;
-            const bool missing = DoctorNameMissing();
-            m_checkingName = false;
-            if (missing) QTimer::singleShot(0, txtDoctorName, [box = txtDoctorName] { box->setFocus(); });
-        }
     }
     return RequestEntryWindow::eventFilter(watched, event);
 }

@@ -66,7 +66,6 @@ private:
     void SearchDoctor();
     // The doctor code box left by the user: a name is required for the doctor outside the list.
     bool DoctorNameMissing();
-    bool m_checkingName = false;
     QString m_civilStatus;
 };
 

@@ -265,6 +265,21 @@ void DateBox::pickInCalendar(const QDate& day) {
     m_fresh = true;
 }
 
+namespace {
+
+// The box gets the keyboard with its text selected, so that what is typed next replaces it; a box
+// on a page of tabs not in front brings its page to the front first.
+void backToBox(DateBox* box) {
+    for (QWidget* w = box; w && w->parentWidget(); w = w->parentWidget()) {
+        if (!qobject_cast<QStackedWidget*>(w->parentWidget())) continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget())) tabs->setCurrentWidget(w);
+    }
+    box->setFocus();
+    box->selectAll();
+}
+
+}  // namespace
+
 bool DatesAccepted(std::initializer_list<DateBox*> boxes, const QString& title, const QString& purpose) {
     for (DateBox* box : boxes) {
         if (box->holdsAnswer()) continue;
@@ -287,17 +302,25 @@ bool DatesAccepted(std::initializer_list<DateBox*> boxes, const QString& title, 
             prompt += QStringLiteral(" Type a date from %1 to %2, or pick one in the calendar.")
                           .arg(vb::ShortDate(box->minimumDate()), vb::ShortDate(box->maximumDate()));
         platform::msgBox(prompt, platform::MsgButtons::OK, platform::MsgIcon::Exclamation, title);
-        // The keyboard goes back to the box, its text selected: what is typed next replaces it. A box
-        // on a page of tabs not in front brings its page to the front first.
-        for (QWidget* w = box; w && w->parentWidget(); w = w->parentWidget()) {
-            if (!qobject_cast<QStackedWidget*>(w->parentWidget())) continue;
-            if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget())) tabs->setCurrentWidget(w);
-        }
-        box->setFocus();
-        box->selectAll();
+        backToBox(box);
         return false;
     }
     return true;
+}
+
+bool AfterToday(const QDate& date) { return date.isValid() && date > platform::environment().now().date(); }
+
+bool BirthDateAccepted(DateBox* box, const QString& title) {
+    if (!DatesAccepted({box}, title)) return false;
+    const QDate born = box->date();
+    if (!AfterToday(born)) return true;
+    QString prompt = QStringLiteral("%1 is not a possible birth date: it is after today, %2. Type the date the patient "
+                                    "was born")
+                         .arg(box->text().trimmed(), vb::ShortDate(platform::environment().now().date()));
+    prompt += box->emptyAllowed() ? QStringLiteral(", or leave the box empty if it is not known.") : QStringLiteral(".");
+    platform::msgBox(prompt, platform::MsgButtons::OK, platform::MsgIcon::Exclamation, title);
+    backToBox(box);
+    return false;
 }
 
 }  // namespace lab

@@ -114,4 +114,11 @@ private:
 // returned. `purpose` ends the message's first sentence: "for a report".
 bool DatesAccepted(std::initializer_list<DateBox*> boxes, const QString& title, const QString& purpose = {});
 
+// Whether `date` is after the workstation's today (platform::environment().now()).
+bool AfterToday(const QDate& date);
+// Whether the box holds a birth date that may be stored: what DatesAccepted accepts, and no day after
+// the workstation's today. A birth date that has not come is named in a message under `title`, with
+// today's date; the box gets the keyboard with its text selected, and false is returned.
+bool BirthDateAccepted(DateBox* box, const QString& title);
+
 }  // namespace lab

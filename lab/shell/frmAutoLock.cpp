@@ -1,5 +1,6 @@
 #include "lab/shell/frmAutoLock.h"
 
+#include "lab/shared/leaverule.h"
 #include "lab/shell/modShell.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
@@ -40,7 +41,6 @@ frmAutoLock::frmAutoLock() : QDialog(nullptr) {
     txtIdleTime = new QLineEdit(QStringLiteral("0"), this);
     txtIdleTime->setObjectName(QStringLiteral("txtIdleTime"));
     txtIdleTime->setMaximumWidth(60);
-    txtIdleTime->installEventFilter(this);
     row->addWidget(Label1);
     row->addWidget(txtIdleTime);
     layout->addLayout(row);
@@ -55,6 +55,9 @@ frmAutoLock::frmAutoLock() : QDialog(nullptr) {
     layout->addLayout(buttons);
     connect(cmdUpdate, &QPushButton::clicked, this, platform::inSession([this] { cmdUpdate_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
+    // Leaving the box, or pressing Update from it (its access key, Enter, a click), checks it first;
+    // leaving for Exit closes without the check.
+    OnLeave(txtIdleTime, [this] { return txtIdleTime_Validate(); }, {cmdCancel});
 }
 
 void frmAutoLock::showEvent(QShowEvent* event) {
@@ -78,21 +81,13 @@ void frmAutoLock::cmdUpdate_Click() {
 
 void frmAutoLock::cmdCancel_Click() { close(); }
 
-void frmAutoLock::txtIdleTime_Validate() {
-    if (vb::IsNumeric(txtIdleTime->text())) return;
+bool frmAutoLock::txtIdleTime_Validate() {
+    if (vb::IsNumeric(txtIdleTime->text())) return true;
     platform::msgBox(QStringLiteral("Cannot Accept Non-Numeric Values"), platform::MsgButtons::OK,
                      platform::MsgIcon::Critical, QStringLiteral("ALERT!"));
     txtIdleTime->setText(QStringLiteral("0"));
     txtIdleTime->setFocus();
-}
-
-bool frmAutoLock::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtIdleTime && event->type() == QEvent::FocusOut) {
-        // Leaving for the Exit button closes without the check.
-        QWidget* next = QApplication::focusWidget();
-        if (next != cmdCancel) shell::Guarded([this] { txtIdleTime_Validate(); });
-    }
-    return QDialog::eventFilter(watched, event);
+    return false;
 }
 
 }  // namespace lab

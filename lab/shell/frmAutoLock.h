@@ -25,12 +25,12 @@ public:
     void Form_Load();
     void cmdUpdate_Click();
     void cmdCancel_Click();
-    // Leaving the box with a text that is not numeric puts "0" back.
-    void txtIdleTime_Validate();
+    // Leaving the box with a text that is not numeric puts "0" back, says so and keeps the keyboard
+    // there (false).
+    bool txtIdleTime_Validate();
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     frmAutoLock();

@@ -67,17 +67,27 @@ inline void typeKeys(QWidget* window, const QString& text) {
     }
 }
 
-// A click in the middle of `w` as the window system gives it to its window: through the
-// application's modality, to the widget under the mouse and on to its parents.
-inline void clickOnScreen(QWidget* w) {
+namespace detail {
+// The mouse button going down or up in the middle of `w`, as the window system gives it to its window.
+inline void mouseOnScreen(QWidget* w, bool down) {
     static int time = 1000;
     QWindow* window = w->window()->windowHandle();
     const QPointF at = w->mapTo(w->window(), QPointF(w->width() / 2.0, w->height() / 2.0));
     const QPointF global = window->mapToGlobal(at);
-    qt_handleMouseEvent(window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, Qt::NoModifier,
-                        time += 1000);
-    qt_handleMouseEvent(window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, Qt::NoModifier,
-                        time += 1000);
+    qt_handleMouseEvent(window, at, global, down ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton,
+                        down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, Qt::NoModifier, time += 1000);
 }
+}  // namespace detail
+
+// A click in the middle of `w` as the window system gives it to its window: through the
+// application's modality, to the widget under the mouse and on to its parents.
+inline void clickOnScreen(QWidget* w) {
+    detail::mouseOnScreen(w, true);
+    detail::mouseOnScreen(w, false);
+}
+// The two halves of that click, for what happens while the button is held down: the release of a
+// click during which a message came up reaches the window while the message is still up.
+inline void pressOnScreen(QWidget* w) { detail::mouseOnScreen(w, true); }
+inline void releaseOnScreen(QWidget* w) { detail::mouseOnScreen(w, false); }
 
 }  // namespace support

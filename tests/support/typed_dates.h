@@ -3,6 +3,8 @@
 // a stored birth date, a searched period) is driven through its real window with this one table.
 #pragma once
 
+#include "tests/support/localdb_fixture.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QKeyEvent>
@@ -53,6 +55,15 @@ inline const QVector<TypedDate>& table() {
 inline QString refusal(const TypedDate& c, const QString& purpose = {}) {
     return c.keys + QStringLiteral(" is not a possible date") + (purpose.isEmpty() ? QString() : QLatin1Char(' ') + purpose) +
            QString::fromLatin1(c.why) + QStringLiteral(". Type a date from 01/01/1900 to 12/31/2099, or pick one in the calendar.");
+}
+
+// A birth date box takes no day after the workstation's today (the fixed clock's day): a case whose
+// date is later is refused there, by this message.
+inline bool afterToday(const TypedDate& c) { return c.date && *c.date > support::fixedNow().date(); }
+inline QString birthDateRefusal(const TypedDate& c) {
+    return c.keys + QStringLiteral(" is not a possible birth date: it is after today, ") +
+           support::fixedNow().date().toString(QStringLiteral("MM/dd/yyyy")) +
+           QStringLiteral(". Type the date the patient was born, or leave the box empty if it is not known.");
 }
 
 // The key a character is typed with.

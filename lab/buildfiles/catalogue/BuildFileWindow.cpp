@@ -3,6 +3,7 @@
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/guardedwindows.h"
+#include "lab/shared/leaverule.h"
 #include "lab/shared/modGlobal.h"
 #include "platform/dialogs.h"
 
@@ -25,7 +26,6 @@
 #include <QTableWidget>
 #include <QTreeView>
 #include <QTextEdit>
-#include <QTimer>
 
 namespace buildfile {
 
@@ -52,33 +52,6 @@ void hookKeys(QWidget* box, std::function<bool(QKeyEvent*)> fn) {
     if (box) box->installEventFilter(new KeyHook(box, std::move(fn)));
 }
 
-
-// Leaving the control runs the check; the focus stays there while it fails.
-class LeaveCheck : public QObject {
-public:
-    LeaveCheck(QWidget* watched, QVector<QWidget*> exempt, std::function<bool()> check)
-        : QObject(watched), m_watched(watched), m_exempt(std::move(exempt)), m_check(std::move(check)) {
-        watched->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut && !m_busy) {
-            QWidget* to = QApplication::focusWidget();
-            if (to && m_exempt.contains(to)) return false;
-            if (!m_watched->window()->isActiveWindow() && !to) return false;
-            m_busy = true;
-            const bool ok = m_check();
-            m_busy = false;
-            if (!ok) QTimer::singleShot(0, m_watched, [w = m_watched] { w->setFocus(); });
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_watched;
-    QVector<QWidget*> m_exempt;
-    std::function<bool()> m_check;
-    bool m_busy = false;
-};
 
 // The width a heading needs: its text, the margins the style draws around it and room for a sort
 // mark. An empty heading needs nothing.
@@ -287,7 +260,7 @@ void ConnectCodeBox(QLineEdit* code, std::function<void()> onChange) {
 }
 
 void ValidateOnLeave(QWidget* control, QVector<QWidget*> exempt, std::function<bool()> check) {
-    new LeaveCheck(control, std::move(exempt), std::move(check));
+    lab::OnLeave(control, std::move(check), QList<QWidget*>(exempt.begin(), exempt.end()));
 }
 
 void SetEnabled(std::initializer_list<std::pair<QWidget*, bool>> states) {

@@ -102,8 +102,10 @@ QPushButton* Button(QWidget* parent, const QString& name, const QString& caption
 // A code box and its read-only name box: any change of the code (typed or written by the window)
 // runs `onChange`, which clears what the window showed for the previous code.
 void ConnectCodeBox(QLineEdit* code, std::function<void()> onChange);
-// Leaving the control for any other than the exempt ones (a cancel or close button) runs the check;
-// while it answers false the focus goes back to the control.
+// Leaving the control for any other than the exempt ones (a cancel or close button) runs the check,
+// and so does any other button of the window pressed while the control has the keyboard, before it
+// acts (lab::OnLeave); while it answers false the focus goes back to the control and the button
+// does nothing.
 void ValidateOnLeave(QWidget* control, QVector<QWidget*> exempt, std::function<bool()> check);
 // Enables the buttons from the values, in one call.
 void SetEnabled(std::initializer_list<std::pair<QWidget*, bool>> states);

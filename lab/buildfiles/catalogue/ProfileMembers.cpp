@@ -1,6 +1,7 @@
 #include "lab/buildfiles/catalogue/ProfileMembers.h"
 
 #include "lab/buildfiles/catalogue/BuildFileWindow.h"
+#include "lab/shared/leaverule.h"
 #include "platform/dialogs.h"
 
 namespace buildfile {
@@ -8,6 +9,7 @@ namespace buildfile {
 ProfileMembers::ProfileMembers(QWidget* parent, int lines, std::function<void()> cellEntered)
     : m_lines(lines), m_grid(platform::createEntryGrid(parent)) {
     m_grid->widget()->setObjectName(QStringLiteral("LabEntry"));
+    lab::KeepTypedCells(m_grid->widget());
     platform::EntryGrid::Events events;
     events.CellKeyPress = [this](int& key) { keyPress(key); };
     events.CellEntered = std::move(cellEntered);

@@ -6,6 +6,7 @@
 #include "lab/pricing/pricing.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/leaverule.h"
 #include "lab/shared/modGlobal.h"
 #include "platform/dialogs.h"
 #include "platform/gridentry.h"
@@ -41,6 +42,7 @@ void frmBuildLabForms::BuildAssignTab() {
     root->addLayout(top);
 
     grdEntry = platform::createGridEntry(tabAssign);
+    lab::KeepTypedCells(grdEntry->widget());
     root->addWidget(grdEntry->widget(), 1);
 
     fraSpecificFormat = new QGroupBox(tabAssign);

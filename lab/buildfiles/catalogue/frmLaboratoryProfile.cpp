@@ -2,6 +2,7 @@
 
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/leaverule.h"
 #include "platform/dialogs.h"
 
 #include <QGridLayout>
@@ -105,6 +106,7 @@ frmLaboratoryProfile::frmLaboratoryProfile(QWidget* parent) : BuildFileWindow(pa
     fraExams->setObjectName(QStringLiteral("fraExams"));
     auto* xl = new QVBoxLayout(fraExams);
     m_grid = platform::createEntryGrid(fraExams);
+    lab::KeepTypedCells(m_grid->widget());
     m_grid->widget()->setObjectName(QStringLiteral("grdExams"));
     xl->addWidget(m_grid->widget());
     t1->addWidget(fraExams, 1, 1, 1, 2);

@@ -2,6 +2,7 @@
 
 #include "lab/buildfiles/catalogue/BuildFileWindow.h"
 #include "lab/shared/formhelpers.h"
+#include "lab/shared/leaverule.h"
 #include "platform/dialogs.h"
 #include "platform/gridentry.h"
 #include "platform/vb.h"
@@ -46,6 +47,7 @@ platform::GridEntry* EntryFrame(QWidget* parent, QGroupBox*& frame) {
     frame->setObjectName(QStringLiteral("fraEntry"));
     auto* layout = new QVBoxLayout(frame);
     platform::GridEntry* grid = platform::createGridEntry(frame);
+    lab::KeepTypedCells(grid->widget());
     grid->widget()->setFont(QFont(QStringLiteral("Arial"), 10));
     // The heading row and the one entry row.
     grid->widget()->setFixedHeight(modGlobal::TwipsToPixels(1000));

@@ -3,6 +3,7 @@
 #include "lab/buildfiles/reference/ReferenceRows.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/leaverule.h"
 #include "lab/shared/modGlobal.h"
 #include "platform/dialogs.h"
 #include "platform/gridentry.h"
@@ -66,6 +67,7 @@ frmBuildAgeValues::frmBuildAgeValues(QWidget* parent) : BuildFileWindow(parent) 
     root->addLayout(buildfile::CodeNameRow(this, QStringLiteral("Add Age Group"), QStringLiteral("txtAgeGroupID"),
                                            QStringLiteral("txtAgeGroup"), txtAgeGroupID, txtAgeGroup));
     grdEntry = platform::createGridEntry(this);
+    lab::KeepTypedCells(grdEntry->widget());
     grdEntry->widget()->setFont(QFont(QStringLiteral("Times New Roman"), 10));
     root->addWidget(grdEntry->widget(), 1);
 

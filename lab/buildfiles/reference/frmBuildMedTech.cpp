@@ -3,6 +3,7 @@
 #include "lab/buildfiles/reference/ReferenceRows.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/leaverule.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
@@ -125,12 +126,16 @@ frmBuildMedTech::frmBuildMedTech(QWidget* parent) : BuildFileWindow(parent) {
     connect(grdMedtech, &QTableWidget::cellDoubleClicked, this, [this] { buildfile::Trap([this] { grdMedtech_Click(); }); });
     connect(txtSearch, &QLineEdit::textEdited, this, [this] { buildfile::Trap([this] { txtSearch_Change(); }); });
     buildfile::OnEnter(txtMedID, [this] { txtMedID_Enter(); });
-    // The initials are checked whenever the focus leaves their box, except for Cancel and Exit Form;
-    // the focus always moves on.
-    connect(qApp, &QApplication::focusChanged, this, platform::inSession([this](QWidget* old, QWidget* now) {
-        if (old != txtInitial || !now || now == cmdCancel || now == cmdExit || !isAncestorOf(now)) return;
-        buildfile::Trap([this] { txtInitial_Validate(); });
-    }));
+    // The initials are checked whenever the focus leaves their box, and before a button acts while
+    // they have it, except for Cancel and Exit Form; the focus always moves on (initials already
+    // taken disable Save).
+    lab::OnLeave(
+        txtInitial,
+        [this] {
+            txtInitial_Validate();
+            return true;
+        },
+        {cmdCancel, cmdExit});
     connect(cmdAdd, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdAdd_Click(); }); });
     connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
     connect(cmdSave, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSave_Click(); }); });

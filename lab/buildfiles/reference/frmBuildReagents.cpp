@@ -3,6 +3,7 @@
 #include "lab/buildfiles/reference/ReferenceRows.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/leaverule.h"
 #include "lab/shared/modGlobal.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
@@ -107,6 +108,7 @@ frmBuildReagents::frmBuildReagents(QWidget* parent) : BuildFileWindow(parent) {
     fmeReagents->setObjectName(QStringLiteral("fmeReagents"));
     auto* items = new QVBoxLayout(fmeReagents);
     grdReagent = platform::createEntryGrid(fmeReagents);
+    lab::KeepTypedCells(grdReagent->widget());
     grdReagent->widget()->setObjectName(QStringLiteral("grdReagent"));
     items->addWidget(grdReagent->widget());
     root->addWidget(fmeReagents, 2);

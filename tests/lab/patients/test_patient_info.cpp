@@ -155,7 +155,8 @@ TEST_F(WalkInMasterFile, AnUnloadedOrVanishedRecordIsNeverReportedSaved) {
 TEST_F(WalkInMasterFile, LeavingTheBirthDateSetsTheAgeInCompletedYears) {
     list(QStringLiteral("MORALES"));
     edit(QStringLiteral("W1001"));
-    const QDate today = QDate::currentDate();
+    // Today is the workstation's date.
+    const QDate today = platform.environment().now().date();
     struct Case {
         QDate born;
         const char* age;

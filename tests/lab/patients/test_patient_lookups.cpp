@@ -238,7 +238,7 @@ TEST_F(PatientLookups, RegistrationStoresTheBirthDateTypedOrNamesItAndRegistersN
         r.Show();
         platform.dialogs().clearModalHandler(kRegister);
         EXPECT_EQ(boxShows, c.keys);
-        if (c.date || c.keys.isEmpty()) {
+        if ((c.date && !typeddates::afterToday(c)) || c.keys.isEmpty()) {
             EXPECT_FALSE(waited);
             EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join('|').toStdString();
             ASSERT_NE(lastNumber(), before);
@@ -250,7 +250,9 @@ TEST_F(PatientLookups, RegistrationStoresTheBirthDateTypedOrNamesItAndRegistersN
         } else {
             EXPECT_TRUE(waited);
             ASSERT_FALSE(platform.dialogs().messages().empty());
-            EXPECT_EQ(platform.dialogs().messages().front().prompt, typeddates::refusal(c));
+            // A day that has not come is no birth date either.
+            const QString refusal = typeddates::afterToday(c) ? typeddates::birthDateRefusal(c) : typeddates::refusal(c);
+            EXPECT_EQ(platform.dialogs().messages().front().prompt, refusal);
             EXPECT_EQ(support::rowCount(conn, "Patient_Data.tbCashPatient"), patients);
             EXPECT_EQ(lastNumber(), before);
             EXPECT_FALSE(lab::G().gblnDisplaySelected);

@@ -1,6 +1,7 @@
 // A walk-in's birth date typed key by key, as a clerk types it, into the entry window and into the
-// master file: the birth date stored is the date typed, or the date is refused with a message that
-// names what the box shows and nothing is stored. An empty birth date stays possible in both.
+// master file: the birth date stored is the date typed, or the date (one that is no date, or a day
+// after today) is refused with a message that names what the box shows and nothing is stored. An
+// empty birth date stays possible in both.
 #include "lab/patients/frmAddWalkIn.h"
 #include "lab/patients/frmWalkInUpdate.h"
 #include "tests/lab/patients/patients_fixture.h"
@@ -62,13 +63,15 @@ TEST_F(TypedBirthDates, TheWalkInEntryStoresTheBirthDateTypedOrNamesItAndStoresN
         frmAddWalkIn::instance().Show();
         platform.dialogs().clearModalHandler(QStringLiteral("lab::frmAddWalkIn"));
         EXPECT_EQ(boxShows, c.keys);
-        if (c.date || c.keys.isEmpty()) {
+        if ((c.date && !typeddates::afterToday(c)) || c.keys.isEmpty()) {
             EXPECT_FALSE(waited);
             EXPECT_EQ(birthDateOf(next), c.date ? c.date->toString(QStringLiteral("yyyy-MM-dd 00:00:00")) : "(none)");
         } else {
             EXPECT_TRUE(waited);
             ASSERT_FALSE(platform.dialogs().messages().empty());
-            EXPECT_EQ(platform.dialogs().messages().front().prompt, typeddates::refusal(c));
+            // A day that has not come is no birth date either.
+            const QString refusal = typeddates::afterToday(c) ? typeddates::birthDateRefusal(c) : typeddates::refusal(c);
+            EXPECT_EQ(platform.dialogs().messages().front().prompt, refusal);
             EXPECT_EQ(platform.dialogs().messages().front().title, "Warning");
             EXPECT_EQ(support::rowCount(conn, "Patient_Data.tbCashPatient"), patients);
             EXPECT_EQ(birthDateOf(next), "(no patient)");
@@ -102,14 +105,16 @@ TEST_F(TypedBirthDatesInTheMasterFile, TheSaveStoresTheBirthDateTypedOrNamesItAn
         EXPECT_EQ(w().dtpBirthDate->text(), c.keys);
         w().cmdSave->click();
         const auto saves = support::loggedCalls(conn, "Patient_Data..spGlobal_UpdateWalkIn");
-        if (c.date || c.keys.isEmpty()) {
+        if ((c.date && !typeddates::afterToday(c)) || c.keys.isEmpty()) {
             ASSERT_EQ(saves.size(), 1);
             EXPECT_EQ(saves[0].params.value(4).toString(), c.date ? c.date->toString(QStringLiteral("MM/dd/yyyy")) : "");
             EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Patient's information has been updated.");
         } else {
             EXPECT_TRUE(saves.isEmpty());
             ASSERT_EQ(platform.dialogs().messages().size(), 1u);
-            EXPECT_EQ(platform.dialogs().lastMessage().prompt, typeddates::refusal(c));
+            // A day that has not come is no birth date either.
+            const QString refusal = typeddates::afterToday(c) ? typeddates::birthDateRefusal(c) : typeddates::refusal(c);
+            EXPECT_EQ(platform.dialogs().lastMessage().prompt, refusal);
             EXPECT_EQ(w().ssWalkIn->currentIndex(), 1);  // the entry stays on its page
             EXPECT_EQ(w().dtpBirthDate->selectedText(), c.keys);
             w().ssWalkIn->setCurrentIndex(0);

@@ -3,6 +3,7 @@
 // the row, the refusals of a save, and a failure at each command of a save.
 #include "lab/buildfiles/reference/frmBuildMedTech.h"
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
+#include "tests/support/keyboard.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -369,6 +370,52 @@ TEST_F(MedTechTest, ASignatureFileOverOneMegabyteIsRefused) {
     dialogs().answer(MsgResult::OK);
     w->cmdSave->click();
     EXPECT_EQ(storedSignature("E100"), small);
+}
+
+// Initials typed and Save pressed at once, the keyboard still in their box: the check runs before
+// Save acts, by its access key as by a click, so that another technologist's initials are never
+// stored; the technologist's own are saved at the one press.
+TEST_F(MedTechTest, InitialsAreCheckedBeforeSaveActsHoweverItIsPressed) {
+    const struct {
+        const char* name;
+        std::function<void()> press;
+    } presses[] = {
+        {"Alt+S", [&] { support::pressKey(w.get(), Qt::Key_S, Qt::AltModifier); }},
+        {"a click", [&] { support::clickOnScreen(w->cmdSave); }},
+    };
+    const struct {
+        const char* initials;
+        const char* stored;
+        const char* prompt;
+    } typed[] = {
+        {"TSV", "JPA", "LIS Initial already exist.\nInitial of TEODORO SANTOS VILLARAN"},
+        {"JAP", "JAP", "Successfully saved."},
+    };
+    w->hide();
+    for (const auto& p : presses) {
+        for (const auto& t : typed) {
+            SCOPED_TRACE(std::string(p.name) + " " + t.initials);
+            conn->execNative("UPDATE Build_File.tbCoMedTech SET Initial = 'JPA' WHERE MedTechID = 'MT02'");
+            dialogs().clearMessages();
+            dialogs().onModal(QStringLiteral("lab::frmBuildMedTech"), [&](QWidget*) {
+                QApplication::setActiveWindow(w.get());
+                clickRow("MT02");
+                w->cmdEdit->click();
+                ASSERT_TRUE(w->cmdSave->isEnabled());
+                support::clickOnScreen(w->txtInitial);
+                w->txtInitial->selectAll();
+                support::typeKeys(w.get(), QString::fromLatin1(t.initials));
+                dialogs().answer(MsgResult::OK);
+                p.press();
+                if (w->mode() != "CANCEL") w->cmdCancel->click();
+            });
+            platform::showModal(w.get());
+            QApplication::setActiveWindow(nullptr);
+            EXPECT_EQ(dialogs().prompts().value(0), QString::fromLatin1(t.prompt));
+            EXPECT_EQ(stored("MedTechID = 'MT02' AND Initial = ?", {QString::fromLatin1(t.stored)}), 1);
+            EXPECT_EQ(stored("Initial = 'TSV'"), 1) << "one technologist holds each initials";
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,269 @@
+#include "lab/shared/leaverule.h"
+
+#include "lab/shared/formhelpers.h"
+#include "platform/dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMetaProperty>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcutEvent>
+#include <QVariant>
+#include <QWindow>
+
+namespace lab {
+namespace {
+
+struct LeaveRule {
+    std::function<bool()> check;
+    QList<QWidget*> exempt;
+    LeftBy by = LeftBy::AnyMove;
+    // Whether the rule has anything to do before a button acts; when unset, until it has run for
+    // what the box holds since the box got the keyboard.
+    std::function<bool()> due;
+};
+
+const QString kWatchName = QStringLiteral("leaveRule");
+
+// What a control holds, as its user property gives it (a box's text, a list's choice); nothing for
+// a control without one.
+QVariant valueOf(QWidget* w) {
+    const QMetaProperty user = w->metaObject()->userProperty();
+    return user.isValid() ? user.read(w) : QVariant();
+}
+
+bool userMove(Qt::FocusReason reason) {
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
+           reason == Qt::ShortcutFocusReason;
+}
+
+// The rule of one box, watching the box's keyboard.
+class LeaveWatch : public QObject {
+public:
+    LeaveWatch(QWidget* box, LeaveRule rule) : QObject(box), m_box(box), m_rule(std::move(rule)) {
+        setObjectName(kWatchName);
+        box->installEventFilter(this);
+    }
+
+    QWidget* box() const { return m_box; }
+    bool running() const { return m_running; }
+
+    bool exempts(const QWidget* w) const {
+        for (const QWidget* e : m_rule.exempt)
+            if (e && w && (e == w || e->isAncestorOf(w))) return true;
+        return false;
+    }
+
+    // Whether the rule has to run before a button acts now.
+    bool due() const {
+        if (m_rule.due) return m_rule.due();
+        const QWidget* at = focusIn();
+        return !m_ran || m_ranAt != at || m_ranFor != valueOf(const_cast<QWidget*>(at));
+    }
+
+    // Runs the rule before a button acts, the keyboard still in the box. True when it passed; a
+    // refusal leaves the keyboard in the box.
+    bool runBeforeButton() {
+        const bool passed = run();
+        if (passed) {
+            QWidget* at = focusIn();
+            m_ran = true;
+            m_ranAt = at;
+            m_ranFor = valueOf(at);
+        } else {
+            keepKeyboard();
+        }
+        return passed;
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            // Back from a message or another window, the box holds what the rule saw.
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) m_ran = false;
+        } else if (event->type() == QEvent::FocusOut && !m_running) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
+            if (m_rule.by == LeftBy::UserMove && !userMove(reason)) return false;
+            QWidget* to = QApplication::focusWidget();
+            if (to && (to == m_box || m_box->isAncestorOf(to))) return false;  // moving inside the box
+            if (exempts(to) || !m_box->isEnabled() || !m_box->window()->isVisible()) return false;
+            // Run before the button that now gets the keyboard, and the box left as it was then.
+            if (m_ran && m_ranAt == m_box && m_ranFor == valueOf(m_box)) return false;
+            if (!run()) keepKeyboard();
+        }
+        return false;
+    }
+
+private:
+    // The control of the box that has the keyboard (a box may hold an editor), else the box.
+    QWidget* focusIn() const {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == m_box || m_box->isAncestorOf(f)) ? f : m_box.data();
+    }
+
+    bool run() {
+        if (!m_rule.check) return true;
+        QPointer<LeaveWatch> alive(this);
+        bool passed = false;
+        m_running = true;
+        // Errors are shown where the rule ran; the end of a session stops it here, as a refusal.
+        platform::runInSession([&] { modGlobal::RunTrapped([&] { passed = m_rule.check(); }); });
+        if (alive) m_running = false;
+        return alive && passed;
+    }
+
+    void keepKeyboard() {
+        if (!m_box || !m_box->isEnabled() || !m_box->isVisible()) return;
+        QWidget* f = QApplication::focusWidget();
+        if (f != m_box && !m_box->isAncestorOf(f)) m_box->setFocus(Qt::OtherFocusReason);
+    }
+
+    QPointer<QWidget> m_box;
+    LeaveRule m_rule;
+    bool m_running = false;
+    bool m_ran = false;  // passed before a button, for m_ranFor in m_ranAt
+    QPointer<QWidget> m_ranAt;
+    QVariant m_ranFor;
+};
+
+// The nearest leave rule of the control with the keyboard: its own, or that of a box it is in.
+LeaveWatch* watchOf(QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        if (auto* watch = dynamic_cast<LeaveWatch*>(w->findChild<QObject*>(kWatchName, Qt::FindDirectChildrenOnly)))
+            return watch;
+        if (w->isWindow()) break;
+    }
+    return nullptr;
+}
+
+enum class Before { Nothing, Passed, Refused };
+
+// Runs the rule of the box with the keyboard before `button` acts, when it is due.
+Before leaveBefore(QAbstractButton* button) {
+    QWidget* f = QApplication::focusWidget();
+    if (!f || f == button || f->window() != button->window()) return Before::Nothing;
+    LeaveWatch* watch = watchOf(f);
+    if (!watch || watch->running() || watch->exempts(button) || watch->box() == button ||
+        watch->box()->isAncestorOf(button) || !watch->due())
+        return Before::Nothing;
+    return watch->runBeforeButton() ? Before::Passed : Before::Refused;
+}
+
+// The top-level widget of a window of the window system.
+QWidget* widgetOf(const QWindow* window) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window) return w;
+    return nullptr;
+}
+
+// Sees each press of a button before the button, or the keyboard's move to it, acts.
+class PressPath : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Shortcut:
+            return accessKey(receiver, static_cast<QShortcutEvent*>(event));
+        case QEvent::MouseButtonPress:
+            return press(receiver, static_cast<QMouseEvent*>(event));
+        case QEvent::KeyPress:
+            return enter(receiver, static_cast<QKeyEvent*>(event));
+        default:
+            return false;
+        }
+    }
+
+private:
+    // The button's access key: it clicks the button and leaves the keyboard where it is. A key that
+    // more than one button answers only moves the keyboard, which leaves the box as any move does.
+    static bool accessKey(QObject* receiver, QShortcutEvent* event) {
+        auto* button = qobject_cast<QAbstractButton*>(receiver);
+        if (!button || event->isAmbiguous()) return false;
+        return leaveBefore(button) == Before::Refused;
+    }
+
+    // A click on a button, seen at its window before the keyboard moves to the button: the rule runs
+    // first, and the click is then made whole here, since a message of the rule took the press's
+    // release (the button would wait, pressed, for a release that never comes).
+    static bool press(QObject* receiver, QMouseEvent* event) {
+        auto* window = qobject_cast<QWindow*>(receiver);
+        if (!window || event->button() != Qt::LeftButton) return false;
+        if (QApplication::activePopupWidget() || QWidget::mouseGrabber()) return false;
+        QWidget* top = widgetOf(window);
+        if (!top) return false;
+        QAbstractButton* found = nullptr;
+        for (QWidget* w = top->childAt(event->position().toPoint()); w && w != top && !found; w = w->parentWidget())
+            found = qobject_cast<QAbstractButton*>(w);
+        if (!found || !found->isEnabled()) return false;
+        QPointer<QAbstractButton> button(found);
+        const Before before = leaveBefore(found);
+        if (before == Before::Nothing) return false;
+        if (before == Before::Passed && button && button->isEnabled() && button->isVisible()) {
+            if (button->focusPolicy() & Qt::ClickFocus) button->setFocus(Qt::MouseFocusReason);
+            if (button) button->click();
+        }
+        return true;
+    }
+
+    // Enter in a dialog presses its default button, as QDialog does, with the keyboard left in the box.
+    static bool enter(QObject* receiver, QKeyEvent* event) {
+        auto* dialog = qobject_cast<QDialog*>(receiver);
+        if (!dialog || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)) return false;
+        const bool plain = !event->modifiers() ||
+                           ((event->modifiers() & Qt::KeypadModifier) && event->key() == Qt::Key_Enter);
+        if (!plain) return false;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (!button->isDefault() || !button->isVisible()) continue;
+            return button->isEnabled() && leaveBefore(button) == Before::Refused;
+        }
+        return false;
+    }
+};
+
+void watchPresses() {
+    static QPointer<PressPath> path;
+    if (path || !qApp) return;
+    path = new PressPath(qApp);
+    qApp->installEventFilter(path);
+}
+
+void watch(QWidget* box, LeaveRule rule) {
+    if (!box) return;
+    watchPresses();
+    new LeaveWatch(box, std::move(rule));
+}
+
+}  // namespace
+
+void OnLeave(QWidget* box, std::function<bool()> check, QList<QWidget*> exempt, LeftBy by) {
+    watch(box, {std::move(check), std::move(exempt), by, {}});
+}
+
+bool RunLeaveRule(QWidget* box) {
+    LeaveWatch* watch = box ? watchOf(box) : nullptr;
+    if (watch && watch->box() != box) watch = nullptr;  // the rule of a box around it
+    return !watch || watch->running() || watch->runBeforeButton();
+}
+
+void KeepTypedCells(QWidget* grid) {
+    if (!grid) return;
+    const auto typing = [grid] {
+        QWidget* f = QApplication::focusWidget();
+        return f && f != grid && grid->isAncestorOf(f);
+    };
+    // The grid keeps a cell's text as the keyboard leaves the cell's editor for the grid.
+    const auto keep = [grid, typing] {
+        if (typing()) grid->setFocus(Qt::OtherFocusReason);
+        return true;
+    };
+    watch(grid, {keep, {}, LeftBy::AnyMove, typing});
+}
+
+}  // namespace lab
