@@ -217,15 +217,17 @@ TEST_F(UnlockAfresh, TheNoticeOverASavedAssessmentClaimsNothingUntrue) {
 
 // Update Walk-In File (Ctrl+W): ALCANTARA, his row, a birth date typed, and the lock comes while the
 // date box has the keyboard. The box of its rule ("The patient's age will be updated to N.") never
-// stands over the lock screen: at the same user's unlock it shows then and the age follows; at
-// another user's it is dropped with its window. Nothing is stored either way.
+// stands over the lock screen (the keyboard going to another window is no leaving of the box): at the
+// same user's unlock the date box has the keyboard and the date as he left them, and leaving it shows
+// the box and puts the age right; at another user's the window is dropped with what it held. Nothing
+// is stored either way.
 class UnlockWalkIn : public UnlockAfresh {
 protected:
     struct Left {
         bool overTheLock = false;   // the box was up while the lock screen was
-        bool waited = false;        // something waited for the unlock
         bool openAfter = false;     // the walk-in window was there after the unlock
-        QString ageAfter;
+        bool dateKept = false;      // the date box had the keyboard and the date typed after the unlock
+        QString ageAfter;           // the age once the date box was left after the unlock
     };
 
     Left typeBirthDateAndLock(const std::shared_ptr<Person>& unlocking) {
@@ -240,7 +242,6 @@ protected:
         platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"), [&](QWidget* window) {
             auto* standBy = static_cast<lab::frmStandBy*>(window);
             platform.dialogs().whileWaitingForUnlock = [&, standBy](QWidget*) {
-                left.waited = true;
                 standBy->cmdOK_Click();
             };
             // The stand-by's loop: the window system gives it the keyboard, the date box is left.
@@ -262,6 +263,12 @@ protected:
             factory->next = unlocking;
             main->mnuLock_Click();
             left.openAfter = w.isVisible();
+            if (w.isVisible()) {
+                // The window's keyboard stays in the date box, with the date as typed.
+                left.dateKept = w.focusWidget() == w.dtpBirthDate && w.dtpBirthDate->text() == QStringLiteral("01/01/1970");
+                EXPECT_TRUE(ageBoxes().isEmpty()) << "the age box came before the date box was left";
+                support::pressKey(&w, Qt::Key_Tab);
+            }
             left.ageAfter = w.txtAge->text();
             if (w.isVisible()) platform.dialogs().answer(platform::MsgResult::Yes);  // "Are you sure you want to exit?"
         });
@@ -283,7 +290,7 @@ TEST_F(UnlockWalkIn, AtTheSameUsersUnlockTheBoxShowsThen) {
     const QString stored = storedWalkIns();
     const Left left = typeBirthDateAndLock(admin);
     EXPECT_FALSE(left.overTheLock);
-    EXPECT_TRUE(left.waited);
+    EXPECT_TRUE(left.dateKept);
     EXPECT_EQ(ageBoxes().join(QStringLiteral(" | ")).toStdString(),
               QStringLiteral("The patient's age will be updated to %1.").arg(expectedAge()).toStdString());
     EXPECT_TRUE(left.openAfter);
@@ -296,7 +303,6 @@ TEST_F(UnlockWalkIn, AtAnotherUsersUnlockTheBoxIsDroppedWithItsWindow) {
     const QString stored = storedWalkIns();
     const Left left = typeBirthDateAndLock(mt01);
     EXPECT_FALSE(left.overTheLock);
-    EXPECT_TRUE(left.waited);
     EXPECT_TRUE(ageBoxes().isEmpty()) << ageBoxes().join(QStringLiteral(" | ")).toStdString();
     EXPECT_FALSE(left.openAfter);
     ASSERT_TRUE(atNotice.shown) << platform.dialogs().prompts().join(QStringLiteral(" | ")).toStdString();
