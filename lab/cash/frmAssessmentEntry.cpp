@@ -392,7 +392,7 @@ void frmAssessmentEntry::buildControls() {
 }
 
 void frmAssessmentEntry::act(const std::function<void()>& action) {
-    modGlobal::RunTrapped(action);
+    platform::runInSession(action);
 }
 
 void frmAssessmentEntry::showEvent(QShowEvent* event) {
@@ -506,20 +506,22 @@ void frmAssessmentEntry::cmdCancel_Click() {
 void frmAssessmentEntry::reject() { close(); }
 
 void frmAssessmentEntry::closeEvent(QCloseEvent* event) {
-    if (!mblnAssessmentSaved) {
-        const auto answer = platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
-                                             platform::MsgButtons::YesNo, platform::MsgIcon::Question,
-                                             QStringLiteral("Message"), 2);
-        if (answer != platform::MsgResult::Yes) {
-            event->ignore();
-            return;
+    // The window stays unless the close runs to its end (its question closed by another user's
+    // unlock: the unlock has closed the window itself).
+    event->ignore();
+    act([&] {
+        if (!mblnAssessmentSaved) {
+            const auto answer = platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
+                                                 platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+                                                 QStringLiteral("Message"), 2);
+            if (answer != platform::MsgResult::Yes) return;
+            releaseLoadExam();
         }
-        releaseLoadExam();
-    }
-    mobjAdmissionSearch.reset();
-    fraSpecimen->hide();
-    event->accept();
-    QDialog::done(QDialog::Accepted);
+        mobjAdmissionSearch.reset();
+        fraSpecimen->hide();
+        event->accept();
+        QDialog::done(QDialog::Accepted);
+    });
 }
 
 // ---- patient
@@ -1222,8 +1224,10 @@ bool frmAssessmentEntry::eventFilter(QObject* watched, QEvent* event) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const bool left = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason;
         QWidget* next = QApplication::focusWidget();
-        if (left && next != cmdCancel && next != cmdSave[4] && !txtDoctorName_Validate())
-            QTimer::singleShot(0, txtDoctorName, [this] { txtDoctorName->setFocus(); });
+        if (left && next != cmdCancel && next != cmdSave[4])
+            act([this] {
+                if (!txtDoctorName_Validate()) QTimer::singleShot(0, txtDoctorName, [this] { txtDoctorName->setFocus(); });
+            });
     }
     return QDialog::eventFilter(watched, event);
 }

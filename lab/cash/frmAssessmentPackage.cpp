@@ -118,7 +118,7 @@ frmAssessmentPackage::frmAssessmentPackage() {
         optPatientType[i]->setObjectName(QStringLiteral("optPatientType(%1)").arg(i));
         tl->addWidget(optPatientType[i]);
         connect(optPatientType[i], &QRadioButton::toggled, this, platform::inSession([this, i](bool on) {
-            if (on) cashlists::Guarded([this, i] { optPatientType_Click(i); });
+            if (on) platform::runInSession([this, i] { optPatientType_Click(i); });
         }));
     }
     root->addWidget(types);
@@ -210,7 +210,7 @@ frmAssessmentPackage::frmAssessmentPackage() {
         cmdRequestEntry[i] = new QPushButton(style()->standardIcon(pictures[i]), QString::fromLatin1(buttonCaptions[i]), this);
         cmdRequestEntry[i]->setObjectName(QStringLiteral("cmdRequestEntry(%1)").arg(i));
         cmdRequestEntry[i]->setAutoDefault(false);
-        connect(cmdRequestEntry[i], &QPushButton::clicked, this, [this, i] { cashlists::Guarded([this, i] { cmdRequestEntry_Click(i); }); });
+        connect(cmdRequestEntry[i], &QPushButton::clicked, this, platform::inSession([this, i] { cmdRequestEntry_Click(i); }));
         buttons->addWidget(cmdRequestEntry[i]);
     }
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
@@ -218,8 +218,8 @@ frmAssessmentPackage::frmAssessmentPackage() {
     cmdCancel->setAutoDefault(false);
     buttons->addWidget(cmdCancel);
     root->addLayout(buttons);
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdCancel_Click(); }); });
-    connect(cmdBrowseDoctor, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdBrowseDoctor_Click(); }); });
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
+    connect(cmdBrowseDoctor, &QPushButton::clicked, this, platform::inSession([this] { cmdBrowseDoctor_Click(); }));
 
     for (QWidget* w : {static_cast<QWidget*>(txtLName), static_cast<QWidget*>(txtDoctorID), static_cast<QWidget*>(txtDoctor),
                        static_cast<QWidget*>(txtPackageCode), static_cast<QWidget*>(cboTransplant),
@@ -238,7 +238,7 @@ void frmAssessmentPackage::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (m_loaded) return;
     m_loaded = true;
-    cashlists::Guarded([this] {
+    platform::runInSession([this] {
         auto& g = G();
         if (g.components) {
             m_admissionSearch = std::shared_ptr<platform::AdmissionSearch>(g.components->createAdmissionSearch());
@@ -535,15 +535,18 @@ void frmAssessmentPackage::cmdRequestEntry_Click(int index) {
 }
 
 void frmAssessmentPackage::closeEvent(QCloseEvent* event) {
-    if (platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"), platform::MsgButtons::YesNo,
-                         platform::MsgIcon::Question, QStringLiteral("Message"), 2) != platform::MsgResult::Yes) {
-        event->ignore();
-        return;
-    }
-    m_admissionSearch.reset();
-    m_loaded = false;
-    event->accept();
-    QDialog::done(QDialog::Rejected);
+    // The window stays unless the close runs to its end (its question closed by another user's
+    // unlock: the unlock has closed the window itself).
+    event->ignore();
+    platform::runInSession([&] {
+        if (platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"), platform::MsgButtons::YesNo,
+                             platform::MsgIcon::Question, QStringLiteral("Message"), 2) != platform::MsgResult::Yes)
+            return;
+        m_admissionSearch.reset();
+        m_loaded = false;
+        event->accept();
+        QDialog::done(QDialog::Rejected);
+    });
 }
 
 bool frmAssessmentPackage::eventFilter(QObject* watched, QEvent* event) {
@@ -551,9 +554,9 @@ bool frmAssessmentPackage::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (enter) {
-            if (watched == txtLName) cashlists::Guarded([this] { txtLName_Enter(); });
-            else if (watched == txtDoctorID) cashlists::Guarded([this] { txtDoctorID_Enter(); });
-            else if (watched == txtPackageCode) cashlists::Guarded([this] { txtPackageCode_Enter(); });
+            if (watched == txtLName) platform::runInSession([this] { txtLName_Enter(); });
+            else if (watched == txtDoctorID) platform::runInSession([this] { txtDoctorID_Enter(); });
+            else if (watched == txtPackageCode) platform::runInSession([this] { txtPackageCode_Enter(); });
             else focusNextChild();
             return true;
         }
@@ -564,11 +567,12 @@ bool frmAssessmentPackage::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::FocusOut && watched == txtDoctor && txtDoctor->isEnabled() && isVisible()) {
         QWidget* next = QApplication::focusWidget();
         const bool leaving = next == cmdCancel || next == cmdRequestEntry[3];
-        if (!leaving && vb::Trim(txtDoctor->text()).isEmpty()) {
-            platform::msgBox(QStringLiteral("You have to fill-up doctor name first."), platform::MsgButtons::OK,
-                             platform::MsgIcon::Information, QStringLiteral("Incomplete data"));
-            txtDoctor->setFocus();
-        }
+        if (!leaving && vb::Trim(txtDoctor->text()).isEmpty())
+            platform::runInSession([this] {
+                platform::msgBox(QStringLiteral("You have to fill-up doctor name first."), platform::MsgButtons::OK,
+                                 platform::MsgIcon::Information, QStringLiteral("Incomplete data"));
+                txtDoctor->setFocus();
+            });
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -285,7 +285,7 @@ void RequestEntryWindow::buildControls() {
 }
 
 void RequestEntryWindow::act(const std::function<void()>& action) {
-    modGlobal::RunTrapped(action);
+    platform::runInSession(action);
 }
 
 void RequestEntryWindow::showEvent(QShowEvent* event) {
@@ -687,24 +687,26 @@ void RequestEntryWindow::cmdExit_Click() { close(); }
 void RequestEntryWindow::reject() { close(); }
 
 void RequestEntryWindow::closeEvent(QCloseEvent* event) {
-    // A save button that posted has emptied the grid before it closes the window.
-    const bool rowsUnsaved = m_variant.askWhileRowsUnsaved && HasEntries();
-    if (!m_saved || rowsUnsaved) {
-        const auto answer = platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
-                                             platform::MsgButtons::YesNo, platform::MsgIcon::Question,
-                                             QStringLiteral("Message"), 2);
-        if (answer != platform::MsgResult::Yes) {
-            event->ignore();
-            return;
+    // The window stays unless the close runs to its end (its question closed by another user's
+    // unlock: the unlock has closed the window itself).
+    event->ignore();
+    act([&] {
+        // A save button that posted has emptied the grid before it closes the window.
+        const bool rowsUnsaved = m_variant.askWhileRowsUnsaved && HasEntries();
+        if (!m_saved || rowsUnsaved) {
+            const auto answer = platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
+                                                 platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+                                                 QStringLiteral("Message"), 2);
+            if (answer != platform::MsgResult::Yes) return;
+            releaseLoadExam();
+            ExitConfirmed();
+            m_saved = true;
         }
-        releaseLoadExam();
-        ExitConfirmed();
-        m_saved = true;
-    }
-    AfterClose();
-    fraSpecimen->hide();
-    event->accept();
-    QDialog::done(QDialog::Accepted);
+        AfterClose();
+        fraSpecimen->hide();
+        event->accept();
+        QDialog::done(QDialog::Accepted);
+    });
 }
 
 void RequestEntryWindow::lvwSpecimen_KeyPress(int keyAscii) {
@@ -722,7 +724,10 @@ bool RequestEntryWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         // An access key whose button is disabled does nothing, and never types its letter.
         if (qobject_cast<QLineEdit*>(watched) && modGlobal::IsAccessKey(*key)) return true;
-        if (PatientKey(watched, *key)) return true;
+        // A window's own key is a user action of its own; one that did not run to its end took the key.
+        bool taken = true;
+        act([&] { taken = PatientKey(watched, *key); });
+        if (taken) return true;
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         for (int i = 0; i < 2; ++i) {
             if (watched != txtRequestEntry[i]) continue;

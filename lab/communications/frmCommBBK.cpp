@@ -152,7 +152,7 @@ frmCommBBK::frmCommBBK() {
 
 void frmCommBBK::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Form_Load();
+    platform::runInSession([this] { Form_Load(); });
 }
 
 void frmCommBBK::Form_Load() {
@@ -374,9 +374,15 @@ void frmCommBBK::cmdRevoke_Click() {
 }
 
 void frmCommBBK::closeEvent(QCloseEvent* event) {
-    if (!mblnSaved &&
-        platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"), platform::MsgButtons::YesNo,
-                         platform::MsgIcon::Question, QStringLiteral("Message"), 2) != platform::MsgResult::Yes) {
+    // The window stays unless the close runs to its end (its question closed by another user's
+    // unlock: the unlock has closed the window itself).
+    bool closes = false;
+    platform::runInSession([&] {
+        closes = mblnSaved ||
+                 platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"), platform::MsgButtons::YesNo,
+                                  platform::MsgIcon::Question, QStringLiteral("Message"), 2) == platform::MsgResult::Yes;
+    });
+    if (!closes) {
         event->ignore();
         return;
     }

@@ -337,12 +337,12 @@ void frmCommunication::buildControls() {
 }
 
 void frmCommunication::act(const std::function<void()>& action) {
-    modGlobal::RunTrapped(action);
+    platform::runInSession(action);
 }
 
 void frmCommunication::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) Form_Load();
+    if (!event->spontaneous()) act([this] { Form_Load(); });
 }
 
 void frmCommunication::reject() { close(); }
@@ -862,8 +862,10 @@ void frmCommunication::ChargeRequest() {
 }
 
 void frmCommunication::cmdForPayment_Click() {
-    // Nothing to send (every exam delayed, none entered) is refused before the warning is asked.
-    mblnRefused = false;
+    // Nothing to send (every exam delayed, none entered) is refused before the warning is asked; a
+    // check that did not run to its end (its failure said, its message closed by another user's
+    // unlock) asks nothing either.
+    mblnRefused = true;
     act([this] {
         mblnRefused = !mblnLoadFailed && mgrdCurrent &&
                       posting::ChargePosting(sendForPayment()).RefuseNothingToPost(PaymentRows());

@@ -612,8 +612,10 @@ bool frmBackLogEntry::eventFilter(QObject* watched, QEvent* event) {
         const bool left = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason;
         QWidget* next = QApplication::focusWidget();
         if (left && box->isEnabled() && next != cmdCancel && next != cmdExit) {
-            const bool ok = box == txtDoctorID ? txtDoctorID_Validate() : txtDoctorName_Validate();
-            if (!ok) QTimer::singleShot(0, box, [box] { box->setFocus(); });
+            act([this, box] {
+                const bool ok = box == txtDoctorID ? txtDoctorID_Validate() : txtDoctorName_Validate();
+                if (!ok) QTimer::singleShot(0, box, [box] { box->setFocus(); });
+            });
         }
     }
     return RequestEntryWindow::eventFilter(watched, event);

@@ -277,14 +277,17 @@ void frmAddWalkIn::mskBdate_LostFocus() {
 }
 
 void frmAddWalkIn::closeEvent(QCloseEvent* event) {
-    if (m_unsaved &&
-        platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"), platform::MsgButtons::YesNo,
-                         platform::MsgIcon::Question, QStringLiteral("Message"), 2) == platform::MsgResult::No) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    QDialog::done(QDialog::Rejected);
+    // The window stays unless the close runs to its end (its question closed by another user's
+    // unlock: the unlock has closed the window itself).
+    event->ignore();
+    platform::runInSession([&] {
+        if (m_unsaved &&
+            platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"), platform::MsgButtons::YesNo,
+                             platform::MsgIcon::Question, QStringLiteral("Message"), 2) == platform::MsgResult::No)
+            return;
+        event->accept();
+        QDialog::done(QDialog::Rejected);
+    });
 }
 
 bool frmAddWalkIn::eventFilter(QObject* watched, QEvent* event) {
@@ -295,21 +298,23 @@ bool frmAddWalkIn::eventFilter(QObject* watched, QEvent* event) {
         QWidget* next = QApplication::focusWidget();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && next != cmdTown &&
             next != cmdExit && next != cmdIgnore)
-            txtTown_LostFocus();
+            platform::runInSession([this] { txtTown_LostFocus(); });
     }
     if (event->type() == QEvent::FocusOut && watched == mskBdate) {
         // Leaving for Exit or Clear asks nothing.
         QWidget* next = QApplication::focusWidget();
-        if (next != cmdExit && next != cmdIgnore && isVisible()) mskBdate_LostFocus();
+        if (next != cmdExit && next != cmdIgnore && isVisible()) platform::runInSession([this] { mskBdate_LostFocus(); });
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (watched == txtZipCode) txtZipCode_Enter();
-            else {
-                if (watched == mskBdate) mskBdate_LostFocus();
-                focusNextChild();
-            }
+            platform::runInSession([&] {
+                if (watched == txtZipCode) txtZipCode_Enter();
+                else {
+                    if (watched == mskBdate) mskBdate_LostFocus();
+                    focusNextChild();
+                }
+            });
             return true;
         }
         // A key typed on a sex or civil-status option moves on to the next control.

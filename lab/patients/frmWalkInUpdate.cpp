@@ -166,21 +166,11 @@ frmWalkInUpdate::frmWalkInUpdate() {
     closeLine->addWidget(cmdClose);
     root->addLayout(closeLine);
 
-    auto guarded = [](auto action) {
-        return [action] {
-            try {
-                action();
-            } catch (const std::exception& e) {
-                platform::showError(QString::fromStdString(e.what()));
-            } catch (const platform::SessionEnded&) {
-            }
-        };
-    };
-    connect(cmdEdit, &QPushButton::clicked, this, guarded([this] { cmdEdit_Click(); }));
-    connect(cmdSave, &QPushButton::clicked, this, guarded([this] { cmdSave_Click(); }));
-    connect(cmdZipCode, &QPushButton::clicked, this, guarded([this] { ZipCodeSearch(QString()); }));
+    connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
+    connect(cmdZipCode, &QPushButton::clicked, this, platform::inSession([this] { ZipCodeSearch(QString()); }));
     connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
-    connect(grdTable, &QTableWidget::cellDoubleClicked, this, guarded([this] {
+    connect(grdTable, &QTableWidget::cellDoubleClicked, this, platform::inSession([this] {
                 if (cmdEdit->isEnabled()) cmdEdit_Click();
             }));
 }
@@ -208,7 +198,7 @@ void frmWalkInUpdate::Form_Load() {
 
 void frmWalkInUpdate::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) Form_Load();
+    if (!event->spontaneous()) platform::runInSession([this] { Form_Load(); });
     txtSearch->setFocus();
 }
 
@@ -332,16 +322,19 @@ void frmWalkInUpdate::dtpBirthDate_LostFocus() {
 }
 
 void frmWalkInUpdate::closeEvent(QCloseEvent* event) {
-    if (!patients::ConfirmExit()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    QDialog::done(QDialog::Rejected);
+    // The window stays unless the close runs to its end (its question closed by another user's
+    // unlock: the unlock has closed the window itself).
+    event->ignore();
+    platform::runInSession([&] {
+        if (!patients::ConfirmExit()) return;
+        event->accept();
+        QDialog::done(QDialog::Rejected);
+    });
 }
 
 bool frmWalkInUpdate::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == dtpBirthDate && event->type() == QEvent::FocusOut) dtpBirthDate_LostFocus();
+    if (watched == dtpBirthDate && event->type() == QEvent::FocusOut)
+        platform::runInSession([this] { dtpBirthDate_LostFocus(); });
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == txtSearch && key->key() == Qt::Key_Down) {
@@ -349,7 +342,7 @@ bool frmWalkInUpdate::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return QDialog::eventFilter(watched, event);
-    try {
+    platform::runInSession([&] {
         if (watched == txtSearch) {
             // The list shows this search already, its row lit: Enter takes that row, as in the list.
             if (m_searchEnter.picksLitRow(searchKey(), cmdEdit->isEnabled() && grdTable->currentRow() >= 0)) cmdEdit_Click();
@@ -366,9 +359,7 @@ bool frmWalkInUpdate::eventFilter(QObject* watched, QEvent* event) {
             for (const auto& [from, to] : next)
                 if (from == watched && to->isVisible()) to->setFocus();
         }
-    } catch (const std::exception& e) {
-        platform::showError(QString::fromStdString(e.what()));
-    }
+    });
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace lab {
@@ -297,9 +298,13 @@ bool frmOutpatientRequestEntry::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
         QWidget* to = QApplication::focusWidget();
         if (to != cmdCancel && to != cmdExit) {
-            m_checkingName = true;
-            const bool missing = DoctorNameMissing();
-            m_checkingName = false;
+            // However the check ends (its message closed by another user's unlock), the next leaving
+            // of the box checks again.
+            bool missing = false;
+            {
+                const QScopedValueRollback checking(m_checkingName, true);
+                act([this, &missing] { missing = DoctorNameMissing(); });
+            }
             if (missing) QTimer::singleShot(0, txtDoctorName, [box = txtDoctorName] { box->setFocus(); });
         }
     }

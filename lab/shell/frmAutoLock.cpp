@@ -59,7 +59,7 @@ frmAutoLock::frmAutoLock() : QDialog(nullptr) {
 
 void frmAutoLock::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    shell::Guarded([this] { Form_Load(); });
+    platform::runInSession([this] { Form_Load(); });
 }
 
 void frmAutoLock::Form_Load() {
@@ -69,7 +69,7 @@ void frmAutoLock::Form_Load() {
 }
 
 void frmAutoLock::cmdUpdate_Click() {
-    shell::Guarded([this] {
+    platform::runInSession([this] {
         platform::Registry& reg = platform::registry();
         reg.saveSetting(kApp, kSection, QStringLiteral("SetIdle"), chkAutoLock->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         reg.saveSetting(kApp, kSection, QStringLiteral("SetTime"), txtIdleTime->text());
@@ -90,7 +90,7 @@ bool frmAutoLock::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtIdleTime && event->type() == QEvent::FocusOut) {
         // Leaving for the Exit button closes without the check.
         QWidget* next = QApplication::focusWidget();
-        if (next != cmdCancel) shell::Guarded([this] { txtIdleTime_Validate(); });
+        if (next != cmdCancel) platform::runInSession([this] { txtIdleTime_Validate(); });
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -146,7 +146,7 @@ void frmStandBy::cmdOK_Click() {
             offerToEnd(restart);
             return;
         }
-        shell::ShowErrorDescription(e);
+        platform::showActionFailure(e);
     }
 }
 

@@ -65,14 +65,14 @@ void ProfileMembers::keyPress(int& keyAscii) {
     if (keyAscii != 13) return;
     const int row = m_grid->Row();
     if (m_grid->Col() == 1) {
-        Trap([&] {
+        platform::runInSession([&] {
             if (const auto exam = LookUpExam(m_grid->Text())) {
                 m_grid->setCellText(row, 1, exam->text(QStringLiteral("LabExamID")));
                 m_grid->setCellText(row, 2, exam->text(QStringLiteral("LabExam")));
             }
         });
     } else if (m_grid->Col() == 3) {
-        Trap([&] {
+        platform::runInSession([&] {
             if (const auto specimen = LookUpSpecimen(m_grid->Text())) {
                 m_grid->setCellText(row, 3, specimen->text(QStringLiteral("SpecimenID")));
                 m_grid->setCellText(row, 4, specimen->text(QStringLiteral("Specimen")));
