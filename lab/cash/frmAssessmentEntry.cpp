@@ -132,16 +132,16 @@ frmAssessmentEntry::frmAssessmentEntry() : QDialog(nullptr) {
         [this] { UpdateTotal(); });
     m_markUps = std::make_unique<MarkUpEngine>(*m_markUpHost, MarkUpVariant::cashAssessment());
 
+    // The grid runs each of its events as a user action of its own (an error is said there, and the
+    // end of a session stops there): the window's handler goes no further than the grid does.
     platform::EntryGrid::Events events;
-    events.CellEntered = [this] { act([this] { m_grid->CellEntered(); }); };
-    events.LookupRequested = [this] { act([this] { grdInput_LookUp(); }); };
-    events.CellChanged = [this] { act([this] { grdInput_Change(); }); };
-    events.CellKeyPress = [this](int& key) { act([this, &key] { grdInput_KeyPress(key); }); };
+    events.CellEntered = [this] { m_grid->CellEntered(); };
+    events.LookupRequested = [this] { grdInput_LookUp(); };
+    events.CellChanged = [this] { grdInput_Change(); };
+    events.CellKeyPress = [this](int& key) { grdInput_KeyPress(key); };
     events.LineDeleted = [this] {
-        act([this] {
-            m_grid->LineDeleted();
-            UpdateTotal();
-        });
+        m_grid->LineDeleted();
+        UpdateTotal();
     };
     grdInput->setEvents(events);
 

@@ -73,22 +73,20 @@ RequestEntryWindow::RequestEntryWindow(EntryWindowVariant variant, QWidget* pare
                                                    [this]() -> MarkUpTable& { return *m_table; });
     m_markUps = std::make_unique<MarkUpEngine>(*m_markUpHost, MarkUpVariant::standard());
 
+    // The grid runs each of its events as a user action of its own (an error is said there, and the
+    // end of a session stops there): the window's handler goes no further than the grid does.
     platform::EntryGrid::Events events;
-    events.CellEntered = [this] { act([this] { m_grid->CellEntered(); }); };
-    events.LookupRequested = [this] { act([this] { m_grid->LookupRequested(); }); };
-    events.CellChanged = [this] { act([this] { m_grid->CellChanged(); }); };
+    events.CellEntered = [this] { m_grid->CellEntered(); };
+    events.LookupRequested = [this] { m_grid->LookupRequested(); };
+    events.CellChanged = [this] { m_grid->CellChanged(); };
     events.CellKeyPress = [this](int& key) {
-        act([this, &key] {
-            const int row = grdInput->Row(), column = grdInput->Col();
-            m_grid->CellKeyPress(key);
-            if (key == 13) NotePriceRetyping(row, column);
-        });
+        const int row = grdInput->Row(), column = grdInput->Col();
+        m_grid->CellKeyPress(key);
+        if (key == 13) NotePriceRetyping(row, column);
     };
     events.LineDeleted = [this] {
-        act([this] {
-            m_grid->LineDeleted();
-            RowCorrected();
-        });
+        m_grid->LineDeleted();
+        RowCorrected();
     };
     grdInput->setEvents(events);
 

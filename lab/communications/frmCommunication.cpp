@@ -93,17 +93,19 @@ frmCommunication::frmCommunication() : QDialog(nullptr) {
         [this]() -> MarkUpTable& { return markUpTableOf(mgrdCurrent); }, [this] { return mstrRequestNum; });
     m_markUps = std::make_unique<MarkUpEngine>(*m_markUpHost, MarkUpVariant::communication());
 
+    // The grid runs each of its events as a user action of its own (an error is said there, and the
+    // end of a session stops there): the window's handler goes no further than the grid does.
     platform::EntryGrid::Events in;
-    in.CellEntered = [this] { act([this] { grdInput_EnterCell(); }); };
-    in.LookupRequested = [this] { act([this] { grdInput_LookUp(); }); };
-    in.CellChanged = [this] { act([this] { grdInput_Change(); }); };
-    in.CellKeyPress = [this](int& key) { act([this, &key] { grdInput_KeyPress(key); }); };
+    in.CellEntered = [this] { grdInput_EnterCell(); };
+    in.LookupRequested = [this] { grdInput_LookUp(); };
+    in.CellChanged = [this] { grdInput_Change(); };
+    in.CellKeyPress = [this](int& key) { grdInput_KeyPress(key); };
     grdInput->setEvents(in);
     platform::EntryGrid::Events added;
-    added.CellEntered = [this] { act([this] { grdNewInput_EnterCell(); }); };
-    added.LookupRequested = [this] { act([this] { AddExam(QString()); }); };
-    added.CellChanged = [this] { act([this] { grdNewInput_Change(); }); };
-    added.CellKeyPress = [this](int& key) { act([this, &key] { grdNewInput_KeyPress(key); }); };
+    added.CellEntered = [this] { grdNewInput_EnterCell(); };
+    added.LookupRequested = [this] { AddExam(QString()); };
+    added.CellChanged = [this] { grdNewInput_Change(); };
+    added.CellKeyPress = [this](int& key) { grdNewInput_KeyPress(key); };
     grdNewInput->setEvents(added);
 
     for (QCheckBox* box : {chkHoliday, chkStat, chkERPatient})

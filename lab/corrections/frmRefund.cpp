@@ -148,10 +148,12 @@ frmRefund::frmRefund() : m_chargeItem(std::make_unique<clsChargeProperties>()) {
     }
     root->addLayout(buttons);
 
+    // The grid runs each of its events as a user action of its own (an error is said there, and the
+    // end of a session stops there): the window's handler goes no further than the grid does.
     platform::EntryGrid::Events events;
-    events.CellKeyPress = [this](int& key) { platform::runInSession([this, &key] { grdInput_KeyPress(key); }); };
-    events.CellChanged = [this] { platform::runInSession([this] { grdInput_Change(); }); };
-    events.CellEntered = [this] { platform::runInSession([this] { grdInput_RowColChange(); }); };
+    events.CellKeyPress = [this](int& key) { grdInput_KeyPress(key); };
+    events.CellChanged = [this] { grdInput_Change(); };
+    events.CellEntered = [this] { grdInput_RowColChange(); };
     grdInput->setEvents(events);
 
     connect(cboPatientType, &QComboBox::currentIndexChanged, this,

@@ -133,13 +133,13 @@ frmLaboratoryProfile::frmLaboratoryProfile(QWidget* parent) : BuildFileWindow(pa
     events.CellEntered = [this] {
         if (m_grid->Col() == 2 || m_grid->Col() == 3) m_grid->setCol(1);
     };
-    events.LookupRequested = [this] { platform::runInSession([this] { SearchExam(QString()); }); };
+    // Each event is a user action of the grid's: an error is said there and goes no further.
+    events.LookupRequested = [this] { SearchExam(QString()); };
     events.CellKeyPress = [this](int& key) {
         if (key != 13) return;
         const int row = m_grid->Row();
-        if (m_grid->Col() == 1) platform::runInSession([this] { SearchExam(m_grid->Text()); });
-        else if (m_grid->Col() == 4)
-            platform::runInSession([this, row] { LoadSpecimens(m_grid->Get_CellText(row, 1), m_grid->Get_CellText(row, 4)); });
+        if (m_grid->Col() == 1) SearchExam(m_grid->Text());
+        else if (m_grid->Col() == 4) LoadSpecimens(m_grid->Get_CellText(row, 1), m_grid->Get_CellText(row, 4));
     };
     m_grid->setEvents(std::move(events));
     buildfile::ValidateOnLeave(txtSpecimenID, {cmdClose}, [this] {

@@ -146,7 +146,7 @@ frmBuildReagents::frmBuildReagents(QWidget* parent) : BuildFileWindow(parent) {
 
     platform::EntryGrid::Events events;
     events.CellKeyPress = [this](int& key) {
-        if (key == 13) platform::runInSession([this] { grdReagent_KeyDown(13); });
+        if (key == 13) grdReagent_KeyDown(13);  // a user action of the grid's
     };
     grdReagent->setEvents(std::move(events));
     // F3 empties the current cell, before the grid would take it as its own line removal.
