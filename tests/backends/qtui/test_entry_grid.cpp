@@ -177,15 +177,17 @@ TEST_F(EntryGridTest, AHandlersErrorAndTheEndOfItsSessionStopAtTheGrid) {
     };
     grid.setEvents(e);
     grid.setFocus();
-    for (const char* code : {"X", "Y", "1"}) {
+    // The code's column after each Enter: a stopped Enter stays on the code, the last one goes on
+    // past the locked column.
+    const std::pair<const char*, int> codes[] = {{"X", 1}, {"Y", 1}, {"1", 3}};
+    for (const auto& [code, column] : codes) {
         SCOPED_TRACE(code);
-        grid.setCol(1);
         support::typeKeys(&grid, QString::fromLatin1(code));
         support::pressKey(&grid, Qt::Key_Return);
+        EXPECT_EQ(grid.Col(), column);
     }
     EXPECT_EQ(platform.dialogs().prompts(), (QStringList{"Timeout expired", "Invalid Item Code!"}));
     EXPECT_EQ(log, QStringList{"enter 1"});
-    EXPECT_EQ(grid.Col(), 3);  // the last Enter went on past the locked column
 }
 
 // A cell written outside the grid's rows raises; the grid answers the next move all the same.
