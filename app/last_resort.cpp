@@ -41,7 +41,9 @@ bool deliverTrapped(const std::function<bool()>& deliver) {
         return deliver();
     } catch (const platform::SessionEnded&) {
         // Another user's unlock ended the session this event's handler was waiting in: its
-        // windows are closed, and nothing it would have done is done.
+        // windows are closed, and nothing it would have done is done. It should have stopped at
+        // the user action Qt called (platform::runInSession): it crossed Qt's own frames to here.
+        qWarning() << "The end of a session reached the event delivery past a handler that does not stop it.";
         return true;
     } catch (const platform::DatabaseError& e) {
         report(e.description());

@@ -1,5 +1,7 @@
 #include "platform/cursor_model.h"
 
+#include "platform/dialogs.h"
+
 #include <QDebug>
 
 namespace platform {
@@ -26,7 +28,8 @@ QVariant CursorModel::headerData(int section, Qt::Orientation orientation, int r
 bool CursorModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !m_failed && !m_rows->atEnd(); }
 
 void CursorModel::fetchMore(const QModelIndex& parent) {
-    if (!parent.isValid()) fetch(kBatch);
+    // Asked by a view as it scrolls: the failure's message (setFailureHandler) is a user action's.
+    if (!parent.isValid()) runInSession([this] { fetch(kBatch); });
 }
 
 int CursorModel::fetch(int count) {

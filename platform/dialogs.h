@@ -113,8 +113,8 @@ Dialogs* setDialogs(Dialogs* dialogs);
 //
 // It must stop there, before Qt's own frames: they are not built to be unwound (the guards and
 // events they hold would be left behind), so a signal's slot or an event handler that can show
-// something modally runs its work through runInSession. The program's event delivery drops one that
-// got through all the same, as the last resort.
+// something modally or raise an error runs its work through runInSession. The program's event
+// delivery drops one that got through all the same, as the last resort.
 //
 // SessionEnded is deliberately no std::exception: an action's own error handler, which shows the
 // description of what went wrong, must not take the end of a session for an error. A handler that
@@ -126,16 +126,27 @@ quint64 sessionNumber();
 void endSession();
 // Throws SessionEnded when `failure` is one; for a catch-all handler before it says what went wrong.
 void rethrowIfSessionEnded(const std::exception_ptr& failure);
-// Runs a user action that Qt called (a slot, a key's or a timer's handler) up to its end, or up to
-// the end of the session it waited in. True when it ran to its end.
+// What the user is told of `failure`: the server's description for a database error, else its text.
+QString failureDescription(const std::exception& failure);
+// Says what went wrong in a user action that stopped on `failure` (failureDescription) in a warning
+// box. A box closed by another user's unlock ends nothing more: this returns normally whatever
+// session ends while it stands.
+void showActionFailure(const std::exception& failure);
+// The one way a user action that Qt calls (a slot, a key's, focus's, show's or close's handler, an
+// event filter, a grid's event) runs: up to its end, up to an error, which it shows with
+// showActionFailure and which goes no further, or up to the end of the session it waited in, which
+// stops here silently. Nothing it raises reaches Qt's own frames. True when it ran to its end.
+// (A timer's handler swallows its own errors into the debug log before they reach this.)
 template <typename F>
 bool runInSession(F&& action) {
     try {
         std::forward<F>(action)();
         return true;
     } catch (const SessionEnded&) {
-        return false;
+    } catch (const std::exception& failure) {
+        showActionFailure(failure);
     }
+    return false;
 }
 // The same as a slot: connect(button, &QPushButton::clicked, this, inSession([this] { save(); })).
 // It takes what its action takes of the signal's values.

@@ -1,3 +1,4 @@
+#include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/heldfiles.h"
 #include "platform/settings.h"
@@ -207,6 +208,26 @@ QString usableFile(const QString& path) {
     if (refusal.isEmpty()) return path;
     msgBox(refusal, MsgButtons::OK, MsgIcon::Exclamation);
     return {};
+}
+
+}  // namespace platform
+
+// ---- What a user action that stopped on an error says
+
+namespace platform {
+
+QString failureDescription(const std::exception& failure) {
+    const auto* database = dynamic_cast<const DatabaseError*>(&failure);
+    return database ? database->description() : QString::fromUtf8(failure.what());
+}
+
+void showActionFailure(const std::exception& failure) {
+    const QString description = failureDescription(failure);
+    try {
+        showError(description);
+    } catch (const SessionEnded&) {
+        // Another user's unlock closed the box: the action has nothing more to do.
+    }
 }
 
 }  // namespace platform

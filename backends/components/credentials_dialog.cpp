@@ -42,8 +42,8 @@ CredentialsDialog::CredentialsDialog(const QString& title, const QString& userCa
     m_layout->addLayout(form);
     m_layout->addLayout(m_buttons);
 
-    connect(cmdOK, &QPushButton::clicked, this, &CredentialsDialog::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &CredentialsDialog::cmdCancel_Click);
+    connect(cmdOK, &QPushButton::clicked, this, platform::inSession([this] { cmdOK_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
     txtUserID->setFocus();
 }
 

@@ -27,7 +27,7 @@ frmLogin::frmLogin(Check check, Check changeCheck, QWidget* parent)
     cmdChangePassword->setObjectName(QStringLiteral("cmdChangePassword"));
     cmdChangePassword->setAutoDefault(false);
     buttonRow()->insertWidget(1, cmdChangePassword);
-    connect(cmdChangePassword, &QPushButton::clicked, this, &frmLogin::cmdChangePassword_Click);
+    connect(cmdChangePassword, &QPushButton::clicked, this, platform::inSession([this] { cmdChangePassword_Click(); }));
 }
 
 void frmLogin::cmdChangePassword_Click() { runCheck(m_changeCheck); }

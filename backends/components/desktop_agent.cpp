@@ -1,5 +1,7 @@
 #include "backends/components/desktop_agent.h"
 
+#include "platform/dialogs.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -40,7 +42,8 @@ void NoticeBalloon::say(const QString& text) {
 
 void NoticeBalloon::mouseDoubleClickEvent(QMouseEvent* event) {
     QFrame::mouseDoubleClickEvent(event);
-    if (onDoubleClick) onDoubleClick();
+    // What the double click does is a user action of its own (the program opens a window from it).
+    if (onDoubleClick) platform::runInSession(onDoubleClick);
 }
 
 class BalloonAgent::Balloon : public platform::AgentCharacter {

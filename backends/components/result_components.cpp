@@ -118,9 +118,9 @@ ResultEntryWindow::ResultEntryWindow(platform::Connection& connection, ResultEnt
     buttons->addWidget(cmdVerify);
     buttons->addWidget(cmdClose);
     root->addLayout(buttons);
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdVerify, &QPushButton::clicked, this, [this] { cmdVerify_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
+    connect(cmdVerify, &QPushButton::clicked, this, platform::inSession([this] { cmdVerify_Click(); }));
+    connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
     cmdSave->setVisible(!m_request.verifyMode);
     cmdVerify->setVisible(m_request.verifyMode);
     txtResult->setReadOnly(m_request.verifyMode);

@@ -102,11 +102,12 @@ SearchWindow::SearchWindow(const QString& title, const QVector<SearchColumn>& co
     layout->addWidget(lstResults);
     layout->addLayout(buttons);
 
-    connect(txtFilter, &QLineEdit::textChanged, this, &SearchWindow::applyFilter);
-    connect(txtFilter, &QLineEdit::returnPressed, this, &SearchWindow::cmdOK_Click);
-    connect(lstResults, &QTreeView::doubleClicked, this, [this] { cmdOK_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, &SearchWindow::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &SearchWindow::cmdCancel_Click);
+    // Reading on while filtering may stop on a failure said in a box: each is a user action.
+    connect(txtFilter, &QLineEdit::textChanged, this, platform::inSession([this](const QString& text) { applyFilter(text); }));
+    connect(txtFilter, &QLineEdit::returnPressed, this, platform::inSession([this] { cmdOK_Click(); }));
+    connect(lstResults, &QTreeView::doubleClicked, this, platform::inSession([this] { cmdOK_Click(); }));
+    connect(cmdOK, &QPushButton::clicked, this, platform::inSession([this] { cmdOK_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
     applyFilter(QString());
     txtFilter->setFocus();
 }

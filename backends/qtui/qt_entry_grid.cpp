@@ -1,12 +1,14 @@
 #include "backends/qtui/qt_entry_grid.h"
 
 #include "backends/qtui/qt_grid_entry.h"
+#include "platform/dialogs.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScreen>
 
 namespace qtui {
@@ -30,17 +32,18 @@ QtEntryGrid::QtEntryGrid(QWidget* parent, Shape shape) : QTableWidget(parent), m
     verticalHeader()->hide();
     horizontalHeader()->setHighlightSections(false);
     setTabKeyNavigation(false);
-    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
+    // The grid's events run the window's handlers: each road in from Qt (a cell entered, a key, a
+    // double click, an editor left or picked from) is one user action of its own.
+    connect(this, &QTableWidget::currentCellChanged, this, platform::inSession([this](int row, int col, int, int) {
         if (m_quiet || row < 0 || col < 0) return;
         if (m_editor) endEdit(true);
         m_row = row + 1;
         m_col = col;
         if (m_events.CellEntered) m_events.CellEntered();
         // The handler may have moved the cell.
-        m_quiet = true;
+        const QScopedValueRollback quiet(m_quiet, true);
         setCurrentCell(m_row - 1, m_col);
-        m_quiet = false;
-    });
+    }));
 }
 
 void QtEntryGrid::install() {
@@ -50,20 +53,20 @@ void QtEntryGrid::install() {
 
 void QtEntryGrid::setRows(int rows) {
     if (m_editor) endEdit(false);
-    m_quiet = true;
-    setRowCount(std::max(0, rows - 1));
-    m_quiet = false;
+    {
+        const QScopedValueRollback quiet(m_quiet, true);
+        setRowCount(std::max(0, rows - 1));
+    }
     if (m_row > rowCount()) m_row = rowCount();
 }
 
 void QtEntryGrid::setCols(int cols) {
-    m_quiet = true;
+    const QScopedValueRollback quiet(m_quiet, true);
     const int before = columnCount();
     setColumnCount(std::max(0, cols));
     // A column starts without a heading, as on the grid the windows were drawn for; the table's own
     // heading would be the column's number.
     for (int c = before; c < columnCount(); ++c) setHorizontalHeaderItem(c, new QTableWidgetItem());
-    m_quiet = false;
 }
 
 void QtEntryGrid::setRow(int row) {
@@ -80,14 +83,14 @@ void QtEntryGrid::moveTo(int row, int col, bool raise) {
     if (m_editor) endEdit(true);
     m_row = row;
     m_col = col;
-    m_quiet = true;
-    if (row >= 1 && row <= rowCount() && col >= 0 && col < columnCount()) setCurrentCell(row - 1, col);
-    m_quiet = false;
+    {
+        const QScopedValueRollback quiet(m_quiet, true);
+        if (row >= 1 && row <= rowCount() && col >= 0 && col < columnCount()) setCurrentCell(row - 1, col);
+    }
     if (raise && m_events.CellEntered) {
         m_events.CellEntered();
-        m_quiet = true;
+        const QScopedValueRollback quiet(m_quiet, true);
         if (m_row >= 1 && m_row <= rowCount() && m_col >= 0 && m_col < columnCount()) setCurrentCell(m_row - 1, m_col);
-        m_quiet = false;
     }
 }
 
@@ -120,17 +123,18 @@ void QtEntryGrid::setCellText(int row, int col, const QString& text) {
         setHorizontalHeaderItem(col, new QTableWidgetItem(text));
         return;
     }
-    m_quiet = true;
-    itemAt(row, col, true)->setText(text);
-    m_quiet = false;
+    {
+        // A cell out of range raises: the grid must not stay quiet after it.
+        const QScopedValueRollback quiet(m_quiet, true);
+        itemAt(row, col, true)->setText(text);
+    }
     if (col == 1 && m_shape.keepsEntryRow) keepEntryRow();
 }
 
 void QtEntryGrid::keepEntryRow() {
     if (rowCount() > 0 && !Get_CellText(rowCount(), 1).trimmed().isEmpty()) {
-        m_quiet = true;
+        const QScopedValueRollback quiet(m_quiet, true);
         insertRow(rowCount());
-        m_quiet = false;
     }
 }
 
@@ -160,9 +164,8 @@ platform::Money QtEntryGrid::ColumnTotal(int col, int firstRow, int lastRow) con
 }
 
 void QtEntryGrid::setRowTag(int row, const QVariant& tag) {
-    m_quiet = true;
+    const QScopedValueRollback quiet(m_quiet, true);
     itemAt(row, 0, true)->setData(TagRole, tag);
-    m_quiet = false;
 }
 
 QVariant QtEntryGrid::rowTag(int row) const {
@@ -173,13 +176,14 @@ QVariant QtEntryGrid::rowTag(int row) const {
 void QtEntryGrid::DeleteLine() {
     if (m_editor) endEdit(false);
     if (m_row < 1 || m_row > rowCount()) return;
-    m_quiet = true;
-    if (rowCount() > 1) removeRow(m_row - 1);
-    else
-        for (int c = 0; c < columnCount(); ++c)
-            if (QTableWidgetItem* it = item(0, c)) it->setText(QString());
-    if (rowCount() == 0 || !Get_CellText(rowCount(), 1).trimmed().isEmpty()) insertRow(rowCount());
-    m_quiet = false;
+    {
+        const QScopedValueRollback quiet(m_quiet, true);
+        if (rowCount() > 1) removeRow(m_row - 1);
+        else
+            for (int c = 0; c < columnCount(); ++c)
+                if (QTableWidgetItem* it = item(0, c)) it->setText(QString());
+        if (rowCount() == 0 || !Get_CellText(rowCount(), 1).trimmed().isEmpty()) insertRow(rowCount());
+    }
     moveTo(std::min(m_row, rowCount()), std::max(1, m_col), false);
     if (m_events.LineDeleted) m_events.LineDeleted();
 }
@@ -192,9 +196,9 @@ void QtEntryGrid::beginEdit(int keyAscii) {
         auto* box = new QComboBox(viewport());
         box->addItems(choicesOf(m_col));
         box->setCurrentText(m_textBeforeEdit);
-        connect(box, &QComboBox::activated, this, [this] {
+        connect(box, &QComboBox::activated, this, platform::inSession([this] {
             if (m_editor) endEdit(true);
-        });
+        }));
         m_editor = box;
     } else {
         auto* line = new QLineEdit(viewport());
@@ -238,6 +242,10 @@ void QtEntryGrid::enterPressed() {
 }
 
 void QtEntryGrid::keyPressEvent(QKeyEvent* event) {
+    platform::runInSession([&] { keyPressed(event); });
+}
+
+void QtEntryGrid::keyPressed(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_F3:
         if (m_shape.lineKeys) DeleteLine();
@@ -263,18 +271,28 @@ void QtEntryGrid::keyPressEvent(QKeyEvent* event) {
 
 void QtEntryGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableWidget::mouseDoubleClickEvent(event);
-    if (editorOf(m_col) == Editor::Lookup && m_events.LookupRequested) m_events.LookupRequested();
-    else beginEdit(0);
+    platform::runInSession([this] {
+        if (editorOf(m_col) == Editor::Lookup && m_events.LookupRequested) m_events.LookupRequested();
+        else beginEdit(0);
+    });
 }
 
 bool QtEntryGrid::eventFilter(QObject* watched, QEvent* event) {
+    bool taken = false;
+    // What the editor's key or leaving ran stops here, whatever it raised: a key is taken all the
+    // same, the editor's leaving goes on.
+    if (!platform::runInSession([&] { taken = editorEvent(watched, event); })) return event->type() == QEvent::KeyPress;
+    return taken || QTableWidget::eventFilter(watched, event);
+}
+
+bool QtEntryGrid::editorEvent(QObject* watched, QEvent* event) {
     // Leaving a cell being typed in for another control (a click on Save, Tab, a key that moves
     // the focus) keeps what was typed, as Enter does, before that control acts on the grid. A list
     // opening its drop-down, or another window coming to the front, is not leaving the cell.
     if (watched == m_editor && event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) endEdit(true, false);
-        return QTableWidget::eventFilter(watched, event);
+        return false;
     }
     if (watched == m_editor && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -302,7 +320,7 @@ bool QtEntryGrid::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return QTableWidget::eventFilter(watched, event);
+    return false;
 }
 
 }  // namespace qtui

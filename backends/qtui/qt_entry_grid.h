@@ -79,6 +79,9 @@ private:
     };
     void moveTo(int row, int col, bool raise);
     void enterPressed();
+    // The work of a key pressed on the grid, and of an event of the cell's editor (true: taken).
+    void keyPressed(QKeyEvent* event);
+    bool editorEvent(QObject* watched, QEvent* event);
     void keepEntryRow();
     QTableWidgetItem* itemAt(int row, int col, bool create);
 

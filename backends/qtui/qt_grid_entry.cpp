@@ -1,7 +1,10 @@
 #include "backends/qtui/qt_grid_entry.h"
 
+#include "platform/dialogs.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 #include <memory>
 
@@ -97,20 +100,21 @@ QKeyEvent* QtGridEntry::keyDown(QKeyEvent* event, std::unique_ptr<QKeyEvent>& ch
 }
 
 void QtGridEntry::keyPressEvent(QKeyEvent* event) {
+    // The window's key handler runs as a user action of its own; the grid's own keys after it too.
     std::unique_ptr<QKeyEvent> changed;
-    if (QKeyEvent* go = keyDown(event, changed)) QtEntryGrid::keyPressEvent(go);
+    QKeyEvent* go = nullptr;
+    if (platform::runInSession([&] { go = keyDown(event, changed); }) && go) QtEntryGrid::keyPressEvent(go);
 }
 
 bool QtGridEntry::eventFilter(QObject* watched, QEvent* event) {
     if (!m_passing && event->type() == QEvent::KeyPress && watched->objectName() == QLatin1String("gridEditor")) {
         std::unique_ptr<QKeyEvent> changed;
-        QKeyEvent* go = keyDown(static_cast<QKeyEvent*>(event), changed);
-        if (!go) return true;
+        QKeyEvent* go = nullptr;
+        if (!platform::runInSession([&] { go = keyDown(static_cast<QKeyEvent*>(event), changed); }) || !go) return true;
         if (go != event) {
             // The editor takes the key the handler chose, as if it had been typed.
-            m_passing = true;
+            const QScopedValueRollback passing(m_passing, true);
             if (!QtEntryGrid::eventFilter(watched, go)) QCoreApplication::sendEvent(watched, go);
-            m_passing = false;
             return true;
         }
     }

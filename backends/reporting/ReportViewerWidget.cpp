@@ -1,6 +1,7 @@
 #include "backends/reporting/ReportViewerWidget.h"
 
 #include "platform/database.h"
+#include "platform/dialogs.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -191,16 +192,19 @@ ReportViewerWidget::ReportViewerWidget(QWidget* parent) : platform::ReportViewer
     layout->addLayout(bar);
     layout->addWidget(m_splitter, 1);
 
-    connect(m_first, &QToolButton::clicked, this, [this] { showFirstPage(); });
-    connect(m_previous, &QToolButton::clicked, this, [this] { showPreviousPage(); });
-    connect(m_next, &QToolButton::clicked, this, [this] { showNextPage(); });
-    connect(m_last, &QToolButton::clicked, this, [this] { showLastPage(); });
-    connect(m_zoomBox, &QComboBox::activated, this, &ReportViewerWidget::onZoomChosen);
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { onTreeItem(item); });
-    connect(m_cancel, &QToolButton::clicked, this, [this] { cancelClicked(); });
+    // A page read here may stop on a failure the window says in a box (setReadingStopped): each
+    // button, the layout's next step and a step read apart run as a user action of their own.
+    connect(m_first, &QToolButton::clicked, this, platform::inSession([this] { showFirstPage(); }));
+    connect(m_previous, &QToolButton::clicked, this, platform::inSession([this] { showPreviousPage(); }));
+    connect(m_next, &QToolButton::clicked, this, platform::inSession([this] { showNextPage(); }));
+    connect(m_last, &QToolButton::clicked, this, platform::inSession([this] { showLastPage(); }));
+    connect(m_zoomBox, &QComboBox::activated, this, platform::inSession([this](int index) { onZoomChosen(index); }));
+    connect(m_tree, &QTreeWidget::itemClicked, this,
+            platform::inSession([this](QTreeWidgetItem* item) { onTreeItem(item); }));
+    connect(m_cancel, &QToolButton::clicked, this, platform::inSession([this] { cancelClicked(); }));
     m_layoutTimer.setInterval(0);
     m_layoutTimer.setSingleShot(true);
-    connect(&m_layoutTimer, &QTimer::timeout, this, &ReportViewerWidget::layoutSomeMore);
+    connect(&m_layoutTimer, &QTimer::timeout, this, platform::inSession([this] { layoutSomeMore(); }));
     m_readingShown.setInterval(kSayReadingAfterMs);
     m_readingShown.setSingleShot(true);
     connect(&m_readingShown, &QTimer::timeout, this, [this] {
@@ -438,7 +442,7 @@ void ReportViewerWidget::read(Step step, int page) {
     // The viewer waits for the thread before it goes, so `this` outlives the step.
     m_thread->post([this, work, asked] {
         const Outcome done = work(asked);
-        QMetaObject::invokeMethod(this, [this, done] { readDone(done); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, platform::inSession([this, done] { readDone(done); }), Qt::QueuedConnection);
     });
 }
 
@@ -786,8 +790,15 @@ bool ReportViewerWidget::turnPageByWheel(const QWheelEvent& wheel) {
 bool ReportViewerWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && (m_zoom == 1 || m_zoom == 2)) updateCanvas();
     if ((watched == m_scroll || watched == m_scroll->viewport()) && m_report) {
-        if (event->type() == QEvent::KeyPress && turnPageByKey(*static_cast<QKeyEvent*>(event))) return true;
-        if (event->type() == QEvent::Wheel && turnPageByWheel(*static_cast<QWheelEvent*>(event))) return true;
+        // A page turned may be read here (see the buttons): one that did not run to its end took the key.
+        bool turned = true;
+        if (event->type() == QEvent::KeyPress &&
+            (!platform::runInSession([&] { turned = turnPageByKey(*static_cast<QKeyEvent*>(event)); }) || turned))
+            return true;
+        turned = true;
+        if (event->type() == QEvent::Wheel &&
+            (!platform::runInSession([&] { turned = turnPageByWheel(*static_cast<QWheelEvent*>(event)); }) || turned))
+            return true;
     }
     return platform::ReportViewer::eventFilter(watched, event);
 }

@@ -133,16 +133,16 @@ frmAssessmentEntry::frmAssessmentEntry() : QDialog(nullptr) {
         [this] { UpdateTotal(); });
     m_markUps = std::make_unique<MarkUpEngine>(*m_markUpHost, MarkUpVariant::cashAssessment());
 
+    // The grid runs each of its events as a user action of its own (an error is said there, and the
+    // end of a session stops there): the window's handler goes no further than the grid does.
     platform::EntryGrid::Events events;
-    events.CellEntered = [this] { act([this] { m_grid->CellEntered(); }); };
-    events.LookupRequested = [this] { act([this] { grdInput_LookUp(); }); };
-    events.CellChanged = [this] { act([this] { grdInput_Change(); }); };
-    events.CellKeyPress = [this](int& key) { act([this, &key] { grdInput_KeyPress(key); }); };
+    events.CellEntered = [this] { m_grid->CellEntered(); };
+    events.LookupRequested = [this] { grdInput_LookUp(); };
+    events.CellChanged = [this] { grdInput_Change(); };
+    events.CellKeyPress = [this](int& key) { grdInput_KeyPress(key); };
     events.LineDeleted = [this] {
-        act([this] {
-            m_grid->LineDeleted();
-            UpdateTotal();
-        });
+        m_grid->LineDeleted();
+        UpdateTotal();
     };
     grdInput->setEvents(events);
 
@@ -397,7 +397,7 @@ void frmAssessmentEntry::buildControls() {
 }
 
 void frmAssessmentEntry::act(const std::function<void()>& action) {
-    modGlobal::RunTrapped(action);
+    platform::runInSession(action);
 }
 
 void frmAssessmentEntry::showEvent(QShowEvent* event) {
@@ -511,20 +511,22 @@ void frmAssessmentEntry::cmdCancel_Click() {
 void frmAssessmentEntry::reject() { close(); }
 
 void frmAssessmentEntry::closeEvent(QCloseEvent* event) {
-    if (!mblnAssessmentSaved) {
-        const auto answer = platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
-                                             platform::MsgButtons::YesNo, platform::MsgIcon::Question,
-                                             QStringLiteral("Message"), 2);
-        if (answer != platform::MsgResult::Yes) {
-            event->ignore();
-            return;
+    // The window stays unless the close runs to its end (its question closed by another user's
+    // unlock: the unlock has closed the window itself).
+    event->ignore();
+    act([&] {
+        if (!mblnAssessmentSaved) {
+            const auto answer = platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
+                                                 platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+                                                 QStringLiteral("Message"), 2);
+            if (answer != platform::MsgResult::Yes) return;
+            releaseLoadExam();
         }
-        releaseLoadExam();
-    }
-    mobjAdmissionSearch.reset();
-    fraSpecimen->hide();
-    event->accept();
-    QDialog::done(QDialog::Accepted);
+        mobjAdmissionSearch.reset();
+        fraSpecimen->hide();
+        event->accept();
+        QDialog::done(QDialog::Accepted);
+    });
 }
 
 // ---- patient

@@ -119,7 +119,7 @@ frmAssessmentPackage::frmAssessmentPackage() {
         optPatientType[i]->setObjectName(QStringLiteral("optPatientType(%1)").arg(i));
         tl->addWidget(optPatientType[i]);
         connect(optPatientType[i], &QRadioButton::toggled, this, platform::inSession([this, i](bool on) {
-            if (on) cashlists::Guarded([this, i] { optPatientType_Click(i); });
+            if (on) platform::runInSession([this, i] { optPatientType_Click(i); });
         }));
     }
     root->addWidget(types);
@@ -211,7 +211,7 @@ frmAssessmentPackage::frmAssessmentPackage() {
         cmdRequestEntry[i] = new QPushButton(style()->standardIcon(pictures[i]), QString::fromLatin1(buttonCaptions[i]), this);
         cmdRequestEntry[i]->setObjectName(QStringLiteral("cmdRequestEntry(%1)").arg(i));
         cmdRequestEntry[i]->setAutoDefault(false);
-        connect(cmdRequestEntry[i], &QPushButton::clicked, this, [this, i] { cashlists::Guarded([this, i] { cmdRequestEntry_Click(i); }); });
+        connect(cmdRequestEntry[i], &QPushButton::clicked, this, platform::inSession([this, i] { cmdRequestEntry_Click(i); }));
         buttons->addWidget(cmdRequestEntry[i]);
     }
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
@@ -219,8 +219,8 @@ frmAssessmentPackage::frmAssessmentPackage() {
     cmdCancel->setAutoDefault(false);
     buttons->addWidget(cmdCancel);
     root->addLayout(buttons);
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdCancel_Click(); }); });
-    connect(cmdBrowseDoctor, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdBrowseDoctor_Click(); }); });
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
+    connect(cmdBrowseDoctor, &QPushButton::clicked, this, platform::inSession([this] { cmdBrowseDoctor_Click(); }));
 
     for (QWidget* w : {static_cast<QWidget*>(txtLName), static_cast<QWidget*>(txtDoctorID), static_cast<QWidget*>(txtDoctor),
                        static_cast<QWidget*>(txtPackageCode), static_cast<QWidget*>(cboTransplant),
@@ -250,7 +250,7 @@ void frmAssessmentPackage::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (m_loaded) return;
     m_loaded = true;
-    cashlists::Guarded([this] {
+    platform::runInSession([this] {
         auto& g = G();
         if (g.components) {
             m_admissionSearch = std::shared_ptr<platform::AdmissionSearch>(g.components->createAdmissionSearch());
@@ -547,15 +547,18 @@ void frmAssessmentPackage::cmdRequestEntry_Click(int index) {
 }
 
 void frmAssessmentPackage::closeEvent(QCloseEvent* event) {
-    if (platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"), platform::MsgButtons::YesNo,
-                         platform::MsgIcon::Question, QStringLiteral("Message"), 2) != platform::MsgResult::Yes) {
-        event->ignore();
-        return;
-    }
-    m_admissionSearch.reset();
-    m_loaded = false;
-    event->accept();
-    QDialog::done(QDialog::Rejected);
+    // The window stays unless the close runs to its end (its question closed by another user's
+    // unlock: the unlock has closed the window itself).
+    event->ignore();
+    platform::runInSession([&] {
+        if (platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"), platform::MsgButtons::YesNo,
+                             platform::MsgIcon::Question, QStringLiteral("Message"), 2) != platform::MsgResult::Yes)
+            return;
+        m_admissionSearch.reset();
+        m_loaded = false;
+        event->accept();
+        QDialog::done(QDialog::Rejected);
+    });
 }
 
 bool frmAssessmentPackage::eventFilter(QObject* watched, QEvent* event) {
@@ -563,9 +566,9 @@ bool frmAssessmentPackage::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (enter) {
-            if (watched == txtLName) cashlists::Guarded([this] { txtLName_Enter(); });
-            else if (watched == txtDoctorID) cashlists::Guarded([this] { txtDoctorID_Enter(); });
-            else if (watched == txtPackageCode) cashlists::Guarded([this] { txtPackageCode_Enter(); });
+            if (watched == txtLName) platform::runInSession([this] { txtLName_Enter(); });
+            else if (watched == txtDoctorID) platform::runInSession([this] { txtDoctorID_Enter(); });
+            else if (watched == txtPackageCode) platform::runInSession([this] { txtPackageCode_Enter(); });
             else focusNextChild();
             return true;
         }

@@ -83,7 +83,7 @@ frmCashCommunication::frmCashCommunication() {
 }
 
 void frmCashCommunication::cmdSearch_Click() {
-    cashlists::Guarded([this] { LoadListing(txtSearch->text(), true); });
+    platform::runInSession([this] { LoadListing(txtSearch->text(), true); });
 }
 
 bool frmCashCommunication::LoadListing(const QString& searchText, bool keepWhenNone) {

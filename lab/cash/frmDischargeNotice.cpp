@@ -91,10 +91,10 @@ frmDischargeNotice::frmDischargeNotice() {
     }
     root->addLayout(bottom);
 
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdSelect_Click(); }); });
+    connect(cmdSelect, &QPushButton::clicked, this, platform::inSession([this] { cmdSelect_Click(); }));
     connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { cmdClose_Click(); }));
     connect(lvwRequest, &QTreeWidget::itemDoubleClicked, this,
-            [this] { cashlists::Guarded([this] { cmdSelect_Click(); }); });
+            platform::inSession([this] { cmdSelect_Click(); }));
 }
 
 void frmDischargeNotice::LoadNotices() {
@@ -168,7 +168,7 @@ void frmDischargeNotice::cmdClose_Click() {
 
 void frmDischargeNotice::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    cashlists::Guarded([this] { LoadNotices(); });
+    platform::runInSession([this] { LoadNotices(); });
 }
 
 void frmDischargeNotice::keyPressEvent(QKeyEvent* event) {
@@ -177,7 +177,7 @@ void frmDischargeNotice::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && lvwRequest->hasFocus()) {
-        cashlists::Guarded([this] { cmdSelect_Click(); });
+        platform::runInSession([this] { cmdSelect_Click(); });
         return;
     }
     QDialog::keyPressEvent(event);

@@ -79,9 +79,9 @@ frmListAssessment::frmListAssessment() {
     cmdRevoke->hide();
     root->addLayout(buttons);
 
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdSearch_Click(); }); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdPrint_Click(); }); });
-    connect(cmdRevoke, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdRevoke_Click(); }); });
+    connect(cmdSearch, &QPushButton::clicked, this, platform::inSession([this] { cmdSearch_Click(); }));
+    connect(cmdPrint, &QPushButton::clicked, this, platform::inSession([this] { cmdPrint_Click(); }));
+    connect(cmdRevoke, &QPushButton::clicked, this, platform::inSession([this] { cmdRevoke_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
     connect(mfgrdPatient->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
             platform::inSession([this](int column) { mfgrdPatient_DblClick(0, column); }));
@@ -93,11 +93,7 @@ void frmListAssessment::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center().x() - width() / 2, modGlobal::TwipsToPixels(900));
-    try {
-        Form_Load();
-    } catch (const std::exception& e) {
-        platform::msgBox(cashlists::Describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-    }
+    platform::runInSession([this] { Form_Load(); });
 }
 
 void frmListAssessment::Form_Load() { bindList(QStringLiteral("Laboratory..lab_get_assessment"), {}); }
@@ -181,11 +177,7 @@ bool frmListAssessment::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtAssesNo && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            try {
-                cmdSearch_Click();
-            } catch (const std::exception& e) {
-                platform::msgBox(cashlists::Describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-            }
+            platform::runInSession([this] { cmdSearch_Click(); });
             return true;
         }
     }

@@ -162,7 +162,7 @@ void frmPrintCashComm::LoadFiltered() {
 }
 
 void frmPrintCashComm::RefreshWithFilter() {
-    cashlists::Guarded([this] { LoadFiltered(); });
+    platform::runInSession([this] { LoadFiltered(); });
 }
 
 QString frmPrintCashComm::cell(int column) const {
@@ -195,7 +195,7 @@ cashlists::Acknowledged frmPrintCashComm::MarkAssessmentPrinted(const QString& r
 }
 
 void frmPrintCashComm::txtSearch_Enter() {
-    cashlists::Guarded([this] { LoadPaidList(txtSearch->text()); });
+    platform::runInSession([this] { LoadPaidList(txtSearch->text()); });
 }
 
 void frmPrintCashComm::RefreshAfterPrint(const QString& saved) {

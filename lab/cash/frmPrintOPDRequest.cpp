@@ -85,9 +85,9 @@ frmPrintOPDRequest::frmPrintOPDRequest() {
     }
     cmdPrint->hide();  // nothing shows it
     root->addLayout(bottom);
-    connect(cmdPrintRequest, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdPrintRequest_Click(); }); });
-    connect(grdList, &QTableWidget::cellDoubleClicked, this, [this] { cashlists::Guarded([this] { cmdPrintRequest_Click(); }); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdPrint_Click(); }); });
+    connect(cmdPrintRequest, &QPushButton::clicked, this, platform::inSession([this] { cmdPrintRequest_Click(); }));
+    connect(grdList, &QTableWidget::cellDoubleClicked, this, platform::inSession([this] { cmdPrintRequest_Click(); }));
+    connect(cmdPrint, &QPushButton::clicked, this, platform::inSession([this] { cmdPrint_Click(); }));
     connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { cmdClose_Click(); }));
     resize(std::max(modGlobal::TwipsToPixels(10440), sizeHint().width()),
            std::max(modGlobal::TwipsToPixels(6195), sizeHint().height()));
@@ -96,7 +96,7 @@ frmPrintOPDRequest::frmPrintOPDRequest() {
 
 void frmPrintOPDRequest::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    cashlists::Guarded([this] { LoadRequestList(QString()); });
+    platform::runInSession([this] { LoadRequestList(QString()); });
 }
 
 void frmPrintOPDRequest::SetUpRequestList() {
@@ -200,7 +200,7 @@ bool frmPrintOPDRequest::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtSearch && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            cashlists::Guarded([this] { LoadRequestList(txtSearch->text()); });
+            platform::runInSession([this] { LoadRequestList(txtSearch->text()); });
             return true;
         }
     }

@@ -105,8 +105,8 @@ frmRePrinting::frmRePrinting() {
     root->addLayout(buttons);
 
     connect(cboPatientType, &QComboBox::activated, this, platform::inSession([this] { OpenNumberEntry(); }));
-    connect(cmdBrowse, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { LoadPatientCharges(txtRequestEntry[0]->text()); }); });
-    connect(cmdRePrint, &QPushButton::clicked, this, [this] { cashlists::Guarded([this] { cmdRePrint_Click(); }); });
+    connect(cmdBrowse, &QPushButton::clicked, this, platform::inSession([this] { LoadPatientCharges(txtRequestEntry[0]->text()); }));
+    connect(cmdRePrint, &QPushButton::clicked, this, platform::inSession([this] { cmdRePrint_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
 
     setDisplayerHost(DisplayerTarget::RePrinting, []() -> DisplayerHost* {
@@ -270,13 +270,15 @@ bool frmRePrinting::Search_RegisteredOPD() {
 }
 
 void frmRePrinting::closeEvent(QCloseEvent* event) {
-    if (!patients::ConfirmExit()) {
-        event->ignore();
-        return;
-    }
-    releaseOutpatientSearch();
-    event->accept();
-    QDialog::done(QDialog::Rejected);
+    // The window stays unless the close runs to its end (its question closed by another user's
+    // unlock: the unlock has closed the window itself).
+    event->ignore();
+    platform::runInSession([&] {
+        if (!patients::ConfirmExit()) return;
+        releaseOutpatientSearch();
+        event->accept();
+        QDialog::done(QDialog::Rejected);
+    });
 }
 
 bool frmRePrinting::eventFilter(QObject* watched, QEvent* event) {
@@ -284,7 +286,7 @@ bool frmRePrinting::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (enter && watched == txtRequestEntry[0]) {
-            cashlists::Guarded([this] { LoadPatientCharges(txtRequestEntry[0]->text()); });
+            platform::runInSession([this] { LoadPatientCharges(txtRequestEntry[0]->text()); });
             return true;
         }
         if (enter && watched == cboPatientType) {

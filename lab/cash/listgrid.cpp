@@ -69,15 +69,6 @@ QString Describe(const std::exception& e) {
     return d ? d->description() : QString::fromUtf8(e.what());
 }
 
-void Guarded(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        platform::msgBox(Describe(e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-    } catch (const platform::SessionEnded&) {
-    }
-}
-
 Acknowledged AcknowledgePrint(const QString& reference, const std::function<int()>& stamp, const QString& remarks,
                               bool shownAsPrinted) {
     int stamped = 0;

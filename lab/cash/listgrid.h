@@ -23,9 +23,6 @@ void SortGeneric(QTableWidget* grid, int column);
 
 // The description of a failure as the user is shown it: the server's for a database error.
 QString Describe(const std::exception& e);
-// Runs a user action and shows the description of any failure in a warning box, so that none
-// reaches the event loop.
-void Guarded(const std::function<void()>& action);
 
 // How an acknowledgement of a print-out ended.
 enum class Acknowledged {

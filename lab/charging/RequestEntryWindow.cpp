@@ -73,22 +73,20 @@ RequestEntryWindow::RequestEntryWindow(EntryWindowVariant variant, QWidget* pare
                                                    [this]() -> MarkUpTable& { return *m_table; });
     m_markUps = std::make_unique<MarkUpEngine>(*m_markUpHost, MarkUpVariant::standard());
 
+    // The grid runs each of its events as a user action of its own (an error is said there, and the
+    // end of a session stops there): the window's handler goes no further than the grid does.
     platform::EntryGrid::Events events;
-    events.CellEntered = [this] { act([this] { m_grid->CellEntered(); }); };
-    events.LookupRequested = [this] { act([this] { m_grid->LookupRequested(); }); };
-    events.CellChanged = [this] { act([this] { m_grid->CellChanged(); }); };
+    events.CellEntered = [this] { m_grid->CellEntered(); };
+    events.LookupRequested = [this] { m_grid->LookupRequested(); };
+    events.CellChanged = [this] { m_grid->CellChanged(); };
     events.CellKeyPress = [this](int& key) {
-        act([this, &key] {
-            const int row = grdInput->Row(), column = grdInput->Col();
-            m_grid->CellKeyPress(key);
-            if (key == 13) NotePriceRetyping(row, column);
-        });
+        const int row = grdInput->Row(), column = grdInput->Col();
+        m_grid->CellKeyPress(key);
+        if (key == 13) NotePriceRetyping(row, column);
     };
     events.LineDeleted = [this] {
-        act([this] {
-            m_grid->LineDeleted();
-            RowCorrected();
-        });
+        m_grid->LineDeleted();
+        RowCorrected();
     };
     grdInput->setEvents(events);
 
@@ -285,7 +283,7 @@ void RequestEntryWindow::buildControls() {
 }
 
 void RequestEntryWindow::act(const std::function<void()>& action) {
-    modGlobal::RunTrapped(action);
+    platform::runInSession(action);
 }
 
 void RequestEntryWindow::showEvent(QShowEvent* event) {
@@ -687,24 +685,26 @@ void RequestEntryWindow::cmdExit_Click() { close(); }
 void RequestEntryWindow::reject() { close(); }
 
 void RequestEntryWindow::closeEvent(QCloseEvent* event) {
-    // A save button that posted has emptied the grid before it closes the window.
-    const bool rowsUnsaved = m_variant.askWhileRowsUnsaved && HasEntries();
-    if (!m_saved || rowsUnsaved) {
-        const auto answer = platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
-                                             platform::MsgButtons::YesNo, platform::MsgIcon::Question,
-                                             QStringLiteral("Message"), 2);
-        if (answer != platform::MsgResult::Yes) {
-            event->ignore();
-            return;
+    // The window stays unless the close runs to its end (its question closed by another user's
+    // unlock: the unlock has closed the window itself).
+    event->ignore();
+    act([&] {
+        // A save button that posted has emptied the grid before it closes the window.
+        const bool rowsUnsaved = m_variant.askWhileRowsUnsaved && HasEntries();
+        if (!m_saved || rowsUnsaved) {
+            const auto answer = platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
+                                                 platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+                                                 QStringLiteral("Message"), 2);
+            if (answer != platform::MsgResult::Yes) return;
+            releaseLoadExam();
+            ExitConfirmed();
+            m_saved = true;
         }
-        releaseLoadExam();
-        ExitConfirmed();
-        m_saved = true;
-    }
-    AfterClose();
-    fraSpecimen->hide();
-    event->accept();
-    QDialog::done(QDialog::Accepted);
+        AfterClose();
+        fraSpecimen->hide();
+        event->accept();
+        QDialog::done(QDialog::Accepted);
+    });
 }
 
 void RequestEntryWindow::lvwSpecimen_KeyPress(int keyAscii) {
@@ -722,7 +722,10 @@ bool RequestEntryWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         // An access key whose button is disabled does nothing, and never types its letter.
         if (qobject_cast<QLineEdit*>(watched) && modGlobal::IsAccessKey(*key)) return true;
-        if (PatientKey(watched, *key)) return true;
+        // A window's own key is a user action of its own; one that did not run to its end took the key.
+        bool taken = true;
+        act([&] { taken = PatientKey(watched, *key); });
+        if (taken) return true;
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         for (int i = 0; i < 2; ++i) {
             if (watched != txtRequestEntry[i]) continue;

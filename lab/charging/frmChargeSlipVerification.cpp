@@ -69,11 +69,7 @@ frmChargeSlipVerification::frmChargeSlipVerification(QWidget* parent) : QDialog(
 
 void frmChargeSlipVerification::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    try {
-        Form_Activate();
-    } catch (const std::exception& e) {
-        platform::showError(QString::fromUtf8(e.what()));
-    }
+    platform::runInSession([this] { Form_Activate(); });
 }
 
 void frmChargeSlipVerification::Form_Activate() {
@@ -163,22 +159,20 @@ void frmChargeSlipVerification::cmdExit_Click() { close(); }
 bool frmChargeSlipVerification::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    try {
-        if (watched == txtEmployeeID && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            txtEmployeeID_Enter();
-            return true;
-        }
-        if (watched == txtChargeSlip) {
-            int code = key->key() == Qt::Key_Escape ? 27
-                       : key->key() == Qt::Key_Backspace ? 8
-                       : (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) ? 13
-                       : key->text().isEmpty() ? -1 : key->text()[0].unicode();
-            if (code < 0) return false;  // arrows and the like move the cursor
-            return txtChargeSlip_KeyPress(code) == 0;
-        }
-    } catch (const std::exception& e) {
-        platform::showError(QString::fromUtf8(e.what()));
+    if (watched == txtEmployeeID && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        platform::runInSession([this] { txtEmployeeID_Enter(); });
         return true;
+    }
+    if (watched == txtChargeSlip) {
+        const int code = key->key() == Qt::Key_Escape ? 27
+                         : key->key() == Qt::Key_Backspace ? 8
+                         : (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) ? 13
+                         : key->text().isEmpty() ? -1 : key->text()[0].unicode();
+        if (code < 0) return false;  // arrows and the like move the cursor
+        // A key whose handling did not run to its end is taken.
+        bool taken = true;
+        platform::runInSession([&] { taken = txtChargeSlip_KeyPress(code) == 0; });
+        return taken;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -37,18 +37,6 @@ struct BusyCursor {
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-// Runs a user action; its failure is shown with its description and goes no further.
-template <typename F>
-void trap(F&& f) {
-    try {
-        f();
-    } catch (const platform::DatabaseError& e) {
-        platform::msgBox(e.description(), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-    } catch (const std::exception& e) {
-        platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-    }
-}
-
 // A number as the commands write it: 2, 87.5.
 QString plain(double n) { return vb::Format(n); }
 
@@ -143,10 +131,11 @@ frmCommBBK::frmCommBBK() {
     connect(cmdRevoke, &QPushButton::clicked, this, platform::inSession([this] { cmdRevoke_Click(); }));
     connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
     connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
+    // The grid runs each of its events as a user action of its own: an error is said there.
     platform::EntryGrid::Events events;
-    events.CellEntered = [this] { trap([this] { grdInput_CellEntered(); }); };
-    events.CellChanged = [this] { trap([this] { grdInput_CellChanged(); }); };
-    events.CellKeyPress = [this](int& key) { trap([&] { grdInput_KeyPress(key); }); };
+    events.CellEntered = [this] { grdInput_CellEntered(); };
+    events.CellChanged = [this] { grdInput_CellChanged(); };
+    events.CellKeyPress = [this](int& key) { grdInput_KeyPress(key); };
     grdInput->setEvents(events);
     modGlobal::DrawHeaderShadow(this);
     Initialize_TableInput();
@@ -154,12 +143,15 @@ frmCommBBK::frmCommBBK() {
 
 void frmCommBBK::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Form_Load();
+    platform::runInSession([this] { Form_Load(); });
 }
 
 void frmCommBBK::Form_Load() {
-    trap([this] { LoadPatient(); });
-    trap([this] { LoadNurseRequest(); });
+    // The nurse's request is read even when the patient could not be (each says its own failure),
+    // but nothing more after another user's unlock under the first one's message.
+    const quint64 session = platform::sessionNumber();
+    platform::runInSession([this] { LoadPatient(); });
+    if (platform::sessionNumber() == session) platform::runInSession([this] { LoadNurseRequest(); });
 }
 
 void frmCommBBK::LoadPatient() {
@@ -342,7 +334,7 @@ void frmCommBBK::grdInput_KeyPress(int& keyAscii) {
 }
 
 void frmCommBBK::cmdDelay_Click() {
-    trap([&] {
+    platform::runInSession([&] {
         grdInput->LockColumn(ColMarker);
         grdInput->setCol(ColMarker);
         const int row = grdInput->Row();
@@ -353,7 +345,7 @@ void frmCommBBK::cmdDelay_Click() {
 }
 
 void frmCommBBK::cmdRevoke_Click() {
-    trap([&] {
+    platform::runInSession([&] {
         const auto answer = platform::msgBox(QStringLiteral("Are you sure you want to revoke all these requested exams"),
                                              platform::MsgButtons::YesNo, platform::MsgIcon::Critical,
                                              QStringLiteral("Revoke/Cancel Request"));
@@ -376,9 +368,15 @@ void frmCommBBK::cmdRevoke_Click() {
 }
 
 void frmCommBBK::closeEvent(QCloseEvent* event) {
-    if (!mblnSaved &&
-        platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"), platform::MsgButtons::YesNo,
-                         platform::MsgIcon::Question, QStringLiteral("Message"), 2) != platform::MsgResult::Yes) {
+    // The window stays unless the close runs to its end (its question closed by another user's
+    // unlock: the unlock has closed the window itself).
+    bool closes = false;
+    platform::runInSession([&] {
+        closes = mblnSaved ||
+                 platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"), platform::MsgButtons::YesNo,
+                                  platform::MsgIcon::Question, QStringLiteral("Message"), 2) == platform::MsgResult::Yes;
+    });
+    if (!closes) {
         event->ignore();
         return;
     }
@@ -406,7 +404,7 @@ QVector<int> frmCommBBK::postedRows() const {
 bool frmCommBBK::HasEntries() { return !postedRows().isEmpty(); }
 
 void frmCommBBK::cmdSave_Click() {
-    trap([&] {
+    platform::runInSession([&] {
         BusyCursor wait;
         // A quantity typed and left without Enter passes the same check, and gets its Amount, first.
         for (int r = 1; r < grdInput->Rows() - 1; ++r)

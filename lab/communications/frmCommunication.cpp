@@ -94,17 +94,19 @@ frmCommunication::frmCommunication() : QDialog(nullptr) {
         [this]() -> MarkUpTable& { return markUpTableOf(mgrdCurrent); }, [this] { return mstrRequestNum; });
     m_markUps = std::make_unique<MarkUpEngine>(*m_markUpHost, MarkUpVariant::communication());
 
+    // The grid runs each of its events as a user action of its own (an error is said there, and the
+    // end of a session stops there): the window's handler goes no further than the grid does.
     platform::EntryGrid::Events in;
-    in.CellEntered = [this] { act([this] { grdInput_EnterCell(); }); };
-    in.LookupRequested = [this] { act([this] { grdInput_LookUp(); }); };
-    in.CellChanged = [this] { act([this] { grdInput_Change(); }); };
-    in.CellKeyPress = [this](int& key) { act([this, &key] { grdInput_KeyPress(key); }); };
+    in.CellEntered = [this] { grdInput_EnterCell(); };
+    in.LookupRequested = [this] { grdInput_LookUp(); };
+    in.CellChanged = [this] { grdInput_Change(); };
+    in.CellKeyPress = [this](int& key) { grdInput_KeyPress(key); };
     grdInput->setEvents(in);
     platform::EntryGrid::Events added;
-    added.CellEntered = [this] { act([this] { grdNewInput_EnterCell(); }); };
-    added.LookupRequested = [this] { act([this] { AddExam(QString()); }); };
-    added.CellChanged = [this] { act([this] { grdNewInput_Change(); }); };
-    added.CellKeyPress = [this](int& key) { act([this, &key] { grdNewInput_KeyPress(key); }); };
+    added.CellEntered = [this] { grdNewInput_EnterCell(); };
+    added.LookupRequested = [this] { AddExam(QString()); };
+    added.CellChanged = [this] { grdNewInput_Change(); };
+    added.CellKeyPress = [this](int& key) { grdNewInput_KeyPress(key); };
     grdNewInput->setEvents(added);
 
     for (QCheckBox* box : {chkHoliday, chkStat, chkERPatient})
@@ -339,12 +341,12 @@ void frmCommunication::buildControls() {
 }
 
 void frmCommunication::act(const std::function<void()>& action) {
-    modGlobal::RunTrapped(action);
+    platform::runInSession(action);
 }
 
 void frmCommunication::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) Form_Load();
+    if (!event->spontaneous()) act([this] { Form_Load(); });
 }
 
 void frmCommunication::reject() { close(); }
@@ -864,8 +866,10 @@ void frmCommunication::ChargeRequest() {
 }
 
 void frmCommunication::cmdForPayment_Click() {
-    // Nothing to send (every exam delayed, none entered) is refused before the warning is asked.
-    mblnRefused = false;
+    // Nothing to send (every exam delayed, none entered) is refused before the warning is asked; a
+    // check that did not run to its end (its failure said, its message closed by another user's
+    // unlock) asks nothing either.
+    mblnRefused = true;
     act([this] {
         mblnRefused = !mblnLoadFailed && mgrdCurrent &&
                       posting::ChargePosting(sendForPayment()).RefuseNothingToPost(PaymentRows());

@@ -22,18 +22,6 @@
 namespace lab {
 namespace {
 
-// Runs a user action; its failure is shown with its description.
-template <typename F>
-void trapped(F&& f) {
-    try {
-        f();
-    } catch (const platform::DatabaseError& e) {
-        platform::showError(e.description());
-    } catch (const std::exception& e) {
-        platform::showError(QString::fromUtf8(e.what()));
-    }
-}
-
 // Widths of the columns 0 to 13 in twips; 0 hides a column. The columns after them keep the grid's
 // default width.
 const int kWidths[14] = {2500, 0, 3000, 500, 0, 1500, 1350, 3500, 0, 0, 0, 1000, 0, 3000};
@@ -151,30 +139,15 @@ frmPendingList::frmPendingList() {
     }
     root->addLayout(buttons);
 
-    auto guarded = [this](void (frmPendingList::*slot)()) {
-        return [this, slot] {
-            try {
-                (this->*slot)();
-            } catch (const std::exception& e) {
-                platform::showError(QString::fromUtf8(e.what()));
-            } catch (const platform::SessionEnded&) {
-            }
-        };
-    };
-    connect(cmdSearch, &QPushButton::clicked, this, guarded(&frmPendingList::cmdSearch_Click));
-    connect(txtSearch, &QLineEdit::returnPressed, this, guarded(&frmPendingList::cmdSearch_Click));
-    connect(cmdPending, &QPushButton::clicked, this, guarded(&frmPendingList::cmdPending_Click));
-    connect(CmdAccept, &QPushButton::clicked, this, guarded(&frmPendingList::CmdAccept_Click));
-    connect(cmdClose, &QPushButton::clicked, this, &frmPendingList::cmdClose_Click);
+    connect(cmdSearch, &QPushButton::clicked, this, platform::inSession([this] { cmdSearch_Click(); }));
+    connect(txtSearch, &QLineEdit::returnPressed, this, platform::inSession([this] { cmdSearch_Click(); }));
+    connect(cmdPending, &QPushButton::clicked, this, platform::inSession([this] { cmdPending_Click(); }));
+    connect(CmdAccept, &QPushButton::clicked, this, platform::inSession([this] { CmdAccept_Click(); }));
+    connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { cmdClose_Click(); }));
     connect(grdPendingList, &QTableWidget::cellClicked, this,
             platform::inSession([this](int row, int) { grdPendingList_Click(row); }));
-    connect(grdPendingList, &QTableWidget::cellDoubleClicked, this, platform::inSession([this](int row, int) {
-        try {
-            grdPendingList_DblClick(row);
-        } catch (const std::exception& e) {
-            platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::None);
-        }
-    }));
+    connect(grdPendingList, &QTableWidget::cellDoubleClicked, this,
+            platform::inSession([this](int row, int) { grdPendingList_DblClick(row); }));
     modGlobal::DrawHeaderShadow(this);
 }
 
@@ -186,11 +159,7 @@ void frmPendingList::showEvent(QShowEvent* event) {
     m_commType.clear();
     CmdAccept->hide();
     cmdPending->setEnabled(true);
-    try {
-        ShowPending();
-    } catch (const std::exception& e) {
-        platform::showError(QString::fromUtf8(e.what()));
-    }
+    platform::runInSession([this] { ShowPending(); });
     QDialog::showEvent(event);
 }
 
@@ -198,12 +167,7 @@ bool frmPendingList::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grdPendingList && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && grdPendingList->currentRow() >= 0) {
-            try {
-                cmdPending_Click();
-            } catch (const std::exception& e) {
-                platform::showError(QString::fromUtf8(e.what()));
-            } catch (const platform::SessionEnded&) {
-            }
+            platform::runInSession([this] { cmdPending_Click(); });
             return true;
         }
     }
@@ -244,7 +208,7 @@ QString frmPendingList::searchCode() const {
 }
 
 void frmPendingList::cmdSearch_Click() {
-    trapped([&] {
+    platform::runInSession([&] {
         WaitCursor wait;
         auto next = std::make_unique<modGlobal::GridFeed>(
             grdPendingList,
@@ -293,7 +257,7 @@ void frmPendingList::grdPendingList_DblClick(int row) {
 }
 
 void frmPendingList::cmdPending_Click() {
-    trapped([&] {
+    platform::runInSession([&] {
         const int row = grdPendingList->currentRow();
         // Nothing chosen, or a credit memo (recognised, never opened): nothing to open.
         if (row < 0 || row >= grdPendingList->rowCount() || !cmdPending->isEnabled()) return;
@@ -329,7 +293,7 @@ void frmPendingList::cmdPending_Click() {
 }
 
 void frmPendingList::CmdAccept_Click() {
-    trapped([&] {
+    platform::runInSession([&] {
         platform::Recordset rs = db().query(QStringLiteral("select getdate() as reqdate"));
         const QString serverDate = vb::GeneralDate(vb::CDate(rs.value(QStringLiteral("reqdate"))));
         db().call(QStringLiteral("laboratory..lab_updatenurse"),

@@ -528,22 +528,24 @@ bool ChargeSlipPanel::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (watched == txtCSNum && enter) {
-            modGlobal::RunTrapped([this] { SearchAndLoad(); });
+            platform::runInSession([this] { SearchAndLoad(); });
             return true;
         }
         if (watched == txtEntry && enter) {
-            txtEntry_Enter();
+            platform::runInSession([this] { txtEntry_Enter(); });
             return true;
         }
         if (watched == grdRequests && key->key() == Qt::Key_Space) {
-            ToggleRow(CurrentRow());
+            platform::runInSession([this] { ToggleRow(CurrentRow()); });
             return true;
         }
     } else if (event->type() == QEvent::FocusOut) {
-        if (watched == txtEntry && txtEntry->isVisible() && !txtEntry_Validate()) {
-            QTimer::singleShot(0, txtEntry, [e = txtEntry] { e->setFocus(); });
+        if (watched == txtEntry && txtEntry->isVisible()) {
+            platform::runInSession([this] {
+                if (!txtEntry_Validate()) QTimer::singleShot(0, txtEntry, [e = txtEntry] { e->setFocus(); });
+            });
         } else if (watched == grdRequests && QApplication::focusWidget() != txtEntry && m_rules.tagging) {
-            grdRequests_LostFocus();
+            platform::runInSession([this] { grdRequests_LostFocus(); });
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -136,9 +136,9 @@ CancellationWindow::CancellationWindow(CancellationVariant variant) : m_variant(
     }));
     connect(txtReason, &QLineEdit::textChanged, this, platform::inSession([this] { EnableCancelButton(); }));
     connect(cmdCancel, &QPushButton::clicked, this,
-            platform::inSession([this] { modGlobal::RunTrapped([this] { cmdCancel_Click(); }); }));
+            platform::inSession([this] { cmdCancel_Click(); }));
     connect(cmdPrint, &QPushButton::clicked, this,
-            platform::inSession([this] { modGlobal::RunTrapped([this] { cmdPrint_Click(); }); }));
+            platform::inSession([this] { cmdPrint_Click(); }));
     connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
 }
 
@@ -399,15 +399,19 @@ void CancellationWindow::PrintFormattedChargeSlip() {
 }
 
 void CancellationWindow::closeEvent(QCloseEvent* event) {
-    if (cmdCancel->isEnabled() &&
-        platform::msgBox(QStringLiteral("Tagged Items Found.") + QStringLiteral("\n") +
-                             QStringLiteral("Are you sure want to close Request Cancellation?"),
-                         platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Message"), 2) != platform::MsgResult::Yes) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    QDialog::done(QDialog::Rejected);
+    // The window stays unless the close runs to its end (its question closed by another user's
+    // unlock: the unlock has closed the window itself).
+    event->ignore();
+    platform::runInSession([&] {
+        if (cmdCancel->isEnabled() &&
+            platform::msgBox(QStringLiteral("Tagged Items Found.") + QStringLiteral("\n") +
+                                 QStringLiteral("Are you sure want to close Request Cancellation?"),
+                             platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Message"),
+                             2) != platform::MsgResult::Yes)
+            return;
+        event->accept();
+        QDialog::done(QDialog::Rejected);
+    });
 }
 
 void CancellationWindow::keyPressEvent(QKeyEvent* event) {
@@ -422,7 +426,7 @@ bool CancellationWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtReason && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (m_variant.lateCharge || cmdCancel->isEnabled()) modGlobal::RunTrapped([this] { cmdCancel_Click(); });
+            if (m_variant.lateCharge || cmdCancel->isEnabled()) platform::runInSession([this] { cmdCancel_Click(); });
             return true;
         }
     }
@@ -437,7 +441,13 @@ frmCancellation::frmCancellation() : CancellationWindow(CancellationWindowVarian
 
 void frmCancellation::LoadCancelRequest(const QString& strRefNum) {
     panel->txtCSNum->setText(strRefNum);
-    modGlobal::RunTrapped([this] { panel->SearchAndLoad(); });
+    // A slip that cannot be read says why and the window opens all the same; another user's unlock
+    // under that message opens nothing.
+    try {
+        panel->SearchAndLoad();
+    } catch (const std::exception& e) {
+        platform::showError(platform::failureDescription(e));
+    }
     platform::showModal(this);
 }
 

@@ -85,9 +85,9 @@ frmCashCancellationRequest::frmCashCancellationRequest() {
     connect(panel, &ChargeSlipPanel::slipLoaded, this,
             platform::inSession([this] { cmdCancel->setEnabled(panel->HasTaggedRows()); }));
     connect(cmdCancel, &QPushButton::clicked, this,
-            platform::inSession([this] { modGlobal::RunTrapped([this] { cmdCancel_Click(); }); }));
+            platform::inSession([this] { cmdCancel_Click(); }));
     connect(cmdPrint, &QPushButton::clicked, this,
-            platform::inSession([this] { modGlobal::RunTrapped([this] { cmdPrint_Click(); }); }));
+            platform::inSession([this] { cmdPrint_Click(); }));
     connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
 }
 
@@ -108,7 +108,11 @@ void frmCashCancellationRequest::cmdCancel_Click() {
         owed.setNotDone(form + QStringLiteral(" may not have been printed, and nothing else prints it"));
         // The refund stands whatever follows: its form's failure is said, and the slip is read again
         // all the same, so that the grid never offers the refunded lines as they were.
-        modGlobal::RunTrapped([this] { PrintRefundForm(); });
+        try {
+            PrintRefundForm();
+        } catch (const std::exception& e) {
+            platform::showError(platform::failureDescription(e));
+        }
     }
     // The user was told of the refund already: a reading that fails says only that.
     panel->ReloadAfterSave(QString());
@@ -142,15 +146,18 @@ void frmCashCancellationRequest::PrintRefundForm() {
 void frmCashCancellationRequest::cmdPrint_Click() { corrections::PrintStagedChargeSlip(*panel); }
 
 void frmCashCancellationRequest::closeEvent(QCloseEvent* event) {
-    if (cmdCancel->isEnabled() &&
-        platform::msgBox(QStringLiteral("Tagged Items Found.\nAre you sure want to close Request Cancellation?"),
-                         platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Message"),
-                         2) != platform::MsgResult::Yes) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    QDialog::done(QDialog::Rejected);
+    // The window stays unless the close runs to its end (its question closed by another user's
+    // unlock: the unlock has closed the window itself).
+    event->ignore();
+    platform::runInSession([&] {
+        if (cmdCancel->isEnabled() &&
+            platform::msgBox(QStringLiteral("Tagged Items Found.\nAre you sure want to close Request Cancellation?"),
+                             platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Message"),
+                             2) != platform::MsgResult::Yes)
+            return;
+        event->accept();
+        QDialog::done(QDialog::Rejected);
+    });
 }
 
 void frmCashCancellationRequest::keyPressEvent(QKeyEvent* event) {

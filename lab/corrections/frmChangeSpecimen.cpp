@@ -111,7 +111,6 @@ frmChangeSpecimen::frmChangeSpecimen() {
     cmdDoctor->setEnabled(false);
     txtDoctorName->setEnabled(false);
 
-    auto trapped = [](auto f) { return [f] { modGlobal::RunTrapped(f); }; };
     connect(panel, &ChargeSlipPanel::slipCleared, this, platform::inSession([this] {
         txtSpecimenId->clear();
         txtSpecimen->clear();
@@ -136,12 +135,12 @@ frmChangeSpecimen::frmChangeSpecimen() {
         if (cmdSave->isVisible()) cmdSave->setEnabled(true);
     }));
     connect(txtDoctorId, &QLineEdit::textChanged, this, platform::inSession([this] { txtDoctorName->clear(); }));
-    connect(cmdBrowse, &QPushButton::clicked, this, trapped([this] { SpecimenLookUp(); }));
+    connect(cmdBrowse, &QPushButton::clicked, this, platform::inSession([this] { SpecimenLookUp(); }));
     connect(cmdChangeSpec, &QPushButton::clicked, this, platform::inSession([this] { cmdChangeSpec_Click(); }));
-    connect(cmdDoctor, &QPushButton::clicked, this, trapped([this] { DoctorLookUp(); }));
+    connect(cmdDoctor, &QPushButton::clicked, this, platform::inSession([this] { DoctorLookUp(); }));
     connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
-    connect(cmdSave, &QPushButton::clicked, this, trapped([this] { cmdSave_Click(); }));
-    connect(cmdCancel, &QPushButton::clicked, this, trapped([this] { cmdCancel_Click(); }));
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
     connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
 }
 
@@ -310,13 +309,16 @@ void frmChangeSpecimen::cmdSave_Click() {
 }
 
 void frmChangeSpecimen::closeEvent(QCloseEvent* event) {
-    if (platform::msgBox(QStringLiteral("Are you sure want to exit?"), platform::MsgButtons::YesNo, platform::MsgIcon::Question,
-                         QStringLiteral("Message"), 2) != platform::MsgResult::Yes) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    QDialog::done(QDialog::Rejected);
+    // The window stays unless the close runs to its end (its question closed by another user's
+    // unlock: the unlock has closed the window itself).
+    event->ignore();
+    platform::runInSession([&] {
+        if (platform::msgBox(QStringLiteral("Are you sure want to exit?"), platform::MsgButtons::YesNo,
+                             platform::MsgIcon::Question, QStringLiteral("Message"), 2) != platform::MsgResult::Yes)
+            return;
+        event->accept();
+        QDialog::done(QDialog::Rejected);
+    });
 }
 
 bool frmChangeSpecimen::eventFilter(QObject* watched, QEvent* event) {
@@ -324,7 +326,7 @@ bool frmChangeSpecimen::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (watched == txtSpecimenId && enter) {
-            modGlobal::RunTrapped([this] { SpecimenLookUp(); });
+            platform::runInSession([this] { SpecimenLookUp(); });
             return true;
         }
         // Down in the charge-slip box goes on to the slip's lines.
@@ -333,7 +335,7 @@ bool frmChangeSpecimen::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched == txtDoctorId && enter) {
-            modGlobal::RunTrapped([this] { txtDoctorId_Enter(); });
+            platform::runInSession([this] { txtDoctorId_Enter(); });
             return true;
         }
     }

@@ -119,10 +119,10 @@ frmListCharges::frmListCharges() {
     // Choosing is by double click or Enter in a list; "&Select" carries no action.
     connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { cmdClose_Click(); }));
     connect(grdCSList, &QTableWidget::cellClicked, this,
-            platform::inSession([this] { modGlobal::RunTrapped([this] { grdCSList_Click(); }); }));
+            platform::inSession([this] { grdCSList_Click(); }));
     connect(grdCSList, &QTableWidget::cellDoubleClicked, this, platform::inSession([this] { grdCSList_Choose(); }));
     connect(grdDetails, &QTableWidget::cellClicked, this,
-            platform::inSession([this] { modGlobal::RunTrapped([this] { grdDetails_Click(); }); }));
+            platform::inSession([this] { grdDetails_Click(); }));
     connect(grdDetails, &QTableWidget::cellDoubleClicked, this, platform::inSession([this] { grdDetails_Choose(); }));
     grdCSList->installEventFilter(this);
     grdDetails->installEventFilter(this);
@@ -131,7 +131,7 @@ frmListCharges::frmListCharges() {
 
 void frmListCharges::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    modGlobal::RunTrapped([this] { Form_Load(); });
+    platform::runInSession([this] { Form_Load(); });
 }
 
 void frmListCharges::keyPressEvent(QKeyEvent* event) {
@@ -150,8 +150,8 @@ bool frmListCharges::eventFilter(QObject* watched, QEvent* event) {
         }
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
             // As a click, for the row selected when the key goes down.
-            if (watched == grdCSList) modGlobal::RunTrapped([this] { grdCSList_Click(); });
-            if (watched == grdDetails) modGlobal::RunTrapped([this] { grdDetails_Click(); });
+            if (watched == grdCSList) platform::runInSession([this] { grdCSList_Click(); });
+            if (watched == grdDetails) platform::runInSession([this] { grdDetails_Click(); });
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace lab {
@@ -148,21 +149,23 @@ frmRefund::frmRefund() : m_chargeItem(std::make_unique<clsChargeProperties>()) {
     }
     root->addLayout(buttons);
 
+    // The grid runs each of its events as a user action of its own (an error is said there, and the
+    // end of a session stops there): the window's handler goes no further than the grid does.
     platform::EntryGrid::Events events;
-    events.CellKeyPress = [this](int& key) { modGlobal::RunTrapped([this, &key] { grdInput_KeyPress(key); }); };
-    events.CellChanged = [this] { modGlobal::RunTrapped([this] { grdInput_Change(); }); };
-    events.CellEntered = [this] { modGlobal::RunTrapped([this] { grdInput_RowColChange(); }); };
+    events.CellKeyPress = [this](int& key) { grdInput_KeyPress(key); };
+    events.CellChanged = [this] { grdInput_Change(); };
+    events.CellEntered = [this] { grdInput_RowColChange(); };
     grdInput->setEvents(events);
 
     connect(cboPatientType, &QComboBox::currentIndexChanged, this,
             platform::inSession([this] { cboPatientType_Click(); }));
     connect(txtAdmNum, &QLineEdit::textChanged, this, platform::inSession([this] { txtAdmNum_Change(); }));
     connect(cmdSave, &QPushButton::clicked, this,
-            platform::inSession([this] { modGlobal::RunTrapped([this] { cmdSave_Click(); }); }));
+            platform::inSession([this] { cmdSave_Click(); }));
     connect(cmdPrint, &QPushButton::clicked, this,
-            platform::inSession([this] { modGlobal::RunTrapped([this] { cmdPrint_Click(); }); }));
+            platform::inSession([this] { cmdPrint_Click(); }));
     connect(cmdPrintCreditMemo, &QPushButton::clicked, this,
-            platform::inSession([this] { modGlobal::RunTrapped([this] { cmdPrintCreditMemo_Click(); }); }));
+            platform::inSession([this] { cmdPrintCreditMemo_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
     connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
     connect(qApp, &QApplication::focusChanged, this,
@@ -235,7 +238,7 @@ bool frmRefund::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtAdmNum && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            modGlobal::RunTrapped([this] { txtAdmNum_Enter(); });
+            platform::runInSession([this] { txtAdmNum_Enter(); });
             return true;
         }
     }
@@ -458,10 +461,9 @@ void frmRefund::onFocusChanged(QWidget* old, QWidget* now) {
     if (!wasInGrid || nowInGrid || !now || !isAncestorOf(now)) return;
     // "C&ancel" and "&Close" leave without the check.
     if (now == cmdCancel || now == cmdExit) return;
-    m_inValidate = true;
-    const bool ok = grdInput_Validate();
-    if (!ok) grdInput->SetFocus();
-    m_inValidate = false;
+    // However the check ends (its message closed by another user's unlock), the next leaving checks.
+    const QScopedValueRollback validating(m_inValidate, true);
+    if (!grdInput_Validate()) grdInput->SetFocus();
 }
 
 QVector<creditmemo::Line> frmRefund::ListRows() const {

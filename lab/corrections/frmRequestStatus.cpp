@@ -190,7 +190,7 @@ frmRequestStatus::frmRequestStatus() {
 void frmRequestStatus::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Each opening starts afresh, as the window did when it was loaded again.
-    if (!event->spontaneous()) Form_Load();
+    if (!event->spontaneous()) platform::runInSession([this] { Form_Load(); });
 }
 
 void frmRequestStatus::Form_Load() {

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -96,15 +97,15 @@ frmReceivableSearch::frmReceivableSearch() {
 }
 
 void frmReceivableSearch::act(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const platform::DatabaseError& e) {
-        QApplication::restoreOverrideCursor();
-        platform::showError(e.description());
-    } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
-        platform::showError(QString::fromUtf8(e.what()));
-    }
+    platform::runInSession([&] {
+        // What stops the action leaves no wait cursor behind.
+        try {
+            action();
+        } catch (...) {
+            QApplication::restoreOverrideCursor();
+            throw;
+        }
+    });
 }
 
 void frmReceivableSearch::showEvent(QShowEvent* event) {
@@ -156,6 +157,8 @@ void frmReceivableSearch::SearchPatients() {
     platform::Connection& c = *currentUser().SQLConnection();
     platform::Recordset rs = c.call(QStringLiteral("LABORATORY..spGlobal_BilledPatients"), {txtSearch->text()});
     grdTable->setUpdatesEnabled(false);
+    // A row that cannot be read leaves the list painting as before.
+    auto paint = qScopeGuard([this] { grdTable->setUpdatesEnabled(true); });
     grdTable->clearContents();
     grdTable->setColumnCount(kColumns);
     grdTable->setRowCount(rs.recordCount());
@@ -168,6 +171,7 @@ void frmReceivableSearch::SearchPatients() {
         }
     }
     SetUpList();
+    paint.dismiss();
     grdTable->setUpdatesEnabled(true);
     if (grdTable->rowCount() > 0) {
         cmdSelect->setEnabled(true);

@@ -293,23 +293,28 @@ bool frmAddWalkIn::mskBdate_LostFocus() {
 }
 
 void frmAddWalkIn::closeEvent(QCloseEvent* event) {
-    if (m_unsaved &&
-        platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"), platform::MsgButtons::YesNo,
-                         platform::MsgIcon::Question, QStringLiteral("Message"), 2) == platform::MsgResult::No) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    QDialog::done(QDialog::Rejected);
+    // The window stays unless the close runs to its end (its question closed by another user's
+    // unlock: the unlock has closed the window itself).
+    event->ignore();
+    platform::runInSession([&] {
+        if (m_unsaved &&
+            platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"), platform::MsgButtons::YesNo,
+                             platform::MsgIcon::Question, QStringLiteral("Message"), 2) == platform::MsgResult::No)
+            return;
+        event->accept();
+        QDialog::done(QDialog::Rejected);
+    });
 }
 
 bool frmAddWalkIn::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (watched == txtZipCode) txtZipCode_Enter();
-            // Enter leaves the birth date as Tab does: the age follows it, and an empty one stays.
-            else if (watched != mskBdate || RunLeaveRule(mskBdate)) focusNextChild();
+            platform::runInSession([&] {
+                if (watched == txtZipCode) txtZipCode_Enter();
+                // Enter leaves the birth date as Tab does: the age follows it, and an empty one stays.
+                else if (watched != mskBdate || RunLeaveRule(mskBdate)) focusNextChild();
+            });
             return true;
         }
         // A key typed on a sex or civil-status option moves on to the next control.

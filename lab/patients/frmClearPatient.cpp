@@ -172,11 +172,7 @@ void frmClearPatient::showEvent(QShowEvent* event) {
     if (m_idNum.isEmpty()) return;
     const QString id = m_idNum;
     m_idNum.clear();
-    try {
-        load(id);
-    } catch (const std::exception& e) {
-        platform::showError(QString::fromStdString(e.what()));
-    }
+    platform::runInSession([&] { load(id); });
 }
 
 void frmClearPatient::cmdSave_Click() {

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -228,9 +229,8 @@ void frmDisplayOutPatient::setRowHeight(int row, int height) {
 void frmDisplayOutPatient::Data_Displayer() {
     try {
         const platform::Recordset rs = displayerListing(m_mode, txtSearchStr->text().trimmed());
-        auto& g = G();
-        const bool events = g.gblnDisplayEventsOn;
-        g.gblnDisplayEventsOn = false;  // filling the grid is no move of the user's
+        // Filling the grid is no move of the user's; however it ends, the list answers again.
+        const QScopedValueRollback quiet(G().gblnDisplayEventsOn, false);
         grdDispWindow->setUpdatesEnabled(false);
         modGlobal::FillGridFromRecordset(grdDispWindow, rs);
         static const std::map<int, QVector<int>> widths{{1, {3500, 1200, 1200, 2000, 2000}},
@@ -240,7 +240,6 @@ void frmDisplayOutPatient::Data_Displayer() {
                 grdDispWindow->setColumnWidth(c, modGlobal::TwipsToPixels(it->second.at(c)));
         if (grdDispWindow->rowCount() > 0) grdDispWindow->setCurrentCell(0, 0);
         grdDispWindow->setUpdatesEnabled(true);
-        g.gblnDisplayEventsOn = events;
     } catch (const std::exception& e) {
         // A listing that fails leaves the list as it was and says why.
         grdDispWindow->setUpdatesEnabled(true);
@@ -312,23 +311,25 @@ void frmDisplayOutPatient::grdDispWindow_DblClick() { choose(); }
 
 bool frmDisplayOutPatient::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && watched == grdDispWindow && hasRows()) {
-        HighLight_DisplayRow(1, false);
-        WriteToBox();
+        platform::runInSession([this] {
+            HighLight_DisplayRow(1, false);
+            WriteToBox();
+        });
     }
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (watched == txtSearchStr) {
         if (enter) {
-            HitSelect();
+            platform::runInSession([this] { HitSelect(); });
             return true;
         }
         if (key->key() == Qt::Key_Down) {
             if (hasRows()) {
-                const bool events = G().gblnDisplayEventsOn;
-                G().gblnDisplayEventsOn = false;
-                grdDispWindow->setCurrentCell(grdDispWindow->rowCount() >= 2 ? 1 : 0, 0);
-                G().gblnDisplayEventsOn = events;
+                {
+                    const QScopedValueRollback quiet(G().gblnDisplayEventsOn, false);
+                    grdDispWindow->setCurrentCell(grdDispWindow->rowCount() >= 2 ? 1 : 0, 0);
+                }
                 grdDispWindow->setFocus();
             }
             return true;
@@ -338,7 +339,7 @@ bool frmDisplayOutPatient::eventFilter(QObject* watched, QEvent* event) {
         if (erase && (text.length() == 1 || (key->key() == Qt::Key_Delete && !text.isEmpty() &&
                                               txtSearchStr->selectedText() == text))) {
             // The list follows at once, still for the text the box holds.
-            Data_Displayer();
+            platform::runInSession([this] { Data_Displayer(); });
         }
     } else if (watched == grdDispWindow) {
         if (enter) {
@@ -358,7 +359,7 @@ bool frmDisplayOutPatient::eventFilter(QObject* watched, QEvent* event) {
 
 void frmDisplayOutPatient::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
-    if (m_loaded) Form_Unload();
+    if (m_loaded) platform::runInSession([this] { Form_Unload(); });
 }
 
 void frmDisplayOutPatient::Form_Unload() {

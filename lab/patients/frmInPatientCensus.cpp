@@ -76,12 +76,14 @@ void frmInPatientCensus::cmdOk_Click() {
 void frmInPatientCensus::cmdCancel_Click() { close(); }
 
 void frmInPatientCensus::closeEvent(QCloseEvent* event) {
-    if (!patients::ConfirmExit()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    QDialog::done(QDialog::Rejected);
+    // The window stays unless the close runs to its end (its question closed by another user's
+    // unlock: the unlock has closed the window itself).
+    event->ignore();
+    platform::runInSession([&] {
+        if (!patients::ConfirmExit()) return;
+        event->accept();
+        QDialog::done(QDialog::Rejected);
+    });
 }
 
 }  // namespace lab

@@ -107,7 +107,7 @@ void frmPatientInfo::Form_Load() {
 
 void frmPatientInfo::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Form_Load();
+    platform::runInSession([this] { Form_Load(); });
     txtSearchCriteria->setFocus();
 }
 
@@ -165,20 +165,22 @@ void frmPatientInfo::cmdPrint_Click() {
 void frmPatientInfo::cmdClose_Click() { close(); }
 
 void frmPatientInfo::closeEvent(QCloseEvent* event) {
-    if (!patients::ConfirmExit()) {
-        event->ignore();
-        return;
-    }
-    m_search.reset();
-    event->accept();
-    QDialog::done(QDialog::Rejected);
+    // The window stays unless the close runs to its end (its question closed by another user's
+    // unlock: the unlock has closed the window itself).
+    event->ignore();
+    platform::runInSession([&] {
+        if (!patients::ConfirmExit()) return;
+        m_search.reset();
+        event->accept();
+        QDialog::done(QDialog::Rejected);
+    });
 }
 
 bool frmPatientInfo::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtSearchCriteria && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            cmdSearch_Click();
+            platform::runInSession([this] { cmdSearch_Click(); });
             return true;
         }
     }

@@ -40,7 +40,7 @@ frmPatientList::frmPatientList()
     chkCurrent->setChecked(true);
     listLayout->addWidget(chkCurrent);
     connect(chkCurrent, &QCheckBox::clicked, this,
-            platform::inSession([this] { modGlobal::RunTrapped([this] { chkCurrent_Click(); }); }));
+            platform::inSession([this] { chkCurrent_Click(); }));
 
     cmdAddWalkIn = new QPushButton(QStringLiteral("&Add Walk-In Patient"), this);
     cmdAddWalkIn->setObjectName(QStringLiteral("cmdAddWalkIn"));

@@ -138,7 +138,7 @@ void frmProcPosted::Form_Load() {
 
 void frmProcPosted::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Form_Load();
+    platform::runInSession([this] { Form_Load(); });
     // Typed right after opening, a number goes to the admission box and is searched as an in-patient.
     txtRequestEntry->setFocus();
 }
@@ -304,11 +304,11 @@ bool frmProcPosted::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (watched == cboPatientType && enter) {
-            LockPatientType();
+            platform::runInSession([this] { LockPatientType(); });
             return true;
         }
         if (watched == txtRequestEntry && enter) {
-            cmdFind_Click();
+            platform::runInSession([this] { cmdFind_Click(); });
             return true;
         }
     }

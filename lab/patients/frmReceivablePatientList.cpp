@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -145,8 +146,11 @@ void frmReceivablePatientList::PatientList(const QString& strSearch, short intOp
     struct Restore {
         ~Restore() { QApplication::restoreOverrideCursor(); }
     } restore;
+    // However the listing ends (its failure said, or its message closed by another user's unlock),
+    // the list paints again.
+    flexMSHList->setUpdatesEnabled(false);
+    const auto paint = qScopeGuard([this] { flexMSHList->setUpdatesEnabled(true); });
     try {
-        flexMSHList->setUpdatesEnabled(false);
         auto rows = clsAssessInfo::PatientRows(intOption, 1, strSearch);
         m_feed.reset();
         m_searchEnter.forget();
@@ -185,7 +189,6 @@ void frmReceivablePatientList::PatientList(const QString& strSearch, short intOp
             });
         m_feed->fetch();
         if (flexMSHList->rowCount() > 0) flexMSHList->setCurrentCell(0, 0);
-        flexMSHList->setUpdatesEnabled(true);
         m_searchEnter.listed(QString::number(intOption) + QLatin1Char('\n') + strSearch);
     } catch (const std::exception& e) {
         flexMSHList->setUpdatesEnabled(true);
@@ -228,8 +231,11 @@ bool frmReceivablePatientList::eventFilter(QObject* watched, QEvent* event) {
             // The list shows this search already (as typed, with Auto search), its patient lit:
             // Enter takes that patient, as Enter in the list and OK do.
             const bool lit = flexMSHList->currentRow() >= 0 && flexMSHList->currentRow() < flexMSHList->rowCount();
-            if (m_searchEnter.picksLitRow(QString::number(ListOption) + QLatin1Char('\n') + txtSearch->text(), lit)) cmdOK_Click();
-            else PatientList(txtSearch->text(), ListOption);
+            platform::runInSession([&] {
+                if (m_searchEnter.picksLitRow(QString::number(ListOption) + QLatin1Char('\n') + txtSearch->text(), lit))
+                    cmdOK_Click();
+                else PatientList(txtSearch->text(), ListOption);
+            });
             return true;
         }
         if (watched == txtSearch && key->key() == Qt::Key_Down) {
@@ -237,7 +243,7 @@ bool frmReceivablePatientList::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched == flexMSHList && enter) {
-            cmdOK_Click();
+            platform::runInSession([this] { cmdOK_Click(); });
             return true;
         }
         if (watched == flexMSHList && (key->key() == Qt::Key_Up || key->key() == Qt::Key_PageUp) &&

@@ -211,18 +211,23 @@ void frmRegisterOPD::closeEvent(QCloseEvent* event) {
     // The close box and Escape end the window as "&Exit" does: only a save that raised no error
     // registers a walk-in.
     if (!m_saved) G().gblnDisplaySelected = false;
-    if (m_unsaved) {
-        m_unsaved = false;
-        if (platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"), platform::MsgButtons::YesNo,
-                             platform::MsgIcon::Question, QStringLiteral("Message"), 2) == platform::MsgResult::No) {
-            event->ignore();
-            refreshPickList();
-            return;
+    // The window stays unless the close runs to its end (its question closed by another user's
+    // unlock: the unlock has closed the window itself).
+    event->ignore();
+    platform::runInSession([&] {
+        if (m_unsaved) {
+            m_unsaved = false;
+            if (platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
+                                 platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Message"),
+                                 2) == platform::MsgResult::No) {
+                refreshPickList();
+                return;
+            }
         }
-    }
-    refreshPickList();
-    event->accept();
-    QDialog::done(QDialog::Accepted);
+        refreshPickList();
+        event->accept();
+        QDialog::done(QDialog::Accepted);
+    });
 }
 
 void frmRegisterOPD::refreshPickList() {
@@ -237,8 +242,8 @@ bool frmRegisterOPD::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return QDialog::eventFilter(watched, event);
-        if (watched == txtOPD[5]) txtTown_Enter();
-        else if (watched == txtBirth) txtBirth_Enter();
+        if (watched == txtOPD[5]) platform::runInSession([this] { txtTown_Enter(); });
+        else if (watched == txtBirth) platform::runInSession([this] { txtBirth_Enter(); });
         else if (watched != txtOPD[6]) focusNextChild();
         return true;  // Enter never reaches a box as a character
     }

@@ -39,9 +39,9 @@ frmRegisteredOPD::frmRegisteredOPD()
     boxes->addStretch(1);
     listLayout->addLayout(boxes);
     connect(chkCurrent, &QCheckBox::clicked, this,
-            platform::inSession([this] { modGlobal::RunTrapped([this] { chkCurrent_Click(); }); }));
+            platform::inSession([this] { chkCurrent_Click(); }));
     connect(chkER, &QCheckBox::clicked, this,
-            platform::inSession([this] { modGlobal::RunTrapped([this] { chkER_Click(); }); }));
+            platform::inSession([this] { chkER_Click(); }));
 
     auto* legendPicture = new QLabel(this);
     legendPicture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));

@@ -168,21 +168,11 @@ frmWalkInUpdate::frmWalkInUpdate() {
     closeLine->addWidget(cmdClose);
     root->addLayout(closeLine);
 
-    auto guarded = [](auto action) {
-        return [action] {
-            try {
-                action();
-            } catch (const std::exception& e) {
-                platform::showError(QString::fromStdString(e.what()));
-            } catch (const platform::SessionEnded&) {
-            }
-        };
-    };
-    connect(cmdEdit, &QPushButton::clicked, this, guarded([this] { cmdEdit_Click(); }));
-    connect(cmdSave, &QPushButton::clicked, this, guarded([this] { cmdSave_Click(); }));
-    connect(cmdZipCode, &QPushButton::clicked, this, guarded([this] { ZipCodeSearch(QString()); }));
+    connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
+    connect(cmdZipCode, &QPushButton::clicked, this, platform::inSession([this] { ZipCodeSearch(QString()); }));
     connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
-    connect(grdTable, &QTableWidget::cellDoubleClicked, this, guarded([this] {
+    connect(grdTable, &QTableWidget::cellDoubleClicked, this, platform::inSession([this] {
                 if (cmdEdit->isEnabled()) cmdEdit_Click();
             }));
     // The age follows the birth date as the box is left, and before Save acts however it is pressed.
@@ -218,7 +208,7 @@ void frmWalkInUpdate::Form_Load() {
 
 void frmWalkInUpdate::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) Form_Load();
+    if (!event->spontaneous()) platform::runInSession([this] { Form_Load(); });
     txtSearch->setFocus();
 }
 
@@ -344,12 +334,14 @@ void frmWalkInUpdate::dtpBirthDate_LostFocus() {
 }
 
 void frmWalkInUpdate::closeEvent(QCloseEvent* event) {
-    if (!patients::ConfirmExit()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    QDialog::done(QDialog::Rejected);
+    // The window stays unless the close runs to its end (its question closed by another user's
+    // unlock: the unlock has closed the window itself).
+    event->ignore();
+    platform::runInSession([&] {
+        if (!patients::ConfirmExit()) return;
+        event->accept();
+        QDialog::done(QDialog::Rejected);
+    });
 }
 
 bool frmWalkInUpdate::eventFilter(QObject* watched, QEvent* event) {
@@ -360,7 +352,7 @@ bool frmWalkInUpdate::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return QDialog::eventFilter(watched, event);
-    try {
+    platform::runInSession([&] {
         if (watched == txtSearch) {
             // The list shows this search already, its row lit: Enter takes that row, as in the list.
             if (m_searchEnter.picksLitRow(searchKey(), cmdEdit->isEnabled() && grdTable->currentRow() >= 0)) cmdEdit_Click();
@@ -377,9 +369,7 @@ bool frmWalkInUpdate::eventFilter(QObject* watched, QEvent* event) {
             for (const auto& [from, to] : next)
                 if (from == watched && to->isVisible()) to->setFocus();
         }
-    } catch (const std::exception& e) {
-        platform::showError(QString::fromStdString(e.what()));
-    }
+    });
     return true;
 }
 

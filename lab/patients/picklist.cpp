@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -85,8 +86,13 @@ PatientPickList::~PatientPickList() = default;
 int PatientPickList::Show() {
     m_resultCode.clear();
     m_valid = false;
-    // A list that cannot be read says why; the window still opens, for another search.
-    modGlobal::RunTrapped([this] { Form_Load(); });
+    // A list that cannot be read says why; the window still opens, for another search. (Another
+    // user's unlock under that message opens nothing: it ends the caller's action.)
+    try {
+        Form_Load();
+    } catch (const std::exception& e) {
+        platform::showError(platform::failureDescription(e));
+    }
     txtSearch->setFocus();
     return platform::showModal(this);
 }
@@ -97,6 +103,9 @@ void PatientPickList::showRows(const RowsToShow& shape, std::unique_ptr<platform
                                const std::function<void(int row, const QStringList& texts)>& decorate) {
     m_feed.reset();
     grdTable->setUpdatesEnabled(false);
+    // However the first batch ends (its failure's message closed by another user's unlock), the
+    // list paints again.
+    const auto paint = qScopeGuard([this] { grdTable->setUpdatesEnabled(true); });
     grdTable->clear();
     grdTable->setRowCount(0);
     const int columns = int(shape.widths.size());
@@ -117,7 +126,6 @@ void PatientPickList::showRows(const RowsToShow& shape, std::unique_ptr<platform
     if (!any) grdTable->setRowCount(1);  // an empty list shows one empty row
     else grdTable->setCurrentCell(0, std::min(1, columns - 1));
     modGlobal::KeepColumnsWhole(grdTable);
-    grdTable->setUpdatesEnabled(true);
     cmdSelect->setEnabled(any);
 }
 
@@ -174,7 +182,7 @@ bool PatientPickList::eventFilter(QObject* watched, QEvent* event) {
                 cmdSelect_Click();
                 return true;
             }
-            modGlobal::RunTrapped([this] { searchEntered(); });
+            platform::runInSession([this] { searchEntered(); });
             return true;
         }
         if (watched == txtSearch && key->key() == Qt::Key_Down) {

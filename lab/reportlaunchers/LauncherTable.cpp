@@ -47,7 +47,7 @@ QString rowLetters(const LauncherRow& row) {
 
 bool runRow(const LauncherRow& source) {
     bool shown = false;
-    shell::Guarded([&] {
+    platform::runInSession([&] {
         if (source.financial && !HoldsFinancialReportsRight()) {
             shell::ShowAccessDenied();
             return;
@@ -81,7 +81,7 @@ bool runRow(const LauncherRow& source) {
 void registerLaunchers() {
     for (const LauncherRow& row : launcherRows())
         if (!row.reachedByNothing) shell::registerAction(row.action, [&row] { runRow(row); });
-    shell::registerAction(QStringLiteral("ShowSampleReport"), [] { shell::Guarded([] { ShowSampleReport(); }); });
+    shell::registerAction(QStringLiteral("ShowSampleReport"), [] { platform::runInSession([] { ShowSampleReport(); }); });
 }
 
 }  // namespace lab::reportlaunchers

@@ -85,12 +85,14 @@ void frmAntiBiogram::Form_Load() { m_listsFilled = false; }
 void frmAntiBiogram::showEvent(QShowEvent* event) {
     ReportParameterDialog::showEvent(event);
     if (m_listsFilled) return;
-    try {
-        FillLists();
-    } catch (...) {
-        platform::msgBox(modGlobal::ReportFailureText(std::current_exception()), platform::MsgButtons::OK,
-                         platform::MsgIcon::Exclamation);
-    }
+    platform::runInSession([this] {
+        try {
+            FillLists();
+        } catch (...) {
+            platform::msgBox(modGlobal::ReportFailureText(std::current_exception()), platform::MsgButtons::OK,
+                             platform::MsgIcon::Exclamation);
+        }
+    });
 }
 
 void frmAntiBiogram::FillLists() {

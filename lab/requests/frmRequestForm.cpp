@@ -204,21 +204,23 @@ void frmRequestForm::showEvent(QShowEvent* event) {
     ++m_openings;
     m_showing = true;
     const auto shown = qScopeGuard([this] { m_showing = false; });
-    try {
-        Form_Load();
-    } catch (const platform::DatabaseError& e) {
-        platform::showError(e.description());
-    }
-    // The first activation runs here: where the window system does not make the new window active
-    // (no window manager), it would not run at all.
-    Form_Activate();
+    platform::runInSession([this] {
+        try {
+            Form_Load();
+        } catch (const platform::DatabaseError& e) {
+            platform::showError(e.description());
+        }
+        // The first activation runs here: where the window system does not make the new window
+        // active (no window manager), it would not run at all.
+        Form_Activate();
+    });
 }
 
 void frmRequestForm::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isVisible()) return;
     if (isActiveWindow()) {
-        if (m_awaitingActivation) Form_Activate();
+        if (m_awaitingActivation) platform::runInSession([this] { Form_Activate(); });
         return;
     }
     // A message box is no window of its own: coming back from one reads nothing again (and an

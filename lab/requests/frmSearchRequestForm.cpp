@@ -162,7 +162,7 @@ bool frmSearchRequestForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (watched == txtCSNum) txtCSNum_Enter();
+            if (watched == txtCSNum) platform::runInSession([this] { txtCSNum_Enter(); });
             else if (watched == txtORNum && cmdSearch->isVisible()) cmdSearch->setFocus();
             return true;
         }

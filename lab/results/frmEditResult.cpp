@@ -113,7 +113,7 @@ frmEditResult::frmEditResult() {
 
 void frmEditResult::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) Form_Activate();
+    if (!event->spontaneous()) platform::runInSession([this] { Form_Activate(); });
 }
 
 void frmEditResult::Form_Activate() {
@@ -183,7 +183,7 @@ bool frmEditResult::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grdResults && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            cmdEditResult_Click();
+            platform::runInSession([this] { cmdEditResult_Click(); });
             return true;
         }
     }

@@ -551,12 +551,14 @@ void frmPatientResultInquiry::resizeEvent(QResizeEvent* event) {
 }
 
 void frmPatientResultInquiry::reject() {
-    if (platform::msgBox(QStringLiteral("Are you sure you want to exit?"), platform::MsgButtons::YesNo,
-                         platform::MsgIcon::Question, QStringLiteral("Message"), 2) != platform::MsgResult::Yes)
-        return;
-    m_searchType.clear();
-    BuildColumns();
-    QDialog::reject();
+    platform::runInSession([this] {
+        if (platform::msgBox(QStringLiteral("Are you sure you want to exit?"), platform::MsgButtons::YesNo,
+                             platform::MsgIcon::Question, QStringLiteral("Message"), 2) != platform::MsgResult::Yes)
+            return;
+        m_searchType.clear();
+        BuildColumns();
+        QDialog::reject();
+    });
 }
 
 bool frmPatientResultInquiry::eventFilter(QObject* watched, QEvent* event) {
@@ -567,15 +569,15 @@ bool frmPatientResultInquiry::eventFilter(QObject* watched, QEvent* event) {
         if (key->text() == QLatin1String("'")) return true;
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (enter && edit == txtSearchBy) {
-            if (!txtSearchBy->text().trimmed().isEmpty()) SearchPatients();
+            if (!txtSearchBy->text().trimmed().isEmpty()) platform::runInSession([this] { SearchPatients(); });
             return true;
         }
         if (enter && edit) {
-            SearchPatients();
+            platform::runInSession([this] { SearchPatients(); });
             return true;
         }
         if (enter && watched == lvwLookUp) {
-            lvwLookUp_KeyEnter();
+            platform::runInSession([this] { lvwLookUp_KeyEnter(); });
             return true;
         }
     } else if (event->type() == QEvent::FocusIn && edit) {
@@ -585,9 +587,10 @@ bool frmPatientResultInquiry::eventFilter(QObject* watched, QEvent* event) {
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return QDialog::eventFilter(watched, event);
         for (int i = 0; i < 5; ++i)
-            if (edit == txtSearchCategory[i]) txtSearchCategory_GotFocus(i);
+            if (edit == txtSearchCategory[i]) platform::runInSession([this, i] { txtSearchCategory_GotFocus(i); });
     } else if (event->type() == QEvent::MouseButtonRelease && watched == lvwLookUp->viewport()) {
-        lvwLookUp_MouseUp(static_cast<QMouseEvent*>(event)->button());
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+        platform::runInSession([this, button] { lvwLookUp_MouseUp(button); });
     } else if (watched == picSplitter && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
                                           event->type() == QEvent::MouseButtonRelease)) {
         // Dragging the splitter shows a bar that follows the mouse; the panes follow on release.

@@ -227,7 +227,7 @@ void frmRandomEntry::Form_Activate() {
 
 void frmRandomEntry::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) Form_Activate();
+    if (!event->spontaneous()) platform::runInSession([this] { Form_Activate(); });
 }
 
 void frmRandomEntry::cmdSelect_Click() {
@@ -261,8 +261,10 @@ bool frmRandomEntry::eventFilter(QObject* watched, QEvent* event) {
                 // The list shows this search already, its entry lit: Enter hands that entry over, as
                 // Enter in the list and Select do.
                 const bool lit = cmdSelect->isEnabled() && m_rowCount > 0 && grdEntries->currentRow() >= 0;
-                if (m_searchEnter.picksLitRow(txtLastName->text(), lit)) cmdSelect_Click();
-                else if (!txtLastName->text().isEmpty()) cmdSearch_Click();
+                platform::runInSession([&] {
+                    if (m_searchEnter.picksLitRow(txtLastName->text(), lit)) cmdSelect_Click();
+                    else if (!txtLastName->text().isEmpty()) cmdSearch_Click();
+                });
                 return true;
             }
             if (key->key() == Qt::Key_Down && grdEntries->isEnabled()) {
@@ -275,7 +277,7 @@ bool frmRandomEntry::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                cmdSelect_Click();
+                platform::runInSession([this] { cmdSelect_Click(); });
                 return true;
             }
         }

@@ -139,7 +139,7 @@ void frmResultEntry::setExamId(const QString& examId) {
 
 void frmResultEntry::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) Form_Load();
+    if (!event->spontaneous()) platform::runInSession([this] { Form_Load(); });
 }
 
 void frmResultEntry::Form_Load() {
@@ -277,7 +277,7 @@ void frmResultEntry::Form_Unload() {
 }
 
 void frmResultEntry::done(int result) {
-    Form_Unload();
+    platform::runInSession([this] { Form_Unload(); });
     QDialog::done(result);
 }
 

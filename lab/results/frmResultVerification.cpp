@@ -112,8 +112,10 @@ void frmResultVerification::setHeaderColour(const QColor& colour) {
 void frmResultVerification::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    Form_Load();
-    Form_Activate();
+    platform::runInSession([this] {
+        Form_Load();
+        Form_Activate();
+    });
 }
 
 void frmResultVerification::Form_Load() {
@@ -236,7 +238,7 @@ bool frmResultVerification::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grdResults && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            grdResults_DblClick();
+            platform::runInSession([this] { grdResults_DblClick(); });
             return true;
         }
     }
@@ -246,7 +248,7 @@ bool frmResultVerification::eventFilter(QObject* watched, QEvent* event) {
 void frmResultVerification::done(int result) {
     m_entry.reset();
     m_loaded = false;
-    ShowList();
+    platform::runInSession([this] { ShowList(); });
     QDialog::done(result);
 }
 

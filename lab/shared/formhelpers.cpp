@@ -26,19 +26,6 @@
 
 namespace modGlobal {
 
-bool RunTrapped(const std::function<void()>& action) {
-    try {
-        action();
-        return true;
-    } catch (const platform::DatabaseError& e) {
-        platform::showError(e.description());
-    } catch (const std::exception& e) {
-        platform::showError(QString::fromUtf8(e.what()));
-    }
-    return false;
-}
-
-
 namespace {
 
 // The control that has the focus in the active window (or anywhere, when no window is active, as

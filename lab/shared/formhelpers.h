@@ -32,10 +32,6 @@ namespace modGlobal {
 // ---- Text boxes and keys -------------------------------------------------------------------------
 
 // When the focused control of the active window is a text box, selects its whole text.
-// Runs one user action: an error it raises is shown with its description and goes no further, so
-// that it never reaches the event loop. Whether the action ran to its end.
-bool RunTrapped(const std::function<void()>& action);
-
 void SelectActiveTextBoxText();
 // An apostrophe (39) becomes a backtick (96); any other code is returned unchanged.
 int ReplaceApostropheKey(int keyAscii);

@@ -73,7 +73,7 @@ frmDoctorDate::frmDoctorDate() {
     cmdDate = addOkCancel(2000, 2480, [this](int i) { cmdDate_Click(i); });
 
     txtDoctorID->installEventFilter(this);
-    connect(cmdDoctor, &QPushButton::clicked, this, &frmDoctorDate::lookUpShowingFailure);
+    connect(cmdDoctor, &QPushButton::clicked, this, platform::inSession([this] { lookUpShowingFailure(); }));
 }
 
 void frmDoctorDate::lookUpShowingFailure() {
@@ -89,7 +89,7 @@ bool frmDoctorDate::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtDoctorID && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            lookUpShowingFailure();
+            platform::runInSession([this] { lookUpShowingFailure(); });
             return true;
         }
     }

@@ -248,7 +248,7 @@ bool frmRefNumSearch::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (watched == txtName) {
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                txtName_Enter();
+                platform::runInSession([this] { txtName_Enter(); });
                 return true;
             }
             if (key == Qt::Key_Down || key == Qt::Key_Up) {

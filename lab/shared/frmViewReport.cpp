@@ -27,10 +27,13 @@ void frmViewReport::resizeEvent(QResizeEvent* event) {
 }
 
 void frmViewReport::closeEvent(QCloseEvent* event) {
-    const platform::MsgResult answer = platform::msgBox(QStringLiteral("Are you sure you want to exit?"),
-                                                        platform::MsgButtons::YesNo, platform::MsgIcon::Question,
-                                                        QStringLiteral("Message"), 2);
-    if (answer == platform::MsgResult::No) event->ignore();
+    // A question closed by another user's unlock keeps nothing open: the window closes.
+    bool stay = false;
+    platform::runInSession([&] {
+        stay = platform::msgBox(QStringLiteral("Are you sure you want to exit?"), platform::MsgButtons::YesNo,
+                                platform::MsgIcon::Question, QStringLiteral("Message"), 2) == platform::MsgResult::No;
+    });
+    if (stay) event->ignore();
     else event->accept();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -20,13 +21,14 @@ GridFeed::GridFeed(QAbstractItemView* grid, std::unique_ptr<platform::Cursor> ro
     });
     // The end of what was read comes into view, or the current row reaches the last row read: the
     // next batch follows, as a list view asks its model for more.
-    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    // A batch whose reading fails says so in a box: each is a user action of its own.
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, platform::inSession([this](int value) {
         if (value >= m_grid->verticalScrollBar()->maximum() && canFetchMore()) fetch();
-    });
+    }));
     if (QItemSelectionModel* selection = grid->selectionModel())
-        connect(selection, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        connect(selection, &QItemSelectionModel::currentChanged, this, platform::inSession([this](const QModelIndex& current) {
             if (current.isValid() && current.row() >= rowCount() - 1 && canFetchMore()) fetch();
-        });
+        }));
 }
 
 GridFeed::~GridFeed() = default;
@@ -54,11 +56,15 @@ QStringList GridFeed::fieldNames() const { return m_fields; }
 
 int GridFeed::fetch(int count) {
     if (m_fetching || m_paused) return 0;  // adding rows may move the scroll bar, which asks again
-    m_fetching = true;
-    const int from = m_model->rowCount();
-    const int read = m_model->fetch(count);
-    for (int i = from; i < from + read; ++i) m_add(i, m_model->row(i));
-    m_fetching = false;
+    int read = 0;
+    {
+        // Whatever ends the batch (its failure's box closed by another user's unlock), the list
+        // reads on at the next scroll.
+        const QScopedValueRollback fetching(m_fetching, true);
+        const int from = m_model->rowCount();
+        read = m_model->fetch(count);
+        for (int i = from; i < from + read; ++i) m_add(i, m_model->row(i));
+    }
     if (m_after) m_after();
     return read;
 }

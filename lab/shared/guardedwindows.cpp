@@ -414,7 +414,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // After the unlock has done its part (closed what the user who unlocked may not see).
         if (watched == screen && event->type() == QEvent::Hide)
-            QMetaObject::invokeMethod(this, [this] { release(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, platform::inSession([this] { release(); }), Qt::QueuedConnection);
         return false;
     }
 

@@ -113,7 +113,7 @@ private:
         bool passed = false;
         m_running = true;
         // Errors are shown where the rule ran; the end of a session stops it here, as a refusal.
-        platform::runInSession([&] { modGlobal::RunTrapped([&] { passed = m_rule.check(); }); });
+        platform::runInSession([&] { passed = m_rule.check(); });
         if (alive) m_running = false;
         return alive && passed;
     }

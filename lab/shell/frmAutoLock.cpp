@@ -62,7 +62,7 @@ frmAutoLock::frmAutoLock() : QDialog(nullptr) {
 
 void frmAutoLock::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    shell::Guarded([this] { Form_Load(); });
+    platform::runInSession([this] { Form_Load(); });
 }
 
 void frmAutoLock::Form_Load() {
@@ -72,7 +72,7 @@ void frmAutoLock::Form_Load() {
 }
 
 void frmAutoLock::cmdUpdate_Click() {
-    shell::Guarded([this] {
+    platform::runInSession([this] {
         platform::Registry& reg = platform::registry();
         reg.saveSetting(kApp, kSection, QStringLiteral("SetIdle"), chkAutoLock->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         reg.saveSetting(kApp, kSection, QStringLiteral("SetTime"), txtIdleTime->text());

@@ -35,6 +35,8 @@
 #include <QPainter>
 #include <QStyle>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -351,7 +353,7 @@ frmLABMain::~frmLABMain() {
 void frmLABMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!mblnLoaded) {
-        shell::Guarded([this] { Form_Load(); });
+        platform::runInSession([this] { Form_Load(); });
         // Activation follows at once. Where the window system does not make the new window active
         // (no window manager, another program in front), it runs here.
         ActivateIfDue();
@@ -376,7 +378,7 @@ void frmLABMain::changeEvent(QEvent* event) {
             m_awaitingActivation = false;
             return;
         }
-        Form_Activate();
+        platform::runInSession([this] { Form_Activate(); });
     } else {
         // Only another window of the program deactivates this one. With another program in front
         // (no active window in this one) the idle lock goes on counting, so that a workstation left
@@ -455,7 +457,7 @@ void frmLABMain::loadAgents() {
         if (!Agent1) return;  // the agent is optional: absent means skipped
         // Double-clicking the request character opens the in-patient requests, as their button does.
         Agent1->setDblClickHandler([this](const QString& id, int, int, int, int) {
-            if (id == QLatin1String("Bonzi")) shell::Guarded([this] { cmdCommunication_Click(); });
+            if (id == QLatin1String("Bonzi")) platform::runInSession([this] { cmdCommunication_Click(); });
         });
         if (QFileInfo::exists(bonzi)) {
             try {
@@ -484,7 +486,8 @@ void frmLABMain::Form_Activate() {
     // The activation reads the signed-in user's values: none runs once the exit was confirmed and
     // the user let go of.
     if (m_inActivation || m_exitConfirmed || !lab::G().gobjCurrentUser) return;
-    m_inActivation = true;
+    // However the activation ends (its error box closed by another user's unlock), the next one runs.
+    const QScopedValueRollback inActivation(m_inActivation, true);
     m_awaitingActivation = false;
     ++m_activations;
     try {
@@ -553,12 +556,14 @@ void frmLABMain::Form_Activate() {
         ShowAnnouncement();
     } catch (const std::exception& e) {
         // The message box's closing activates the window again: that activation must not run the
-        // failing steps at once again, or a lasting fault would never let the user go.
+        // failing steps at once again, or a lasting fault would never let the user go. A box closed
+        // by another user's unlock skips nothing: the next activation is his.
         m_skipNextActivation = true;
-        shell::ShowErrorDescription(e);
+        auto skipping = qScopeGuard([this] { m_skipNextActivation = false; });
+        platform::showError(platform::failureDescription(e));
+        skipping.dismiss();
         QTimer::singleShot(500, this, [this] { m_skipNextActivation = false; });
     }
-    m_inActivation = false;
 }
 
 void frmLABMain::Form_Deactivate() {
@@ -574,9 +579,9 @@ void frmLABMain::reactivateAfterModal(int activationsBefore) {
 }
 
 void frmLABMain::ActivateIfDue() {
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, platform::inSession([this] {
         if (m_awaitingActivation && isVisible() && !QApplication::activeModalWidget()) Form_Activate();
-    });
+    }));
 }
 
 void frmLABMain::UserActivity() {
@@ -668,7 +673,7 @@ void frmLABMain::closeEvent(QCloseEvent* event) {
         return;
     }
     bool end = false;
-    shell::Guarded([&] { end = Form_QueryUnload(); });
+    platform::runInSession([&] { end = Form_QueryUnload(); });
     if (end) event->accept();
     else event->ignore();
 }
@@ -902,7 +907,7 @@ void frmLABMain::restartIdleCount() {
 }
 
 void frmLABMain::mnuLock_Click() {
-    shell::Guarded([this] {
+    platform::runInSession([this] {
         const int activations = m_activations;
         const QString locked = lab::G().gobjCurrentUser ? lab::currentUser().Employeecode() : QString();
         // What the user who locks had passed is not the next user's.

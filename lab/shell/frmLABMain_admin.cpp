@@ -48,7 +48,7 @@ void frmLABMain::showGuardedWindow(const QString& className, const QString& dept
 
 void frmLABMain::openAdministration(const QString& deptCode, const QString& rightCode, const QString& title,
                                     QWidget* window, bool exclamationOnRefusal) {
-    shell::Guarded([&] {
+    platform::runInSession([&] {
         if (!shell::AskRightsOrRefuse(deptCode, rightCode, title, exclamationOnRefusal)) return;
         grantOpenedWindow(window, deptCode, rightCode, title);
         const int activations = m_activations;
@@ -67,7 +67,7 @@ void frmLABMain::addAdministrationItems() {
     // "Select Machine" is hidden and has no key: out of reach. "&Worklist" is hidden and works by its key.
     menuItem(mnuFile, "mnuSelectMachine", QStringLiteral("Select Machine"), {}, Hidden, {QStringLiteral("frmSelectMachine")},
              [this] {
-                 shell::Guarded([this] {
+                 platform::runInSession([this] {
                      frmSelectMachine& w = frmSelectMachine::instance();
                      w.wSectionID = lab::G().gstrUserSectionID;
                      const int activations = m_activations;
@@ -77,12 +77,12 @@ void frmLABMain::addAdministrationItems() {
                  });
              });
     menuItem(mnuFile, "mnuWorklist", QStringLiteral("&Worklist"), K(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), Hidden, {},
-             [this] { shell::Guarded([this] { ShowWorklist(); }); });
+             [this] { platform::runInSession([this] { ShowWorklist(); }); });
     mnuFile->addSeparator();
     // F1: the user's own charge-slip series; the next-number display enables it.
     fChargeslip = menuItem(mnuFile, "fChargeslip", QStringLiteral("&Change Charge Slip"), K(Qt::Key_F1), Hidden,
                            {QStringLiteral("frmChargeSlipVerification")},
-                           [this] { shell::Guarded([this] { fChargeslip_Click(); }); });
+                           [this] { platform::runInSession([this] { fChargeslip_Click(); }); });
     // Hidden, and it does nothing; its key counts as activity like any other.
     menuItem(mnuFile, "mnuAbout", QStringLiteral("&About"), K(Qt::CTRL | Qt::Key_A), Hidden, {}, {});
     mnuFile->addAction(mnuLock);
@@ -99,7 +99,7 @@ void frmLABMain::addAdministrationItems() {
     // window's key Ctrl+Alt+Shift+F2 right code 1.
     auto resultDeletion = [this](const char* rightCode) {
         return [this, rightCode] {
-            shell::Guarded([this, rightCode] {
+            platform::runInSession([this, rightCode] {
                 if (shell::AskRightsOrRefuse(QStringLiteral("00"), QString::fromLatin1(rightCode),
                                              QStringLiteral("Administrator Rights Only")))
                     showGuardedWindow(QStringLiteral("frmRequestNumEntry"), QStringLiteral("00"),
@@ -127,7 +127,7 @@ void frmLABMain::addAdministrationItems() {
         {QStringLiteral("frmAddLabUser")}, rights);
     key("mnuKeyDischargeNotices", {K(Qt::CTRL | Qt::ALT | Qt::Key_F12), K(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F12)},
         {QStringLiteral("frmDischargeNotice"), QStringLiteral("frmClearPatient")},
-        [this] { shell::Guarded([this] { ShowDischargeNotices(); }); });
+        [this] { platform::runInSession([this] { ShowDischargeNotices(); }); });
 }
 
 void frmLABMain::ShowDischargeNotices() {

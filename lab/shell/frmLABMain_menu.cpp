@@ -107,7 +107,7 @@ QStringList frmLABMain::SubMenuKeyTips(int mode) {
 // ---- selecting a mode and laying the bar out -----------------------------------------------------------
 
 void frmLABMain::cmdMainMenu_Click(int index) {
-    shell::Guarded([&] { SelectMainMenu(index); });
+    platform::runInSession([&] { SelectMainMenu(index); });
 }
 
 bool frmLABMain::AskBuildFilesRight() {
@@ -229,14 +229,14 @@ void frmLABMain::lblSubMenus_Click(int index) {
     // While the entry runs, a window it opens that is not part of the program yet is named by the
     // label, as a menu item names itself.
     const QString outer = std::exchange(m_runningItem, EntryCaption(mintMenuMode, index));
-    shell::Guarded([&] { OpenSubMenuItem(index); });
+    platform::runInSession([&] { OpenSubMenuItem(index); });
     m_runningItem = outer;
 }
 
 void frmLABMain::lblSubMenus_MouseMove(int index) { HighlightSubMenu(index); }
 
 void frmLABMain::RunMenuEntry(int mode, int index) {
-    shell::Guarded([&] {
+    platform::runInSession([&] {
         if (!SelectMainMenu(mode)) return;
         OpenSubMenuItem(index);
     });
@@ -675,7 +675,7 @@ QAction* frmLABMain::reportItem(QMenu* menu, const char* name, const QString& ca
 }
 
 void frmLABMain::RunReportItem(const QString& name, const QString& caption, const QString& letters, bool financial) {
-    shell::Guarded([&] {
+    platform::runInSession([&] {
         if (financial) {
             CheckFinancialReportsRight();
             if (!mblnFinancialRight) {
@@ -719,7 +719,7 @@ void frmLABMain::buildMenuBar() {
     // F3: the in-patient information inquiry and its slip; no rights letter guards it.
     menuItem(mnuFile, "mnuPatientInfo", QStringLiteral("Print Patient's Information"), K(Qt::Key_F3), Shown,
              {QStringLiteral("frmPatientInfo")},
-             [this] { shell::Guarded([this] { showWindow(QStringLiteral("frmPatientInfo")); }); });
+             [this] { platform::runInSession([this] { showWindow(QStringLiteral("frmPatientInfo")); }); });
     mnuLock = new QAction(QStringLiteral("Lock"), this);
     mnuLock->setObjectName(QStringLiteral("mnuLock"));
     mnuLock->setProperty(kMenuPathProperty, QStringLiteral("F&ile > Lock"));
@@ -757,7 +757,7 @@ void frmLABMain::buildMenuBar() {
     // Only a holder of right letter "A" is asked the prompt; anybody else gets nothing at all.
     menuItem(fileMaint, "mFM_ReceivableEntry", QStringLiteral("Receivable Entry"), {}, Shown,
              {QStringLiteral("frmReceivableEntry")}, [this] {
-                 shell::Guarded([this] {
+                 platform::runInSession([this] {
                      if (!lab::currentUser().Have_Rights(QStringLiteral("A"))) return;
                      if (shell::AskRightsOrRefuse(QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("Receivable Entry")))
                          showGuardedWindow(QStringLiteral("frmReceivableEntry"), QStringLiteral("3"), QStringLiteral("10"),
@@ -772,7 +772,7 @@ void frmLABMain::buildMenuBar() {
     // No urinalysis daily report exists in the program: the item selects the Results mode, whose
     // labels then offer what there is.
     menuItem(results, "mRes_Urinalysis", QStringLiteral("&Urinalysis Daily Report"), K(Qt::CTRL | Qt::Key_U), Shown, {},
-             [this] { shell::Guarded([this] { SelectMainMenu(2); }); });
+             [this] { platform::runInSession([this] { SelectMainMenu(2); }); });
     entryItem(results, "mRes_Communication", QStringLiteral("&Communication File"), K(Qt::CTRL | Qt::Key_C), 2, 2);
     entryItem(results, "mRes_Machine", QStringLiteral("&Machine Interface"), K(Qt::CTRL | Qt::Key_M), 2, 3);
 
@@ -794,7 +794,7 @@ void frmLABMain::buildMenuBar() {
     // Entries of the menu bar only, behind the build-file rights dialog each time, whatever the mode.
     auto guardedBuildFile = [this, build](const char* name, const QString& caption, const QString& cls) {
         menuItem(build, name, caption, {}, Shown, {cls}, [this, cls] {
-            shell::Guarded([this, cls] {
+            platform::runInSession([this, cls] {
                 if (shell::AskRightsOrRefuse(QStringLiteral("3"), QStringLiteral("6"),
                                              QStringLiteral("Build File Access Check"), true))
                     showGuardedWindow(cls, QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("Build File Access Check"));
@@ -806,7 +806,7 @@ void frmLABMain::buildMenuBar() {
     build->addSeparator();
     menuItem(build, "mb_BuildDefaultPatho", QStringLiteral("Default Pathologist"), {}, Shown, {QStringLiteral("frmDefaultPatho")},
              [this] {
-                 shell::Guarded([this] {
+                 platform::runInSession([this] {
                      platform::CurrentUser& user = lab::currentUser();
                      if (!user.Have_Rights(QStringLiteral("A")) && !user.Have_Rights(QStringLiteral("J"))) return;
                      showWindow(QStringLiteral("frmDefaultPatho"));
@@ -820,13 +820,11 @@ void frmLABMain::buildMenuBar() {
     auto* autoLock = new QAction(this);
     autoLock->setObjectName(QStringLiteral("mnuAutoLockSettings"));
     autoLock->setShortcuts({K(Qt::CTRL | Qt::ALT | Qt::Key_F5), K(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F5)});
-    connect(autoLock, &QAction::triggered, this, [this] {
-        shell::Guarded([this] {
-            const int activations = m_activations;
-            platform::showModal(&frmAutoLock::instance());
-            reactivateAfterModal(activations);
-        });
-    });
+    connect(autoLock, &QAction::triggered, this, platform::inSession([this] {
+        const int activations = m_activations;
+        platform::showModal(&frmAutoLock::instance());
+        reactivateAfterModal(activations);
+    }));
     addAction(autoLock);
 
     // Esc asks before the program ends, as closing the window does.

@@ -210,7 +210,7 @@ void frmLABMain::buildPollingControls(QBoxLayout* desk) {
     for (const auto& [button, name] : opens) button->setProperty(kOpensProperty, QStringList{QString::fromLatin1(name)});
 
     auto click = [this](QPushButton* b, void (frmLABMain::*slot)()) {
-        connect(b, &QPushButton::clicked, this, [this, slot] { shell::Guarded([this, slot] { (this->*slot)(); }); });
+        connect(b, &QPushButton::clicked, this, platform::inSession([this, slot] { (this->*slot)(); }));
     };
     click(cmdCommunication, &frmLABMain::cmdCommunication_Click);
     click(cmdHMOCommunication, &frmLABMain::cmdHMOCommunication_Click);

@@ -35,7 +35,7 @@ void frmLABMain::buildReportMenus(QMenuBar* bar) {
                                 int kind) {
         const QString launcher = kind == 3 ? r("LabReport_TurnAroundTime.RPT") : r("XKZ Report Census.rpt");
         return menuItem(menu, name, caption, key, Shown, {launcher}, [this, launcher, stat, kind] {
-            shell::Guarded([&] {
+            platform::runInSession([&] {
                 mblnReportStat = stat;
                 if (!shell::isActionAvailable(launcher)) {
                     shell::ShowNotAvailable(m_runningItem);
@@ -49,7 +49,7 @@ void frmLABMain::buildReportMenus(QMenuBar* bar) {
                           const char* searchType, const QString& windowCaption) {
         return menuItem(menu, name, caption, key, Shown, {QStringLiteral("frmPatientResultInquiry")},
                         [this, searchType, windowCaption] {
-                            shell::Guarded([&] {
+                            platform::runInSession([&] {
                                 showWindow(QStringLiteral("frmPatientResultInquiry"),
                                            {{"SearchType", QString::fromLatin1(searchType)}}, windowCaption);
                             });
@@ -105,7 +105,7 @@ void frmLABMain::buildReportMenus(QMenuBar* bar) {
                                    r("Lab_Report_Electrolytes.rpt"), {}, Hidden | Disabled);
     mRep_Antibiogram = menuItem(lab, "mRep_Antibiogram", QStringLiteral("Antibiogram Generation Report"), {}, Hidden | Disabled,
                                 {QStringLiteral("frmAntiBiogram")},
-                                [this] { shell::Guarded([this] { showWindow(QStringLiteral("frmAntiBiogram")); }); });
+                                [this] { platform::runInSession([this] { showWindow(QStringLiteral("frmAntiBiogram")); }); });
     QMenu* census = subMenu(lab, "mnuRepCensusMonthly", QStringLiteral("Census Report"), Hidden | Disabled);
     reportItem(census, "mRep_CensusDetailed", QStringLiteral("Detailed"), r("Lab_MonthlyReport_Detailed.rpt"));
     reportItem(census, "mRep_CensusSummary", QStringLiteral("Summary"), r("Lab_MonthlyReport.rpt"));
@@ -142,7 +142,7 @@ void frmLABMain::buildReportMenus(QMenuBar* bar) {
     // The price list is the dispatcher's own report (entry 3.6), opened the same way.
     menuItem(mnuFinReports, "mRep_PriceList", QStringLiteral("Laboratory Price List"), {}, Shown,
              {QStringLiteral("report-file:ListExamsLab.rpt")}, [this] {
-                 shell::Guarded([this] {
+                 platform::runInSession([this] {
                      CheckFinancialReportsRight();
                      if (!mblnFinancialRight) {
                          shell::ShowAccessDenied();
@@ -188,7 +188,7 @@ void frmLABMain::buildReportMenus(QMenuBar* bar) {
     reportItem(others, "mRep_Logbook", QStringLiteral("Laboratory Logbook"), r("LogbookReport.rpt"));
     menuItem(others, "mRep_DischargeNotices", QStringLiteral("View Discharge Notices"), {}, Shown,
              {QStringLiteral("frmDischargeNotice"), QStringLiteral("frmClearPatient")},
-             [this] { shell::Guarded([this] { ShowDischargeNotices(); }); });
+             [this] { platform::runInSession([this] { ShowDischargeNotices(); }); });
 
     // ---- "Laboratory Report": hidden, and no item has a key; the annual reports
     QMenu* annual = subMenu(bar, "mnuLabReport", QStringLiteral("Laboratory Report"), Hidden);

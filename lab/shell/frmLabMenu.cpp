@@ -51,7 +51,7 @@ void frmLabMenu::ShowForStation(const QString& station) {
 }
 
 void frmLabMenu::Form_Load() {
-    shell::Guarded([this] {
+    platform::runInSession([this] {
         grdLabSections->clear();
         grdLabSections->setRowCount(0);
         grdLabSections->setColumnCount(2);

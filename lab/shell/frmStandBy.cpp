@@ -149,7 +149,7 @@ void frmStandBy::cmdOK_Click() {
             offerToEnd(restart);
             return;
         }
-        shell::ShowErrorDescription(e);
+        platform::showActionFailure(e);
     }
 }
 

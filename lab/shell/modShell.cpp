@@ -41,11 +41,6 @@ WorkstationSettings& workstation() {
     return *settings;
 }
 
-void ShowErrorDescription(const std::exception& e) {
-    auto* db = dynamic_cast<const platform::DatabaseError*>(&e);
-    platform::showError(db ? db->description() : QString::fromUtf8(e.what()));
-}
-
 void setInstanceLock(std::shared_ptr<platform::InstanceLock> lock) { lockSlot() = std::move(lock); }
 platform::InstanceLock* instanceLock() { return lockSlot().get(); }
 

@@ -21,19 +21,6 @@
 
 namespace shell {
 
-// Runs a user action and shows the description of any error it raises (exclamation icon), so that
-// no exception reaches the event loop; the end of the session it waited in stops it silently.
-void ShowErrorDescription(const std::exception& e);
-template <typename F>
-void Guarded(F&& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        ShowErrorDescription(e);
-    } catch (const platform::SessionEnded&) {
-    }
-}
-
 // ---- Program and instance -------------------------------------------------------------------------
 
 // The lock that keeps one running instance per user; none installed: every start may run.

@@ -241,12 +241,12 @@ TEST_F(DataFolderWindows, EveryWindowAndFileDialogLeavesTheDatabaseFileLocked) {
     for (const QString& name : shell::registeredWindows()) {
         QWidget* window = shell::windowInstance(name);
         ASSERT_NE(window, nullptr) << name.toStdString();
-        modGlobal::RunTrapped([&] { platform::showModal(window); });
+        platform::runInSession([&] { platform::showModal(window); });
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
         check(name);
     }
     for (const QString& name : shell::registeredActions()) {
-        modGlobal::RunTrapped([&] { shell::runAction(name); });
+        platform::runInSession([&] { shell::runAction(name); });
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
         check(QStringLiteral("the action ") + name);
     }
@@ -394,7 +394,7 @@ TEST_F(LostLocks, ARightsPromptSaysToStartAgainAndNeverAccessDenied) {
         if (w->isVisible()) w->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
     });
     bool passed = false;
-    shell::Guarded([&] {
+    platform::runInSession([&] {
         passed = shell::AskRightsOrRefuse(QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("Build File Access Check"));
     });
     EXPECT_FALSE(passed);

@@ -96,7 +96,7 @@ bool loadADemoSlip(QWidget* window, localdb::LocalConnection& conn) {
         "SELECT RefNum FROM Laboratory.tbLabMaster GROUP BY RefNum HAVING count(*) >= 2 ORDER BY RefNum LIMIT 40"));
     for (slips.moveFirst(); !slips.eof() && panel->DataRows() == 0; slips.moveNext()) {
         panel->txtCSNum->setText(slips.text(0));
-        modGlobal::RunTrapped([&] { panel->SearchAndLoad(); });
+        platform::runInSession([&] { panel->SearchAndLoad(); });
     }
     return panel->DataRows() > 0;
 }
@@ -114,7 +114,7 @@ TEST_F(WholeWindows, EveryRegisteredWindowShowsWhatItHoldsWholeOnTheScreen) {
     for (const QString& name : shell::registeredWindows()) {
         QWidget* window = shell::windowInstance(name);
         ASSERT_NE(window, nullptr) << name.toStdString();
-        modGlobal::RunTrapped([&] { platform::showModal(window); });
+        platform::runInSession([&] { platform::showModal(window); });
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
     }
     EXPECT_GE(withSlip.size(), 2) << withSlip.join(QLatin1Char(' ')).toStdString();
@@ -131,7 +131,7 @@ TEST_F(WholeWindows, EveryWindowTheMainWindowsActionsShowIsWholeOnTheScreen) {
     wholewindows::Inspector inspector;
     platform.dialogs().onAnyOtherModal([&](QWidget* w) { inspector.inspect(w); });
     for (const QString& name : shell::registeredActions()) {
-        modGlobal::RunTrapped([&] { shell::runAction(name); });
+        platform::runInSession([&] { shell::runAction(name); });
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
     }
     EXPECT_GT(inspector.inspected().size(), 10);
@@ -415,7 +415,7 @@ TEST_F(WholeWindowsWithRows, EveryWindowShowsItsDemoRowsWhole) {
         bool reached = false;
         platform.dialogs().onModal(QString::fromLatin1(window->metaObject()->className()), [&](QWidget* w) {
             reached = true;
-            modGlobal::RunTrapped([&] { prep.load(w, look); });
+            platform::runInSession([&] { prep.load(w, look); });
             inspector.inspect(w);
             // The road still leads where it did: what it loads is on the screen.
             QWidget* filled = w->findChild<QWidget*>(prep.filled);
@@ -428,7 +428,7 @@ TEST_F(WholeWindowsWithRows, EveryWindowShowsItsDemoRowsWhole) {
             w->show();
             inspector.inspect(w);
         });
-        modGlobal::RunTrapped([&] { platform::showModal(window); });
+        platform::runInSession([&] { platform::showModal(window); });
         platform.dialogs().clearModalHandler(QString::fromLatin1(window->metaObject()->className()));
         if (!reached) notReached << prep.window;
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();

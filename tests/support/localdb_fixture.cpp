@@ -1,5 +1,8 @@
 #include "tests/support/localdb_fixture.h"
 
+#include <memory>
+#include <vector>
+
 namespace support {
 namespace {
 
@@ -12,6 +15,12 @@ QString quotedTable(const QString& table) {
     return parts.join(u'.');
 }
 
+// Every database the fixture opened, for transactionOpen.
+std::vector<std::weak_ptr<localdb::LocalConnection>>& opened() {
+    static std::vector<std::weak_ptr<localdb::LocalConnection>> connections;
+    return connections;
+}
+
 }  // namespace
 
 QDateTime fixedNow() { return QDateTime(QDate(2026, 12, 7), QTime(9, 30, 0)); }
@@ -21,6 +30,9 @@ std::shared_ptr<localdb::LocalConnection> freshDatabase() {
     options.logCommands = true;
     auto conn = localdb::LocalConnection::open(options);
     conn->setClock(fixedNow());
+    auto& all = opened();
+    std::erase_if(all, [](const auto& c) { return c.expired(); });
+    all.push_back(conn);
     return conn;
 }
 
@@ -28,6 +40,12 @@ std::shared_ptr<localdb::LocalConnection> demoDatabase() {
     auto conn = freshDatabase();
     conn->loadDemoData();
     return conn;
+}
+
+bool transactionOpen() {
+    for (const auto& weak : opened())
+        if (const auto conn = weak.lock(); conn && conn->isOpen() && conn->inTransaction()) return true;
+    return false;
 }
 
 void insertRow(localdb::LocalConnection& conn, const QString& table, const Fields& fields) {

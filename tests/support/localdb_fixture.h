@@ -26,6 +26,9 @@ QDateTime fixedNow();
 std::shared_ptr<localdb::LocalConnection> freshDatabase();
 // The same, filled with the demo hospital.
 std::shared_ptr<localdb::LocalConnection> demoDatabase();
+// Whether a database that freshDatabase or demoDatabase opened, and that is still open, holds a
+// transaction open now (and so the write lock of its file, once it wrote).
+bool transactionOpen();
 
 // Column name -> value, in order.
 using Fields = QVector<QPair<QString, QVariant>>;

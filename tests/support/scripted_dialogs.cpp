@@ -62,6 +62,11 @@ bool ScriptedDialogs::shown(const QString& text) const {
 }
 
 MsgResult ScriptedDialogs::message(const platform::MessageRequest& request) {
+    // A box stands as long as the user takes to read it: a transaction open meanwhile holds the
+    // database's write lock that long, and whatever else writes then (another user's unlock) is
+    // written inside it and goes with it. Roll back first, then say what failed.
+    if (transactionOpen())
+        ADD_FAILURE() << "the message \"" << request.prompt.toStdString() << "\" is shown while a transaction is open";
     RecordedMessage rec;
     rec.prompt = request.prompt;
     rec.buttons = request.buttons;

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QFrame>
 #include <QGridLayout>
@@ -41,7 +42,10 @@ public:
     KeyHook(QObject* parent, std::function<bool(QKeyEvent*)> fn) : QObject(parent), m_fn(std::move(fn)) {}
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;
-        return m_fn(static_cast<QKeyEvent*>(event));
+        // A key's action is a user action of its own; one that did not run to its end took the key.
+        bool taken = true;
+        platform::runInSession([&] { taken = m_fn(static_cast<QKeyEvent*>(event)); });
+        return taken;
     }
 
 private:
@@ -151,7 +155,7 @@ void BuildFileWindow::showEvent(QShowEvent* event) {
     for (QTreeView* tree : findChildren<QTreeView*>()) keepHeadingsWhole(tree->header());
     if (!m_loaded) {
         m_loaded = true;
-        Trap([this] { Form_Load(); });
+        platform::runInSession([this] { Form_Load(); });
     }
     QDialog::showEvent(event);
 }
@@ -161,7 +165,7 @@ void BuildFileWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (m_loaded) Trap([this] { Form_Unload(); });
+    if (m_loaded) platform::runInSession([this] { Form_Unload(); });
     m_loaded = false;
     // Accepted as it stands: the dialog's own handling would reject(), which presses the cancel
     // button again. Hiding ends a modal showing.
@@ -182,7 +186,9 @@ bool BuildFileWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ChildAdded) installPreview(static_cast<QChildEvent*>(event)->child());
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (Form_KeyDown(key)) return true;
+    bool taken = true;
+    platform::runInSession([&] { taken = Form_KeyDown(key); });
+    if (taken) return true;
     if (m_apostropheFilter && key->text() == QLatin1String("'")) {
         QKeyEvent backtick(QEvent::KeyPress, Qt::Key_QuoteLeft, key->modifiers(), QStringLiteral("`"));
         // The replacement goes to the control itself; it passes this filter again as a backtick.
@@ -219,7 +225,7 @@ void EnterAsTab(QWidget* box) {
 void OnEnter(QWidget* box, std::function<void()> action) {
     hookKeys(box, [action = std::move(action)](QKeyEvent* e) {
         if (!isEnter(e)) return false;
-        Trap(action);
+        platform::runInSession(action);
         return true;
     });
 }
@@ -423,19 +429,6 @@ bool GuardedSave(QWidget* window, const QVector<Command>& commands, const std::f
         else onError(e.description());
     } catch (const std::exception& e) {
         onError(QString::fromLocal8Bit(e.what()));
-    }
-    return false;
-}
-
-bool Trap(const std::function<void()>& action) {
-    try {
-        action();
-        return true;
-    } catch (const platform::DatabaseError& e) {
-        platform::showError(e.description());
-    } catch (const std::exception& e) {
-        platform::showError(QString::fromLocal8Bit(e.what()));
-    } catch (const platform::SessionEnded&) {
     }
     return false;
 }

@@ -170,9 +170,6 @@ bool SaveAllowed(QWidget* window);
 bool GuardedSave(QWidget* window, const QVector<Command>& commands, const std::function<QString()>& remarks,
                  const std::function<void(const QString&)>& onError);
 
-// Runs an action of the user: a failure shows its description and the result is false.
-bool Trap(const std::function<void()>& action);
-
 // The current user's employee code (empty when nobody is signed in).
 QString EmployeeCode();
 

@@ -66,23 +66,20 @@ QVector<ProfileMembers::Line> ProfileMembers::Lines() const {
 void ProfileMembers::keyPress(int& keyAscii) {
     if (keyAscii != 13) return;
     const int row = m_grid->Row();
+    // A user action of the grid's (the grid's Enter): an error is said there and goes no further.
     if (m_grid->Col() == 1) {
-        Trap([&] {
-            if (const auto exam = LookUpExam(m_grid->Text())) {
-                m_grid->setCellText(row, 1, exam->text(QStringLiteral("LabExamID")));
-                m_grid->setCellText(row, 2, exam->text(QStringLiteral("LabExam")));
-            }
-        });
+        if (const auto exam = LookUpExam(m_grid->Text())) {
+            m_grid->setCellText(row, 1, exam->text(QStringLiteral("LabExamID")));
+            m_grid->setCellText(row, 2, exam->text(QStringLiteral("LabExam")));
+        }
     } else if (m_grid->Col() == 3) {
-        Trap([&] {
-            if (const auto specimen = LookUpSpecimen(m_grid->Text())) {
-                m_grid->setCellText(row, 3, specimen->text(QStringLiteral("SpecimenID")));
-                m_grid->setCellText(row, 4, specimen->text(QStringLiteral("Specimen")));
-            } else {
-                platform::msgBox(QStringLiteral("Invalid Specimen Code!"), platform::MsgButtons::OK, platform::MsgIcon::Critical,
-                                 QStringLiteral("Invalid Code"));
-            }
-        });
+        if (const auto specimen = LookUpSpecimen(m_grid->Text())) {
+            m_grid->setCellText(row, 3, specimen->text(QStringLiteral("SpecimenID")));
+            m_grid->setCellText(row, 4, specimen->text(QStringLiteral("Specimen")));
+        } else {
+            platform::msgBox(QStringLiteral("Invalid Specimen Code!"), platform::MsgButtons::OK, platform::MsgIcon::Critical,
+                             QStringLiteral("Invalid Code"));
+        }
     }
 }
 

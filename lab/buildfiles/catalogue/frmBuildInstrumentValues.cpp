@@ -64,13 +64,13 @@ frmBuildInstrumentValues::frmBuildInstrumentValues(QWidget* parent) : BuildFileW
     setCancelButton(cmdDeleteExam);
     resize(modGlobal::TwipsToPixels(14000), modGlobal::TwipsToPixels(10500));
 
-    connect(grdFormats, &QTableWidget::cellClicked, this, [this] { buildfile::Trap([this] { grdFormats_Click(); }); });
+    connect(grdFormats, &QTableWidget::cellClicked, this, platform::inSession([this] { grdFormats_Click(); }));
     buildfile::OnKey(grdFormats, [this](QKeyEvent*) {
-        buildfile::Trap([this] { grdFormats_Click(); });
+        platform::runInSession([this] { grdFormats_Click(); });
         return false;
     });
     connect(txtInstrumentName, &QLineEdit::textChanged, this,
-            [this] { buildfile::Trap([this] { LoadInstrumentOrder(CurrentProfileCode()); }); });
+            platform::inSession([this] { LoadInstrumentOrder(CurrentProfileCode()); }));
     connect(cmdAddInstrument, &QPushButton::clicked, this, platform::inSession([this] { cmdAddInstrument_Click(); }));
     connect(chkManual, &QCheckBox::toggled, this, platform::inSession([this](bool on) {
         if (on) txtInstrumentName->setText(QStringLiteral("MANUAL"));
@@ -78,7 +78,7 @@ frmBuildInstrumentValues::frmBuildInstrumentValues(QWidget* parent) : BuildFileW
     connect(cmdEdit2, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit2_Click(); }));
     connect(cmdCancel2, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel2_Click(); }));
     connect(cmdDeleteExam, &QPushButton::clicked, this, platform::inSession([this] { m_members->DeleteExam(); }));
-    connect(cmdSave2, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSave2_Click(); }); });
+    connect(cmdSave2, &QPushButton::clicked, this, platform::inSession([this] { cmdSave2_Click(); }));
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
 }
 

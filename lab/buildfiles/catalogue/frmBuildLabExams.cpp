@@ -237,10 +237,10 @@ frmBuildLabExams::frmBuildLabExams(QWidget* parent) : BuildFileWindow(parent) {
     connect(chkOpenQty, &QCheckBox::toggled, this, platform::inSession([this](bool on) { fraMaxQty->setEnabled(on); }));
     buildfile::ValidateOnLeave(cboMedType, {cmdCancel, cmdExit}, [this] { return cboMedType_Validate(); });
     connect(cmdSearchReader, &QPushButton::clicked, this,
-            [this] { buildfile::Trap([this] { LookUpReaderDoctor(txtReaderId->text()); }); });
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdAdd_Click(); }); });
+            platform::inSession([this] { LookUpReaderDoctor(txtReaderId->text()); }));
+    connect(cmdAdd, &QPushButton::clicked, this, platform::inSession([this] { cmdAdd_Click(); }));
     connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
-    connect(cmdSave, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSave_Click(); }); });
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
 }

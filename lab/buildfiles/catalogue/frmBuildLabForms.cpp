@@ -78,7 +78,7 @@ frmBuildLabForms::frmBuildLabForms(QWidget* parent) : BuildFileWindow(parent) {
     modGlobal::InstallSelectAllOnFocus(txtFormat);
     // Typing a description searches the list with the text as it stood before the key.
     buildfile::OnKey(txtFormat, [this](QKeyEvent* e) {
-        if (!e->text().isEmpty()) buildfile::Trap([this] { LoadFormatList(true, txtFormat->text()); });
+        if (!e->text().isEmpty()) platform::runInSession([this] { LoadFormatList(true, txtFormat->text()); });
         return false;
     });
     buildfile::ValidateOnLeave(txtFormat, {cmdCancelFormat, cmdExit}, [this] {
@@ -92,12 +92,12 @@ frmBuildLabForms::frmBuildLabForms(QWidget* parent) : BuildFileWindow(parent) {
         CopySelectedFormat();
         return false;
     });
-    connect(cmdAddFormat, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdAddFormat_Click(); }); });
+    connect(cmdAddFormat, &QPushButton::clicked, this, platform::inSession([this] { cmdAddFormat_Click(); }));
     connect(cmdEditFormat, &QPushButton::clicked, this, platform::inSession([this] {
         SetFormatEditMode(true);
         CopySelectedFormat();
     }));
-    connect(cmdSaveFormat, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSaveFormat_Click(); }); });
+    connect(cmdSaveFormat, &QPushButton::clicked, this, platform::inSession([this] { cmdSaveFormat_Click(); }));
     connect(cmdCancelFormat, &QPushButton::clicked, this, platform::inSession([this] { SetFormatEditMode(false); }));
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
 }

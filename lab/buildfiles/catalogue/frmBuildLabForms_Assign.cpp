@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -110,9 +111,9 @@ void frmBuildLabForms::BuildAssignTab() {
     for (QPushButton* b : {cmdSave, cmdCancel, cmdShowFormat}) buttons->addWidget(b);
     root->addLayout(buttons);
 
-    buildfile::OnEnter(txtExamID, [this] { buildfile::Trap([this] { txtExamID_Enter(); }); });
+    buildfile::OnEnter(txtExamID, [this] { platform::runInSession([this] { txtExamID_Enter(); }); });
     buildfile::ConnectCodeBox(txtExamID, [this] { txtExamID_Change(); });
-    buildfile::OnEnter(txtFormCode, [this] { buildfile::Trap([this] { LookUpFormatCode(); }); });
+    buildfile::OnEnter(txtFormCode, [this] { platform::runInSession([this] { LookUpFormatCode(); }); });
     buildfile::EnterAsTab(txtPatientValue);
     connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
@@ -248,7 +249,9 @@ void frmBuildLabForms::cmdSave_Click() {
         return;
     }
     cmdSave->setEnabled(false);
-    const bool read = buildfile::Trap([this] { ReadEntryLayout(); });
+    // However the save ends (its message closed by another user's unlock), Save can be pressed again.
+    auto pressable = qScopeGuard([this] { cmdSave->setEnabled(true); });
+    const bool read = platform::runInSession([this] { ReadEntryLayout(); });
     bool saved = false;
     if (read) {
         const QString employee = buildfile::EmployeeCode();
@@ -268,6 +271,7 @@ void frmBuildLabForms::cmdSave_Click() {
                              platform::MsgIcon::Critical, QStringLiteral("Saved Form Format"));
         });
     }
+    pressable.dismiss();
     cmdSave->setEnabled(true);
     if (!saved) return;
     platform::msgBox(QStringLiteral("Format successfully saved!"), platform::MsgButtons::OK, platform::MsgIcon::Information,

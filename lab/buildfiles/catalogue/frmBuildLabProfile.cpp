@@ -108,21 +108,21 @@ frmBuildLabProfile::frmBuildLabProfile(QWidget* parent) : BuildFileWindow(parent
     resize(modGlobal::TwipsToPixels(14000), modGlobal::TwipsToPixels(10500));
 
     SetUpGrids();
-    connect(grdFormats, &QTableWidget::cellClicked, this, [this] { buildfile::Trap([this] { grdFormats_Click(); }); });
+    connect(grdFormats, &QTableWidget::cellClicked, this, platform::inSession([this] { grdFormats_Click(); }));
     buildfile::OnKey(grdFormats, [this](QKeyEvent*) {
-        buildfile::Trap([this] { grdFormats_Click(); });
+        platform::runInSession([this] { grdFormats_Click(); });
         return false;
     });
     connect(cmdAdd, &QPushButton::clicked, this, platform::inSession([this] { cmdAdd_Click(); }));
     connect(cmdEditProfile, &QPushButton::clicked, this, platform::inSession([this] { cmdEditProfile_Click(); }));
-    connect(cmdSearchExam, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSearchExam_Click(); }); });
+    connect(cmdSearchExam, &QPushButton::clicked, this, platform::inSession([this] { cmdSearchExam_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
-    connect(cmdSave, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSave_Click(); }); });
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
     connect(cmdEdit2, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit2_Click(); }));
     connect(cmdCancel2, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel2_Click(); }));
     connect(cmdDeleteExam, &QPushButton::clicked, this, platform::inSession([this] { cmdDeleteExam_Click(); }));
     connect(cmdDelete2, &QPushButton::clicked, this, platform::inSession([this] { cmdDeleteExam_Click(); }));
-    connect(cmdSave2, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSave2_Click(); }); });
+    connect(cmdSave2, &QPushButton::clicked, this, platform::inSession([this] { cmdSave2_Click(); }));
     connect(cmdExtend, &QToolButton::clicked, this, platform::inSession([this] { cmdExtend_Click(); }));
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
 }

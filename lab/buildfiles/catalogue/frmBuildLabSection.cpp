@@ -82,11 +82,11 @@ frmBuildLabSection::frmBuildLabSection(QWidget* parent) : BuildFileWindow(parent
     connect(grdFormats, &QTableWidget::currentCellChanged, this, platform::inSession([this] { grdFormats_Click(); }));
     connect(grdFormats, &QTableWidget::cellClicked, this, platform::inSession([this] { grdFormats_Click(); }));
     buildfile::OnEnter(txtPathologistId, [this] { LookUpPathologist(); });
-    connect(cmdPathologist, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { LookUpPathologist(); }); });
+    connect(cmdPathologist, &QPushButton::clicked, this, platform::inSession([this] { LookUpPathologist(); }));
     connect(cmdAddFormat, &QPushButton::clicked, this, platform::inSession([this] { cmdAddFormat_Click(); }));
     connect(cmdEditFormat, &QPushButton::clicked, this, platform::inSession([this] { cmdEditFormat_Click(); }));
     connect(cmdSaveFormat, &QPushButton::clicked, this, platform::inSession([this] { cmdSaveFormat_Click(); }));
-    connect(cmdCancelFormat, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdCancelFormat_Click(); }); });
+    connect(cmdCancelFormat, &QPushButton::clicked, this, platform::inSession([this] { cmdCancelFormat_Click(); }));
 }
 
 void frmBuildLabSection::InitSectionControls() {
@@ -200,7 +200,7 @@ void frmBuildLabSection::cmdSaveFormat_Click() {
                                               });
     if (!saved) return;
     platform::msgBox(QStringLiteral("Successfully saved!"), platform::MsgButtons::OK, platform::MsgIcon::Information);
-    buildfile::Trap([this] {
+    platform::runInSession([this] {
         LoadSections();
         SetSectionEditMode(false);
     });

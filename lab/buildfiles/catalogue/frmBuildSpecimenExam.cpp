@@ -140,7 +140,7 @@ frmBuildSpecimenExam::frmBuildSpecimenExam(QWidget* parent) : BuildFileWindow(pa
         if (cmdAdd->isEnabled()) cmdAdd->setFocus();
     });
     buildfile::OnEnter(txtExamSpecimenID, [this] { LookUpSpecimen(); });
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { LoadExamSpecimens(txtLabExamID->text()); }); });
+    connect(cmdSearch, &QPushButton::clicked, this, platform::inSession([this] { LoadExamSpecimens(txtLabExamID->text()); }));
     connect(txtLabExamID, &QLineEdit::textChanged, this, platform::inSession([this] { txtLabExam->clear(); }));
     connect(txtLabExam, &QLineEdit::textChanged, this,
             platform::inSession([this](const QString& t) { SetButtons(false, !t.trimmed().isEmpty(), false, false); }));
@@ -149,7 +149,7 @@ frmBuildSpecimenExam::frmBuildSpecimenExam(QWidget* parent) : BuildFileWindow(pa
     connect(txtExamSpecimen, &QLineEdit::textChanged, this,
             platform::inSession([this](const QString& t) { SetButtons(false, false, !t.trimmed().isEmpty(), true); }));
     connect(txtSpecimen, &QLineEdit::textChanged, this, [this](const QString& t) {
-        buildfile::Trap([this, t] {
+        platform::runInSession([this, t] {
             if (!t.trimmed().isEmpty() && m_typed) ListSpecimens(t);
             SetButtons(false, false, !t.trimmed().isEmpty(), true);
             CheckForChanges();
@@ -170,12 +170,10 @@ frmBuildSpecimenExam::frmBuildSpecimenExam(QWidget* parent) : BuildFileWindow(pa
                          platform::MsgIcon::Critical, QStringLiteral("Incomplete Entry"));
         return false;
     });
-    connect(cboClass, &QComboBox::activated, this, [this] {
-        buildfile::Trap([this] {
-            ListSpecimens(QString());
-            grdSpecimen_Click();
-        });
-    });
+    connect(cboClass, &QComboBox::activated, this, platform::inSession([this] {
+        ListSpecimens(QString());
+        grdSpecimen_Click();
+    }));
     connect(grdSpecimen, &QTableWidget::cellClicked, this, platform::inSession([this] { grdSpecimen_Click(); }));
     connect(grdSpecimen, &QTableWidget::currentCellChanged, this, platform::inSession([this] {
         // A key that moves the selection in the list acts as a click; a refill does not.
@@ -184,13 +182,13 @@ frmBuildSpecimenExam::frmBuildSpecimenExam(QWidget* parent) : BuildFileWindow(pa
     connect(tabMain, &QTabWidget::currentChanged, this, platform::inSession([this](int) {
         const int previous = m_tab;
         m_tab = tabMain->currentIndex();
-        buildfile::Trap([this, previous] { tabMain_Click(previous); });
+        platform::runInSession([this, previous] { tabMain_Click(previous); });
     }));
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdAdd_Click(); }); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdEdit_Click(); }); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSave_Click(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdCancel_Click(); }); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdDelete_Click(); }); });
+    connect(cmdAdd, &QPushButton::clicked, this, platform::inSession([this] { cmdAdd_Click(); }));
+    connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
+    connect(cmdDelete, &QPushButton::clicked, this, platform::inSession([this] { cmdDelete_Click(); }));
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -118,7 +118,7 @@ frmBuildTAT::frmBuildTAT(QWidget* parent) : BuildFileWindow(parent) {
     buildfile::OnKey(txtExamID, [this](QKeyEvent* e) {
         ClearTimes();
         if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
-        buildfile::Trap([this] { cmdSearchExam_Click(); });
+        platform::runInSession([this] { cmdSearchExam_Click(); });
         return true;
     });
     connect(chkIncludeCutOff, &QCheckBox::toggled, this, platform::inSession([this](bool on) {
@@ -127,8 +127,8 @@ frmBuildTAT::frmBuildTAT(QWidget* parent) : BuildFileWindow(parent) {
         chkResultCutOff->setEnabled(on);
     }));
     connect(chkResultCutOff, &QCheckBox::toggled, this, platform::inSession([this](bool on) { showResultCutOff(on); }));
-    connect(cmdSearchExam, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSearchExam_Click(); }); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSave_Click(); }); });
+    connect(cmdSearchExam, &QPushButton::clicked, this, platform::inSession([this] { cmdSearchExam_Click(); }));
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
     connect(Image2, &QToolButton::clicked, this, &QWidget::close);
 }
 

@@ -135,13 +135,13 @@ frmLaboratoryProfile::frmLaboratoryProfile(QWidget* parent) : BuildFileWindow(pa
     events.CellEntered = [this] {
         if (m_grid->Col() == 2 || m_grid->Col() == 3) m_grid->setCol(1);
     };
-    events.LookupRequested = [this] { buildfile::Trap([this] { SearchExam(QString()); }); };
+    // Each event is a user action of the grid's: an error is said there and goes no further.
+    events.LookupRequested = [this] { SearchExam(QString()); };
     events.CellKeyPress = [this](int& key) {
         if (key != 13) return;
         const int row = m_grid->Row();
-        if (m_grid->Col() == 1) buildfile::Trap([this] { SearchExam(m_grid->Text()); });
-        else if (m_grid->Col() == 4)
-            buildfile::Trap([this, row] { LoadSpecimens(m_grid->Get_CellText(row, 1), m_grid->Get_CellText(row, 4)); });
+        if (m_grid->Col() == 1) SearchExam(m_grid->Text());
+        else if (m_grid->Col() == 4) LoadSpecimens(m_grid->Get_CellText(row, 1), m_grid->Get_CellText(row, 4));
     };
     m_grid->setEvents(std::move(events));
     buildfile::ValidateOnLeave(txtSpecimenID, {cmdClose}, [this] {
@@ -156,10 +156,10 @@ frmLaboratoryProfile::frmLaboratoryProfile(QWidget* parent) : BuildFileWindow(pa
         lvwSpecimen_KeyPress(key);
         return true;
     });
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdAdd_Click(); }); });
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { PickProfileExam(); }); });
+    connect(cmdAdd, &QPushButton::clicked, this, platform::inSession([this] { cmdAdd_Click(); }));
+    connect(cmdSearch, &QPushButton::clicked, this, platform::inSession([this] { PickProfileExam(); }));
     connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
-    connect(cmdSave, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSave_Click(); }); });
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(grdProfileList, &QTableWidget::cellClicked, this, platform::inSession([this] { grdProfileList_Click(); }));
     buildfile::OnKey(grdProfileList, [this](QKeyEvent*) {
@@ -167,7 +167,7 @@ frmLaboratoryProfile::frmLaboratoryProfile(QWidget* parent) : BuildFileWindow(pa
         return false;
     });
     connect(tvwProfEntry, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* node) { buildfile::Trap([this, node] { tvwProfEntry_NodeClick(node); }); });
+            [this](QTreeWidgetItem* node) { platform::runInSession([this, node] { tvwProfEntry_NodeClick(node); }); });
     connect(cmdLABProfile[0], &QPushButton::clicked, this, platform::inSession([this] { SaveProfileExams(); }));
     connect(cmdLABProfile[2], &QPushButton::clicked, this, &QWidget::close);
 }

@@ -71,7 +71,7 @@ MicrobeListWindow::MicrobeListWindow(const Kind& kind, QWidget* parent) : BuildF
         if (cmdEdit->isEnabled()) cmdEdit->click();
     }));
     buildfile::EnterAsTab(txtDescription);
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdAdd_Click(); }); });
+    connect(cmdAdd, &QPushButton::clicked, this, platform::inSession([this] { cmdAdd_Click(); }));
     connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
     connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
     connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
@@ -85,7 +85,7 @@ void MicrobeListWindow::Form_Load() {
     for (QLineEdit* e : {txtCode, txtDescription, txtDiscPotency})
         if (e) e->clear();
     for (QCheckBox* c : {chkStatus, chkPositive, chkNegative}) c->setChecked(false);
-    buildfile::Trap([this] { LoadList(); });
+    platform::runInSession([this] { LoadList(); });
     grdFormats_Click();
 }
 
@@ -171,7 +171,7 @@ void MicrobeListWindow::cmdSave_Click() {
         if (exists) {
             // Nothing is stored, so nothing is written to the audit trail either.
             platform::msgBox(m_kind.existsPrompt, platform::MsgButtons::OK, platform::MsgIcon::Critical, m_kind.existsTitle);
-            buildfile::Trap([this] { LoadList(); });
+            platform::runInSession([this] { LoadList(); });
             return;
         }
     }
@@ -184,7 +184,7 @@ void MicrobeListWindow::cmdSave_Click() {
     if (!saved) return;
     platform::msgBox(QStringLiteral("Data successfully saved!"), platform::MsgButtons::OK, platform::MsgIcon::Information,
                      QStringLiteral("Data Saved"));
-    buildfile::Trap([this] { LoadList(); });
+    platform::runInSession([this] { LoadList(); });
     browse();
 }
 

@@ -38,7 +38,7 @@ frmBrowseLabCodes::frmBrowseLabCodes(QWidget* parent) : BuildFileWindow(parent) 
     root->addLayout(buttons);
     setCancelButton(cmdCancel);
 
-    connect(cmdADD, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdADD_Click(); }); });
+    connect(cmdADD, &QPushButton::clicked, this, platform::inSession([this] { cmdADD_Click(); }));
     connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
     connect(cmdDelete, &QPushButton::clicked, this, platform::inSession([this] { cmdDelete_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
@@ -51,7 +51,7 @@ int frmBrowseLabCodes::Show() { return platform::showModal(this); }
 
 void frmBrowseLabCodes::Form_Load() {
     frmLABCodes::instance().setEnabled(false);
-    buildfile::Trap([this] { Show_Details(labcodes::glngLabCodeType()); });
+    platform::runInSession([this] { Show_Details(labcodes::glngLabCodeType()); });
 }
 
 void frmBrowseLabCodes::Form_Unload() { frmLABCodes::instance().setEnabled(true); }
@@ -139,8 +139,8 @@ void frmBrowseLabCodes::cmdDelete_Click() {
     if (platform::msgBox(prompt, platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Delete"), 2) !=
         platform::MsgResult::Yes)
         return;
-    if (!buildfile::Trap([&] { lab::db().execute(list->deleteSql, {code}); })) return;
-    buildfile::Trap([&] { Show_Details(listType); });
+    if (!platform::runInSession([&] { lab::db().execute(list->deleteSql, {code}); })) return;
+    platform::runInSession([&] { Show_Details(listType); });
 }
 
 void frmBrowseLabCodes::cmdCancel_Click() { close(); }

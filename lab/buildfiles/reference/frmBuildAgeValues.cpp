@@ -240,7 +240,7 @@ void frmBuildAgeValues::cmdSave_Click() {
     platform::msgBox(QStringLiteral("Age Normal Value successfully saved!"), platform::MsgButtons::OK,
                      platform::MsgIcon::Information, QStringLiteral("Message"));
     grdFormats->setRowCount(0);
-    buildfile::Trap([this] { SearchExam(txtExamID->text()); });
+    platform::runInSession([this] { SearchExam(txtExamID->text()); });
     grdFormats->setFocus();
     startAdding();
 }

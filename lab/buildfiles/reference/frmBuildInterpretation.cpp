@@ -52,10 +52,10 @@ frmBuildInterpretation::frmBuildInterpretation(QWidget* parent) : BuildFileWindo
     resize(modGlobal::TwipsToPixels(9600), modGlobal::TwipsToPixels(7200));
 
     connect(txtExamID, &QLineEdit::textChanged, this, platform::inSession([this] { ClearInterpretation(); }));
-    buildfile::OnEnter(txtExamID, [this] { buildfile::Trap([this] { LoadExamInterpretations(txtExamID->text()); }); });
+    buildfile::OnEnter(txtExamID, [this] { platform::runInSession([this] { LoadExamInterpretations(txtExamID->text()); }); });
     connect(grdFormats, &QTableWidget::cellClicked, this, platform::inSession([this] { grdFormats_Click(); }));
     connect(grdFormats, &QTableWidget::currentCellChanged, this, platform::inSession([this] { grdFormats_Click(); }));
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdAdd_Click(); }); });
+    connect(cmdAdd, &QPushButton::clicked, this, platform::inSession([this] { cmdAdd_Click(); }));
     connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
     connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
     connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
@@ -155,7 +155,7 @@ void frmBuildInterpretation::cmdSave_Click() {
         platform::msgBox(QStringLiteral("Interpretation successfully saved!"), platform::MsgButtons::OK,
                          platform::MsgIcon::Information, QStringLiteral("Message"));
     }
-    buildfile::Trap([this] { LoadExamInterpretations(txtExamID->text()); });
+    platform::runInSession([this] { LoadExamInterpretations(txtExamID->text()); });
 }
 
 void frmBuildInterpretation::cmdExit_Click() {

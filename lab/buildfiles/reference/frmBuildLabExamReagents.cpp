@@ -112,8 +112,8 @@ frmBuildLabExamReagents::frmBuildLabExamReagents(QWidget* parent) : BuildFileWin
     buildfile::OnEnter(txtExamID, [this] { LookUpExam(txtExamID->text()); });
     buildfile::OnEnter(txtReagentID, [this] { LookUpReagent(); });
     connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
-    connect(cmdSave, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSave_Click(); }); });
-    connect(CmdAdd, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { CmdAdd_Click(); }); });
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
+    connect(CmdAdd, &QPushButton::clicked, this, platform::inSession([this] { CmdAdd_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([] {}));  // "&Cancel" does nothing
     connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
     setHeightTwips(2925);
@@ -233,11 +233,11 @@ frmBuildLabReagents::frmBuildLabReagents(frmBuildLabExamReagents* examWindow, QW
     setCancelButton(cmdExit);
 
     connect(grdFormats, &QTableWidget::cellClicked, this, platform::inSession([this] { grdFormats_Click(); }));
-    connect(grdFormats, &QTableWidget::cellDoubleClicked, this, [this] { buildfile::Trap([this] { cmdEdit_Click(); }); });
+    connect(grdFormats, &QTableWidget::cellDoubleClicked, this, platform::inSession([this] { cmdEdit_Click(); }));
     buildfile::OnEnter(txtReagentID, [this] { LookUpReagent(); });
     buildfile::OnEnter(txtReagentDesc, [this] { txtReagentDesc_Enter(); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdEdit_Click(); }); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSave_Click(); }); });
+    connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
     connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
 }
 
@@ -256,7 +256,7 @@ void frmBuildLabReagents::Form_Unload() { grdFormats->setRowCount(0); }
 void frmBuildLabReagents::showEvent(QShowEvent* event) {
     BuildFileWindow::showEvent(event);
     // Shown over the exam window, which it cannot leave while it is open: this is its activation.
-    buildfile::Trap([this] { Form_Activate(); });
+    platform::runInSession([this] { Form_Activate(); });
 }
 
 void frmBuildLabReagents::Form_Activate() {
@@ -310,7 +310,7 @@ void frmBuildLabReagents::ClearReagentFields() {
 
 void frmBuildLabReagents::txtReagentDesc_Enter() {
     if (!txtReagentDesc->text().trimmed().isEmpty()) {
-        buildfile::Trap([this] { cmdSave_Click(); });
+        platform::runInSession([this] { cmdSave_Click(); });
         return;
     }
     platform::msgBox(QStringLiteral("No Item to be Saved!"));

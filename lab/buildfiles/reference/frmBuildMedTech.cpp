@@ -122,9 +122,9 @@ frmBuildMedTech::frmBuildMedTech(QWidget* parent) : BuildFileWindow(parent) {
     // A fixed border, sized so that the list shows several technologists and the signature shows whole.
     setFixedSize(modGlobal::TwipsToPixels(9600), modGlobal::TwipsToPixels(10200));
 
-    connect(grdMedtech, &QTableWidget::cellClicked, this, [this] { buildfile::Trap([this] { grdMedtech_Click(); }); });
-    connect(grdMedtech, &QTableWidget::cellDoubleClicked, this, [this] { buildfile::Trap([this] { grdMedtech_Click(); }); });
-    connect(txtSearch, &QLineEdit::textEdited, this, [this] { buildfile::Trap([this] { txtSearch_Change(); }); });
+    connect(grdMedtech, &QTableWidget::cellClicked, this, platform::inSession([this] { grdMedtech_Click(); }));
+    connect(grdMedtech, &QTableWidget::cellDoubleClicked, this, platform::inSession([this] { grdMedtech_Click(); }));
+    connect(txtSearch, &QLineEdit::textEdited, this, platform::inSession([this] { txtSearch_Change(); }));
     buildfile::OnEnter(txtMedID, [this] { txtMedID_Enter(); });
     // The initials are checked whenever the focus leaves their box, and before a button acts while
     // they have it, except for Cancel and Exit Form; the focus always moves on (initials already
@@ -136,11 +136,11 @@ frmBuildMedTech::frmBuildMedTech(QWidget* parent) : BuildFileWindow(parent) {
             return true;
         },
         {cmdCancel, cmdExit});
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdAdd_Click(); }); });
+    connect(cmdAdd, &QPushButton::clicked, this, platform::inSession([this] { cmdAdd_Click(); }));
     connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
-    connect(cmdSave, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSave_Click(); }); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdDelete_Click(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { CancelAction(); }); });
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
+    connect(cmdDelete, &QPushButton::clicked, this, platform::inSession([this] { cmdDelete_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { CancelAction(); }));
     connect(cmdGetSignature, &QPushButton::clicked, this, platform::inSession([this] { cmdGetSignature_Click(); }));
     connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
 }
@@ -170,7 +170,7 @@ void frmBuildMedTech::Form_Load() {
     txtMedID->setReadOnly(true);
     buildfile::SetEnabled({{cmdAdd, true}, {cmdEdit, false}, {cmdDelete, false}, {cmdSave, false}});
     grdMedtech->setRowCount(0);
-    buildfile::Trap([this] { LoadMedTechList(); });
+    platform::runInSession([this] { LoadMedTechList(); });
 }
 
 void frmBuildMedTech::LoadMedTechList() {

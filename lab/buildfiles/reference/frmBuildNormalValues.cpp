@@ -69,7 +69,7 @@ frmBuildNormalValues::frmBuildNormalValues(QWidget* parent) : BuildFileWindow(pa
         grdFormats_Click();
         return false;
     });
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdAdd_Click(); }); });
+    connect(cmdAdd, &QPushButton::clicked, this, platform::inSession([this] { cmdAdd_Click(); }));
     connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
     connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
     connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
@@ -179,7 +179,7 @@ void frmBuildNormalValues::cmdSave_Click() {
     cmdSave->setVisible(false);
     platform::msgBox(QStringLiteral("Normal Value successfully saved!"), platform::MsgButtons::OK,
                      platform::MsgIcon::Information, QStringLiteral("Message"));
-    buildfile::Trap([this] { SearchExam(txtExamID->text()); });
+    platform::runInSession([this] { SearchExam(txtExamID->text()); });
     grdFormats->setFocus();
 }
 

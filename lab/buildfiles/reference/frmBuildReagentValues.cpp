@@ -46,7 +46,7 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::FocusIn) return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) buildfile::Trap(m_action);
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) platform::runInSession(m_action);
         return false;
     }
 
@@ -140,14 +140,14 @@ frmBuildReagentValues::frmBuildReagentValues(QWidget* parent) : BuildFileWindow(
                          platform::MsgIcon::Exclamation, QStringLiteral("Incomplete entry"));
         return false;
     });
-    connect(grdFormats, &QTableWidget::cellClicked, this, [this] { buildfile::Trap([this] { grdFormats_Click(); }); });
+    connect(grdFormats, &QTableWidget::cellClicked, this, platform::inSession([this] { grdFormats_Click(); }));
     buildfile::OnKey(grdFormats, [this](QKeyEvent*) {
-        buildfile::Trap([this] { grdFormats_Click(); });
+        platform::runInSession([this] { grdFormats_Click(); });
         return false;
     });
-    connect(cmdAddR, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdAddR_Click(); }); });
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdAdd_Click(); }); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdEdit_Click(); }); });
+    connect(cmdAddR, &QPushButton::clicked, this, platform::inSession([this] { cmdAddR_Click(); }));
+    connect(cmdAdd, &QPushButton::clicked, this, platform::inSession([this] { cmdAdd_Click(); }));
+    connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
     connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
     connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
@@ -312,7 +312,7 @@ void frmBuildReagentValues::cmdSave_Click() {
     SetEntryMode(false, true);
     platform::msgBox(QStringLiteral("Normal Value successfully saved!"), platform::MsgButtons::OK,
                      platform::MsgIcon::Information, QStringLiteral("Message"));
-    buildfile::Trap([this] { LoadExam(txtExamID->text()); });
+    platform::runInSession([this] { LoadExam(txtExamID->text()); });
     grdFormats->setFocus();
 }
 

@@ -132,15 +132,15 @@ frmBuildReagents::frmBuildReagents(QWidget* parent) : BuildFileWindow(parent) {
     root->addLayout(bottom);
     resize(modGlobal::TwipsToPixels(13800), modGlobal::TwipsToPixels(10200));
 
-    buildfile::OnEnter(txtExamID, [this] { buildfile::Trap([this] { txtExamID_Enter(); }); });
+    buildfile::OnEnter(txtExamID, [this] { platform::runInSession([this] { txtExamID_Enter(); }); });
     // Enter in the code box looks the machine up by what was typed.
-    buildfile::OnEnter(txtID, [this] { buildfile::Trap([this] { cmdSearchExam_Click(); }); });
-    connect(cmdSearchExam, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSearchExam_Click(); }); });
-    connect(grdFormats, &QTableWidget::cellClicked, this, [this] { buildfile::Trap([this] { grdFormats_Click(); }); });
-    connect(CmdAddM, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { CmdAddM_Click(); }); });
+    buildfile::OnEnter(txtID, [this] { platform::runInSession([this] { cmdSearchExam_Click(); }); });
+    connect(cmdSearchExam, &QPushButton::clicked, this, platform::inSession([this] { cmdSearchExam_Click(); }));
+    connect(grdFormats, &QTableWidget::cellClicked, this, platform::inSession([this] { grdFormats_Click(); }));
+    connect(CmdAddM, &QPushButton::clicked, this, platform::inSession([this] { CmdAddM_Click(); }));
     connect(cmdEditM, &QPushButton::clicked, this, platform::inSession([this] { cmdEditM_Click(); }));
     connect(CmdCancelM, &QPushButton::clicked, this, platform::inSession([this] { CmdCancelM_Click(); }));
-    connect(CmdSaveM, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { CmdSaveM_Click(); }); });
+    connect(CmdSaveM, &QPushButton::clicked, this, platform::inSession([this] { CmdSaveM_Click(); }));
     connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
     connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
     connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { cmdClose_Click(); }));
@@ -148,7 +148,7 @@ frmBuildReagents::frmBuildReagents(QWidget* parent) : BuildFileWindow(parent) {
 
     platform::EntryGrid::Events events;
     events.CellKeyPress = [this](int& key) {
-        if (key == 13) buildfile::Trap([this] { grdReagent_KeyDown(13); });
+        if (key == 13) grdReagent_KeyDown(13);  // a user action of the grid's
     };
     grdReagent->setEvents(std::move(events));
     // F3 empties the current cell, before the grid would take it as its own line removal.
@@ -168,7 +168,7 @@ bool frmBuildReagents::eventFilter(QObject* watched, QEvent* event) {
                 QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                 QApplication::sendEvent(w, &escape);
             }
-            grdReagent_KeyDown(114);
+            platform::runInSession([this] { grdReagent_KeyDown(114); });
             return true;
         }
     }
@@ -353,7 +353,7 @@ void frmBuildReagents::CmdSaveM_Click() {
     struct Browse {
         frmBuildReagents* w;
         ~Browse() {
-            buildfile::Trap([this] { w->LoadExamMachines(); });
+            platform::runInSession([this] { w->LoadExamMachines(); });
             buildfile::SetEnabled({{w->CmdSaveM, false}, {w->cmdEditM, true}, {w->CmdAddM, true}, {w->txtID, true}});
         }
     } browse{this};
@@ -452,7 +452,7 @@ void frmBuildReagents::cmdSave_Click() {
     if (!saved) return;
     platform::msgBox(QStringLiteral("Record Successfully Saved"), platform::MsgButtons::OK, platform::MsgIcon::Information,
                      kNotification);
-    buildfile::Trap([this] { LoadExamMachines(); });
+    platform::runInSession([this] { LoadExamMachines(); });
     buildfile::SetEnabled({{fraProfileList, true}, {frmBuildLabProfile, true}, {cmdEdit, true}});
 }
 

@@ -71,7 +71,7 @@ frmDefaultPatho::frmDefaultPatho(QWidget* parent) : BuildFileWindow(parent) {
 
     buildfile::OnEnter(txtDoctor, [this] { txtDoctor_Enter(); });
     connect(cmdAddPicture, &QPushButton::clicked, this, platform::inSession([this] { cmdAddPicture_Click(); }));
-    connect(cmdSave, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSave_Click(); }); });
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
     connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
 }
 

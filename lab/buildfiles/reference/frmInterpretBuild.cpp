@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -146,25 +147,23 @@ frmInterpretBuild::frmInterpretBuild(QWidget* parent) : BuildFileWindow(parent) 
     root->addLayout(body, 1);
     resize(modGlobal::TwipsToPixels(10800), modGlobal::TwipsToPixels(7200));
 
-    connect(cmdNew, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdNew_Click(); }); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdEdit_Click(); }); });
-    connect(cmdRefresh, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdRefresh_Click(); }); });
+    connect(cmdNew, &QPushButton::clicked, this, platform::inSession([this] { cmdNew_Click(); }));
+    connect(cmdEdit, &QPushButton::clicked, this, platform::inSession([this] { cmdEdit_Click(); }));
+    connect(cmdRefresh, &QPushButton::clicked, this, platform::inSession([this] { cmdRefresh_Click(); }));
     connect(cmdClose, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
-    connect(cmdSave, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdSave_Click(); }); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdDelete_Click(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { buildfile::Trap([this] { cmdCancel_Click(); }); });
-    connect(tabBuild, &QTabWidget::currentChanged, this, [this] {
-        buildfile::Trap([this] {
-            SetListingModeFromExam();
-            LoadListing();
-        });
-    });
+    connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
+    connect(cmdDelete, &QPushButton::clicked, this, platform::inSession([this] { cmdDelete_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
+    connect(tabBuild, &QTabWidget::currentChanged, this, platform::inSession([this] {
+        SetListingModeFromExam();
+        LoadListing();
+    }));
     for (int i = 0; i < 2; ++i) {
-        connect(cmdSearchExam[i], &QPushButton::clicked, this, [this, i] { buildfile::Trap([this, i] { ExamLookUp(i); }); });
+        connect(cmdSearchExam[i], &QPushButton::clicked, this, platform::inSession([this, i] { ExamLookUp(i); }));
         buildfile::OnKey(txtExamName[i], [this, i](QKeyEvent* e) {
             if (txtExamName[i]->text().isEmpty()) txtExamCode->clear();
             if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-                buildfile::Trap([this, i] { ExamLookUp(i); });
+                platform::runInSession([this, i] { ExamLookUp(i); });
                 return true;
             }
             return false;
@@ -192,7 +191,7 @@ frmInterpretBuild::frmInterpretBuild(QWidget* parent) : BuildFileWindow(parent) 
         SetListingModeFromExam();
         if (!m_searchTyped) return;
         m_searchTyped = false;
-        buildfile::Trap([this] { LoadListing(); });
+        platform::runInSession([this] { LoadListing(); });
     }));
     buildfile::OnKey(grdTable, [this](QKeyEvent* e) {
         if (e->key() == Qt::Key_Up && grdTable->currentRow() <= 0) {
@@ -200,12 +199,12 @@ frmInterpretBuild::frmInterpretBuild(QWidget* parent) : BuildFileWindow(parent) 
             return true;
         }
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            buildfile::Trap([this] { cmdEdit_Click(); });
+            platform::runInSession([this] { cmdEdit_Click(); });
             return true;
         }
         return false;
     });
-    connect(grdTable, &QTableWidget::cellDoubleClicked, this, [this] { buildfile::Trap([this] { cmdEdit_Click(); }); });
+    connect(grdTable, &QTableWidget::cellDoubleClicked, this, platform::inSession([this] { cmdEdit_Click(); }));
     connect(cmbMicro, &QComboBox::currentTextChanged, this,
             platform::inSession([this](const QString& text) { m_fieldCode = MicroFieldCode(text); }));
     connect(txtInterpretation, &QTextEdit::textChanged, this,
@@ -252,7 +251,7 @@ void frmInterpretBuild::Form_Load() {
     buildfile::SetColumnWidths(grdTable, {1000, 5500});
     const QSignalBlocker quiet(tabBuild);
     tabBuild->setCurrentIndex(0);
-    buildfile::Trap([this] { cmdRefresh_Click(); });
+    platform::runInSession([this] { cmdRefresh_Click(); });
     FillMicroFields();
     cmdSave->setEnabled(true);
 }
@@ -269,13 +268,14 @@ void frmInterpretBuild::SetListingModeFromExam() { m_listByExam = !txtExamCode->
 
 void frmInterpretBuild::LoadListing() {
     grdTable->setUpdatesEnabled(false);
+    // A listing that fails leaves the list painting as before.
+    const auto paint = qScopeGuard([this] { grdTable->setUpdatesEnabled(true); });
     const QString search = txtSearch->text();
     const platform::Recordset rows =
         m_listByExam ? lab::db().call(kViewInterpretation, {search, 2, txtExamCode->text()}) : lab::db().call(kViewInterpretation, {search, 1});
     m_listByExam = false;
     if (!buildfile::BindGrid(grdTable, rows)) grdTable->setRowCount(0);
     buildfile::SetColumnWidths(grdTable, {1000, 5500});
-    grdTable->setUpdatesEnabled(true);
 }
 
 void frmInterpretBuild::ClearEntry(const QString& examName) {

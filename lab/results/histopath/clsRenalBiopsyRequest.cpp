@@ -1,7 +1,6 @@
 #include "lab/results/histopath/clsRenalBiopsyRequest.h"
 
 #include "lab/shared/globals.h"
-#include "platform/dialogs.h"
 
 namespace lab {
 
@@ -25,20 +24,11 @@ const std::array<int, 33>& clsRenalBiopsyRequest::saveArgumentPositions() {
     return positions;
 }
 
-bool clsRenalBiopsyRequest::Save_Renal() {
-    try {
-        QVariantList args;
-        for (int i = 0; i < 33; ++i) args << QVariant();
-        for (int i = 0; i < 33; ++i) args[saveArgumentPositions()[i] - 1] = m_values[i];
-        db().call(saveProcedure(), args);
-        return true;
-    } catch (const platform::DatabaseError& e) {
-        platform::msgBox(QStringLiteral("Error: ") + e.description(), platform::MsgButtons::OK, platform::MsgIcon::None);
-        return false;
-    } catch (const std::exception& e) {
-        platform::msgBox(QStringLiteral("Error: ") + QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::None);
-        return false;
-    }
+void clsRenalBiopsyRequest::Save_Renal() {
+    QVariantList args;
+    for (int i = 0; i < 33; ++i) args << QVariant();
+    for (int i = 0; i < 33; ++i) args[saveArgumentPositions()[i] - 1] = m_values[i];
+    db().call(saveProcedure(), args);
 }
 
 bool clsRenalBiopsyRequest::Get_Renal(const QString& strRenalNum) {

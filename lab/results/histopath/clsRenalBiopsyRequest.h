@@ -81,9 +81,9 @@ public:
 
     // Stores the form with one command on the shared connection, the values in the procedure's order
     // (`RenalNum` and `RoomID` third and fourth, after `IdNum` and `HospNum`), each a bound value. It
-    // opens no transaction: a caller that takes the form's number first runs both in its own. Traps
-    // its errors: shows "Error: " and the description and returns false.
-    bool Save_Renal();
+    // opens no transaction: a caller that takes the form's number first runs both in its own. A
+    // failing command reaches the caller, which says it once its transaction is rolled back.
+    void Save_Renal();
     // Loads the form of that number, sent as it is (blanks included). True when found; false with
     // every value unchanged when not. A failing command reaches the caller.
     bool Get_Renal(const QString& strRenalNum);

@@ -398,7 +398,7 @@ void frmCytology::resetControls() {
 
 void frmCytology::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!m_loaded) Form_Load();
+    if (!m_loaded) platform::runInSession([this] { Form_Load(); });
 }
 
 void frmCytology::Form_Load() {
@@ -912,14 +912,12 @@ bool frmCytology::SaveRenalRequest() {
         platform::Transaction tx(db());
         TakeControlNumber(QStringLiteral("LABORATORY..Lab_RequestForm_GenerateControlNumber"), QStringLiteral("2"));
         FillRenalRecord();
-        if (!m_renal->Save_Renal()) {  // it has shown its own message
-            tx.rollback();
-            txtControlNum->setText(numberBefore);
-            return false;
-        }
+        m_renal->Save_Renal();
         tx.commit();
         return true;
     } catch (const std::exception& e) {
+        // The transaction is rolled back before the failure is said: a message stands as long as the
+        // user takes, and the database's write lock must not stand with it.
         txtControlNum->setText(numberBefore);
         const auto* dbError = dynamic_cast<const platform::DatabaseError*>(&e);
         platform::msgBox(QStringLiteral("Error: ") + (dbError ? dbError->description() : QString::fromUtf8(e.what())));
@@ -951,22 +949,24 @@ void frmCytology::cmdClose_Click() {
 void frmCytology::reject() { close(); }
 
 void frmCytology::closeEvent(QCloseEvent* event) {
-    if (!m_saved) {
-        const auto answer = platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
-                                             platform::MsgButtons::YesNo, platform::MsgIcon::Critical,
-                                             QStringLiteral("Exit without saving"), 2);
-        if (answer != platform::MsgResult::Yes) {
-            event->ignore();
-            return;
+    // The window stays unless the close runs to its end (its question closed by another user's
+    // unlock: the unlock has closed the window itself).
+    event->ignore();
+    platform::runInSession([&] {
+        if (!m_saved) {
+            const auto answer = platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
+                                                 platform::MsgButtons::YesNo, platform::MsgIcon::Critical,
+                                                 QStringLiteral("Exit without saving"), 2);
+            if (answer != platform::MsgResult::Yes) return;
         }
-    }
-    // The next showing loads the window afresh.
-    m_loaded = false;
-    m_request.reset();
-    m_renal.reset();
-    m_ownAdmissionSearch.reset();
-    event->accept();
-    QDialog::done(QDialog::Accepted);
+        // The next showing loads the window afresh.
+        m_loaded = false;
+        m_request.reset();
+        m_renal.reset();
+        m_ownAdmissionSearch.reset();
+        event->accept();
+        QDialog::done(QDialog::Accepted);
+    });
 }
 
 bool frmCytology::eventFilter(QObject* watched, QEvent* event) {
@@ -974,11 +974,11 @@ bool frmCytology::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (watched == txtIdNum) {
-                txtIdNum_Enter();
+                platform::runInSession([this] { txtIdNum_Enter(); });
             } else if (watched == txtdrID) {
-                txtdrID_Enter();
+                platform::runInSession([this] { txtdrID_Enter(); });
             } else if (watched == txtControlNum) {
-                txtControlNum_Enter();
+                platform::runInSession([this] { txtControlNum_Enter(); });
             } else {
                 focusNextChild();  // the lists, the check box and the specimen box move on
             }

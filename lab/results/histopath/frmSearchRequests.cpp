@@ -93,7 +93,7 @@ frmSearchRequests::frmSearchRequests(QWidget* parent) : QDialog(parent) {
 
 void frmSearchRequests::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!m_loaded) Form_Load();
+    if (!m_loaded) platform::runInSession([this] { Form_Load(); });
 }
 
 void frmSearchRequests::Form_Load() {
@@ -185,7 +185,7 @@ bool frmSearchRequests::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched == grdTable && enter) {
-            cmdSelect_Click();
+            platform::runInSession([this] { cmdSelect_Click(); });
             return true;
         }
     }

@@ -90,14 +90,14 @@ bool frmAddLabUser::IsLastName(const QString& text) {
 
 void frmAddLabUser::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    shell::Guarded([this] { Form_Load(); });
+    platform::runInSession([this] { Form_Load(); });
 }
 
 bool frmAddLabUser::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtEmployeeCode && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            shell::Guarded([this] { txtEmployeeCode_Enter(); });
+            platform::runInSession([this] { txtEmployeeCode_Enter(); });
             return true;
         }
     }

@@ -52,14 +52,14 @@ frmSelectMachine::frmSelectMachine() {
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
     root->addLayout(buttons);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { shell::Guarded([this] { cmdOK_Click(); }); });
+    connect(cmdOK, &QPushButton::clicked, this, platform::inSession([this] { cmdOK_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
-    connect(msfgSearch, &QTableWidget::cellDoubleClicked, this, [this] { shell::Guarded([this] { cmdOK_Click(); }); });
+    connect(msfgSearch, &QTableWidget::cellDoubleClicked, this, platform::inSession([this] { cmdOK_Click(); }));
 }
 
 void frmSelectMachine::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    shell::Guarded([this] { Form_Load(); });
+    platform::runInSession([this] { Form_Load(); });
 }
 
 void frmSelectMachine::FormatMachineGrid() {

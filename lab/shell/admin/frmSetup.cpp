@@ -253,13 +253,13 @@ frmSetup::frmSetup() {
     connect(chkAutoLock, &QCheckBox::toggled, txtAutoLock, &QWidget::setEnabled);
     connect(cmdSave, &QPushButton::clicked, this, platform::inSession([this] { cmdSave_Click(); }));
     // Reset puts back what is stored.
-    connect(cmdReset, &QPushButton::clicked, this, [this] { shell::Guarded([this] { Form_Load(); }); });
+    connect(cmdReset, &QPushButton::clicked, this, platform::inSession([this] { Form_Load(); }));
     connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
 }
 
 void frmSetup::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    shell::Guarded([this] { Form_Load(); });
+    platform::runInSession([this] { Form_Load(); });
 }
 
 void frmSetup::Form_Load() {

@@ -104,14 +104,14 @@ frmUserLogs::frmUserLogs() {
 
 void frmUserLogs::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    shell::Guarded([this] { Form_Load(); });
+    platform::runInSession([this] { Form_Load(); });
 }
 
 bool frmUserLogs::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == txtSearch || watched == txtUserId) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            cmdSearch_Click();
+            platform::runInSession([this] { cmdSearch_Click(); });
             return true;
         }
     }

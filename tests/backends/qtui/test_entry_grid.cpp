@@ -3,6 +3,10 @@
 // columns, a look-up cell asks for its look-up, F3 removes the line, and the last row stays the
 // empty entry row.
 #include "backends/qtui/qt_entry_grid.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "tests/support/keyboard.h"
+#include "tests/support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +158,45 @@ TEST_F(EntryGridTest, LeavingACellBeingTypedInKeepsItsText) {
         press(keysTarget(grid), Qt::Key_Escape);  // an edit still open is dropped before the next case
         QApplication::processEvents();
     }
+}
+
+// Each road in from the window system runs the window's handler as a user action of its own: its
+// error is said, its box closed by another user's unlock ends it at the grid (never in Qt's own
+// frames), and the grid takes the next key.
+TEST_F(EntryGridTest, AHandlersErrorAndTheEndOfItsSessionStopAtTheGrid) {
+    support::PlatformScope platform;
+    platform.dialogs().whileShown = [](const support::RecordedMessage& m) {
+        if (m.prompt == QLatin1String("Invalid Item Code!")) platform::endSession();  // another user unlocks
+    };
+    EntryGrid::Events e;
+    e.CellKeyPress = [this](int& k) {
+        if (k != 13) return;
+        if (grid.Text() == QLatin1String("X")) throw platform::DatabaseError(QStringLiteral("Timeout expired"));
+        if (grid.Text() == QLatin1String("Y")) platform::msgBox(QStringLiteral("Invalid Item Code!"));
+        log << QStringLiteral("enter %1").arg(grid.Text());
+    };
+    grid.setEvents(e);
+    grid.setFocus();
+    // The code's column after each Enter: a stopped Enter stays on the code, the last one goes on
+    // past the locked column.
+    const std::pair<const char*, int> codes[] = {{"X", 1}, {"Y", 1}, {"1", 3}};
+    for (const auto& [code, column] : codes) {
+        SCOPED_TRACE(code);
+        support::typeKeys(&grid, QString::fromLatin1(code));
+        support::pressKey(&grid, Qt::Key_Return);
+        EXPECT_EQ(grid.Col(), column);
+    }
+    EXPECT_EQ(platform.dialogs().prompts(), (QStringList{"Timeout expired", "Invalid Item Code!"}));
+    EXPECT_EQ(log, QStringList{"enter 1"});
+}
+
+// A cell written outside the grid's rows raises; the grid answers the next move all the same.
+TEST_F(EntryGridTest, ACellWrittenOutsideItsRowsLeavesTheGridAnswering) {
+    EXPECT_THROW(grid.setCellText(9, 1, QStringLiteral("1001")), std::out_of_range);
+    grid.setFocus();
+    log.clear();
+    support::pressKey(&grid, Qt::Key_Right);
+    EXPECT_EQ(log, QStringList{"entered 1,2"});
 }
 
 }  // namespace

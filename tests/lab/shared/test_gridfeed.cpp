@@ -3,6 +3,7 @@
 // as the value; a failing read ends the list where it is and tells the user why.
 #include "lab/shared/gridfeed.h"
 #include "tests/support/scripted_connection.h"
+#include "tests/support/keyboard.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,41 @@ TEST(GridFeed, AFailingReadEndsTheListWhereItIsAndSaysWhy) {
     EXPECT_EQ(whole.fetch(), platform::CursorModel::kBatch);
     EXPECT_FALSE(whole.failed());
     EXPECT_TRUE(platform.dialogs().messages().empty());
+}
+
+// The batch read as the user moves onto the last row fails, and another user's unlock closes the
+// message that says so: the move ends there (never in Qt's own frames), and the list takes the next
+// key.
+TEST(GridFeed, AFailureSaidAtAMoveDownEndsAtTheMoveWhenAnUnlockClosesItsMessage) {
+    support::PlatformScope platform;
+    platform.dialogs().whileShown = [](const support::RecordedMessage&) { platform::endSession(); };
+    const int batch = platform::CursorModel::kBatch;
+    int fetched = 0;
+    struct FailingAfter : platform::Cursor {
+        FailingAfter(int rows, int& fetched) : Cursor({"Code"}), rows(rows), fetched(fetched) {}
+        bool fetch(QVector<QVariant>& row) override {
+            if (++fetched > rows) throw platform::DatabaseError(QStringLiteral("connection lost"));
+            row = {fetched};
+            return true;
+        }
+        int rows;
+        int& fetched;
+    };
+    QTableWidget grid(0, 1);
+    grid.resize(300, 200);
+    modGlobal::GridFeed feed(&grid, std::make_unique<FailingAfter>(batch + 3, fetched), modGlobal::GridFeed::tableRows(&grid));
+    ASSERT_EQ(feed.fetch(), batch);
+    grid.show();
+    grid.setFocus();
+    grid.setCurrentCell(batch - 2, 0);
+    support::pressKey(&grid, Qt::Key_Down);  // onto the last row read: the next batch fails
+    EXPECT_EQ(platform.dialogs().prompts(),
+              QStringList{QStringLiteral("The list could not be read to its end; it shows the first %1 rows only: "
+                                         "connection lost")
+                              .arg(batch + 3)});
+    EXPECT_EQ(grid.currentRow(), batch - 1);
+    support::pressKey(&grid, Qt::Key_Up);
+    EXPECT_EQ(grid.currentRow(), batch - 2);
 }
 
 }  // namespace

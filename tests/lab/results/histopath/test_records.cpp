@@ -112,7 +112,7 @@ TEST_F(HistopathTest, RenalSaveSendsTheThirtyThreeValuesInTheProceduresOrderAndL
     r.setPresentMedications(value("PresentMedications"));
     r.setPreviousBiopsies(value("PreviousBiopsies"));
     r.setDonorName(value("DonorName"));
-    ASSERT_TRUE(r.Save_Renal());
+    ASSERT_NO_THROW(r.Save_Renal());
 
     const auto calls = support::loggedCalls(conn, "Lab_RequestForm_Renal_SaveRequest");
     ASSERT_EQ(calls.size(), 1);
@@ -150,12 +150,14 @@ TEST_F(HistopathTest, RenalLoadSendsTheNumberAsItIsAndKeepsTheValuesWhenNotFound
     }
 }
 
-TEST_F(HistopathTest, ARefusedRenalSaveSaysSoAndAnswersFalse) {
+// A refused save reaches the caller unsaid: the caller's transaction is still open, and it says the
+// failure once that is rolled back (the window's save).
+TEST_F(HistopathTest, ARefusedRenalSaveReachesTheCallerUnsaid) {
     clsRenalBiopsyRequest r;
     r.setRenalNum(QStringLiteral("RB-TEST"));
     conn->failCommand(1, QStringLiteral("The disk is full."));
-    EXPECT_FALSE(r.Save_Renal());
-    EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Error: The disk is full.");
+    EXPECT_THROW(r.Save_Renal(), platform::DatabaseError);
+    EXPECT_TRUE(platform.dialogs().messages().empty());
     EXPECT_EQ(rows("tbLabRenalRequest", "RenalNum = 'RB-TEST'"), 0);
 }
 
