@@ -26,16 +26,8 @@
 namespace unlocktest {
 namespace {
 
-class UnlockAfresh : public UnlockTest {
+class UnlockAfresh : public UnlockOnDemoRows {
 protected:
-    void SetUp() override {
-        UnlockTest::SetUp();
-        // The demo rows are dated around the moment they were loaded; the lists read them so.
-        conn->setClock(QDateTime::currentDateTime());
-    }
-
-    QString scalar(const QString& sql, const QVariantList& params = {}) { return conn->queryNative(sql, params).text(0); }
-
     // At the first message shown once `saved` holds (the box a save says itself done with), the
     // workstation locks and `unlocking` signs in; `then` runs after the unlock, under the box.
     void lockAtTheFirstBoxAfter(std::function<bool()> saved, std::shared_ptr<Person> unlocking,

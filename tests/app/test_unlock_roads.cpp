@@ -24,15 +24,8 @@
 namespace unlocktest {
 namespace {
 
-class UnlockRoads : public UnlockTest {
-protected:
-    void SetUp() override {
-        UnlockTest::SetUp();
-        // The demo rows are dated around the moment they were loaded; the lists read them so.
-        conn->setClock(QDateTime::currentDateTime());
-    }
-    QString scalar(const QString& sql, const QVariantList& params = {}) { return conn->queryNative(sql, params).text(0); }
-    // Who stamped the reference number's logbook lines as printed ("" when nobody did).
+class UnlockRoads : public UnlockOnDemoRows {
+protected:    // Who stamped the reference number's logbook lines as printed ("" when nobody did).
     QString logbookStamp(const QString& reference) {
         return scalar(QStringLiteral("SELECT coalesce(max(RequestPrintedBy), '') || coalesce(max(RequestPrintDate), '') FROM "
                                      "Station.tbNurseLogbook WHERE ReferenceNum = ?1"),

@@ -14,6 +14,15 @@ QString PassingRights::Employeecode() const {
     return user ? user->Employeecode() : QString();
 }
 
+void UnlockOnDemoRows::SetUp() {
+    UnlockTest::SetUp();
+    conn->setClock(QDateTime::currentDateTime());
+}
+
+QString UnlockOnDemoRows::scalar(const QString& sql, const QVariantList& params) {
+    return conn->queryNative(sql, params).text(0);
+}
+
 bool isNotice(const QString& prompt) {
     return prompt.contains(QStringLiteral(" had left these open: ")) ||
            prompt.contains(QStringLiteral(" had these windows open under his own rights: "));

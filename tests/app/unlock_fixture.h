@@ -105,6 +105,14 @@ private:
     std::map<QString, std::function<void()>> m_whileMessage;
 };
 
+// Over the demo hospital's rows, which are dated around the moment they were loaded: the server's
+// clock reads now, as the lists that read them expect.
+class UnlockOnDemoRows : public UnlockTest {
+protected:
+    void SetUp() override;
+    QString scalar(const QString& sql, const QVariantList& params = {});
+};
+
 // The notice of what another user's unlock closed starts so.
 bool isNotice(const QString& prompt);
 

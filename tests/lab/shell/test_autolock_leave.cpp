@@ -13,16 +13,19 @@
 namespace shelltest {
 namespace {
 
+// The three ways Update is pressed while the idle-time box has the keyboard.
+struct Press {
+    const char* name;
+    std::function<void(frmAutoLock&)> press;
+};
+const Press presses[] = {
+    {"Alt+U", [](frmAutoLock& f) { support::pressKey(&f, Qt::Key_U, Qt::AltModifier); }},
+    {"Enter", [](frmAutoLock& f) { support::pressKey(&f, Qt::Key_Return); }},
+    {"a click", [](frmAutoLock& f) { support::clickOnScreen(f.cmdUpdate); }},
+};
+
 TEST_F(ShellTest, AutoLockUpdateFromTheIdleTimeChecksItFirstHoweverItIsPressed) {
-    const struct {
-        const char* name;
-        std::function<void(frmAutoLock&)> press;
-    } cases[] = {
-        {"Alt+U", [](frmAutoLock& f) { support::pressKey(&f, Qt::Key_U, Qt::AltModifier); }},
-        {"Enter", [](frmAutoLock& f) { support::pressKey(&f, Qt::Key_Return); }},
-        {"a click", [](frmAutoLock& f) { support::clickOnScreen(f.cmdUpdate); }},
-    };
-    for (const auto& c : cases) {
+    for (const Press& c : presses) {
         SCOPED_TRACE(c.name);
         platform.registry().saveSetting("Talvor Laboratory", "SetIdleTime", "SetTime", "20");
         platform.dialogs().clearMessages();
@@ -51,16 +54,8 @@ TEST_F(ShellTest, AutoLockUpdateFromTheIdleTimeChecksItFirstHoweverItIsPressed) 
 
 // A number typed is kept by the same presses, at once.
 TEST_F(ShellTest, AutoLockUpdateFromTheIdleTimeKeepsANumberAtOnePress) {
-    const struct {
-        const char* name;
-        std::function<void(frmAutoLock&)> press;
-    } cases[] = {
-        {"Alt+U", [](frmAutoLock& f) { support::pressKey(&f, Qt::Key_U, Qt::AltModifier); }},
-        {"Enter", [](frmAutoLock& f) { support::pressKey(&f, Qt::Key_Return); }},
-        {"a click", [](frmAutoLock& f) { support::clickOnScreen(f.cmdUpdate); }},
-    };
     int minutes = 30;
-    for (const auto& c : cases) {
+    for (const Press& c : presses) {
         SCOPED_TRACE(c.name);
         const QString typed = QString::number(++minutes);
         platform.dialogs().onModal(QStringLiteral("lab::frmAutoLock"), [&](QWidget* window) {
