@@ -547,6 +547,62 @@ TEST_F(ReadingApartTest, KeysTypedAheadNeverPressTheWorksCancelButItsAccessKeyDo
     EXPECT_EQ(box->text(), QString());
 }
 
+// The keys the user typed on after the window that opened a viewer were meant for that window: while
+// the viewer reads its first page they press nothing in it. Tab and Space open no More panel, Esc and
+// F9 close nothing, F5 prints nothing and says nothing; each is refused with a beep, and the tip says
+// to wait. The Cancel's access key, Alt+C, stops the reading, and the viewer, with nothing to show,
+// closes; nothing was shown. A viewer whose close box is clicked before its first page shows has
+// shown nothing either. Once a page shows, the keys are the viewer's again.
+TEST_F(ReadingApartTest, KeysTypedOnWhileTheFirstPageIsReadPressNothingInTheViewer) {
+    conn->setCommandTimeout(30);
+    countBeeps();
+    struct Seen {
+        int beeps = -1;
+        bool moreShown = true, open = false;
+        QStringList prompts;
+        QString tips;
+    } seen;
+    dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* w) {
+        auto& window = windowOf(w);
+        until([&] { return viewerOf(w).reading() && !panelSays(w).isEmpty(); });
+        for (const int key : {int(Qt::Key_Tab), int(Qt::Key_Space), int(Qt::Key_Escape), int(Qt::Key_F9), int(Qt::Key_F5)})
+            support::pressKey(w, key);
+        seen = {beeps, window.pctMore->isVisible(), w->isVisible(), dialogs().prompts(), window.lblTips->text()};
+        support::pressKey(w, Qt::Key_C, Qt::AltModifier);
+        until([w] { return !w->isVisible(); });
+    });
+    ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\Slow.RPT"), QStringLiteral("Laboratory"), {}));
+    EXPECT_FALSE(ShowCrystalReport(false, QStringLiteral("Slow"), false));
+    EXPECT_EQ(seen.beeps, 5);
+    EXPECT_FALSE(seen.moreShown);
+    EXPECT_TRUE(seen.open);
+    EXPECT_TRUE(seen.prompts.isEmpty()) << seen.prompts.join(" | ").toStdString();
+    EXPECT_EQ(seen.tips, QStringLiteral("Wait until the report's first page shows, or press its Cancel."));
+    EXPECT_EQ(beeps, 5) << "Alt+C was refused";
+    EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join(" | ").toStdString();
+
+    dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* w) {
+        until([&] { return viewerOf(w).reading() && !panelSays(w).isEmpty(); });
+        support::closeOnScreen(w);
+    });
+    ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\Slow.RPT"), QStringLiteral("Laboratory"), {}));
+    EXPECT_FALSE(ShowCrystalReport(false, QStringLiteral("Slow"), false));
+
+    QString tipsOnThePage;
+    bool moreByKeys = false;
+    preview(QStringLiteral("Long.RPT"), [&](QWidget* w) {
+        auto& window = windowOf(w);
+        until([&] { return viewerOf(w).currentPage() == 1; });
+        support::pressKey(w, Qt::Key_Tab);
+        support::pressKey(w, Qt::Key_Space);
+        moreByKeys = window.pctMore->isVisible();
+        tipsOnThePage = window.lblTips->text();
+    });
+    EXPECT_TRUE(moreByKeys);
+    EXPECT_TRUE(tipsOnThePage.startsWith(QStringLiteral("F5 - Print"))) << tipsOnThePage.toStdString();
+    EXPECT_EQ(beeps, 5);
+}
+
 // While the viewer exports, the keyboard is on its page, not on the PDF button that began the export:
 // a click on the page is taken there without a beep; a page key, which cannot turn the page
 // meanwhile, is refused with a beep and the tip; Shift+Tab and Space typed on never press the export's
