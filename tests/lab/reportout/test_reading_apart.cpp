@@ -449,36 +449,50 @@ TEST_F(ReadingApartTest, WhileAPrintOutIsReadItsWindowStaysAndOnlyTheWorkAndNewW
     conn->setCommandTimeout(30);
     QDialog saving;
     auto* box = new QLineEdit(&saving);
-    saving.show();
-    ASSERT_TRUE(activate(&saving));
-    box->setFocus();
     QDialog later;
     later.setWindowModality(Qt::ApplicationModal);
     auto* laterBox = new QLineEdit(&later);
     ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\Slow.RPT"), QStringLiteral("Laboratory"), {}));
     bool reading = false, openAfterClose = false, laterClosed = false;
     QString typed, said, laterTyped;
-    QMetaObject::invokeMethod(
-        qApp,
-        [&] {
-            reading = modGlobal::WorkRunningApart();
-            typeKey(&saving, Qt::Key_A, QStringLiteral("a"));
-            saving.close();
-            openAfterClose = saving.isVisible();
-            typed = box->text();
-            if (QWidget* work = workWindow()) said = work->findChild<QLabel*>(QStringLiteral("lblWork"))->text();
-            later.show();
-            if (activate(&later)) {
-                laterBox->setFocus();
-                typeKey(&later, Qt::Key_B, QStringLiteral("b"));
-            }
-            laterTyped = laterBox->text();
-            later.close();
-            laterClosed = !later.isVisible();
-            if (QWidget* work = workWindow()) click(work->findChild<QPushButton*>(QStringLiteral("cmdCancelWork")));
-        },
-        Qt::QueuedConnection);
-    EXPECT_THROW(modGlobal::ReadCurrentReport(), platform::ReportCancelled);
+    // What the user does while the read runs, at the first turn of its event loop.
+    const std::function<void()> meanwhile = [&] {
+        reading = modGlobal::WorkRunningApart();
+        typeKey(&saving, Qt::Key_A, QStringLiteral("a"));
+        support::closeOnScreen(&saving);
+        openAfterClose = saving.isVisible();
+        typed = box->text();
+        if (QWidget* work = workWindow()) said = work->findChild<QLabel*>(QStringLiteral("lblWork"))->text();
+        later.show();
+        if (activate(&later)) {
+            laterBox->setFocus();
+            typeKey(&later, Qt::Key_B, QStringLiteral("b"));
+        }
+        laterTyped = laterBox->text();
+        later.close();
+        laterClosed = !later.isVisible();
+        if (QWidget* work = workWindow()) support::clickOnScreen(work->findChild<QPushButton*>(QStringLiteral("cmdCancelWork")));
+    };
+    // The window saves in its handler, shown modally as the program shows its windows.
+    bool cancelled = false;
+    QString typedAfter;
+    dialogs().onModal(QStringLiteral("QDialog"), [&](QWidget*) {
+        if (!activate(&saving)) return;
+        box->setFocus();
+        QMetaObject::invokeMethod(qApp, meanwhile, Qt::QueuedConnection);
+        try {
+            modGlobal::ReadCurrentReport();
+        } catch (const platform::ReportCancelled&) {
+            cancelled = true;
+        }
+        // The window takes its keys again once the read has ended.
+        if (!activate(&saving)) return;
+        box->setFocus();
+        typeKey(&saving, Qt::Key_C, QStringLiteral("c"));
+        typedAfter = box->text();
+    });
+    platform::showModal(&saving);
+    EXPECT_TRUE(cancelled);
     EXPECT_TRUE(reading);
     EXPECT_TRUE(openAfterClose);
     EXPECT_EQ(typed, QString());
@@ -487,11 +501,7 @@ TEST_F(ReadingApartTest, WhileAPrintOutIsReadItsWindowStaysAndOnlyTheWorkAndNewW
     EXPECT_TRUE(laterClosed);
     EXPECT_EQ(workWindow(), nullptr);
     EXPECT_FALSE(modGlobal::WorkRunningApart());
-    // The window takes its keys again once the read has ended.
-    ASSERT_TRUE(activate(&saving));
-    box->setFocus();
-    typeKey(&saving, Qt::Key_C, QStringLiteral("c"));
-    EXPECT_EQ(box->text(), QStringLiteral("c"));
+    EXPECT_EQ(typedAfter, QStringLiteral("c"));
 }
 
 // A print-out's read in the middle of a save, the user typing on: the first key shows the work's
@@ -503,47 +513,56 @@ TEST_F(ReadingApartTest, KeysTypedAheadNeverPressTheWorksCancelButItsAccessKeyDo
     countBeeps();
     QDialog saving;
     auto* box = new QLineEdit(&saving);
-    saving.show();
-    ASSERT_TRUE(activate(&saving));
-    box->setFocus();
     ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\Slow.RPT"), QStringLiteral("Laboratory"), {}));
     bool workHasKeyboard = false, offeredAfterKeys = false;
     int beepsAfterKeys = -1;
     QString saidAfterKeys;
-    QMetaObject::invokeMethod(
-        qApp,
-        [&] {
-            typeKey(&saving, Qt::Key_M, QStringLiteral("m"));
-            workHasKeyboard =
-            polledUntil([] { return workWindow() && QGuiApplication::focusWindow() == workWindow()->windowHandle(); });
-            QWidget* work = workWindow();
-            if (!work) return;
-            auto* cancel = work->findChild<QPushButton*>(QStringLiteral("cmdCancelWork"));
-            if (workHasKeyboard) {
-                typeKey(work, Qt::Key_Space, QStringLiteral(" "));
-                typeKey(work, Qt::Key_Escape);
-                typeKey(work, Qt::Key_Return, QStringLiteral("\r"));
-                typeKey(work, Qt::Key_Enter, QStringLiteral("\r"));
-                typeKey(work, Qt::Key_Shift);
-                typeKey(work, Qt::Key_O, QStringLiteral("o"));
-                beepsAfterKeys = beeps;
-                offeredAfterKeys = cancel->isEnabled();
-                saidAfterKeys = work->findChild<QLabel*>(QStringLiteral("lblWork"))->text();
-                support::pressKey(work, Qt::Key_C, Qt::AltModifier);
-            }
-            // Stopped all the same, so that a failure does not leave the read running.
-            if (cancel->isEnabled()) click(cancel);
-        },
-        Qt::QueuedConnection);
-    EXPECT_THROW(modGlobal::ReadCurrentReport(), platform::ReportCancelled);
+    // What the user does while the read runs, at the first turn of its event loop.
+    const std::function<void()> meanwhile = [&] {
+        typeKey(&saving, Qt::Key_M, QStringLiteral("m"));
+        workHasKeyboard =
+        polledUntil([] { return workWindow() && QGuiApplication::focusWindow() == workWindow()->windowHandle(); });
+        QWidget* work = workWindow();
+        if (!work) return;
+        auto* cancel = work->findChild<QPushButton*>(QStringLiteral("cmdCancelWork"));
+        if (workHasKeyboard) {
+            typeKey(work, Qt::Key_Space, QStringLiteral(" "));
+            typeKey(work, Qt::Key_Escape);
+            typeKey(work, Qt::Key_Return, QStringLiteral("\r"));
+            typeKey(work, Qt::Key_Enter, QStringLiteral("\r"));
+            typeKey(work, Qt::Key_Shift);
+            typeKey(work, Qt::Key_O, QStringLiteral("o"));
+            beepsAfterKeys = beeps;
+            offeredAfterKeys = cancel->isEnabled();
+            saidAfterKeys = work->findChild<QLabel*>(QStringLiteral("lblWork"))->text();
+            support::pressKey(work, Qt::Key_C, Qt::AltModifier);
+        }
+        // Stopped all the same, so that a failure does not leave the read running.
+        if (cancel->isEnabled()) click(cancel);
+    };
+    // The window saves in its handler, shown modally as the program shows its windows.
+    bool cancelled = false, keyboardBack = false;
+    dialogs().onModal(QStringLiteral("QDialog"), [&](QWidget*) {
+        if (!activate(&saving)) return;
+        box->setFocus();
+        QMetaObject::invokeMethod(qApp, meanwhile, Qt::QueuedConnection);
+        try {
+            modGlobal::ReadCurrentReport();
+        } catch (const platform::ReportCancelled&) {
+            cancelled = true;
+        }
+        // The keyboard is back where the user typed, without a click.
+        keyboardBack = polledUntil([&] { return QApplication::activeWindow() == &saving; });
+    });
+    platform::showModal(&saving);
+    EXPECT_TRUE(cancelled);
     ASSERT_TRUE(workHasKeyboard);
     EXPECT_EQ(beepsAfterKeys, 6);
     EXPECT_TRUE(offeredAfterKeys);
     EXPECT_EQ(saidAfterKeys, QStringLiteral("Reading the report...\nWait until it ends, or cancel it."));
     EXPECT_EQ(beeps, 6) << "Alt+C was refused";
     EXPECT_EQ(workWindow(), nullptr);
-    // The keyboard is back where the user typed, without a click.
-    EXPECT_TRUE(polledUntil([&] { return QApplication::activeWindow() == &saving; }));
+    EXPECT_TRUE(keyboardBack);
     EXPECT_EQ(box->text(), QString());
 }
 
