@@ -124,18 +124,20 @@ void runReportWork(platform::Report& report, const QString& doing, const std::fu
     // The window that has the keyboard as the work begins gets it back when the work's window goes
     // (no window manager does that on a bare X server, and the user's next keys would go nowhere).
     const QPointer<QWidget> hadKeyboard = QApplication::activeWindow();
-    // The window in front as the work begins: the innermost one shown modally (a window of the
-    // menus, a window opened from one, a message over it), else the one with the keyboard (the main
-    // window).
-    QWidget* const inFront = QApplication::activeModalWidget();
-    window.belongTo(inFront ? inFront : hadKeyboard.data());
+    // The window in front as the work begins, which the work's window belongs to: the innermost one
+    // shown modally (a window of the menus, a window opened from one, a message over it), else the
+    // one with the keyboard (the main window).
+    const QPointer<QWidget> inFront =
+        QApplication::activeModalWidget() ? QApplication::activeModalWidget() : hadKeyboard.data();
     QTimer say;
     say.setSingleShot(true);
     // Not modal: the hold refuses the input to the other windows itself, and says so (a window that
     // a modal one blocks would take no input, and refuse none aloud).
-    const auto showWork = [&window, &say] {
+    const auto showWork = [&window, &say, &inFront] {
         say.stop();
-        if (!window.isVisible()) window.show();
+        if (window.isVisible()) return;
+        window.belongTo(inFront);
+        window.show();
     };
     QObject::connect(&say, &QTimer::timeout, &window, showWork);
     const auto giveKeyboardBack = [&window, &hadKeyboard] {
