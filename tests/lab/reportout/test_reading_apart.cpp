@@ -504,6 +504,58 @@ TEST_F(ReadingApartTest, WhileAPrintOutIsReadItsWindowStaysAndOnlyTheWorkAndNewW
     EXPECT_EQ(typedAfter, QStringLiteral("c"));
 }
 
+// The window saying that a print-out is read is reached whatever window began the read: the main
+// window (nothing modal), a window of the menus (shown modally), a window opened modally from one, or
+// a window with a message standing over it (a box a timer showed). A click on its Cancel through the
+// window system stops the read at once.
+TEST_F(ReadingApartTest, TheWorksCancelIsReachedWhateverWindowBeganTheRead) {
+    // Long enough for a read that no click stops to tell from one that stops at once.
+    conn->setCommandTimeout(10);
+    enum class Began { MainWindow, MenusWindow, WindowOfAWindow, UnderAMessage };
+    for (const Began began : {Began::MainWindow, Began::MenusWindow, Began::WindowOfAWindow, Began::UnderAMessage}) {
+        SCOPED_TRACE(int(began));
+        QWidget mainWindow;
+        QDialog menus, opened, message;
+        message.setWindowModality(Qt::ApplicationModal);
+        bool cancelled = false, workShown = false;
+        QString failed;
+        // The read, begun where the case says, and its Cancel clicked once its window shows.
+        const auto read = [&] {
+            if (began == Began::UnderAMessage) message.show();
+            QMetaObject::invokeMethod(
+                qApp,
+                [&] {
+                    workShown = polledUntil([] { return workWindow() != nullptr; });
+                    if (workShown) support::clickOnScreen(workWindow()->findChild<QPushButton*>(QStringLiteral("cmdCancelWork")));
+                },
+                Qt::QueuedConnection);
+            ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\Slow.RPT"), QStringLiteral("Laboratory"), {}));
+            try {
+                modGlobal::ReadCurrentReport();
+            } catch (const platform::ReportCancelled&) {
+                cancelled = true;
+            } catch (const std::exception& e) {
+                failed = QString::fromUtf8(e.what());
+            }
+            message.hide();
+        };
+        dialogs().onModal(QStringLiteral("QDialog"), [&](QWidget* w) {
+            if (began == Began::WindowOfAWindow && w == &menus) platform::showModal(&opened);
+            else read();
+        });
+        if (began == Began::MainWindow) {
+            mainWindow.show();
+            ASSERT_TRUE(activate(&mainWindow));
+            read();
+        } else {
+            platform::showModal(&menus);
+        }
+        EXPECT_TRUE(workShown);
+        EXPECT_TRUE(cancelled) << failed.toStdString();
+        EXPECT_EQ(workWindow(), nullptr);
+    }
+}
+
 // A print-out's read in the middle of a save, the user typing on: the first key shows the work's
 // window, which takes the keyboard with nothing in it focused; Space, Esc, Enter and a letter typed
 // there are refused (a beep each, Shift alone none) and never press its Cancel; its access key,
