@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -61,9 +60,8 @@ public:
     std::atomic<bool> slowReading{true};
     // Runs at the first turn of the event loop of each work apart that waits.
     std::function<void()> meanwhile;
-    std::atomic<int> stops{0};   // stopApart and stopReading asked for
+    std::atomic<int> stops{0};              // stopApart and stopReading asked for
     std::atomic<bool> readingWaits{false};  // the viewer's reading waits in its page
-    int worksRun = 0;            // works apart run to their end
 
     void runApart(const std::function<void()>& work) override {
         if (slowWork) {
@@ -78,7 +76,6 @@ public:
                     QStringLiteral("The report %1 was cancelled: nothing was printed or written.").arg(fileName()));
         }
         work();
-        ++worksRun;
     }
     void stopApart() override {
         ++stops;
@@ -153,11 +150,6 @@ public:
         return report;
     }
     platform::ReportViewer* createViewer(QWidget* parent) override { return m->createViewer(parent); }
-    int stops() const {
-        int n = 0;
-        for (const auto& r : opened) n += r->stops;
-        return n;
-    }
     int prints() const {
         int n = 0;
         for (const auto& r : opened) n += r->prints;
@@ -205,7 +197,7 @@ constexpr quint32 kProtocols = 0x1f0, kDeleteWindow = 0x1f1;
 struct Met {
     bool reached = false;
     int auditBefore = -1;           // audit lines written before the work began
-    QString begunIn;                // the window that had the keyboard as the work began
+    QString begunIn;                // the window in front as the work began
     int beepsAfterKeys = -1;        // refusals of the keys typed ahead
     bool runningAfterKeys = false;  // the keys typed ahead stopped nothing
     bool pressedByKeys = false;     // ... and pressed nothing (a viewer's More panel stays shut)
@@ -374,7 +366,8 @@ void WorkApartTable::meetTheViewer(QWidget* viewer) {
     // Stopped all the same when nothing of the user's reached it, so that the row ends.
     if (!met.stoppedAtOnce) report->stopReading();
     // The reading's end comes back to the window, which closes with nothing to show.
-    while (viewer->isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (window.crViewer1->reading()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_FALSE(viewer->isVisible());
 }
 
 // ---- The rows -----------------------------------------------------------------------------------
