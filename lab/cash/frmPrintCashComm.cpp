@@ -218,6 +218,9 @@ void frmPrintCashComm::cmdPrintChargeSlip_Click() {
         if (!modGlobal::OpenCrystalReport(QStringLiteral("\\LabChargeslip_NewFormat.rpt"), QStringLiteral("Laboratory"),
                                           {G().gstrAddress, QStringLiteral("Original Copy"), hospital, reference}))
             return;
+        // Nor is one whose first page cannot be read, or whose reading the user cancelled (it says
+        // so): the user has seen nothing of it.
+        modGlobal::ReadCurrentReport();
         // Nor is one whose mark cannot be stored with its audit line (it says why): it is not shown,
         // and stays in the list.
         done = MarkAssessmentPrinted(reference, QStringLiteral("ACK CASH-CS "));

@@ -83,6 +83,8 @@ void placeWithLine(const QString& employee, const QString& remark, exportplace::
 }
 
 const QString kKeyTips = QStringLiteral("F5 - Print") + QString(40, QLatin1Char(' ')) + QStringLiteral("F9 - Close this window");
+const QString kWaitForPage = QStringLiteral("Wait until the report's first page shows, or press its Cancel.");
+const QString kWaitForWork = QStringLiteral("Wait until the report is printed or exported, or press its Cancel.");
 
 }  // namespace
 
@@ -182,6 +184,27 @@ void frmReportViewer::Form_Load() {
     crViewer1->setGroupTreeVisible(m_showGroupTree);
     // The page keys and the wheel turn the pages at once, with no click on the page first.
     crViewer1->setFocus();
+    // The keys the user typed on after the window that opened the viewer were meant for that
+    // window: until the first page shows they press nothing here (not the More button a Tab and a
+    // Space would reach, not Esc, which closes the viewer); each beeps, and the tip says to wait.
+    // The Cancel's access key and a click are taken.
+    m_keysAhead.reset();
+    if (firstPageBeingRead())
+        m_keysAhead = std::make_unique<modGlobal::KeysAheadHold>(
+            crViewer1, [this] { return firstPageBeingRead(); }, [this] { showTip(kWaitForPage); },
+            [this] {
+                if (lblTips->text() == kWaitForPage) showTip(kKeyTips);
+            });
+}
+
+bool frmReportViewer::firstPageBeingRead() const {
+    return !m_unloaded && crViewer1 && crViewer1->report() && crViewer1->reading() && crViewer1->currentPage() < 1;
+}
+
+void frmReportViewer::showTip(const QString& text) {
+    if (lblTips->text() == text) return;
+    lblTips->setText(text);
+    arrange();
 }
 
 void frmReportViewer::readingStopped(std::exception_ptr failure, bool pagesShown) {
@@ -209,6 +232,8 @@ void frmReportViewer::readingStopped(std::exception_ptr failure, bool pagesShown
 
 void frmReportViewer::unload() {
     if (m_unloaded) return;
+    // Closed before its first page showed: the report was not shown.
+    if (firstPageBeingRead()) m_showedNothing = true;
     m_unloaded = true;
     // Whatever closes the window, the report goes with it.
     G().gobjReport.reset();
@@ -288,22 +313,14 @@ bool frmReportViewer::printReport() {
 void frmReportViewer::runApart(const std::function<void()>& work) {
     // The progress in the viewer control, with its Cancel, is what takes input meanwhile; the window's
     // own close stops the work (unload).
-    // The strip is measured again for each tip, so that the longer one shows whole.
-    const auto tip = [this](const QString& text) {
-        if (lblTips->text() == text) return;
-        lblTips->setText(text);
-        arrange();
-    };
-    modGlobal::WorkApartHold hold(crViewer1, [tip] {
-        tip(QStringLiteral("Wait until the report is printed or exported, or press its Cancel."));
-    });
+    modGlobal::WorkApartHold hold(crViewer1, [this] { showTip(kWaitForWork); });
     try {
         work();
     } catch (...) {
-        tip(kKeyTips);
+        showTip(kKeyTips);
         throw;
     }
-    tip(kKeyTips);
+    showTip(kKeyTips);
 }
 
 void frmReportViewer::mnuPrint_Click() {

@@ -10,6 +10,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -20,6 +21,10 @@ class QWidget;
 namespace platform {
 class ReportViewer;
 enum class ExportFormat;
+}
+
+namespace modGlobal {
+class KeysAheadHold;
 }
 
 namespace lab {
@@ -39,7 +44,8 @@ public:
     // True once the window has unloaded (closed itself, or was closed).
     bool unloaded() const { return m_unloaded; }
     bool loaded() const { return m_loaded; }
-    // True once reading the report stopped before any page could be shown (the window then closed).
+    // True once reading the report stopped before any page could be shown (the window then closed),
+    // or the window was closed while its first page was still being read.
     bool showedNothing() const { return m_showedNothing; }
 
     // Handlers.
@@ -88,6 +94,10 @@ private:
     // Runs a print or export of the viewer: only the viewer control (its progress and Cancel)
     // takes input meanwhile (modGlobal::WorkApartHold).
     void runApart(const std::function<void()>& work);
+    // Whether the viewer control is reading the report's first page, with nothing shown yet.
+    bool firstPageBeingRead() const;
+    // Shows `text` in the key tips, the strip measured again so that it shows whole.
+    void showTip(const QString& text);
     void exportReport(platform::ExportFormat format);
     void arrange();
 
@@ -97,6 +107,8 @@ private:
     bool m_loaded = false;
     bool m_unloaded = false;
     QWidget* m_placeholder = nullptr;  // stands in for the viewer control when no engine is set up
+    // Refuses the keys typed ahead while the first page is read (see Form_Load).
+    std::unique_ptr<modGlobal::KeysAheadHold> m_keysAhead;
 };
 
 }  // namespace lab

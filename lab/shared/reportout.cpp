@@ -11,6 +11,7 @@
 #include "platform/reporting.h"
 #include "platform/settings.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -25,8 +26,12 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <utility>
+
+#include <xcb/xcb.h>
 
 namespace modGlobal {
 
@@ -71,6 +76,16 @@ public:
         setMinimumWidth(320);
     }
     QPushButton* cancelButton() const { return m_cancel; }
+    // The window is the transient window of `owner`'s: Qt gives no input to a window that an
+    // application-modal one blocks (every window of the menus is shown so) and drops it before any
+    // of the program's filters sees it, but it never blocks a modal window's own transient windows.
+    // So the Cancel and the close box are reached whatever window the work began in. Set before
+    // the window shows, when Qt works out what blocks it.
+    void belongTo(QWidget* owner) {
+        if (!owner) return;
+        create();
+        if (QWindow* own = windowHandle()) own->setTransientParent(owner->window()->windowHandle());
+    }
     // Esc: a key typed ahead, not a Cancel.
     void reject() override {}
     // Input elsewhere was refused while the work runs.
@@ -109,12 +124,20 @@ void runReportWork(platform::Report& report, const QString& doing, const std::fu
     // The window that has the keyboard as the work begins gets it back when the work's window goes
     // (no window manager does that on a bare X server, and the user's next keys would go nowhere).
     const QPointer<QWidget> hadKeyboard = QApplication::activeWindow();
+    // The window in front as the work begins, which the work's window belongs to: the innermost one
+    // shown modally (a window of the menus, a window opened from one, a message over it), else the
+    // one with the keyboard (the main window).
+    const QPointer<QWidget> inFront =
+        QApplication::activeModalWidget() ? QApplication::activeModalWidget() : hadKeyboard.data();
     QTimer say;
     say.setSingleShot(true);
-    // Not modal: the hold refuses the input to the other windows itself, and says so.
-    const auto showWork = [&window, &say] {
+    // Not modal: the hold refuses the input to the other windows itself, and says so (a window that
+    // a modal one blocks would take no input, and refuse none aloud).
+    const auto showWork = [&window, &say, &inFront] {
         say.stop();
-        if (!window.isVisible()) window.show();
+        if (window.isVisible()) return;
+        window.belongTo(inFront);
+        window.show();
     };
     QObject::connect(&say, &QTimer::timeout, &window, showWork);
     const auto giveKeyboardBack = [&window, &hadKeyboard] {
@@ -160,6 +183,11 @@ std::function<void()>& refusalBeep() {
     return beep;
 }
 
+void beepRefusal() {
+    if (const std::function<void()>& beep = refusalBeep()) beep();
+    else QApplication::beep();
+}
+
 bool isModifierKey(int key) {
     switch (key) {
     case Qt::Key_Shift:
@@ -178,17 +206,98 @@ bool isModifierKey(int key) {
 
 std::function<void()> SetRefusalBeep(std::function<void()> beep) { return std::exchange(refusalBeep(), std::move(beep)); }
 
+namespace {
+
+struct CloseRequestAtoms {
+    quint32 protocols = 0;
+    quint32 deleteWindow = 0;
+    bool known = false;
+};
+
+CloseRequestAtoms& closeRequestAtoms() {
+    static CloseRequestAtoms atoms;
+    return atoms;
+}
+
+// WM_PROTOCOLS and WM_DELETE_WINDOW of the X server the program shows its windows on, asked once
+// (Qt's X plugin has named them on it already); none when the program is not on X.
+const CloseRequestAtoms& knownCloseRequestAtoms() {
+    CloseRequestAtoms& atoms = closeRequestAtoms();
+    if (atoms.known) return atoms;
+    atoms.known = true;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* const connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return atoms;
+    const auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 1, quint16(std::strlen(name)), name), nullptr);
+        const quint32 found = reply ? reply->atom : 0;
+        std::free(reply);
+        return found;
+    };
+    atoms.protocols = atom("WM_PROTOCOLS");
+    atoms.deleteWindow = atom("WM_DELETE_WINDOW");
+    return atoms;
+}
+
+}  // namespace
+
+void SetCloseRequestAtoms(quint32 protocols, quint32 deleteWindow) {
+    closeRequestAtoms() = {protocols, deleteWindow, true};
+}
+
+// The close box of a window that a modal window blocks: Qt drops the window system's request before
+// any event of the program, so the hold sees it as the window system sends it. On X (with a window
+// manager or, as a kiosk runs, without one) that is a WM_PROTOCOLS client message whose first value
+// is WM_DELETE_WINDOW, addressed to the window's own X window.
+class WorkApartHold::CloseRequests : public QAbstractNativeEventFilter {
+public:
+    CloseRequests(WorkApartHold& hold, quint32 protocols, quint32 deleteWindow)
+        : m_hold(hold), m_protocols(protocols), m_deleteWindow(deleteWindow) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~CloseRequests() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    CloseRequests(const CloseRequests&) = delete;
+    CloseRequests& operator=(const CloseRequests&) = delete;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t" || !message) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+        const auto* request = static_cast<const xcb_client_message_event_t*>(message);
+        if (request->format != 32 || request->type != m_protocols || request->data.data32[0] != m_deleteWindow)
+            return false;
+        for (QWindow* window : QGuiApplication::allWindows())
+            if (window->handle() && window->winId() == request->window) return m_hold.refuseCloseRequest(window);
+        return false;
+    }
+
+private:
+    WorkApartHold& m_hold;
+    const quint32 m_protocols;
+    const quint32 m_deleteWindow;
+};
+
 WorkApartHold::WorkApartHold(QWidget* cancelHere, std::function<void()> refused)
     : m_open(cancelHere), m_refused(std::move(refused)) {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible()) m_onScreen << window;
     ++g_holds;
     QCoreApplication::instance()->installEventFilter(this);
+    if (const CloseRequestAtoms& atoms = knownCloseRequestAtoms(); atoms.protocols && atoms.deleteWindow)
+        m_closeRequests = std::make_unique<CloseRequests>(*this, atoms.protocols, atoms.deleteWindow);
 }
 
 WorkApartHold::~WorkApartHold() {
+    m_closeRequests.reset();
     QCoreApplication::instance()->removeEventFilter(this);
     --g_holds;
+}
+
+bool WorkApartHold::refuseCloseRequest(QWindow* window) {
+    if (!held(window)) return false;
+    refuse();
+    return true;
 }
 
 bool WorkRunningApart() { return g_holds > 0; }
@@ -272,9 +381,64 @@ bool WorkApartHold::passedOnFromCancelsPart(QObject* watched, QEvent* event) con
 }
 
 void WorkApartHold::refuse() {
-    if (const std::function<void()>& beep = refusalBeep()) beep();
-    else QApplication::beep();
+    beepRefusal();
     if (m_refused) m_refused();
+}
+
+KeysAheadHold::KeysAheadHold(QWidget* cancelsPart, std::function<bool()> holds, std::function<void()> refused,
+                             std::function<void()> ended)
+    : m_cancelsPart(cancelsPart), m_holds(std::move(holds)), m_refused(std::move(refused)), m_ended(std::move(ended)) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+KeysAheadHold::~KeysAheadHold() {
+    if (m_on) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+void KeysAheadHold::end() {
+    if (!std::exchange(m_on, false)) return;
+    QCoreApplication::instance()->removeEventFilter(this);
+    if (m_ended) m_ended();
+}
+
+// A key reaches a widget through its window's own delivery first, and a window shortcut through
+// the action of the window that has the keyboard: each is the window's when it is for one of its
+// widgets, or for an action while the window has the keyboard.
+bool KeysAheadHold::forTheWindow(QObject* watched) const {
+    const QWidget* window = m_cancelsPart ? m_cancelsPart->window() : nullptr;
+    if (!window) return false;
+    if (auto* widget = qobject_cast<QWidget*>(watched)) return widget->window() == window;
+    if (qobject_cast<QWindow*>(watched)) return false;  // held at its widgets, one by one
+    return QApplication::activeWindow() == window;
+}
+
+bool KeysAheadHold::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_on) return false;
+    if (!m_cancelsPart || !m_holds()) {
+        end();
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (!forTheWindow(watched)) return false;
+        // Shift, Alt and the like do nothing on their own: the key pressed with them is refused.
+        if (!isModifierKey(static_cast<QKeyEvent*>(event)->key())) {
+            beepRefusal();
+            if (m_refused) m_refused();
+        }
+        return true;
+    case QEvent::KeyRelease: return forTheWindow(watched);
+    case QEvent::Shortcut: {
+        if (!forTheWindow(watched)) return false;
+        // The Cancel's access key.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && (widget == m_cancelsPart || m_cancelsPart->isAncestorOf(widget))) return false;
+        beepRefusal();
+        if (m_refused) m_refused();
+        return true;
+    }
+    default: return false;
+    }
 }
 
 QString ReportsFolder() { return platform::subfolder(platform::environment().programFolder(), QStringLiteral("Reports")); }

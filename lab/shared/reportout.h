@@ -18,8 +18,10 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
+class QWindow;
 
 namespace modGlobal {
 
@@ -68,11 +70,16 @@ void ReadCurrentReport();
 // - input to the windows that were on screen when the work began, and to the rest of the window of
 //   `cancelHere`, is refused, and visibly: each key or click refused beeps once and `refused` is
 //   told (the holder shows its Cancel and says to wait), so a second Save is not taken and no key is
-//   silently lost. Nothing is modal meanwhile, since Qt drops input to a window blocked by a modal
-//   one before anything of the program sees it;
+//   silently lost. Nothing is made modal for the work, since Qt drops input to a window blocked by
+//   a modal one before anything of the program sees it; for the same reason the window of
+//   `cancelHere` must be one that no modal window blocks: the innermost window shown modally (a
+//   viewer), or a transient window of it (the window a print-out's read shows, whatever window of
+//   the menus, window opened from one, or message began it);
 // - their close is refused the same way: a window never closes in the middle of its save. The close
 //   of the window of `cancelHere` is let through: closing a viewer stops its work (its close stops
-//   what it runs);
+//   what it runs). So is the window system's close request (the close box) for a window that a
+//   modal one blocks, which Qt drops before any event of the program: on X it is seen as the
+//   WM_DELETE_WINDOW message it comes as, and refused aloud like the rest;
 // - `cancelHere` and what it holds take input as usual: the work's Cancel can always be reached. A
 //   click there that none of them takes goes no further, and is not refused either;
 // - a window opened while the work runs (a message a timer shows) takes its input as usual: it is
@@ -89,7 +96,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class CloseRequests;
     bool held(QObject* watched) const;
+    // A close request of the window system for `window`: refused, and true, when the hold refuses it.
+    bool refuseCloseRequest(QWindow* window);
     bool inCancelsPart(const QWidget* widget) const;
     // A click that reaches `watched` on its way up from a widget of `cancelHere` that did not take it.
     bool passedOnFromCancelsPart(QObject* watched, QEvent* event) const;
@@ -98,6 +108,36 @@ private:
     QPointer<QWidget> m_open;
     std::function<void()> m_refused;
     QVector<QPointer<QWidget>> m_onScreen;  // the windows shown when the work began
+    std::unique_ptr<CloseRequests> m_closeRequests;
+};
+
+// While a window waits on a read the user asked for (a viewer's first page), the keys the user typed
+// ahead for the window he left (the next patient's name, a Tab and a Space, an Esc) would press its
+// buttons. For as long as `holds` says so, every key for the window of `cancelsPart` is refused, and
+// visibly: each one beeps once and `refused` is told (the holder says to wait). A shortcut of
+// `cancelsPart` (its Cancel's access key, Alt+C) is taken, and so is every click: a click is no key
+// typed ahead. The hold ends by itself at the first event after `holds` turns false, and `ended` is
+// told then. It is no work apart: the idle lock does not wait for it.
+class KeysAheadHold : public QObject {
+public:
+    KeysAheadHold(QWidget* cancelsPart, std::function<bool()> holds, std::function<void()> refused,
+                  std::function<void()> ended);
+    ~KeysAheadHold() override;
+    KeysAheadHold(const KeysAheadHold&) = delete;
+    KeysAheadHold& operator=(const KeysAheadHold&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool forTheWindow(QObject* watched) const;
+    void end();
+
+    QPointer<QWidget> m_cancelsPart;
+    std::function<bool()> m_holds;
+    std::function<void()> m_refused;
+    std::function<void()> m_ended;
+    bool m_on = true;
 };
 
 // Whether work runs apart now (a hold lives).
@@ -106,6 +146,11 @@ bool WorkRunningApart();
 // The workstation's beep at each key or click a hold refuses (QApplication::beep when none is set).
 // Returns the one set before; tests count the refusals with it.
 std::function<void()> SetRefusalBeep(std::function<void()> beep);
+
+// The X server's atoms WM_PROTOCOLS and WM_DELETE_WINDOW, by which a hold knows a close request of
+// the window system. Asked of the X server the first time a hold needs them, when the program runs
+// on X; tests, which have no X server, give their own.
+void SetCloseRequestAtoms(quint32 protocols, quint32 deleteWindow);
 
 // ---- The launch sequence ---------------------------------------------------------------------
 

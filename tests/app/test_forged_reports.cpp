@@ -101,6 +101,8 @@ TEST_F(ForgedReports, AProcedureThatWritesIsRefusedOnTheWayFromF3ToThePrintedSli
     platform.dialogs().onModal(QStringLiteral("lab::frmPatientInfo"), [&](QWidget* info) {
         static_cast<lab::frmPatientInfo*>(info)->cmdPrint->click();
         ++printed;
+        // The window closes, so that F3 reaches the main window again: it is modal while it is up.
+        platform.dialogs().answer(platform::MsgResult::Yes);  // "Are you sure you want to exit …?"
     });
     lab::frmLABMain& main = lab::frmLABMain::instance();
     main.show();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QPointer>
 #include <QString>
@@ -13,10 +14,21 @@
 #include <iterator>
 #include <utility>
 
+#include <xcb/xcb.h>
+
 Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
                                     const QString& text, bool autorep, ushort count);
 Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
                                       Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
+
+// The window system's close request for a window (X's WM_DELETE_WINDOW, the close box), as Qt's
+// platform plugins hand it on; Qt exports it for its platform plugins, without a public header.
+class QWindowSystemInterface {
+public:
+    struct SynchronousDelivery;
+    template <typename Delivery>
+    static bool handleCloseEvent(QWindow* window);
+};
 
 namespace support {
 
@@ -89,5 +101,28 @@ inline void clickOnScreen(QWidget* w) {
 // click during which a message came up reaches the window while the message is still up.
 inline void pressOnScreen(QWidget* w) { detail::mouseOnScreen(w, true); }
 inline void releaseOnScreen(QWidget* w) { detail::mouseOnScreen(w, false); }
+
+// A click on the close box of `w`'s window as the window system gives it: through the
+// application's modality (a window that a modal one blocks is not closed, and nothing of the program
+// hears of it), then as a close event to the window.
+inline void closeOnScreen(QWidget* w) {
+    if (QWindow* window = w->window()->windowHandle())
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window);
+}
+
+// The close box of `w`'s window as X sends it: a WM_PROTOCOLS client message (atom `protocols`)
+// naming WM_DELETE_WINDOW (`deleteWindow`), which the program's native event filters see first;
+// one they leave goes on to Qt's own close request (closeOnScreen).
+inline void closeOnX(QWidget* w, quint32 protocols, quint32 deleteWindow) {
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = quint32(w->window()->winId());
+    request.type = protocols;
+    request.data.data32[0] = deleteWindow;
+    qintptr result = 0;
+    if (!QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &request, &result))
+        closeOnScreen(w);
+}
 
 }  // namespace support

@@ -131,6 +131,17 @@ int ScriptedDialogs::showModal(QWidget* window) {
     QPointer<QWidget> guard(window);
     auto* dialog = qobject_cast<QDialog*>(window);
     if (dialog) dialog->setResult(0);  // as exec() starts
+    // As the program shows it: application-modal while it is up, so that the window system gives
+    // the windows beneath it no input (Qt drops it before any filter of the program sees it); its
+    // modality is put back once it has closed, however the handler ended.
+    struct Modality {
+        QPointer<QWidget> window;
+        Qt::WindowModality before;
+        ~Modality() {
+            if (window && !window->isVisible()) window->setWindowModality(before);
+        }
+    } const modality{guard, window->windowModality()};
+    if (!window->isVisible()) window->setWindowModality(Qt::ApplicationModal);
     window->show();
     // The user waits for a report viewer's pages before acting (the viewer reads them on a thread
     // of its own, which nothing else may meet in the report meanwhile).

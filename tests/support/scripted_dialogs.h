@@ -77,8 +77,10 @@ public:
 
     // --- modal windows
     // Drives every modal showing of windows of class `className` (metaObject()->className()).
-    // The window is shown, the handler runs (it fills controls, presses buttons, may open nested
-    // modal windows), and a window the handler left open is then closed, as a user would.
+    // The window is shown application-modal, as the program shows it (the windows beneath take no
+    // input from the window system meanwhile, and its modality is put back once it has closed), the
+    // handler runs (it fills controls, presses buttons, may open nested modal windows), and a window
+    // the handler left open is then closed, as a user would.
     void onModal(const QString& className, ModalHandler handler);
     void clearModalHandler(const QString& className);
     // Whether the script waits, before a handler runs, until the report viewers of the window have

@@ -1,6 +1,7 @@
-// The cash window's Save/Print while its charge slip is read apart: the window waits for the read
-// (its close is refused, not carried out in the middle of the save) and takes no key meanwhile, saying
-// so; the slip's viewer then opens over the window that saved it.
+// The cash window's Save/Print while its charge slip is read apart, the window shown modally as F6
+// shows it: the window waits for the read (its close is refused, not carried out in the middle of the
+// save) and takes no key meanwhile, saying so; the slip's viewer then opens over the window that
+// saved it.
 #include "tests/lab/cash/assessment_fixture.h"
 #include "tests/support/keyboard.h"
 
@@ -111,46 +112,44 @@ protected:
 TEST_F(CashPrintApart, SavePrintWaitsForItsSlipsReadTheCloseAndKeysMeanwhileAreRefusedAndSaid) {
     auto waiting = std::make_shared<WaitingEngine>(engine);
     lab::G().reportEngine = waiting;
-    open();
-    w().show();
-    w().txtLName->setText(QStringLiteral("MORALES, JUAN PEREZ"));
-    w().txtHospNum->setText(QStringLiteral(" W1001 "));
-    w().txtIdNumber->setText(QStringLiteral(" TW1001C "));
-    w().txtDoctorID->setText(QStringLiteral(" 8206 "));
-    w().txtDoctorName->setText(QStringLiteral("GUEVARA,LOURDES"));
-    w().txtRemarks->setText(QStringLiteral("pre-employment"));
-    platform::EntryGrid& g = *w().grdInput;
-    const QStringList rows[] = {{"1001", "COMPLETE BLOOD COUNT (CBC)", "ROUTINE", "01", "1", "350.00", "HEMA"},
-                                {"3001", "URINALYSIS", "ROUTINE", "04", "1", "87.50", "CMIC"}};
-    int n = 0;
-    for (const QStringList& r : rows) {
-        ++n;
-        for (int i = 0; i < 4; ++i) g.setCellText(n, i + 1, r[i]);
-        g.setCellText(n, 6, r[4]);
-        g.setCellText(n, 9, r[5]);
-        g.setCellText(n, 13, r[6]);
-    }
-
     bool reading = false, openAfterClose = false;
     QString said, remarksBefore, remarksAfter;
     waiting->meanwhile = [&](WaitingReport& report) {
         reading = modGlobal::WorkRunningApart();
-        // The user closes the window and types in the remarks while the slip is read.
-        w().close();
+        // The user clicks the window's close box and types in the remarks while the slip is read.
+        support::closeOnScreen(&w());
         openAfterClose = w().isVisible();
         w().txtRemarks->setFocus();
         remarksBefore = w().txtRemarks->text();
         qt_handleKeyEvent(w().windowHandle(), QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"), false, 1);
         qt_handleKeyEvent(w().windowHandle(), QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"), false, 1);
         remarksAfter = w().txtRemarks->text();
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == QLatin1String("ReportWork") && top->isVisible())
-                said = top->findChild<QLabel*>(QStringLiteral("lblWork"))->text();
+        if (QWidget* work = workWindow()) said = work->findChild<QLabel*>(QStringLiteral("lblWork"))->text();
         report.goOn();
     };
-    bool windowOpenUnderViewer = false;
+    bool windowOpenUnderViewer = false, openAfterSave = false;
     platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget*) { windowOpenUnderViewer = w().isVisible(); });
-    w().cmdSave_Click(3);
+    run([&] {
+        w().txtLName->setText(QStringLiteral("MORALES, JUAN PEREZ"));
+        w().txtHospNum->setText(QStringLiteral(" W1001 "));
+        w().txtIdNumber->setText(QStringLiteral(" TW1001C "));
+        w().txtDoctorID->setText(QStringLiteral(" 8206 "));
+        w().txtDoctorName->setText(QStringLiteral("GUEVARA,LOURDES"));
+        w().txtRemarks->setText(QStringLiteral("pre-employment"));
+        platform::EntryGrid& g = *w().grdInput;
+        const QStringList rows[] = {{"1001", "COMPLETE BLOOD COUNT (CBC)", "ROUTINE", "01", "1", "350.00", "HEMA"},
+                                    {"3001", "URINALYSIS", "ROUTINE", "04", "1", "87.50", "CMIC"}};
+        int n = 0;
+        for (const QStringList& r : rows) {
+            ++n;
+            for (int i = 0; i < 4; ++i) g.setCellText(n, i + 1, r[i]);
+            g.setCellText(n, 6, r[4]);
+            g.setCellText(n, 9, r[5]);
+            g.setCellText(n, 13, r[6]);
+        }
+        w().cmdSave_Click(3);
+        openAfterSave = w().isVisible();
+    });
 
     EXPECT_TRUE(w().assessmentSaved());
     EXPECT_TRUE(reading);
@@ -159,7 +158,7 @@ TEST_F(CashPrintApart, SavePrintWaitsForItsSlipsReadTheCloseAndKeysMeanwhileAreR
     EXPECT_EQ(remarksAfter, remarksBefore);
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 1);
     EXPECT_TRUE(windowOpenUnderViewer);
-    EXPECT_TRUE(w().isVisible());
+    EXPECT_TRUE(openAfterSave);
     EXPECT_FALSE(modGlobal::WorkRunningApart());
 }
 
@@ -170,12 +169,6 @@ TEST_F(CashPrintApart, SavePrintWaitsForItsSlipsReadTheCloseAndKeysMeanwhileAreR
 TEST_F(CashPrintApart, KeysTypedAheadNeverCancelTheSlipAndAClickBehindIsRefusedAloud) {
     auto waiting = std::make_shared<WaitingEngine>(engine);
     lab::G().reportEngine = waiting;
-    open();
-    w().show();
-    // The clerk works in the window: it has the keyboard.
-    w().activateWindow();
-    ASSERT_TRUE(polledUntil([this] { return QGuiApplication::focusWindow() == w().windowHandle(); }));
-    fillWalkIn();
     int beeps = 0;
     const std::function<void()> workstationBeep = modGlobal::SetRefusalBeep([&beeps] { ++beeps; });
 
@@ -204,9 +197,17 @@ TEST_F(CashPrintApart, KeysTypedAheadNeverCancelTheSlipAndAClickBehindIsRefusedA
         report.goOn();
     };
     const int countersBefore = counter();
-    w().cmdSave_Click(3);
+    bool hadKeyboard = false;
+    run([&] {
+        // The clerk works in the window: it has the keyboard.
+        w().activateWindow();
+        hadKeyboard = polledUntil([this] { return QGuiApplication::focusWindow() == w().windowHandle(); });
+        fillWalkIn();
+        w().cmdSave_Click(3);
+    });
     modGlobal::SetRefusalBeep(workstationBeep);
 
+    ASSERT_TRUE(hadKeyboard);
     ASSERT_TRUE(workHasKeyboard);
     EXPECT_EQ(beepsAfterKeys, 5);
     EXPECT_EQ(saidAfterKeys.toStdString(), "Reading the report...\nWait until it ends, or cancel it.");

@@ -449,36 +449,50 @@ TEST_F(ReadingApartTest, WhileAPrintOutIsReadItsWindowStaysAndOnlyTheWorkAndNewW
     conn->setCommandTimeout(30);
     QDialog saving;
     auto* box = new QLineEdit(&saving);
-    saving.show();
-    ASSERT_TRUE(activate(&saving));
-    box->setFocus();
     QDialog later;
     later.setWindowModality(Qt::ApplicationModal);
     auto* laterBox = new QLineEdit(&later);
     ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\Slow.RPT"), QStringLiteral("Laboratory"), {}));
     bool reading = false, openAfterClose = false, laterClosed = false;
     QString typed, said, laterTyped;
-    QMetaObject::invokeMethod(
-        qApp,
-        [&] {
-            reading = modGlobal::WorkRunningApart();
-            typeKey(&saving, Qt::Key_A, QStringLiteral("a"));
-            saving.close();
-            openAfterClose = saving.isVisible();
-            typed = box->text();
-            if (QWidget* work = workWindow()) said = work->findChild<QLabel*>(QStringLiteral("lblWork"))->text();
-            later.show();
-            if (activate(&later)) {
-                laterBox->setFocus();
-                typeKey(&later, Qt::Key_B, QStringLiteral("b"));
-            }
-            laterTyped = laterBox->text();
-            later.close();
-            laterClosed = !later.isVisible();
-            if (QWidget* work = workWindow()) click(work->findChild<QPushButton*>(QStringLiteral("cmdCancelWork")));
-        },
-        Qt::QueuedConnection);
-    EXPECT_THROW(modGlobal::ReadCurrentReport(), platform::ReportCancelled);
+    // What the user does while the read runs, at the first turn of its event loop.
+    const std::function<void()> meanwhile = [&] {
+        reading = modGlobal::WorkRunningApart();
+        typeKey(&saving, Qt::Key_A, QStringLiteral("a"));
+        support::closeOnScreen(&saving);
+        openAfterClose = saving.isVisible();
+        typed = box->text();
+        if (QWidget* work = workWindow()) said = work->findChild<QLabel*>(QStringLiteral("lblWork"))->text();
+        later.show();
+        if (activate(&later)) {
+            laterBox->setFocus();
+            typeKey(&later, Qt::Key_B, QStringLiteral("b"));
+        }
+        laterTyped = laterBox->text();
+        later.close();
+        laterClosed = !later.isVisible();
+        if (QWidget* work = workWindow()) support::clickOnScreen(work->findChild<QPushButton*>(QStringLiteral("cmdCancelWork")));
+    };
+    // The window saves in its handler, shown modally as the program shows its windows.
+    bool cancelled = false;
+    QString typedAfter;
+    dialogs().onModal(QStringLiteral("QDialog"), [&](QWidget*) {
+        if (!activate(&saving)) return;
+        box->setFocus();
+        QMetaObject::invokeMethod(qApp, meanwhile, Qt::QueuedConnection);
+        try {
+            modGlobal::ReadCurrentReport();
+        } catch (const platform::ReportCancelled&) {
+            cancelled = true;
+        }
+        // The window takes its keys again once the read has ended.
+        if (!activate(&saving)) return;
+        box->setFocus();
+        typeKey(&saving, Qt::Key_C, QStringLiteral("c"));
+        typedAfter = box->text();
+    });
+    platform::showModal(&saving);
+    EXPECT_TRUE(cancelled);
     EXPECT_TRUE(reading);
     EXPECT_TRUE(openAfterClose);
     EXPECT_EQ(typed, QString());
@@ -487,11 +501,59 @@ TEST_F(ReadingApartTest, WhileAPrintOutIsReadItsWindowStaysAndOnlyTheWorkAndNewW
     EXPECT_TRUE(laterClosed);
     EXPECT_EQ(workWindow(), nullptr);
     EXPECT_FALSE(modGlobal::WorkRunningApart());
-    // The window takes its keys again once the read has ended.
-    ASSERT_TRUE(activate(&saving));
-    box->setFocus();
-    typeKey(&saving, Qt::Key_C, QStringLiteral("c"));
-    EXPECT_EQ(box->text(), QStringLiteral("c"));
+    EXPECT_EQ(typedAfter, QStringLiteral("c"));
+}
+
+// The window saying that a print-out is read is reached whatever window began the read: the main
+// window (nothing modal), a window of the menus (shown modally), a window opened modally from one, or
+// a window with a message standing over it (a box a timer showed). A click on its Cancel through the
+// window system stops the read at once.
+TEST_F(ReadingApartTest, TheWorksCancelIsReachedWhateverWindowBeganTheRead) {
+    // Long enough for a read that no click stops to tell from one that stops at once.
+    conn->setCommandTimeout(10);
+    enum class Began { MainWindow, MenusWindow, WindowOfAWindow, UnderAMessage };
+    for (const Began began : {Began::MainWindow, Began::MenusWindow, Began::WindowOfAWindow, Began::UnderAMessage}) {
+        SCOPED_TRACE(int(began));
+        QWidget mainWindow;
+        QDialog menus, opened, message;
+        message.setWindowModality(Qt::ApplicationModal);
+        bool cancelled = false, workShown = false;
+        QString failed;
+        // The read, begun where the case says, and its Cancel clicked once its window shows.
+        const auto read = [&] {
+            if (began == Began::UnderAMessage) message.show();
+            QMetaObject::invokeMethod(
+                qApp,
+                [&] {
+                    workShown = polledUntil([] { return workWindow() != nullptr; });
+                    if (workShown) support::clickOnScreen(workWindow()->findChild<QPushButton*>(QStringLiteral("cmdCancelWork")));
+                },
+                Qt::QueuedConnection);
+            ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\Slow.RPT"), QStringLiteral("Laboratory"), {}));
+            try {
+                modGlobal::ReadCurrentReport();
+            } catch (const platform::ReportCancelled&) {
+                cancelled = true;
+            } catch (const std::exception& e) {
+                failed = QString::fromUtf8(e.what());
+            }
+            message.hide();
+        };
+        dialogs().onModal(QStringLiteral("QDialog"), [&](QWidget* w) {
+            if (began == Began::WindowOfAWindow && w == &menus) platform::showModal(&opened);
+            else read();
+        });
+        if (began == Began::MainWindow) {
+            mainWindow.show();
+            ASSERT_TRUE(activate(&mainWindow));
+            read();
+        } else {
+            platform::showModal(&menus);
+        }
+        EXPECT_TRUE(workShown);
+        EXPECT_TRUE(cancelled) << failed.toStdString();
+        EXPECT_EQ(workWindow(), nullptr);
+    }
 }
 
 // A print-out's read in the middle of a save, the user typing on: the first key shows the work's
@@ -503,48 +565,113 @@ TEST_F(ReadingApartTest, KeysTypedAheadNeverPressTheWorksCancelButItsAccessKeyDo
     countBeeps();
     QDialog saving;
     auto* box = new QLineEdit(&saving);
-    saving.show();
-    ASSERT_TRUE(activate(&saving));
-    box->setFocus();
     ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\Slow.RPT"), QStringLiteral("Laboratory"), {}));
     bool workHasKeyboard = false, offeredAfterKeys = false;
     int beepsAfterKeys = -1;
     QString saidAfterKeys;
-    QMetaObject::invokeMethod(
-        qApp,
-        [&] {
-            typeKey(&saving, Qt::Key_M, QStringLiteral("m"));
-            workHasKeyboard =
-            polledUntil([] { return workWindow() && QGuiApplication::focusWindow() == workWindow()->windowHandle(); });
-            QWidget* work = workWindow();
-            if (!work) return;
-            auto* cancel = work->findChild<QPushButton*>(QStringLiteral("cmdCancelWork"));
-            if (workHasKeyboard) {
-                typeKey(work, Qt::Key_Space, QStringLiteral(" "));
-                typeKey(work, Qt::Key_Escape);
-                typeKey(work, Qt::Key_Return, QStringLiteral("\r"));
-                typeKey(work, Qt::Key_Enter, QStringLiteral("\r"));
-                typeKey(work, Qt::Key_Shift);
-                typeKey(work, Qt::Key_O, QStringLiteral("o"));
-                beepsAfterKeys = beeps;
-                offeredAfterKeys = cancel->isEnabled();
-                saidAfterKeys = work->findChild<QLabel*>(QStringLiteral("lblWork"))->text();
-                support::pressKey(work, Qt::Key_C, Qt::AltModifier);
-            }
-            // Stopped all the same, so that a failure does not leave the read running.
-            if (cancel->isEnabled()) click(cancel);
-        },
-        Qt::QueuedConnection);
-    EXPECT_THROW(modGlobal::ReadCurrentReport(), platform::ReportCancelled);
+    // What the user does while the read runs, at the first turn of its event loop.
+    const std::function<void()> meanwhile = [&] {
+        typeKey(&saving, Qt::Key_M, QStringLiteral("m"));
+        workHasKeyboard =
+        polledUntil([] { return workWindow() && QGuiApplication::focusWindow() == workWindow()->windowHandle(); });
+        QWidget* work = workWindow();
+        if (!work) return;
+        auto* cancel = work->findChild<QPushButton*>(QStringLiteral("cmdCancelWork"));
+        if (workHasKeyboard) {
+            typeKey(work, Qt::Key_Space, QStringLiteral(" "));
+            typeKey(work, Qt::Key_Escape);
+            typeKey(work, Qt::Key_Return, QStringLiteral("\r"));
+            typeKey(work, Qt::Key_Enter, QStringLiteral("\r"));
+            typeKey(work, Qt::Key_Shift);
+            typeKey(work, Qt::Key_O, QStringLiteral("o"));
+            beepsAfterKeys = beeps;
+            offeredAfterKeys = cancel->isEnabled();
+            saidAfterKeys = work->findChild<QLabel*>(QStringLiteral("lblWork"))->text();
+            support::pressKey(work, Qt::Key_C, Qt::AltModifier);
+        }
+        // Stopped all the same, so that a failure does not leave the read running.
+        if (cancel->isEnabled()) click(cancel);
+    };
+    // The window saves in its handler, shown modally as the program shows its windows.
+    bool cancelled = false, keyboardBack = false;
+    dialogs().onModal(QStringLiteral("QDialog"), [&](QWidget*) {
+        if (!activate(&saving)) return;
+        box->setFocus();
+        QMetaObject::invokeMethod(qApp, meanwhile, Qt::QueuedConnection);
+        try {
+            modGlobal::ReadCurrentReport();
+        } catch (const platform::ReportCancelled&) {
+            cancelled = true;
+        }
+        // The keyboard is back where the user typed, without a click.
+        keyboardBack = polledUntil([&] { return QApplication::activeWindow() == &saving; });
+    });
+    platform::showModal(&saving);
+    EXPECT_TRUE(cancelled);
     ASSERT_TRUE(workHasKeyboard);
     EXPECT_EQ(beepsAfterKeys, 6);
     EXPECT_TRUE(offeredAfterKeys);
     EXPECT_EQ(saidAfterKeys, QStringLiteral("Reading the report...\nWait until it ends, or cancel it."));
     EXPECT_EQ(beeps, 6) << "Alt+C was refused";
     EXPECT_EQ(workWindow(), nullptr);
-    // The keyboard is back where the user typed, without a click.
-    EXPECT_TRUE(polledUntil([&] { return QApplication::activeWindow() == &saving; }));
+    EXPECT_TRUE(keyboardBack);
     EXPECT_EQ(box->text(), QString());
+}
+
+// The keys the user typed on after the window that opened a viewer were meant for that window: while
+// the viewer reads its first page they press nothing in it. Tab and Space open no More panel, Esc and
+// F9 close nothing, F5 prints nothing and says nothing; each is refused with a beep, and the tip says
+// to wait. The Cancel's access key, Alt+C, stops the reading, and the viewer, with nothing to show,
+// closes; nothing was shown. A viewer whose close box is clicked before its first page shows has
+// shown nothing either. Once a page shows, the keys are the viewer's again.
+TEST_F(ReadingApartTest, KeysTypedOnWhileTheFirstPageIsReadPressNothingInTheViewer) {
+    conn->setCommandTimeout(30);
+    countBeeps();
+    struct Seen {
+        int beeps = -1;
+        bool moreShown = true, open = false;
+        QStringList prompts;
+        QString tips;
+    } seen;
+    dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* w) {
+        auto& window = windowOf(w);
+        until([&] { return viewerOf(w).reading() && !panelSays(w).isEmpty(); });
+        for (const int key : {int(Qt::Key_Tab), int(Qt::Key_Space), int(Qt::Key_Escape), int(Qt::Key_F9), int(Qt::Key_F5)})
+            support::pressKey(w, key);
+        seen = {beeps, window.pctMore->isVisible(), w->isVisible(), dialogs().prompts(), window.lblTips->text()};
+        support::pressKey(w, Qt::Key_C, Qt::AltModifier);
+        until([w] { return !w->isVisible(); });
+    });
+    ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\Slow.RPT"), QStringLiteral("Laboratory"), {}));
+    EXPECT_FALSE(ShowCrystalReport(false, QStringLiteral("Slow"), false));
+    EXPECT_EQ(seen.beeps, 5);
+    EXPECT_FALSE(seen.moreShown);
+    EXPECT_TRUE(seen.open);
+    EXPECT_TRUE(seen.prompts.isEmpty()) << seen.prompts.join(" | ").toStdString();
+    EXPECT_EQ(seen.tips, QStringLiteral("Wait until the report's first page shows, or press its Cancel."));
+    EXPECT_EQ(beeps, 5) << "Alt+C was refused";
+    EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join(" | ").toStdString();
+
+    dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* w) {
+        until([&] { return viewerOf(w).reading() && !panelSays(w).isEmpty(); });
+        support::closeOnScreen(w);
+    });
+    ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\Slow.RPT"), QStringLiteral("Laboratory"), {}));
+    EXPECT_FALSE(ShowCrystalReport(false, QStringLiteral("Slow"), false));
+
+    QString tipsOnThePage;
+    bool moreByKeys = false;
+    preview(QStringLiteral("Long.RPT"), [&](QWidget* w) {
+        auto& window = windowOf(w);
+        until([&] { return viewerOf(w).currentPage() == 1; });
+        support::pressKey(w, Qt::Key_Tab);
+        support::pressKey(w, Qt::Key_Space);
+        moreByKeys = window.pctMore->isVisible();
+        tipsOnThePage = window.lblTips->text();
+    });
+    EXPECT_TRUE(moreByKeys);
+    EXPECT_TRUE(tipsOnThePage.startsWith(QStringLiteral("F5 - Print"))) << tipsOnThePage.toStdString();
+    EXPECT_EQ(beeps, 5);
 }
 
 // While the viewer exports, the keyboard is on its page, not on the PDF button that began the export:
