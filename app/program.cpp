@@ -5,6 +5,7 @@
 #include "backends/components/stand_in_components.h"
 #include "backends/qtui/lock_file_instance.h"
 #include "backends/qtui/process_environment.h"
+#include "backends/qtui/qt_close_requests.h"
 #include "backends/qtui/qt_dialogs.h"
 #include "backends/qtui/qt_registry.h"
 #include "backends/reporting/ReportEngine.h"
@@ -98,13 +99,15 @@ int runProgram() {
         platform::Dialogs* dialogs;
         platform::Registry* registry;
         platform::Environment* environment;
+        platform::CloseRequestWatcher closeRequests;
         ~Seams() {
             platform::setDialogs(dialogs);
             platform::setRegistry(registry);
             platform::setEnvironment(environment);
+            platform::setCloseRequestWatcher(closeRequests);
         }
     } const previous{platform::setDialogs(&dialogs), platform::setRegistry(&registry),
-                     platform::setEnvironment(&environment)};
+                     platform::setEnvironment(&environment), platform::setCloseRequestWatcher(qtui::xcbCloseRequestWatcher())};
 
     OpenedDatabase opened;
     try {

@@ -10,10 +10,12 @@
 #include <concepts>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 class QWidget;
+class QWindow;
 
 namespace platform {
 
@@ -178,6 +180,23 @@ public:
 // something shown or on the unlock: nothing that was shown before has a frame on the stack then.
 // What another user's unlock lets go of is deleted so.
 void whenNothingShown(std::function<void()> then);
+
+// ---- The close box of a window behind a modal one
+//
+// Qt drops the window system's close request of a window that a modal window blocks before any event
+// of the program sees it. What must hear it all the same (work that refuses input aloud while it
+// runs) watches for it: while the watch lives, each such request is offered with the window it is
+// for, and one the offer takes (true) goes no further. The watcher is the window system's (installed
+// by the program); with none installed, or a window system it cannot watch, the watch is empty and
+// nothing is offered.
+class CloseRequestWatch {
+public:
+    virtual ~CloseRequestWatch() = default;
+};
+using CloseRequestWatcher = std::function<std::unique_ptr<CloseRequestWatch>(std::function<bool(QWindow*)> offered)>;
+// Returns the watcher installed before, for a scope to put back.
+CloseRequestWatcher setCloseRequestWatcher(CloseRequestWatcher watcher);
+std::unique_ptr<CloseRequestWatch> watchCloseRequests(std::function<bool(QWindow*)> offered);
 
 // Shorthand for the common forms. Each throws SessionEnded as described above.
 MsgResult message(const MessageRequest& request);

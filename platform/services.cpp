@@ -142,6 +142,22 @@ void whenNothingShown(std::function<void()> then) {
     if (g_waiting == 0) postWhenNothingShown();
 }
 
+namespace {
+CloseRequestWatcher& closeRequestWatcher() {
+    static CloseRequestWatcher watcher;
+    return watcher;
+}
+}  // namespace
+
+CloseRequestWatcher setCloseRequestWatcher(CloseRequestWatcher watcher) {
+    return std::exchange(closeRequestWatcher(), std::move(watcher));
+}
+
+std::unique_ptr<CloseRequestWatch> watchCloseRequests(std::function<bool(QWindow*)> offered) {
+    const CloseRequestWatcher& watcher = closeRequestWatcher();
+    return watcher ? watcher(std::move(offered)) : nullptr;
+}
+
 MsgResult message(const MessageRequest& request) {
     return answerInSession([&] { return dialogs().message(request); });
 }

@@ -11,7 +11,6 @@
 #include "platform/reporting.h"
 #include "platform/settings.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -26,12 +25,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <utility>
 
-#include <xcb/xcb.h>
 
 namespace modGlobal {
 
@@ -206,86 +202,15 @@ bool isModifierKey(int key) {
 
 std::function<void()> SetRefusalBeep(std::function<void()> beep) { return std::exchange(refusalBeep(), std::move(beep)); }
 
-namespace {
-
-struct CloseRequestAtoms {
-    quint32 protocols = 0;
-    quint32 deleteWindow = 0;
-    bool known = false;
-};
-
-CloseRequestAtoms& closeRequestAtoms() {
-    static CloseRequestAtoms atoms;
-    return atoms;
-}
-
-// WM_PROTOCOLS and WM_DELETE_WINDOW of the X server the program shows its windows on, asked once
-// (Qt's X plugin has named them on it already); none when the program is not on X.
-const CloseRequestAtoms& knownCloseRequestAtoms() {
-    CloseRequestAtoms& atoms = closeRequestAtoms();
-    if (atoms.known) return atoms;
-    atoms.known = true;
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* const connection = x11 ? x11->connection() : nullptr;
-    if (!connection) return atoms;
-    const auto atom = [connection](const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 1, quint16(std::strlen(name)), name), nullptr);
-        const quint32 found = reply ? reply->atom : 0;
-        std::free(reply);
-        return found;
-    };
-    atoms.protocols = atom("WM_PROTOCOLS");
-    atoms.deleteWindow = atom("WM_DELETE_WINDOW");
-    return atoms;
-}
-
-}  // namespace
-
-void SetCloseRequestAtoms(quint32 protocols, quint32 deleteWindow) {
-    closeRequestAtoms() = {protocols, deleteWindow, true};
-}
-
-// The close box of a window that a modal window blocks: Qt drops the window system's request before
-// any event of the program, so the hold sees it as the window system sends it. On X (with a window
-// manager or, as a kiosk runs, without one) that is a WM_PROTOCOLS client message whose first value
-// is WM_DELETE_WINDOW, addressed to the window's own X window.
-class WorkApartHold::CloseRequests : public QAbstractNativeEventFilter {
-public:
-    CloseRequests(WorkApartHold& hold, quint32 protocols, quint32 deleteWindow)
-        : m_hold(hold), m_protocols(protocols), m_deleteWindow(deleteWindow) {
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-    ~CloseRequests() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-    CloseRequests(const CloseRequests&) = delete;
-    CloseRequests& operator=(const CloseRequests&) = delete;
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
-        if (eventType != "xcb_generic_event_t" || !message) return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
-        const auto* request = static_cast<const xcb_client_message_event_t*>(message);
-        if (request->format != 32 || request->type != m_protocols || request->data.data32[0] != m_deleteWindow)
-            return false;
-        for (QWindow* window : QGuiApplication::allWindows())
-            if (window->handle() && window->winId() == request->window) return m_hold.refuseCloseRequest(window);
-        return false;
-    }
-
-private:
-    WorkApartHold& m_hold;
-    const quint32 m_protocols;
-    const quint32 m_deleteWindow;
-};
-
 WorkApartHold::WorkApartHold(QWidget* cancelHere, std::function<void()> refused)
     : m_open(cancelHere), m_refused(std::move(refused)) {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible()) m_onScreen << window;
     ++g_holds;
     QCoreApplication::instance()->installEventFilter(this);
-    if (const CloseRequestAtoms& atoms = knownCloseRequestAtoms(); atoms.protocols && atoms.deleteWindow)
-        m_closeRequests = std::make_unique<CloseRequests>(*this, atoms.protocols, atoms.deleteWindow);
+    // The close box of a window that a modal window blocks: Qt drops the window system's request
+    // before any event of the program, so the hold hears it from the window system itself.
+    m_closeRequests = platform::watchCloseRequests([this](QWindow* window) { return refuseCloseRequest(window); });
 }
 
 WorkApartHold::~WorkApartHold() {

@@ -11,6 +11,8 @@
 // the program answers meanwhile, and a window with a Cancel says so once it takes a moment.
 #pragma once
 
+#include "platform/dialogs.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -96,7 +98,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class CloseRequests;
     bool held(QObject* watched) const;
     // A close request of the window system for `window`: refused, and true, when the hold refuses it.
     bool refuseCloseRequest(QWindow* window);
@@ -108,7 +109,7 @@ private:
     QPointer<QWidget> m_open;
     std::function<void()> m_refused;
     QVector<QPointer<QWidget>> m_onScreen;  // the windows shown when the work began
-    std::unique_ptr<CloseRequests> m_closeRequests;
+    std::unique_ptr<platform::CloseRequestWatch> m_closeRequests;
 };
 
 // While a window waits on a read the user asked for (a viewer's first page), the keys the user typed
@@ -146,11 +147,6 @@ bool WorkRunningApart();
 // The workstation's beep at each key or click a hold refuses (QApplication::beep when none is set).
 // Returns the one set before; tests count the refusals with it.
 std::function<void()> SetRefusalBeep(std::function<void()> beep);
-
-// The X server's atoms WM_PROTOCOLS and WM_DELETE_WINDOW, by which a hold knows a close request of
-// the window system. Asked of the X server the first time a hold needs them, when the program runs
-// on X; tests, which have no X server, give their own.
-void SetCloseRequestAtoms(quint32 protocols, quint32 deleteWindow);
 
 // ---- The launch sequence ---------------------------------------------------------------------
 

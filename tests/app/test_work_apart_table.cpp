@@ -18,6 +18,7 @@
 #include "lab/requests/frmOutpatientRequestEntry.h"
 #include "lab/shared/frmReportViewer.h"
 #include "lab/shared/reportout.h"
+#include "backends/qtui/qt_close_requests.h"
 #include "tests/app/unlock_fixture.h"
 #include "tests/support/keyboard.h"
 #include "tests/support/localdb_fixture.h"
@@ -43,7 +44,7 @@
 namespace workaparttable {
 namespace {
 
-using unlocktest::UnlockTest;
+using unlocktest::UnlockOnDemoRows;
 
 // ---- The slow read ------------------------------------------------------------------------------
 
@@ -208,14 +209,12 @@ struct Met {
     bool stoppedAtOnce = false;
 };
 
-class WorkApartTable : public UnlockTest, public ::testing::WithParamInterface<std::tuple<Row, Stop>> {
+class WorkApartTable : public UnlockOnDemoRows, public ::testing::WithParamInterface<std::tuple<Row, Stop>> {
     friend std::vector<Row> rows();
 
 public:
     void SetUp() override {
-        UnlockTest::SetUp();
-        // The demo rows are dated around the moment they were loaded; the lists read them so.
-        conn->setClock(QDateTime::currentDateTime());
+        UnlockOnDemoRows::SetUp();
         lab::G().gstrTitle = QStringLiteral("SAN ISIDRO MEDICAL CENTER, INC.");
         lab::G().gstrTinNo = QStringLiteral("000-123-456-000");
         lab::G().gstrAllowWalkInEntry = QStringLiteral("True");
@@ -225,13 +224,16 @@ public:
         // The user acts while the report is being read.
         platform.dialogs().waitsForReports = false;
         m_workstationBeep = modGlobal::SetRefusalBeep([this] { ++beeps; });
-        modGlobal::SetCloseRequestAtoms(kProtocols, kDeleteWindow);
+        // The window system's close requests, as the program watches them on X.
+        qtui::setCloseRequestAtoms(kProtocols, kDeleteWindow);
+        m_closeRequestWatcher = platform::setCloseRequestWatcher(qtui::xcbCloseRequestWatcher());
     }
     void TearDown() override {
         engine->letGo();
-        modGlobal::SetCloseRequestAtoms(0, 0);
+        platform::setCloseRequestWatcher(m_closeRequestWatcher);
+        qtui::setCloseRequestAtoms(0, 0);
         modGlobal::SetRefusalBeep(m_workstationBeep);
-        UnlockTest::TearDown();
+        UnlockOnDemoRows::TearDown();
     }
 
     // The main window's entry `index` of mode `mode`, as its menu item or key opens it.
@@ -279,6 +281,7 @@ private:
     void typeAhead(QWidget* window);
     void stop(QWidget* window, QAbstractButton* cancel);
     std::function<void()> m_workstationBeep;
+    platform::CloseRequestWatcher m_closeRequestWatcher;
 };
 
 QWidget* workWindow() {
