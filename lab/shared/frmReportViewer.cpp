@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lab {
 
 using modGlobal::TwipsToPixels;
@@ -403,8 +405,14 @@ void frmReportViewer::exportReport(platform::ExportFormat format) {
                                       : QStringLiteral("Nothing was written to %1").arg(shown)));
         }
         if (m_unloaded) return;
-        lblExported->setText(QStringLiteral("Written to %1").arg(shown));
+        // The panel is narrow: the name goes on a line of its own, shortened in its middle to what the
+        // panel shows whole; the whole name is its tip.
         lblExported->show();
+        arrange();
+        const int room = std::max(lblExported->contentsRect().width(), 120);
+        lblExported->setText(QStringLiteral("Written to\n") +
+                             lblExported->fontMetrics().elidedText(QDir::toNativeSeparators(path), Qt::ElideMiddle, room));
+        lblExported->setToolTip(QDir::toNativeSeparators(path));
         arrange();
     } catch (...) {
         // The window went while it exported (its export stopped with it): there is no one left to tell.

@@ -77,11 +77,23 @@ protected:
             if (beforeClick) beforeClick();
             button->click();
             if (afterClick) afterClick();
-            if (viewer.lblExported->isVisibleTo(&viewer)) said = viewer.lblExported->text();
+            if (viewer.lblExported->isVisibleTo(&viewer)) {
+                said = viewer.lblExported->text();
+                shownTip = viewer.lblExported->toolTip();
+                // Every line the label shows fits its width: nothing of the name is cut off unseen.
+                shownWhole = true;
+                for (const QString& line : said.split(QLatin1Char('\n')))
+                    shownWhole = shownWhole && viewer.lblExported->fontMetrics().horizontalAdvance(line) <=
+                                                   viewer.lblExported->contentsRect().width();
+            }
         });
         modGlobal::ShowCrystalReport(false, QStringLiteral("Four Fields"), false);
         return said;
     }
+
+    // The "Written to" label's tip, and whether each of its lines showed whole, at the last export.
+    QString shownTip;
+    bool shownWhole = false;
 
     // The remarks of the audit lines stored (not those only tried).
     QStringList storedExportLines() const {
@@ -188,7 +200,9 @@ TEST_F(ExportPlaceTest, EveryNameTheFileSystemTakesIsWrittenAndALongerOneIsRefus
         const QString said = exportThroughViewer(path);
         EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join('|').toStdString();
         EXPECT_EQ(contentOf(path).left(4), QByteArray("%PDF"));
-        EXPECT_EQ(said, QStringLiteral("Written to %1").arg(lab::exportplace::shownPath(path)));
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Written to\n"))) << said.toStdString();
+        EXPECT_TRUE(shownWhole) << said.toStdString();
+        EXPECT_EQ(shownTip, QDir::toNativeSeparators(path));
         EXPECT_TRUE(storedExportLines().last().endsWith(name.right(40)));
         EXPECT_EQ(filesIn(out.path()), QStringList{name});
         ASSERT_TRUE(QFile::remove(path));

@@ -63,14 +63,17 @@ TEST_F(ReportViewerWindowTest, ExportWritesTheChosenFormatUnderAFilterThatNamesI
             viewer.cmdMore->click();
             (viewer.*c.click)();
             stillOpen = viewer.isVisible();
-            if (viewer.lblExported->isVisibleTo(&viewer)) said = viewer.lblExported->text();
+            // The label says where; its tip holds the whole name, which a narrow panel may shorten.
+            if (viewer.lblExported->isVisibleTo(&viewer))
+                said = viewer.lblExported->text() + QLatin1Char('|') + viewer.lblExported->toolTip();
         });
         EXPECT_TRUE(stillOpen);
         ASSERT_FALSE(dialogs().fileDialogs().empty());
         EXPECT_TRUE(dialogs().fileDialogs().back().save);
         EXPECT_EQ(dialogs().fileDialogs().back().filter, c.filter);
         EXPECT_EQ(head(out.filePath(c.written), c.magic.size()), c.magic);
-        EXPECT_TRUE(said.contains(QDir::toNativeSeparators(out.filePath(c.written)))) << said.toStdString();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Written to\n"))) << said.toStdString();
+        EXPECT_TRUE(said.endsWith(QLatin1Char('|') + QDir::toNativeSeparators(out.filePath(c.written)))) << said.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("monthly"))));
     EXPECT_TRUE(dialogs().messages().empty());
