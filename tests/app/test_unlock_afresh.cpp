@@ -186,13 +186,7 @@ TEST_F(UnlockAfresh, TheNoticeOverASavedAssessmentClaimsNothingUntrue) {
     platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget*) { lockAndUnlock(mt01); });
     platform.dialogs().onModal(QStringLiteral("lab::frmAssessmentEntry"), [&](QWidget*) {
         auto& cash = lab::frmAssessmentEntry::instance();
-        support::typeKeys(cash.txtLName, QStringLiteral("2612033B"));
-        support::pressKey(cash.txtLName, Qt::Key_Return);
-        support::typeKeys(&cash, QStringLiteral("8201"));
-        support::pressKey(&cash, Qt::Key_Return);
-        support::typeKeys(&cash, QStringLiteral("2001"));
-        support::pressKey(&cash, Qt::Key_Return);
-        support::pressKey(&cash, Qt::Key_P, Qt::AltModifier);
+        assessFbsFor2612033B(cash, Qt::Key_P);
     });
     EXPECT_TRUE(support::runAsEvent([&] { support::pressKey(main, Qt::Key_F6); }));
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 1);

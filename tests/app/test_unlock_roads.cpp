@@ -31,14 +31,6 @@ protected:    // Who stamped the reference number's logbook lines as printed (""
                                      "Station.tbNurseLogbook WHERE ReferenceNum = ?1"),
                       {reference});
     }
-    static void selectRow(QTableWidget* grid, int column, const QString& text) {
-        for (int r = 0; r < grid->rowCount(); ++r)
-            if (grid->item(r, column) && grid->item(r, column)->text().trimmed() == text) {
-                grid->setCurrentCell(r, 1);
-                return;
-            }
-        ADD_FAILURE() << "no row " << text.toStdString();
-    }
     // What every road must leave after another user's unlock: only the main window, the notice
     // naming what was closed as the last word, and nothing written after the log-on.
     void expectNothingOfTheUserBefore(const QStringList& named) {
@@ -200,13 +192,7 @@ TEST_F(UnlockRoads, TheCashWindowLeftOpenByF6IsGoneForAUserWhoseRightsDoNotOpenI
         if (!openAfterUnlock) return;
         // Still there: RC01 assesses in it as ADMIN could.
         auto& cash = lab::frmAssessmentEntry::instance();
-        support::typeKeys(cash.txtLName, QStringLiteral("2612033B"));
-        support::pressKey(cash.txtLName, Qt::Key_Return);
-        support::typeKeys(&cash, QStringLiteral("8201"));
-        support::pressKey(&cash, Qt::Key_Return);
-        support::typeKeys(&cash, QStringLiteral("2001"));
-        support::pressKey(&cash, Qt::Key_Return);
-        support::pressKey(&cash, Qt::Key_N, Qt::AltModifier);
+        assessFbsFor2612033B(cash, Qt::Key_N);
     });
     const auto pressF6 = [&] { support::pressKey(main, Qt::Key_F6); };
     EXPECT_TRUE(support::runAsEvent(pressF6));

@@ -45,6 +45,7 @@ namespace workaparttable {
 namespace {
 
 using unlocktest::UnlockOnDemoRows;
+using unlocktest::selectRow;
 
 // ---- The slow read ------------------------------------------------------------------------------
 
@@ -256,14 +257,6 @@ public:
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QApplication::sendEvent(box, &enter);
     }
-    static void selectRow(QTableWidget* grid, int column, const QString& text) {
-        for (int r = 0; r < grid->rowCount(); ++r)
-            if (grid->item(r, column) && grid->item(r, column)->text().trimmed() == text) {
-                grid->setCurrentCell(r, 1);
-                return;
-            }
-        ADD_FAILURE() << "no row " << text.toStdString();
-    }
     QString scalar(const QString& sql, const QVariantList& params = {}) { return conn->queryNative(sql, params).text(0); }
 
     std::shared_ptr<SlowEngine> engine;
@@ -416,13 +409,7 @@ std::vector<Row> rows() {
                        workMet(t);
                        t.platform.dialogs().onModal(QStringLiteral("lab::frmAssessmentEntry"), [](QWidget* w) {
                            auto& cash = static_cast<lab::frmAssessmentEntry&>(*w);
-                           support::typeKeys(cash.txtLName, QStringLiteral("2612033B"));
-                           support::pressKey(cash.txtLName, Qt::Key_Return);
-                           support::typeKeys(&cash, QStringLiteral("8201"));
-                           support::pressKey(&cash, Qt::Key_Return);
-                           support::typeKeys(&cash, QStringLiteral("2001"));
-                           support::pressKey(&cash, Qt::Key_Return);
-                           support::pressKey(&cash, Qt::Key_P, Qt::AltModifier);
+                           unlocktest::assessFbsFor2612033B(cash, Qt::Key_P);
                        });
                        support::pressKey(t.main, Qt::Key_F6);
                    },
@@ -433,7 +420,7 @@ std::vector<Row> rows() {
                        workMet(t);
                        t.platform.dialogs().onModal(QStringLiteral("lab::frmPrintCashComm"), [](QWidget*) {
                            auto& list = lab::frmPrintCashComm::instance();
-                           T::selectRow(list.grdList, lab::frmPrintCashComm::kRefNum, QStringLiteral("LB707"));
+                           unlocktest::selectRow(list.grdList, lab::frmPrintCashComm::kRefNum, QStringLiteral("LB707"));
                            support::clickOnScreen(list.cmdPrintChargeSlip);
                        });
                        t.openEntry(0, 3);
@@ -489,7 +476,7 @@ std::vector<Row> rows() {
                        viewerMet(t);
                        t.platform.dialogs().onModal(QStringLiteral("lab::frmPrepaidRequest"), [](QWidget*) {
                            auto& list = lab::frmPrepaidRequest::instance();
-                           T::selectRow(list.grdPendingList, 7, QStringLiteral("C5901L"));
+                           unlocktest::selectRow(list.grdPendingList, 7, QStringLiteral("C5901L"));
                            support::clickOnScreen(list.cmdPrintChargeSlip);
                        });
                        EXPECT_TRUE(support::runAsEvent([&t] { t.main->cmdCommPackage->click(); }));
@@ -504,7 +491,7 @@ std::vector<Row> rows() {
                        viewerMet(t);
                        t.platform.dialogs().onModal(QStringLiteral("lab::frmPrepaidRequest"), [](QWidget*) {
                            auto& list = lab::frmPrepaidRequest::instance();
-                           T::selectRow(list.grdPendingList, 7, QStringLiteral("C5003L"));
+                           unlocktest::selectRow(list.grdPendingList, 7, QStringLiteral("C5003L"));
                            support::clickOnScreen(list.cmdPrintChargeSlip);
                        });
                        EXPECT_TRUE(support::runAsEvent([&t] { support::clickOnScreen(t.main->cmdPrepaid); }));

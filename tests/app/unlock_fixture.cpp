@@ -1,10 +1,13 @@
 #include "tests/app/unlock_fixture.h"
 
+#include "lab/cash/frmAssessmentEntry.h"
 #include "lab/shell/frmStandBy.h"
+#include "tests/support/keyboard.h"
 #include "tests/support/localdb_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QTableWidget>
 #include <QWidget>
 
 namespace unlocktest {
@@ -21,6 +24,25 @@ void UnlockOnDemoRows::SetUp() {
 
 QString UnlockOnDemoRows::scalar(const QString& sql, const QVariantList& params) {
     return conn->queryNative(sql, params).text(0);
+}
+
+void selectRow(QTableWidget* grid, int column, const QString& text) {
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, column) && grid->item(r, column)->text().trimmed() == text) {
+            grid->setCurrentCell(r, 1);
+            return;
+        }
+    ADD_FAILURE() << "no row " << text.toStdString();
+}
+
+void assessFbsFor2612033B(lab::frmAssessmentEntry& cash, Qt::Key saveKey) {
+    support::typeKeys(cash.txtLName, QStringLiteral("2612033B"));
+    support::pressKey(cash.txtLName, Qt::Key_Return);
+    support::typeKeys(&cash, QStringLiteral("8201"));
+    support::pressKey(&cash, Qt::Key_Return);
+    support::typeKeys(&cash, QStringLiteral("2001"));
+    support::pressKey(&cash, Qt::Key_Return);
+    support::pressKey(&cash, saveKey, Qt::AltModifier);
 }
 
 bool isNotice(const QString& prompt) {

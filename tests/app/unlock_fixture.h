@@ -12,6 +12,9 @@
 #include <QSet>
 #include <QStringList>
 
+class QTableWidget;
+namespace lab { class frmAssessmentEntry; }
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -115,5 +118,12 @@ protected:
 
 // The notice of what another user's unlock closed starts so.
 bool isNotice(const QString& prompt);
+
+// Makes current the row of `grid` whose `column` reads `text` (a test failure when none does).
+void selectRow(QTableWidget* grid, int column, const QString& text);
+
+// F6 as a cashier keys it: patient 2612033B, Enter, doctor 8201, Enter, FBS (2001), Enter, then
+// Alt+`saveKey` (P: Save/Print, N: Save Entry).
+void assessFbsFor2612033B(lab::frmAssessmentEntry& cash, Qt::Key saveKey);
 
 }  // namespace unlocktest
