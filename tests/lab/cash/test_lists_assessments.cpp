@@ -2,6 +2,7 @@
 // and the revoke that its hidden button holds.
 #include "lab/cash/frmListAssessment.h"
 #include "tests/lab/cash/lists_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,7 +17,7 @@ class AssessmentListTest : public ListsTest {
 protected:
     frmListAssessment& w() { return frmListAssessment::instance(); }
     void open() {
-        w().show();
+        support::showAsMenuWindow(w());
         ASSERT_GT(w().mfgrdPatient->rowCount(), 0);
     }
     QStringList numbers() const { return column(frmListAssessment::instance().mfgrdPatient, 3); }

@@ -2,6 +2,7 @@
 // a known one shows its slip with the hospital's title and address.
 #include "lab/cash/frmVerification.h"
 #include "tests/lab/cash/lists_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -61,7 +62,7 @@ TEST_F(CostCenterTest, ViewChecksTheDocumentAsTypedAndShowsItsSlip) {
 
 // Letters are typed in upper case; Enter views the slip; leaving asks first, and "No" keeps the window with its number.
 TEST_F(CostCenterTest, TypingIsUpperCasedAndLeavingAsksFirst) {
-    w().show();
+    support::showAsMenuWindow(w());
     QApplication::setActiveWindow(&w());
     w().txtDocNumber->setFocus();
     for (const QChar ch : QStringLiteral("cc-26120001")) {

@@ -4,6 +4,7 @@
 #include "lab/cash/frmRePrinting.h"
 #include "lab/shared/modGlobal.h"
 #include "tests/lab/cash/lists_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -45,7 +46,7 @@ TEST_F(RePrintingTest, CivilStatusWordsOfTheRecordCodes) {
 TEST_F(RePrintingTest, AChargePatientsHeaderSlipsAndCivilStatus) {
     conn->execNative("UPDATE Patient_Data.tbMaster SET CivilStatus = '2' WHERE HospNum = '0010007'");
     conn->execNative("UPDATE Patient_Data.tbMaster SET CivilStatus = '9' WHERE HospNum = '0010009'");
-    w().show();
+    support::showAsMenuWindow(w());
     EXPECT_EQ(w().cboPatientType->currentText(), "Inpatient");
     EXPECT_TRUE(w().txtRequestEntry[0]->isEnabled());
     EXPECT_FALSE(w().cmdRePrint->isEnabled());
@@ -83,7 +84,7 @@ TEST_F(RePrintingTest, AnInPatientIsFoundThroughTheAdmissionSearchAndHisSlipRePr
         list.selectWhere(QStringLiteral("IDNum"), pick);
         list.cmdOK_Click();
     });
-    w().show();
+    support::showAsMenuWindow(w());
     ASSERT_EQ(w().cboPatientType->currentText(), "Inpatient");
 
     // An exact admission number needs no search window.
@@ -135,7 +136,7 @@ TEST_F(RePrintingTest, AnInPatientIsFoundThroughTheAdmissionSearchAndHisSlipRePr
 // Without an admission search component the in-patient look-up says so instead of failing.
 TEST_F(RePrintingTest, WithoutTheAdmissionSearchTheInPatientLookUpSaysSo) {
     lab::G().gobjPatientSearch.reset();
-    w().show();
+    support::showAsMenuWindow(w());
     w().txtRequestEntry[0]->setText("2612004");
     w().cmdBrowse->click();
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, "The admission search is not available.");
@@ -146,7 +147,7 @@ TEST_F(RePrintingTest, WithoutTheAdmissionSearchTheInPatientLookUpSaysSo) {
 // A visit without slips says so and empties the header.
 TEST_F(RePrintingTest, AVisitWithoutSlipsSaysSo) {
     conn->execNative("UPDATE Laboratory.tbLabMaster SET Cancelled = 1 WHERE IDNum = '2612040B'");
-    w().show();
+    support::showAsMenuWindow(w());
     lookUpChargePatient("2612040B");  // the ER visit's slips were all cancelled
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, "No Charges.");
     EXPECT_EQ(header(), "|||");
@@ -170,7 +171,7 @@ TEST_F(RePrintingTest, TheRePrintStagesTheSlipsLinesAndShowsTheDuplicate) {
             "WHERE UserId = 'RC01' ORDER BY LineID)");
         staged << rs.text(0);
     });
-    w().show();
+    support::showAsMenuWindow(w());
     lookUpChargePatient("2612031B");
     w().grdInput->setCurrentCell(rowOf(w().grdInput, 1, "C2101L"), 0);
     w().cmdRePrint_Click();

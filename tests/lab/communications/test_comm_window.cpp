@@ -2,6 +2,7 @@
 // delayed, revoked and added, then charged and printed or sent for payment; what the user sees (the
 // rows, the messages, the reports requested with their parameters) and what is stored.
 #include "tests/lab/communications/comm_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include "lab/pricing/columns.h"
 
@@ -109,7 +110,7 @@ TEST_F(CommWindow, SelectDelayChargeAndPrintEndToEnd) {
 // not asked for a posting that cannot happen.
 TEST_F(CommWindow, EveryExamDelayedChargesNothingAndKeepsTheWindow) {
     open("2612012", "OB");
-    w().show();
+    support::showAsMenuWindow(w());
     platform::EntryGrid& g = *w().grdInput;
     ASSERT_EQ(g.Get_CellText(1, ccol::Code), "1001");
     g.setRow(1);

@@ -4,6 +4,7 @@
 #include "lab/corrections/frmCancellation.h"
 #include "tests/lab/corrections/corrections_fixture.h"
 #include "tests/support/cheap_hashing.h"
+#include "tests/support/menu_window.h"
 
 #include <QPushButton>
 #include <QRegularExpression>
@@ -19,7 +20,7 @@ protected:
     ChargeSlipPanel& p() { return *w().panel; }
     // Loads the slip, tags the lines of these exam codes and types the reason.
     void prepare(const QString& slip, const QStringList& codes, const QString& reason = QStringLiteral("WRONG EXAM")) {
-        w().show();
+        support::showAsMenuWindow(w());
         enterSlip(p(), slip);
         for (const QString& c : codes) p().ToggleRow(rowOfCode(p(), c));
         w().txtReason->setText(reason);
@@ -237,7 +238,7 @@ TEST_F(CancellationTest, ALargeCancellationKeepsItsAuditLineWithinTheColumn) {
                      "INSERT INTO Laboratory.tbLabMaster (RefNum, IDNum, HospNum, ItemID, SectionID, Amount, PF, Quantity, "
                      "RequestDate, Cancelled) SELECT RefNum, IDNum, HospNum, ItemID, SectionID, Amount, PF, Quantity, RequestDate, "
                      "Cancelled FROM Laboratory.tbLabMaster, n WHERE RefNum = 'C5905L' AND ItemID = '1001'");
-    w().show();
+    support::showAsMenuWindow(w());
     enterSlip(p(), "C5905L");
     QStringList keys;
     for (int r = 1; r <= p().DataRows(); ++r)
@@ -334,7 +335,7 @@ protected:
     void prepare(const WindowCase& c) {
         platform.dialogs().clearMessages();
         CancellationWindow& win = w(c);
-        win.show();
+        support::showAsMenuWindow(win);
         enterSlip(*win.panel, "C5905L");
         for (const char* code : {"1001", "3001"}) win.panel->ToggleRow(rowOfCode(*win.panel, QString::fromLatin1(code)));
         win.txtReason->show();

@@ -2,6 +2,7 @@
 // saved in one transaction; the doctor only when changed, trimmed and never blank.
 #include "lab/corrections/frmChangeSpecimen.h"
 #include "tests/lab/corrections/corrections_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -22,7 +23,7 @@ protected:
     frmChangeSpecimen& w() { return frmChangeSpecimen::instance(); }
     ChargeSlipPanel& p() { return *w().panel; }
     void load(const QString& slip) {
-        w().show();
+        support::showAsMenuWindow(w());
         enterSlip(p(), slip);
         w().cmdEdit_Click();
     }

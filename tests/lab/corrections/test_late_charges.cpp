@@ -2,6 +2,7 @@
 // road, the billing-date rule for every patient, one transaction, and its own print-out.
 #include "lab/corrections/frmCancellation.h"
 #include "tests/lab/corrections/corrections_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -18,7 +19,7 @@ protected:
     frmResultsReports& w() { return frmResultsReports::instance(); }
     ChargeSlipPanel& p() { return *w().panel; }
     void prepare(const QString& slip, const QStringList& codes, const QString& reason) {
-        w().show();
+        support::showAsMenuWindow(w());
         enterSlip(p(), slip);
         for (const QString& c : codes) p().ToggleRow(rowOfCode(p(), c));
         w().txtReason->setText(reason);

@@ -2,6 +2,7 @@
 // header and lines, tagging and Select All, the "Cancel Qty" box, and a load starting afresh.
 #include "lab/corrections/frmCancellation.h"
 #include "tests/lab/corrections/corrections_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QPushButton>
 
@@ -53,7 +54,7 @@ protected:
 // A slip with a line in every state: the header, the lines in order with their status names, the
 // amounts formatted, the 15 columns with the window's headers, and which lines a click can tag.
 TEST_F(PanelTest, ASlipLoadsItsHeaderAndLinesAndOnlyPendingLinesTag) {
-    w().show();
+    support::showAsMenuWindow(w());
     enterSlip(p(), "C5905L");
     EXPECT_EQ(p().txtAdmNum->text(), "2612015");
     EXPECT_EQ(p().txtHospNum->text(), "0010001");
@@ -94,7 +95,7 @@ TEST_F(PanelTest, ASlipLoadsItsHeaderAndLinesAndOnlyPendingLinesTag) {
 
 // Typing into the box clears the header and the lines and disables Select All; the reason stays.
 TEST_F(PanelTest, TypingIntoTheBoxClearsTheWindow) {
-    w().show();
+    support::showAsMenuWindow(w());
     enterSlip(p(), "C5905L");
     w().txtReason->setText("WRONG EXAM");
     p().txtCSNum->setText("C5905");
@@ -111,7 +112,7 @@ TEST_F(PanelTest, TypingIntoTheBoxClearsTheWindow) {
 
 // Messages of the search and the load.
 TEST_F(PanelTest, UnknownNumbersSaySo) {
-    w().show();
+    support::showAsMenuWindow(w());
     enterSlip(p(), "C9999L");
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, "No Record Found!");
     p().txtCSNum->setText("C9999L");
@@ -128,7 +129,7 @@ TEST_F(PanelTest, ALoadResetsTagsTheButtonAndThePatientsFlag) {
     conn->execNative("UPDATE Patient_Data.tbPatient SET BillingDate = datetime('now', 'localtime', 'start of day', '+8 hours') "
                      "WHERE IDNum = '2612007'");
     rights->answers = {false};
-    w().show();
+    support::showAsMenuWindow(w());
     enterSlip(p(), "C5907L");
     p().ToggleRow(1);
     w().txtReason->setText("WRONG PATIENT");
@@ -158,7 +159,7 @@ TEST_F(PanelTest, ALoadResetsTagsTheButtonAndThePatientsFlag) {
 // "Cancel Qty": a line is taken back whole, so the box holds the line's quantity; a smaller number
 // is refused with a message instead of being ignored, a larger one as before.
 TEST_F(PanelTest, TheCancelQuantityIsTheWholeLine) {
-    w().show();
+    support::showAsMenuWindow(w());
     enterSlip(p(), "C5905L");
     p().ToggleRow(2);  // two units
     EXPECT_EQ(p().Cell(2, 14), "2");

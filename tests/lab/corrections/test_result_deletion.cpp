@@ -5,6 +5,7 @@
 #include "lab/shared/frmDateEntry.h"
 #include "lab/shared/guardedwindows.h"
 #include "tests/lab/corrections/results_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QLineEdit>
 
@@ -152,7 +153,7 @@ TEST_F(ResultDeletionTest, AFailureAtAnyCommandLeavesEverythingAsItWas) {
         SetUp();
         lookUp(request);
         ASSERT_EQ(state(request), clean);
-        w().show();
+        support::showAsMenuWindow(w());
         conn->clearCommandLog();
         conn->failCommand(n);
         platform.dialogs().answer(MsgResult::Yes);

@@ -4,6 +4,7 @@
 #include "lab/corrections/frmRequestStatus.h"
 #include "tests/lab/corrections/results_fixture.h"
 #include "tests/support/typed_dates.h"
+#include "tests/support/menu_window.h"
 
 #include <QPushButton>
 
@@ -14,7 +15,7 @@ using lab::frmRequestStatus;
 
 TEST_F(ResultCorrectionsTest, TheRequestStatusSearchesThePeriodTypedOrNamesTheDateAndSearchesNothing) {
     frmRequestStatus& w = frmRequestStatus::instance();
-    w.show();
+    support::showAsMenuWindow(w);
     const QString today = conn->now().date().toString(QStringLiteral("MM/dd/yyyy"));
     for (int end = 0; end < 2; ++end) {
         lab::DateBox* box = end ? w.DTEndDate : w.dtStartDate;

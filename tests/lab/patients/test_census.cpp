@@ -5,6 +5,7 @@
 #include "lab/shared/reportout.h"
 #include "platform/reporting.h"
 #include "tests/lab/patients/patients_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -64,7 +65,7 @@ TEST_F(Census, AMissingReportShowsNothingElseAndNoKeepsTheWindow) {
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
     EXPECT_TRUE(platform.dialogs().lastMessage().prompt.contains("is missing or has been deleted"));
     platform.dialogs().answer(platform::MsgResult::No);
-    w.show();
+    support::showAsMenuWindow(w);
     w.cmdDate[1]->click();
     EXPECT_TRUE(w.isVisible());
 }

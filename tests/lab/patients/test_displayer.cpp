@@ -6,6 +6,7 @@
 #include "lab/patients/frmProcPosted.h"
 #include "lab/patients/frmReceivablePatientList.h"
 #include "tests/lab/patients/patients_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -235,7 +236,7 @@ class LedgerSearches : public Displayer {
 protected:
     void SetUp() override {
         Displayer::SetUp();
-        ledger().show();
+        support::showAsMenuWindow(ledger());
     }
     void TearDown() override {
         ledger().hide();

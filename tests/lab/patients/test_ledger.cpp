@@ -3,6 +3,7 @@
 #include "lab/patients/frmProcPosted.h"
 #include "lab/patients/frmReceivablePatientList.h"
 #include "tests/lab/patients/patients_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +29,7 @@ protected:
                             {"HospNum", "IDNum", "ItemID", "Amount", "RefNum", "RequestDate", "RevenueID", "ResultStatus"},
                             {{"0010001", "2612015", "1001", 350.0, "C2001L", "2026-12-05 16:00:00", "LB", "V"},
                              {"0010001", "2612031B", "2001", 120.0, "C2010L", "2026-12-07 09:00:00", "LB", QVariant()}});
-        ledger().show();  // loads: in-patient type, admission box open
+        support::showAsMenuWindow(ledger());  // loads: in-patient type, admission box open
     }
     void TearDown() override {
         ledger().hide();
@@ -185,7 +186,7 @@ TEST_F(Ledger, ReopenedItStartsEmpty) {
     find(QStringLiteral("2612031B"));
     ASSERT_EQ(label(2), "DE LEON, RICARDO");
     ledger().hide();
-    ledger().show();
+    support::showAsMenuWindow(ledger());
     EXPECT_EQ(ledger().txtRequestEntry->text(), "");
     for (int i = 0; i < 5; ++i) EXPECT_EQ(label(i), "") << i;
     EXPECT_EQ(ledger().cboPatientType->currentText(), "Inpatient");

@@ -3,6 +3,7 @@
 #include "lab/patients/frmWalkInUpdate.h"
 #include "tests/lab/patients/patients_fixture.h"
 #include "tests/support/keyboard.h"
+#include "tests/support/menu_window.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -63,7 +64,7 @@ TEST_F(PatientInfo, ClosedAccountIsToldFirstAndTheDataStillShownAndClosingAsks) 
     EXPECT_EQ(platform.dialogs().lastMessage().prompt, "Patient`s account has been closed! Please coordinate with BILLING.");
     EXPECT_EQ(info().txtInfo[10]->text(), "12/05/2026 11:00:00 AM");
     EXPECT_EQ(info().txtInfo[0]->text(), "GARCIANO");
-    info().show();
+    support::showAsMenuWindow(info());
     platform.dialogs().answer(platform::MsgResult::No);
     info().cmdClose->click();
     EXPECT_TRUE(info().isVisible());
@@ -79,7 +80,7 @@ class WalkInMasterFile : public PatientWindowsTest {
 protected:
     void SetUp() override {
         PatientWindowsTest::SetUp();
-        w().show();
+        support::showAsMenuWindow(w());
     }
     void TearDown() override {
         platform.dialogs().answer(platform::MsgResult::Yes);

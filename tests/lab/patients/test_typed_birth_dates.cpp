@@ -6,6 +6,7 @@
 #include "lab/patients/frmWalkInUpdate.h"
 #include "tests/lab/patients/patients_fixture.h"
 #include "tests/support/typed_dates.h"
+#include "tests/support/menu_window.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,7 +91,7 @@ protected:
 };
 
 TEST_F(TypedBirthDatesInTheMasterFile, TheSaveStoresTheBirthDateTypedOrNamesItAndStoresNothing) {
-    w().show();
+    support::showAsMenuWindow(w());
     for (const auto& c : casesWithEmpty()) {
         SCOPED_TRACE(c.name);
         w().txtSearch->setText(QStringLiteral("MORALES"));

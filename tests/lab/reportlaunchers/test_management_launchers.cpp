@@ -16,6 +16,7 @@
 #include "tests/lab/shared/doubles.h"
 #include "tests/support/localdb_fixture.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/menu_window.h"
 
 #include <gtest/gtest.h>
 
@@ -399,7 +400,7 @@ TEST_F(LauncherTest, TheMonthlyReportsPickTheirSection) {
 // stays open.
 TEST_F(LauncherTest, TheAntibiogramReportsTwiceWithItsCurrentChoices) {
     lab::frmAntiBiogram& w = lab::frmAntiBiogram::instance();
-    w.show();
+    support::showAsMenuWindow(w);
     QStringList specimens, organisms;
     for (int i = 0; i < w.cmbSpecimen->count(); ++i) specimens << w.cmbSpecimen->itemText(i);
     for (int i = 0; i < w.cmbOrganism->count(); ++i) organisms << w.cmbOrganism->itemText(i);

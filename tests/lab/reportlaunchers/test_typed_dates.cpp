@@ -11,6 +11,7 @@
 #include "lab/shared/frmDoctorDate.h"
 #include "platform/vb.h"
 #include "tests/support/typed_dates.h"
+#include "tests/support/menu_window.h"
 
 #include <QPushButton>
 
@@ -146,7 +147,7 @@ TEST_F(LaunchersTest, EnterInADateBoxRunsTheReportAsOkDoes) {
 
     // The antibiogram window's dates: Enter reports, and the window stays for the next choice.
     lab::frmAntiBiogram& w = lab::frmAntiBiogram::instance();
-    w.show();
+    support::showAsMenuWindow(w);
     shown.clear();
     typeAndEnter(w.dtStart, typed);
     ASSERT_EQ(shown.size(), 1);

@@ -4,6 +4,7 @@
 #include "lab/shared/frmRefNumSearch.h"
 #include "platform/cursor_model.h"
 #include "reportout_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -200,7 +201,7 @@ TEST_F(RefNumSearchTest, ACommonNameListsItsSlipsAsTheyAreShown) {
         EXPECT_EQ(win.currentRow(), batch + 1);
         statuses << win.lblStatus->text();
         // Scrolling to the end of the list reads the rest.
-        win.show();
+        support::showAsMenuWindow(win);
         win.grdRefNum->scrollToBottom();
         QApplication::processEvents();
         win.grdRefNum->scrollToBottom();

@@ -3,6 +3,7 @@
 #include "lab/requests/frmSearchRequestForm.h"
 #include "lab/shared/frmRefNumSearch.h"
 #include "tests/lab/charging/entry_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -78,7 +79,7 @@ TEST_F(RequestFormSearchTest, EnterLooksTheChargeSlipUpByNumberOrByLastName) {
     QString formSlip;
     platform.dialogs().onModal(QStringLiteral("lab::frmRequestForm"),
                                [&](QWidget*) { formSlip = frmRequestForm::instance().txtCSNum->text(); });
-    w().show();
+    support::showAsMenuWindow(w());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         platform.dialogs().clearMessages();
@@ -134,7 +135,7 @@ TEST_F(RequestFormSearchTest, ALastNameOrAnOrNumberFindsTheLatestSlip) {
 // What the user types reaches the boxes upper-cased, an apostrophe as a backtick; a click in one box
 // empties the other; Enter in the OR box waits on "&Search"; Escape closes the window.
 TEST_F(RequestFormSearchTest, TypingClicksAndKeysOfTheTwoBoxes) {
-    w().show();
+    support::showAsMenuWindow(w());
     QApplication::setActiveWindow(&w());
     auto type = [](QLineEdit* box, const QString& text) {
         for (const QChar c : text) {
@@ -177,14 +178,15 @@ TEST_F(RequestFormSearchTest, ASlipWithNoPrintableRowsClosesItsFormAndTheSearchS
         QApplication::processEvents();  // the form's own event loop runs
         shownOnScreen = form->isVisible() || (form->windowHandle() && form->windowHandle()->isVisible());
     });
-    w().show();
+    support::showAsMenuWindow(w());
     search("C1002L", "");  // CREATININE of C1002L is verified
     EXPECT_EQ(platform.dialogs().prompts(), QStringList{"Sorry, but you cannot print requests with result."});
     EXPECT_EQ(platform.dialogs().lastMessage().title, "Request with Result cannot be printed");
     EXPECT_FALSE(shownOnScreen);
     EXPECT_FALSE(frmRequestForm::instance().isVisible());
-    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // Nothing of the form is left modal over the search, which is again the window on top.
+    EXPECT_EQ(QGuiApplication::modalWindow(), w().windowHandle());
+    EXPECT_EQ(QApplication::activeModalWidget(), &w());
     EXPECT_TRUE(w().isVisible());
     EXPECT_TRUE(w().isEnabled());
     // The next search opens the next slip's form.
@@ -203,7 +205,7 @@ TEST_F(RequestFormSearchTest, EachOpeningStartsWithEmptyBoxesAndTheCursorInTheFi
     search("C2101L", "OR-1");  // driven unseen, as the paid cash list does
     for (int opening = 1; opening <= 2; ++opening) {
         SCOPED_TRACE(opening);
-        w().show();
+        support::showAsMenuWindow(w());
         QApplication::setActiveWindow(&w());
         EXPECT_TRUE(w().txtCSNum->text().isEmpty());
         EXPECT_TRUE(w().txtORNum->text().isEmpty());

@@ -10,6 +10,7 @@
 #include "lab/shell/admin/frmSetup.h"
 #include "lab/shell/admin/frmUserLogs.h"
 #include "tests/support/typed_dates.h"
+#include "tests/support/menu_window.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -389,7 +390,7 @@ TEST_F(AdminTest, ModuleSettingsSaveWritesNothingWhenAnyCommandFails) {
 // nothing, neither to the database nor to the registry.
 TEST_F(AdminTest, ModuleSettingsStoreTheRegularHoursTypedOrNameTheTimeAndWriteNothing) {
     frmSetup& w = frmSetup::instance();
-    w.show();
+    support::showAsMenuWindow(w);
     struct Case {
         const char* keys;
         const char* stored;  // BRHStartTime; none: refused with `refusal`
@@ -696,7 +697,7 @@ TEST_F(AdminTest, AnotherUserWhoUnlocksGetsNeitherTheOpenWindowNorItsRights) {
 // The period of the logs typed key by key, as a clerk types it: the search runs over the day typed,
 // or the date is refused with a message that names what the box shows and nothing is searched.
 TEST_F(UserLogsTest, TheSearchRunsOverTheDayTypedOrNamesTheDateAndSearchesNothing) {
-    w->show();
+    support::showAsMenuWindow(*w);
     // A remark no line has: the search's period is what is looked at, not a year of lines listed.
     w->txtSearch->setText(QStringLiteral("NO SUCH REMARK"));
     for (const auto& c : typeddates::table()) {

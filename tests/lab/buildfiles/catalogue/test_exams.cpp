@@ -3,6 +3,7 @@
 #include "lab/buildfiles/catalogue/frmBuildLabExams.h"
 #include "lab/pricing/clsLoadExam.h"
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +29,7 @@ protected:
                             {"EditNurseRequest", "Y"}, {"WholePage", "Y "}, {"LabGrp", "LRA"}});
         w = std::make_unique<lab::frmBuildLabExams>();
         granted(w.get());
-        w->show();
+        support::showAsMenuWindow(*w);
     }
     void load(const QString& code) {
         pickExam(code, "COMPLETE BLOOD COUNT");

@@ -1,6 +1,7 @@
 // The result form formats list against the stand-in.
 #include "lab/buildfiles/catalogue/frmBuildLabForms.h"
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +21,7 @@ protected:
                             {{1, "N", "S", "NUMERIC, SINGLE RESULT", 1}, {2, "", "", "FREE TEXT", 0}});
         w = std::make_unique<lab::frmBuildLabForms>();
         granted(w.get());
-        w->show();
+        support::showAsMenuWindow(*w);
     }
     std::unique_ptr<lab::frmBuildLabForms> w;
 };

@@ -4,6 +4,7 @@
 #include "lab/buildfiles/catalogue/BuildFileWindow.h"
 #include "tests/support/keyboard.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/menu_window.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ TEST(LeaveCheck, ACheckWhoseMessageAnUnlockClosedChecksAgainAtTheNextLeaving) {
     platform.dialogs().whileShown = [&](const support::RecordedMessage&) {
         if (checks == 1) platform::endSession();
     };
-    window.show();
+    support::showAsMenuWindow(window);
     for (int leaving = 1; leaving <= 2; ++leaving) {
         SCOPED_TRACE(leaving);
         medicareType->setFocus();

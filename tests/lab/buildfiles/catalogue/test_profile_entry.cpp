@@ -3,6 +3,7 @@
 #include "lab/buildfiles/catalogue/frmLaboratoryProfile.h"
 #include "lab/pricing/frmSearchExam.h"
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -28,7 +29,7 @@ protected:
                             {{"4002", "01", 0}, {"4002", "02", 1}, {"2004", "02", 1}});
         support::insertRow(conn, "Build_File.tbCoLabProfile", {{"ExamID", "2003"}, {"ItemID", "2004"}, {"LineNo", 1}, {"SpecimenID", "02"}});
         w = std::make_unique<lab::frmLaboratoryProfile>();
-        w->show();
+        support::showAsMenuWindow(*w);
         QTreeWidgetItem* profile = w->tvwProfEntry->topLevelItem(0)->child(0);
         w->tvwProfEntry_NodeClick(profile);
     }

@@ -5,6 +5,7 @@
 #include "lab/buildfiles/catalogue/frmBuildLabSection.h"
 #include "lab/pricing/pricing.h"
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,7 +39,7 @@ protected:
 TEST_F(ProfilesTest, AProfileOfFortyMembersLoadsAndSavesWhole) {
     lab::frmBuildLabProfile w;
     granted(&w);
-    w.show();
+    support::showAsMenuWindow(w);
     ASSERT_EQ(w.grdFormats->rowCount(), 1);
     EXPECT_EQ(w.txtFormatID->text(), "2003");
     EXPECT_TRUE(w.optForm[0]->isChecked());
@@ -68,7 +69,7 @@ TEST_F(ProfilesTest, AProfileOfFortyMembersLoadsAndSavesWhole) {
 TEST_F(ProfilesTest, AFailureAtAnyCommandOfSaveDetailsLeavesTheStoredListAsItWas) {
     lab::frmBuildLabProfile w;
     granted(&w);
-    w.show();
+    support::showAsMenuWindow(w);
     const int commands = 1 + 1 + 40 + 1;  // begin, delete, the members, commit
     for (int n = 1; n <= commands; ++n) {
         w.cmdEdit2->click();
@@ -84,7 +85,7 @@ TEST_F(ProfilesTest, AFailureAtAnyCommandOfSaveDetailsLeavesTheStoredListAsItWas
 TEST_F(ProfilesTest, TheHeaderIsSavedWithItsKindAndActiveFlag) {
     lab::frmBuildLabProfile w;
     granted(&w);
-    w.show();
+    support::showAsMenuWindow(w);
     w.cmdAdd->click();
     EXPECT_TRUE(w.fraFormat->isEnabled());
     EXPECT_FALSE(w.fraProfileList->isEnabled());
@@ -120,7 +121,7 @@ TEST_F(ProfilesTest, AnInstrumentOrderIsSavedWholeAndReloadsForItsInstrument) {
                        {{"Code", "CA01"}, {"Description", "CHEMISTRY ANALYZER"}, {"SectionID", "CHEM"}});
     lab::frmBuildInstrumentValues w;
     granted(&w);
-    w.show();
+    support::showAsMenuWindow(w);
     EXPECT_EQ(w.txtProfileName->text(), "LIPID PROFILE");
     ASSERT_EQ(w.cboInstrument->count(), 1);
     w.cmdEdit2->click();
@@ -162,7 +163,7 @@ TEST_F(ProfilesTest, AFailureAtEachCommandOfTheInstrumentOrderSaveKeepsTheStored
                        {{"Code", "CA01"}, {"Description", "CHEMISTRY ANALYZER"}, {"SectionID", "CHEM"}});
     lab::frmBuildInstrumentValues w;
     granted(&w);
-    w.show();
+    support::showAsMenuWindow(w);
     w.cmdEdit2->click();
     w.cmdAddInstrument->click();
     w.grdFormats_Click();
@@ -221,17 +222,17 @@ TEST_F(ProfilesTest, EscBetweenTwoEntriesClosesTheWindow) {
     };
     lab::frmBuildLabProfile profiles;
     granted(&profiles);
-    profiles.show();
+    support::showAsMenuWindow(profiles);
     ASSERT_FALSE(profiles.cmdDeleteExam->isEnabled());
     EXPECT_FALSE(escape(&profiles)) << "profiles";
     lab::frmBuildInstrumentValues instruments;
     granted(&instruments);
-    instruments.show();
+    support::showAsMenuWindow(instruments);
     ASSERT_FALSE(instruments.cmdDeleteExam->isEnabled());
     EXPECT_FALSE(escape(&instruments)) << "instrument values";
     lab::frmBuildLabSection sections;
     granted(&sections);
-    sections.show();
+    support::showAsMenuWindow(sections);
     sections.cmdAddFormat->click();
     ASSERT_TRUE(sections.cmdSaveFormat->isEnabled());
     EXPECT_TRUE(escape(&sections));

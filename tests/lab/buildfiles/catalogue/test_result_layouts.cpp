@@ -8,6 +8,7 @@
 #include "lab/buildfiles/catalogue/frmBuildLabForms_View.h"
 #include "lab/buildfiles/catalogue/modPrintOut_Sample.h"
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -130,7 +131,7 @@ protected:
         user->employeeCode = "MT01";
         w = std::make_unique<lab::frmBuildLabForms>();
         granted(w.get());
-        w->show();
+        support::showAsMenuWindow(*w);
     }
     // Looks the exam up as Enter in the exam code box does; the format look-up answers with the
     // exam's format.
@@ -307,13 +308,13 @@ TEST(ResultFormatView, ShowsTheHeadingAndTheStoredPictureOfItsNumber) {
         lab::frmBuildLabForms_View view;
         view.setTitle(QStringLiteral("Result format %1").arg(c.code));
         view.setCode(c.code);
-        view.show();
+        support::showAsMenuWindow(view);
         EXPECT_EQ(view.lblHeader->text(), QStringLiteral("Result format %1").arg(c.code));
         EXPECT_EQ(view.imgFormat->pixmap().size(), c.size);
         view.close();
     }
     lab::frmBuildLabForms_View untitled;
-    untitled.show();
+    support::showAsMenuWindow(untitled);
     EXPECT_EQ(untitled.lblHeader->text(), "");
 }
 

@@ -8,6 +8,7 @@
 #include "platform/reporting.h"
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
 #include "tests/support/typed_dates.h"
+#include "tests/support/menu_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +28,7 @@ protected:
         CatalogueTest::SetUp();
         w = std::make_unique<lab::frmBuildLabSection>();
         granted(w.get());
-        w->show();
+        support::showAsMenuWindow(*w);
     }
     std::unique_ptr<lab::frmBuildLabSection> w;
 };
@@ -125,7 +126,7 @@ protected:
         CatalogueTest::SetUp();
         w = std::make_unique<lab::frmBuildTAT>();
         granted(w.get());
-        w->show();
+        support::showAsMenuWindow(*w);
     }
     void lookUp(const QString& code) {
         pickExam(code, "EXAM " + code);
@@ -260,7 +261,7 @@ TEST(ExamListReport, ShowsActiveOrAllExamsOfTheDemoHospital) {
     g.gstrAddress = "12 Main Street";
     g.reportEngine = std::make_shared<reporting::DefinitionEngine>(conn, modGlobal::ReportsFolder());
     lab::frmItemsExams w;
-    w.show();
+    support::showAsMenuWindow(w);
     QStringList texts;
     QVariantList letters;
     platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* viewer) {

@@ -2,6 +2,7 @@
 // specimens of an exam linked and removed, and the guarded save.
 #include "lab/buildfiles/catalogue/frmBuildSpecimenExam.h"
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +26,7 @@ protected:
         support::insertRow(conn, "Build_File.tbCoLabExamSpecimen", {{"LabExamID", "2001"}, {"SpecimenID", "1"}});
         w = std::make_unique<lab::frmBuildSpecimenExam>();
         granted(w.get());
-        w->show();
+        support::showAsMenuWindow(*w);
         w->tabMain->setCurrentIndex(0);
     }
     std::unique_ptr<lab::frmBuildSpecimenExam> w;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QLineEdit>
 
@@ -17,7 +18,7 @@ protected:
         Base::SetUp();
         w = std::make_unique<Window>();
         this->granted(w.get());
-        w->show();
+        support::showAsMenuWindow(*w);
     }
     void lookUp(const QString& code) {
         this->pickExam(code, "EXAM " + code);

@@ -5,6 +5,7 @@
 #include "lab/buildfiles/reference/frmDefaultPatho.h"
 #include "lab/pricing/frmLabSearchPF.h"
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QDir>
 #include <QImage>
@@ -30,7 +31,7 @@ protected:
         ASSERT_TRUE(program.isValid());
         platform.environment().setProgramFolder(program.path());
         w = std::make_unique<lab::frmDefaultPatho>();
-        w->show();
+        support::showAsMenuWindow(*w);
     }
     void storeDays(const QString& doctor, const QList<int>& days) {
         for (int d : days)
@@ -93,7 +94,7 @@ TEST_F(DefaultPathoTest, AStoredScheduleTicksExactlyItsDaysAndSavesBackTheSame) 
         conn->execNative("DELETE FROM Laboratory.tbLabDefaultPathologist");
         storeDays("8102", c.stored);
         w->close();
-        w->show();  // a new opening: every tick of the previous case is gone
+        support::showAsMenuWindow(*w);  // a new opening: every tick of the previous case is gone
         EXPECT_TRUE(ticked().isEmpty()) << c.name;
         EXPECT_TRUE(w->txtDoctorID->text().isEmpty()) << c.name;
         choose("8102", "MADRIGAL", "TERESITA");
@@ -140,7 +141,7 @@ TEST_F(DefaultPathoTest, EachDoctorShowsOnlyHisOwnDaysAndPicture) {
 
     // A new opening starts without doctor, days or picture.
     w->close();
-    w->show();
+    support::showAsMenuWindow(*w);
     EXPECT_TRUE(w->txtDoctor->text().isEmpty());
     EXPECT_TRUE(ticked().isEmpty());
     EXPECT_FALSE(w->hasPicture());

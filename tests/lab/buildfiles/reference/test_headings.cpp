@@ -20,6 +20,7 @@
 #include "lab/buildfiles/reference/frmBuildReagents.h"
 #include "lab/buildfiles/reference/frmInterpretBuild.h"
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -104,7 +105,7 @@ TEST_F(BuildFileHeadings, EveryShownColumnIsAtLeastAsWideAsItsHeading) {
         std::unique_ptr<buildfile::BuildFileWindow> w(c.make());
         lab::GrantWindow(w.get(), {QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("Build File Access Check"),
                                    user->employeeCode, user->employeeCode});
-        w->show();
+        support::showAsMenuWindow(*w);
         QCoreApplication::processEvents();
         QStringList read, cut;
         readHeadings(w.get(), read, cut);
@@ -142,7 +143,7 @@ TEST_F(BuildFileHeadings, EveryHeaderTitleStandsWholeInItsWindowWhateverItsFont)
             QFont wider = title->font();
             wider.setLetterSpacing(QFont::PercentageSpacing, spacing);
             title->setFont(wider);
-            w->show();
+            support::showAsMenuWindow(*w);
             QCoreApplication::processEvents();
             const QFontMetrics metrics(title->font());
             const int need = metrics.horizontalAdvance(title->text());

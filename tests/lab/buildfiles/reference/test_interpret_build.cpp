@@ -3,6 +3,7 @@
 // deleted; the code never typed and an update never reaching another exam's interpretation.
 #include "lab/buildfiles/reference/frmInterpretBuild.h"
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,7 +31,7 @@ protected:
                              {5, "1001", "NORMAL CBC", QString("WITHIN NORMAL") + QChar(236) + QChar(10) + "LIMITS", 1, QVariant()},
                              {12, "1001", "ANEMIA", "LOW HEMOGLOBIN", 1, 0}});
         w = std::make_unique<lab::frmInterpretBuild>();
-        w->show();
+        support::showAsMenuWindow(*w);
     }
     void pickExamOf(const QString& code, const QString& name, const QString& section) {
         labSearch->answers.push_back(sharedtest::record({{"LabExamID", code}, {"LabExam", name}, {"SectionID", section}}));
@@ -126,7 +127,7 @@ TEST_F(InterpretBuildTest, AnUpdateNeverReachesAnotherExamsInterpretation) {
 
     // Saving when neither New nor Edit was pressed: an update of the code box, empty here.
     w->close();
-    w->show();
+    support::showAsMenuWindow(*w);
     w->tabBuild->setCurrentIndex(1);
     w->txtDescription->setText("X");
     w->cmdSave->click();

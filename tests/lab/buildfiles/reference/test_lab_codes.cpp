@@ -7,6 +7,7 @@
 #include "lab/buildfiles/reference/frmLABCodes.h"
 #include "lab/shared/formhelpers.h"
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QButtonGroup>
 #include <QHeaderView>
@@ -69,7 +70,7 @@ protected:
     }
     lab::frmLABCodes& open() {
         lab::frmLABCodes& w = lab::frmLABCodes::instance();
-        w.show();
+        support::showAsMenuWindow(w);
         return w;
     }
     // Opens the browser of the list from its tab's "..." button; `inside` drives it.

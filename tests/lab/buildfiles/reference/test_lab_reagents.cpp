@@ -3,6 +3,7 @@
 // under the next code and renamed.
 #include "lab/buildfiles/reference/frmBuildLabExamReagents.h"
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +25,7 @@ protected:
                              {4, "BENEDICT SOLUTION", QVariant(), 0, QVariant()},
                              {7, "CHEMISTRY ANALYZER", "2", 1, "2001"}});
         w = std::make_unique<lab::frmBuildLabExamReagents>();
-        w->show();
+        support::showAsMenuWindow(*w);
     }
     void pickReagent(const QString& code, const QString& name) {
         labSearch->answers.push_back(sharedtest::record({{"reagentcode", code}, {"reagent", name}}));
@@ -84,7 +85,7 @@ TEST_F(LabReagentsTest, TheQuantityPerExamIsTheNumberItsBoxBeginsWith) {
 
     // A look-up that finds nothing changes nothing and says nothing; with no exam nothing is saved.
     w->close();
-    w->show();
+    support::showAsMenuWindow(*w);
     w->txtExamID->setText("NOPE");
     cataloguetest::pressKey(w->txtExamID, Qt::Key_Return);
     EXPECT_EQ(w->txtExam->text(), "");

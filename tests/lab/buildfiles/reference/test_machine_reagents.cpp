@@ -3,6 +3,7 @@
 // changed, the machine look-up, and a failure at each command of the item save.
 #include "lab/buildfiles/reference/frmBuildReagents.h"
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -83,7 +84,7 @@ protected:
         lab::G().gobjDrug = record;
         w = std::make_unique<lab::frmBuildReagents>();
         granted(w.get());
-        w->show();
+        support::showAsMenuWindow(*w);
     }
     // Enter in the exam box; the look-up finds the exam, or nothing when `name` is empty.
     void lookUp(const QString& code, const QString& name = QStringLiteral("AN EXAM")) {
@@ -421,7 +422,7 @@ TEST_F(MachineReagentsTest, MachinesAreAddedAndChangedAndDuplicatesRefused) {
 
     // Add without an exam found: the message, and the frame stays in add mode.
     w->close();
-    w->show();
+    support::showAsMenuWindow(*w);
     // Opened again, it keeps nothing of the last opening.
     EXPECT_EQ(w->txtExamID->text(), "");
     EXPECT_EQ(w->txtID->text(), "");

@@ -4,6 +4,7 @@
 #include "lab/buildfiles/reference/frmBuildMedTech.h"
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
 #include "tests/support/keyboard.h"
+#include "tests/support/menu_window.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -44,7 +45,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         w = std::make_unique<lab::frmBuildMedTech>();
         granted(w.get());
-        w->show();
+        support::showAsMenuWindow(*w);
     }
     QString writePicture(const QString& name, const QByteArray& bytes) {
         const QString path = folder.filePath(name);

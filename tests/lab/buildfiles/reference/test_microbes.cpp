@@ -2,6 +2,7 @@
 // new rows under the next code, refused duplicates and a failure at each command of a save.
 #include "lab/buildfiles/reference/frmBuildAntibiotic.h"
 #include "tests/lab/buildfiles/catalogue/catalogue_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -48,7 +49,7 @@ protected:
     std::unique_ptr<lab::MicrobeListWindow> open(const Window& k) {
         auto w = k.make();
         granted(w.get());
-        w->show();
+        support::showAsMenuWindow(*w);
         return w;
     }
     int rows(const Window& k, const QString& where, const QVariantList& params = {}) {
@@ -169,7 +170,7 @@ TEST_F(MicrobeTest, AfterASaveOrARefusalTheFieldsStillShowWhatWasSaved) {
         // Opened again on an empty list: nothing of the last opening is shown.
         w->close();
         conn->execNative("DELETE FROM " + QString(k.table));
-        w->show();
+        support::showAsMenuWindow(*w);
         EXPECT_TRUE(w->txtCode->text().isEmpty()) << k.name;
         EXPECT_TRUE(w->txtDescription->text().isEmpty()) << k.name;
         if (k.potency) {

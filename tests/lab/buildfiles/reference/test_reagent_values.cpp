@@ -3,6 +3,7 @@
 // the exam required; a failure at each command keeping the typed record on screen.
 #include "lab/buildfiles/reference/frmBuildReagentValues.h"
 #include "tests/lab/buildfiles/reference/normal_values_fixture.h"
+#include "tests/support/menu_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,7 +37,7 @@ protected:
                              {5, "2002", "4", "53", "115", "62", "115", "53", "97", "umol/L", "mg/dL", "0.0113", 1, "S", "N", "1"}});
         w = std::make_unique<lab::frmBuildReagentValues>();
         granted(w.get());
-        w->show();
+        support::showAsMenuWindow(*w);
     }
     // Looks the exam up by Enter; the list's first record is chosen, which looks its format up.
     void lookUp(const QString& code, const QString& firstFormCode) {
