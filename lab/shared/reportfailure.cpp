@@ -7,7 +7,8 @@
 namespace modGlobal {
 
 QString ReportFailureText(std::exception_ptr failure) {
-    // The end of a session is no failure to describe: it unwinds on to the event loop.
+    // The end of a session is no failure to describe: it goes on to the user action that waited,
+    // where the session's own trap stops it.
     platform::rethrowIfSessionEnded(failure);
     try {
         std::rethrow_exception(failure);
