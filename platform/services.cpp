@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QThread>
 
 #include <algorithm>
@@ -121,16 +122,9 @@ void rethrowIfSessionEnded(const std::exception_ptr& failure) {
 
 int showModalAcrossSessions(QWidget* lockScreen) {
     const Waiting waiting;
-    struct Shown {
-        QWidget* outer;
-        ~Shown() { g_lockScreen = outer; }
-    } const shown{std::exchange(g_lockScreen, lockScreen)};
+    const QScopedValueRollback shown(g_lockScreen, lockScreen);
     // Its own handlers are its own, not those of whatever scope showed it.
-    const int outerOwn = std::exchange(g_lockScreenOwn, 0);
-    struct Own {
-        int outer;
-        ~Own() { g_lockScreenOwn = outer; }
-    } const own{outerOwn};
+    const QScopedValueRollback own(g_lockScreenOwn, 0);
     return dialogs().showModal(lockScreen);
 }
 

@@ -146,13 +146,13 @@ frmAssessmentEntry::frmAssessmentEntry() : QDialog(nullptr) {
     };
     grdInput->setEvents(events);
 
-    connect(chkStat, &QCheckBox::toggled, this, platform::inSession([this] { act([this] { chkStat_Click(); }); }));
+    connect(chkStat, &QCheckBox::toggled, this, platform::inSession([this] { chkStat_Click(); }));
     connect(chkAMPickup, &QCheckBox::toggled, this,
-            platform::inSession([this] { act([this] { chkAMPickup_Click(); }); }));
+            platform::inSession([this] { chkAMPickup_Click(); }));
     connect(chkHoliday, &QCheckBox::toggled, this,
-            platform::inSession([this] { act([this] { m_markUps->InitMarkUps(); }); }));
+            platform::inSession([this] { m_markUps->InitMarkUps(); }));
     connect(chkERPatient, &QCheckBox::toggled, this,
-            platform::inSession([this] { act([this] { m_markUps->InitMarkUps(); }); }));
+            platform::inSession([this] { m_markUps->InitMarkUps(); }));
     connect(cmdMarkUpOption, &QPushButton::clicked, this,
             platform::inSession([this] { fraMarkups->setVisible(!fraMarkups->isVisible()); }));
     for (int i : {0, 3, 4})
@@ -160,11 +160,11 @@ frmAssessmentEntry::frmAssessmentEntry() : QDialog(nullptr) {
     connect(cmdSaveExit, &QPushButton::clicked, this, platform::inSession([this] { cmdSaveExit_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
     connect(cmdBrowseDoctor, &QPushButton::clicked, this,
-            platform::inSession([this] { act([this] { SearchDoctor(QString()); }); }));
+            platform::inSession([this] { SearchDoctor(QString()); }));
     connect(txtDoctorID, &QLineEdit::textChanged, this, platform::inSession([this] { txtDoctorID_Change(); }));
     for (int i = 0; i < 3; ++i)
         connect(optPatientType[i], &QRadioButton::clicked, this,
-                platform::inSession([this, i] { act([this, i] { optPatientType_Click(i); }); }));
+                platform::inSession([this, i] { platform::runInSession([this, i] { optPatientType_Click(i); }); }));
     // The doctor's name is checked when the user leaves the box (Tab or a click), not when the window
     // itself moves the keyboard or loses it, and not when the user goes for Cancel or Exit; and
     // before a save acts while the box has the keyboard.
@@ -396,13 +396,9 @@ void frmAssessmentEntry::buildControls() {
     resize(1050, 760);
 }
 
-void frmAssessmentEntry::act(const std::function<void()>& action) {
-    platform::runInSession(action);
-}
-
 void frmAssessmentEntry::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) act([this] { Form_Load(); });
+    if (!event->spontaneous()) platform::runInSession([this] { Form_Load(); });
 }
 
 // ---- opening, set-up and reset
@@ -502,7 +498,7 @@ void frmAssessmentEntry::ResetEntry() {
 }
 
 void frmAssessmentEntry::cmdCancel_Click() {
-    act([this] {
+    platform::runInSession([this] {
         ResetEntry();
         if (txtLName->isVisible()) txtLName->setFocus();
     });
@@ -511,22 +507,18 @@ void frmAssessmentEntry::cmdCancel_Click() {
 void frmAssessmentEntry::reject() { close(); }
 
 void frmAssessmentEntry::closeEvent(QCloseEvent* event) {
-    // The window stays unless the close runs to its end (its question closed by another user's
-    // unlock: the unlock has closed the window itself).
-    event->ignore();
-    act([&] {
+    modGlobal::CloseWhenConfirmed(this, event, [&] {
         if (!mblnAssessmentSaved) {
             const auto answer = platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
                                                  platform::MsgButtons::YesNo, platform::MsgIcon::Question,
                                                  QStringLiteral("Message"), 2);
-            if (answer != platform::MsgResult::Yes) return;
+            if (answer != platform::MsgResult::Yes) return false;
             releaseLoadExam();
         }
         mobjAdmissionSearch.reset();
         fraSpecimen->hide();
-        event->accept();
-        QDialog::done(QDialog::Accepted);
-    });
+        return true;
+    }, QDialog::Accepted);
 }
 
 // ---- patient
@@ -761,7 +753,7 @@ void frmAssessmentEntry::lvwSpecimen_KeyPress(int keyAscii) {
     fraTable->setEnabled(true);
     if (grdInput->widget()->isVisible()) grdInput->SetFocus();
     const QTreeWidgetItem* item = lvwSpecimen->currentItem();
-    act([&] {
+    platform::runInSession([&] {
         // The pick keeps the row's quantity; its amount stays price times quantity plus mark-ups.
         m_grid->SpecimenKey(keyAscii, item ? item->text(0) : QString(), item ? item->text(1) : QString());
     });
@@ -1058,7 +1050,7 @@ void frmAssessmentEntry::SaveRequests() {
 }
 
 void frmAssessmentEntry::cmdSave_Click(int index) {
-    act([this, index] {
+    platform::runInSession([this, index] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore {
             ~Restore() { QApplication::restoreOverrideCursor(); }
@@ -1082,7 +1074,7 @@ void frmAssessmentEntry::cmdSave_Click(int index) {
 
 void frmAssessmentEntry::cmdSaveExit_Click() {
     bool saved = false;
-    act([this, &saved] {
+    platform::runInSession([this, &saved] {
         if (!ValidateExamCodes()) {
             if (grdInput->widget()->isVisible()) grdInput->SetFocus();
             return;
@@ -1183,7 +1175,7 @@ bool frmAssessmentEntry::eventFilter(QObject* watched, QEvent* event) {
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (watched == txtLName && !txtLName->isReadOnly()) {
             if (enter) {
-                act([this] { txtLName_Enter(); });
+                platform::runInSession([this] { txtLName_Enter(); });
                 return true;
             }
             if (modGlobal::IsAccessKey(*key)) return true;
@@ -1194,24 +1186,24 @@ bool frmAssessmentEntry::eventFilter(QObject* watched, QEvent* event) {
             }
         }
         if (watched == txtDoctorID && enter) {
-            act([this] { txtDoctorID_Enter(); });
+            platform::runInSession([this] { txtDoctorID_Enter(); });
             return true;
         }
         if (watched == txtDoctorName && enter) {
             // Enter leaves the box for the table: an empty name is refused here as on any other way
             // out, or the code "0" followed by Enter would pass on with no doctor named.
-            act([this] {
+            platform::runInSession([this] {
                 if (txtDoctorName_Validate()) EnableEntry();
                 else txtDoctorName->setFocus();
             });
             return true;
         }
         if (watched == txtPackageCode && enter) {
-            act([this] { txtPackageCode_Enter(); });
+            platform::runInSession([this] { txtPackageCode_Enter(); });
             return true;
         }
         if (watched == cboDialysis && enter) {
-            act([this] { EnableEntry(); });
+            platform::runInSession([this] { EnableEntry(); });
             return true;
         }
         if (watched == cboTransplant && enter) {

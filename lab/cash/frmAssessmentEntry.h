@@ -156,7 +156,6 @@ protected:
 private:
     frmAssessmentEntry();
     void buildControls();
-    void act(const std::function<void()>& action);
     void EnableEntry();
     void DisableEntry();
     void ResetEntry();

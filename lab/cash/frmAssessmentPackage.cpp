@@ -547,17 +547,13 @@ void frmAssessmentPackage::cmdRequestEntry_Click(int index) {
 }
 
 void frmAssessmentPackage::closeEvent(QCloseEvent* event) {
-    // The window stays unless the close runs to its end (its question closed by another user's
-    // unlock: the unlock has closed the window itself).
-    event->ignore();
-    platform::runInSession([&] {
+    modGlobal::CloseWhenConfirmed(this, event, [&] {
         if (platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"), platform::MsgButtons::YesNo,
                              platform::MsgIcon::Question, QStringLiteral("Message"), 2) != platform::MsgResult::Yes)
-            return;
+            return false;
         m_admissionSearch.reset();
         m_loaded = false;
-        event->accept();
-        QDialog::done(QDialog::Rejected);
+        return true;
     });
 }
 

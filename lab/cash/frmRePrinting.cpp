@@ -270,14 +270,10 @@ bool frmRePrinting::Search_RegisteredOPD() {
 }
 
 void frmRePrinting::closeEvent(QCloseEvent* event) {
-    // The window stays unless the close runs to its end (its question closed by another user's
-    // unlock: the unlock has closed the window itself).
-    event->ignore();
-    platform::runInSession([&] {
-        if (!patients::ConfirmExit()) return;
+    modGlobal::CloseWhenConfirmed(this, event, [&] {
+        if (!patients::ConfirmExit()) return false;
         releaseOutpatientSearch();
-        event->accept();
-        QDialog::done(QDialog::Rejected);
+        return true;
     });
 }
 

@@ -92,11 +92,11 @@ RequestEntryWindow::RequestEntryWindow(EntryWindowVariant variant, QWidget* pare
 
     if (m_variant.markUps) {
         connect(chkStat, &QCheckBox::toggled, this,
-                platform::inSession([this](bool on) { act([this, on] { m_pricing->StatClicked(on); }); }));
+                platform::inSession([this](bool on) { platform::runInSession([this, on] { m_pricing->StatClicked(on); }); }));
         connect(chkHoliday, &QCheckBox::toggled, this,
-                platform::inSession([this] { act([this] { m_markUps->InitMarkUps(); }); }));
+                platform::inSession([this] { m_markUps->InitMarkUps(); }));
         connect(chkERPatient, &QCheckBox::toggled, this,
-                platform::inSession([this] { act([this] { m_markUps->InitMarkUps(); }); }));
+                platform::inSession([this] { m_markUps->InitMarkUps(); }));
     } else {
         cmdMarkUpOption->hide();
     }
@@ -111,7 +111,7 @@ RequestEntryWindow::RequestEntryWindow(EntryWindowVariant variant, QWidget* pare
     connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
     connect(cmdBrowse, &QPushButton::clicked, this, platform::inSession([this] { cmdBrowse_Click(); }));
     connect(cmdBrowseDoctor, &QPushButton::clicked, this,
-            platform::inSession([this] { act([this] { cmdBrowseDoctor_Click(); }); }));
+            platform::inSession([this] { cmdBrowseDoctor_Click(); }));
 }
 
 RequestEntryWindow::~RequestEntryWindow() = default;
@@ -282,13 +282,9 @@ void RequestEntryWindow::buildControls() {
     resize(1000, 720);
 }
 
-void RequestEntryWindow::act(const std::function<void()>& action) {
-    platform::runInSession(action);
-}
-
 void RequestEntryWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) act([this] { Form_Load(); });
+    if (!event->spontaneous()) platform::runInSession([this] { Form_Load(); });
 }
 
 void RequestEntryWindow::changeEvent(QEvent* event) {
@@ -620,7 +616,7 @@ void RequestEntryWindow::AfterCommit(bool printOut, bool thenClose) {
 }
 
 void RequestEntryWindow::cmdSaveNext_Click() {
-    act([this] {
+    platform::runInSession([this] {
         if (beginSave() != SaveStep::Posted) return;
         if (m_committed) {
             AfterCommit(false, false);
@@ -638,7 +634,7 @@ void RequestEntryWindow::cmdSaveNext_Click() {
 }
 
 void RequestEntryWindow::cmdSaveExit_Click() {
-    act([this] {
+    platform::runInSession([this] {
         const SaveStep step = beginSave();
         if (step == SaveStep::Stopped) return;
         if (step == SaveStep::CheckFailed && !m_variant.exitAfterFailedCheck) return;
@@ -656,7 +652,7 @@ void RequestEntryWindow::cmdSaveExit_Click() {
 }
 
 void RequestEntryWindow::cmdSavePrint_Click() {
-    act([this] {
+    platform::runInSession([this] {
         const SaveStep step = beginSave();
         if (step == SaveStep::Stopped) return;
         if (step == SaveStep::Posted && m_committed) {
@@ -674,7 +670,7 @@ void RequestEntryWindow::cmdSavePrint_Click() {
 }
 
 void RequestEntryWindow::cmdCancel_Click() {
-    act([this] {
+    platform::runInSession([this] {
         Initialize_TableInput();
         ClearEntry();
     });
@@ -685,26 +681,22 @@ void RequestEntryWindow::cmdExit_Click() { close(); }
 void RequestEntryWindow::reject() { close(); }
 
 void RequestEntryWindow::closeEvent(QCloseEvent* event) {
-    // The window stays unless the close runs to its end (its question closed by another user's
-    // unlock: the unlock has closed the window itself).
-    event->ignore();
-    act([&] {
+    modGlobal::CloseWhenConfirmed(this, event, [&] {
         // A save button that posted has emptied the grid before it closes the window.
         const bool rowsUnsaved = m_variant.askWhileRowsUnsaved && HasEntries();
         if (!m_saved || rowsUnsaved) {
             const auto answer = platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
                                                  platform::MsgButtons::YesNo, platform::MsgIcon::Question,
                                                  QStringLiteral("Message"), 2);
-            if (answer != platform::MsgResult::Yes) return;
+            if (answer != platform::MsgResult::Yes) return false;
             releaseLoadExam();
             ExitConfirmed();
             m_saved = true;
         }
         AfterClose();
         fraSpecimen->hide();
-        event->accept();
-        QDialog::done(QDialog::Accepted);
-    });
+        return true;
+    }, QDialog::Accepted);
 }
 
 void RequestEntryWindow::lvwSpecimen_KeyPress(int keyAscii) {
@@ -712,7 +704,7 @@ void RequestEntryWindow::lvwSpecimen_KeyPress(int keyAscii) {
     fraTable->setEnabled(true);
     if (grdInput->widget()->isVisible()) grdInput->SetFocus();
     const QTreeWidgetItem* item = lvwSpecimen->currentItem();
-    act([&] {
+    platform::runInSession([&] {
         m_grid->SpecimenKey(keyAscii, item ? item->text(0) : QString(), item ? item->text(1) : QString());
     });
 }
@@ -724,13 +716,13 @@ bool RequestEntryWindow::eventFilter(QObject* watched, QEvent* event) {
         if (qobject_cast<QLineEdit*>(watched) && modGlobal::IsAccessKey(*key)) return true;
         // A window's own key is a user action of its own; one that did not run to its end took the key.
         bool taken = true;
-        act([&] { taken = PatientKey(watched, *key); });
+        platform::runInSession([&] { taken = PatientKey(watched, *key); });
         if (taken) return true;
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         for (int i = 0; i < 2; ++i) {
             if (watched != txtRequestEntry[i]) continue;
             if (enter) {
-                act([this, i] { txtRequestEntry_Enter(i); });
+                platform::runInSession([this, i] { txtRequestEntry_Enter(i); });
                 return true;
             }
             const QString t = key->text();
@@ -741,7 +733,7 @@ bool RequestEntryWindow::eventFilter(QObject* watched, QEvent* event) {
             }
         }
         if (watched == txtDoctorID && enter) {
-            act([this] { txtDoctorID_Enter(); });
+            platform::runInSession([this] { txtDoctorID_Enter(); });
             return true;
         }
         if (watched == lvwSpecimen && !key->text().isEmpty()) {

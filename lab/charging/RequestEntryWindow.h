@@ -196,8 +196,6 @@ protected:
     enum class SaveStep { Stopped, CheckFailed, Posted };
     SaveStep beginSave();
     void setSaveButtons(bool enabled);
-    // Runs a user action, showing its error.
-    void act(const std::function<void()>& action);
 
     QString m_doctorCode;
     bool m_print = false;

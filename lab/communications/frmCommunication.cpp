@@ -110,25 +110,25 @@ frmCommunication::frmCommunication() : QDialog(nullptr) {
     grdNewInput->setEvents(added);
 
     for (QCheckBox* box : {chkHoliday, chkStat, chkERPatient})
-        connect(box, &QCheckBox::toggled, this, platform::inSession([this] { act([this] { InitMarkUps(); }); }));
+        connect(box, &QCheckBox::toggled, this, platform::inSession([this] { InitMarkUps(); }));
     connect(cmdMarkUpOption, &QPushButton::clicked, this,
             platform::inSession([this] { fraMarkups->setVisible(!fraMarkups->isVisible()); }));
-    connect(cmdDelay, &QPushButton::clicked, this, platform::inSession([this] { act([this] { cmdDelay_Click(); }); }));
-    connect(cmdRevoke, &QPushButton::clicked, this, platform::inSession([this] { act([this] { Revoke(); }); }));
-    connect(cmdAdd, &QPushButton::clicked, this, platform::inSession([this] { act([this] { cmdAdd_Click(); }); }));
+    connect(cmdDelay, &QPushButton::clicked, this, platform::inSession([this] { cmdDelay_Click(); }));
+    connect(cmdRevoke, &QPushButton::clicked, this, platform::inSession([this] { Revoke(); }));
+    connect(cmdAdd, &QPushButton::clicked, this, platform::inSession([this] { cmdAdd_Click(); }));
     connect(cmdPrint, &QPushButton::clicked, this, platform::inSession([this] { cmdPrint_Click(); }));
     connect(cmdForPayment, &QPushButton::clicked, this, platform::inSession([this] { cmdForPayment_Click(); }));
     connect(cmdPrintRequestForm, &QPushButton::clicked, this,
-            platform::inSession([this] { act([this] { cmdPrintRequestForm_Click(); }); }));
+            platform::inSession([this] { cmdPrintRequestForm_Click(); }));
     connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
     // F2 delays and F3 revokes wherever the focus is, also inside a table (whose own F3 would
     // delete the line).
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     f2->setContext(Qt::WindowShortcut);
-    connect(f2, &QShortcut::activated, this, platform::inSession([this] { act([this] { cmdDelay_Click(); }); }));
+    connect(f2, &QShortcut::activated, this, platform::inSession([this] { cmdDelay_Click(); }));
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     f3->setContext(Qt::WindowShortcut);
-    connect(f3, &QShortcut::activated, this, platform::inSession([this] { act([this] { Revoke(); }); }));
+    connect(f3, &QShortcut::activated, this, platform::inSession([this] { Revoke(); }));
 }
 
 frmCommunication::~frmCommunication() = default;
@@ -340,13 +340,9 @@ void frmCommunication::buildControls() {
     resize(1150, 800);
 }
 
-void frmCommunication::act(const std::function<void()>& action) {
-    platform::runInSession(action);
-}
-
 void frmCommunication::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) act([this] { Form_Load(); });
+    if (!event->spontaneous()) platform::runInSession([this] { Form_Load(); });
 }
 
 void frmCommunication::reject() { close(); }
@@ -799,7 +795,7 @@ void frmCommunication::cmdPrint_Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     cmdPrint->setEnabled(false);
     mblnRefused = false;
-    act([this] {
+    platform::runInSession([this] {
         if (mblnLoadFailed) {
             platform::msgBox(QStringLiteral("The request could not be loaded completely, so it cannot be charged. "
                                             "Close the window and open the request again from the pending list."),
@@ -870,7 +866,7 @@ void frmCommunication::cmdForPayment_Click() {
     // check that did not run to its end (its failure said, its message closed by another user's
     // unlock) asks nothing either.
     mblnRefused = true;
-    act([this] {
+    platform::runInSession([this] {
         mblnRefused = !mblnLoadFailed && mgrdCurrent &&
                       posting::ChargePosting(sendForPayment()).RefuseNothingToPost(PaymentRows());
     });
@@ -881,7 +877,7 @@ void frmCommunication::cmdForPayment_Click() {
         platform::MsgResult::Yes)
         return;
     mblnRefused = false;
-    act([this] {
+    platform::runInSession([this] {
         if (mblnLoadFailed) {
             platform::msgBox(QStringLiteral("The request could not be loaded completely, so it cannot be sent for "
                                             "payment. Close the window and open the request again from the pending "
@@ -1558,7 +1554,7 @@ void frmCommunication::grdNewInput_KeyPress(int& keyAscii) {
 bool frmCommunication::eventFilter(QObject* watched, QEvent* event) {
     if (watched == fraTable && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-        act([this] { fraTable_Click(); });
+        platform::runInSession([this] { fraTable_Click(); });
     if (event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
         if (watched == txtRemarks && ke->text() == QLatin1String("'")) {
@@ -1569,7 +1565,7 @@ bool frmCommunication::eventFilter(QObject* watched, QEvent* event) {
             if (watched != txtRequestEntry[i]) continue;
             if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
                 int k = 13;
-                act([this, i, &k] { txtRequestEntry_KeyPress(i, k); });
+                platform::runInSession([this, i, &k] { txtRequestEntry_KeyPress(i, k); });
                 return true;
             }
             const QString upper = ke->text().toUpper();
@@ -1580,7 +1576,7 @@ bool frmCommunication::eventFilter(QObject* watched, QEvent* event) {
         }
         if (watched == lvwSpecimen && !ke->text().isEmpty()) {
             const int k = (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) ? 13 : ke->text().at(0).unicode();
-            act([this, k] { lvwSpecimen_KeyPress(k); });
+            platform::runInSession([this, k] { lvwSpecimen_KeyPress(k); });
             return true;
         }
     }

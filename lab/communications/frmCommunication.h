@@ -189,7 +189,6 @@ protected:
 private:
     frmCommunication();
     void buildControls();
-    void act(const std::function<void()>& action);
     void Unload();
     // Types and prices one requested row from the request's values (`rs` stands on the row).
     void PriceRequestedRow(platform::EntryGrid& table, int r, const platform::Recordset& rs);

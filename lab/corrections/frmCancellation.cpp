@@ -399,18 +399,12 @@ void CancellationWindow::PrintFormattedChargeSlip() {
 }
 
 void CancellationWindow::closeEvent(QCloseEvent* event) {
-    // The window stays unless the close runs to its end (its question closed by another user's
-    // unlock: the unlock has closed the window itself).
-    event->ignore();
-    platform::runInSession([&] {
-        if (cmdCancel->isEnabled() &&
-            platform::msgBox(QStringLiteral("Tagged Items Found.") + QStringLiteral("\n") +
-                                 QStringLiteral("Are you sure want to close Request Cancellation?"),
-                             platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Message"),
-                             2) != platform::MsgResult::Yes)
-            return;
-        event->accept();
-        QDialog::done(QDialog::Rejected);
+    modGlobal::CloseWhenConfirmed(this, event, [&] {
+        return !cmdCancel->isEnabled() ||
+               platform::msgBox(QStringLiteral("Tagged Items Found.") + QStringLiteral("\n") +
+                                    QStringLiteral("Are you sure want to close Request Cancellation?"),
+                                platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Message"),
+                                2) == platform::MsgResult::Yes;
     });
 }
 

@@ -309,15 +309,9 @@ void frmChangeSpecimen::cmdSave_Click() {
 }
 
 void frmChangeSpecimen::closeEvent(QCloseEvent* event) {
-    // The window stays unless the close runs to its end (its question closed by another user's
-    // unlock: the unlock has closed the window itself).
-    event->ignore();
-    platform::runInSession([&] {
-        if (platform::msgBox(QStringLiteral("Are you sure want to exit?"), platform::MsgButtons::YesNo,
-                             platform::MsgIcon::Question, QStringLiteral("Message"), 2) != platform::MsgResult::Yes)
-            return;
-        event->accept();
-        QDialog::done(QDialog::Rejected);
+    modGlobal::CloseWhenConfirmed(this, event, [] {
+        return platform::msgBox(QStringLiteral("Are you sure want to exit?"), platform::MsgButtons::YesNo,
+                                platform::MsgIcon::Question, QStringLiteral("Message"), 2) == platform::MsgResult::Yes;
     });
 }
 

@@ -116,7 +116,7 @@ void frmBackLogEntry::buildPatientArea() {
     }
     optPatientType[0]->setChecked(true);
     connect(group, &QButtonGroup::idToggled, this, platform::inSession([this](int id, bool on) {
-        if (on) act([this, id] { optPatientType_Click(id); });
+        if (on) platform::runInSession([this, id] { optPatientType_Click(id); });
     }));
     grid->addWidget(types, 0, 0, 1, 6);
 
@@ -575,7 +575,7 @@ bool frmBackLogEntry::PatientKey(QObject* watched, QKeyEvent& key) {
     const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
     if (watched == txtLName) {
         if (enter) {
-            act([this] { txtLName_Enter(); });
+            platform::runInSession([this] { txtLName_Enter(); });
             return true;
         }
         const QString t = key.text();
@@ -585,7 +585,7 @@ bool frmBackLogEntry::PatientKey(QObject* watched, QKeyEvent& key) {
         }
     }
     if (watched == txtDoctorID && enter) {
-        act([this] { txtDoctorID_Enter(); });
+        platform::runInSession([this] { txtDoctorID_Enter(); });
         return true;
     }
     if ((watched == txtDoctorName || watched == txtCSNum || watched == cboTransplant || watched == cboDialysis) && enter) {
@@ -593,17 +593,17 @@ bool frmBackLogEntry::PatientKey(QObject* watched, QKeyEvent& key) {
         return true;
     }
     if (watched == txtORNum && enter) {
-        act([this] { txtORNum_Enter(); });
+        platform::runInSession([this] { txtORNum_Enter(); });
         return true;
     }
     // Tab out of OR # shows the exams' grid as Enter does, and then goes on to it: without the
     // step the grid stayed hidden and Tab passed it by.
     if (watched == txtORNum && key.key() == Qt::Key_Tab && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        act([this] { txtORNum_Enter(); });
+        platform::runInSession([this] { txtORNum_Enter(); });
         return false;
     }
     if (watched == txtPackageCode && enter) {
-        act([this] { txtPackageCode_Enter(); });
+        platform::runInSession([this] { txtPackageCode_Enter(); });
         return true;
     }
     return false;

@@ -179,7 +179,7 @@ void frmReceivableEntry::txtRequestEntry_Enter(int index) {
 }
 
 void frmReceivableEntry::cmdBrowse_Click() {
-    act([this] {
+    platform::runInSession([this] {
         if (SearchTextGiven()) ChoosePatient();
     });
 }

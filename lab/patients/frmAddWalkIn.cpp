@@ -293,16 +293,11 @@ bool frmAddWalkIn::mskBdate_LostFocus() {
 }
 
 void frmAddWalkIn::closeEvent(QCloseEvent* event) {
-    // The window stays unless the close runs to its end (its question closed by another user's
-    // unlock: the unlock has closed the window itself).
-    event->ignore();
-    platform::runInSession([&] {
-        if (m_unsaved &&
-            platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"), platform::MsgButtons::YesNo,
-                             platform::MsgIcon::Question, QStringLiteral("Message"), 2) == platform::MsgResult::No)
-            return;
-        event->accept();
-        QDialog::done(QDialog::Rejected);
+    modGlobal::CloseWhenConfirmed(this, event, [&] {
+        return !m_unsaved ||
+               platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
+                                platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Message"),
+                                2) != platform::MsgResult::No;
     });
 }
 

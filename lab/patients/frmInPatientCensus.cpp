@@ -76,14 +76,7 @@ void frmInPatientCensus::cmdOk_Click() {
 void frmInPatientCensus::cmdCancel_Click() { close(); }
 
 void frmInPatientCensus::closeEvent(QCloseEvent* event) {
-    // The window stays unless the close runs to its end (its question closed by another user's
-    // unlock: the unlock has closed the window itself).
-    event->ignore();
-    platform::runInSession([&] {
-        if (!patients::ConfirmExit()) return;
-        event->accept();
-        QDialog::done(QDialog::Rejected);
-    });
+    modGlobal::CloseWhenConfirmed(this, event, [] { return patients::ConfirmExit(); });
 }
 
 }  // namespace lab

@@ -165,14 +165,10 @@ void frmPatientInfo::cmdPrint_Click() {
 void frmPatientInfo::cmdClose_Click() { close(); }
 
 void frmPatientInfo::closeEvent(QCloseEvent* event) {
-    // The window stays unless the close runs to its end (its question closed by another user's
-    // unlock: the unlock has closed the window itself).
-    event->ignore();
-    platform::runInSession([&] {
-        if (!patients::ConfirmExit()) return;
+    modGlobal::CloseWhenConfirmed(this, event, [&] {
+        if (!patients::ConfirmExit()) return false;
         m_search.reset();
-        event->accept();
-        QDialog::done(QDialog::Rejected);
+        return true;
     });
 }
 

@@ -211,23 +211,19 @@ void frmRegisterOPD::closeEvent(QCloseEvent* event) {
     // The close box and Escape end the window as "&Exit" does: only a save that raised no error
     // registers a walk-in.
     if (!m_saved) G().gblnDisplaySelected = false;
-    // The window stays unless the close runs to its end (its question closed by another user's
-    // unlock: the unlock has closed the window itself).
-    event->ignore();
-    platform::runInSession([&] {
+    modGlobal::CloseWhenConfirmed(this, event, [&] {
         if (m_unsaved) {
             m_unsaved = false;
             if (platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
                                  platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Message"),
                                  2) == platform::MsgResult::No) {
                 refreshPickList();
-                return;
+                return false;
             }
         }
         refreshPickList();
-        event->accept();
-        QDialog::done(QDialog::Accepted);
-    });
+        return true;
+    }, QDialog::Accepted);
 }
 
 void frmRegisterOPD::refreshPickList() {

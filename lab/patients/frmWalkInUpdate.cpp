@@ -334,14 +334,7 @@ void frmWalkInUpdate::dtpBirthDate_LostFocus() {
 }
 
 void frmWalkInUpdate::closeEvent(QCloseEvent* event) {
-    // The window stays unless the close runs to its end (its question closed by another user's
-    // unlock: the unlock has closed the window itself).
-    event->ignore();
-    platform::runInSession([&] {
-        if (!patients::ConfirmExit()) return;
-        event->accept();
-        QDialog::done(QDialog::Rejected);
-    });
+    modGlobal::CloseWhenConfirmed(this, event, [] { return patients::ConfirmExit(); });
 }
 
 bool frmWalkInUpdate::eventFilter(QObject* watched, QEvent* event) {

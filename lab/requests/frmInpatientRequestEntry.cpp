@@ -212,7 +212,7 @@ void frmInpatientRequestEntry::AdmissionAccepted() {
 }
 
 void frmInpatientRequestEntry::cmdBrowse_Click() {
-    act([this] {
+    platform::runInSession([this] {
         // An admission accepted here goes through the same checks as one typed and entered.
         if (LoadAdmission(QString())) AdmissionAccepted();
     });

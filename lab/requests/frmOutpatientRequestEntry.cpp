@@ -208,7 +208,7 @@ void frmOutpatientRequestEntry::OpenDoctorStep() {
 }
 
 void frmOutpatientRequestEntry::cmdBrowse_Click() {
-    act([this] {
+    platform::runInSession([this] {
         if (!Search_RegisteredOPD()) return;
         OpenDoctorStep();
         txtDoctorID->setFocus();
@@ -272,7 +272,7 @@ void frmOutpatientRequestEntry::txtRequestEntry_F1() { frmRegisterOPD::instance(
 
 bool frmOutpatientRequestEntry::PatientKey(QObject* watched, QKeyEvent& key) {
     if (watched == txtRequestEntry[0] && key.key() == Qt::Key_F1) {
-        act([this] { txtRequestEntry_F1(); });
+        platform::runInSession([this] { txtRequestEntry_F1(); });
         return true;
     }
     // The doctor name keeps a typed apostrophe (O'BRIEN); only the visit and remarks boxes turn it

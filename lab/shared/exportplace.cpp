@@ -77,12 +77,17 @@ struct Partial {
     struct stat st {};
 };
 
+// A name of the partial files' form in `folder`, not yet taken as far as anyone knows.
+QString partialNameIn(const QString& folder) {
+    return folder + QLatin1Char('/') + kPrefix +
+           QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), kDigits, 16, QLatin1Char('0')) + kSuffix;
+}
+
 // A new partial file in `folder`, locked, the user's alone; the system's error when none can be made.
 Partial makePartial(const QString& folder, int* error) {
     for (int tries = 0; tries < 64; ++tries) {
         Partial p;
-        p.path = folder + QLatin1Char('/') + kPrefix +
-                 QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), kDigits, 16, QLatin1Char('0')) + kSuffix;
+        p.path = partialNameIn(folder);
         p.fd = ::open(native(p.path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (p.fd < 0) {
             if (errno == EEXIST) continue;
@@ -220,9 +225,7 @@ void PlacedExport::keepEarlier() {
     struct stat earlier {};
     if (::lstat(native(m_target).constData(), &earlier) != 0) refuse(m_named, reasonOf(errno));
     for (int tries = 0; tries < 64; ++tries) {
-        const QString name = folder + QLatin1Char('/') + kPrefix +
-                             QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), kDigits, 16, QLatin1Char('0')) +
-                             kSuffix;
+        const QString name = partialNameIn(folder);
         if (::link(native(m_target).constData(), native(name).constData()) != 0) {
             if (errno == EEXIST) continue;
             break;

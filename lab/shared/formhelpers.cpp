@@ -6,7 +6,9 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -233,6 +235,15 @@ void FillBackground(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, colour);
     w->setPalette(p);
+}
+
+void CloseWhenConfirmed(QDialog* dialog, QCloseEvent* event, const std::function<bool()>& closes, int result) {
+    event->ignore();
+    bool confirmed = false;
+    platform::runInSession([&] { confirmed = closes(); });
+    if (!confirmed) return;
+    event->accept();
+    dialog->QDialog::done(result);
 }
 
 void OpenMaximized(QWidget* window) {

@@ -17,6 +17,8 @@
 
 #include <functional>
 
+class QCloseEvent;
+class QDialog;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -92,6 +94,12 @@ void OpenMaximized(QWidget* window);
 // needed (and made no larger than the screen's free area) so that it stays whole on the screen:
 // a window that grew while a patient was on it opens again whole.
 void PlaceOnScreen(QWidget* window, const QPoint& twips);
+// The close of a dialog that may ask first (a save not made, lines tagged): `closes` runs as a user
+// action (platform::runInSession) and answers whether the window closes, having done what its
+// closing does; the dialog then ends with `result`. Otherwise the window stays, as it does when the
+// question is closed by another user's unlock (the unlock has closed the window itself).
+void CloseWhenConfirmed(QDialog* dialog, QCloseEvent* event, const std::function<bool()>& closes,
+                        int result = 0 /* QDialog::Rejected */);
 
 // ---- Header band -----------------------------------------------------------------------------------
 

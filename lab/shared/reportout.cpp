@@ -28,7 +28,6 @@
 #include <memory>
 #include <utility>
 
-
 namespace modGlobal {
 
 using lab::G;
@@ -337,6 +336,11 @@ bool KeysAheadHold::forTheWindow(QObject* watched) const {
     return QApplication::activeWindow() == window;
 }
 
+void KeysAheadHold::refuse() {
+    beepRefusal();
+    if (m_refused) m_refused();
+}
+
 bool KeysAheadHold::eventFilter(QObject* watched, QEvent* event) {
     if (!m_on) return false;
     if (!m_cancelsPart || !m_holds()) {
@@ -347,10 +351,7 @@ bool KeysAheadHold::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
         if (!forTheWindow(watched)) return false;
         // Shift, Alt and the like do nothing on their own: the key pressed with them is refused.
-        if (!isModifierKey(static_cast<QKeyEvent*>(event)->key())) {
-            beepRefusal();
-            if (m_refused) m_refused();
-        }
+        if (!isModifierKey(static_cast<QKeyEvent*>(event)->key())) refuse();
         return true;
     case QEvent::KeyRelease: return forTheWindow(watched);
     case QEvent::Shortcut: {
@@ -358,8 +359,7 @@ bool KeysAheadHold::eventFilter(QObject* watched, QEvent* event) {
         // The Cancel's access key.
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && (widget == m_cancelsPart || m_cancelsPart->isAncestorOf(widget))) return false;
-        beepRefusal();
-        if (m_refused) m_refused();
+        refuse();
         return true;
     }
     default: return false;

@@ -132,6 +132,7 @@ protected:
 
 private:
     bool forTheWindow(QObject* watched) const;
+    void refuse();
     void end();
 
     QPointer<QWidget> m_cancelsPart;

@@ -949,24 +949,20 @@ void frmCytology::cmdClose_Click() {
 void frmCytology::reject() { close(); }
 
 void frmCytology::closeEvent(QCloseEvent* event) {
-    // The window stays unless the close runs to its end (its question closed by another user's
-    // unlock: the unlock has closed the window itself).
-    event->ignore();
-    platform::runInSession([&] {
+    modGlobal::CloseWhenConfirmed(this, event, [&] {
         if (!m_saved) {
             const auto answer = platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
                                                  platform::MsgButtons::YesNo, platform::MsgIcon::Critical,
                                                  QStringLiteral("Exit without saving"), 2);
-            if (answer != platform::MsgResult::Yes) return;
+            if (answer != platform::MsgResult::Yes) return false;
         }
         // The next showing loads the window afresh.
         m_loaded = false;
         m_request.reset();
         m_renal.reset();
         m_ownAdmissionSearch.reset();
-        event->accept();
-        QDialog::done(QDialog::Accepted);
-    });
+        return true;
+    }, QDialog::Accepted);
 }
 
 bool frmCytology::eventFilter(QObject* watched, QEvent* event) {
