@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <optional>
+
 #include "tests/support/keyboard.h"
 
 // The window system's delivery of a key to a window: through its shortcuts, then to the control that
@@ -156,6 +158,20 @@ protected:
     static bool activate(QWidget* window) {
         window->activateWindow();
         return polledUntil([window] { return QApplication::activeWindow() == window; });
+    }
+    // In the handler of `saving` (shown modally, as the program shows its windows), with the
+    // keyboard in `box`: the print-out is read, and `meanwhile` runs at the first turn of the read's
+    // loop. Whether the read was cancelled; nothing when the window could not take the keyboard.
+    static std::optional<bool> readFrom(QWidget* saving, QWidget* box, const std::function<void()>& meanwhile) {
+        if (!activate(saving)) return std::nullopt;
+        box->setFocus();
+        QMetaObject::invokeMethod(qApp, meanwhile, Qt::QueuedConnection);
+        try {
+            modGlobal::ReadCurrentReport();
+        } catch (const platform::ReportCancelled&) {
+            return true;
+        }
+        return false;
     }
     // The window saying what a print-out runs apart, when it shows.
     static QWidget* workWindow() {
@@ -477,14 +493,9 @@ TEST_F(ReadingApartTest, WhileAPrintOutIsReadItsWindowStaysAndOnlyTheWorkAndNewW
     bool cancelled = false;
     QString typedAfter;
     dialogs().onModal(QStringLiteral("QDialog"), [&](QWidget*) {
-        if (!activate(&saving)) return;
-        box->setFocus();
-        QMetaObject::invokeMethod(qApp, meanwhile, Qt::QueuedConnection);
-        try {
-            modGlobal::ReadCurrentReport();
-        } catch (const platform::ReportCancelled&) {
-            cancelled = true;
-        }
+        const std::optional<bool> read = readFrom(&saving, box, meanwhile);
+        if (!read) return;
+        cancelled = *read;
         // The window takes its keys again once the read has ended.
         if (!activate(&saving)) return;
         box->setFocus();
@@ -595,14 +606,9 @@ TEST_F(ReadingApartTest, KeysTypedAheadNeverPressTheWorksCancelButItsAccessKeyDo
     // The window saves in its handler, shown modally as the program shows its windows.
     bool cancelled = false, keyboardBack = false;
     dialogs().onModal(QStringLiteral("QDialog"), [&](QWidget*) {
-        if (!activate(&saving)) return;
-        box->setFocus();
-        QMetaObject::invokeMethod(qApp, meanwhile, Qt::QueuedConnection);
-        try {
-            modGlobal::ReadCurrentReport();
-        } catch (const platform::ReportCancelled&) {
-            cancelled = true;
-        }
+        const std::optional<bool> read = readFrom(&saving, box, meanwhile);
+        if (!read) return;
+        cancelled = *read;
         // The keyboard is back where the user typed, without a click.
         keyboardBack = polledUntil([&] { return QApplication::activeWindow() == &saving; });
     });
