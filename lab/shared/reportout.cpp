@@ -40,6 +40,7 @@ void showReportFailure(std::exception_ptr failure) {
 
 // A print-out read or printed apart says so after this long, with its Cancel.
 constexpr int kSayWorkAfterMs = 300;
+const QString kSayWait = QStringLiteral("\nWait until it ends, or cancel it.");
 
 // What is being done with a report while it runs apart, with a Cancel that stops it at once (the
 // command it runs included). Keys typed ahead (the next patient's name, a Space, an Esc, an Enter)
@@ -53,8 +54,13 @@ public:
         setObjectName(QStringLiteral("ReportWork"));
         setWindowTitle(platform::programTitle());
         auto* rows = new QVBoxLayout(this);
-        m_label = new QLabel(doing, this);
+        // Room from the start for what it says when input is refused: the Cancel stays where the user
+        // aims at it, not pushed down under his pointer by the line that comes.
+        m_label = new QLabel(doing + kSayWait, this);
         m_label->setObjectName(QStringLiteral("lblWork"));
+        m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_label->setMinimumSize(m_label->sizeHint());
+        m_label->setText(doing);
         auto* bar = new QProgressBar(this);
         bar->setObjectName(QStringLiteral("prgWork"));
         bar->setRange(0, 0);
@@ -85,7 +91,7 @@ public:
     void reject() override {}
     // Input elsewhere was refused while the work runs.
     void sayWait() {
-        if (m_cancel->isEnabled()) m_label->setText(m_doing + QStringLiteral("\nWait until it ends, or cancel it."));
+        if (m_cancel->isEnabled()) m_label->setText(m_doing + kSayWait);
         raise();
         activateWindow();
     }

@@ -624,6 +624,40 @@ TEST_F(ReadingApartTest, KeysTypedAheadNeverPressTheWorksCancelButItsAccessKeyDo
     EXPECT_EQ(box->text(), QString());
 }
 
+// The work's window shows by itself while the read takes a moment; a key the user then types at the
+// window he left is refused, and the work's window says to wait on a line of its own. It had room for
+// that line from the start: its Cancel stays where the user aims at it, not pushed down under his
+// pointer as he clicks.
+TEST_F(ReadingApartTest, TheWorksCancelStaysWhereItWasWhenTheWindowSaysToWait) {
+    conn->setCommandTimeout(30);
+    QDialog saving;
+    auto* box = new QLineEdit(&saving);
+    ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\Slow.RPT"), QStringLiteral("Laboratory"), {}));
+    QRect cancelBefore, cancelAfter;
+    QString said;
+    const std::function<void()> meanwhile = [&] {
+        if (!polledUntil([] { return workWindow() != nullptr; })) return;
+        QWidget* work = workWindow();
+        auto* cancel = work->findChild<QPushButton*>(QStringLiteral("cmdCancelWork"));
+        cancelBefore = QRect(cancel->mapToGlobal(QPoint(0, 0)), cancel->size());
+        typeKey(&saving, Qt::Key_M, QStringLiteral("m"));
+        QCoreApplication::processEvents();  // the window's new text laid out
+        said = work->findChild<QLabel*>(QStringLiteral("lblWork"))->text();
+        cancelAfter = QRect(cancel->mapToGlobal(QPoint(0, 0)), cancel->size());
+        click(cancel);
+    };
+    bool cancelled = false;
+    dialogs().onModal(QStringLiteral("QDialog"), [&](QWidget*) {
+        if (const std::optional<bool> read = readFrom(&saving, box, meanwhile)) cancelled = *read;
+    });
+    platform::showModal(&saving);
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(said, QStringLiteral("Reading the report...\nWait until it ends, or cancel it."));
+    ASSERT_FALSE(cancelBefore.isNull());
+    EXPECT_EQ(cancelAfter, cancelBefore) << "the Cancel moved from (" << cancelBefore.x() << ", " << cancelBefore.y()
+                                         << ") to (" << cancelAfter.x() << ", " << cancelAfter.y() << ")";
+}
+
 // The keys the user typed on after the window that opened a viewer were meant for that window: while
 // the viewer reads its first page they press nothing in it. Tab and Space open no More panel, Esc and
 // F9 close nothing, F5 prints nothing and says nothing; each is refused with a beep, and the tip says
