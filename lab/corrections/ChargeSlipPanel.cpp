@@ -188,6 +188,11 @@ ChargeSlipPanel::ChargeSlipPanel(PanelRules rules, QWidget* parent) : QWidget(pa
     chkSelectAll->setVisible(m_rules.tagging);
     frame->addWidget(chkSelectAll);
     root->addWidget(fraRequests, 1);
+    // Until a slip's lines name the columns, a heading shows no column number: only those the
+    // window names itself.
+    QStringList headers(kColumns, QString());
+    for (auto it = m_rules.headers.cbegin(); it != m_rules.headers.cend(); ++it) headers[it.key()] = it.value();
+    grdRequests->setHorizontalHeaderLabels(headers);
     formatGrid();
 
     connect(txtCSNum, &QLineEdit::textChanged, this, platform::inSession([this] {

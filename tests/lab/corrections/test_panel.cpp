@@ -55,6 +55,11 @@ protected:
 // amounts formatted, the 15 columns with the window's headers, and which lines a click can tag.
 TEST_F(PanelTest, ASlipLoadsItsHeaderAndLinesAndOnlyPendingLinesTag) {
     support::showAsMenuWindow(w());
+    // Before a slip is typed, no column is headed by its number.
+    for (int c = 0; c < p().grdRequests->columnCount(); ++c) {
+        const QString heading = p().grdRequests->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_FALSE(!heading.isEmpty() && heading.toInt() > 0) << "column " << c << " headed " << heading.toStdString();
+    }
     enterSlip(p(), "C5905L");
     EXPECT_EQ(p().txtAdmNum->text(), "2612015");
     EXPECT_EQ(p().txtHospNum->text(), "0010001");
