@@ -544,12 +544,12 @@ void frmAssessmentEntry::txtLName_Enter() {
         if (browse) cmdBrowseDoctor->setEnabled(true);
         txtDoctorID->setEnabled(true);
         if (txtDoctorID->isVisible()) txtDoctorID->setFocus();
-        QApplication::processEvents();
+        modGlobal::DoEvents();
     };
     if (type == QLatin1String("0")) {
         clsCashPatientSearch search;
         if (search.ValidatePatient(text, true)) {
-            QApplication::processEvents();
+            modGlobal::DoEvents();
             txtHospNum->setText(search.HospitalNumber());
             txtIdNumber->setText(QStringLiteral("T") + search.HospitalNumber() + QStringLiteral("C"));
             txtLName->setText(search.LastName() + QStringLiteral(", ") + search.FirstName() + QStringLiteral(" ") +
@@ -563,7 +563,7 @@ void frmAssessmentEntry::txtLName_Enter() {
         }
     } else if (type == QLatin1String("1")) {
         if (Search_RegisteredOPD()) {
-            QApplication::processEvents();
+            modGlobal::DoEvents();
             openDoctor(false);
         }
     } else if (type == QLatin1String("2")) {
@@ -571,7 +571,7 @@ void frmAssessmentEntry::txtLName_Enter() {
             throw std::runtime_error("The admission search is not available on this workstation. Please choose "
                                      "another patient type or ask the administrator to install it.");
         if (mobjAdmissionSearch->ValidateAdmission(text)) {
-            QApplication::processEvents();
+            modGlobal::DoEvents();
             const platform::AdmissionRecord& a = mobjAdmissionSearch->Admission();
             txtHospNum->setText(a.HospitalNumber);
             txtIdNumber->setText(a.Idnumber);
@@ -935,7 +935,7 @@ void frmAssessmentEntry::grdInput_KeyPress(int& keyAscii) {
             rec.LoadExam(code);
             m_grid->state().maxQty = int(vb::Val(rec.MaxQty()));
         }
-        QApplication::processEvents();
+        modGlobal::DoEvents();
         m_grid->CellKeyPress(keyAscii);
         UpdateTotal();
         break;
@@ -964,7 +964,7 @@ void frmAssessmentEntry::chkAMPickup_Click() {
     platform::EntryGrid& g = *grdInput;
     const bool ticked = chkAMPickup->isChecked();
     for (int r = 1; r <= g.Rows() - 1; ++r) {
-        QApplication::processEvents();
+        modGlobal::DoEvents();
         g.setRow(r);
         const QString code = g.Get_CellText(r, col::Code);
         if (code.isEmpty()) {

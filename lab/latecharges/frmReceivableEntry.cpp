@@ -12,7 +12,6 @@
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -199,7 +198,7 @@ void frmReceivableEntry::ChoosePatient() {
 }
 
 bool frmReceivableEntry::BrowseBilledPatients() {
-    QApplication::processEvents();
+    modGlobal::DoEvents();
     frmReceivableSearch& search = frmReceivableSearch::instance();
     search.ClearChoice();
     search.setPatientRecord(txtRequestEntry[0]->text());
@@ -234,7 +233,7 @@ bool frmReceivableEntry::BrowseBilledPatients() {
                          platform::MsgButtons::OK, platform::MsgIcon::Information);
     }
     EnableEntry();
-    QApplication::processEvents();
+    modGlobal::DoEvents();
     return true;
 }
 

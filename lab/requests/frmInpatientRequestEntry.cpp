@@ -9,7 +9,6 @@
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -195,7 +194,7 @@ void frmInpatientRequestEntry::txtRequestEntry_Enter(int index) {
         if (!txtRequestEntry[1]->text().isEmpty() && txtDoctorID->text().isEmpty()) SearchDoctor(txtRequestEntry[1]->text());
         return;
     }
-    QApplication::processEvents();
+    modGlobal::DoEvents();
     if (!LoadAdmission(txtRequestEntry[0]->text())) return;
     AdmissionAccepted();
 }
@@ -208,7 +207,7 @@ void frmInpatientRequestEntry::AdmissionAccepted() {
     // The visit's package: the patient under a package is charged only when the user says so.
     if (!PackageAccepted(info.Package(), !info.PackageID().isEmpty(), lblRequestEntry[5]->text())) return;
     EnableEntry();
-    QApplication::processEvents();
+    modGlobal::DoEvents();
 }
 
 void frmInpatientRequestEntry::cmdBrowse_Click() {

@@ -13,7 +13,6 @@
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QFocusEvent>
@@ -187,7 +186,7 @@ void frmOutpatientRequestEntry::txtRequestEntry_Enter(int index) {
         return;
     }
     if (Search_RegisteredOPD()) {
-        QApplication::processEvents();
+        modGlobal::DoEvents();
         OpenDoctorStep();
         clsGetPatientInfo& info = gobjPatientInfo();
         info.GetPatientInfo(txtRequestEntry[0]->text());
@@ -195,7 +194,7 @@ void frmOutpatientRequestEntry::txtRequestEntry_Enter(int index) {
         // The visit's own doctor stands in the doctor code box, for the user to take with Enter (the
         // doctor step) or to type over.
         if (txtDoctorID->text().isEmpty()) txtDoctorID->setText(vb::Trim(info.PhysicianID()));
-        QApplication::processEvents();
+        modGlobal::DoEvents();
     }
     if (txtDoctorID->isEnabled()) txtDoctorID->setFocus();
 }

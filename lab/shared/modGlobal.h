@@ -29,6 +29,15 @@ namespace modGlobal {
 
 // ---- Current user, shared connection and code search -------------------------------------------
 
+// Lets the windows answer in the middle of a long loop of a user action (a list filled line by line,
+// with its Stop button): pending events run, timers and the idle lock among them. Never while a
+// transaction is open on the shared connection: whatever ran then (a key, a box, the idle lock and
+// another user's unlock, a timer's write) would act inside the transaction and hold the database's
+// write lock as long as it stood, so nothing runs and the loop goes on until it has committed. When
+// another user's unlock ended the session meanwhile, this throws platform::SessionEnded: the loop
+// goes no further for the next user.
+void DoEvents();
+
 // Makes the current user's connection the shared one (default database "LABORATORY", command
 // timeout 120 seconds). Start-up calls it after a successful log-in.
 void UseCurrentUserConnection();

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 #include <algorithm>
@@ -111,6 +112,14 @@ QString NotRefreshedText(const QString& saved, const QString& readAgain, const s
     text += QStringLiteral("The list could not be read again, so it was cleared: %1\n\nThe database said: %2")
                 .arg(readAgain, error);
     return text;
+}
+
+void DoEvents() {
+    const std::shared_ptr<platform::Connection>& shared = G().gcnnMain;
+    if (shared && shared->inTransaction()) return;
+    const quint64 session = platform::sessionNumber();
+    QCoreApplication::processEvents();
+    if (platform::sessionNumber() != session) throw platform::SessionEnded{};
 }
 
 void LogUserAction(const QString& employeeCode, const QString& remarks) {

@@ -162,3 +162,37 @@ TEST(Layering, EveryIncludeOfTheTreePointsTheRightWay) {
         ADD_FAILURE() << o.file.toStdString() << ":" << o.line << " includes " << o.include.toStdString() << ": "
                       << o.why.toStdString();
 }
+
+// The laboratory's code lets pending events run only through modGlobal::DoEvents, which lets none run
+// while a transaction is open on the shared connection and ends a loop whose session ended
+// meanwhile; it runs no event loop of its own. Two places stand apart: the splash, which blinks
+// before anyone has signed in (no user input runs there), and the program's end, after the user was
+// let go of.
+TEST(Layering, TheLaboratoryLetsEventsRunOnlyThroughDoEvents) {
+    const QString root = QString::fromUtf8(LAB_SOURCE_DIR);
+    const QStringList apart{QStringLiteral("lab/shared/modGlobal_checks.cpp"), QStringLiteral("lab/shell/frmSplash.cpp"),
+                            QStringLiteral("lab/shell/frmLABMain.cpp")};
+    const QRegularExpression runsEvents(QStringLiteral(R"(processEvents\s*\(|QEventLoop\s+\w+|sendPostedEvents\s*\()"));
+    int files = 0;
+    for (QDirIterator it(root + QStringLiteral("/lab"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        const QString relative = QDir(root).relativeFilePath(path);
+        ++files;
+        if (apart.contains(relative)) continue;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << relative.toStdString();
+        int line = 0;
+        QTextStream in(&file);
+        while (!in.atEnd()) {
+            const QString text = in.readLine();
+            ++line;
+            if (text.trimmed().startsWith(QLatin1String("//"))) continue;
+            if (runsEvents.match(text).hasMatch())
+                ADD_FAILURE() << relative.toStdString() << ":" << line << " lets events run itself: "
+                              << text.trimmed().toStdString() << " (use modGlobal::DoEvents)";
+        }
+    }
+    EXPECT_GT(files, 100);
+}

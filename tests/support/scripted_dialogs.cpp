@@ -18,6 +18,14 @@ using platform::MsgResult;
 
 namespace {
 
+// Whatever is shown modally stands as long as the user takes with it: a transaction open meanwhile
+// holds the database's write lock that long, and whatever else writes then (another user's unlock)
+// is written inside it and goes with it. Roll back first, then show.
+void failWhenInTransaction(const char* what, const QString& name) {
+    if (transactionOpen())
+        ADD_FAILURE() << what << " \"" << name.toStdString() << "\" is shown while a transaction is open";
+}
+
 QString answerName(MsgResult r) {
     switch (r) {
     case MsgResult::OK: return QStringLiteral("OK");
@@ -62,11 +70,7 @@ bool ScriptedDialogs::shown(const QString& text) const {
 }
 
 MsgResult ScriptedDialogs::message(const platform::MessageRequest& request) {
-    // A box stands as long as the user takes to read it: a transaction open meanwhile holds the
-    // database's write lock that long, and whatever else writes then (another user's unlock) is
-    // written inside it and goes with it. Roll back first, then say what failed.
-    if (transactionOpen())
-        ADD_FAILURE() << "the message \"" << request.prompt.toStdString() << "\" is shown while a transaction is open";
+    failWhenInTransaction("the message", request.prompt);
     RecordedMessage rec;
     rec.prompt = request.prompt;
     rec.buttons = request.buttons;
@@ -122,6 +126,7 @@ int ScriptedDialogs::showModal(QWidget* window) {
     if (!window) throw std::invalid_argument("showModal without a window");
     const QString className = QString::fromLatin1(window->metaObject()->className());
     m_modal << className;
+    failWhenInTransaction("the window", className);
 
     const auto it = m_handlers.find(className);
     if (it == m_handlers.end() && !m_otherHandler) return 0;
@@ -156,6 +161,7 @@ int ScriptedDialogs::showModal(QWidget* window) {
 
 QString ScriptedDialogs::openFileName(QWidget*, const QString& caption, const QString& folder,
                                       const QString& filter) {
+    failWhenInTransaction("the file dialog", caption);
     m_fileDialogs.push_back({false, caption, folder, filter});
     if (whileFileDialogShown) {
         const RecordedFileDialog asked = m_fileDialogs.back();
@@ -170,6 +176,7 @@ QString ScriptedDialogs::openFileName(QWidget*, const QString& caption, const QS
 
 QString ScriptedDialogs::saveFileName(QWidget*, const QString& caption, const QString& folder,
                                       const QString& filter) {
+    failWhenInTransaction("the file dialog", caption);
     m_fileDialogs.push_back({true, caption, folder, filter});
     if (whileFileDialogShown) {
         const RecordedFileDialog asked = m_fileDialogs.back();
@@ -184,6 +191,7 @@ QString ScriptedDialogs::saveFileName(QWidget*, const QString& caption, const QS
 
 QString ScriptedDialogs::inputText(QWidget*, const QString& title, const QString& prompt, const QString& initial,
                                    bool password, bool* ok) {
+    failWhenInTransaction("the prompt", title);
     m_inputRecords.push_back({title, prompt, initial, password});
     std::optional<QString> reply;
     if (!m_inputs.empty()) {

@@ -1,11 +1,16 @@
 // Every test executable starts here: the offscreen platform and one application, which fails the
 // running test when the end of a session (another user's unlock) reaches Qt's event delivery: it
 // crossed Qt's own frames, which are not built to be unwound, instead of stopping at the user action
-// that Qt called (platform::runInSession).
+// that Qt called (platform::runInSession). It fails the running test too when pending events run
+// (processEvents, a nested loop) while a transaction is open on a test's database: a key, a box, the
+// idle lock, another user's unlock or a timer's write would act inside the transaction, as a box
+// shown then would (ScriptedDialogs).
 #include "platform/dialogs.h"
+#include "tests/support/localdb_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
 #include <QMetaEnum>
@@ -39,6 +44,12 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     CrossingDetector app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Laboratory"));
+    // The main thread's dispatcher wakes at every processEvents and every turn of a nested loop.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &app, [] {
+        if (support::transactionOpen())
+            ADD_FAILURE() << "pending events run while a transaction is open: nothing of the user's may run "
+                             "before it has committed or rolled back";
+    }, Qt::DirectConnection);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -18,6 +18,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <utility>
 
 namespace lab {
 
@@ -126,12 +130,22 @@ void frmUserLogs::Form_Load() {
 }
 
 void frmUserLogs::cmdSearch_Click() {
+    // A Search pressed while the list fills (the loop lets the window answer) would empty the list
+    // under the loop that fills it.
+    if (m_listing) {
+        QApplication::beep();
+        return;
+    }
     // The period searched is the one the boxes show: a text that is no date is named, nothing searched.
     if (!DatesAccepted({dtStartDate, DTEndDate}, QString())) return;
     mblnStop = false;
+    m_printWhenListed = false;
     cmdStopSearch->show();
     cmdStopSearch->raise();
+    m_listing = true;
     try {
+        // However the listing ends: its end, an error, another user's unlock.
+        const auto listed = qScopeGuard([this] { m_listing = false; });
         // Every value is bound: an apostrophe in the search text or the user id is searched as typed.
         QString sql = QStringLiteral(
             "SELECT *, Laboratory.dbo.fn_LabGetMedTech(userid) as [User] FROM BUILD_FILE..tbBuild_LogUserUpdate "
@@ -147,7 +161,7 @@ void frmUserLogs::cmdSearch_Click() {
         lvwLogs->clear();
         platform::Recordset rs = db().query(sql, params);
         while (!rs.eof() && !mblnStop) {
-            QApplication::processEvents();
+            modGlobal::DoEvents();
             if (mblnStop) break;
             auto* item = new QTreeWidgetItem;
             // The time of the line as the workstation shows a date and time: the general date form.
@@ -162,33 +176,60 @@ void frmUserLogs::cmdSearch_Click() {
         }
         cmdStopSearch->hide();
     } catch (const std::exception& e) {
+        m_printWhenListed = false;
         platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        return;
     }
+    // A Print pressed while the list filled prints the list as it stands now, whole.
+    if (std::exchange(m_printWhenListed, false)) cmdPrint_Click();
 }
 
 bool frmUserLogs::cmdPrint_Click() {
+    if (m_listing) {
+        m_printWhenListed = true;
+        return false;
+    }
+    if (!stageListedLines()) return false;
+    const auto& g = G();
+    if (!modGlobal::OpenCrystalReport(QStringLiteral("LabReport_UserLogs.rpt"), QStringLiteral("Laboratory"),
+                                      {g.gstrCompany, g.gstrAddress}))
+        return false;
+    modGlobal::ShowCrystalReport(false, QStringLiteral("Logged User Actions"), false);
+    return true;
+}
+
+// The staging is one transaction, in which nothing of the user's may run: the window does not
+// answer meanwhile (modGlobal::DoEvents lets no event through), so the lines go in a few statements
+// of many rows each rather than one round trip a line, and what failed is said after the rollback.
+bool frmUserLogs::stageListedLines() {
+    // Rows of one statement: six values each, well inside the server's 2,100 parameters and
+    // 1,000 rows of a VALUES list.
+    constexpr int kLinesPerStatement = 100;
     platform::Connection& c = db();
     try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         platform::Transaction tx(c);
         // Each workstation stages its own rows: two workstations printing at once keep theirs apart.
         c.execute(QStringLiteral("DELETE FROM Laboratory..tbTempUserLogs WHERE Workstation = host_name()"));
-        for (int i = 0; i < lvwLogs->topLevelItemCount(); ++i) {
-            QApplication::processEvents();
-            const QTreeWidgetItem* row = lvwLogs->topLevelItem(i);
-            c.execute(QStringLiteral("INSERT INTO Laboratory..tbTempUserLogs (UserId, Department, Remarks, HostName, "
-                                     "TransDate, UserName, Workstation, LineNo) VALUES (?, 'LB', ?, ?, ?, ?, host_name(), ?)"),
-                      {row->text(1), row->text(2), row->text(3), row->text(0), row->text(4), i + 1});
+        const int lines = lvwLogs->topLevelItemCount();
+        for (int first = 0; first < lines; first += kLinesPerStatement) {
+            QString sql = QStringLiteral("INSERT INTO Laboratory..tbTempUserLogs (UserId, Department, Remarks, HostName, "
+                                         "TransDate, UserName, Workstation, LineNo) VALUES ");
+            QVariantList params;
+            for (int i = first; i < std::min(lines, first + kLinesPerStatement); ++i) {
+                if (i > first) sql += QStringLiteral(", ");
+                sql += QStringLiteral("(?, 'LB', ?, ?, ?, ?, host_name(), ?)");
+                const QTreeWidgetItem* row = lvwLogs->topLevelItem(i);
+                params << row->text(1) << row->text(2) << row->text(3) << row->text(0) << row->text(4) << i + 1;
+            }
+            c.execute(sql, params);
         }
         tx.commit();
     } catch (const std::exception& e) {
         platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::None);
         return false;
     }
-    const auto& g = G();
-    if (!modGlobal::OpenCrystalReport(QStringLiteral("LabReport_UserLogs.rpt"), QStringLiteral("Laboratory"),
-                                      {g.gstrCompany, g.gstrAddress}))
-        return false;
-    modGlobal::ShowCrystalReport(false, QStringLiteral("Logged User Actions"), false);
     return true;
 }
 

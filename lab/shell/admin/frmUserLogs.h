@@ -30,10 +30,14 @@ public:
     bool mblnStop = false;
 
     void Form_Load();
+    // Lists the lines one by one, letting the window answer meanwhile (its Stop Search). A Search or
+    // Print pressed while it lists is no new search and no print of half a list: the Print is
+    // remembered and runs on the whole list once the listing has ended (stopped or not), the Search
+    // does nothing but beep.
     void cmdSearch_Click();
     void cmdStopSearch_Click() { mblnStop = true; }
     // Stages the listed lines for this workstation in one transaction, then previews the report;
-    // false when nothing was printed.
+    // false when nothing was printed (or, while a listing runs, the print waits for its end).
     bool cmdPrint_Click();
 
 protected:
@@ -42,6 +46,10 @@ protected:
 
 private:
     frmUserLogs();
+    bool stageListedLines();
+
+    bool m_listing = false;
+    bool m_printWhenListed = false;
 };
 
 }  // namespace lab

@@ -18,9 +18,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QValidator>
 #include <QWindow>
+
+#include <optional>
 
 // The window system's delivery of a key to a window: the shortcut check first, then the key. (Its
 // default arguments are given where another test of this folder declares it; all are passed here.)
@@ -442,8 +445,20 @@ protected:
         AdminTest::SetUp();
         const QDate today = QDate::currentDate();
         w = &frmUserLogs::instance();
-        w->dtStartDate->setDate(today.addDays(-5));
+        // The days before today, and the server's today of the lines written here.
+        w->dtStartDate->setDate(std::min(today, support::fixedNow().date()).addDays(-5));
         w->DTEndDate->setDate(today);
+    }
+    // `count` lines of the server's today (which the window searches when it opens) in the
+    // user-action log, each its own remark.
+    void insertLogLines(int count) {
+        const QString today = support::fixedNow().date().toString(QStringLiteral("yyyy-MM-dd"));
+        QVector<QVariantList> rows;
+        for (int i = 0; i < count; ++i)
+            rows.push_back({today + QStringLiteral(" 07:%1:%2").arg(i / 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')),
+                            QStringLiteral("MT01"), QStringLiteral("LB"), QStringLiteral("PRINTED SLIP %1").arg(i)});
+        support::insertRows(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"),
+                            {"TransDate", "UserId", "Department", "Remarks"}, rows);
     }
     QStringList listed(int column) const {
         QStringList texts;
@@ -541,17 +556,95 @@ TEST_F(UserLogsTest, PrintStagesThisWorkstationsRowsAndPreviewsThem) {
     EXPECT_FALSE(text.contains(QStringLiteral("ANOTHER DESK")));
     EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs"), QStringLiteral("Workstation = 'OTHER-PC'")), 1);
 
-    // A failure at any command keeps the rows staged before and opens no report.
+    // A failure at any command keeps the rows staged before and opens no report: with more lines
+    // than one statement stages, each of the statements fails once.
+    insertLogLines(150);
+    w->cmdSearch_Click();
+    conn->clearCommandLog();
+    ASSERT_TRUE(w->cmdPrint_Click());
     const int staged = support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs"));
-    delete w->lvwLogs->takeTopLevelItem(0);
-    for (int n = 1; n <= rows + 2; ++n) {
-        conn->clearCommandLog();
+    ASSERT_EQ(staged - 1, w->lvwLogs->topLevelItemCount());
+    // Its commands up to the commit: the begin, the delete, the inserts.
+    int commands = 0;
+    while (commands < conn->commandLog().size() &&
+           conn->commandLog()[commands].kind != localdb::CommandLogEntry::Kind::Commit)
+        ++commands;
+    ASSERT_GE(commands, 4);
+    for (int n = 1; n <= commands + 1; ++n) {
         conn->failCommand(n);
         const int viewers = platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer"));
+        platform.dialogs().clearMessages();
         EXPECT_FALSE(w->cmdPrint_Click()) << n;
-        EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), viewers);
+        EXPECT_EQ(platform.dialogs().prompts(), QStringList{QStringLiteral("Simulated failure")}) << n;
+        EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), viewers) << n;
         EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs")), staged) << n;
     }
+}
+
+// The staging is one transaction, inside which nothing pending runs: not a timer's turn, not the idle
+// lock, not a key (they would act inside it and hold the database's write lock meanwhile). What was
+// pending runs once it has committed; every listed line is staged.
+TEST_F(UserLogsTest, NothingPendingRunsWhileThePrintStagesItsLines) {
+    insertLogLines(250);
+    support::showAsMenuWindow(*w);
+    w->cmdSearch_Click();
+    const int rows = w->lvwLogs->topLevelItemCount();
+    ASSERT_GE(rows, 250);
+    std::optional<bool> ranInTransaction;
+    QTimer::singleShot(0, w, [&] { ranInTransaction = support::transactionOpen(); });
+    int staged = -1;
+    platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget*) {
+        staged = support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs"));
+    });
+    ASSERT_TRUE(w->cmdPrint_Click()) << platform.dialogs().prompts().join("|").toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ranInTransaction, std::optional<bool>(false));
+    EXPECT_EQ(staged, rows);
+    w->hide();
+}
+
+// Print or Search pressed while the list still fills (the listing lets the window answer, for its
+// Stop Search): the Print prints the whole list once it is listed, not the part listed so far; the
+// Search starts no second listing under the first.
+TEST_F(UserLogsTest, PrintPressedWhileTheListFillsPrintsTheWholeList) {
+    insertLogLines(300);
+    support::showAsMenuWindow(*w);
+    QTimer::singleShot(0, w, [this] {
+        w->cmdPrint->click();
+        w->cmdSearch->click();
+    });
+    int viewers = 0, staged = -1, listedThen = -1;
+    platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget*) {
+        ++viewers;
+        listedThen = w->lvwLogs->topLevelItemCount();
+        staged = support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs"));
+    });
+    w->cmdSearch->click();
+    const int rows = w->lvwLogs->topLevelItemCount();
+    EXPECT_GE(rows, 300);
+    EXPECT_EQ(viewers, 1);
+    EXPECT_EQ(listedThen, rows);
+    EXPECT_EQ(staged, rows);
+    EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join("|").toStdString();
+    w->hide();
+}
+
+// The idle lock came while the list filled and another user unlocked: the listing goes no further
+// for him, and a Print pressed meanwhile prints nothing.
+TEST_F(UserLogsTest, AnotherUsersUnlockWhileTheListFillsEndsTheListing) {
+    insertLogLines(300);
+    support::showAsMenuWindow(*w);
+    QTimer::singleShot(0, w, [this] {
+        w->cmdPrint->click();
+        platform::endSession();
+    });
+    const int staged = support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs"));
+    w->cmdSearch->click();
+    EXPECT_LE(w->lvwLogs->topLevelItemCount(), 1);
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs")), staged);
+    EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join("|").toStdString();
+    w->hide();
 }
 
 TEST_F(AdminTest, FileMenuOpensEachAdministrationWindowBehindItsPrompt) {
