@@ -39,6 +39,22 @@ QVector<StatusRule> cancellationStatuses() {
 
 QVector<int> cancelWidths() { return {400, 800, 600, 3500, 2000, 900, 1000, 1000, 0, 500, -1, -1, -1, 0, 1000}; }
 
+// The captions of the charge-slip box and the header boxes (PanelRules::captions): the cancellation
+// window's, and the plain ones of the windows that name a number "No.".
+QStringList cancelCaptions() {
+    return {QStringLiteral("Chargeslip # : "), QStringLiteral("Patient Name :"), QStringLiteral("Hospital # :"),
+            QStringLiteral("Admission # :"),   QStringLiteral("Age :"),          QStringLiteral("Sex :"),
+            QStringLiteral("Request Date :"),  QStringLiteral("Doctor :"),       QStringLiteral("Room :"),
+            QStringLiteral("OR # :"),          QStringLiteral("Account # :"),    QStringLiteral("Civil Status :")};
+}
+
+QStringList plainCaptions() {
+    return {QStringLiteral("Charge Slip No."), QStringLiteral("Patient Name"), QStringLiteral("Hospital No."),
+            QStringLiteral("Admission No."),   QStringLiteral("Age"),          QStringLiteral("Sex"),
+            QStringLiteral("Request Date"),    QStringLiteral("Doctor"),       QStringLiteral("Room"),
+            QStringLiteral("OR No."),          QStringLiteral("Account No."),  QStringLiteral("Civil Status")};
+}
+
 QMap<int, QString> cancelHeaders() {
     return {{kColQty, QStringLiteral("Qty")}, {kColTag, QStringLiteral("Tag")}, {kColCancelQty, QStringLiteral("Cancel Qty")}};
 }
@@ -54,6 +70,7 @@ PanelRules CancellationRules() {
     r.widths = cancelWidths();
     r.headers = cancelHeaders();
     r.leftAligned = {{3, true}};
+    r.captions = cancelCaptions();
     return r;
 }
 
@@ -74,10 +91,7 @@ PanelRules RefundRules() {
                   {QStringLiteral("1"), QStringLiteral("Paid"), true},         {QStringLiteral("X"), QStringLiteral("Pending"), true},
                   {QStringLiteral("P"), QStringLiteral("PF"), true},           {QString(), QStringLiteral("Unpaid"), true},
                   {QStringLiteral("C"), QStringLiteral("Credit Memo"), false}};
-    r.captions = {QStringLiteral("Charge Slip No."), QStringLiteral("Patient Name"), QStringLiteral("Hospital No."),
-                  QStringLiteral("Admission No."),   QStringLiteral("Age"),          QStringLiteral("Sex"),
-                  QStringLiteral("Request Date"),    QStringLiteral("Doctor"),       QStringLiteral("Room"),
-                  QStringLiteral("OR No."),          QStringLiteral("Account No."),  QStringLiteral("Civil Status")};
+    r.captions = plainCaptions();
     r.frameCaption = QStringLiteral("&LIST OF REQUESTS");
     return r;
 }
@@ -93,6 +107,7 @@ PanelRules CorrectionRules() {
     r.widths = {400, 0, 600, 3000, 2000, 0, 1000, 0, 0, 0, 1500, 0, -1, 0, 1500};
     r.headers = {{kColCancelQty, QStringLiteral("New Specimen")}};
     r.leftAligned = {{3, true}};
+    r.captions = plainCaptions();
     return r;
 }
 
@@ -138,19 +153,14 @@ ChargeSlipPanel::ChargeSlipPanel(PanelRules rules, QWidget* parent) : QWidget(pa
     box(txtORNum, "txtORNum");
     box(txtAccountNum, "txtAccountNum");
     box(txtCStatus, "txtCStatus");
-    const QStringList cancellationCaptions = {
-        QStringLiteral("Chargeslip # : "), QStringLiteral("Patient Name :"), QStringLiteral("Hospital # :"),
-        QStringLiteral("Admission # :"),   QStringLiteral("Age :"),          QStringLiteral("Sex :"),
-        QStringLiteral("Request Date :"),  QStringLiteral("Doctor :"),       QStringLiteral("Room :"),
-        QStringLiteral("OR # :"),          QStringLiteral("Account # :"),    QStringLiteral("Civil Status :")};
-    const QStringList& captions = m_rules.captions.size() == cancellationCaptions.size() ? m_rules.captions
-                                                                                         : cancellationCaptions;
     QLineEdit* const fields[] = {txtCSNum, txtPatientName, txtHospNum, txtAdmNum,   txtAge,       txtSex,
                                  txtRequestDate, txtDoctor, txtRoom,   txtORNum, txtAccountNum, txtCStatus};
     int i = 0;
     for (QLineEdit* edit : fields) {
         const int row = i % 6, col = (i / 6) * 2;
-        grid->addWidget(new QLabel(captions[i], info), row, col);
+        auto* caption = new QLabel(m_rules.captions.value(i), info);
+        caption->setBuddy(edit);
+        grid->addWidget(caption, row, col);
         grid->addWidget(edit, row, col + 1);
         ++i;
     }

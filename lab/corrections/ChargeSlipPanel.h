@@ -57,9 +57,9 @@ struct PanelRules {
     QMap<int, QString> headers; // header texts that replace the result's names
     QMap<int, bool> leftAligned;
     // The captions of the charge-slip box and of the eleven header boxes, in the order patient
-    // name, hospital, admission, age, sex, request date, doctor, room, OR, account, civil status;
-    // and the request frame's caption. Empty: the cancellation window's.
+    // name, hospital, admission, age, sex, request date, doctor, room, OR, account, civil status.
     QStringList captions;
+    // The request frame's caption; empty: the cancellation window's.
     QString frameCaption;
 };
 

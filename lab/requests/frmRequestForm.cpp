@@ -1,6 +1,7 @@
 #include "lab/requests/frmRequestForm.h"
 
 #include "lab/charging/RequestWindowParts.h"
+#include "lab/shared/datebox.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
@@ -150,11 +151,27 @@ frmRequestForm::frmRequestForm() {
 
     tabMain = new QTabWidget(this);
     tabMain->setObjectName(QStringLiteral("tabMain"));
-    auto* list = new QGroupBox(QStringLiteral("Charge Slips"));
+    auto* slips = new QWidget;
+    auto* sl = new QHBoxLayout(slips);
+    auto* list = new QGroupBox(QStringLiteral("Charge Slips"), slips);
+    list->setObjectName(QStringLiteral("fraExams"));
     auto* ll = new QVBoxLayout(list);
     grdExams = formGrid(list, "grdExams");
     ll->addWidget(grdExams);
-    tabMain->addTab(list, QStringLiteral("&List of Patient's Requests"));
+    sl->addWidget(list, 1);
+    // The date and the time of day, for the user to look at or pick: nothing of the form reads them.
+    auto* when = new QGroupBox(QStringLiteral("&Date/Time"), slips);
+    when->setObjectName(QStringLiteral("fraDateTime"));
+    auto* wl = new QVBoxLayout(when);
+    dtpDate = new DateBox(when, DateBox::Kind::Date);
+    dtpDate->setObjectName(QStringLiteral("dtpDate"));
+    dtpTime = new DateBox(when, DateBox::Kind::Time);
+    dtpTime->setObjectName(QStringLiteral("dtpTime"));
+    wl->addWidget(dtpDate);
+    wl->addWidget(dtpTime);
+    wl->addStretch();
+    sl->addWidget(when);
+    tabMain->addTab(slips, QStringLiteral("&List of Patient's Requests"));
     auto* details = new QWidget;
     auto* dl = new QVBoxLayout(details);
     auto* lists = new QHBoxLayout;
@@ -272,6 +289,9 @@ void frmRequestForm::Form_Load() {
     grdRequests->clear();
     grdRequests->setRowCount(0);
     m_diagnosis.clear();
+    const QDateTime now = platform::environment().now();
+    dtpDate->setDate(now.date());
+    dtpTime->setTime(now.time());
     platform::Recordset rs = db().call(QStringLiteral("Lab_Get_RequestFormInfo"), {m_idNumber, QString(), QStringLiteral("0")});
     if (!rs.eof()) bind(grdExams, rs, kSlipHeadings);
     widths(grdExams, {500, 3000, 4000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});

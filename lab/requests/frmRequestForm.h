@@ -21,6 +21,8 @@ class Recordset;
 
 namespace lab {
 
+class DateBox;
+
 class frmRequestForm : public QDialog {
     Q_OBJECT
 public:
@@ -67,6 +69,9 @@ public:
     QComboBox* cboTransplant = nullptr;
     QTabWidget* tabMain = nullptr;
     QTableWidget* grdExams = nullptr;
+    // The date and time of the opening, on the charge-slip tab; the form neither reads nor prints them.
+    DateBox* dtpDate = nullptr;
+    DateBox* dtpTime = nullptr;
     QTableWidget* grdRequests = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdClose = nullptr;

@@ -17,6 +17,7 @@
 #include "lab/latecharges/frmReceivableSearch.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
+#include "lab/requests/frmRequestForm.h"
 #include "lab/results/frmPatientResultInquiry.h"
 #include "lab/results/frmRandomEntry.h"
 #include "lab/results/histopath/frmCytology.h"
@@ -352,6 +353,25 @@ protected:
                  w.ExpandPackage();
              },
              "grdInput"},
+            // The request form of a visit with a patient, as its search hands it over, on the tab of
+            // the visit's charge slips with its date and time.
+            {"lab::frmRequestForm",
+             [] {
+                 auto& w = lab::frmRequestForm::instance();
+                 w.setIdnumber("2612031B");
+                 w.setCSNumber("C2101L");
+                 w.txtAdmNum->setText("2612031B");
+                 w.txtHospNum->setText("0010007");
+                 w.txtPatientName->setText("DE LEON, RICARDO MANALO");
+                 w.setBirthDate(QDate(1980, 5, 17));
+                 return static_cast<QWidget*>(&w);
+             },
+             [](QWidget*, auto& look) {
+                 auto& w = lab::frmRequestForm::instance();
+                 look(&w);
+                 w.tabMain->setCurrentIndex(0);
+             },
+             "grdExams"},
             {"frmRequestNumEntry", nullptr,
              [this](QWidget*, auto&) {
                  // The wrong-result deletion of a patient with a long name.

@@ -55,23 +55,6 @@ void setPicked(DateBox* picker, const QDateTime& value) {
 
 QString plain(const QTextEdit* box) { return box->toPlainText(); }
 
-// What a user action shows when something under it failed.
-void showFailure(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const platform::DatabaseError*>(&e))
-        platform::msgBox(db->description(), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-    else
-        platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-}
-
-template <class Fn>
-void act(Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        showFailure(e);
-    }
-}
-
 // The save could not take a control number: nothing was stored.
 class NoControlNumber : public std::runtime_error {
 public:
@@ -404,11 +387,15 @@ void frmCytology::showEvent(QShowEvent* event) {
 void frmCytology::Form_Load() {
     m_loaded = true;
     resetControls();
-    act([&] {
+    // A failed read is said and the window opens all the same; after another user's unlock under
+    // that message nothing more is done.
+    const quint64 session = platform::sessionNumber();
+    platform::runInSession([&] {
         LoadPatientTypes();
         LoadFormTypes();
         setPicked(dtpDateOfOperation, modGlobal::GetServerDate());
     });
+    if (platform::sessionNumber() != session) return;
     if (m_editMode) txtControlNum->setEnabled(true);
 }
 
@@ -476,7 +463,10 @@ bool frmCytology::ControlNumberIsChosen() {
 }
 
 void frmCytology::txtIdNum_Enter() {
-    act([&] { LookUpPatient(); });
+    // The focus moves on after a failed look-up too, but not after another user's unlock.
+    const quint64 session = platform::sessionNumber();
+    platform::runInSession([this] { LookUpPatient(); });
+    if (platform::sessionNumber() != session) return;
     if (!m_editMode) {
         focusNextChild();
     } else if (txtControlNum->isVisible()) {
@@ -596,7 +586,7 @@ void frmCytology::txtdrID_Change() {
 }
 
 void frmCytology::txtdrID_Enter() {
-    act([&] {
+    platform::runInSession([&] {
         auto& g = G();
         if (!g.gobjCodeSearch) return;
         g.gobjCodeSearch->setSearchMode(true);
@@ -619,7 +609,7 @@ void frmCytology::sstbRenal_Click(int index) {
     if (box && box->isEnabled() && box->isVisible()) box->setFocus();
 }
 
-void frmCytology::txtControlNum_Enter() { act([&] { RetrieveRequest(); }); }
+void frmCytology::txtControlNum_Enter() { platform::runInSession([this] { RetrieveRequest(); }); }
 
 void frmCytology::RetrieveRequest() {
     const int type = cboFormType->currentIndex();
@@ -813,7 +803,11 @@ void frmCytology::cmdSave_Click() {
     }
     // A failed save keeps the window open with what was typed, so that the user can try again.
     if (!saved) return;
+    // The form is stored: a print-out that fails is said and the window closes all the same, but
+    // not after another user's unlock under the print-out.
+    const quint64 session = platform::sessionNumber();
     PrintHistopathRequest(formCode);
+    if (platform::sessionNumber() != session) return;
     m_saved = true;
     close();
 }
@@ -926,7 +920,7 @@ bool frmCytology::SaveRenalRequest() {
 }
 
 void frmCytology::PrintHistopathRequest(int formCode) {
-    act([&] {
+    platform::runInSession([&] {
         const QString file = formCode == 1   ? QStringLiteral("LabRequestForm_Cytology.rpt")
                              : formCode == 2 ? QStringLiteral("LabRequestForm_Surgical.rpt")
                                              : QStringLiteral("LabRequestForm_Renal.rpt");

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QPushButton>
@@ -58,6 +59,35 @@ TEST_F(ChangeSpecimenTest, TheSlipLoadsWithItsDoctorAndTheCorrectionGrid) {
     EXPECT_FALSE(p().HasTaggedRows());
     EXPECT_TRUE(w().cmdSave->isVisible());
     EXPECT_TRUE(w().fraChange->isEnabled());
+}
+
+// Each header box is named by the caption to its left on the same line, the window's own words
+// ("Charge Slip No.", "Hospital No.", ...), none of the cancellation window's ("Chargeslip # :").
+TEST_F(ChangeSpecimenTest, EachHeaderBoxCarriesTheWindowsOwnCaption) {
+    load("C5905L");
+    const QList<QLabel*> labels = p().findChildren<QLabel*>();
+    auto captionLeftOf = [&](const QLineEdit* box) {
+        const QRect boxRect(box->mapTo(&w(), QPoint(0, 0)), box->size());
+        const QLabel* nearest = nullptr;
+        int gap = 0;
+        for (const QLabel* l : labels) {
+            if (!l->isVisible()) continue;
+            const QRect r(l->mapTo(&w(), QPoint(0, 0)), l->size());
+            if (r.right() >= boxRect.left() || r.center().y() < boxRect.top() || r.center().y() > boxRect.bottom()) continue;
+            if (!nearest || boxRect.left() - r.right() < gap) nearest = l, gap = boxRect.left() - r.right();
+        }
+        return nearest ? nearest->text() : QStringLiteral("(none)");
+    };
+    const struct {
+        QLineEdit* box;
+        const char* caption;
+    } boxes[] = {{p().txtCSNum, "Charge Slip No."},  {p().txtPatientName, "Patient Name"}, {p().txtHospNum, "Hospital No."},
+                 {p().txtAdmNum, "Admission No."},    {p().txtAge, "Age"},                 {p().txtSex, "Sex"},
+                 {p().txtRequestDate, "Request Date"}, {p().txtDoctor, "Doctor"},          {p().txtRoom, "Room"},
+                 {p().txtORNum, "OR No."},            {p().txtAccountNum, "Account No."},  {p().txtCStatus, "Civil Status"}};
+    for (const auto& b : boxes)
+        EXPECT_EQ(captionLeftOf(b.box).toStdString(), b.caption) << b.box->objectName().toStdString();
+    for (const QLabel* l : labels) EXPECT_FALSE(l->text().contains(u'#')) << l->text().toStdString();
 }
 
 // A new specimen for one line: its command and audit line; the unchanged doctor is not written.

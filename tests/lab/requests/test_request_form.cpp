@@ -1,10 +1,13 @@
 // The request form: the charge slip's rows staged for the user in one transaction and printed with
 // the form's parameters; a failure anywhere stages nothing.
 #include "lab/requests/frmRequestForm.h"
+#include "lab/shared/datebox.h"
 #include "platform/database.h"
 #include "tests/lab/charging/entry_fixture.h"
+#include "tests/support/keyboard.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -212,6 +215,31 @@ TEST_F(RequestFormTest, ASlipWithoutRowsPickedInTheListKeepsNoRowsOfTheSlipBefor
     });
     EXPECT_EQ(staged(), 0);
     EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
+}
+
+// The tab of the visit's charge slips holds, beside the list, the frame "&Date/Time" with a date and
+// a time picker showing the day and the time of the opening: Alt+L brings the tab forward and Alt+D
+// puts the keyboard into the date.
+TEST_F(RequestFormTest, TheChargeSlipTabShowsTheDateTimeFrameWithItsPickers) {
+    open([&] {
+        support::pressKey(&w(), Qt::Key_L, Qt::AltModifier);
+        ASSERT_EQ(w().tabMain->currentIndex(), 0);
+        QGroupBox* frame = nullptr;
+        for (QGroupBox* g : w().tabMain->widget(0)->findChildren<QGroupBox*>())
+            if (g->title() == "&Date/Time") frame = g;
+        ASSERT_NE(frame, nullptr) << "no frame \"&Date/Time\" on the first tab";
+        EXPECT_TRUE(frame->isVisible());
+        const QList<lab::DateBox*> pickers = frame->findChildren<lab::DateBox*>();
+        ASSERT_EQ(pickers.size(), 2);
+        EXPECT_EQ(pickers[0]->text(), "12/07/2026");
+        EXPECT_EQ(pickers[1]->text(), "09:30 AM");
+        for (lab::DateBox* picker : pickers) {
+            EXPECT_TRUE(picker->isVisible());
+            EXPECT_TRUE(picker->isEnabled());
+        }
+        support::pressKey(&w(), Qt::Key_D, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), pickers[0]);
+    });
 }
 
 TEST(RequestFormPatientType, FirstRuleThatHolds) {

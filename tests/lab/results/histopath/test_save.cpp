@@ -105,6 +105,27 @@ TEST_F(SaveTest, EachFormIsStoredUnderANewNumberAndPrintedWithItsSixParameters) 
     }
 }
 
+// Another user's unlock while the print-out of a stored form is shown ends the save there: the form
+// stays stored, and nothing more is done or asked in the window, which the unlock closes.
+TEST_F(SaveTest, AnUnlockDuringThePrintOutEndsTheSaveThere) {
+    const FormCase& f = kForms[0];
+    const int before = stored(f);
+    platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [](QWidget*) { platform::endSession(); });
+    // The window was opened in the session that ends: its opening ends there too, as the menu's would.
+    platform::runInSession([&] {
+        open(false, [&] {
+            fill(f);
+            platform.dialogs().clearMessages();
+            w().cmdSave->click();
+            EXPECT_TRUE(w().isVisible()) << "the save went on to close the window after the unlock";
+            EXPECT_TRUE(platform.dialogs().messages().empty())
+                << platform.dialogs().prompts().join(QLatin1Char('|')).toStdString();
+        });
+    });
+    EXPECT_EQ(stored(f), before + 1);
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 1);
+}
+
 TEST_F(SaveTest, TheStoredValuesAreWhatWasTyped) {
     open(false, [&] {
         fill(kForms[0]);
