@@ -4,16 +4,15 @@
 #include "lab/shared/ClassRefNum.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/leaverule.h"
 #include "lab/shared/modGlobal.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/money.h"
 #include "platform/vb.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -24,7 +23,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace lab::corrections {
@@ -184,6 +182,8 @@ ChargeSlipPanel::ChargeSlipPanel(PanelRules rules, QWidget* parent) : QWidget(pa
     grdRequests->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdRequests->setSelectionMode(QAbstractItemView::SingleSelection);
     grdRequests->verticalHeader()->hide();
+    // Tab moves on to the next control, from the grid and from its quantity box, as from any box.
+    grdRequests->setTabKeyNavigation(false);
     grdRequests->setMinimumSize(modGlobal::TwipsToPixels(9000), modGlobal::TwipsToPixels(2600));
     grdRequests->installEventFilter(this);
     frame->addWidget(grdRequests, 1);
@@ -228,6 +228,18 @@ ChargeSlipPanel::ChargeSlipPanel(PanelRules rules, QWidget* parent) : QWidget(pa
     connect(txtEntry, &QLineEdit::textChanged, this, platform::inSession([this](const QString& text) {
         if (CurrentRow() > 0) SetCell(CurrentRow(), kColCancelQty, text);
     }));
+    // The quantity box's check runs as the keyboard leaves the box for another control of the
+    // window, and before a button acts while the box has it; a message or another window taking
+    // the keyboard is no leaving, so that what Enter refused (and emptied) is said once. A box the
+    // panel closed (Enter took the number) has nothing left to check.
+    OnLeave(txtEntry, [this] { return !txtEntry->isVisible() || txtEntry_Validate(); });
+    // The reminder of a quantity left out, as the keyboard leaves the grid (the quantity box is
+    // inside it); it holds nothing back.
+    if (m_rules.tagging)
+        OnLeave(grdRequests, [this] {
+            grdRequests_LostFocus();
+            return true;
+        });
 }
 
 int ChargeSlipPanel::DataRows() const { return grdRequests->rowCount(); }
@@ -553,14 +565,6 @@ bool ChargeSlipPanel::eventFilter(QObject* watched, QEvent* event) {
         if (watched == grdRequests && key->key() == Qt::Key_Space) {
             platform::runInSession([this] { ToggleRow(CurrentRow()); });
             return true;
-        }
-    } else if (event->type() == QEvent::FocusOut) {
-        if (watched == txtEntry && txtEntry->isVisible()) {
-            platform::runInSession([this] {
-                if (!txtEntry_Validate()) QTimer::singleShot(0, txtEntry, [e = txtEntry] { e->setFocus(); });
-            });
-        } else if (watched == grdRequests && QApplication::focusWidget() != txtEntry && m_rules.tagging) {
-            platform::runInSession([this] { grdRequests_LostFocus(); });
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -9,6 +9,7 @@
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/guardedwindows.h"
+#include "lab/shared/leaverule.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/reportout.h"
 #include "platform/components.h"
@@ -18,7 +19,6 @@
 #include "platform/reporting.h"
 #include "platform/vb.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace lab {
@@ -168,8 +167,16 @@ frmRefund::frmRefund() : m_chargeItem(std::make_unique<clsChargeProperties>()) {
             platform::inSession([this] { cmdPrintCreditMemo_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { cmdCancel_Click(); }));
     connect(cmdExit, &QPushButton::clicked, this, platform::inSession([this] { cmdExit_Click(); }));
-    connect(qApp, &QApplication::focusChanged, this,
-            platform::inSession([this](QWidget* old, QWidget* now) { onFocusChanged(old, now); }));
+    // Leaving the list with its first line incomplete says so and keeps the keyboard in the list,
+    // as does a button pressed meanwhile (what is being typed in a cell counts); "C&ancel" and
+    // "&Close" leave without the check.
+    OnLeave(
+        grdInput->widget(),
+        [this] {
+            KeepTypedCell(grdInput->widget());
+            return grdInput_Validate();
+        },
+        {cmdCancel, cmdExit});
     modGlobal::DrawHeaderShadow(this);
     Form_Load();
 }
@@ -451,19 +458,6 @@ bool frmRefund::grdInput_Validate() {
             return false;
         }
     return true;
-}
-
-void frmRefund::onFocusChanged(QWidget* old, QWidget* now) {
-    if (m_inValidate || !isVisible() || !old || !frame3->isEnabled()) return;
-    QWidget* grid = grdInput->widget();
-    const bool wasInGrid = old == grid || grid->isAncestorOf(old);
-    const bool nowInGrid = now && (now == grid || grid->isAncestorOf(now));
-    if (!wasInGrid || nowInGrid || !now || !isAncestorOf(now)) return;
-    // "C&ancel" and "&Close" leave without the check.
-    if (now == cmdCancel || now == cmdExit) return;
-    // However the check ends (its message closed by another user's unlock), the next leaving checks.
-    const QScopedValueRollback validating(m_inValidate, true);
-    if (!grdInput_Validate()) grdInput->SetFocus();
 }
 
 QVector<creditmemo::Line> frmRefund::ListRows() const {

@@ -99,7 +99,6 @@ private:
     // Stages the lines (a posted credit's as posted) and shows the form; false when the staging or
     // the form failed (said: for a posted credit with the offer to print it again).
     bool PrintCreditMemo();
-    void onFocusChanged(QWidget* old, QWidget* now);
 
     QString m_billingDate;
     // The lines of a credit posted by "Save && Print" whose print-out is still to be had.
@@ -109,7 +108,6 @@ private:
     std::unique_ptr<clsChargeProperties> m_chargeItem;
     bool m_entryError = false;
     bool m_quantityError = false;
-    bool m_inValidate = false;
 };
 
 }  // namespace lab

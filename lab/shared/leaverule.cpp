@@ -42,6 +42,12 @@ bool userMove(Qt::FocusReason reason) {
            reason == Qt::ShortcutFocusReason;
 }
 
+// A cell of `grid` is being typed in: a control inside the grid has the keyboard.
+bool typingIn(const QWidget* grid) {
+    QWidget* f = QApplication::focusWidget();
+    return grid && f && f != grid && grid->isAncestorOf(f);
+}
+
 // The rule of one box, watching the box's keyboard.
 class LeaveWatch : public QObject {
 public:
@@ -82,25 +88,47 @@ public:
     }
 
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            // Back from a message or another window, the box holds what the rule saw.
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) m_ran = false;
-        } else if (event->type() == QEvent::FocusOut && !m_running) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
-            if (m_rule.by == LeftBy::UserMove && !userMove(reason)) return false;
-            QWidget* to = QApplication::focusWidget();
-            if (to && (to == m_box || m_box->isAncestorOf(to))) return false;  // moving inside the box
-            if (exempts(to) || !m_box->isEnabled() || !m_box->window()->isVisible()) return false;
-            // Run before the button that now gets the keyboard, and the box left as it was then.
-            if (m_ran && m_ranAt == m_box && m_ranFor == valueOf(m_box)) return false;
-            if (!run()) keepKeyboard();
-        }
+        if (event->type() == QEvent::FocusIn)
+            entered(static_cast<QFocusEvent*>(event)->reason());
+        else if (event->type() == QEvent::FocusOut)
+            left(m_box, static_cast<QFocusEvent*>(event)->reason());
         return false;
     }
 
+    // The keyboard came to the box, or to a control inside it.
+    void entered(Qt::FocusReason reason) {
+        // Back from a message or another window, the box holds what the rule saw.
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) m_ran = false;
+    }
+
+    // A control inside the box lost the keyboard. Its own handling of that (a grid's editor keeping
+    // what was typed) comes first: the rule runs once the keyboard has arrived where it went. A
+    // control hidden (a grid closing its editor) is the box moving the keyboard on, not the user.
+    void leavingInside(QWidget* from, Qt::FocusReason reason) {
+        if (!from->isVisible()) return;
+        m_inside = from;
+        m_insideReason = reason;
+    }
+    void arrivedFrom(QWidget* from) {
+        if (!m_inside || m_inside != from) return;
+        m_inside = nullptr;
+        left(from, m_insideReason);
+    }
+
 private:
+    // The keyboard left `from`, the box or a control inside it.
+    void left(QWidget* from, Qt::FocusReason reason) {
+        if (m_running) return;
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return;
+        if (m_rule.by == LeftBy::UserMove && !userMove(reason)) return;
+        QWidget* to = QApplication::focusWidget();
+        if (to && (to == m_box || m_box->isAncestorOf(to))) return;  // moving inside the box
+        if (exempts(to) || !m_box->isEnabled() || !m_box->window()->isVisible()) return;
+        // Run before the button that now gets the keyboard, and the box left as it was then.
+        if (m_ran && m_ranAt == from && m_ranFor == valueOf(from)) return;
+        if (!run()) keepKeyboard();
+    }
+
     // The control of the box that has the keyboard (a box may hold an editor), else the box.
     QWidget* focusIn() const {
         QWidget* f = QApplication::focusWidget();
@@ -130,6 +158,8 @@ private:
     bool m_ran = false;  // passed before a button, for m_ranFor in m_ranAt
     QPointer<QWidget> m_ranAt;
     QVariant m_ranFor;
+    QPointer<QWidget> m_inside;  // the control inside the box that is losing the keyboard
+    Qt::FocusReason m_insideReason = Qt::OtherFocusReason;
 };
 
 // The nearest leave rule of the control with the keyboard: its own, or that of a box it is in.
@@ -140,6 +170,13 @@ LeaveWatch* watchOf(QWidget* w) {
         if (w->isWindow()) break;
     }
     return nullptr;
+}
+
+// The leave rule of the box that `w` is inside of, when `w` is not the box itself (whose own
+// keyboard its rule watches).
+LeaveWatch* watchAround(QWidget* w) {
+    LeaveWatch* watch = w ? watchOf(w) : nullptr;
+    return watch && watch->box() != w ? watch : nullptr;
 }
 
 enum class Before { Nothing, Passed, Refused };
@@ -175,6 +212,17 @@ public:
             return press(receiver, static_cast<QMouseEvent*>(event));
         case QEvent::KeyPress:
             return enter(receiver, static_cast<QKeyEvent*>(event));
+        case QEvent::FocusIn:
+        case QEvent::FocusOut: {
+            // The keyboard of a control inside a box with a rule is the box's.
+            auto* w = qobject_cast<QWidget*>(receiver);
+            if (LeaveWatch* watch = watchAround(w)) {
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (event->type() == QEvent::FocusIn) watch->entered(reason);
+                else watch->leavingInside(w, reason);
+            }
+            return false;
+        }
         default:
             return false;
         }
@@ -232,6 +280,10 @@ void watchPresses() {
     if (path || !qApp) return;
     path = new PressPath(qApp);
     qApp->installEventFilter(path);
+    // The keyboard has arrived where it went once every control concerned has heard of its move.
+    QObject::connect(qApp, &QApplication::focusChanged, path, [](QWidget* old, QWidget*) {
+        if (LeaveWatch* watch = watchAround(old)) watch->arrivedFrom(old);
+    });
 }
 
 void watch(QWidget* box, LeaveRule rule) {
@@ -252,18 +304,18 @@ bool RunLeaveRule(QWidget* box) {
     return !watch || watch->running() || watch->runBeforeButton();
 }
 
+void KeepTypedCell(QWidget* grid) {
+    // The grid keeps a cell's text as the keyboard leaves the cell's editor for the grid.
+    if (typingIn(grid)) grid->setFocus(Qt::OtherFocusReason);
+}
+
 void KeepTypedCells(QWidget* grid) {
     if (!grid) return;
-    const auto typing = [grid] {
-        QWidget* f = QApplication::focusWidget();
-        return f && f != grid && grid->isAncestorOf(f);
-    };
-    // The grid keeps a cell's text as the keyboard leaves the cell's editor for the grid.
-    const auto keep = [grid, typing] {
-        if (typing()) grid->setFocus(Qt::OtherFocusReason);
+    const auto keep = [grid] {
+        KeepTypedCell(grid);
         return true;
     };
-    watch(grid, {keep, {}, LeftBy::AnyMove, typing});
+    watch(grid, {keep, {}, LeftBy::AnyMove, [grid] { return typingIn(grid); }});
 }
 
 }  // namespace lab

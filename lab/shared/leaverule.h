@@ -45,6 +45,11 @@ void OnLeave(QWidget* box, std::function<bool()> check, QList<QWidget*> exempt =
 // without a rule passes.
 bool RunLeaveRule(QWidget* box);
 
+// When a cell of `grid` is being typed in (an editor over the cell has the keyboard), the keyboard
+// goes back to the grid, which keeps what was typed and runs what follows from it: a rule that reads
+// the grid's cells before a button acts reads them as typed.
+void KeepTypedCell(QWidget* grid);
+
 // The leave rule of a grid whose cells are typed into an editor over the cell: before a button of
 // its window acts while a cell is being typed in, the keyboard goes back to the grid, which keeps
 // what was typed (and runs what follows from it) as leaving the cell by a click always did.
