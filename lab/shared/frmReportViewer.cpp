@@ -7,7 +7,6 @@
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/reportfailure.h"
 #include "lab/shared/reportout.h"
-#include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/reporting.h"
 
@@ -60,28 +59,21 @@ QString exportRemark(const QString& fileName, const QString& path) {
                                             QDir::toNativeSeparators(path));
 }
 
-// Writes the export's audit line and puts the export in place, together: the line is committed only
-// once the file stands in its place, and a commit that fails puts the earlier file back (or takes
-// the new one away). Raises the database's failure when the line cannot be written, ReportError when
-// the file cannot be put in place; neither stands then.
-void placeWithLine(const QString& employee, const QString& remark, exportplace::PlacedExport& placed) {
-    const std::shared_ptr<platform::Connection> connection = G().gcnnMain;
-    if (!connection) throw platform::ReportError(QStringLiteral("There is no database connection."));
-    connection->beginTrans();
-    try {
-        modGlobal::WriteAuditLine(*connection, employee, remark);
-        placed.place([&connection] { connection->commitTrans(); });
-    } catch (...) {
-        // A commit that failed has ended the transaction itself.
-        if (connection->inTransaction()) {
-            try {
-                connection->rollbackTrans();
-            } catch (...) {
-                // The connection says what became of it at its next command.
-            }
-        }
-        throw;
+// `path` on one line of at most `room` pixels: the folder shortened in its middle, the file's own
+// name whole; only a name that alone takes more than the line is shortened too, in its middle.
+QString shownWithin(const QFontMetrics& metrics, const QString& path, int room) {
+    const QString shown = QDir::toNativeSeparators(path);
+    if (metrics.horizontalAdvance(shown) <= room) return shown;
+    const qsizetype cut = shown.lastIndexOf(QDir::separator()) + 1;
+    const QString folder = shown.left(cut), name = shown.mid(cut);
+    const QString dots(QChar(0x2026));
+    const int nameWidth = metrics.horizontalAdvance(name);
+    if (!folder.isEmpty() && nameWidth + metrics.horizontalAdvance(dots) <= room) {
+        const QString head = metrics.elidedText(folder, Qt::ElideMiddle, room - nameWidth);
+        return (head.isEmpty() ? dots : head) + name;
     }
+    const QString lead = folder.isEmpty() ? QString() : dots + QDir::separator();
+    return lead + metrics.elidedText(name, Qt::ElideMiddle, room - metrics.horizontalAdvance(lead));
 }
 
 const QString kKeyTips = QStringLiteral("F5 - Print") + QString(40, QLatin1Char(' ')) + QStringLiteral("F9 - Close this window");
@@ -386,7 +378,7 @@ void frmReportViewer::exportReport(platform::ExportFormat format) {
             throw platform::ReportError(QString(e.description()).replace(written, shown));
         }
         try {
-            placeWithLine(employee, exportRemark(report->fileName(), path), placed);
+            placed.placeWithLine(employee, exportRemark(report->fileName(), path));
         } catch (const platform::ReportError&) {
             throw;  // the file could not be put in place: said as such, and its line is not kept
         } catch (...) {
@@ -405,13 +397,12 @@ void frmReportViewer::exportReport(platform::ExportFormat format) {
                                       : QStringLiteral("Nothing was written to %1").arg(shown)));
         }
         if (m_unloaded) return;
-        // The panel is narrow: the name goes on a line of its own, shortened in its middle to what the
-        // panel shows whole; the whole name is its tip.
+        // The panel is narrow: the path goes on a line of its own, its folder shortened in its middle
+        // to what the panel shows whole, the file's name kept; the whole path is its tip.
         lblExported->show();
         arrange();
         const int room = std::max(lblExported->contentsRect().width(), 120);
-        lblExported->setText(QStringLiteral("Written to\n") +
-                             lblExported->fontMetrics().elidedText(QDir::toNativeSeparators(path), Qt::ElideMiddle, room));
+        lblExported->setText(QStringLiteral("Written to\n") + shownWithin(lblExported->fontMetrics(), path, room));
         lblExported->setToolTip(QDir::toNativeSeparators(path));
         arrange();
     } catch (...) {

@@ -126,6 +126,16 @@ QString ActionableReason(const QString& error);
 // platform::DatabaseError instead, so that the caller's save reports the loss rather than a commit
 // of nothing.
 void LogUserAction(const QString& employeeCode, const QString& remarks);
+// Writes one line of the user-action log as LogUserAction does, for an action that already stands
+// and is not undone for its line (a report opened after a committed save), and says it when the line
+// could not be written: AuditLineLostText(`done`, the failure), in a message box. Inside a
+// transaction on the shared connection the line is the caller's step, and its failure is not said
+// here (no box is shown while a transaction is open).
+void LogUserActionSaid(const QString& employeeCode, const QString& remarks, const QString& done);
+// What the user reads when the audit line of an action that stands could not be written: `done`
+// ("The report X is opened."), that its line in the audit trail could not be written, and the
+// database's reason.
+QString AuditLineLostText(const QString& done, const std::exception& failure);
 
 // ---- Patient and billing checks -------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <exception>
 #include <initializer_list>
 #include <stdexcept>
 
@@ -122,16 +123,21 @@ void DoEvents() {
     if (platform::sessionNumber() != session) throw platform::SessionEnded{};
 }
 
-void LogUserAction(const QString& employeeCode, const QString& remarks) {
+namespace {
+
+// Writes one line of the user-action log; the failure of a line not written (null when written).
+// Raises only when the failure ended the caller's transaction on the server (see LogUserAction).
+std::exception_ptr writeUserAction(const QString& employeeCode, const QString& remarks) {
     platform::Connection* connection = G().gcnnMain.get();
     if (!connection) {
         qDebug() << "LogUserAction: no connection";
-        return;
+        return std::make_exception_ptr(platform::DatabaseError(QStringLiteral("Not connected to the database.")));
     }
     bool inTransaction = false;
     try {
         inTransaction = connection->inTransaction();
         connection->call(QString::fromLatin1(kAuditProcedure), AuditArguments(employeeCode, remarks));
+        return {};
     } catch (const std::exception& e) {
         // The line is lost, the caller goes on. Only the description is noted: the remarks may
         // name a patient's slip.
@@ -146,7 +152,38 @@ void LogUserAction(const QString& employeeCode, const QString& remarks) {
                 QStringLiteral("The transaction was ended by the server while writing the audit line; "
                                "nothing of it was saved."),
                 QString::fromLatin1(kAuditProcedure));
+        return std::current_exception();
     }
+}
+
+}  // namespace
+
+void LogUserAction(const QString& employeeCode, const QString& remarks) { writeUserAction(employeeCode, remarks); }
+
+void LogUserActionSaid(const QString& employeeCode, const QString& remarks, const QString& done) {
+    const std::exception_ptr lost = writeUserAction(employeeCode, remarks);
+    if (!lost) return;
+    const platform::Connection* connection = G().gcnnMain.get();
+    bool inTransaction = false;
+    try {
+        inTransaction = connection && connection->inTransaction();
+    } catch (...) {
+    }
+    if (inTransaction) return;
+    try {
+        std::rethrow_exception(lost);
+    } catch (const std::exception& e) {
+        platform::msgBox(AuditLineLostText(done, e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    }
+}
+
+QString AuditLineLostText(const QString& done, const std::exception& failure) {
+    if (const QString restart = platform::restartNeededText(failure); !restart.isEmpty()) return restart;
+    const auto* d = dynamic_cast<const platform::DatabaseError*>(&failure);
+    const QString error = d ? d->description() : QString::fromUtf8(failure.what());
+    return QStringLiteral("%1 Its line in the audit trail could not be written.\n\nThe database said: %2\n\nIf it happens "
+                          "again, call the system administrator.")
+        .arg(done, error);
 }
 
 // ---- Patient and billing checks ----------------------------------------------------------------------

@@ -399,7 +399,10 @@ bool OpenCrystalReport(const QString& reportPath, const QString& database, const
         std::shared_ptr<platform::Report> report = engine->open(fileName);
         prepareReport(*report, database, params);
         g.gobjReport = std::move(report);
-        LogUserAction(lab::currentUser().Employeecode(), QStringLiteral("OPENED REPORT ") + fileName);
+        // After a committed save the report is what the user waits for: it opens all the same, and a
+        // line that could not be written is said.
+        LogUserActionSaid(lab::currentUser().Employeecode(), QStringLiteral("OPENED REPORT ") + fileName,
+                          QStringLiteral("The report %1 is opened.").arg(fileName));
         return true;
     } catch (...) {
         g.gobjReport.reset();

@@ -1,5 +1,6 @@
 #include "lab/shell/frmSplash.h"
 
+#include "lab/shared/exportplace.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
@@ -201,6 +202,9 @@ bool frmSplash::loadSteps() {
     lblInitializing->hide();
     mblnLoggedOn = true;
     modGlobal::LogUserAction(lab::currentUser().Employeecode(), QStringLiteral("LOGGED ON LAB MODULE"));
+    // An export the program was stopped in the middle of putting in place is put right, by its line
+    // in the audit trail, before anything else is exported.
+    lab::exportplace::settleStoppedPlacings();
     return true;
 }
 

@@ -132,6 +132,9 @@ TEST(QueryPlans, ListedStatementsUseAnIndexOnGrowingTables) {
         "SELECT *, Laboratory.dbo.fn_LabGetMedTech(userid) as [User] FROM BUILD_FILE..tbBuild_LogUserUpdate "
         "WHERE Department = 'LB'  AND transdate BETWEEN ? and ?  AND Remarks LIKE ? AND Userid = ? ORDER BY transdate ASC",
         "DELETE FROM Laboratory..tbTempUserLogs WHERE Workstation = host_name()",
+        // an export put in place: the lines like its own in the audit trail
+        "SELECT count(*) AS Lines FROM BUILD_FILE..tbBuild_LogUserUpdate WHERE Department = ? AND "
+        "TransDate >= ? AND UserId = ? AND Remarks = ?",
         "SELECT SectionID, Description FROM Laboratory..tbLabInstrumentname WHERE Code = ?",
         "SELECT m.RequestDate, m.RefNum, m.HospNum, m.ItemID, coalesce(e.LabExam, m.ItemID) AS Exam, m.Stat "
         "FROM Laboratory..tbLabMaster m LEFT JOIN Build_File..tbCoLabExam e ON e.LabExamID = m.ItemID "

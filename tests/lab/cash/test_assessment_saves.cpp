@@ -262,13 +262,17 @@ TEST_F(AssessmentSaves, AFailureAfterACommittedSaveClearsTheRowsAndSaysTheAssess
         w().cmdSave_Click(button);
         ASSERT_TRUE(w().assessmentSaved());
         int first = 0, slipRead = 0;
+        QString opened;  // the file name of the report the print-out opens
         QStringList clean;
         for (int i = 0; i < conn->commandLog().size(); ++i) {
             const auto& e = conn->commandLog()[i];
             clean << e.text;
             if (!e.text.contains("spBuild_LogUserUpdate")) continue;
             if (e.params.value(2).toString().startsWith("SAVED ASSESSMENT")) first = i + 3;
-            if (e.params.value(2).toString().startsWith("OPENED REPORT")) slipRead = i + 2;
+            if (e.params.value(2).toString().startsWith("OPENED REPORT")) {
+                slipRead = i + 2;
+                opened = e.params.value(2).toString().mid(14);
+            }
         }
         const int last = int(conn->commandLog().size());
         ASSERT_GT(first, 0);
@@ -286,8 +290,9 @@ TEST_F(AssessmentSaves, AFailureAfterACommittedSaveClearsTheRowsAndSaysTheAssess
             fill(threeRows);
             const int counterBefore = counter();
             // The commands of the print-out, up to the read of the slip's rows; its own audit line
-            // ("OPENED REPORT") fails in silence, as every audit line of a print-out does.
+            // ("OPENED REPORT") failing does not stop it, and is said.
             const bool printOut = button == 3 && n <= slipRead && !clean.value(n - 1).contains("spBuild_LogUserUpdate");
+            const bool openedLine = button == 3 && n == slipRead - 1;
             const int viewersBefore = platform.dialogs().modalCount(viewer);
             conn->clearCommandLog();
             conn->failCommand(n);
@@ -324,6 +329,15 @@ TEST_F(AssessmentSaves, AFailureAfterACommittedSaveClearsTheRowsAndSaysTheAssess
                 if (k.answer == MsgResult::Retry) {
                     EXPECT_EQ(engine->last->parameter(3).toString(), number);
                 }
+            } else if (openedLine) {
+                // The slip is printed (or shown) all the same; the user reads that its line is missing.
+                EXPECT_EQ(platform.dialogs().prompts(),
+                          QStringList{"The report " + opened +
+                                      " is opened. Its line in the audit trail could not be written.\n\nThe database said: "
+                                      "Simulated failure\n\nIf it happens again, call the system administrator."});
+                const int slips = k.client == "BXGH" ? (engine->last ? engine->last->prints : 0)
+                                                      : platform.dialogs().modalCount(viewer) - viewersBefore;
+                EXPECT_EQ(slips, 1);
             } else if (failed.contains("Lab_GetDatePart")) {
                 // A failure that stops the reset is reported, and says the assessment stands (a read
                 // that only colours the window, as the day's greeting, passes silently).

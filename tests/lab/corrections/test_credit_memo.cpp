@@ -400,7 +400,7 @@ TEST_F(CreditMemoTest, TheProcedureRefusesACreditBeyondTheCharge) {
 // "Save && Print" whose print-out fails after the credit was posted (its staging, or the read of the
 // form's rows) says so, with the reason, and offers the print-out again, never the save: Retry
 // prints it; Cancel keeps the lines for "Print Credit Memo" with the list locked and the saves off.
-// The charge is credited once either way.
+// The charge is credited once either way. A form whose own audit line fails shows, and says so.
 TEST_F(CreditMemoTest, APrintOutFailingAfterThePostingIsOfferedAgainAndTheCreditIsPostedOnce) {
     // The form's rows read on the program's connection, where the fault hook reaches them (apart,
     // they are read on a connection of their own).
@@ -442,9 +442,23 @@ TEST_F(CreditMemoTest, APrintOutFailingAfterThePostingIsOfferedAgainAndTheCredit
     ASSERT_GT(last, first);
     ASSERT_LE(last, int(log.size()));
 
+    // The form's "OPENED REPORT" line failing: the credit stands and the form shows all the same, and
+    // the user is told that its line is missing, with why.
+    reset();
+    fill();
+    conn->clearCommandLog();
+    conn->failCommand(audit);
+    w().cmdPrint->click();
+    EXPECT_EQ(creditLines(), credited);
+    EXPECT_EQ(viewers, 1);
+    EXPECT_EQ(platform.dialogs().prompts(),
+              QStringList{"The report LabCMForm.rpt is opened. Its line in the audit trail could not be written.\n\nThe "
+                          "database said: Simulated failure\n\nIf it happens again, call the system administrator."});
+    EXPECT_EQ(platform.dialogs().lastMessage().icon, platform::MsgIcon::Exclamation);
+
     for (const platform::MsgResult answer : {platform::MsgResult::Retry, platform::MsgResult::Cancel}) {
         for (int n = first; n <= last; ++n) {
-            if (n == audit) continue;  // an audit line that fails is passed over, as always
+            if (n == audit) continue;  // said above
             SCOPED_TRACE(n);
             reset();
             fill();

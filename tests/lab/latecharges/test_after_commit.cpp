@@ -185,7 +185,7 @@ TEST_P(AfterCommitTest, AFailureAfterTheCommitSaysTheSlipIsSavedAndNothingPostsI
     for (int n = commit + 1; n <= last; ++n) {
         SetUp();
         w = &win.window();
-        QString failed;
+        QString failed, remark;  // the command failing, and the remark of an audit line
         int saidAtSave = 0;
         bool failedAtSave = false, closedBySave = false;
         const int viewers = platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer"));
@@ -196,13 +196,19 @@ TEST_P(AfterCommitTest, AFailureAfterTheCommitSaysTheSlipIsSavedAndNothingPostsI
             conn->failCommand(n, kLocked);
             (w->*c.control)->click();
             failedAtSave = conn->commandLog().size() >= n;
-            if (failedAtSave) failed = conn->commandLog()[n - 1].text;
+            if (failedAtSave) {
+                failed = conn->commandLog()[n - 1].text;
+                remark = conn->commandLog()[n - 1].params.value(2).toString();
+            }
             saidAtSave = int(platform.dialogs().messages().size());
             closedBySave = !w->isVisible();
             if (!closedBySave) saveAgainEveryWay(*w);
         });
         if (closedBySave) runIn(*w, [&] {
-            if (!failedAtSave && conn->commandLog().size() >= n) failed = conn->commandLog()[n - 1].text;
+            if (!failedAtSave && conn->commandLog().size() >= n) {
+                failed = conn->commandLog()[n - 1].text;
+                remark = conn->commandLog()[n - 1].params.value(2).toString();
+            }
             saveAgainEveryWay(*w);
         });
         SCOPED_TRACE(QStringLiteral("command %1 failing: %2").arg(n).arg(failed.left(80)).toStdString());
@@ -212,15 +218,24 @@ TEST_P(AfterCommitTest, AFailureAfterTheCommitSaysTheSlipIsSavedAndNothingPostsI
         EXPECT_EQ(slipTables(), saved);
         EXPECT_TRUE(w->grdInput->Get_CellText(1, col::Code).isEmpty());
         // What the save said: a failure is never bare, it says the slip stands and names it. Only
-        // the day's greeting and an audit line fail in silence.
+        // the day's greeting and an audit line fail in silence; but the print-out's report, opened
+        // all the same, says that its line is missing.
+        const bool auditLine = failed.contains(QStringLiteral("spBuild_LogUserUpdate"));
+        const bool openedLine = auditLine && remark.startsWith(QStringLiteral("OPENED REPORT "));
         const bool silent = failed.contains(QStringLiteral("global_HolidayTagging")) ||
-                            failed.contains(QStringLiteral("datepart(weekday")) ||
-                            failed.contains(QStringLiteral("spBuild_LogUserUpdate"));
+                            failed.contains(QStringLiteral("datepart(weekday")) || (auditLine && !openedLine);
         const auto said = platform.dialogs().messages();
         int failures = 0;
         for (int i = 0; i < saidAtSave && i < int(said.size()); ++i) {
             if (!said[i].prompt.contains(kLocked)) continue;
             ++failures;
+            if (openedLine) {
+                EXPECT_EQ(said[i].prompt, QStringLiteral("The report %1 is opened. Its line in the audit trail could not "
+                                                         "be written.\n\nThe database said: database is locked\n\nIf it "
+                                                         "happens again, call the system administrator.")
+                                              .arg(remark.mid(14)));
+                continue;
+            }
             EXPECT_TRUE(said[i].prompt.startsWith(standing)) << said[i].prompt.toStdString();
             if (said[i].prompt.contains(QStringLiteral("print-out"))) {
                 EXPECT_EQ(said[i].prompt, standing + QStringLiteral("; only its print-out could not be made:\r\ndatabase is "

@@ -8,6 +8,7 @@
 #include "tests/support/outside_process.h"
 
 #include <QLabel>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -57,8 +58,56 @@ public:
     std::atomic<int> begun{0};
 };
 
+// The user's settings in a file, as the program keeps them: what one run of the program wrote is
+// what the next one reads.
+class SettingsFile : public platform::Registry {
+public:
+    explicit SettingsFile(const QString& file) : m_file(file) {}
+    QString getSetting(const QString& application, const QString& section, const QString& key,
+                       const QString& defaultValue) const override {
+        return QSettings(m_file, QSettings::IniFormat).value(keyOf(application, section, key), defaultValue).toString();
+    }
+    void saveSetting(const QString& application, const QString& section, const QString& key, const QString& value) override {
+        QSettings settings(m_file, QSettings::IniFormat);
+        settings.setValue(keyOf(application, section, key), value);
+        settings.sync();
+    }
+    void deleteSetting(const QString& application, const QString& section, const QString& key) override {
+        QSettings settings(m_file, QSettings::IniFormat);
+        settings.remove(keyOf(application, section, key));
+        settings.sync();
+    }
+
+private:
+    static QString keyOf(const QString& application, const QString& section, const QString& key) {
+        return application.toUpper() + QLatin1Char('/') + section.toUpper() + QLatin1Char('/') + key.toUpper();
+    }
+    QString m_file;
+};
+
 class ExportPlaceTest : public ReportOutTest {
 protected:
+    // The databases in files of `folder` rather than in memory, so that another run of the program
+    // (another process) works on the same ones; and the user's settings in `settings`.
+    void useDataFolder(const QString& folder, const QString& settings) {
+        localdb::Options options;
+        options.dataFolder = folder;
+        options.logCommands = true;
+        conn = localdb::LocalConnection::open(options);
+        conn->setClock(support::fixedNow());
+        user->connection = conn;
+        lab::G().gcnnMain = conn;
+        lab::G().reportEngine = std::make_shared<reporting::DefinitionEngine>(conn, modGlobal::ReportsFolder());
+        settingsFile = std::make_unique<SettingsFile>(settings);
+        earlierRegistry = platform::setRegistry(settingsFile.get());
+    }
+    void TearDown() override {
+        if (settingsFile) platform::setRegistry(earlierRegistry);
+        ReportOutTest::TearDown();
+    }
+    std::unique_ptr<SettingsFile> settingsFile;
+    platform::Registry* earlierRegistry = nullptr;
+
     // Exports the four-field report through its viewer, as the user does: the options panel, the
     // picture button of the format, the file dialog's answer `path`. Returns what the panel then says
     // was written ("" when nothing). `beforeClick` and `afterClick` run with the viewer shown.
@@ -80,6 +129,8 @@ protected:
             if (viewer.lblExported->isVisibleTo(&viewer)) {
                 said = viewer.lblExported->text();
                 shownTip = viewer.lblExported->toolTip();
+                shownRoom = viewer.lblExported->contentsRect().width();
+                shownFont = viewer.lblExported->font();
                 // Every line the label shows fits its width: nothing of the name is cut off unseen.
                 shownWhole = true;
                 for (const QString& line : said.split(QLatin1Char('\n')))
@@ -94,6 +145,8 @@ protected:
     // The "Written to" label's tip, and whether each of its lines showed whole, at the last export.
     QString shownTip;
     bool shownWhole = false;
+    int shownRoom = 0;
+    QFont shownFont;
 
     // The remarks of the audit lines stored (not those only tried).
     QStringList storedExportLines() const {
@@ -282,12 +335,19 @@ TEST_F(ExportPlaceTest, AnExportOverALinkReplacesTheFileItNamesAndTheLinkStays) 
 // is not there. Nothing is written and no audit line says it was.
 TEST_F(ExportPlaceTest, WhatCannotBeWrittenIsRefusedBeforeTheWork) {
     ASSERT_TRUE(QDir(out.path()).mkdir(QStringLiteral("folder.pdf")));
+    // A link whose file would be in a folder that is not there: the folder the user is in is.
+    const QString linkedTo = out.filePath(QStringLiteral("gone/report.pdf"));
+    ASSERT_EQ(::symlink(QFile::encodeName(linkedTo).constData(), QFile::encodeName(out.filePath(QStringLiteral("link.pdf"))).constData()), 0);
     struct Case {
         QString path, why;
     };
     const QVector<Case> cases = {
         {out.filePath(QStringLiteral("folder.pdf")), QStringLiteral("a folder has that name. Choose another name.")},
         {out.filePath(QStringLiteral("missing/report.pdf")), QStringLiteral("its folder does not exist. Choose another folder.")},
+        {out.filePath(QStringLiteral("link.pdf")),
+         QStringLiteral("it is a link to %1, whose folder does not exist. Choose another name.").arg(QDir::toNativeSeparators(linkedTo))},
+        // A folder that is there, but one of the system's, where no file can be made.
+        {QStringLiteral("/proc/self/mem.pdf"), QStringLiteral("its folder takes no files. Choose another folder.")},
     };
     ExportWatch watch;
     for (const Case& c : cases) {
@@ -298,7 +358,7 @@ TEST_F(ExportPlaceTest, WhatCannotBeWrittenIsRefusedBeforeTheWork) {
                   QStringLiteral("The file %1 cannot be written: %2").arg(QDir::toNativeSeparators(c.path), c.why));
     }
     EXPECT_EQ(watch.begun, 0) << "an export began";
-    EXPECT_EQ(filesIn(out.path()), QStringList{QStringLiteral("folder.pdf")});
+    EXPECT_EQ(filesIn(out.path()), (QStringList{QStringLiteral("folder.pdf"), QStringLiteral("link.pdf")}));
     EXPECT_TRUE(filesIn(out.filePath(QStringLiteral("folder.pdf"))).isEmpty());
     EXPECT_TRUE(storedExportLines().isEmpty());
 }
@@ -347,6 +407,119 @@ TEST_F(ExportPlaceTest, TheAuditLineAndTheFileStandTogetherOrNeither) {
     EXPECT_FALSE(exportThroughViewer(path).isEmpty());
     EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join('|').toStdString();
     EXPECT_EQ(storedExportLines().size(), 2);
+}
+
+
+// The "Written to" line keeps the file's own name whole and shortens its folder, in its middle;
+// only a name that alone takes more than the line is shortened too. Each shows within the panel.
+TEST_F(ExportPlaceTest, TheWrittenToLineShortensTheFolderAndKeepsTheFileName) {
+    const QString folder = out.filePath(QStringLiteral("financial reports/laboratory/price lists/2026"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString name = QStringLiteral("newco-list-december.pdf");
+    const QString path = folder + QLatin1Char('/') + name;
+    QString said = exportThroughViewer(path).section(QLatin1Char('\n'), 1);
+    ASSERT_FALSE(said.isEmpty()) << dialogs().prompts().join('|').toStdString();
+    EXPECT_TRUE(shownWhole) << said.toStdString();
+    const QFontMetrics metrics(shownFont);
+    ASSERT_LT(metrics.horizontalAdvance(QChar(0x2026) + name), shownRoom) << "the name alone does not fit the panel";
+    ASSERT_GT(metrics.horizontalAdvance(QDir::toNativeSeparators(path)), shownRoom) << "the path fits the panel whole";
+    // The folder's beginning, "…", its end, then the name.
+    ASSERT_EQ(said.count(QChar(0x2026)), 1) << said.toStdString();
+    const QString head = said.section(QChar(0x2026), 0, 0), tail = said.section(QChar(0x2026), 1);
+    EXPECT_FALSE(head.isEmpty()) << said.toStdString();
+    EXPECT_TRUE(QDir::toNativeSeparators(path).startsWith(head)) << said.toStdString();
+    EXPECT_TRUE(tail.endsWith(QLatin1Char('/') + name)) << said.toStdString();
+    EXPECT_TRUE(QDir::toNativeSeparators(path).endsWith(tail)) << said.toStdString();
+    EXPECT_EQ(shownTip, QDir::toNativeSeparators(path));
+
+    // A name wider than the panel: the folder goes to "…/", the name is shortened in its middle.
+    const QString wide = QStringLiteral("laboratory-price-list-of-the-whole-hospital-for-december-2026-newco.pdf");
+    said = exportThroughViewer(folder + QLatin1Char('/') + wide).section(QLatin1Char('\n'), 1);
+    EXPECT_TRUE(shownWhole) << said.toStdString();
+    ASSERT_GT(metrics.horizontalAdvance(wide), shownRoom) << "the name fits the panel";
+    EXPECT_TRUE(said.startsWith(QString(QChar(0x2026)) + QLatin1Char('/') + wide.left(3))) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral(".pdf"))) << said.toStdString();
+    EXPECT_EQ(said.count(QChar(0x2026)), 2) << said.toStdString();
+    EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join('|').toStdString();
+}
+
+// The program stopped (killed) after any step of putting an export in place, over an earlier file
+// of the name or none: the next export into that folder, or the next start, puts it right. When the
+// export's line was committed the export stands with it; when it was not, the earlier file is back
+// under its name (or there is no file), and no line says it was exported. Nothing of the program's
+// is left in the folder, and the earlier file is never lost to the clean-up of unfinished exports.
+TEST_F(ExportPlaceTest, AKillAtAnyStepOfThePlacingIsPutRightByTheNextExportOrStart) {
+    using lab::exportplace::PlacingStep;
+    QTemporaryDir data, settings;
+    const QString settingsPath = settings.filePath(QStringLiteral("settings.ini"));
+    useDataFolder(data.path(), settingsPath);
+    const PlacingStep steps[] = {PlacingStep::Recorded, PlacingStep::EarlierKept,    PlacingStep::Placed,
+                                 PlacingStep::LineCommitted, PlacingStep::EarlierDropped, PlacingStep::Done};
+    for (const bool byStart : {false, true}) {
+        for (const bool earlier : {true, false}) {
+            for (const PlacingStep step : steps) {
+                // The start is tried on either side of the line's commit.
+                if (byStart && step != PlacingStep::Placed && step != PlacingStep::LineCommitted) continue;
+                SCOPED_TRACE(QStringLiteral("%1, earlier %2, killed after step %3")
+                                 .arg(byStart ? QStringLiteral("next start") : QStringLiteral("next export"))
+                                 .arg(earlier)
+                                 .arg(int(step))
+                                 .toStdString());
+                dialogs().clearMessages();
+                QTemporaryDir folder;
+                const QString target = folder.filePath(QStringLiteral("price list.pdf"));
+                if (earlier) writeFile(target, "the earlier export");
+                QProcessEnvironment values;
+                values.insert(QStringLiteral("LAB_EXPORT_DATA"), data.path());
+                values.insert(QStringLiteral("LAB_EXPORT_SETTINGS"), settingsPath);
+                values.insert(QStringLiteral("LAB_EXPORT_TARGET"), target);
+                values.insert(QStringLiteral("LAB_EXPORT_STEP"), QString::number(int(step)));
+                ASSERT_TRUE(support::runOutsideProcess(QStringLiteral("ExportPlaceTest.DISABLED_AnExportKilledAfterAStep"), values));
+                // The earlier file is never held only under a name the clean-up removes.
+                if (earlier && step < PlacingStep::LineCommitted) {
+                    bool kept = contentOf(target) == "the earlier export";
+                    for (const QString& name : filesIn(folder.path()))
+                        kept = kept || (!lab::exportplace::isPartialName(name) && contentOf(folder.filePath(name)) == "the earlier export");
+                    EXPECT_TRUE(kept) << filesIn(folder.path()).join(' ').toStdString();
+                }
+
+                if (byStart) lab::exportplace::settleStoppedPlacings();
+                else EXPECT_FALSE(exportThroughViewer(folder.filePath(QStringLiteral("next.pdf"))).isEmpty());
+
+                const bool stood = step >= PlacingStep::LineCommitted;
+                const QString line = QStringLiteral("EXPORTED REPORT FourFields.RPT TO ") + QDir::toNativeSeparators(target);
+                EXPECT_EQ(storedExportLines().count(line), stood ? 1 : 0);
+                QStringList left;
+                if (stood) {
+                    EXPECT_EQ(contentOf(target).left(4), QByteArray("%PDF"));
+                } else if (earlier) {
+                    EXPECT_EQ(contentOf(target), QByteArray("the earlier export"));
+                }
+                if (stood || earlier) left << QStringLiteral("price list.pdf");
+                if (!byStart) left << QStringLiteral("next.pdf");
+                left.sort();
+                EXPECT_EQ(filesIn(folder.path()), left);
+                EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join('|').toStdString();
+            }
+        }
+    }
+    // Nothing is left for the start after that.
+    EXPECT_EQ(settingsFile->getSetting(QStringLiteral("LABORATORY"), QStringLiteral("Exports"), QStringLiteral("Placings"), {}), QString());
+}
+
+// The other program of the test above: on the same databases and settings, it exports the four-field
+// report to the file named, and is killed (it ends at once, nothing after running) after the step
+// of putting it in place that it is told.
+TEST_F(ExportPlaceTest, DISABLED_AnExportKilledAfterAStep) {
+    const QString data = support::outsideValue("LAB_EXPORT_DATA");
+    ASSERT_FALSE(data.isEmpty());
+    useDataFolder(data, support::outsideValue("LAB_EXPORT_SETTINGS"));
+    const int step = support::outsideValue("LAB_EXPORT_STEP").toInt();
+    lab::exportplace::setPlacingStepHook([step](lab::exportplace::PlacingStep done) {
+        if (int(done) == step) ::_exit(0);
+    });
+    exportThroughViewer(support::outsideValue("LAB_EXPORT_TARGET"));
+    ADD_FAILURE() << "the export ran past its step";
 }
 
 }  // namespace
