@@ -12,6 +12,7 @@
 #include "lab/pricing/pricing.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/guardedwindows.h"
 #include "lab/shared/leaverule.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/reportout.h"
@@ -507,18 +508,21 @@ void frmAssessmentEntry::cmdCancel_Click() {
 void frmAssessmentEntry::reject() { close(); }
 
 void frmAssessmentEntry::closeEvent(QCloseEvent* event) {
-    modGlobal::CloseWhenConfirmed(this, event, [&] {
-        if (!mblnAssessmentSaved) {
-            const auto answer = platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
-                                                 platform::MsgButtons::YesNo, platform::MsgIcon::Question,
-                                                 QStringLiteral("Message"), 2);
-            if (answer != platform::MsgResult::Yes) return false;
-            releaseLoadExam();
-        }
-        mobjAdmissionSearch.reset();
-        fraSpecimen->hide();
-        return true;
-    }, QDialog::Accepted);
+    const bool unsaved = !mblnAssessmentSaved;
+    modGlobal::CloseWhenConfirmed(
+        this, event,
+        [&] {
+            return !unsaved || platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
+                                                platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+                                                QStringLiteral("Message"), 2) == platform::MsgResult::Yes;
+        },
+        {.work =
+             [&] {
+                 if (unsaved) releaseLoadExam();
+                 mobjAdmissionSearch.reset();
+                 fraSpecimen->hide();
+             },
+         .result = QDialog::Accepted});
 }
 
 // ---- patient
@@ -1090,6 +1094,11 @@ void frmAssessmentEntry::cmdSaveExit_Click() {
 // ---- print-outs
 
 void frmAssessmentEntry::PrintSavedChargeSlip() {
+    // Called once the assessment stands: its slip is owed until it was shown.
+    OwedPrintOut owed(QStringLiteral("the charge slip of assessment %1 (%2, %3)")
+                          .arg(vb::Trim(mstrAssessmentNum), vb::Trim(mstrPatientName), vb::Trim(txtIdNumber->text())),
+                      OwedPrintOut::chargeSlipAgain());
+    owed.printing();
     const bool staged = G().gstrClientName == QLatin1String("BXGH");
     for (;;) {
         QString why;

@@ -547,14 +547,17 @@ void frmAssessmentPackage::cmdRequestEntry_Click(int index) {
 }
 
 void frmAssessmentPackage::closeEvent(QCloseEvent* event) {
-    modGlobal::CloseWhenConfirmed(this, event, [&] {
-        if (platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"), platform::MsgButtons::YesNo,
-                             platform::MsgIcon::Question, QStringLiteral("Message"), 2) != platform::MsgResult::Yes)
-            return false;
-        m_admissionSearch.reset();
-        m_loaded = false;
-        return true;
-    });
+    modGlobal::CloseWhenConfirmed(
+        this, event,
+        [] {
+            return platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
+                                    platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Message"),
+                                    2) == platform::MsgResult::Yes;
+        },
+        {.work = [&] {
+            m_admissionSearch.reset();
+            m_loaded = false;
+        }});
 }
 
 bool frmAssessmentPackage::eventFilter(QObject* watched, QEvent* event) {

@@ -270,11 +270,8 @@ bool frmRePrinting::Search_RegisteredOPD() {
 }
 
 void frmRePrinting::closeEvent(QCloseEvent* event) {
-    modGlobal::CloseWhenConfirmed(this, event, [&] {
-        if (!patients::ConfirmExit()) return false;
-        releaseOutpatientSearch();
-        return true;
-    });
+    modGlobal::CloseWhenConfirmed(this, event, [] { return patients::ConfirmExit(); },
+                                  {.work = [] { releaseOutpatientSearch(); }});
 }
 
 bool frmRePrinting::eventFilter(QObject* watched, QEvent* event) {

@@ -7,6 +7,7 @@
 #include "lab/charging/frmChargeSlipVerification.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/guardedwindows.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/reportfailure.h"
 #include "platform/components.h"
@@ -576,6 +577,10 @@ bool RequestEntryWindow::PrintChargeSlip() {
 }
 
 void RequestEntryWindow::PrintSaved() {
+    // Called once the posting stands: its slip is owed until it was shown.
+    OwedPrintOut owed(QStringLiteral("the charge slip %1 of %2").arg(vb::Trim(m_chargeSlip), vb::Trim(patientIdNumber())),
+                      OwedPrintOut::chargeSlipAgain());
+    owed.printing();
     for (;;) {
         QString why;
         try {
@@ -681,22 +686,27 @@ void RequestEntryWindow::cmdExit_Click() { close(); }
 void RequestEntryWindow::reject() { close(); }
 
 void RequestEntryWindow::closeEvent(QCloseEvent* event) {
-    modGlobal::CloseWhenConfirmed(this, event, [&] {
-        // A save button that posted has emptied the grid before it closes the window.
-        const bool rowsUnsaved = m_variant.askWhileRowsUnsaved && HasEntries();
-        if (!m_saved || rowsUnsaved) {
-            const auto answer = platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
-                                                 platform::MsgButtons::YesNo, platform::MsgIcon::Question,
-                                                 QStringLiteral("Message"), 2);
-            if (answer != platform::MsgResult::Yes) return false;
-            releaseLoadExam();
-            ExitConfirmed();
-            m_saved = true;
-        }
-        AfterClose();
-        fraSpecimen->hide();
-        return true;
-    }, QDialog::Accepted);
+    bool asked = false;
+    modGlobal::CloseWhenConfirmed(
+        this, event,
+        [&] {
+            // A save button that posted has emptied the grid before it closes the window.
+            asked = !m_saved || (m_variant.askWhileRowsUnsaved && HasEntries());
+            return !asked || platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
+                                              platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+                                              QStringLiteral("Message"), 2) == platform::MsgResult::Yes;
+        },
+        {.work =
+             [&] {
+                 if (asked) {
+                     releaseLoadExam();
+                     ExitConfirmed();
+                     m_saved = true;
+                 }
+                 AfterClose();
+                 fraSpecimen->hide();
+             },
+         .result = QDialog::Accepted});
 }
 
 void RequestEntryWindow::lvwSpecimen_KeyPress(int keyAscii) {

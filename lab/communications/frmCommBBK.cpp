@@ -5,6 +5,7 @@
 #include "lab/pricing/pricing.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/guardedwindows.h"
 #include "lab/shared/leaverule.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/reportout.h"
@@ -368,19 +369,11 @@ void frmCommBBK::cmdRevoke_Click() {
 }
 
 void frmCommBBK::closeEvent(QCloseEvent* event) {
-    // The window stays unless the close runs to its end (its question closed by another user's
-    // unlock: the unlock has closed the window itself).
-    bool closes = false;
-    platform::runInSession([&] {
-        closes = mblnSaved ||
-                 platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"), platform::MsgButtons::YesNo,
-                                  platform::MsgIcon::Question, QStringLiteral("Message"), 2) == platform::MsgResult::Yes;
+    modGlobal::CloseWhenConfirmed(this, event, [this] {
+        return mblnSaved ||
+               platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"), platform::MsgButtons::YesNo,
+                                platform::MsgIcon::Question, QStringLiteral("Message"), 2) == platform::MsgResult::Yes;
     });
-    if (!closes) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 void frmCommBBK::keyPressEvent(QKeyEvent* event) {
@@ -427,8 +420,12 @@ void frmCommBBK::cmdSave_Click() {
             // A posting that failed was rolled back and said so: the window stays with its entries.
             if (!SaveRequests()) return;
             mblnSaved = true;
+            // The charge stands: its request form is owed until it was printed.
+            OwedPrintOut form(QStringLiteral("the request form of %1 (%2, %3)")
+                                  .arg(vb::Trim(mstrChargeSlipNo), vb::Trim(lblName->text()), vb::Trim(lblAdmNo->text())),
+                              OwedPrintOut::requestFormAgain());
             try {
-                PrintChargeDocuments();
+                PrintChargeDocuments(form);
             } catch (const std::exception& e) {
                 const QString why = dynamic_cast<const platform::DatabaseError*>(&e)
                                         ? static_cast<const platform::DatabaseError&>(e).description()
@@ -495,7 +492,7 @@ bool frmCommBBK::SaveRequests() {
     return true;
 }
 
-void frmCommBBK::PrintChargeDocuments() {
+void frmCommBBK::PrintChargeDocuments(OwedPrintOut& form) {
     const QString emp = currentUser().Employeecode();
     const QVector<int> rows = postedRows();
     QVector<staging::StagedLine> lines;
@@ -521,7 +518,9 @@ void frmCommBBK::PrintChargeDocuments() {
         }
         tx.commit();
     }
+    form.printing();
     PrintRequestForm(QString(), section);
+    form.printed();
 }
 
 void frmCommBBK::PrintRequestForm(const QString& typeText, const QString& sectionCode) {

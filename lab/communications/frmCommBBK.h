@@ -24,6 +24,8 @@ class EntryGrid;
 
 namespace lab {
 
+class OwedPrintOut;
+
 class frmCommBBK : public QDialog {
     Q_OBJECT
     Q_PROPERTY(QString IdNum MEMBER IdNum)
@@ -64,7 +66,8 @@ public:
     bool SaveRequests();
     // Stages the charge-slip lines and the request-form rows of the posted items, in one
     // transaction, then prints the form. Raises on a failure of the staging.
-    void PrintChargeDocuments();
+    // Stages the user's slip lines and request-form rows, then prints the form that `form` owes.
+    void PrintChargeDocuments(OwedPrintOut& form);
     void PrintRequestForm(const QString& typeText, const QString& sectionCode);
 
     // The unit price of a request row by its STAT flag, morning pick-up and the exam's STAT type,

@@ -14,6 +14,7 @@
 #include "lab/requests/frmRequestForm.h"
 #include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/guardedwindows.h"
 #include "lab/shared/leaverule.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/pendinglisting.h"
@@ -886,7 +887,11 @@ void frmCommunication::cmdForPayment_Click() {
             return;
         }
         // The slip shows the assessment's lines: only an assessment that was stored is printed.
-        if (SendForPayment()) PrintChargeSlip();
+        if (!SendForPayment()) return;
+        OwedPrintOut slip(QStringLiteral("the charge slip of assessment %1 (%2)").arg(vb::Trim(mstrChargeSlipNo), patientNamed()),
+                          OwedPrintOut::chargeSlipAgain());
+        slip.printing();
+        PrintChargeSlip();
     });
     if (mblnRefused) return;  // nothing was sent: the window stays as it was
     close();
@@ -967,7 +972,16 @@ bool frmCommunication::SendForPayment() {
     return res.posted;
 }
 
+QString frmCommunication::patientNamed() const {
+    return QStringLiteral("%1, %2").arg(vb::Trim(lblRequestEntry[5]->text()), vb::Trim(txtRequestEntry[0]->text()));
+}
+
 bool frmCommunication::PrintChargeDocuments() {
+    // Called once the charge stands: its slip and its request form are owed until each was shown.
+    const QString number = vb::Trim(mstrChargeSlipNo);
+    OwedPrintOut slipOwed(QStringLiteral("the charge slip %1 (%2)").arg(number, patientNamed()), OwedPrintOut::chargeSlipAgain());
+    OwedPrintOut formOwed(QStringLiteral("the request form of %1 (%2)").arg(number, patientNamed()),
+                          OwedPrintOut::requestFormAgain());
     const QVector<posting::SlipRow> rows = CommunicationRows(*mgrdCurrent, mintRequestCount);
     const QString slip = mstrChargeSlipNo;
     const posting::PostingResult res =
@@ -977,8 +991,12 @@ bool frmCommunication::PrintChargeDocuments() {
     for (const posting::SlipRow& r : rows)
         if (!r.delayed && !vb::Trim(r.code).isEmpty()) section = r.sectionId;
     try {
+        slipOwed.printing();
         PrintChargeSlip();
+        slipOwed.printed();
+        formOwed.printing();
         PrintRequestForm(QString(), section, mstrChargeSlipNo);
+        formOwed.printed();
     } catch (const platform::DatabaseError& e) {
         platform::msgBox(e.description(), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
     } catch (const std::exception& e) {

@@ -119,6 +119,8 @@ public:
     bool SendForPayment();
     // False when the print-outs could not be staged (the posting has said what stands).
     bool PrintChargeDocuments();
+    // The patient as the notice of an unlock names him with what his charge still owes.
+    QString patientNamed() const;
     void PrintChargeSlip();
     void PrintRequestFormOnly();
     void PrintRequestForm(const QString& typeText, const QString& sectionId, const QString& documentKey);

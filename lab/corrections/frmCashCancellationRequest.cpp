@@ -101,11 +101,11 @@ void frmCashCancellationRequest::cmdCancel_Click() {
     const QString revoked = QStringLiteral("Request/s successfully revoked.");
     {
         // The refund stands; its form, which nothing else prints, is owed until it has been shown.
-        const QString form = QStringLiteral("the refund form of %1 (refund advice %2)")
-                                 .arg(vb::Trim(panel->txtCSNum->text()), m_adviceNumber);
-        OwedWork owed(form + QStringLiteral(" was not printed, and nothing else prints it"));
+        OwedPrintOut owed(
+            QStringLiteral("the refund form of %1 (refund advice %2)").arg(vb::Trim(panel->txtCSNum->text()), m_adviceNumber),
+            QString());
         platform::msgBox(revoked, platform::MsgButtons::OK, platform::MsgIcon::Information, QStringLiteral("Requests cancelled"));
-        owed.setNotDone(form + QStringLiteral(" may not have been printed, and nothing else prints it"));
+        owed.printing();
         // The refund stands whatever follows: its form's failure is said, and the slip is read again
         // all the same, so that the grid never offers the refunded lines as they were.
         try {

@@ -165,11 +165,7 @@ void frmPatientInfo::cmdPrint_Click() {
 void frmPatientInfo::cmdClose_Click() { close(); }
 
 void frmPatientInfo::closeEvent(QCloseEvent* event) {
-    modGlobal::CloseWhenConfirmed(this, event, [&] {
-        if (!patients::ConfirmExit()) return false;
-        m_search.reset();
-        return true;
-    });
+    modGlobal::CloseWhenConfirmed(this, event, [] { return patients::ConfirmExit(); }, {.work = [&] { m_search.reset(); }});
 }
 
 bool frmPatientInfo::eventFilter(QObject* watched, QEvent* event) {

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace lab {
 
 frmRegisterOPD& frmRegisterOPD::instance() {
@@ -211,19 +213,20 @@ void frmRegisterOPD::closeEvent(QCloseEvent* event) {
     // The close box and Escape end the window as "&Exit" does: only a save that raised no error
     // registers a walk-in.
     if (!m_saved) G().gblnDisplaySelected = false;
-    modGlobal::CloseWhenConfirmed(this, event, [&] {
-        if (m_unsaved) {
-            m_unsaved = false;
+    // The list behind shows what was registered once the window is gone: a listing that fails is
+    // said then, and keeps no window open.
+    modGlobal::CloseWhenConfirmed(
+        this, event,
+        [&] {
+            if (!std::exchange(m_unsaved, false)) return true;
             if (platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
                                  platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Message"),
-                                 2) == platform::MsgResult::No) {
-                refreshPickList();
-                return false;
-            }
-        }
-        refreshPickList();
-        return true;
-    }, QDialog::Accepted);
+                                 2) != platform::MsgResult::No)
+                return true;
+            refreshPickList();
+            return false;
+        },
+        {.afterwards = [&] { refreshPickList(); }, .result = QDialog::Accepted});
 }
 
 void frmRegisterOPD::refreshPickList() {

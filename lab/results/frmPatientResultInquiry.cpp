@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
 #include <QFrame>
@@ -550,15 +551,19 @@ void frmPatientResultInquiry::resizeEvent(QResizeEvent* event) {
     SizeControls(m_splitTwips);
 }
 
-void frmPatientResultInquiry::reject() {
-    platform::runInSession([this] {
-        if (platform::msgBox(QStringLiteral("Are you sure you want to exit?"), platform::MsgButtons::YesNo,
-                             platform::MsgIcon::Question, QStringLiteral("Message"), 2) != platform::MsgResult::Yes)
-            return;
-        m_searchType.clear();
-        BuildColumns();
-        QDialog::reject();
-    });
+void frmPatientResultInquiry::reject() { close(); }
+
+void frmPatientResultInquiry::closeEvent(QCloseEvent* event) {
+    modGlobal::CloseWhenConfirmed(
+        this, event,
+        [] {
+            return platform::msgBox(QStringLiteral("Are you sure you want to exit?"), platform::MsgButtons::YesNo,
+                                    platform::MsgIcon::Question, QStringLiteral("Message"), 2) == platform::MsgResult::Yes;
+        },
+        {.work = [this] {
+            m_searchType.clear();
+            BuildColumns();
+        }});
 }
 
 bool frmPatientResultInquiry::eventFilter(QObject* watched, QEvent* event) {

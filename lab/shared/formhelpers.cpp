@@ -237,13 +237,19 @@ void FillBackground(QWidget* w, const QColor& colour) {
     w->setPalette(p);
 }
 
-void CloseWhenConfirmed(QDialog* dialog, QCloseEvent* event, const std::function<bool()>& closes, int result) {
+void CloseWhenConfirmed(QWidget* window, QCloseEvent* event, const std::function<bool()>& confirmed, const Closing& closing) {
     event->ignore();
-    bool confirmed = false;
-    platform::runInSession([&] { confirmed = closes(); });
-    if (!confirmed) return;
+    const quint64 session = platform::sessionNumber();
+    bool yes = false;
+    platform::runInSession([&] { yes = confirmed(); });
+    if (!yes) return;
+    if (closing.work) platform::runInSession(closing.work);
+    // A box of the closing work closed by another user's unlock: the unlock has closed the window.
+    if (platform::sessionNumber() != session) return;
     event->accept();
-    dialog->QDialog::done(result);
+    if (auto* dialog = qobject_cast<QDialog*>(window)) dialog->QDialog::done(closing.result);
+    else window->hide();
+    if (closing.afterwards) platform::runInSession(closing.afterwards);
 }
 
 void OpenMaximized(QWidget* window) {

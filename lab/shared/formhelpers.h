@@ -94,12 +94,25 @@ void OpenMaximized(QWidget* window);
 // needed (and made no larger than the screen's free area) so that it stays whole on the screen:
 // a window that grew while a patient was on it opens again whole.
 void PlaceOnScreen(QWidget* window, const QPoint& twips);
-// The close of a dialog that may ask first (a save not made, lines tagged): `closes` runs as a user
-// action (platform::runInSession) and answers whether the window closes, having done what its
-// closing does; the dialog then ends with `result`. Otherwise the window stays, as it does when the
-// question is closed by another user's unlock (the unlock has closed the window itself).
-void CloseWhenConfirmed(QDialog* dialog, QCloseEvent* event, const std::function<bool()>& closes,
-                        int result = 0 /* QDialog::Rejected */);
+// What a window's close does once it is confirmed.
+struct Closing {
+    // The window's own closing work (what it lets go of, what it sets back): part of the close, which
+    // happens whatever it raises; its failure is said.
+    std::function<void()> work = {};
+    // Work that is not the close but for what stays behind it (the list behind refreshed): it runs
+    // once the window is gone, and its failure is said then.
+    std::function<void()> afterwards = {};
+    // What a dialog ends with.
+    int result = 0 /* QDialog::Rejected */;
+};
+// Every close of a window that may ask first (a save not made, lines tagged, the program's end):
+// `confirmed` asks, as a user action (platform::runInSession), and answers whether the window
+// closes. On its true the window closes (a dialog ends with `closing.result`), whatever its closing
+// work raises, and then what comes after it runs. Otherwise the window stays, as it does when the
+// question (or a box of the closing work) is closed by another user's unlock: the unlock closes the
+// window itself, and nothing more of the close runs.
+void CloseWhenConfirmed(QWidget* window, QCloseEvent* event, const std::function<bool()>& confirmed,
+                        const Closing& closing = {});
 
 // ---- Header band -----------------------------------------------------------------------------------
 

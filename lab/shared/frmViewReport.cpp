@@ -27,14 +27,10 @@ void frmViewReport::resizeEvent(QResizeEvent* event) {
 }
 
 void frmViewReport::closeEvent(QCloseEvent* event) {
-    // A question closed by another user's unlock keeps nothing open: the window closes.
-    bool stay = false;
-    platform::runInSession([&] {
-        stay = platform::msgBox(QStringLiteral("Are you sure you want to exit?"), platform::MsgButtons::YesNo,
-                                platform::MsgIcon::Question, QStringLiteral("Message"), 2) == platform::MsgResult::No;
+    modGlobal::CloseWhenConfirmed(this, event, [] {
+        return platform::msgBox(QStringLiteral("Are you sure you want to exit?"), platform::MsgButtons::YesNo,
+                                platform::MsgIcon::Question, QStringLiteral("Message"), 2) == platform::MsgResult::Yes;
     });
-    if (stay) event->ignore();
-    else event->accept();
 }
 
 }  // namespace lab

@@ -139,6 +139,22 @@ OwedWork::OwedWork(const QString& notDone) : m_notDone(notDone) { owedWork().pus
 
 OwedWork::~OwedWork() { std::erase(owedWork(), this); }
 
+QString OwedPrintOut::chargeSlipAgain() { return QStringLiteral("F8 (Chargeslip Duplicate/Cancellation)"); }
+
+QString OwedPrintOut::requestFormAgain() { return QStringLiteral("F7 (Request Form Reprinting)"); }
+
+OwedPrintOut::OwedPrintOut(const QString& what, const QString& again)
+    : m_what(what), m_again(again), m_owed(said(QStringLiteral("was not printed"))) {}
+
+void OwedPrintOut::printing() { m_owed.setNotDone(said(QStringLiteral("may not have been printed"))); }
+
+void OwedPrintOut::printed() { m_owed.setNotDone({}); }
+
+QString OwedPrintOut::said(const QString& state) const {
+    if (m_again.isEmpty()) return QStringLiteral("%1 %2, and nothing else prints it").arg(m_what, state);
+    return QStringLiteral("%1 %2: %3 prints it again").arg(m_what, state, m_again);
+}
+
 UnlockNoticeShown::UnlockNoticeShown(const QString& notice) : m_notice(notice) { noticesShown() << notice; }
 
 UnlockNoticeShown::~UnlockNoticeShown() { noticesShown().removeOne(m_notice); }

@@ -77,6 +77,29 @@ private:
     QString m_notDone;
 };
 
+// A print-out that a save owes (the charge slip of a posting, the request form that goes with its
+// specimens): owed from the commit until it has been shown, and named so, with where it is printed
+// again: "the request form of C1234L was not printed: F7 (Request Form Reprinting) prints it again".
+// Once its printing has begun (its viewer up) it may have been printed.
+class OwedPrintOut {
+public:
+    // Where a print-out is printed again, as the main window's key panel names the place.
+    static QString chargeSlipAgain();   // a charge slip or a cash assessment's slip
+    static QString requestFormAgain();  // a request form
+    // `what`: "the request form of C1234L"; `again`: where it is printed again, empty when nothing
+    // else prints it.
+    OwedPrintOut(const QString& what, const QString& again);
+    // Its printing begins: from now on it may have been printed.
+    void printing();
+    // It has been shown: nothing is owed any more.
+    void printed();
+
+private:
+    QString said(const QString& state) const;
+    QString m_what, m_again;
+    OwedWork m_owed;
+};
+
 // What another user's unlock closed of the user before, by name, and what his work still owed.
 struct ClosedAtUnlock {
     QStringList granted;   // windows opened behind a right (CloseWindowsGrantedToOthers)

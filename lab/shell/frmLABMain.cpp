@@ -1,5 +1,6 @@
 #include "lab/shell/frmLABMain.h"
 
+#include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/guardedwindows.h"
 #include "lab/shared/modGlobal.h"
@@ -672,10 +673,7 @@ void frmLABMain::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    bool end = false;
-    platform::runInSession([&] { end = Form_QueryUnload(); });
-    if (end) event->accept();
-    else event->ignore();
+    modGlobal::CloseWhenConfirmed(this, event, [this] { return Form_QueryUnload(); });
 }
 
 bool frmLABMain::Form_QueryUnload() {

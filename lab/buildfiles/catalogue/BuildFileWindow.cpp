@@ -28,6 +28,8 @@
 #include <QTreeView>
 #include <QTextEdit>
 
+#include <utility>
+
 namespace buildfile {
 
 namespace {
@@ -161,15 +163,11 @@ void BuildFileWindow::showEvent(QShowEvent* event) {
 }
 
 void BuildFileWindow::closeEvent(QCloseEvent* event) {
-    if (!Form_QueryUnload()) {
-        event->ignore();
-        return;
-    }
-    if (m_loaded) platform::runInSession([this] { Form_Unload(); });
-    m_loaded = false;
-    // Accepted as it stands: the dialog's own handling would reject(), which presses the cancel
-    // button again. Hiding ends a modal showing.
-    event->accept();
+    // Not the dialog's own handling, which would reject() and so press the cancel button again.
+    modGlobal::CloseWhenConfirmed(this, event, [this] { return Form_QueryUnload(); },
+                                  {.work = [this] {
+                                      if (std::exchange(m_loaded, false)) Form_Unload();
+                                  }});
 }
 
 void BuildFileWindow::reject() {

@@ -943,20 +943,22 @@ void frmCytology::cmdClose_Click() {
 void frmCytology::reject() { close(); }
 
 void frmCytology::closeEvent(QCloseEvent* event) {
-    modGlobal::CloseWhenConfirmed(this, event, [&] {
-        if (!m_saved) {
-            const auto answer = platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
-                                                 platform::MsgButtons::YesNo, platform::MsgIcon::Critical,
-                                                 QStringLiteral("Exit without saving"), 2);
-            if (answer != platform::MsgResult::Yes) return false;
-        }
-        // The next showing loads the window afresh.
-        m_loaded = false;
-        m_request.reset();
-        m_renal.reset();
-        m_ownAdmissionSearch.reset();
-        return true;
-    }, QDialog::Accepted);
+    modGlobal::CloseWhenConfirmed(
+        this, event,
+        [&] {
+            return m_saved || platform::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
+                                               platform::MsgButtons::YesNo, platform::MsgIcon::Critical,
+                                               QStringLiteral("Exit without saving"), 2) == platform::MsgResult::Yes;
+        },
+        {.work =
+             [&] {
+                 // The next showing loads the window afresh.
+                 m_loaded = false;
+                 m_request.reset();
+                 m_renal.reset();
+                 m_ownAdmissionSearch.reset();
+             },
+         .result = QDialog::Accepted});
 }
 
 bool frmCytology::eventFilter(QObject* watched, QEvent* event) {

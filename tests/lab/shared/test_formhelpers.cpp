@@ -1,9 +1,12 @@
 #include "lab/shared/formhelpers.h"
+#include "tests/support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <stdexcept>
 
 using namespace modGlobal;
 
@@ -344,6 +348,48 @@ TEST(ParseSizeList, ItemsEndAtCommasAndTheTailIsNotUsed) {
         {"1200", Sizes{}},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseSizeList(QString::fromLatin1(c.list)), c.expected) << c.list;
+}
+
+// ---- Closing -----------------------------------------------------------------------------------------
+
+// A window whose closing work fails (a reading of what it held, the network gone): Yes to its
+// question closes it all the same, the failure is said once, and what it leaves for the window
+// behind runs once it is gone.
+class FailingClose : public QDialog {
+public:
+    bool hiddenAfterwards = false;
+    int afterwards = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        CloseWhenConfirmed(
+            this, event,
+            [] { return platform::msgBox(QStringLiteral("Close?"), platform::MsgButtons::YesNo) == platform::MsgResult::Yes; },
+            {.work = [] { throw std::runtime_error("General network error."); },
+                            .afterwards = [this] {
+                                ++afterwards;
+                                hiddenAfterwards = !isVisible();
+                            },
+                            .result = QDialog::Accepted});
+    }
+};
+
+TEST(CloseWhenConfirmed, TheWindowClosesWhateverItsClosingWorkRaisesAndWhatComesAfterRunsOnceItIsGone) {
+    support::DialogsScope dialogs;
+    FailingClose window;
+    window.show();
+    dialogs->answer(platform::MsgResult::No);
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.afterwards, 0);
+
+    dialogs->answer(platform::MsgResult::Yes);
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(dialogs->prompts(), (QStringList{"Close?", "Close?", "General network error."}));
+    EXPECT_EQ(window.afterwards, 1);
+    EXPECT_TRUE(window.hiddenAfterwards);
 }
 
 struct RecordingDisplayer : DisplayerWindowSetup {

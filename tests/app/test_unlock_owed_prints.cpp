@@ -1,0 +1,290 @@
+// Every save whose print-outs follow it, as the program opens its window, with the lock coming while
+// a print-out is under way and another user signing in: the save stands, and the notice names each
+// print-out that was not (or may not have been) printed and where it is printed again. A print-out
+// shown before the lock is not named.
+#include "lab/cash/frmAssessmentEntry.h"
+#include "lab/communications/frmCommBBK.h"
+#include "lab/communications/frmCommunication.h"
+#include "lab/latecharges/frmBackLogEntry.h"
+#include "lab/requests/frmInpatientRequestEntry.h"
+#include "lab/requests/frmOutpatientRequestEntry.h"
+#include "lab/shell/modShell.h"
+#include "platform/entrygrid.h"
+#include "tests/app/unlock_fixture.h"
+#include "tests/support/keyboard.h"
+#include "tests/support/print_keeping.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace unlocktest {
+namespace {
+
+const QString kSlipAgain = QStringLiteral(": F8 (Chargeslip Duplicate/Cancellation) prints it again");
+const QString kFormAgain = QStringLiteral(": F7 (Request Form Reprinting) prints it again");
+
+// A workstation without a printer: a print-out sent to the printer is shown on screen instead.
+class NoPrinterReport : public support::PrintKeepingReport {
+public:
+    using PrintKeepingReport::PrintKeepingReport;
+    void print() override { throw platform::NoPrinter(QStringLiteral("No printer is set up on this workstation.")); }
+};
+class NoPrinterEngine : public platform::ReportEngine {
+public:
+    explicit NoPrinterEngine(std::shared_ptr<platform::ReportEngine> inner) : m(std::move(inner)) {}
+    bool exists(const QString& f) const override { return m->exists(f); }
+    std::shared_ptr<platform::Report> open(const QString& f) override { return std::make_shared<NoPrinterReport>(m->open(f)); }
+    platform::ReportViewer* createViewer(QWidget* parent) override { return m->createViewer(parent); }
+
+private:
+    std::shared_ptr<platform::ReportEngine> m;
+};
+
+class UnlockOwedPrints;
+struct Saving;
+std::vector<Saving> savings();
+
+// One save and its print-outs.
+struct Saving {
+    const char* name;
+    // Opens the window as the program does, fills it and presses its save.
+    std::function<void(UnlockOwedPrints&)> press;
+    // Where the lock comes: in the n-th report viewer (from 1), or at the message that starts so.
+    int viewer;
+    const char* message;
+    // What the notice names as not done, and what it must not name, read once the save stands.
+    std::function<QStringList(UnlockOwedPrints&)> named;
+    std::function<QStringList(UnlockOwedPrints&)> notNamed = {};
+};
+
+class UnlockOwedPrints : public UnlockOnDemoRows {
+    friend std::vector<Saving> savings();
+
+public:
+    // The main window's entry `index` of mode `mode`, as its label opens it.
+    void openEntry(int mode, int index) {
+        EXPECT_TRUE(support::runAsEvent([&] { main->RunMenuEntry(mode, index); }));
+    }
+    // Types the code into the grid's entry row and presses Enter there.
+    static void addCode(platform::EntryGrid& grid, const QString& code) {
+        grid.setRow(grid.Rows() - 1);
+        grid.setCol(1);
+        grid.setCellText(grid.Rows() - 1, 1, code);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(grid.widget(), &enter);
+    }
+    static void typeWithEnter(QLineEdit* box, const QString& text) {
+        box->setText(text);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(box, &enter);
+    }
+    // The charge slip posted last for a visit.
+    QString lastSlipOf(const QString& idNumber) {
+        return scalar(QStringLiteral("SELECT RefNum FROM Laboratory.tbLabMaster WHERE IDNum = ?1 ORDER BY LabMasterID DESC LIMIT 1"),
+                      {idNumber});
+    }
+    QString lastAssessment() { return scalar(QStringLiteral("SELECT RefNum FROM Billing.tbCashAssessment ORDER BY rowid DESC LIMIT 1")); }
+    using UnlockOnDemoRows::scalar;
+
+protected:
+    void SetUp() override {
+        UnlockOnDemoRows::SetUp();
+        lab::G().reportEngine = std::make_shared<NoPrinterEngine>(lab::G().reportEngine);
+        signIn(admin);
+    }
+};
+
+// A ward's nurse request, as the communication file's pending list opens it.
+void openWardRequest(const char* window, const QString& id, const QString& department, const QString& type = QStringLiteral("I")) {
+    QWidget* w = shell::windowInstance(QString::fromLatin1(window));
+    ASSERT_NE(w, nullptr);
+    shell::setWindowProperty(w, "IdNum", id);
+    shell::setWindowProperty(w, "DoctorID", QStringLiteral("8201"));
+    shell::setWindowProperty(w, "PatientType", type);
+    shell::setWindowProperty(w, "RequestingNurse", QStringLiteral("JOCELYN ROBLES, RN"));
+    if (department.isEmpty()) {
+        shell::setWindowProperty(w, "Dialysis", 0);
+        shell::setWindowProperty(w, "Transplant", 1);
+    } else {
+        shell::setWindowProperty(w, "RequestDepartmentID", department);
+    }
+    // The pending list's button shows it, as a user action of its own.
+    EXPECT_TRUE(support::runAsEvent([w] { platform::runInSession([w] { platform::showModal(w); }); }));
+}
+
+std::vector<Saving> savings() {
+    using T = UnlockOwedPrints;
+    // A ward's request charged by Charge && Print; the slip, then the request form. Each row charges
+    // another patient's request.
+    const auto wardChargeAndPrint = [](const char* id, const char* department) {
+        return [id, department](T& t) {
+            t.platform.dialogs().onModal(QStringLiteral("lab::frmCommunication"),
+                                         [](QWidget*) { support::clickOnScreen(lab::frmCommunication::instance().cmdPrint); });
+            openWardRequest("frmCommunication", QString::fromLatin1(id), QString::fromLatin1(department));
+        };
+    };
+    const auto wardSlip = [](const char* id) {
+        return [id](T& t) { return QStringLiteral("the charge slip %1 (").arg(t.lastSlipOf(QString::fromLatin1(id))); };
+    };
+    const auto wardForm = [](const char* id) {
+        return [id](T& t) { return QStringLiteral("the request form of %1 (").arg(t.lastSlipOf(QString::fromLatin1(id))); };
+    };
+    return {
+        {"ward's slip in its viewer", wardChargeAndPrint("2612015", "MED"), 1, nullptr,
+         [=](T& t) {
+             return QStringList{wardSlip("2612015")(t), QStringLiteral(" may not have been printed") + kSlipAgain,
+                                wardForm("2612015")(t), QStringLiteral(" was not printed") + kFormAgain};
+         }},
+        {"ward's request form in its viewer", wardChargeAndPrint("2612009", "ICU"), 2, nullptr,
+         [=](T& t) { return QStringList{wardForm("2612009")(t), QStringLiteral(" may not have been printed") + kFormAgain}; },
+         [=](T& t) { return QStringList{wardSlip("2612009")(t)}; }},
+        {"ward's charge said saved", wardChargeAndPrint("2612004", "PRV"), 0, "Your request/s have been successfully saved!",
+         [](T&) { return QStringList{}; }, [](T&) { return QStringList{QStringLiteral("Not done")}; }},
+        // An out-patient's request sent for payment: its slip carries the assessment's number.
+        {"ward's slip of a request sent for payment",
+         [](T& t) {
+             t.platform.dialogs().onModal(QStringLiteral("lab::frmCommunication"), [&t](QWidget*) {
+                 t.platform.dialogs().answer(platform::MsgResult::Yes);  // "... Proceed anyway?"
+                 support::clickOnScreen(lab::frmCommunication::instance().cmdForPayment);
+             });
+             openWardRequest("frmCommunication", QStringLiteral("2612031B"), QStringLiteral("OPD"), QStringLiteral("O"));
+         },
+         1, nullptr,
+         [](T& t) {
+             return QStringList{QStringLiteral("the charge slip of assessment %1 (").arg(t.lastAssessment()),
+                                QStringLiteral(" may not have been printed") + kSlipAgain};
+         }},
+        // F6: 2612033B with FBS, Save/Print.
+        {"F6's slip in its viewer",
+         [](T& t) {
+             t.platform.dialogs().onModal(QStringLiteral("lab::frmAssessmentEntry"), [](QWidget* w) {
+                 assessFbsFor2612033B(static_cast<lab::frmAssessmentEntry&>(*w), Qt::Key_P);
+             });
+             EXPECT_TRUE(support::runAsEvent([&t] { support::pressKey(t.main, Qt::Key_F6); }));
+         },
+         1, nullptr,
+         [](T& t) {
+             return QStringList{QStringLiteral("the charge slip of assessment %1 (").arg(t.lastAssessment()),
+                                QStringLiteral(" may not have been printed") + kSlipAgain};
+         }},
+        // F4: an admission, an exam, Save/Print.
+        {"F4's slip in its viewer",
+         [](T& t) {
+             t.platform.dialogs().onModal(QStringLiteral("lab::frmInpatientRequestEntry"), [](QWidget* w) {
+                 auto& entry = static_cast<lab::frmInpatientRequestEntry&>(*w);
+                 T::typeWithEnter(entry.txtRequestEntry[0], QStringLiteral("2612015"));
+                 T::addCode(*entry.grdInput, QStringLiteral("2001"));
+                 support::clickOnScreen(entry.cmdSavePrint);
+             });
+             t.openEntry(0, 0);
+         },
+         1, nullptr,
+         [](T& t) {
+             return QStringList{QStringLiteral("the charge slip %1 of 2612015 may not have been printed").arg(t.lastSlipOf(QStringLiteral("2612015"))) +
+                                kSlipAgain};
+         }},
+        // F5: the charge patients' desk.
+        {"F5's slip in its viewer",
+         [](T& t) {
+             t.platform.dialogs().onModal(QStringLiteral("lab::frmOutpatientRequestEntry"), [](QWidget* w) {
+                 auto& entry = static_cast<lab::frmOutpatientRequestEntry&>(*w);
+                 T::typeWithEnter(entry.txtRequestEntry[0], QStringLiteral("2612031B"));
+                 T::typeWithEnter(entry.txtDoctorID, QStringLiteral("8206"));
+                 T::addCode(*entry.grdInput, QStringLiteral("1001"));
+                 support::clickOnScreen(entry.cmdSavePrint);
+             });
+             t.openEntry(0, 1);
+         },
+         1, nullptr,
+         [](T& t) {
+             return QStringList{QStringLiteral("the charge slip %1 of 2612031B may not have been printed").arg(t.lastSlipOf(QStringLiteral("2612031B"))) +
+                                kSlipAgain};
+         }},
+        // Manual Backlog Entry: an in-patient's paper slip, Save/Print.
+        {"manual request's slip in its viewer",
+         [](T& t) {
+             t.platform.dialogs().onModal(QStringLiteral("lab::frmBackLogEntry"), [](QWidget* w) {
+                 auto& manual = static_cast<lab::frmBackLogEntry&>(*w);
+                 manual.optPatientType[2]->setChecked(true);
+                 manual.txtLName->setText(QStringLiteral("2612015"));
+                 manual.txtLName_Enter();
+                 manual.txtDoctorID->setText(QStringLiteral("8201"));
+                 manual.txtDoctorID_Enter();
+                 manual.txtCSNum->setText(QStringLiteral("126"));
+                 manual.txtORNum->setText(QStringLiteral("OR-80"));
+                 manual.txtORNum_Enter();
+                 T::addCode(*manual.grdInput, QStringLiteral("1001"));
+                 support::clickOnScreen(manual.cmdSavePrint);
+             });
+             t.openEntry(4, 10);
+         },
+         1, nullptr,
+         [](T& t) {
+             return QStringList{QStringLiteral("the charge slip %1 of 2612015 may not have been printed").arg(t.lastSlipOf(QStringLiteral("2612015"))) +
+                                kSlipAgain};
+         }},
+        // The blood bank's Save and Print: its request form goes to the printer, which there is not.
+        {"blood bank's request form, no printer",
+         [](T& t) {
+             t.platform.dialogs().onModal(QStringLiteral("lab::frmCommBBK"), [](QWidget* w) {
+                 auto& bbk = static_cast<lab::frmCommBBK&>(*w);
+                 platform::EntryGrid& g = *bbk.grdInput;
+                 for (int r = 1; r < g.Rows(); ++r) {
+                     if (g.Get_CellText(r, lab::frmCommBBK::ColCode).trimmed().isEmpty()) continue;
+                     g.setRow(r);
+                     g.setCol(lab::frmCommBBK::ColIssued);
+                     g.setCellText(r, lab::frmCommBBK::ColIssued, QStringLiteral("1"));
+                     int key = 13;
+                     bbk.grdInput_KeyPress(key);
+                     break;
+                 }
+                 support::clickOnScreen(bbk.cmdSave);
+             });
+             openWardRequest("frmCommBBK", QStringLiteral("2612018"), QString());
+         },
+         0, "No printer is set up",
+         [](T& t) {
+             return QStringList{QStringLiteral("the request form of %1 (").arg(t.lastSlipOf(QStringLiteral("2612018"))),
+                                QStringLiteral(" may not have been printed") + kFormAgain};
+         }},
+    };
+}
+
+// Each save, the lock at its print-out, MT01's unlock: the notice names what the save still owed.
+TEST_F(UnlockOwedPrints, TheNoticeNamesEveryPrintOutASaveStillOwedAndWhereToPrintItAgain) {
+    QStringList faults;
+    for (const Saving& row : savings()) {
+        const QString name = QString::fromLatin1(row.name);
+        // ADMIN signs in again at the stand-by; nothing is open.
+        lockAndUnlock(admin);
+        atNotice = {};
+        platform.dialogs().clearMessages();
+        const qint64 before = changes();
+        int viewers = 0;
+        platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget*) {
+            if (++viewers == row.viewer) lockAndUnlock(mt01);
+        });
+        if (row.message) whileMessage(QString::fromLatin1(row.message), [&] { lockAndUnlock(mt01); });
+        row.press(*this);
+        platform.dialogs().clearModalHandler(QStringLiteral("lab::frmReportViewer"));
+        if (!atNotice.shown) {
+            faults << name + QStringLiteral(": no notice; said: ") + platform.dialogs().prompts().join(QStringLiteral(" | "));
+            continue;
+        }
+        if (atNotice.changes <= before) faults << name + QStringLiteral(": nothing was saved before the lock");
+        for (const QString& part : row.named(*this))
+            if (!atNotice.text.contains(part)) faults << name + QStringLiteral(": the notice does not name \"%1\": %2").arg(part, atNotice.text);
+        for (const QString& part : row.notNamed ? row.notNamed(*this) : QStringList())
+            if (atNotice.text.contains(part)) faults << name + QStringLiteral(": the notice names \"%1\": %2").arg(part, atNotice.text);
+        if (const QStringList said = messagesAfterNotice(); !said.isEmpty())
+            faults << name + QStringLiteral(": said after the notice: ") + said.join(QStringLiteral(" | "));
+        if (lab::currentUser().Employeecode() != QLatin1String("MT01")) faults << name + QStringLiteral(": MT01 is not signed in");
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+}  // namespace unlocktest
