@@ -9,6 +9,7 @@
 #include "backends/qtui/qt_dialogs.h"
 #include "backends/qtui/qt_registry.h"
 #include "backends/reporting/ReportEngine.h"
+#include "backends/reporting/ThreadsLetGo.h"
 #include "backends/sqlserver/sqlserver_settings.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/modGlobal.h"
@@ -51,7 +52,9 @@ void releaseProgram(const std::shared_ptr<platform::Connection>& connection) {
     // Hidden first, so that no window's activation or timer runs on values being let go of; deleted
     // next: the windows of the run through the shared state's reset (which also lets go of the user,
     // the components and the report engine), any other one (a report viewer) here. A viewer's
-    // reading thread ends with its viewer and closes its own connection.
+    // reading thread ends with its viewer and closes its own connection; one that its user left
+    // while it opened its connection (and a print's, an export's) is waited for before the program's
+    // connection closes.
     for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
     try {
         lab::resetGlobals();
@@ -61,6 +64,7 @@ void releaseProgram(const std::shared_ptr<platform::Connection>& connection) {
     QList<QPointer<QWidget>> left;
     for (QWidget* w : QApplication::topLevelWidgets()) left.append(w);
     for (const QPointer<QWidget>& w : left) delete w.data();
+    reporting::waitForThreadsLetGo();
     // Closed even where some object still holds it: the last connection to close folds the log back.
     if (connection) {
         try {

@@ -241,9 +241,19 @@ public:
     // Drops the reading connection; the pages laid out stay, and a reading that was stopped reads on
     // when asked again.
     virtual void endReadingApart() {}
-    // From any thread: the step of reading that runs now stops at once and raises ReportCancelled;
-    // the pages laid out before it stay, and the report reads no further page until it changes.
+    // From any thread, without waiting for anything: the step of reading that runs now stops at once
+    // and raises ReportCancelled (a step still opening its connection stops as soon as it has opened
+    // it, reading nothing; one that has not begun to open it opens none); the pages laid out before
+    // it stay, and the report reads no further page until it changes.
     virtual void stopReading() {}
+    // From the window's thread, after stopReading, by a viewer that leaves the report or cancels its
+    // reading: true when the step of reading that runs now is still opening its connection, a log-on
+    // that nothing interrupts.
+    // That step then ends the reading itself (as endReadingApart does) once its connection has opened,
+    // dropping it unused, and the viewer need not wait for it; until it has ended, anything else that
+    // lays out the report's pages waits for it. False: the step ends at once, and the viewer ends the
+    // reading (endReadingApart) as usual.
+    virtual bool letReadingGo() { return false; }
 
     // Long work away from the window's thread: runs `work` (calls of this report: print,
     // printPages, exportTo, hasPage) on a thread of its own, where the report reads on a connection
@@ -254,7 +264,9 @@ public:
     // report that cannot be read apart runs `work` here. One work apart at a time.
     virtual void runApart(const std::function<void()>& work) { work(); }
     // From the window's thread: the work running apart stops at once, the command it runs included,
-    // and runApart raises ReportCancelled (nothing printed, no file written).
+    // and runApart raises ReportCancelled (nothing printed, no file written). A work whose thread is
+    // still opening its connection ends for its caller at once: runApart does not wait for the
+    // log-on, and the thread drops the connection once it opens, running none of the work.
     virtual void stopApart() {}
 };
 
@@ -265,7 +277,8 @@ public:
 // after the first are laid out a few at a time after the first shows, and the viewer says so too;
 // a page laid out and held meanwhile shows at once. While the report it shows is printed or
 // exported (by the viewer or by anyone holding the report), it shows the progress with a Cancel
-// button; leaving the report cancels that work and any reading.
+// button; leaving the report cancels that work and any reading, without waiting for a reading
+// that is still opening its connection.
 class ReportViewer : public QWidget {
 public:
     using QWidget::QWidget;

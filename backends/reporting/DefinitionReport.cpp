@@ -2,6 +2,7 @@
 
 #include "backends/reporting/ExportFile.h"
 #include "backends/reporting/ReportBands.h"
+#include "backends/reporting/ThreadsLetGo.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 
@@ -504,6 +505,7 @@ DefinitionReport::DefinitionReport(std::shared_ptr<const Definition> definition,
 DefinitionReport::~DefinitionReport() = default;
 
 void DefinitionReport::invalidate() {
+    const std::lock_guard<std::recursive_mutex> layout(m_layoutLock);
     m_frontier.reset();
     m_revisit.reset();
     {
@@ -520,19 +522,26 @@ void DefinitionReport::invalidate() {
 
 void DefinitionReport::setProgressHandler(platform::ReportProgress handler) { m_progress = std::move(handler); }
 
-// A work apart (runApart). The thread that runs it opens its connection at its first read and drops
-// it at its end; stopApart reaches the connection from the window's thread. The progress the work
-// tells goes to the window's thread, which tells the handler (one call queued at a time; the last
-// values win).
+// A work apart (runApart). Its thread opens the work's connection first, and only then is handed the
+// work, unless its user stopped it meanwhile: a log-on cannot be interrupted, so the user does not
+// wait for it. The thread let go then drops the connection as soon as it opens and runs none of the
+// work; until it is handed the work it uses nothing but what it shares here (never the report, the
+// caller's work or its event loop, which may be gone by then). Once handed the work, the thread is
+// waited for: a stop interrupts the command it runs. The progress the work tells goes to the window's
+// thread, which tells the handler (one call queued at a time; the last values win).
 struct DefinitionReport::Apart {
-    const void* thread = nullptr;
-    std::shared_ptr<platform::Connection> connection;  // under the report's m_readingLock
+    enum class State { Opening, Working, LetGo };
+    std::mutex lock;                                   // its own: a thread let go outlives the report
+    State state = State::Opening;                      // under `lock`
+    std::shared_ptr<platform::Connection> connection;  // under `lock`: the work's, once opened
+    std::exception_ptr failure;                        // what the work (or the opening) raised
+    const void* thread = nullptr;  // under the report's m_readingLock, while the work runs
     bool laidOut = false;  // the work laid out pages (on its connection): their runs go with it
     std::atomic<bool> stop{false};
     std::atomic<int> done{0};
     std::atomic<int> total{0};
     std::atomic<bool> told{false};  // a call to tell the progress is queued
-    QObject* relay = nullptr;       // on the window's thread, while the work runs
+    QEventLoop* relay = nullptr;    // on the window's thread, while the work runs
     std::function<void()> tellProgress;  // runs there
 
     void progress(int d, int t) {
@@ -771,6 +780,9 @@ auto DefinitionReport::guarded(Fn&& work) {
         std::exception_ptr failure = std::current_exception();
         m_frontier.reset();
         m_revisit.reset();
+        // A step whose viewer left while it opened its connection has ended the reading: the report
+        // reads on when asked, as after any reading that ended.
+        if (std::exchange(m_readingEndedByStep, false)) std::rethrow_exception(failure);
         const std::shared_ptr<Apart> apart = apartHere();
         const bool cancelled = apart ? apart->stop.load() : m_stopRequested.exchange(false);
         if (cancelled) {
@@ -798,16 +810,8 @@ std::shared_ptr<DefinitionReport::Apart> DefinitionReport::apartHere() const {
 }
 
 platform::Connection* DefinitionReport::apartConnection(Apart& apart) {
-    {
-        const std::lock_guard<std::mutex> lock(m_readingLock);
-        if (apart.connection) return apart.connection.get();
-    }
-    // Opened outside the lock (a log-on may take a while): a stop meanwhile finds no connection to
-    // interrupt, and is passed on here.
-    std::shared_ptr<platform::Connection> opened(m_connection->openAnother());
-    const std::lock_guard<std::mutex> lock(m_readingLock);
-    apart.connection = std::move(opened);
-    if (apart.stop) apart.connection->interrupt();
+    // Opened before the work was handed over, and kept until its end.
+    const std::lock_guard<std::mutex> lock(apart.lock);
     return apart.connection.get();
 }
 
@@ -823,11 +827,51 @@ platform::Connection* DefinitionReport::layoutConnection() {
         apart->laidOut = true;
         on = apartConnection(*apart);
     } else if (m_apart && QThread::currentThread() == m_readingThread) {
-        const std::lock_guard<std::mutex> lock(m_readingLock);
-        if (!m_reading && m_connection) m_reading = std::shared_ptr<platform::Connection>(m_connection->openAnother());
-        // A stop asked for in this step before its reading began stops it too.
-        if (m_stopRequested && m_reading) m_reading->interrupt();
-        on = m_reading.get();
+        std::shared_ptr<platform::Connection> reading;
+        {
+            const std::lock_guard<std::mutex> lock(m_readingLock);
+            reading = m_reading;
+        }
+        if (!reading && m_connection) {
+            {
+                const std::lock_guard<std::mutex> lock(m_readingLock);
+                // Stopped before its connection opens: none is opened for it.
+                if (m_stopRequested)
+                    throw platform::ReportCancelled(QStringLiteral("Reading the report %1 was cancelled.").arg(m_fileName));
+                m_readingOpens = true;
+            }
+            // Opened outside the lock (a log-on may take a while, and nothing interrupts it): a stop
+            // meanwhile, from the window's thread, does not wait for it, and is passed on here.
+            std::exception_ptr failure;
+            try {
+                reading = std::shared_ptr<platform::Connection>(m_connection->openAnother());
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            bool left = false;
+            {
+                const std::lock_guard<std::mutex> lock(m_readingLock);
+                m_readingOpens = false;
+                left = std::exchange(m_readingLeft, false);
+                if (!left) m_reading = reading;
+            }
+            if (left) {
+                // Its viewer left meanwhile (letReadingGo): the connection goes unused, and this step
+                // ends the reading in its viewer's place, before anything else lays out the pages.
+                reading.reset();
+                endReading();
+                m_readingEndedByStep = true;
+                throw platform::ReportCancelled(QStringLiteral("Reading the report %1 was cancelled.").arg(m_fileName));
+            }
+            if (failure) std::rethrow_exception(failure);
+        }
+        {
+            // A stop asked for in this step before its reading began (or while its connection
+            // opened) stops it too.
+            const std::lock_guard<std::mutex> lock(m_readingLock);
+            if (m_stopRequested && reading) reading->interrupt();
+        }
+        on = reading.get();
     }
     // A connection is used on one thread at a time, by the thread it belongs to.
     if (m_frontier && m_frontier->connection != on) m_frontier.reset();
@@ -837,6 +881,7 @@ platform::Connection* DefinitionReport::layoutConnection() {
 
 void DefinitionReport::beginReadingApart() {
     if (!canReadApart()) return;
+    const std::lock_guard<std::recursive_mutex> layout(m_layoutLock);
     if (!m_apart) {
         // The runs so far read on the program's connection, which this thread may not use.
         m_frontier.reset();
@@ -859,7 +904,11 @@ void DefinitionReport::beginReadingApart() {
 }
 
 void DefinitionReport::endReadingApart() {
-    if (!m_apart) return;
+    const std::lock_guard<std::recursive_mutex> layout(m_layoutLock);
+    if (m_apart) endReading();
+}
+
+void DefinitionReport::endReading() {
     // The runs read on the reading connection, which goes now, on the thread that used it.
     m_frontier.reset();
     m_revisit.reset();
@@ -890,6 +939,13 @@ void DefinitionReport::stopReading() {
     if (m_reading) m_reading->interrupt();
 }
 
+bool DefinitionReport::letReadingGo() {
+    const std::lock_guard<std::mutex> lock(m_readingLock);
+    if (!m_readingOpens) return false;
+    m_readingLeft = true;
+    return true;
+}
+
 void DefinitionReport::runApart(const std::function<void()>& work) {
     // Here: a report that cannot be read apart, or a call that is itself away from the window.
     const QCoreApplication* app = QCoreApplication::instance();
@@ -903,6 +959,8 @@ void DefinitionReport::runApart(const std::function<void()>& work) {
         if (m_workApart) throw ReportError(QStringLiteral("The report %1 is still being printed or exported.").arg(m_fileName));
         m_workApart = apart;
     }
+    const QString cancelled =
+        QStringLiteral("The report %1 was cancelled: nothing was printed or written.").arg(m_fileName);
     // The handler as the work starts, told on this thread.
     const platform::ReportProgress handler =
         m_progress && option(platform::ReportOptions::ProgressDialog) ? m_progress : platform::ReportProgress();
@@ -915,8 +973,8 @@ void DefinitionReport::runApart(const std::function<void()>& work) {
         shown = done;
         if (!handler(done, apart->total)) stopApart();
     };
-    std::exception_ptr failure;
-    std::unique_ptr<QThread> thread(QThread::create([this, &work, &failure, apart] {
+    // The work on its thread, once its connection is open: this runs only while runApart waits.
+    const auto doWork = [this, &work, apart] {
         {
             const std::lock_guard<std::mutex> lock(m_readingLock);
             apart->thread = QThread::currentThread();
@@ -924,30 +982,69 @@ void DefinitionReport::runApart(const std::function<void()>& work) {
         try {
             work();
         } catch (...) {
-            failure = std::current_exception();
+            apart->failure = std::current_exception();
         }
         // What the work read on its connection goes on this thread, before the connection.
         if (apart->laidOut) {
+            const std::lock_guard<std::recursive_mutex> layout(m_layoutLock);
             m_frontier.reset();
             m_revisit.reset();
             forgetStoppedLayout();
         }
+        const std::lock_guard<std::mutex> lock(m_readingLock);
+        apart->thread = nullptr;
+    };
+    std::unique_ptr<QThread> thread(QThread::create([source = m_connection, apart, doWork] {
+        std::shared_ptr<platform::Connection> opened;
+        std::exception_ptr failure;
+        try {
+            opened = std::shared_ptr<platform::Connection>(source->openAnother());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        {
+            const std::lock_guard<std::mutex> lock(apart->lock);
+            // Let go while it opened: the connection goes unused (after the lock, here), and nothing
+            // of the work runs.
+            if (apart->state == Apart::State::LetGo) return;
+            apart->state = Apart::State::Working;
+            apart->connection = std::move(opened);
+            apart->failure = failure;
+        }
+        if (!failure) doWork();
         std::shared_ptr<platform::Connection> connection;
         {
-            const std::lock_guard<std::mutex> lock(m_readingLock);
+            const std::lock_guard<std::mutex> lock(apart->lock);
             connection = std::move(apart->connection);
-            apart->thread = nullptr;
         }
     }));
     thread->setObjectName(QStringLiteral("report work"));
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
     if (handler && !handler(0, 0)) apart->stop = true;
-    thread->start();
-    loop.exec();
+    if (!apart->stop) {
+        thread->start();
+        loop.exec();
+    }
     // The loop may also end because the program does: the work stops then, at once.
     if (thread->isRunning()) stopApart();
-    thread->wait();
-    apart->tellProgress();
+    bool leftOpening = false;
+    {
+        const std::lock_guard<std::mutex> lock(apart->lock);
+        if (apart->state == Apart::State::Opening) apart->state = Apart::State::LetGo;  // stopped before it began
+        leftOpening = apart->state == Apart::State::LetGo;
+    }
+    if (leftOpening) {
+        // Its user does not wait for the connection to open: the thread ends by itself once it has,
+        // having touched nothing of this call.
+        QObject::disconnect(thread.get(), nullptr, &loop, nullptr);
+        if (thread->isRunning()) {
+            QThread* running = thread.release();
+            letGo(running, [running] { delete running; });
+        }
+    } else {
+        thread->wait();
+        apart->tellProgress();
+    }
     apart->relay = nullptr;
     apart->tellProgress = nullptr;
     {
@@ -955,6 +1052,8 @@ void DefinitionReport::runApart(const std::function<void()>& work) {
         m_workApart.reset();
     }
     if (handler) handler(-1, 0);
+    if (leftOpening) throw platform::ReportCancelled(cancelled);
+    const std::exception_ptr failure = apart->failure;
     if (!failure) return;
     if (apart->stop) {
         // Whatever the interrupted command made of it, the work was cancelled.
@@ -963,18 +1062,28 @@ void DefinitionReport::runApart(const std::function<void()>& work) {
         } catch (const platform::ReportCancelled&) {
             throw;
         } catch (...) {
-            throw platform::ReportCancelled(
-                QStringLiteral("The report %1 was cancelled: nothing was printed or written.").arg(m_fileName));
+            throw platform::ReportCancelled(cancelled);
         }
     }
     std::rethrow_exception(failure);
 }
 
 void DefinitionReport::stopApart() {
-    const std::lock_guard<std::mutex> lock(m_readingLock);
-    if (!m_workApart) return;
-    m_workApart->stop = true;
-    if (m_workApart->connection) m_workApart->connection->interrupt();
+    std::shared_ptr<Apart> apart;
+    {
+        const std::lock_guard<std::mutex> lock(m_readingLock);
+        apart = m_workApart;
+    }
+    if (!apart) return;
+    apart->stop = true;
+    const std::lock_guard<std::mutex> lock(apart->lock);
+    if (apart->state == Apart::State::Opening) {
+        // Its connection is still opening: the work ends for its user now, and its thread is let go.
+        apart->state = Apart::State::LetGo;
+        if (apart->relay) apart->relay->quit();
+        return;
+    }
+    if (apart->connection) apart->connection->interrupt();
 }
 
 bool DefinitionReport::step(Layout& run, Page& page) {
@@ -1003,6 +1112,7 @@ void DefinitionReport::keep(Page&& page) {
 
 bool DefinitionReport::layOutPage(int number) {
     if (number < 1) return false;
+    const std::lock_guard<std::recursive_mutex> layout(m_layoutLock);
     {
         const std::lock_guard<std::mutex> lock(m_stateLock);
         m_focus = number;
@@ -1041,6 +1151,7 @@ template <typename Fn>
 void DefinitionReport::withPage(int number, Fn&& fn) {
     // The thread that lays out the pages is the only one that drops them: the page laid out here is
     // still held when it is used.
+    const std::lock_guard<std::recursive_mutex> layout(m_layoutLock);
     if (!layOutPage(number) || !withHeldPage(number, std::forward<Fn>(fn)))
         throw ReportError(QStringLiteral("The report %1 has no page %2.").arg(m_fileName).arg(number));
 }
@@ -1078,6 +1189,7 @@ bool DefinitionReport::paintHeldPage(QPainter& painter, int page) {
 }
 
 int DefinitionReport::layoutMore(int pages) {
+    const std::lock_guard<std::recursive_mutex> layout(m_layoutLock);
     {
         const std::lock_guard<std::mutex> lock(m_stateLock);
         if (m_layoutFailure) std::rethrow_exception(m_layoutFailure);
@@ -1359,7 +1471,8 @@ int DefinitionReport::writePdf(QIODevice& device, int fromPage, int toPage) {
     }
     // The data commands run (and may fail) before anything is written.
     const std::unique_ptr<Layout> run = startLayout(outputConnection());
-    const QString cancelled = QStringLiteral("The report %1 was cancelled: nothing was printed or written.").arg(m_fileName);
+    const QString cancelled =
+        QStringLiteral("The report %1 was cancelled: nothing was printed or written.").arg(m_fileName);
     // An export's file says at each page whether the disk took what the page before it wrote: the
     // export stops there, not after drawing the rest of the report into nothing.
     const auto* file = dynamic_cast<const ExportFile*>(&device);

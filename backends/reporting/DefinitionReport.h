@@ -4,9 +4,10 @@
 // first page is ready long before the last.
 //
 // Threads: the pages are laid out by one thread at a time (the window's, or the viewer's reading
-// thread); a work apart (runApart: a print, an export, a first page read ahead) runs on a thread of
-// its own beside it. What they share (the pages held, the counts, the group tree, why a layout
-// stopped) is under one lock; the runs of the data commands belong to the thread that lays out.
+// thread, under the layout lock); a work apart (runApart: a print, an export, a first page read
+// ahead) runs on a thread of its own beside it. What they share (the pages held, the counts, the
+// group tree, why a layout stopped) is under one lock; the runs of the data commands belong to the
+// thread that lays out.
 #pragma once
 
 #include "backends/reporting/ReportBands.h"
@@ -110,6 +111,7 @@ public:
     void beginReadingApart() override;
     void endReadingApart() override;
     void stopReading() override;
+    bool letReadingGo() override;
     void runApart(const std::function<void()>& work) override;
     void stopApart() override;
 
@@ -117,6 +119,8 @@ public:
 
 private:
     void forgetStoppedLayout();
+    // Ends the reading apart (see endReadingApart), under the layout lock, on the reading thread.
+    void endReading();
     friend struct RunSection;
     // The value of parameter field `index` as the report reads it: a shorter call's values are
     // taken by the short call's own order (Definition::shortCalls). Unset: no value.
@@ -157,7 +161,7 @@ private:
     // The connection a print or export reads on: the work apart's own on its thread, the program's
     // elsewhere.
     platform::Connection* outputConnection();
-    // The connection of the work apart `apart`, opened on its thread at its first read.
+    // The connection of the work apart `apart`, opened on its thread before it was handed the work.
     platform::Connection* apartConnection(Apart& apart);
     std::unique_ptr<RunSection> run(platform::Connection* connection) const;
     QString effectiveDatabase() const;
@@ -181,6 +185,10 @@ private:
     // catches up with it. Both belong to the thread that lays out the pages.
     std::unique_ptr<Layout> m_frontier;
     std::unique_ptr<Layout> m_revisit;
+    // Held while the viewer's pages are laid out (and while the runs that lay them out change), so
+    // that one thread at a time lays them out: a step of a reading its viewer let go while it opened
+    // its connection may still run when the report is used again.
+    mutable std::recursive_mutex m_layoutLock;
     // Under m_stateLock: what the window's thread and a work apart read while pages are laid out.
     mutable std::mutex m_stateLock;
     std::map<int, Page> m_pages;  // at most kPagesHeld, those nearest m_focus
@@ -192,12 +200,15 @@ private:
     bool m_layoutCancelled = false;       // that was its user's Cancel: printing and exports still run
     int m_lastPrintJob = 0;
     // Reading apart (see platform::Report): the reading connection is opened on the reading thread at
-    // its first read; stopReading may reach it from any thread.
+    // its first read, outside the lock (stopReading, from any thread, never waits for a log-on).
     bool m_readsApart = true;
     bool m_apart = false;
     const void* m_readingThread = nullptr;  // the thread that reads apart
     mutable std::mutex m_readingLock;
     std::shared_ptr<platform::Connection> m_reading;  // under m_readingLock
+    bool m_readingOpens = false;                      // under m_readingLock: m_reading is being opened
+    bool m_readingLeft = false;  // under m_readingLock: its viewer let the reading go while it opened
+    bool m_readingEndedByStep = false;  // under the layout lock: the step that ran ended the reading
     std::atomic<bool> m_stopRequested{false};
     std::shared_ptr<Apart> m_workApart;  // under m_readingLock
     platform::ReportProgress m_progress;

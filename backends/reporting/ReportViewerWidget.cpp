@@ -1,5 +1,7 @@
 #include "backends/reporting/ReportViewerWidget.h"
 
+#include "backends/reporting/ThreadsLetGo.h"
+
 #include "platform/database.h"
 #include "platform/dialogs.h"
 
@@ -36,7 +38,10 @@ struct ReportViewerWidget::Work {
     bool cancelled = false;
 };
 
-// The thread a viewer reads its reports on: one step at a time, in the order asked.
+// The thread a viewer reads its reports on: one step at a time, in the order asked. A viewer that
+// leaves its report waits for the step that runs, which the stop ends at once; not for one that
+// opens its connection, which nothing interrupts: that thread is let go, ends after its steps, and
+// is deleted then.
 class ReportViewerWidget::ReadingThread {
 public:
     ReadingThread() {
@@ -53,10 +58,22 @@ public:
     void runAndWait(std::function<void()> work) {
         QMetaObject::invokeMethod(&m_context, std::move(work), Qt::BlockingQueuedConnection);
     }
+    // Ends the thread after the steps asked before, without waiting for them.
+    static void letGo(std::unique_ptr<ReadingThread> reading) {
+        reading->post([] { QThread::currentThread()->quit(); });
+        QThread* thread = &reading->m_thread;
+        reporting::letGo(thread, [reading = reading.release()] { delete reading; });
+    }
 
 private:
     QThread m_thread;
     QObject m_context;  // lives on m_thread; goes after it has stopped
+};
+
+// Where the steps on the reading thread tell their outcome: the viewer, for as long as it lives.
+struct ReportViewerWidget::Inbox {
+    std::mutex lock;
+    ReportViewerWidget* viewer = nullptr;  // under `lock`
 };
 
 struct ReportViewerWidget::Outcome {
@@ -212,10 +229,17 @@ ReportViewerWidget::ReportViewerWidget(QWidget* parent) : platform::ReportViewer
         if (m_readingNow || (m_page > 0 && !m_complete && !m_stopped)) showReading(true);
     });
     m_control = std::make_shared<StepControl>();
+    m_inbox = std::make_shared<Inbox>();
+    m_inbox->viewer = this;
     updateNavigator();
 }
 
 ReportViewerWidget::~ReportViewerWidget() {
+    {
+        // A step that ends from now on finds nobody to tell.
+        const std::lock_guard<std::mutex> lock(m_inbox->lock);
+        m_inbox->viewer = nullptr;
+    }
     attachProgress(nullptr);
     stopReadingApart();
 }
@@ -351,6 +375,20 @@ void ReportViewerWidget::cancelClicked() {
     if (m_readingNow) {
         if (m_stepRead == Step::More) m_stopAsked = true;
         stopStep();
+        if (m_apart && m_thread && m_report->letReadingGo()) {
+            // The step still opens its connection, which nothing interrupts: the reading stops for
+            // the user now (the step ends it itself once the connection has opened), and a later
+            // step reads on a thread of its own.
+            ReadingThread::letGo(std::move(m_thread));
+            Outcome stopped;
+            stopped.generation = ++m_generation;
+            stopped.step = m_stepRead;
+            stopped.page = m_stepPage;
+            stopped.failure = std::make_exception_ptr(
+                platform::ReportCancelled(tr("Reading the report %1 was cancelled.").arg(m_report->fileName())));
+            readDone(stopped);
+            return;
+        }
         m_cancel->setEnabled(false);
         m_progressLabel->setText(tr("Stopping..."));
         return;
@@ -373,7 +411,14 @@ void ReportViewerWidget::stopReadingApart() {
         // After the step that runs, which the stop ends at once; the reading connection goes on the
         // thread that used it.
         const std::shared_ptr<platform::Report> report = m_report;
-        m_thread->runAndWait([report] { report->endReadingApart(); });
+        if (report->letReadingGo()) {
+            // Except while that step opens its connection, which nothing interrupts: the thread is
+            // let go with it (the step ends the reading itself once the connection has opened), and
+            // the next report is read on a thread of its own.
+            ReadingThread::letGo(std::move(m_thread));
+        } else {
+            m_thread->runAndWait([report] { report->endReadingApart(); });
+        }
     }
     m_apart = false;
     m_readingNow = false;
@@ -439,10 +484,14 @@ void ReportViewerWidget::read(Step step, int page) {
         readDone(work(asked));
         return;
     }
-    // The viewer waits for the thread before it goes, so `this` outlives the step.
-    m_thread->post([this, work, asked] {
+    // Told to the viewer if it is still there: it does not wait for the step when it goes.
+    if (!m_thread) m_thread = std::make_unique<ReadingThread>();
+    m_thread->post([inbox = m_inbox, work, asked] {
         const Outcome done = work(asked);
-        QMetaObject::invokeMethod(this, platform::inSession([this, done] { readDone(done); }), Qt::QueuedConnection);
+        const std::lock_guard<std::mutex> lock(inbox->lock);
+        if (ReportViewerWidget* viewer = inbox->viewer)
+            QMetaObject::invokeMethod(viewer, platform::inSession([viewer, done] { viewer->readDone(done); }),
+                                      Qt::QueuedConnection);
     });
 }
 

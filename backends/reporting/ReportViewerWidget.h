@@ -161,6 +161,8 @@ private:
     class ReadingThread;
     std::unique_ptr<ReadingThread> m_thread;
     std::shared_ptr<StepControl> m_control;
+    struct Inbox;
+    std::shared_ptr<Inbox> m_inbox;
     bool m_apart = false;        // the current report reads on m_thread
     bool m_readingNow = false;   // a step of reading runs
     Step m_stepRead = Step::Page;  // the step that runs, and the page it reads

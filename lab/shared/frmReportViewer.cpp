@@ -184,8 +184,9 @@ void frmReportViewer::Form_Load() {
     // The Cancel's access key and a click are taken.
     m_keysAhead.reset();
     if (firstPageBeingRead())
-        m_keysAhead = std::make_unique<modGlobal::KeysAheadHold>(
-            crViewer1, [this] { return firstPageBeingRead(); }, [this] { showTip(kWaitForPage); },
+        m_keysAhead = std::make_unique<modGlobal::InputHold>(
+            modGlobal::InputHold::Reach::KeysAhead, crViewer1, [this] { showTip(kWaitForPage); },
+            [this] { return firstPageBeingRead(); },
             [this] {
                 if (lblTips->text() == kWaitForPage) showTip(kKeyTips);
             });
@@ -307,7 +308,7 @@ bool frmReportViewer::printReport() {
 void frmReportViewer::runApart(const std::function<void()>& work) {
     // The progress in the viewer control, with its Cancel, is what takes input meanwhile; the window's
     // own close stops the work (unload).
-    modGlobal::WorkApartHold hold(crViewer1, [this] { showTip(kWaitForWork); });
+    modGlobal::InputHold hold(modGlobal::InputHold::Reach::WorkApart, crViewer1, [this] { showTip(kWaitForWork); });
     try {
         work();
     } catch (...) {

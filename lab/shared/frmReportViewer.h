@@ -24,7 +24,7 @@ enum class ExportFormat;
 }
 
 namespace modGlobal {
-class KeysAheadHold;
+class InputHold;
 }
 
 namespace lab {
@@ -92,7 +92,7 @@ private:
     void readingStopped(std::exception_ptr failure, bool pagesShown);
     bool printReport();
     // Runs a print or export of the viewer: only the viewer control (its progress and Cancel)
-    // takes input meanwhile (modGlobal::WorkApartHold).
+    // takes input meanwhile (modGlobal::InputHold).
     void runApart(const std::function<void()>& work);
     // Whether the viewer control is reading the report's first page, with nothing shown yet.
     bool firstPageBeingRead() const;
@@ -108,7 +108,7 @@ private:
     bool m_unloaded = false;
     QWidget* m_placeholder = nullptr;  // stands in for the viewer control when no engine is set up
     // Refuses the keys typed ahead while the first page is read (see Form_Load).
-    std::unique_ptr<modGlobal::KeysAheadHold> m_keysAhead;
+    std::unique_ptr<modGlobal::InputHold> m_keysAhead;
 };
 
 }  // namespace lab

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -150,7 +151,7 @@ void runReportWork(platform::Report& report, const QString& doing, const std::fu
     };
     {
         // A key or a click elsewhere meanwhile: the window says what runs, with its Cancel, at once.
-        WorkApartHold hold(window.cancelButton(), [&window, showWork] {
+        InputHold hold(InputHold::Reach::WorkApart, window.cancelButton(), [&window, showWork] {
             showWork();
             window.sayWait();
         });
@@ -207,42 +208,72 @@ bool isModifierKey(int key) {
 
 std::function<void()> SetRefusalBeep(std::function<void()> beep) { return std::exchange(refusalBeep(), std::move(beep)); }
 
-WorkApartHold::WorkApartHold(QWidget* cancelHere, std::function<void()> refused)
-    : m_open(cancelHere), m_refused(std::move(refused)) {
+InputHold::InputHold(Reach reach, QWidget* cancelHere, std::function<void()> refused, std::function<bool()> holds,
+                     std::function<void()> ended)
+    : m_reach(reach), m_open(cancelHere), m_refused(std::move(refused)), m_holds(std::move(holds)),
+      m_ended(std::move(ended)) {
+    QCoreApplication::instance()->installEventFilter(this);
+    if (m_reach != Reach::WorkApart) return;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible()) m_onScreen << window;
     ++g_holds;
-    QCoreApplication::instance()->installEventFilter(this);
     // The close box of a window that a modal window blocks: Qt drops the window system's request
     // before any event of the program, so the hold hears it from the window system itself.
     m_closeRequests = platform::watchCloseRequests([this](QWindow* window) { return refuseCloseRequest(window); });
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) { keepKeyboard(now); });
 }
 
-WorkApartHold::~WorkApartHold() {
-    m_closeRequests.reset();
+InputHold::~InputHold() {
+    if (m_reach == Reach::WorkApart) {
+        m_closeRequests.reset();
+        --g_holds;
+    }
+    if (m_on) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+void InputHold::end() {
+    if (!std::exchange(m_on, false)) return;
     QCoreApplication::instance()->removeEventFilter(this);
-    --g_holds;
+    if (m_ended) m_ended();
 }
 
-bool WorkApartHold::refuseCloseRequest(QWindow* window) {
-    if (!held(window)) return false;
+bool InputHold::refuseCloseRequest(QWindow* window) {
+    if (!heldWindow(window)) return false;
     refuse();
     return true;
 }
 
 bool WorkRunningApart() { return g_holds > 0; }
 
-bool WorkApartHold::eventFilter(QObject* watched, QEvent* event) {
+bool InputHold::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_on) return false;
+    if (m_holds && (!m_open || !m_holds())) {
+        end();
+        return false;
+    }
+    // Work apart holds every input to the windows held; keys typed ahead are only keys.
+    const bool workApart = m_reach == Reach::WorkApart;
     switch (event->type()) {
+    case QEvent::Show:
+        if (workApart && m_open && watched == m_open->window()) m_showing = true;
+        return false;
+    case QEvent::Expose:
+        // The Cancel's window shown takes the keyboard, once the window system has it on screen.
+        if (QWindow* own = m_open ? m_open->window()->windowHandle() : nullptr;
+            m_showing && watched == own && own->isExposed()) {
+            m_showing = false;
+            keepKeyboard(QGuiApplication::focusWindow());
+        }
+        return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        if (!held(watched)) return false;
+        if (!workApart || !held(watched)) return false;
         // Taken where it was pressed (the page of a viewer that exports): no further, and no beep.
         if (passedOnFromCancelsPart(watched, event)) return true;
         refuse();
         return true;
     case QEvent::KeyPress:
-        if (!held(watched)) return false;
+        if (!held(watched, !workApart)) return false;
         // Shift, Alt and the like do nothing on their own: the key pressed with them is refused.
         if (!isModifierKey(static_cast<QKeyEvent*>(event)->key())) refuse();
         return true;
@@ -250,15 +281,15 @@ bool WorkApartHold::eventFilter(QObject* watched, QEvent* event) {
         if (!held(watched)) return false;
         refuse();
         return true;
-    case QEvent::MouseButtonRelease:
     case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
+    case QEvent::ShortcutOverride: return held(watched, !workApart);
+    case QEvent::MouseButtonRelease:
     case QEvent::Wheel:
     case QEvent::ContextMenu:
     case QEvent::InputMethod:
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
-    case QEvent::TouchEnd: return held(watched);
+    case QEvent::TouchEnd: return workApart && held(watched);
     case QEvent::Close: {
         // Only the close of a window itself: a child's close event is its own business.
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -271,14 +302,21 @@ bool WorkApartHold::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-bool WorkApartHold::inCancelsPart(const QWidget* widget) const {
+bool InputHold::inCancelsPart(const QWidget* widget) const {
     return m_open && widget && (widget == m_open || m_open->isAncestorOf(widget));
 }
 
+bool InputHold::heldWindow(const QWindow* window) const {
+    if (!window || (m_open && m_open->window()->windowHandle() == window)) return false;
+    for (const QPointer<QWidget>& shown : m_onScreen)
+        if (shown && shown->windowHandle() == window) return true;
+    return false;
+}
+
 // Input reaches a widget through its window first, and a key through the shortcuts of the active
-// window: each is held when it is for a window on screen as the work began, or for the Cancel's
-// window, other than the Cancel's part of it.
-bool WorkApartHold::held(QObject* watched) const {
+// window: each is held when it is for a window held, or for the Cancel's window, other than the
+// Cancel's part of it (or that part too, for `evenThere`).
+bool InputHold::held(QObject* watched, bool evenThere) const {
     const auto onScreen = [this](const QWidget* window) {
         if (m_open && window == m_open->window()) return true;
         for (const QPointer<QWidget>& shown : m_onScreen)
@@ -286,16 +324,11 @@ bool WorkApartHold::held(QObject* watched) const {
         return false;
     };
     if (auto* widget = qobject_cast<QWidget*>(watched)) {
-        if (inCancelsPart(widget)) return false;
+        if (!evenThere && inCancelsPart(widget)) return false;
         return onScreen(widget->window());
     }
-    if (auto* window = qobject_cast<QWindow*>(watched)) {
-        // The window's own delivery to its widgets, which are held one by one.
-        if (m_open && m_open->window()->windowHandle() == window) return false;
-        for (const QPointer<QWidget>& shown : m_onScreen)
-            if (shown && shown->windowHandle() == window) return true;
-        return false;
-    }
+    // A window's own delivery to its widgets, which are held one by one in the Cancel's window.
+    if (auto* window = qobject_cast<QWindow*>(watched)) return heldWindow(window);
     // A shortcut of an action: for the window that has the keyboard.
     const QWidget* active = QApplication::activeWindow();
     return !active || onScreen(active);
@@ -303,73 +336,24 @@ bool WorkApartHold::held(QObject* watched) const {
 
 // A click that no widget under the mouse takes goes on to their parents, each seen here in turn: one
 // that began in the Cancel's part was taken there (a viewer's page takes the keyboard on a click).
-bool WorkApartHold::passedOnFromCancelsPart(QObject* watched, QEvent* event) const {
+bool InputHold::passedOnFromCancelsPart(QObject* watched, QEvent* event) const {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || !m_open) return false;
     const QWidget* under = widget->childAt(static_cast<QMouseEvent*>(event)->position().toPoint());
     return inCancelsPart(under);
 }
 
-void WorkApartHold::refuse() {
+void InputHold::keepKeyboard(QWindow* now) {
+    if (!m_on || !m_open || !heldWindow(now)) return;
+    QWidget* own = m_open->window();
+    if (!own->isVisible()) return;
+    own->raise();
+    own->activateWindow();
+}
+
+void InputHold::refuse() {
     beepRefusal();
     if (m_refused) m_refused();
-}
-
-KeysAheadHold::KeysAheadHold(QWidget* cancelsPart, std::function<bool()> holds, std::function<void()> refused,
-                             std::function<void()> ended)
-    : m_cancelsPart(cancelsPart), m_holds(std::move(holds)), m_refused(std::move(refused)), m_ended(std::move(ended)) {
-    QCoreApplication::instance()->installEventFilter(this);
-}
-
-KeysAheadHold::~KeysAheadHold() {
-    if (m_on) QCoreApplication::instance()->removeEventFilter(this);
-}
-
-void KeysAheadHold::end() {
-    if (!std::exchange(m_on, false)) return;
-    QCoreApplication::instance()->removeEventFilter(this);
-    if (m_ended) m_ended();
-}
-
-// A key reaches a widget through its window's own delivery first, and a window shortcut through
-// the action of the window that has the keyboard: each is the window's when it is for one of its
-// widgets, or for an action while the window has the keyboard.
-bool KeysAheadHold::forTheWindow(QObject* watched) const {
-    const QWidget* window = m_cancelsPart ? m_cancelsPart->window() : nullptr;
-    if (!window) return false;
-    if (auto* widget = qobject_cast<QWidget*>(watched)) return widget->window() == window;
-    if (qobject_cast<QWindow*>(watched)) return false;  // held at its widgets, one by one
-    return QApplication::activeWindow() == window;
-}
-
-void KeysAheadHold::refuse() {
-    beepRefusal();
-    if (m_refused) m_refused();
-}
-
-bool KeysAheadHold::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_on) return false;
-    if (!m_cancelsPart || !m_holds()) {
-        end();
-        return false;
-    }
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        if (!forTheWindow(watched)) return false;
-        // Shift, Alt and the like do nothing on their own: the key pressed with them is refused.
-        if (!isModifierKey(static_cast<QKeyEvent*>(event)->key())) refuse();
-        return true;
-    case QEvent::KeyRelease: return forTheWindow(watched);
-    case QEvent::Shortcut: {
-        if (!forTheWindow(watched)) return false;
-        // The Cancel's access key.
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && (widget == m_cancelsPart || m_cancelsPart->isAncestorOf(widget))) return false;
-        refuse();
-        return true;
-    }
-    default: return false;
-    }
 }
 
 QString ReportsFolder() { return platform::subfolder(platform::environment().programFolder(), QStringLiteral("Reports")); }

@@ -65,84 +65,80 @@ void ReadCurrentReport();
 
 // ---- Work running apart ---------------------------------------------------------------------
 
-// While a report is read, printed or exported apart from the window's thread (Report::runApart: a
-// print-out's read, a direct print, a viewer's print or export), the program's windows repaint and
+// Input held while the user waits on a report, with a Cancel in `cancelHere` that can always be
+// reached: `cancelHere` and what it holds take input as usual (a click there that none of them
+// takes goes no further, and is not refused either). Every key, click or close the hold refuses is
+// refused visibly: it beeps once and `refused` is told (the holder shows its Cancel and says to
+// wait), so that no key is silently lost. Shift, Alt and the like alone are no key typed: the key
+// pressed with them is refused. What the hold reaches is its Reach:
+//
+// WorkApart: a report read, printed or exported apart from the window's thread (Report::runApart: a
+// print-out's read, a direct print, a viewer's print or export). The program's windows repaint and
 // its timers run, but the work's caller waits for it in the middle of its handler. So, for as long
-// as a hold lives:
+// as the hold lives:
 // - input to the windows that were on screen when the work began, and to the rest of the window of
-//   `cancelHere`, is refused, and visibly: each key or click refused beeps once and `refused` is
-//   told (the holder shows its Cancel and says to wait), so a second Save is not taken and no key is
-//   silently lost. Nothing is made modal for the work, since Qt drops input to a window blocked by
-//   a modal one before anything of the program sees it; for the same reason the window of
-//   `cancelHere` must be one that no modal window blocks: the innermost window shown modally (a
-//   viewer), or a transient window of it (the window a print-out's read shows, whatever window of
-//   the menus, window opened from one, or message began it);
+//   `cancelHere`, is refused: a second Save is not taken. Nothing is made modal for the work, since
+//   Qt drops input to a window blocked by a modal one before anything of the program sees it; for
+//   the same reason the window of `cancelHere` must be one that no modal window blocks: the
+//   innermost window shown modally (a viewer), or a transient window of it (the window a print-out's
+//   read shows, whatever window of the menus, window opened from one, or message began it);
 // - their close is refused the same way: a window never closes in the middle of its save. The close
 //   of the window of `cancelHere` is let through: closing a viewer stops its work (its close stops
 //   what it runs). So is the window system's close request (the close box) for a window that a
 //   modal one blocks, which Qt drops before any event of the program: on X it is seen as the
 //   WM_DELETE_WINDOW message it comes as, and refused aloud like the rest;
-// - `cancelHere` and what it holds take input as usual: the work's Cancel can always be reached. A
-//   click there that none of them takes goes no further, and is not refused either;
-// - a window opened while the work runs (a message a timer shows) takes its input as usual: it is
-//   never stranded under the work, which cannot end while that window is up;
+// - the window of `cancelHere` has the keyboard while it is shown: it takes it when it shows, and
+//   takes it back whenever one of the windows held takes it (a click on one, which a window system
+//   without a window manager answers with the keyboard), so that the Cancel's access key (Alt+C)
+//   always reaches it. A window shown without a window manager is given no keyboard by itself;
+// - a window opened while the work runs (a message a timer shows) takes its input (and keeps the
+//   keyboard) as usual: it is never stranded under the work, which cannot end while that window is up;
 // - the idle lock waits (WorkRunningApart), since the user's input is not seen as activity meanwhile.
-class WorkApartHold : public QObject {
+//
+// KeysAhead: a window waiting on a read the user asked for (a viewer's first page), where the keys
+// the user typed ahead for the window he left (the next patient's name, a Tab and a Space, an Esc)
+// would press its buttons. Every key for the window of `cancelHere` is refused, but its shortcuts in
+// `cancelHere` (its Cancel's access key, Alt+C); every click is taken, since a click is no key typed
+// ahead. It holds for as long as `holds` says so, ending by itself at the first event after that,
+// when `ended` is told. It is no work apart: the idle lock does not wait for it.
+class InputHold : public QObject {
 public:
-    WorkApartHold(QWidget* cancelHere, std::function<void()> refused);
-    ~WorkApartHold() override;
-    WorkApartHold(const WorkApartHold&) = delete;
-    WorkApartHold& operator=(const WorkApartHold&) = delete;
+    enum class Reach { WorkApart, KeysAhead };
+    InputHold(Reach reach, QWidget* cancelHere, std::function<void()> refused, std::function<bool()> holds = {},
+              std::function<void()> ended = {});
+    ~InputHold() override;
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool held(QObject* watched) const;
+    bool held(QObject* watched, bool evenThere = false) const;
+    // Whether `window` is one of those held (not the Cancel's, which is held at its widgets).
+    bool heldWindow(const QWindow* window) const;
     // A close request of the window system for `window`: refused, and true, when the hold refuses it.
     bool refuseCloseRequest(QWindow* window);
     bool inCancelsPart(const QWidget* widget) const;
     // A click that reaches `watched` on its way up from a widget of `cancelHere` that did not take it.
     bool passedOnFromCancelsPart(QObject* watched, QEvent* event) const;
-    void refuse();
-
-    QPointer<QWidget> m_open;
-    std::function<void()> m_refused;
-    QVector<QPointer<QWidget>> m_onScreen;  // the windows shown when the work began
-    std::unique_ptr<platform::CloseRequestWatch> m_closeRequests;
-};
-
-// While a window waits on a read the user asked for (a viewer's first page), the keys the user typed
-// ahead for the window he left (the next patient's name, a Tab and a Space, an Esc) would press its
-// buttons. For as long as `holds` says so, every key for the window of `cancelsPart` is refused, and
-// visibly: each one beeps once and `refused` is told (the holder says to wait). A shortcut of
-// `cancelsPart` (its Cancel's access key, Alt+C) is taken, and so is every click: a click is no key
-// typed ahead. The hold ends by itself at the first event after `holds` turns false, and `ended` is
-// told then. It is no work apart: the idle lock does not wait for it.
-class KeysAheadHold : public QObject {
-public:
-    KeysAheadHold(QWidget* cancelsPart, std::function<bool()> holds, std::function<void()> refused,
-                  std::function<void()> ended);
-    ~KeysAheadHold() override;
-    KeysAheadHold(const KeysAheadHold&) = delete;
-    KeysAheadHold& operator=(const KeysAheadHold&) = delete;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    bool forTheWindow(QObject* watched) const;
+    // The keyboard is on `now`: it goes to the Cancel's window, when that is shown and `now` is held.
+    void keepKeyboard(QWindow* now);
     void refuse();
     void end();
 
-    QPointer<QWidget> m_cancelsPart;
-    std::function<bool()> m_holds;
+    Reach m_reach;
+    QPointer<QWidget> m_open;
     std::function<void()> m_refused;
+    std::function<bool()> m_holds;
     std::function<void()> m_ended;
     bool m_on = true;
+    bool m_showing = false;  // the Cancel's window shows, not on screen yet
+    QVector<QPointer<QWidget>> m_onScreen;  // WorkApart: the windows shown when the work began
+    std::unique_ptr<platform::CloseRequestWatch> m_closeRequests;
 };
 
-// Whether work runs apart now (a hold lives).
+// Whether work runs apart now (a hold of work apart lives).
 bool WorkRunningApart();
 
 // The workstation's beep at each key or click a hold refuses (QApplication::beep when none is set).

@@ -4,7 +4,9 @@
 // window each stop the read, the print or the export at once, whatever window began it (a window of
 // the menus, a window opened from one, the main window's viewer). The keys typed ahead meanwhile
 // press nothing, each is refused aloud; and nothing is stamped, written or printed for the work that
-// was stopped.
+// was stopped. The keyboard is as X gives it without a window manager: Alt+C goes where the keyboard
+// is, and stops the work when typed the moment the work's window shows, and after a click on the
+// main window behind.
 #include "lab/cash/frmAssessmentEntry.h"
 #include "lab/cash/frmPrepaidRequest.h"
 #include "lab/cash/frmPrintCashComm.h"
@@ -22,6 +24,7 @@
 #include "tests/app/unlock_fixture.h"
 #include "tests/support/keyboard.h"
 #include "tests/support/localdb_fixture.h"
+#include "tests/support/no_window_manager.h"
 #include "tests/support/print_keeping.h"
 
 #include <QAbstractButton>
@@ -171,7 +174,11 @@ private:
 // Where the work runs and what the user stops: a print-out's read or print in the window it shows
 // ("Reading the report..."), the viewer's reading of its first page, or a viewer's print or export.
 enum class Work { Apart, Reading, ViewerWork };
-enum class Stop { Click, AccessKey, CloseBox };
+// After the keys typed ahead and the main window's close box: a click on the Cancel, Alt+C, the
+// close box of the work's window. Or, with nothing before it, Alt+C typed the moment the work's
+// window shows (or the viewer reads), or after a click on the main window behind it.
+enum class Stop { Click, AccessKey, CloseBox, AccessKeyAsItShows, AccessKeyAfterAClickBehind };
+bool typesAhead(Stop stop) { return stop == Stop::Click || stop == Stop::AccessKey || stop == Stop::CloseBox; }
 
 class WorkApartTable;
 struct Row;
@@ -208,6 +215,7 @@ struct Met {
     // main window still there).
     bool mainCloseRefused = false;
     bool stoppedAtOnce = false;
+    int beepsAtStop = -1;  // the stop refused
 };
 
 class WorkApartTable : public UnlockOnDemoRows, public ::testing::WithParamInterface<std::tuple<Row, Stop>> {
@@ -231,6 +239,7 @@ public:
     }
     void TearDown() override {
         engine->letGo();
+        bareX.reset();
         platform::setCloseRequestWatcher(m_closeRequestWatcher);
         qtui::setCloseRequestAtoms(0, 0);
         modGlobal::SetRefusalBeep(m_workstationBeep);
@@ -260,6 +269,8 @@ public:
     QString scalar(const QString& sql, const QVariantList& params = {}) { return conn->queryNative(sql, params).text(0); }
 
     std::shared_ptr<SlowEngine> engine;
+    // The keyboard as X without a window manager gives it, from the moment the work is met.
+    std::unique_ptr<support::NoWindowManager> bareX;
     int beeps = 0;
     Met met;
     QTemporaryDir out;
@@ -272,6 +283,9 @@ public:
 
 private:
     void typeAhead(QWidget* window);
+    // The user meets the work from now on: what the window system has for the program is handed on
+    // first (the window that began the work has the keyboard, as a modal window does on X).
+    void meet();
     void stop(QWidget* window, QAbstractButton* cancel);
     std::function<void()> m_workstationBeep;
     platform::CloseRequestWatcher m_closeRequestWatcher;
@@ -294,34 +308,54 @@ void WorkApartTable::typeAhead(QWidget* window) {
     met.beepsAfterKeys = beeps - before;
 }
 
+void WorkApartTable::meet() {
+    QCoreApplication::processEvents();
+    bareX = std::make_unique<support::NoWindowManager>();
+}
+
 void WorkApartTable::stop(QWidget* window, QAbstractButton* cancel) {
+    const int before = beeps;
     switch (std::get<1>(GetParam())) {
     case Stop::Click:
         if (cancel) support::clickOnScreen(cancel);
         break;
-    case Stop::AccessKey: support::pressKey(window, Qt::Key_C, Qt::AltModifier); break;
+    case Stop::AccessKey:
+    case Stop::AccessKeyAsItShows: support::NoWindowManager::pressAtKeyboard(Qt::Key_C, Qt::AltModifier); break;
+    case Stop::AccessKeyAfterAClickBehind:
+        // The work's window has been up a moment (what the window system had for it, handed on).
+        QCoreApplication::processEvents();
+        support::NoWindowManager::click(main);
+        support::NoWindowManager::pressAtKeyboard(Qt::Key_C, Qt::AltModifier);
+        break;
     case Stop::CloseBox: support::closeOnX(window, kProtocols, kDeleteWindow); break;
     }
+    met.beepsAtStop = beeps - before;
 }
 
 void WorkApartTable::meetTheWork(SlowReport& report) {
     // Only the first work apart is met: what the program does after its stop goes straight through.
     if (met.reached) return report.letGo();
     met.reached = true;
+    meet();
     met.auditBefore = int(auditLines().size());
     // The window in front as the work began: the keys typed on are meant for it.
     QWidget* begun = QApplication::activeModalWidget();
     met.begunIn = begun ? QString::fromLatin1(begun->metaObject()->className()) : QStringLiteral("(none)");
     if (std::get<0>(GetParam()).retryAsked) platform.dialogs().answer(platform::MsgResult::Cancel);
     auto* viewer = std::get<0>(GetParam()).work == Work::ViewerWork ? qobject_cast<lab::frmReportViewer*>(begun) : nullptr;
-    const bool moreBefore = viewer && viewer->pctMore->isVisible();
-    if (begun) typeAhead(begun);
-    met.runningAfterKeys = report.stops == 0;
-    const int beepsBeforeClose = beeps;
-    support::closeOnX(main, kProtocols, kDeleteWindow);
-    met.mainCloseRefused = beeps == beepsBeforeClose + 1 && main->isVisible() && report.stops == 0;
+    if (typesAhead(std::get<1>(GetParam()))) {
+        const bool moreBefore = viewer && viewer->pctMore->isVisible();
+        if (begun) typeAhead(begun);
+        met.runningAfterKeys = report.stops == 0;
+        const int beepsBeforeClose = beeps;
+        support::closeOnX(main, kProtocols, kDeleteWindow);
+        met.mainCloseRefused = beeps == beepsBeforeClose + 1 && main->isVisible() && report.stops == 0;
+        if (viewer) met.pressedByKeys = viewer->pctMore->isVisible() != moreBefore || !viewer->isVisible();
+    } else if (!viewer) {
+        // Nothing typed before: the work's window shows by itself once the work takes a moment.
+        while (!workWindow()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     if (viewer) {
-        met.pressedByKeys = viewer->pctMore->isVisible() != moreBefore || !viewer->isVisible();
         met.said = viewer->lblTips->text();
         stop(viewer, viewer->crViewer1->findChild<QToolButton*>(QStringLiteral("cmdCancelWork")));
     } else if (QWidget* work = workWindow()) {
@@ -350,12 +384,15 @@ void WorkApartTable::meetTheViewer(QWidget* viewer) {
     const std::shared_ptr<SlowReport> report = engine->opened.back();
     while (!report->readingWaits) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     met.reached = true;
+    meet();
     met.auditBefore = int(auditLines().size());
     QWidget* begun = QApplication::activeModalWidget();
     met.begunIn = begun ? QString::fromLatin1(begun->metaObject()->className()) : QStringLiteral("(none)");
-    typeAhead(viewer);
-    met.runningAfterKeys = report->stops == 0;
-    met.pressedByKeys = window.pctMore->isVisible() || !viewer->isVisible();
+    if (typesAhead(std::get<1>(GetParam()))) {
+        typeAhead(viewer);
+        met.runningAfterKeys = report->stops == 0;
+        met.pressedByKeys = window.pctMore->isVisible() || !viewer->isVisible();
+    }
     met.said = window.lblTips->text();
     stop(viewer, window.crViewer1->findChild<QToolButton*>(QStringLiteral("cmdCancelWork")));
     met.stoppedAtOnce = report->stops > 0;
@@ -585,18 +622,21 @@ TEST_P(WorkApartTable, TheCancelAndTheCloseBoxStopTheWorkAtOnceAndNothingOfItIsW
     row.press(*this);
 
     ASSERT_TRUE(met.reached) << platform.dialogs().prompts().join(QStringLiteral(" | ")).toStdString();
-    // Typed ahead: each key refused aloud, none of them stopping or pressing anything.
-    EXPECT_EQ(met.beepsAfterKeys, 3);
-    EXPECT_TRUE(met.runningAfterKeys);
-    EXPECT_FALSE(met.pressedByKeys);
-    EXPECT_TRUE(met.said.contains(QStringLiteral("Wait until"))) << met.said.toStdString();
-    // The main window's close box meanwhile is refused as aloud as the keys (a viewer reading its
-    // first page runs no work apart: the main window is only behind a modal window then).
-    if (row.work != Work::Reading) {
-        EXPECT_TRUE(met.mainCloseRefused);
+    if (typesAhead(std::get<1>(GetParam()))) {
+        // Typed ahead: each key refused aloud, none of them stopping or pressing anything.
+        EXPECT_EQ(met.beepsAfterKeys, 3);
+        EXPECT_TRUE(met.runningAfterKeys);
+        EXPECT_FALSE(met.pressedByKeys);
+        EXPECT_TRUE(met.said.contains(QStringLiteral("Wait until"))) << met.said.toStdString();
+        // The main window's close box meanwhile is refused as aloud as the keys (a viewer reading its
+        // first page runs no work apart: the main window is only behind a modal window then).
+        if (row.work != Work::Reading) {
+            EXPECT_TRUE(met.mainCloseRefused);
+        }
     }
-    // The user's stop reached the work at once, whatever window began it.
+    // The user's stop reached the work at once, whatever window began it, and was not refused.
     EXPECT_TRUE(met.stoppedAtOnce) << "begun in " << met.begunIn.toStdString();
+    EXPECT_EQ(met.beepsAtStop, 0);
     // Nothing of the stopped work: no print, no file, no line, no stamp.
     EXPECT_EQ(engine->prints(), 0);
     EXPECT_TRUE(QDir(out.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
@@ -614,13 +654,14 @@ TEST_P(WorkApartTable, TheCancelAndTheCloseBoxStopTheWorkAtOnceAndNothingOfItIsW
 void PrintTo(const Row& row, std::ostream* out) { *out << row.id; }
 
 std::string rowName(const ::testing::TestParamInfo<std::tuple<Row, Stop>>& info) {
-    static const char* const stops[] = {"Click", "AltC", "CloseBox"};
+    static const char* const stops[] = {"Click", "AltC", "CloseBox", "AltCAsItShows", "AltCAfterAClickBehind"};
     return std::string(std::get<0>(info.param).id) + "_" + stops[int(std::get<1>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, WorkApartTable,
                          ::testing::Combine(::testing::ValuesIn(rows()),
-                                            ::testing::Values(Stop::Click, Stop::AccessKey, Stop::CloseBox)),
+                                            ::testing::Values(Stop::Click, Stop::AccessKey, Stop::CloseBox,
+                                                              Stop::AccessKeyAsItShows, Stop::AccessKeyAfterAClickBehind)),
                          rowName);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -23,22 +24,23 @@ Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, con
 
 // The window system's close request for a window (X's WM_DELETE_WINDOW, the close box), as Qt's
 // platform plugins hand it on; Qt exports it for its platform plugins, without a public header.
+// The same for the keyboard going to a window (X's FocusIn).
 class QWindowSystemInterface {
 public:
+    struct DefaultDelivery;
     struct SynchronousDelivery;
     template <typename Delivery>
     static bool handleCloseEvent(QWindow* window);
+    template <typename Delivery>
+    static void handleWindowActivated(QWindow* window, Qt::FocusReason reason);
 };
 
 namespace support {
 
-// The modifiers go down one by one, the key goes down and up, and the modifiers come up again.
-inline void pressKey(QWidget* window, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWidget* top = window->window();
-    QWindow* handle = top->windowHandle();
-    if (!handle) return;
-    // The keys go to the window the user looks at (no window manager activates it here).
-    if (QApplication::activeWindow() != top) QApplication::setActiveWindow(top);
+namespace detail {
+// The modifiers go down one by one, the key goes down and up, and the modifiers come up again, all
+// to `handle` as the window system gives them.
+inline void keyTo(QWindow* handle, int key, Qt::KeyboardModifiers mods) {
     const std::pair<Qt::KeyboardModifier, int> order[] = {
         {Qt::ControlModifier, Qt::Key_Control}, {Qt::AltModifier, Qt::Key_Alt}, {Qt::ShiftModifier, Qt::Key_Shift}};
     Qt::KeyboardModifiers held;
@@ -59,7 +61,10 @@ inline void pressKey(QWidget* window, int key, Qt::KeyboardModifiers mods = Qt::
     qt_handleKeyEvent(handle, QEvent::KeyRelease, key, mods, text, false, 1);
     for (auto it = std::rbegin(order); it != std::rend(order); ++it)
         if (mods & it->first) qt_handleKeyEvent(handle, QEvent::KeyRelease, it->second, held &= ~it->first, QString(), false, 1);
-    // A button pressed by its access key shows its press and is clicked after it: the click is awaited.
+}
+
+// A button pressed by its access key shows its press and is clicked after it: the click is awaited.
+inline void awaitButtonsPressedByKeys(QWidget* top) {
     const QPointer<QWidget> alive(top);
     const auto down = [&] {
         if (!alive) return false;
@@ -68,6 +73,30 @@ inline void pressKey(QWidget* window, int key, Qt::KeyboardModifiers mods = Qt::
         return false;
     };
     while (down()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+}  // namespace detail
+
+// The key pressed at `window`, which first takes the keyboard (no window manager activates it here).
+inline void pressKey(QWidget* window, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* top = window->window();
+    QWindow* handle = top->windowHandle();
+    if (!handle) return;
+    // The keys go to the window the user looks at (no window manager activates it here).
+    if (QApplication::activeWindow() != top) QApplication::setActiveWindow(top);
+    detail::keyTo(handle, key, mods);
+    detail::awaitButtonsPressedByKeys(top);
+}
+
+// The key pressed wherever the keyboard is: to the window that has it, whichever the user looks at.
+// With no window of the program having the keyboard, the program gets no key.
+inline void pressKeyAtKeyboard(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWindow* handle = QGuiApplication::focusWindow();
+    if (!handle) return;
+    QWidget* top = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == handle) top = w;
+    detail::keyTo(handle, key, mods);
+    detail::awaitButtonsPressedByKeys(top);
 }
 
 // Each character of `text` typed as its key (letters, digits, the slash and the like).

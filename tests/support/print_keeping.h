@@ -55,6 +55,7 @@ public:
     void beginReadingApart() override { m->beginReadingApart(); }
     void endReadingApart() override { m->endReadingApart(); }
     void stopReading() override { m->stopReading(); }
+    bool letReadingGo() override { return m->letReadingGo(); }
 
 private:
     std::shared_ptr<platform::Report> m;

@@ -4,8 +4,12 @@
 #include "lab/cash/frmAssessmentEntry.h"
 #include "lab/cash/frmCashCommunication.h"
 #include "lab/cash/frmPrintCashComm.h"
+#include "backends/reporting/ThreadsLetGo.h"
 #include "tests/lab/cash/lists_fixture.h"
+#include "tests/support/held_opening.h"
+#include "tests/support/keyboard.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -149,6 +153,52 @@ TEST_F(PaidCashTest, PrintingTheChargeSlipMarksTheWholeAssessmentAndShowsItsLine
         EXPECT_TRUE(text.contains(QString::fromLatin1(s))) << s << "\n" << text.toStdString();
     EXPECT_EQ(acks(), QStringList{"ACK CASH-CS LB707"});
     EXPECT_EQ(visibleReferences(), (QStringList{"LB706", "LB701"}));
+}
+
+// A slip whose read the user cancels while its connection still opens (a log-on to a loaded
+// server): the Cancel of the work's window is taken at once, the window goes and the list says that
+// the slip was cancelled. The connection, once it opens, is dropped unused: the assessment is
+// neither marked nor acknowledged, and no slip shows.
+TEST_F(PaidCashTest, ASlipCancelledWhileItsConnectionOpensStopsAtOnceAndMarksNothing) {
+    auto held = std::make_shared<support::HeldOpening>(conn);
+    lab::G().reportEngine = std::make_shared<reporting::DefinitionEngine>(held, modGlobal::ReportsFolder());
+    int viewers = 0;
+    platform.dialogs().onModal("lab::frmReportViewer", [&](QWidget*) { ++viewers; });
+    const auto workWindow = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("ReportWork") && top->isVisible()) return top;
+        return static_cast<QWidget*>(nullptr);
+    };
+    const QString flagsBefore = printedFlags("LB707");
+    held->hold();
+    // In the read's wait: its connection opening, its window shown (once the read takes a moment).
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            while (!held->waiting() || !workWindow()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            support::clickOnScreen(workWindow()->findChild<QPushButton*>("cmdCancelWork"));
+        },
+        Qt::QueuedConnection);
+    w().chkExclude->setChecked(false);
+    w().chkExclude->setChecked(true);
+    select("LB707");
+    w().cmdPrintChargeSlip_Click();
+    // Back in the list with the connection still opening.
+    const bool stillOpening = held->waiting();
+    QWidget* const workLeft = workWindow();
+    const QString said = platform.dialogs().lastMessage().prompt;
+    held->release();
+    reporting::waitForThreadsLetGo();
+    EXPECT_TRUE(stillOpening);
+    EXPECT_FALSE(held->gaveUp());
+    EXPECT_EQ(workLeft, nullptr);
+    EXPECT_TRUE(said.contains("LabChargeslip_NewFormat.rpt was cancelled")) << said.toStdString();
+    EXPECT_EQ(held->opened(), 1);
+    EXPECT_EQ(held->dropped(), 1);
+    EXPECT_EQ(printedFlags("LB707"), flagsBefore);
+    EXPECT_TRUE(acks().isEmpty()) << acks().join(" | ").toStdString();
+    EXPECT_EQ(viewers, 0);
+    EXPECT_TRUE(visibleReferences().contains("LB707"));
 }
 
 // The request form: looked up by the reference number; found or not, the assessment is marked and

@@ -7,6 +7,7 @@
 
 #include "backends/reporting/DefinitionReport.h"
 #include "backends/reporting/ReportViewerWidget.h"
+#include "backends/reporting/ThreadsLetGo.h"
 #include "lab/shared/frmReportViewer.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 
 #include <optional>
 
+#include "tests/support/held_opening.h"
 #include "tests/support/keyboard.h"
 
 // The window system's delivery of a key to a window: through its shortcuts, then to the control that
@@ -768,6 +770,106 @@ TEST_F(ReadingApartTest, DuringAnExportTheKeyboardIsOnThePageAndKeysNeverPressIt
     EXPECT_EQ(dialogs().prompts(),
               QStringList{QStringLiteral("The report Long.RPT was cancelled: nothing was printed or written.")});
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// The user never waits for a log-on (a loaded server's, which nothing can interrupt). A viewer whose
+// close box is clicked, or its Cancel's access key pressed, while its reading connection still opens
+// goes at once, having shown nothing and said nothing; its reading is let go, and drops the
+// connection as soon as it opens, and the report reads on when asked. An export whose Cancel is
+// clicked while its connection opens ends at once, saying it was cancelled; once the connection opens
+// it is dropped unused: no file is written, no audit line.
+TEST_F(ReadingApartTest, TheCloseBoxAndTheCancelNeverWaitForTheConnectionToOpen) {
+    auto held = std::make_shared<support::HeldOpening>(conn);
+    lab::G().reportEngine = std::make_shared<reporting::DefinitionEngine>(held, modGlobal::ReportsFolder());
+    const auto letItOpen = [&held] {
+        held->release();
+        reporting::waitForThreadsLetGo();
+    };
+
+    // The viewer closed while its first page waits for its connection.
+    held->hold();
+    bool closedWhileOpening = false, shownAfter = true;
+    std::shared_ptr<platform::Report> left;
+    dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* w) {
+        until([&] { return held->waiting(); });
+        left = viewerOf(w).report();
+        support::closeOnScreen(w);
+        closedWhileOpening = !w->isVisible() && held->waiting();
+    });
+    ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\Long.RPT"), QStringLiteral("Laboratory"), {}));
+    shownAfter = ShowCrystalReport(false, QStringLiteral("Long"), false);
+    const bool goneWhileOpening = held->waiting();
+    held->release();
+    // The report left behind reads on when asked, once the reading let go has ended: it is no
+    // cancelled report.
+    ASSERT_TRUE(left);
+    QString pageRead;
+    try {
+        pageRead = left->renderedText(1);
+    } catch (const platform::ReportError& e) {
+        pageRead = e.description();
+    }
+    left.reset();
+    letItOpen();
+    EXPECT_TRUE(closedWhileOpening);
+    EXPECT_TRUE(goneWhileOpening);
+    EXPECT_FALSE(shownAfter);
+    EXPECT_TRUE(pageRead.contains(QStringLiteral("Long Report"))) << pageRead.toStdString();
+    EXPECT_FALSE(held->gaveUp());
+    EXPECT_EQ(held->opened(), 1);
+    EXPECT_EQ(held->dropped(), 1);
+    EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join(" | ").toStdString();
+
+    // The viewer's Cancel, by its access key, while its first page waits for its connection: the
+    // viewer, with nothing to show, goes at once.
+    held->hold();
+    bool cancelledAndGoneWhileOpening = false;
+    dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* w) {
+        until([&] { return held->waiting(); });
+        support::pressKey(w, Qt::Key_C, Qt::AltModifier);
+        cancelledAndGoneWhileOpening = !w->isVisible() && held->waiting();
+    });
+    ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\Long.RPT"), QStringLiteral("Laboratory"), {}));
+    shownAfter = ShowCrystalReport(false, QStringLiteral("Long"), false);
+    letItOpen();
+    EXPECT_TRUE(cancelledAndGoneWhileOpening);
+    EXPECT_FALSE(shownAfter);
+    EXPECT_FALSE(held->gaveUp());
+    EXPECT_EQ(held->opened(), 2);
+    EXPECT_EQ(held->dropped(), 2);
+    EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join(" | ").toStdString();
+
+    // The export's Cancel while the export's connection opens.
+    const QString path = out.filePath(QStringLiteral("long.pdf"));
+    bool cancelledWhileOpening = false, stillOpen = false;
+    QStringList said;
+    preview(QStringLiteral("Long.RPT"), [&](QWidget* w) {
+        until([&] { return viewerOf(w).currentPage() == 1; });
+        dialogs().answerSaveFile(path);
+        held->hold();
+        // In the export's wait, once its connection waits to open.
+        QTimer::singleShot(0, w, [&, w] {
+            until([&] { return held->waiting(); });
+            support::clickOnScreen(viewerOf(w).cancelButton());
+        });
+        windowOf(w).imgPDF_Click();
+        cancelledWhileOpening = held->waiting();
+        said = dialogs().prompts();
+        stillOpen = w->isVisible();
+        letItOpen();
+    });
+    // The viewer's reading thread, let go with the viewer.
+    reporting::waitForThreadsLetGo();
+    EXPECT_TRUE(cancelledWhileOpening);
+    EXPECT_FALSE(held->gaveUp());
+    EXPECT_EQ(said, QStringList{QStringLiteral("The report Long.RPT was cancelled: nothing was printed or written.")});
+    EXPECT_TRUE(stillOpen);
+    // The viewer's reading connection and the export's, both gone.
+    EXPECT_EQ(held->opened(), 4);
+    EXPECT_EQ(held->dropped(), 4);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(QDir(out.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_TRUE(auditRemarks().filter(QStringLiteral("EXPORTED")).isEmpty());
 }
 
 // The tip that says to wait while the viewer exports shows whole in the viewer on the laboratory's

@@ -1,0 +1,27 @@
+// Threads that nobody waits for: a report's reading or work apart that its user left (a viewer
+// closed, a Cancel) while its thread was still opening its connection, which a log-on does not let
+// anyone interrupt. The user goes on at once; the thread, once its connection has opened, drops it
+// and does nothing more, and ends. What it touches after it was let go is its own (shared with
+// nobody who may go before it), never its owner's.
+#pragma once
+
+#include <functional>
+
+class QThread;
+
+namespace reporting {
+
+// Takes over `thread`, which its owner no longer waits for: `dispose` (which deletes the thread and
+// whatever of its owner lives on it) runs on the window's thread once the thread has ended, or at
+// once when it has ended already. Called on the window's thread.
+void letGo(QThread* thread, std::function<void()> dispose);
+
+// Waits until every thread let go has ended, and disposes of them: the program's end calls it before
+// it closes its connection, so that no thread let go outlives what it uses. Also run when the
+// application object goes.
+void waitForThreadsLetGo();
+
+// How many threads let go have not ended yet.
+int threadsLetGo();
+
+}  // namespace reporting

@@ -1,0 +1,150 @@
+// A connection for the report engine whose second connections (openAnother: a viewer's reading, a
+// print's or an export's work apart) open slowly, as a log-on to a loaded server does: once the test
+// holds the opening, the next openAnother waits, on the thread that opens, until the test lets it go.
+// Everything else is the connection it wraps. The connections it opens are counted as they open and
+// as they go, so that a test sees that one nobody waited for was dropped once it opened.
+#pragma once
+
+#include "platform/database.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace support {
+
+// Every call goes to `inner`.
+class ForwardingConnection : public platform::Connection {
+public:
+    explicit ForwardingConnection(std::shared_ptr<platform::Connection> inner) : m_inner(std::move(inner)) {}
+
+    platform::Recordset query(const QString& sql, const QVariantList& params) override { return m_inner->query(sql, params); }
+    platform::Recordset call(const QString& procedure, const QVariantList& params) override {
+        return m_inner->call(procedure, params);
+    }
+    int execute(const QString& sql, const QVariantList& params) override { return m_inner->execute(sql, params); }
+    std::unique_ptr<platform::Cursor> openCursor(const QString& sql, const QVariantList& params) override {
+        return m_inner->openCursor(sql, params);
+    }
+    std::unique_ptr<platform::Cursor> openCallCursor(const QString& procedure, const QVariantList& params) override {
+        return m_inner->openCallCursor(procedure, params);
+    }
+    std::unique_ptr<platform::Cursor> openReadOnlyCursor(const QString& sql, const QVariantList& params) override {
+        return m_inner->openReadOnlyCursor(sql, params);
+    }
+    platform::Recordset callForReport(const QString& procedure, const QVariantList& params) override {
+        return m_inner->callForReport(procedure, params);
+    }
+    void interrupt() override { m_inner->interrupt(); }
+    void beginTrans() override { m_inner->beginTrans(); }
+    void commitTrans() override { m_inner->commitTrans(); }
+    void rollbackTrans() override { m_inner->rollbackTrans(); }
+    bool inTransaction() const override { return m_inner->inTransaction(); }
+    void beginTransRolledBackWhole() override { m_inner->beginTransRolledBackWhole(); }
+    bool isOpen() const override { return m_inner->isOpen(); }
+    void close() override { m_inner->close(); }
+    std::unique_ptr<platform::Connection> openAnother() const override { return m_inner->openAnother(); }
+    QString defaultDatabase() const override { return m_inner->defaultDatabase(); }
+    void setDefaultDatabase(const QString& name) override { m_inner->setDefaultDatabase(name); }
+    int commandTimeout() const override { return m_inner->commandTimeout(); }
+    void setCommandTimeout(int seconds) override { m_inner->setCommandTimeout(seconds); }
+    QString describe() const override { return m_inner->describe(); }
+
+private:
+    std::shared_ptr<platform::Connection> m_inner;
+};
+
+class HeldOpening : public ForwardingConnection {
+public:
+    // How long an opening held waits at most when the test never lets it go (a program that waits
+    // for the opening itself, which the test then sees as an opening that was not held any more).
+    static constexpr std::chrono::seconds kGiveUpAfter{20};
+
+    struct Counts {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool holding = false;  // the next opening waits
+        bool waiting = false;  // an opening waits now
+        bool gaveUp = false;   // an opening held was never let go: it went on by itself
+        int opened = 0;        // second connections opened so far
+        int dropped = 0;       // ... and gone since
+    };
+
+    explicit HeldOpening(std::shared_ptr<platform::Connection> inner)
+        : ForwardingConnection(std::move(inner)), m_counts(std::make_shared<Counts>()) {}
+
+    // The next opening waits until release().
+    void hold() {
+        const std::lock_guard<std::mutex> lock(m_counts->lock);
+        m_counts->holding = true;
+    }
+    void release() {
+        {
+            const std::lock_guard<std::mutex> lock(m_counts->lock);
+            m_counts->holding = false;
+        }
+        m_counts->changed.notify_all();
+    }
+    // Whether an opening waits now, held.
+    bool waiting() const {
+        const std::lock_guard<std::mutex> lock(m_counts->lock);
+        return m_counts->waiting;
+    }
+    bool gaveUp() const {
+        const std::lock_guard<std::mutex> lock(m_counts->lock);
+        return m_counts->gaveUp;
+    }
+    int opened() const {
+        const std::lock_guard<std::mutex> lock(m_counts->lock);
+        return m_counts->opened;
+    }
+    int dropped() const {
+        const std::lock_guard<std::mutex> lock(m_counts->lock);
+        return m_counts->dropped;
+    }
+
+    std::unique_ptr<platform::Connection> openAnother() const override {
+        {
+            std::unique_lock<std::mutex> lock(m_counts->lock);
+            if (m_counts->holding) {
+                m_counts->waiting = true;
+                // Wakes the window's thread, which waits for an event to look again.
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+                if (!m_counts->changed.wait_for(lock, kGiveUpAfter, [this] { return !m_counts->holding; }))
+                    m_counts->gaveUp = true;
+                m_counts->waiting = false;
+            }
+        }
+        auto opened = std::make_unique<Counted>(std::shared_ptr<platform::Connection>(ForwardingConnection::openAnother()), m_counts);
+        // Told after it has opened: the test waits for the end of the thread that opened it.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+        return opened;
+    }
+
+private:
+    class Counted : public ForwardingConnection {
+    public:
+        Counted(std::shared_ptr<platform::Connection> inner, std::shared_ptr<Counts> counts)
+            : ForwardingConnection(std::move(inner)), m_counts(std::move(counts)) {
+            const std::lock_guard<std::mutex> lock(m_counts->lock);
+            ++m_counts->opened;
+        }
+        ~Counted() override {
+            const std::lock_guard<std::mutex> lock(m_counts->lock);
+            ++m_counts->dropped;
+        }
+
+    private:
+        std::shared_ptr<Counts> m_counts;
+    };
+
+    std::shared_ptr<Counts> m_counts;
+};
+
+}  // namespace support
