@@ -92,22 +92,10 @@ public:
         m_counts->changed.notify_all();
     }
     // Whether an opening waits now, held.
-    bool waiting() const {
-        const std::lock_guard<std::mutex> lock(m_counts->lock);
-        return m_counts->waiting;
-    }
-    bool gaveUp() const {
-        const std::lock_guard<std::mutex> lock(m_counts->lock);
-        return m_counts->gaveUp;
-    }
-    int opened() const {
-        const std::lock_guard<std::mutex> lock(m_counts->lock);
-        return m_counts->opened;
-    }
-    int dropped() const {
-        const std::lock_guard<std::mutex> lock(m_counts->lock);
-        return m_counts->dropped;
-    }
+    bool waiting() const { return read(&Counts::waiting); }
+    bool gaveUp() const { return read(&Counts::gaveUp); }
+    int opened() const { return read(&Counts::opened); }
+    int dropped() const { return read(&Counts::dropped); }
 
     std::unique_ptr<platform::Connection> openAnother() const override {
         {
@@ -143,6 +131,12 @@ private:
     private:
         std::shared_ptr<Counts> m_counts;
     };
+
+    template <class T>
+    T read(T Counts::*field) const {
+        const std::lock_guard<std::mutex> lock(m_counts->lock);
+        return (*m_counts).*field;
+    }
 
     std::shared_ptr<Counts> m_counts;
 };
