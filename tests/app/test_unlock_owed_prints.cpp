@@ -68,19 +68,6 @@ public:
     void openEntry(int mode, int index) {
         EXPECT_TRUE(support::runAsEvent([&] { main->RunMenuEntry(mode, index); }));
     }
-    // Types the code into the grid's entry row and presses Enter there.
-    static void addCode(platform::EntryGrid& grid, const QString& code) {
-        grid.setRow(grid.Rows() - 1);
-        grid.setCol(1);
-        grid.setCellText(grid.Rows() - 1, 1, code);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(grid.widget(), &enter);
-    }
-    static void typeWithEnter(QLineEdit* box, const QString& text) {
-        box->setText(text);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(box, &enter);
-    }
     // The charge slip posted last for a visit.
     QString lastSlipOf(const QString& idNumber) {
         return scalar(QStringLiteral("SELECT RefNum FROM Laboratory.tbLabMaster WHERE IDNum = ?1 ORDER BY LabMasterID DESC LIMIT 1"),
@@ -175,8 +162,8 @@ std::vector<Saving> savings() {
          [](T& t) {
              t.platform.dialogs().onModal(QStringLiteral("lab::frmInpatientRequestEntry"), [](QWidget* w) {
                  auto& entry = static_cast<lab::frmInpatientRequestEntry&>(*w);
-                 T::typeWithEnter(entry.txtRequestEntry[0], QStringLiteral("2612015"));
-                 T::addCode(*entry.grdInput, QStringLiteral("2001"));
+                 unlocktest::typeWithEnter(entry.txtRequestEntry[0], QStringLiteral("2612015"));
+                 unlocktest::addCode(*entry.grdInput, QStringLiteral("2001"));
                  support::clickOnScreen(entry.cmdSavePrint);
              });
              t.openEntry(0, 0);
@@ -191,9 +178,9 @@ std::vector<Saving> savings() {
          [](T& t) {
              t.platform.dialogs().onModal(QStringLiteral("lab::frmOutpatientRequestEntry"), [](QWidget* w) {
                  auto& entry = static_cast<lab::frmOutpatientRequestEntry&>(*w);
-                 T::typeWithEnter(entry.txtRequestEntry[0], QStringLiteral("2612031B"));
-                 T::typeWithEnter(entry.txtDoctorID, QStringLiteral("8206"));
-                 T::addCode(*entry.grdInput, QStringLiteral("1001"));
+                 unlocktest::typeWithEnter(entry.txtRequestEntry[0], QStringLiteral("2612031B"));
+                 unlocktest::typeWithEnter(entry.txtDoctorID, QStringLiteral("8206"));
+                 unlocktest::addCode(*entry.grdInput, QStringLiteral("1001"));
                  support::clickOnScreen(entry.cmdSavePrint);
              });
              t.openEntry(0, 1);
@@ -207,17 +194,7 @@ std::vector<Saving> savings() {
         {"manual request's slip in its viewer",
          [](T& t) {
              t.platform.dialogs().onModal(QStringLiteral("lab::frmBackLogEntry"), [](QWidget* w) {
-                 auto& manual = static_cast<lab::frmBackLogEntry&>(*w);
-                 manual.optPatientType[2]->setChecked(true);
-                 manual.txtLName->setText(QStringLiteral("2612015"));
-                 manual.txtLName_Enter();
-                 manual.txtDoctorID->setText(QStringLiteral("8201"));
-                 manual.txtDoctorID_Enter();
-                 manual.txtCSNum->setText(QStringLiteral("126"));
-                 manual.txtORNum->setText(QStringLiteral("OR-80"));
-                 manual.txtORNum_Enter();
-                 T::addCode(*manual.grdInput, QStringLiteral("1001"));
-                 support::clickOnScreen(manual.cmdSavePrint);
+                 unlocktest::keyBacklogSlipFor2612015(static_cast<lab::frmBackLogEntry&>(*w));
              });
              t.openEntry(4, 10);
          },

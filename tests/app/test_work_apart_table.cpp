@@ -253,19 +253,6 @@ public:
             main->OpenSubMenuItem(index);
         }));
     }
-    // Types the code into the grid's entry row and presses Enter there.
-    static void addCode(platform::EntryGrid& grid, const QString& code) {
-        grid.setRow(grid.Rows() - 1);
-        grid.setCol(1);
-        grid.setCellText(grid.Rows() - 1, 1, code);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(grid.widget(), &enter);
-    }
-    static void typeWithEnter(QLineEdit* box, const QString& text) {
-        box->setText(text);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(box, &enter);
-    }
     QString scalar(const QString& sql, const QVariantList& params = {}) { return conn->queryNative(sql, params).text(0); }
 
     std::shared_ptr<SlowEngine> engine;
@@ -419,8 +406,8 @@ std::vector<Row> rows() {
                        workMet(t);
                        t.platform.dialogs().onModal(QStringLiteral("lab::frmInpatientRequestEntry"), [](QWidget* w) {
                            auto& entry = static_cast<lab::frmInpatientRequestEntry&>(*w);
-                           T::typeWithEnter(entry.txtRequestEntry[0], QStringLiteral("2612015"));
-                           T::addCode(*entry.grdInput, QStringLiteral("2001"));
+                           unlocktest::typeWithEnter(entry.txtRequestEntry[0], QStringLiteral("2612015"));
+                           unlocktest::addCode(*entry.grdInput, QStringLiteral("2001"));
                            support::clickOnScreen(entry.cmdSavePrint);
                        });
                        t.openEntry(0, 0);
@@ -432,9 +419,9 @@ std::vector<Row> rows() {
                        workMet(t);
                        t.platform.dialogs().onModal(QStringLiteral("lab::frmOutpatientRequestEntry"), [](QWidget* w) {
                            auto& entry = static_cast<lab::frmOutpatientRequestEntry&>(*w);
-                           T::typeWithEnter(entry.txtRequestEntry[0], QStringLiteral("2612031B"));
-                           T::typeWithEnter(entry.txtDoctorID, QStringLiteral("8206"));
-                           T::addCode(*entry.grdInput, QStringLiteral("1001"));
+                           unlocktest::typeWithEnter(entry.txtRequestEntry[0], QStringLiteral("2612031B"));
+                           unlocktest::typeWithEnter(entry.txtDoctorID, QStringLiteral("8206"));
+                           unlocktest::addCode(*entry.grdInput, QStringLiteral("1001"));
                            support::clickOnScreen(entry.cmdSavePrint);
                        });
                        t.openEntry(0, 1);
@@ -472,7 +459,7 @@ std::vector<Row> rows() {
                        workMet(t);
                        t.platform.dialogs().onModal(QStringLiteral("lab::frmRefund"), [](QWidget*) {
                            auto& memo = lab::frmRefund::instance();
-                           T::typeWithEnter(memo.txtAdmNum, QStringLiteral("2612015"));
+                           unlocktest::typeWithEnter(memo.txtAdmNum, QStringLiteral("2612015"));
                            platform::EntryGrid& grid = *memo.grdInput;
                            for (const auto& [col, text] : {std::pair{1, QStringLiteral("C2003L")}, std::pair{2, QStringLiteral("2002")}}) {
                                grid.setRow(1);
@@ -491,17 +478,7 @@ std::vector<Row> rows() {
                    [workMet](T& t) {
                        workMet(t);
                        t.platform.dialogs().onModal(QStringLiteral("lab::frmBackLogEntry"), [](QWidget* w) {
-                           auto& manual = static_cast<lab::frmBackLogEntry&>(*w);
-                           manual.optPatientType[2]->setChecked(true);
-                           manual.txtLName->setText(QStringLiteral("2612015"));
-                           manual.txtLName_Enter();
-                           manual.txtDoctorID->setText(QStringLiteral("8201"));
-                           manual.txtDoctorID_Enter();
-                           manual.txtCSNum->setText(QStringLiteral("126"));
-                           manual.txtORNum->setText(QStringLiteral("OR-80"));
-                           manual.txtORNum_Enter();
-                           T::addCode(*manual.grdInput, QStringLiteral("1001"));
-                           support::clickOnScreen(manual.cmdSavePrint);
+                           unlocktest::keyBacklogSlipFor2612015(static_cast<lab::frmBackLogEntry&>(*w));
                        });
                        t.openEntry(4, 10);
                    },

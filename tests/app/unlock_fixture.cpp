@@ -1,12 +1,15 @@
 #include "tests/app/unlock_fixture.h"
 
 #include "lab/cash/frmAssessmentEntry.h"
+#include "lab/latecharges/frmBackLogEntry.h"
 #include "lab/shell/frmStandBy.h"
 #include "tests/support/keyboard.h"
 #include "tests/support/localdb_fixture.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QWidget>
 
@@ -43,6 +46,33 @@ void assessFbsFor2612033B(lab::frmAssessmentEntry& cash, Qt::Key saveKey) {
     support::typeKeys(&cash, QStringLiteral("2001"));
     support::pressKey(&cash, Qt::Key_Return);
     support::pressKey(&cash, saveKey, Qt::AltModifier);
+}
+
+void addCode(platform::EntryGrid& grid, const QString& code) {
+    grid.setRow(grid.Rows() - 1);
+    grid.setCol(1);
+    grid.setCellText(grid.Rows() - 1, 1, code);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(grid.widget(), &enter);
+}
+
+void typeWithEnter(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(box, &enter);
+}
+
+void keyBacklogSlipFor2612015(lab::frmBackLogEntry& manual) {
+    manual.optPatientType[2]->setChecked(true);
+    manual.txtLName->setText(QStringLiteral("2612015"));
+    manual.txtLName_Enter();
+    manual.txtDoctorID->setText(QStringLiteral("8201"));
+    manual.txtDoctorID_Enter();
+    manual.txtCSNum->setText(QStringLiteral("126"));
+    manual.txtORNum->setText(QStringLiteral("OR-80"));
+    manual.txtORNum_Enter();
+    addCode(*manual.grdInput, QStringLiteral("1001"));
+    support::clickOnScreen(manual.cmdSavePrint);
 }
 
 bool isNotice(const QString& prompt) {

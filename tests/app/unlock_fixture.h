@@ -13,7 +13,9 @@
 #include <QStringList>
 
 class QTableWidget;
-namespace lab { class frmAssessmentEntry; }
+namespace lab { class frmAssessmentEntry; class frmBackLogEntry; }
+namespace platform { class EntryGrid; }
+class QLineEdit;
 
 #include <functional>
 #include <map>
@@ -125,5 +127,14 @@ void selectRow(QTableWidget* grid, int column, const QString& text);
 // F6 as a cashier keys it: patient 2612033B, Enter, doctor 8201, Enter, FBS (2001), Enter, then
 // Alt+`saveKey` (P: Save/Print, N: Save Entry).
 void assessFbsFor2612033B(lab::frmAssessmentEntry& cash, Qt::Key saveKey);
+
+// Types the code into the grid's entry row and presses Enter there.
+void addCode(platform::EntryGrid& grid, const QString& code);
+// Puts `text` in the box and presses Enter in it.
+void typeWithEnter(QLineEdit* box, const QString& text);
+
+// Manual Backlog Entry as a clerk keys an in-patient's paper slip: 2612015, doctor 8201, slip 126,
+// OR-80, CBC (1001), then a click on Save/Print.
+void keyBacklogSlipFor2612015(lab::frmBackLogEntry& manual);
 
 }  // namespace unlocktest
