@@ -41,9 +41,19 @@ QHeaderView* headerOf(QAbstractItemView* list) {
     return nullptr;
 }
 
+bool holds(const QLayout* layout, const QWidget* w) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w || (item->layout() && holds(item->layout(), w))) return true;
+    }
+    return false;
+}
+
+// Placed by its parent's layout, or by a layout nested in it (a row of a column): the layout, not a
+// move, places it, and its minimum is what makes room for it.
 bool managedByLayout(QWidget* w) {
     QWidget* parent = w->parentWidget();
-    return parent && parent->layout() && parent->layout()->indexOf(w) >= 0;
+    return parent && parent->layout() && holds(parent->layout(), w);
 }
 
 int rightmostChild(QWidget* parent) {

@@ -126,15 +126,16 @@ TEST_F(WholeWindows, EveryRegisteredWindowShowsWhatItHoldsWholeOnTheScreen) {
 
 namespace {
 
-// The lists and report launchers of the main window: every window they show on the way, each as it
-// first comes up.
+// The lists and report launchers of the main window: every window they show on the way, as it first
+// comes up and as it comes up again (a list window keeps the width its first list gave it).
 TEST_F(WholeWindows, EveryWindowTheMainWindowsActionsShowIsWholeOnTheScreen) {
     wholewindows::Inspector inspector;
     platform.dialogs().onAnyOtherModal([&](QWidget* w) { inspector.inspect(w); });
-    for (const QString& name : shell::registeredActions()) {
-        platform::runInSession([&] { shell::runAction(name); });
-        for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
-    }
+    for (const QString& name : shell::registeredActions())
+        for (int opening = 0; opening < 2; ++opening) {
+            platform::runInSession([&] { shell::runAction(name); });
+            for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+        }
     EXPECT_GT(inspector.inspected().size(), 10);
     EXPECT_TRUE(inspector.faults().isEmpty()) << inspector.faults().join(QLatin1Char('\n')).toStdString();
 }

@@ -8,9 +8,12 @@
 #include <QKeySequence>
 #include <QMap>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStackedLayout>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -95,6 +98,15 @@ bool showTogether(const QVector<QPair<const QStackedWidget*, int>>& a, const QVe
     return true;
 }
 
+// Whether `layout`, or a layout nested in it, places `w`.
+bool holds(const QLayout* layout, const QWidget* w) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w || (item->layout() && holds(item->layout(), w))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void Inspector::inspectAccessKeys(QWidget* window) {
@@ -148,6 +160,21 @@ void Inspector::inspect(QWidget* window) {
         fault(window, window, QStringLiteral("the window (%1,%2 %3x%4) lies outside the screen")
                                   .arg(window->frameGeometry().x()).arg(window->frameGeometry().y())
                                   .arg(window->frameGeometry().width()).arg(window->frameGeometry().height()));
+
+    // A control that a layout places lies inside that layout's margins: one moved or grown past them
+    // by hand, or squeezed out by a layout that needs more than its window has, is cut at the edge.
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        QWidget* parent = w->parentWidget();
+        // A main window's and a stack's layouts place their widgets over their margins.
+        if (!shown(window, w) || !parent || qobject_cast<QMainWindow*>(parent) || !parent->layout() ||
+            qobject_cast<QStackedLayout*>(parent->layout()) || !holds(parent->layout(), w) || partOfAComposite(window, w))
+            continue;
+        const QRect room = parent->contentsRect().marginsRemoved(parent->layout()->contentsMargins());
+        if (!room.contains(w->geometry()))
+            fault(window, w, QStringLiteral("it lies at %1,%2 %3x%4, past the edge of its layout (%5,%6 %7x%8)")
+                                 .arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())
+                                 .arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height()));
+    }
 
     // The scroll bars shown, which nothing may cover.
     QVector<QPair<QScrollBar*, QRect>> scrollBars;
