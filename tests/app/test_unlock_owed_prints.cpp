@@ -26,22 +26,6 @@ namespace {
 const QString kSlipAgain = QStringLiteral(": F8 (Chargeslip Duplicate/Cancellation) prints it again");
 const QString kFormAgain = QStringLiteral(": F7 (Request Form Reprinting) prints it again");
 
-// A workstation without a printer: a print-out sent to the printer is shown on screen instead.
-class NoPrinterReport : public support::PrintKeepingReport {
-public:
-    using PrintKeepingReport::PrintKeepingReport;
-    void print() override { throw platform::NoPrinter(QStringLiteral("No printer is set up on this workstation.")); }
-};
-class NoPrinterEngine : public platform::ReportEngine {
-public:
-    explicit NoPrinterEngine(std::shared_ptr<platform::ReportEngine> inner) : m(std::move(inner)) {}
-    bool exists(const QString& f) const override { return m->exists(f); }
-    std::shared_ptr<platform::Report> open(const QString& f) override { return std::make_shared<NoPrinterReport>(m->open(f)); }
-    platform::ReportViewer* createViewer(QWidget* parent) override { return m->createViewer(parent); }
-
-private:
-    std::shared_ptr<platform::ReportEngine> m;
-};
 
 class UnlockOwedPrints;
 struct Saving;
@@ -79,7 +63,7 @@ public:
 protected:
     void SetUp() override {
         UnlockOnDemoRows::SetUp();
-        lab::G().reportEngine = std::make_shared<NoPrinterEngine>(lab::G().reportEngine);
+        lab::G().reportEngine = std::make_shared<support::NoPrinterEngine>(lab::G().reportEngine);
         signIn(admin);
     }
 };
@@ -161,10 +145,7 @@ std::vector<Saving> savings() {
         {"F4's slip in its viewer",
          [](T& t) {
              t.platform.dialogs().onModal(QStringLiteral("lab::frmInpatientRequestEntry"), [](QWidget* w) {
-                 auto& entry = static_cast<lab::frmInpatientRequestEntry&>(*w);
-                 unlocktest::typeWithEnter(entry.txtRequestEntry[0], QStringLiteral("2612015"));
-                 unlocktest::addCode(*entry.grdInput, QStringLiteral("2001"));
-                 support::clickOnScreen(entry.cmdSavePrint);
+                 unlocktest::keyInpatientSlipFor2612015(static_cast<lab::frmInpatientRequestEntry&>(*w));
              });
              t.openEntry(0, 0);
          },
@@ -177,11 +158,7 @@ std::vector<Saving> savings() {
         {"F5's slip in its viewer",
          [](T& t) {
              t.platform.dialogs().onModal(QStringLiteral("lab::frmOutpatientRequestEntry"), [](QWidget* w) {
-                 auto& entry = static_cast<lab::frmOutpatientRequestEntry&>(*w);
-                 unlocktest::typeWithEnter(entry.txtRequestEntry[0], QStringLiteral("2612031B"));
-                 unlocktest::typeWithEnter(entry.txtDoctorID, QStringLiteral("8206"));
-                 unlocktest::addCode(*entry.grdInput, QStringLiteral("1001"));
-                 support::clickOnScreen(entry.cmdSavePrint);
+                 unlocktest::keyOutpatientSlipFor2612031B(static_cast<lab::frmOutpatientRequestEntry&>(*w));
              });
              t.openEntry(0, 1);
          },
@@ -222,7 +199,7 @@ std::vector<Saving> savings() {
              });
              openWardRequest("frmCommBBK", QStringLiteral("2612018"), QString());
          },
-         0, "No printer is set up",
+         0, "No default printer is set up",
          [](T& t) {
              return QStringList{QStringLiteral("the request form of %1 (").arg(t.lastSlipOf(QStringLiteral("2612018"))),
                                 QStringLiteral(" may not have been printed") + kFormAgain};

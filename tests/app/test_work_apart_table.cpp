@@ -405,10 +405,7 @@ std::vector<Row> rows() {
                    [workMet](T& t) {
                        workMet(t);
                        t.platform.dialogs().onModal(QStringLiteral("lab::frmInpatientRequestEntry"), [](QWidget* w) {
-                           auto& entry = static_cast<lab::frmInpatientRequestEntry&>(*w);
-                           unlocktest::typeWithEnter(entry.txtRequestEntry[0], QStringLiteral("2612015"));
-                           unlocktest::addCode(*entry.grdInput, QStringLiteral("2001"));
-                           support::clickOnScreen(entry.cmdSavePrint);
+                           unlocktest::keyInpatientSlipFor2612015(static_cast<lab::frmInpatientRequestEntry&>(*w));
                        });
                        t.openEntry(0, 0);
                    },
@@ -418,11 +415,7 @@ std::vector<Row> rows() {
                    [workMet](T& t) {
                        workMet(t);
                        t.platform.dialogs().onModal(QStringLiteral("lab::frmOutpatientRequestEntry"), [](QWidget* w) {
-                           auto& entry = static_cast<lab::frmOutpatientRequestEntry&>(*w);
-                           unlocktest::typeWithEnter(entry.txtRequestEntry[0], QStringLiteral("2612031B"));
-                           unlocktest::typeWithEnter(entry.txtDoctorID, QStringLiteral("8206"));
-                           unlocktest::addCode(*entry.grdInput, QStringLiteral("1001"));
-                           support::clickOnScreen(entry.cmdSavePrint);
+                           unlocktest::keyOutpatientSlipFor2612031B(static_cast<lab::frmOutpatientRequestEntry&>(*w));
                        });
                        t.openEntry(0, 1);
                    },

@@ -2,6 +2,8 @@
 
 #include "lab/cash/frmAssessmentEntry.h"
 #include "lab/latecharges/frmBackLogEntry.h"
+#include "lab/requests/frmInpatientRequestEntry.h"
+#include "lab/requests/frmOutpatientRequestEntry.h"
 #include "lab/shell/frmStandBy.h"
 #include "tests/support/keyboard.h"
 #include "tests/support/localdb_fixture.h"
@@ -73,6 +75,19 @@ void keyBacklogSlipFor2612015(lab::frmBackLogEntry& manual) {
     manual.txtORNum_Enter();
     addCode(*manual.grdInput, QStringLiteral("1001"));
     support::clickOnScreen(manual.cmdSavePrint);
+}
+
+void keyInpatientSlipFor2612015(lab::frmInpatientRequestEntry& entry) {
+    typeWithEnter(entry.txtRequestEntry[0], QStringLiteral("2612015"));
+    addCode(*entry.grdInput, QStringLiteral("2001"));
+    support::clickOnScreen(entry.cmdSavePrint);
+}
+
+void keyOutpatientSlipFor2612031B(lab::frmOutpatientRequestEntry& entry) {
+    typeWithEnter(entry.txtRequestEntry[0], QStringLiteral("2612031B"));
+    typeWithEnter(entry.txtDoctorID, QStringLiteral("8206"));
+    addCode(*entry.grdInput, QStringLiteral("1001"));
+    support::clickOnScreen(entry.cmdSavePrint);
 }
 
 bool isNotice(const QString& prompt) {

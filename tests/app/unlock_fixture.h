@@ -13,7 +13,7 @@
 #include <QStringList>
 
 class QTableWidget;
-namespace lab { class frmAssessmentEntry; class frmBackLogEntry; }
+namespace lab { class frmAssessmentEntry; class frmBackLogEntry; class frmInpatientRequestEntry; class frmOutpatientRequestEntry; }
 namespace platform { class EntryGrid; }
 class QLineEdit;
 
@@ -136,5 +136,9 @@ void typeWithEnter(QLineEdit* box, const QString& text);
 // Manual Backlog Entry as a clerk keys an in-patient's paper slip: 2612015, doctor 8201, slip 126,
 // OR-80, CBC (1001), then a click on Save/Print.
 void keyBacklogSlipFor2612015(lab::frmBackLogEntry& manual);
+// F4 as the ward's clerk keys it: 2612015, FBS (2001), then a click on Save/Print.
+void keyInpatientSlipFor2612015(lab::frmInpatientRequestEntry& entry);
+// F5 as the charge desk keys it: 2612031B, doctor 8206, CBC (1001), then a click on Save/Print.
+void keyOutpatientSlipFor2612031B(lab::frmOutpatientRequestEntry& entry);
 
 }  // namespace unlocktest

@@ -80,4 +80,22 @@ private:
     std::shared_ptr<platform::ReportEngine> m;
 };
 
+// A workstation without a printer: a report's print reaches none (the viewer then shows it instead).
+class NoPrinterReport : public PrintKeepingReport {
+public:
+    using PrintKeepingReport::PrintKeepingReport;
+    void print() override { throw platform::NoPrinter(QStringLiteral("No default printer is set up on this workstation.")); }
+};
+
+class NoPrinterEngine : public platform::ReportEngine {
+public:
+    explicit NoPrinterEngine(std::shared_ptr<platform::ReportEngine> inner) : m(std::move(inner)) {}
+    bool exists(const QString& f) const override { return m->exists(f); }
+    std::shared_ptr<platform::Report> open(const QString& f) override { return std::make_shared<NoPrinterReport>(m->open(f)); }
+    platform::ReportViewer* createViewer(QWidget* parent) override { return m->createViewer(parent); }
+
+private:
+    std::shared_ptr<platform::ReportEngine> m;
+};
+
 }  // namespace support

@@ -370,28 +370,11 @@ TEST_F(LateChargesTest, AfterAManualSaveTheKeyboardIsInThePatientName) {
     SetUp();
 }
 
-// A workstation without a printer: the report's print reaches none.
-class NoPrinterReport : public support::PrintKeepingReport {
-public:
-    using PrintKeepingReport::PrintKeepingReport;
-    void print() override { throw platform::NoPrinter(QStringLiteral("No default printer is set up on this workstation.")); }
-};
-
-class NoPrinterEngine : public platform::ReportEngine {
-public:
-    explicit NoPrinterEngine(std::shared_ptr<platform::ReportEngine> inner) : m(std::move(inner)) {}
-    bool exists(const QString& f) const override { return m->exists(f); }
-    std::shared_ptr<platform::Report> open(const QString& f) override { return std::make_shared<NoPrinterReport>(m->open(f)); }
-    platform::ReportViewer* createViewer(QWidget* parent) override { return m->createViewer(parent); }
-
-private:
-    std::shared_ptr<platform::ReportEngine> m;
-};
 
 // With no printer set up, Save/Print saves the request and shows its slip on screen instead, saying
 // why, so that it can be printed or exported from there.
 TEST_F(LateChargesTest, AManualSlipThatCannotReachAPrinterIsShownInstead) {
-    lab::G().reportEngine = std::make_shared<NoPrinterEngine>(engine);
+    lab::G().reportEngine = std::make_shared<support::NoPrinterEngine>(engine);
     QString caption, shown;
     platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* v) {
         caption = v->windowTitle();
