@@ -217,16 +217,7 @@ std::vector<Asker> askers() {
         // A blood-bank request, as the pending list opens it.
         {"Blood-Bank Communication", "frmCommBBK",
          [](UnlockCloses& t) {
-             QWidget* window = shell::windowInstance(QStringLiteral("frmCommBBK"));
-             ASSERT_NE(window, nullptr);
-             shell::setWindowProperty(window, "IdNum", QStringLiteral("2612015"));
-             shell::setWindowProperty(window, "DoctorID", QStringLiteral("8201"));
-             shell::setWindowProperty(window, "PatientType", QStringLiteral("I"));
-             shell::setWindowProperty(window, "RequestingNurse", QStringLiteral("JOCELYN ROBLES, RN"));
-             shell::setWindowProperty(window, "Dialysis", 0);
-             shell::setWindowProperty(window, "Transplant", 1);
-             // The pending list's button shows it, as a user action of its own.
-             t.delivered = support::runAsEvent([window] { platform::runInSession([window] { platform::showModal(window); }); });
+             t.delivered = unlocktest::openWardRequest("frmCommBBK", QStringLiteral("2612015"), QString());
          },
          "cmdExit"},
     };

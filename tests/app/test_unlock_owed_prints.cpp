@@ -68,24 +68,6 @@ protected:
     }
 };
 
-// A ward's nurse request, as the communication file's pending list opens it.
-void openWardRequest(const char* window, const QString& id, const QString& department, const QString& type = QStringLiteral("I")) {
-    QWidget* w = shell::windowInstance(QString::fromLatin1(window));
-    ASSERT_NE(w, nullptr);
-    shell::setWindowProperty(w, "IdNum", id);
-    shell::setWindowProperty(w, "DoctorID", QStringLiteral("8201"));
-    shell::setWindowProperty(w, "PatientType", type);
-    shell::setWindowProperty(w, "RequestingNurse", QStringLiteral("JOCELYN ROBLES, RN"));
-    if (department.isEmpty()) {
-        shell::setWindowProperty(w, "Dialysis", 0);
-        shell::setWindowProperty(w, "Transplant", 1);
-    } else {
-        shell::setWindowProperty(w, "RequestDepartmentID", department);
-    }
-    // The pending list's button shows it, as a user action of its own.
-    EXPECT_TRUE(support::runAsEvent([w] { platform::runInSession([w] { platform::showModal(w); }); }));
-}
-
 std::vector<Saving> savings() {
     using T = UnlockOwedPrints;
     // A ward's request charged by Charge && Print; the slip, then the request form. Each row charges
@@ -94,7 +76,7 @@ std::vector<Saving> savings() {
         return [id, department](T& t) {
             t.platform.dialogs().onModal(QStringLiteral("lab::frmCommunication"),
                                          [](QWidget*) { support::clickOnScreen(lab::frmCommunication::instance().cmdPrint); });
-            openWardRequest("frmCommunication", QString::fromLatin1(id), QString::fromLatin1(department));
+            EXPECT_TRUE(openWardRequest("frmCommunication", QString::fromLatin1(id), QString::fromLatin1(department)));
         };
     };
     const auto wardSlip = [](const char* id) {
@@ -121,7 +103,7 @@ std::vector<Saving> savings() {
                  t.platform.dialogs().answer(platform::MsgResult::Yes);  // "... Proceed anyway?"
                  support::clickOnScreen(lab::frmCommunication::instance().cmdForPayment);
              });
-             openWardRequest("frmCommunication", QStringLiteral("2612031B"), QStringLiteral("OPD"), QStringLiteral("O"));
+             EXPECT_TRUE(openWardRequest("frmCommunication", QStringLiteral("2612031B"), QStringLiteral("OPD"), QStringLiteral("O")));
          },
          1, nullptr,
          [](T& t) {
@@ -197,7 +179,7 @@ std::vector<Saving> savings() {
                  }
                  support::clickOnScreen(bbk.cmdSave);
              });
-             openWardRequest("frmCommBBK", QStringLiteral("2612018"), QString());
+             EXPECT_TRUE(openWardRequest("frmCommBBK", QStringLiteral("2612018"), QString()));
          },
          0, "No default printer is set up",
          [](T& t) {

@@ -543,14 +543,7 @@ std::vector<Row> rows() {
                            auto& w = lab::frmCommunication::instance();
                            support::clickOnScreen(w.cmdPrint);
                        });
-                       QWidget* window = shell::windowInstance(QStringLiteral("frmCommunication"));
-                       ASSERT_NE(window, nullptr);
-                       shell::setWindowProperty(window, "IdNum", QStringLiteral("2612015"));
-                       shell::setWindowProperty(window, "DoctorID", QStringLiteral("8201"));
-                       shell::setWindowProperty(window, "PatientType", QStringLiteral("I"));
-                       shell::setWindowProperty(window, "RequestingNurse", QStringLiteral("JOCELYN ROBLES, RN"));
-                       shell::setWindowProperty(window, "RequestDepartmentID", QStringLiteral("MED"));
-                       EXPECT_TRUE(support::runAsEvent([window] { platform::showModal(window); }));
+                       EXPECT_TRUE(unlocktest::openWardRequest("frmCommunication", QStringLiteral("2612015"), QStringLiteral("MED")));
                    },
                    {}});
 

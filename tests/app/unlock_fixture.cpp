@@ -5,6 +5,7 @@
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
 #include "lab/shell/frmStandBy.h"
+#include "lab/shell/modShell.h"
 #include "tests/support/keyboard.h"
 #include "tests/support/localdb_fixture.h"
 
@@ -88,6 +89,25 @@ void keyOutpatientSlipFor2612031B(lab::frmOutpatientRequestEntry& entry) {
     typeWithEnter(entry.txtDoctorID, QStringLiteral("8206"));
     addCode(*entry.grdInput, QStringLiteral("1001"));
     support::clickOnScreen(entry.cmdSavePrint);
+}
+
+bool openWardRequest(const char* window, const QString& id, const QString& department, const QString& type) {
+    QWidget* w = shell::windowInstance(QString::fromLatin1(window));
+    if (!w) {
+        ADD_FAILURE() << "no window " << window;
+        return false;
+    }
+    shell::setWindowProperty(w, "IdNum", id);
+    shell::setWindowProperty(w, "DoctorID", QStringLiteral("8201"));
+    shell::setWindowProperty(w, "PatientType", type);
+    shell::setWindowProperty(w, "RequestingNurse", QStringLiteral("JOCELYN ROBLES, RN"));
+    if (department.isEmpty()) {
+        shell::setWindowProperty(w, "Dialysis", 0);
+        shell::setWindowProperty(w, "Transplant", 1);
+    } else {
+        shell::setWindowProperty(w, "RequestDepartmentID", department);
+    }
+    return support::runAsEvent([w] { platform::runInSession([w] { platform::showModal(w); }); });
 }
 
 bool isNotice(const QString& prompt) {

@@ -133,6 +133,11 @@ void addCode(platform::EntryGrid& grid, const QString& code);
 // Puts `text` in the box and presses Enter in it.
 void typeWithEnter(QLineEdit* box, const QString& text);
 
+// A ward's nurse request for visit `id`, shown as the communication file's pending list shows it
+// (in a user action of its own): `window` is frmCommunication or frmCommBBK; a blood-bank request
+// (no `department`) comes from dialysis. Whether the action's delivery ran to its end.
+bool openWardRequest(const char* window, const QString& id, const QString& department, const QString& type = QStringLiteral("I"));
+
 // Manual Backlog Entry as a clerk keys an in-patient's paper slip: 2612015, doctor 8201, slip 126,
 // OR-80, CBC (1001), then a click on Save/Print.
 void keyBacklogSlipFor2612015(lab::frmBackLogEntry& manual);
