@@ -7,7 +7,6 @@
 #include "platform/reporting.h"
 #include "platform/settings.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -16,9 +15,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include <dirent.h>
@@ -29,30 +30,18 @@
 
 namespace lab::exportplace {
 
-// The export's line as its placing records it: the line as the audit trail stores it, and how many
-// such lines the trail held since shortly before it was written. A placing stopped part-way is
-// later told by the trail alone whether its line was committed: it was when the trail holds more.
-struct PlacedExport::Line {
-    QString user, department, remark;
-    QDateTime since;
-    qint64 before = 0;
-};
-
 namespace {
 
 const QString kPrefix = QStringLiteral(".laboratory-export-");
 const QString kPartial = QStringLiteral(".partial");
+// The second name of an earlier file, and the record of its placing, as an earlier version of the
+// program left them (see keepWhatStoppedPlacingsLeft).
 const QString kEarlier = QStringLiteral(".earlier");
 const QString kRecord = QStringLiteral(".placing");
 constexpr int kDigits = 16;
 
 // The most links followed from the name the user gave, as the system follows them.
 constexpr int kMostLinks = 40;
-
-// Where the folders with a placing begun and not yet settled are kept, in the user's settings.
-const QString kApplication = QStringLiteral("LABORATORY");
-const QString kSection = QStringLiteral("Exports");
-const QString kPlacings = QStringLiteral("Placings");
 
 PlacingStepHook& stepHook() {
     static PlacingStepHook hook;
@@ -94,6 +83,17 @@ bool isFolder(const QString& path) {
     return ::stat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Whether the link `st` in the folder `folder` may be followed. In a shared folder (the sticky bit,
+// as /tmp) anyone may make a link under any name, so a link there is followed only when this user
+// or the folder's owner made it, as the system itself follows links; otherwise another user could
+// lead the export onto a file of this user's choosing (his own documents) by a name he expects to
+// be new. The program follows the link itself, so the system's own protection does not apply.
+bool mayFollow(const QString& folder, const struct stat& link) {
+    struct stat dir {};
+    if (::stat(native(folder).constData(), &dir) != 0 || !(dir.st_mode & S_ISVTX)) return true;
+    return link.st_uid == ::geteuid() || link.st_uid == dir.st_uid;
+}
+
 // The file `path` names, its links followed (a link that names no file yet names the file to make).
 QString followLinks(const QString& named) {
     QString path = QFileInfo(named).absoluteFilePath();
@@ -101,6 +101,12 @@ QString followLinks(const QString& named) {
         struct stat st {};
         if (::lstat(native(path).constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
         if (hops == kMostLinks) refuse(named, reasonOf(ELOOP));
+        if (!mayFollow(QFileInfo(path).absolutePath(), st))
+            refuse(named, hops == 0 ? QStringLiteral("it is a link that another user made in a shared folder, and such a link "
+                                                     "is not followed. Choose another name.")
+                                    : QStringLiteral("it leads through %1, a link that another user made in a shared folder, "
+                                                     "and such a link is not followed. Choose another name.")
+                                          .arg(shownPath(path)));
         QByteArray to(PATH_MAX, '\0');
         const ssize_t n = ::readlink(native(path).constData(), to.data(), size_t(to.size()));
         if (n < 0 || n >= to.size()) refuse(named, reasonOf(n < 0 ? errno : ENAMETOOLONG));
@@ -203,27 +209,23 @@ void removeIfSame(const QString& path, const struct stat& st) {
     if (::lstat(native(path).constData(), &now) == 0 && sameFile(now, st)) ::unlink(native(path).constData());
 }
 
-bool writeAll(int fd, const char* data, qint64 size, int* error) {
-    for (qint64 done = 0; done < size;) {
-        const ssize_t n = ::write(fd, data + done, size_t(size - done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            *error = errno;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
+// ---- what an earlier version's stopped placings left ----
 
-// ---- the folders with placings begun, in the user's settings ----
+// Where the earlier version listed the folders with a placing begun and not yet settled, in the
+// user's settings.
+const QString kApplication = QStringLiteral("LABORATORY");
+const QString kSection = QStringLiteral("Exports");
+const QString kPlacings = QStringLiteral("Placings");
+
+// A record was a line of JSON of a few hundred bytes: a longer file is not read as one.
+constexpr qint64 kMostRecord = 64 * 1024;
 
 QStringList listedFolders() {
     QJsonArray array;
     try {
         array = QJsonDocument::fromJson(platform::registry().getSetting(kApplication, kSection, kPlacings).toUtf8()).array();
     } catch (const std::exception& e) {
-        qDebug() << "The folders of the exports being put in place could not be read:" << e.what();
+        qDebug() << "The folders of the exports stopped part-way could not be read:" << e.what();
     }
     QStringList folders;
     for (const QJsonValue& v : array)
@@ -231,163 +233,137 @@ QStringList listedFolders() {
     return folders;
 }
 
-// Never raises: a list that cannot be kept leaves the folder to its next export.
 void keepListed(const QStringList& folders) {
     try {
-        if (folders.isEmpty()) {
-            platform::registry().deleteSetting(kApplication, kSection, kPlacings);
-            return;
+        if (folders.isEmpty()) platform::registry().deleteSetting(kApplication, kSection, kPlacings);
+        else
+            platform::registry().saveSetting(kApplication, kSection, kPlacings,
+                                             QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(folders)).toJson(QJsonDocument::Compact)));
+    } catch (const std::exception& e) {
+        qDebug() << "The folders of the exports stopped part-way could not be kept:" << e.what();
+    }
+}
+
+// The name of the file a record was for, read from at most kMostRecord bytes of it; empty when the
+// record does not say (cut short, not of its form).
+QString recordedName(int fd) {
+    QByteArray text;
+    QByteArray block(4096, '\0');
+    while (text.size() <= kMostRecord) {
+        const ssize_t n = ::read(fd, block.data(), size_t(block.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(block.constData(), n);
+    }
+    if (text.size() > kMostRecord) return {};
+    const QString name = QFile::decodeName(
+        QByteArray::fromBase64(QJsonDocument::fromJson(text).object().value(QStringLiteral("target")).toString().toLatin1()));
+    if (name.contains(QLatin1Char('/')) || name == QLatin1String(".") || name == QLatin1String("..")) return {};
+    return name;
+}
+
+// A free name beside `target` (its folder, `name`) that says what the file is: "<name> (earlier).pdf",
+// "<name> (earlier 2).pdf", …; within the bytes a name may take there. Taken by a rename that
+// replaces nothing.
+bool renameToReadable(const QString& from, const QString& folder, const QString& name, QString* to) {
+    // Where the record did not say whose earlier file it is, the name says what it is.
+    const bool known = !name.isEmpty();
+    const QFileInfo info(known ? name : QStringLiteral("earlier file of a stopped export"));
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+    const long most = ::pathconf(native(folder).constData(), _PC_NAME_MAX);
+    for (int n = 1; n < 100; ++n) {
+        const QString mark = known ? (n == 1 ? QStringLiteral(" (earlier)") : QStringLiteral(" (earlier %1)").arg(n))
+                                   : (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n));
+        while (!base.isEmpty() && native(base + mark + suffix).size() > (most > 0 ? most : NAME_MAX)) base.chop(1);
+        *to = folder + QLatin1Char('/') + base + mark + suffix;
+        if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(*to).constData(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno == EEXIST) continue;
+        // A file system that cannot refuse to replace: a second name, which fails on a name taken.
+        if (errno != EINVAL && errno != ENOSYS) return false;
+        if (::link(native(from).constData(), native(*to).constData()) == 0) {
+            ::unlink(native(from).constData());
+            return true;
         }
-        platform::registry().saveSetting(kApplication, kSection, kPlacings,
-                                         QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(folders)).toJson(QJsonDocument::Compact)));
-    } catch (const std::exception& e) {
-        qDebug() << "The folders of the exports being put in place could not be kept:" << e.what();
+        if (errno != EEXIST) return false;
     }
+    return false;
 }
 
-void listFolder(const QString& folder) {
-    QStringList folders = listedFolders();
-    if (folders.contains(folder)) return;
-    folders << folder;
-    keepListed(folders);
-}
-
-// The records of this user's placings in `folder`, running or waiting.
-int recordsIn(const QString& folder) {
-    int records = 0;
-    for (const QString& name : namesIn(folder, kRecord)) {
-        struct stat st {};
-        if (::lstat(native(folder + QLatin1Char('/') + name).constData(), &st) == 0 && st.st_uid == ::geteuid()) ++records;
-    }
-    return records;
-}
-
-void unlistIfSettled(const QString& folder) {
-    if (recordsIn(folder) > 0) return;
-    QStringList folders = listedFolders();
-    if (folders.removeAll(folder) > 0) keepListed(folders);
-}
-
-// ---- the audit trail's side ----
-
-// How many lines as `line` the audit trail holds since its time (served by the trail's index on its
-// department and date).
-qint64 linesLike(platform::Connection& connection, const PlacedExport::Line& line) {
-    platform::Recordset rs = connection.query(
-        QStringLiteral("SELECT count(*) AS Lines FROM BUILD_FILE..tbBuild_LogUserUpdate WHERE Department = ? AND "
-                       "TransDate >= ? AND UserId = ? AND Remarks = ?"),
-        {line.department, line.since, line.user, line.remark});
-    return rs.eof() ? 0 : rs.value(QStringLiteral("Lines")).toLongLong();
-}
-
-PlacedExport::Line lineOf(platform::Connection& connection, const QString& employee, const QString& remark) {
-    const QVariantList stored = modGlobal::AuditArguments(employee, remark);
-    PlacedExport::Line line;
-    line.user = stored.value(0).toString();
-    line.department = stored.value(1).toString();
-    line.remark = stored.value(2).toString();
-    // A minute before the server's time, so that no rounding of the time between the program and
-    // the server leaves the line outside; what the trail held since then is counted now.
-    line.since = modGlobal::GetServerDate().addSecs(-60);
-    line.before = linesLike(connection, line);
-    return line;
-}
-
-QJsonObject jsonOf(const PlacedExport::Line& line) {
-    return QJsonObject{{QStringLiteral("user"), line.user},
-                       {QStringLiteral("department"), line.department},
-                       {QStringLiteral("remark"), line.remark},
-                       {QStringLiteral("since"), line.since.toString(Qt::ISODateWithMs)},
-                       {QStringLiteral("before"), QString::number(line.before)}};
-}
-
-bool lineFrom(const QJsonObject& o, PlacedExport::Line* line) {
-    line->user = o.value(QStringLiteral("user")).toString();
-    line->department = o.value(QStringLiteral("department")).toString();
-    line->remark = o.value(QStringLiteral("remark")).toString();
-    line->since = QDateTime::fromString(o.value(QStringLiteral("since")).toString(), Qt::ISODateWithMs);
-    bool number = false;
-    line->before = o.value(QStringLiteral("before")).toString().toLongLong(&number);
-    return number && line->since.isValid() && !line->department.isEmpty();
-}
-
-// Whether the line was committed; raises when the trail cannot be read.
-bool lineStood(const PlacedExport::Line& line) {
-    const std::shared_ptr<platform::Connection> connection = G().gcnnMain;
-    if (!connection) throw platform::DatabaseError(QStringLiteral("Not connected to the database."));
-    return linesLike(*connection, line) > line.before;
-}
-
-// ---- settling the placings stopped part-way ----
-
-// Settles the placing `id` of `folder` from its record; false when it must wait (the audit trail
-// cannot be read now, the earlier file cannot take its name back).
-bool settle(const QString& folder, const QString& id, const QByteArray& text) {
+// Keeps what the stopped placing `id` of `folder` left; the sentence the user is told, or empty.
+QString keepLeft(const QString& folder, const QString& id, const QString& name) {
     const QString kept = nameIn(folder, id, kEarlier);
-    const QJsonObject o = QJsonDocument::fromJson(text).object();
-    const QString name = QFile::decodeName(QByteArray::fromBase64(o.value(QStringLiteral("target")).toString().toLatin1()));
-    PlacedExport::Line line;
-    bool device = false, inode = false;
-    struct stat ours {};
-    ours.st_dev = dev_t(o.value(QStringLiteral("device")).toString().toULongLong(&device));
-    ours.st_ino = ino_t(o.value(QStringLiteral("inode")).toString().toULongLong(&inode));
-    // A record cut short was being written when the program stopped: nothing after it was done.
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") || name == QLatin1String("..") ||
-        !device || !inode || !lineFrom(o.value(QStringLiteral("line")).toObject(), &line))
-        return true;
-    const QString target = folder + QLatin1Char('/') + name;
-    struct stat now {};
-    const bool placed = ::lstat(native(target).constData(), &now) == 0 && S_ISREG(now.st_mode) && sameFile(now, ours);
-    // Not at the name: stopped before it took the name (its partial file goes with the unfinished
-    // ones), or the name was given to another file since. The earlier file is where it was, or was
-    // replaced by the user; its second name goes.
-    if (!placed) {
+    struct stat earlier {};
+    if (::lstat(native(kept).constData(), &earlier) != 0) return {};
+    // Only a regular file of this user's: any other is left where it is, as it is.
+    if (!S_ISREG(earlier.st_mode) || earlier.st_uid != ::geteuid()) return {};
+    struct stat atName {};
+    const QString target = name.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
+    if (!target.isEmpty() && ::lstat(native(target).constData(), &atName) == 0 && sameFile(atName, earlier)) {
+        // A second name of the very file at the name: taking it away loses nothing.
         ::unlink(native(kept).constData());
-        return true;
+        return {};
     }
-    bool stood = false;
-    try {
-        stood = lineStood(line);
-    } catch (const std::exception& e) {
-        qDebug() << "An export stopped part-way waits: the audit trail cannot be read:" << e.what();
-        return false;
+    QString readable;
+    if (!renameToReadable(kept, folder, name, &readable)) {
+        qDebug() << "The earlier file of a stopped export could not be given a readable name:" << kept << std::strerror(errno);
+        return QStringLiteral("%1 is kept under the name %2.").arg(target.isEmpty() ? QStringLiteral("The earlier file") : shownPath(target), shownPath(kept));
     }
-    if (stood) {
-        ::unlink(native(kept).constData());
-        return true;
-    }
-    // Its line was never committed: the export is undone.
-    if (o.value(QStringLiteral("earlier")).toBool() && QFileInfo::exists(kept)) {
-        if (::rename(native(kept).constData(), native(target).constData()) != 0) return false;
-        return true;
-    }
-    ::unlink(native(target).constData());
-    return true;
+    return target.isEmpty() ? QStringLiteral("The earlier file is kept as %1.").arg(shownPath(readable))
+                            : QStringLiteral("%1 stands as it is, and the file that stood there before is kept as %2.")
+                                  .arg(shownPath(target), shownPath(readable));
 }
 
-// Settles the placings of `folder` that no program holds; returns how many of this user's are
-// left (running, or waiting).
-int settleRecords(const QString& folder) {
-    for (const QString& name : namesIn(folder, kRecord)) {
-        const QString path = folder + QLatin1Char('/') + name;
+// Keeps what the stopped placings of `folder` left; false when one still runs (its record is held).
+bool keepLeftIn(const QString& folder, QStringList* said) {
+    bool running = false;
+    QSet<QString> named;
+    for (const QString& file : namesIn(folder, kRecord)) {
+        const QString path = folder + QLatin1Char('/') + file;
         int fd = -1;
         struct stat held {};
-        if (!openOwnLocked(path, &fd, &held)) continue;
-        QByteArray text;
-        QByteArray block(4096, '\0');
-        for (;;) {
-            const ssize_t n = ::read(fd, block.data(), size_t(block.size()));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            text.append(block.constData(), n);
+        if (!openOwnLocked(path, &fd, &held)) {
+            struct stat st {};
+            running = running || (::lstat(native(path).constData(), &st) == 0 && st.st_uid == ::geteuid());
+            continue;
         }
-        if (settle(folder, idOf(name, kRecord), text)) removeIfSame(path, held);
+        const QString id = idOf(file, kRecord);
+        named.insert(id);
+        const QString sentence = keepLeft(folder, id, recordedName(fd));
+        if (!sentence.isEmpty()) *said << sentence;
+        removeIfSame(path, held);
         ::close(fd);
     }
-    return recordsIn(folder);
+    // An earlier file whose record is gone (or was never written whole).
+    for (const QString& file : namesIn(folder, kEarlier)) {
+        const QString id = idOf(file, kEarlier);
+        if (named.contains(id) || QFileInfo::exists(nameIn(folder, id, kRecord))) continue;
+        const QString sentence = keepLeft(folder, id, {});
+        if (!sentence.isEmpty()) *said << sentence;
+    }
+    return !running;
 }
 
 }  // namespace
+
+QString keepWhatStoppedPlacingsLeft() {
+    QStringList said;
+    try {
+        const QStringList folders = listedFolders();
+        if (folders.isEmpty()) return {};
+        QStringList waiting;
+        for (const QString& folder : folders)
+            if (!keepLeftIn(folder, &said)) waiting << folder;
+        keepListed(waiting);
+    } catch (const std::exception& e) {
+        qDebug() << "What the exports stopped part-way left could not be kept:" << e.what();
+    }
+    if (said.isEmpty()) return {};
+    return QStringLiteral("An earlier run of the program was stopped while it put an export in place, so it cannot be told "
+                          "which file is the one to keep, and both are kept: ") +
+           said.join(QLatin1Char(' ')) + QStringLiteral(" Remove the one you do not need.");
+}
 
 void setPlacingStepHook(PlacingStepHook hook) { stepHook() = std::move(hook); }
 
@@ -409,21 +385,6 @@ int removeUnfinished(const QString& folder) {
     return removed;
 }
 
-void settleStoppedPlacings() {
-    try {
-        const QStringList folders = listedFolders();
-        if (folders.isEmpty()) return;
-        QStringList waiting;
-        for (const QString& folder : folders) {
-            const int left = settleRecords(folder);
-            removeUnfinished(folder);
-            if (left > 0) waiting << folder;
-        }
-        if (waiting != folders) keepListed(waiting);
-    } catch (const std::exception& e) {
-        qDebug() << "The exports stopped part-way could not be settled:" << e.what();
-    }
-}
 
 QString shownPath(const QString& path) {
     constexpr qsizetype kMost = 100, kHead = 36;
@@ -463,10 +424,7 @@ PlacedExport::PlacedExport(const QString& path) : m_named(path) {
                          .arg(bytes)
                          .arg(nameMax > 0 ? nameMax : NAME_MAX));
     if (native(m_target).size() >= PATH_MAX) refuse(path, reasonOf(ENAMETOOLONG));
-    // What was stopped here before is put right first: its earlier file may take back the very name.
-    settleRecords(folder);
     removeUnfinished(folder);
-    unlistIfSettled(folder);
     struct stat st {};
     if (::lstat(native(m_target).constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) refuse(path, QStringLiteral("a folder has that name. Choose another name."));
@@ -489,7 +447,6 @@ PlacedExport::PlacedExport(const QString& path) : m_named(path) {
         refuse(path, reasonOf(error));
     }
     m_partial = partial.path;
-    m_id = partial.id;
     m_fd = partial.fd;
     m_device = partial.st.st_dev;
     m_inode = partial.st.st_ino;
@@ -500,137 +457,20 @@ PlacedExport::~PlacedExport() {
     ours.st_dev = m_device;
     ours.st_ino = m_inode;
     if (!m_placed && m_fd >= 0) removeIfSame(m_partial, ours);
-    // A record still held is one whose earlier file could not be put back: it waits, with that
-    // file's second name, for the next settling.
-    if (m_recordFd >= 0) ::close(m_recordFd);
     if (m_fd >= 0) ::close(m_fd);
-}
-
-// The record of the placing, locked while it runs, synced to the disk before anything it speaks of
-// is done. The folder goes on the list of those the next start settles.
-void PlacedExport::record(const Line& line, bool earlier) {
-    const QString folder = QFileInfo(m_target).absolutePath();
-    const QJsonObject o{{QStringLiteral("target"), QString::fromLatin1(native(QFileInfo(m_target).fileName()).toBase64())},
-                        {QStringLiteral("earlier"), earlier},
-                        {QStringLiteral("device"), QString::number(quint64(m_device))},
-                        {QStringLiteral("inode"), QString::number(quint64(m_inode))},
-                        {QStringLiteral("line"), jsonOf(line)}};
-    const QByteArray text = QJsonDocument(o).toJson(QJsonDocument::Compact);
-    listFolder(folder);
-    const QString path = nameIn(folder, m_id, kRecord);
-    for (int tries = 0;; ++tries) {
-        const int fd = ::open(native(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) refuse(m_named, reasonOf(errno));
-        // Another program's settling may find it before its lock, empty, and remove it: the lock is
-        // waited for, and a record gone meanwhile is made again.
-        struct stat held {}, named {};
-        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-        if (::fstat(fd, &held) == 0 && ::lstat(native(path).constData(), &named) == 0 && sameFile(held, named)) {
-            m_recordFd = fd;
-            break;
-        }
-        ::close(fd);
-        if (tries == 8) refuse(m_named, reasonOf(EEXIST));
-    }
-    m_record = path;
-    int error = 0;
-    if (!writeAll(m_recordFd, text.constData(), text.size(), &error) || ::fsync(m_recordFd) != 0) {
-        if (!error) error = errno;
-        dropRecord();
-        refuse(m_named, reasonOf(error));
-    }
-}
-
-void PlacedExport::dropRecord() {
-    if (m_recordFd < 0) return;
-    struct stat held {};
-    if (::fstat(m_recordFd, &held) == 0) removeIfSame(m_record, held);
-    ::close(m_recordFd);
-    m_recordFd = -1;
-    unlistIfSettled(QFileInfo(m_target).absolutePath());
-}
-
-// A second name of the earlier file, of the program's own form, by which it is put back when the
-// export cannot stand; a copy where the file system gives no second names. No clean-up of partial
-// files takes it: only the settling of its placing's record.
-void PlacedExport::keepEarlier() {
-    const QString kept = nameIn(QFileInfo(m_target).absolutePath(), m_id, kEarlier);
-    if (::link(native(m_target).constData(), native(kept).constData()) == 0) {
-        m_kept = kept;
-        return;
-    }
-    const int to = ::open(native(kept).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (to < 0) refuse(m_named, reasonOf(errno));
-    m_kept = kept;
-    const int from = ::open(native(m_target).constData(), O_RDONLY | O_CLOEXEC);
-    int error = from < 0 ? errno : 0;
-    QByteArray block(1 << 16, '\0');
-    while (!error) {
-        const ssize_t n = ::read(from, block.data(), size_t(block.size()));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error = errno;
-        if (n <= 0) break;
-        writeAll(to, block.constData(), n, &error);
-    }
-    if (from >= 0) ::close(from);
-    if (!error && ::fsync(to) != 0) error = errno;
-    ::close(to);
-    if (error) refuse(m_named, reasonOf(error));
-}
-
-void PlacedExport::place(const Line& line, const std::function<void()>& commit) {
-    // What was written reaches the disk before it takes the name: a full disk that the writes did
-    // not show shows here, and the earlier file stays.
-    if (::fsync(m_fd) != 0) refuse(m_named, reasonOf(errno));
-    struct stat st {};
-    const bool earlier = ::lstat(native(m_target).constData(), &st) == 0;
-    if (earlier && S_ISDIR(st.st_mode)) refuse(m_named, QStringLiteral("a folder has that name. Choose another name."));
-    record(line, earlier);
-    stepDone(PlacingStep::Recorded);
-    try {
-        if (earlier) keepEarlier();
-        stepDone(PlacingStep::EarlierKept);
-        if (::rename(native(m_partial).constData(), native(m_target).constData()) != 0) refuse(m_named, reasonOf(errno));
-    } catch (...) {
-        if (!m_kept.isEmpty()) ::unlink(native(m_kept).constData());
-        m_kept.clear();
-        dropRecord();
-        throw;
-    }
-    m_placed = true;
-    stepDone(PlacingStep::Placed);
-    try {
-        commit();
-    } catch (...) {
-        // The export does not stand: the earlier file takes its name back, or the name goes.
-        if (earlier) {
-            m_restoreFailed = ::rename(native(m_kept).constData(), native(m_target).constData()) != 0;
-        } else {
-            struct stat ours {}, now {};
-            ours.st_dev = m_device;
-            ours.st_ino = m_inode;
-            m_restoreFailed = ::lstat(native(m_target).constData(), &now) != 0 || !sameFile(now, ours) ||
-                              ::unlink(native(m_target).constData()) != 0;
-        }
-        if (!m_restoreFailed) dropRecord();
-        throw;
-    }
-    stepDone(PlacingStep::LineCommitted);
-    if (earlier) ::unlink(native(m_kept).constData());
-    stepDone(PlacingStep::EarlierDropped);
-    dropRecord();
-    stepDone(PlacingStep::Done);
 }
 
 void PlacedExport::placeWithLine(const QString& employee, const QString& remark) {
     const std::shared_ptr<platform::Connection> connection = G().gcnnMain;
     if (!connection) throw platform::ReportError(QStringLiteral("There is no database connection."));
-    const Line line = lineOf(*connection, employee, remark);
+    // What was written reaches the disk before its line is written: a full disk that the writes did
+    // not show shows here, before anything says the export was done.
+    if (::fsync(m_fd) != 0) refuse(m_named, reasonOf(errno));
+    stepDone(PlacingStep::Written);
     connection->beginTrans();
     try {
         modGlobal::WriteAuditLine(*connection, employee, remark);
-        place(line, [&connection] { connection->commitTrans(); });
+        connection->commitTrans();
     } catch (...) {
         // A commit that failed has ended the transaction itself.
         if (connection->inTransaction()) {
@@ -642,6 +482,21 @@ void PlacedExport::placeWithLine(const QString& employee, const QString& remark)
         }
         throw;
     }
+    m_lineStands = true;
+    stepDone(PlacingStep::LineCommitted);
+    // One rename: the name holds the earlier file or the export, never neither and never half of one.
+    struct stat st {};
+    if (::lstat(native(m_target).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        refuse(m_named, QStringLiteral("a folder has that name now. Choose another name."));
+    if (::rename(native(m_partial).constData(), native(m_target).constData()) != 0) refuse(m_named, reasonOf(errno));
+    m_placed = true;
+    // The rename itself reaches the disk too, so that a machine gone down keeps what the line says.
+    const int folder = ::open(native(QFileInfo(m_target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    stepDone(PlacingStep::Placed);
 }
 
 }  // namespace lab::exportplace

@@ -10,20 +10,17 @@
 // folder removes it. A running export's, in this program or another, is never touched, and neither
 // is any file whose name is not exactly of that form or that belongs to another user.
 //
-// Putting it in place is done so that a stop at any instant leaves what the next start, or the next
-// export into the folder, puts right. First a record of the placing is written beside the file
-// (".laboratory-export-<the same digits>.placing", locked while the placing runs): the file it is
-// for, and what the audit trail held of such lines before. An earlier file of the name is then given
-// a second name (".laboratory-export-<the same digits>.earlier"), which no clean-up of partial files
-// removes; then the export takes the name, and the line is committed; last the second name and the
-// record go. A record that no placing holds is settled: when the export stands at the name and the
-// audit trail holds its line, the export stays and the earlier file goes; when the line was never
-// committed, the earlier file takes its name back (or, where there was none, the export goes). The
-// line is what says an export was done: one the program was stopped before committing was never
-// said done to its user either, so it is undone as the database undid its line, rather than a line
-// written later, in the user's name, for an export he was never told of.
+// Putting it in place needs no settling afterwards: the export's line is committed to the audit
+// trail first, and only then does the export take the name, by one rename. A stop (the program
+// killed, the machine gone down) before the commit leaves the earlier file of the name as it was and
+// no line; a stop between the commit and the rename leaves the earlier file as it was too, and a
+// line for an export that did not land (the partial file goes with the unfinished ones). Nothing is
+// ever decided later from what the folder or the audit trail seem to hold: no file of the user's is
+// deleted or put back on a guess.
 //
-// A name that is a link is followed: the file it names is the one replaced, and the link stays.
+// A name that is a link is followed, as the system follows links: the file it names is the one
+// replaced, and the link stays. A link in a shared folder (the sticky bit, as /tmp) that neither the
+// user nor the folder's owner made is not followed, at any hop of a chain; root is no exception.
 // What cannot be written is refused before the work starts (a folder that is not there, or that
 // takes no files, or may not be written, a name longer than the folder takes, a folder or a device
 // of that name); the messages show a long path once, shortened in its middle.
@@ -38,9 +35,9 @@ namespace lab::exportplace {
 
 class PlacedExport {
 public:
-    // Checks the file `path` names, settles the placings of its folder that were stopped part-way,
-    // removes the unfinished exports there and makes the partial file. Raises platform::ReportError
-    // saying why the file cannot be written; nothing is written then.
+    // Checks the file `path` names, removes the unfinished exports of its folder and makes the
+    // partial file. Raises platform::ReportError saying why the file cannot be written; nothing is
+    // written then.
     explicit PlacedExport(const QString& path);
     // What was not put in place goes: the partial file.
     ~PlacedExport();
@@ -52,44 +49,35 @@ public:
     // Whether a file of the name was there when the export began (it is kept until the export stands).
     bool replacesEarlier() const { return m_earlier; }
 
-    // Writes the export's line (`employee`, `remark`) to the audit trail on the program's connection
-    // and puts the partial file in the place of the file named (syncing it to the disk first),
-    // together: the line is committed only once the file stands in its place, and a commit that fails
-    // puts the file that was there before back (or none); restoreFailed() then tells whether putting
-    // it back failed. Raises the database's failure when the line cannot be written (AuditLineError
-    // for the line itself), platform::ReportError, with nothing changed, when the file cannot be put
-    // in place; neither stands then.
+    // Writes the export's line (`employee`, `remark`) to the audit trail on the program's connection,
+    // then puts the partial file (synced to the disk first) in the place of the file named. Raises the
+    // database's failure when the line cannot be written (AuditLineError for the line itself): nothing
+    // changed then, the earlier file stands as it was. Raises platform::ReportError when the file
+    // cannot be written whole, or cannot take its name once its line stands (lineStands() then says
+    // so); the earlier file stands as it was.
     void placeWithLine(const QString& employee, const QString& remark);
-    bool restoreFailed() const { return m_restoreFailed; }
-
-    // The export's line as its placing records it (see the source).
-    struct Line;
+    bool lineStands() const { return m_lineStands; }
 
 private:
-    void place(const Line& line, const std::function<void()>& commit);
-    void record(const Line& line, bool earlier);
-    void keepEarlier();
-    void dropRecord();
-
     QString m_named;    // the name the user gave
     QString m_target;   // the file replaced: the name, its links followed
     QString m_partial;  // where the export is written
-    QString m_id;       // the 16 digits the partial file, the record and the earlier file's second name share
-    QString m_kept;     // the earlier file's second name while the export is put in place
-    QString m_record;   // the placing's record
-    int m_fd = -1, m_recordFd = -1;
+    int m_fd = -1;
     dev_t m_device = 0;
     ino_t m_inode = 0;
     bool m_earlier = false;
     bool m_placed = false;
-    bool m_restoreFailed = false;
+    bool m_lineStands = false;
 };
 
-// Settles the placings stopped part-way in the folders where this user's exports were being put in
-// place (the program keeps those folders in the user's settings), as the next export into such a
-// folder does; the program does it once the user has signed in. Never raises: a placing that cannot
-// be settled now (the audit trail cannot be read) waits for the next time.
-void settleStoppedPlacings();
+// An earlier version of the program put an export in place by giving the earlier file of the name
+// a second name of its own form first (".laboratory-export-<digits>.earlier", with a record,
+// "….placing"), and settled a stop part-way by a guess. What such a stop left in the folders it
+// listed in the user's settings is kept, not settled: an earlier file that is only a second name of
+// the file at the name goes (nothing is lost), any other takes a name the user can read beside it
+// ("<name> (earlier).pdf"), and the records go. Only the user's own files are touched. Returns what
+// the user is to be told, once (empty when nothing was found); never raises.
+QString keepWhatStoppedPlacingsLeft();
 
 // Whether `fileName` is of the form of the program's partial files.
 bool isPartialName(const QString& fileName);
@@ -102,8 +90,8 @@ int removeUnfinished(const QString& folder);
 QString shownPath(const QString& path);
 
 // The steps of putting an export in place, in their order. Tests stop the program after one of
-// them as a kill would (nothing after it runs), to see what the next start or export makes of it.
-enum class PlacingStep { Recorded, EarlierKept, Placed, LineCommitted, EarlierDropped, Done };
+// them as a kill would (nothing after it runs), to see what is left.
+enum class PlacingStep { Written, LineCommitted, Placed };
 using PlacingStepHook = std::function<void(PlacingStep)>;
 void setPlacingStepHook(PlacingStepHook hook);
 

@@ -59,21 +59,35 @@ QString exportRemark(const QString& fileName, const QString& path) {
                                             QDir::toNativeSeparators(path));
 }
 
-// `path` on one line of at most `room` pixels: the folder shortened in its middle, the file's own
-// name whole; only a name that alone takes more than the line is shortened too, in its middle.
+// `path` in lines of at most `room` pixels, the file's own name always whole: the path on one line
+// when it fits; else the folder shortened in its middle with the name after it, when the folder keeps
+// a few letters of its beginning; else the folder shortened on a line of its own, and the name under
+// it, broken over as many lines as it takes.
 QString shownWithin(const QFontMetrics& metrics, const QString& path, int room) {
     const QString shown = QDir::toNativeSeparators(path);
     if (metrics.horizontalAdvance(shown) <= room) return shown;
     const qsizetype cut = shown.lastIndexOf(QDir::separator()) + 1;
     const QString folder = shown.left(cut), name = shown.mid(cut);
-    const QString dots(QChar(0x2026));
     const int nameWidth = metrics.horizontalAdvance(name);
-    if (!folder.isEmpty() && nameWidth + metrics.horizontalAdvance(dots) <= room) {
-        const QString head = metrics.elidedText(folder, Qt::ElideMiddle, room - nameWidth);
-        return (head.isEmpty() ? dots : head) + name;
+    const int least = metrics.horizontalAdvance(folder.left(3) + QChar(0x2026) + folder.right(4));
+    if (!folder.isEmpty() && nameWidth + least <= room)
+        return metrics.elidedText(folder, Qt::ElideMiddle, room - nameWidth) + name;
+    QStringList lines;
+    if (!folder.isEmpty()) lines << metrics.elidedText(folder, Qt::ElideMiddle, room);
+    QString line;
+    for (qsizetype i = 0; i < name.size();) {
+        // A letter outside the basic plane is two halves that stay together.
+        const qsizetype n = name.at(i).isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
+        const QString letter = name.mid(i, n);
+        if (!line.isEmpty() && metrics.horizontalAdvance(line + letter) > room) {
+            lines << line;
+            line.clear();
+        }
+        line += letter;
+        i += n;
     }
-    const QString lead = folder.isEmpty() ? QString() : dots + QDir::separator();
-    return lead + metrics.elidedText(name, Qt::ElideMiddle, room - metrics.horizontalAdvance(lead));
+    lines << line;
+    return lines.join(QLatin1Char('\n'));
 }
 
 const QString kKeyTips = QStringLiteral("F5 - Print") + QString(40, QLatin1Char(' ')) + QStringLiteral("F9 - Close this window");
@@ -380,22 +394,22 @@ void frmReportViewer::exportReport(platform::ExportFormat format) {
         }
         try {
             placed.placeWithLine(employee, exportRemark(report->fileName(), path));
-        } catch (const platform::ReportError&) {
-            throw;  // the file could not be put in place: said as such, and its line is not kept
+        } catch (const platform::ReportError& e) {
+            if (!placed.lineStands()) throw;  // the file could not be written whole: said as such, and no line is kept
+            // The line is committed before the file takes its name: the trail holds one for an export
+            // that did not land, and the user is told so.
+            throw platform::ReportError(QStringLiteral("%1 The report's line in the audit trail was already written, so the "
+                                                       "trail shows an export that is not there; %2.")
+                                            .arg(e.description(), earlier ? QStringLiteral("the earlier file is kept as it was")
+                                                                          : QStringLiteral("nothing was written to that name")));
         } catch (...) {
             // Not done without its line: what was written goes with `placed`, and the user is told why.
-            const QString why = modGlobal::ReportFailureText(std::current_exception());
-            if (placed.restoreFailed())
-                throw platform::ReportError(
-                    QStringLiteral("The report's line in the audit trail could not be written (%1), and %2: the export "
-                                   "stands there without its line. Export the report again.")
-                        .arg(why, earlier ? QStringLiteral("the earlier file %1 could not be put back").arg(shown)
-                                          : QStringLiteral("the file written to %1 could not be taken away").arg(shown)));
             throw platform::ReportError(
                 QStringLiteral("The report was not exported: its line in the audit trail could not be written (%1). %2; "
                                "export the report again.")
-                    .arg(why, earlier ? QStringLiteral("The earlier file %1 is kept as it was").arg(shown)
-                                      : QStringLiteral("Nothing was written to %1").arg(shown)));
+                    .arg(modGlobal::ReportFailureText(std::current_exception()),
+                         earlier ? QStringLiteral("The earlier file %1 is kept as it was").arg(shown)
+                                 : QStringLiteral("Nothing was written to %1").arg(shown)));
         }
         if (m_unloaded) return;
         // The panel is narrow: the path goes on a line of its own, its folder shortened in its middle

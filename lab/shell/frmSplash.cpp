@@ -202,9 +202,10 @@ bool frmSplash::loadSteps() {
     lblInitializing->hide();
     mblnLoggedOn = true;
     modGlobal::LogUserAction(lab::currentUser().Employeecode(), QStringLiteral("LOGGED ON LAB MODULE"));
-    // An export the program was stopped in the middle of putting in place is put right, by its line
-    // in the audit trail, before anything else is exported.
-    lab::exportplace::settleStoppedPlacings();
+    // What an earlier run, stopped while it put an export in place, left beside the file is kept
+    // under names the user can read, and he is told once.
+    if (const QString kept = lab::exportplace::keepWhatStoppedPlacingsLeft(); !kept.isEmpty())
+        say(kept, platform::MsgIcon::Information);
     return true;
 }
 

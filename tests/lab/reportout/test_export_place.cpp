@@ -98,6 +98,9 @@ protected:
         user->connection = conn;
         lab::G().gcnnMain = conn;
         lab::G().reportEngine = std::make_shared<reporting::DefinitionEngine>(conn, modGlobal::ReportsFolder());
+        useSettings(settings);
+    }
+    void useSettings(const QString& settings) {
         settingsFile = std::make_unique<SettingsFile>(settings);
         earlierRegistry = platform::setRegistry(settingsFile.get());
     }
@@ -410,116 +413,371 @@ TEST_F(ExportPlaceTest, TheAuditLineAndTheFileStandTogetherOrNeither) {
 }
 
 
-// The "Written to" line keeps the file's own name whole and shortens its folder, in its middle;
-// only a name that alone takes more than the line is shortened too. Each shows within the panel.
+// The "Written to" line keeps the file's own name whole and shortens its folder, in its middle: on
+// the name's line when the folder keeps a few letters there, else on a line of its own above the
+// name; a name wider than the panel goes on over as many lines as it takes. Each line shows within
+// the panel.
 TEST_F(ExportPlaceTest, TheWrittenToLineShortensTheFolderAndKeepsTheFileName) {
     const QString folder = out.filePath(QStringLiteral("financial reports/laboratory/price lists/2026"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString name = QStringLiteral("newco-list-december.pdf");
-    const QString path = folder + QLatin1Char('/') + name;
-    QString said = exportThroughViewer(path).section(QLatin1Char('\n'), 1);
-    ASSERT_FALSE(said.isEmpty()) << dialogs().prompts().join('|').toStdString();
-    EXPECT_TRUE(shownWhole) << said.toStdString();
-    const QFontMetrics metrics(shownFont);
-    ASSERT_LT(metrics.horizontalAdvance(QChar(0x2026) + name), shownRoom) << "the name alone does not fit the panel";
-    ASSERT_GT(metrics.horizontalAdvance(QDir::toNativeSeparators(path)), shownRoom) << "the path fits the panel whole";
-    // The folder's beginning, "…", its end, then the name.
-    ASSERT_EQ(said.count(QChar(0x2026)), 1) << said.toStdString();
-    const QString head = said.section(QChar(0x2026), 0, 0), tail = said.section(QChar(0x2026), 1);
-    EXPECT_FALSE(head.isEmpty()) << said.toStdString();
-    EXPECT_TRUE(QDir::toNativeSeparators(path).startsWith(head)) << said.toStdString();
-    EXPECT_TRUE(tail.endsWith(QLatin1Char('/') + name)) << said.toStdString();
-    EXPECT_TRUE(QDir::toNativeSeparators(path).endsWith(tail)) << said.toStdString();
-    EXPECT_EQ(shownTip, QDir::toNativeSeparators(path));
-
-    // A name wider than the panel: the folder goes to "…/", the name is shortened in its middle.
-    const QString wide = QStringLiteral("laboratory-price-list-of-the-whole-hospital-for-december-2026-newco.pdf");
-    said = exportThroughViewer(folder + QLatin1Char('/') + wide).section(QLatin1Char('\n'), 1);
-    EXPECT_TRUE(shownWhole) << said.toStdString();
-    ASSERT_GT(metrics.horizontalAdvance(wide), shownRoom) << "the name fits the panel";
-    EXPECT_TRUE(said.startsWith(QString(QChar(0x2026)) + QLatin1Char('/') + wide.left(3))) << said.toStdString();
-    EXPECT_TRUE(said.endsWith(QStringLiteral(".pdf"))) << said.toStdString();
-    EXPECT_EQ(said.count(QChar(0x2026)), 2) << said.toStdString();
+    const QString shownFolder = QDir::toNativeSeparators(folder + QLatin1Char('/'));
+    const QString names[] = {QStringLiteral("newco-list-december.pdf"), QStringLiteral("daily-statistics-december-fifteen.pdf"),
+                             QStringLiteral("laboratory-price-list-of-the-whole-hospital-for-december-2026-newco.pdf")};
+    int linesOfTheLast = 0;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = folder + QLatin1Char('/') + name;
+        const QStringList lines = exportThroughViewer(path).split(QLatin1Char('\n'));
+        ASSERT_GE(lines.size(), 2) << dialogs().prompts().join('|').toStdString();
+        EXPECT_EQ(lines.first(), QStringLiteral("Written to"));
+        EXPECT_TRUE(shownWhole) << lines.join('|').toStdString();
+        const QFontMetrics metrics(shownFont);
+        ASSERT_GT(metrics.horizontalAdvance(QDir::toNativeSeparators(path)), shownRoom) << "the path fits the panel whole";
+        // The name whole at the end; before it, the folder's beginning, "…", its end.
+        const QString said = lines.mid(1).join(QString());
+        ASSERT_TRUE(said.endsWith(name)) << lines.join('|').toStdString();
+        const QString shownOfFolder = said.chopped(name.size());
+        ASSERT_EQ(shownOfFolder.count(QChar(0x2026)), 1) << lines.join('|').toStdString();
+        const QString head = shownOfFolder.section(QChar(0x2026), 0, 0), tail = shownOfFolder.section(QChar(0x2026), 1);
+        EXPECT_FALSE(head.isEmpty()) << lines.join('|').toStdString();
+        EXPECT_GE(tail.size(), 2) << lines.join('|').toStdString();
+        EXPECT_TRUE(shownFolder.startsWith(head)) << lines.join('|').toStdString();
+        EXPECT_TRUE(shownFolder.endsWith(tail)) << lines.join('|').toStdString();
+        EXPECT_TRUE(tail.endsWith(QDir::separator())) << lines.join('|').toStdString();
+        EXPECT_EQ(shownTip, QDir::toNativeSeparators(path));
+        linesOfTheLast = int(lines.size());
+    }
+    // The widest name did not fit one line of the panel: it went on over more.
+    EXPECT_GE(linesOfTheLast, 4);
     EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join('|').toStdString();
 }
 
-// The program stopped (killed) after any step of putting an export in place, over an earlier file
-// of the name or none: the next export into that folder, or the next start, puts it right. When the
-// export's line was committed the export stands with it; when it was not, the earlier file is back
-// under its name (or there is no file), and no line says it was exported. Nothing of the program's
-// is left in the folder, and the earlier file is never lost to the clean-up of unfinished exports.
-TEST_F(ExportPlaceTest, AKillAtAnyStepOfThePlacingIsPutRightByTheNextExportOrStart) {
+// What a user meets after the program was stopped (killed) after any step of putting an export in
+// place, over an earlier file of the name or none, then whatever came between that stop and the next
+// start: nothing, another workstation of the same account exporting the same report to the same file
+// while the stopped one stood at its step, an export into another folder whose long path differs only
+// at its start (the audit trail keeps only a path's end), the user copying a file of his own over the
+// name (the same file on the disk), or deleting it and saving a new one. The other workstation's
+// export is done whole while the stopped one stands between writing its file and its line. After the next start and the
+// next export into the folder, no file of the user's is lost or replaced on a guess: the name holds
+// what was put there last and whole (the earlier file while the stopped export had not taken it), an
+// earlier file that nothing replaced is whole, nothing of the program's is left beside it, and nobody
+// is told anything. The stopped export's line stands once it was committed (before its file took the
+// name, so a stop right after the commit leaves a line for an export that did not land).
+TEST_F(ExportPlaceTest, AStopAtAnyStepLosesNoFileOfTheUsersWhateverCameBetween) {
     using lab::exportplace::PlacingStep;
-    QTemporaryDir data, settings;
-    const QString settingsPath = settings.filePath(QStringLiteral("settings.ini"));
-    useDataFolder(data.path(), settingsPath);
-    const PlacingStep steps[] = {PlacingStep::Recorded, PlacingStep::EarlierKept,    PlacingStep::Placed,
-                                 PlacingStep::LineCommitted, PlacingStep::EarlierDropped, PlacingStep::Done};
-    for (const bool byStart : {false, true}) {
+    enum class Between { Nothing, OtherWorkstation, SameEndElsewhere, UserCopiesOver, UserSavesAnew };
+    QTemporaryDir data, settings, elsewhere;
+    useDataFolder(data.path(), settings.filePath(QStringLiteral("settings.ini")));
+    // Long folders whose paths differ only at their start: their lines' remarks read the same.
+    const QString tail = QStringLiteral("/price lists of the laboratory/") + QString(220, QLatin1Char('p'));
+    for (const Between between : {Between::Nothing, Between::OtherWorkstation, Between::SameEndElsewhere,
+                                  Between::UserCopiesOver, Between::UserSavesAnew}) {
         for (const bool earlier : {true, false}) {
-            for (const PlacingStep step : steps) {
-                // The start is tried on either side of the line's commit.
-                if (byStart && step != PlacingStep::Placed && step != PlacingStep::LineCommitted) continue;
-                SCOPED_TRACE(QStringLiteral("%1, earlier %2, killed after step %3")
-                                 .arg(byStart ? QStringLiteral("next start") : QStringLiteral("next export"))
-                                 .arg(earlier)
-                                 .arg(int(step))
-                                 .toStdString());
+            for (const PlacingStep step : {PlacingStep::Written, PlacingStep::LineCommitted, PlacingStep::Placed}) {
+                SCOPED_TRACE(QStringLiteral("between %1, earlier %2, stopped after step %3").arg(int(between)).arg(earlier).arg(int(step)).toStdString());
                 dialogs().clearMessages();
-                QTemporaryDir folder;
-                const QString target = folder.filePath(QStringLiteral("price list.pdf"));
+                QTemporaryDir top;
+                const QString folder = top.path() + QStringLiteral("/a") + tail;
+                ASSERT_TRUE(QDir().mkpath(folder));
+                const QString target = folder + QStringLiteral("/price list.pdf");
                 if (earlier) writeFile(target, "the earlier export");
+                const qsizetype linesBefore = storedExportLines().size();
+
                 QProcessEnvironment values;
                 values.insert(QStringLiteral("LAB_EXPORT_DATA"), data.path());
-                values.insert(QStringLiteral("LAB_EXPORT_SETTINGS"), settingsPath);
+                values.insert(QStringLiteral("LAB_EXPORT_SETTINGS"), settings.filePath(QStringLiteral("settings.ini")));
                 values.insert(QStringLiteral("LAB_EXPORT_TARGET"), target);
                 values.insert(QStringLiteral("LAB_EXPORT_STEP"), QString::number(int(step)));
-                ASSERT_TRUE(support::runOutsideProcess(QStringLiteral("ExportPlaceTest.DISABLED_AnExportKilledAfterAStep"), values));
-                // The earlier file is never held only under a name the clean-up removes.
-                if (earlier && step < PlacingStep::LineCommitted) {
-                    bool kept = contentOf(target) == "the earlier export";
-                    for (const QString& name : filesIn(folder.path()))
-                        kept = kept || (!lab::exportplace::isPartialName(name) && contentOf(folder.filePath(name)) == "the earlier export");
-                    EXPECT_TRUE(kept) << filesIn(folder.path()).join(' ').toStdString();
+                auto stopped = support::startOutsideProcess(QStringLiteral("ExportPlaceTest.DISABLED_AnExportThatStopsAfterAStep"), values);
+                const auto waitFor = [&stopped](const QByteArray& said) {
+                    for (QByteArray line; line != said;) {
+                        while (!stopped->canReadLine()) ASSERT_TRUE(stopped->waitForReadyRead(-1)) << "the export ended before " << said.constData();
+                        line = stopped->readLine().trimmed();
+                    }
+                };
+                // It says when its file is written, and waits to be let go on; then it says when it has
+                // done its step, and does nothing more until it is killed.
+                waitFor("written");
+                QByteArray last;  // what the name should hold now
+                if (step == PlacingStep::Placed) last = "%PDF";
+                else if (earlier) last = "the earlier export";
+                int othersLines = 0;
+                if (between == Between::OtherWorkstation) {
+                    // The same account on another workstation, in RTF, so that its file can be told, done
+                    // whole while the stopped one stands between its writing and its line.
+                    EXPECT_FALSE(exportThroughViewer(target, platform::ExportFormat::Rtf).isEmpty());
+                    if (step != PlacingStep::Placed) last = "{\\rtf";
+                    othersLines = 1;
                 }
-
-                if (byStart) lab::exportplace::settleStoppedPlacings();
-                else EXPECT_FALSE(exportThroughViewer(folder.filePath(QStringLiteral("next.pdf"))).isEmpty());
-
-                const bool stood = step >= PlacingStep::LineCommitted;
-                const QString line = QStringLiteral("EXPORTED REPORT FourFields.RPT TO ") + QDir::toNativeSeparators(target);
-                EXPECT_EQ(storedExportLines().count(line), stood ? 1 : 0);
-                QStringList left;
-                if (stood) {
-                    EXPECT_EQ(contentOf(target).left(4), QByteArray("%PDF"));
-                } else if (earlier) {
-                    EXPECT_EQ(contentOf(target), QByteArray("the earlier export"));
+                stopped->write("go\n");
+                waitFor("stopped");
+                ::kill(pid_t(stopped->processId()), SIGKILL);
+                stopped->waitForFinished(-1);
+                if (between == Between::SameEndElsewhere) {
+                    const QString other = elsewhere.path() + QStringLiteral("/b") + tail;
+                    ASSERT_TRUE(QDir().mkpath(other));
+                    EXPECT_FALSE(exportThroughViewer(other + QStringLiteral("/price list.pdf")).isEmpty());
+                    othersLines = 1;
                 }
-                if (stood || earlier) left << QStringLiteral("price list.pdf");
-                if (!byStart) left << QStringLiteral("next.pdf");
+                if (between == Between::UserCopiesOver) {
+                    // As `cp` does: the file at the name is opened, emptied and written; it stays the same file.
+                    if (QFileInfo::exists(target)) {
+                        writeFile(target, "the user's own");
+                        last = "the user's own";
+                    }
+                }
+                if (between == Between::UserSavesAnew) {
+                    QFile::remove(target);
+                    writeFile(target, "the user's own");
+                    last = "the user's own";
+                }
+                const QString kept = lab::exportplace::keepWhatStoppedPlacingsLeft();
+                EXPECT_TRUE(kept.isEmpty()) << kept.toStdString();
+                EXPECT_FALSE(exportThroughViewer(folder + QStringLiteral("/next.pdf")).isEmpty());
+
+                if (last.isEmpty()) EXPECT_FALSE(QFileInfo::exists(target));
+                else EXPECT_TRUE(contentOf(target).startsWith(last)) << contentOf(target).left(20).toStdString();
+                QStringList left{QStringLiteral("next.pdf")};
+                if (!last.isEmpty()) left << QStringLiteral("price list.pdf");
                 left.sort();
-                EXPECT_EQ(filesIn(folder.path()), left);
+                EXPECT_EQ(filesIn(folder), left);
+                const int stoppedLines = step == PlacingStep::Written ? 0 : 1;
+                EXPECT_EQ(storedExportLines().size() - linesBefore, stoppedLines + othersLines + 1);
                 EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join('|').toStdString();
             }
         }
     }
-    // Nothing is left for the start after that.
-    EXPECT_EQ(settingsFile->getSetting(QStringLiteral("LABORATORY"), QStringLiteral("Exports"), QStringLiteral("Placings"), {}), QString());
 }
 
 // The other program of the test above: on the same databases and settings, it exports the four-field
-// report to the file named, and is killed (it ends at once, nothing after running) after the step
-// of putting it in place that it is told.
-TEST_F(ExportPlaceTest, DISABLED_AnExportKilledAfterAStep) {
+// report to the file named, says when it has done the step of putting it in place that it is told,
+// and does nothing more until it is killed.
+TEST_F(ExportPlaceTest, DISABLED_AnExportThatStopsAfterAStep) {
     const QString data = support::outsideValue("LAB_EXPORT_DATA");
     ASSERT_FALSE(data.isEmpty());
     useDataFolder(data, support::outsideValue("LAB_EXPORT_SETTINGS"));
     const int step = support::outsideValue("LAB_EXPORT_STEP").toInt();
     lab::exportplace::setPlacingStepHook([step](lab::exportplace::PlacingStep done) {
-        if (int(done) == step) ::_exit(0);
+        if (done == lab::exportplace::PlacingStep::Written) {
+            std::printf("written\n");
+            std::fflush(stdout);
+            char go[8] = {};
+            if (!std::fgets(go, sizeof go, stdin)) ::_exit(1);
+        }
+        if (int(done) != step) return;
+        std::printf("stopped\n");
+        std::fflush(stdout);
+        for (;;) ::pause();
     });
     exportThroughViewer(support::outsideValue("LAB_EXPORT_TARGET"));
     ADD_FAILURE() << "the export ran past its step";
+}
+
+// An earlier version of the program gave the earlier file of the name a second name of its own form
+// while it put an export in place, beside a record of that placing, and settled a stop there by a
+// guess. What such a stop left is kept, not settled: the file at the name stays as it is; an earlier
+// file that is only a second name of it goes (nothing is lost); any other earlier file of the user's
+// takes a name he can read beside it, never over a file of his; a record is read no further than a
+// record's size; another user's file is not touched; a placing that still runs is left to it. The
+// user is told once what was kept where.
+TEST_F(ExportPlaceTest, WhatAnEarlierVersionsStoppedPlacingLeftIsKeptAndSaidOnce) {
+    QTemporaryDir settings;
+    useSettings(settings.filePath(QStringLiteral("settings.ini")));
+    const QString id = QStringLiteral("0123456789abcdef");
+    enum class Earlier { Other, SecondName, None, OthersFile };
+    struct Case {
+        const char* what;
+        Earlier earlier;
+        bool record;         // the record of the placing is there
+        qint64 recordSize;   // 0: a record as it was written; else a sparse file of that size
+        bool held;           // the placing still runs (its record locked)
+        bool readableTaken;  // "price list (earlier).pdf" is a file of the user's already
+        QString keptAs;      // where the earlier file is found afterwards ("" where it is not moved)
+    };
+    const QVector<Case> cases = {
+        {"an earlier file of its own", Earlier::Other, true, 0, false, false, QStringLiteral("price list (earlier).pdf")},
+        {"the readable name taken", Earlier::Other, true, 0, false, true, QStringLiteral("price list (earlier 2).pdf")},
+        {"a second name of the file at the name", Earlier::SecondName, true, 0, false, false, {}},
+        {"no record", Earlier::Other, false, 0, false, false, QStringLiteral("earlier file of a stopped export")},
+        {"a record far past a record's size", Earlier::Other, true, 512LL << 20, false, false,
+         QStringLiteral("earlier file of a stopped export")},
+        {"a record alone", Earlier::None, true, 0, false, false, {}},
+        {"a placing that still runs", Earlier::Other, true, 0, true, false, {}},
+        {"another user's earlier file", Earlier::OthersFile, true, 0, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.earlier == Earlier::OthersFile && ::geteuid() != 0) continue;  // only root can give a file away
+        dialogs().clearMessages();
+        QTemporaryDir folder;
+        const QString target = folder.filePath(QStringLiteral("price list.pdf"));
+        const QString earlierName = QStringLiteral(".laboratory-export-%1.earlier").arg(id);
+        const QString recordName = QStringLiteral(".laboratory-export-%1.placing").arg(id);
+        writeFile(target, "%PDF the export");
+        if (c.earlier == Earlier::SecondName) ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(folder.filePath(earlierName)).constData()), 0);
+        if (c.earlier == Earlier::Other || c.earlier == Earlier::OthersFile) writeFile(folder.filePath(earlierName), "the earlier export");
+        if (c.earlier == Earlier::OthersFile) ASSERT_EQ(::chown(QFile::encodeName(folder.filePath(earlierName)).constData(), 4242, 4242), 0);
+        if (c.readableTaken) writeFile(folder.filePath(QStringLiteral("price list (earlier).pdf")), "the user's own");
+        int holder = -1;
+        if (c.record) {
+            const QString record = folder.filePath(recordName);
+            if (c.recordSize == 0) {
+                writeFile(record, QByteArray(R"({"target":")") + QByteArray("price list.pdf").toBase64() +
+                                      R"(","earlier":true,"device":"1","inode":"1","line":{}})");
+            } else {
+                writeFile(record, "{");
+                ASSERT_TRUE(QFile(record).resize(c.recordSize));
+            }
+            if (c.held) {
+                holder = ::open(QFile::encodeName(record).constData(), O_RDONLY | O_CLOEXEC);
+                ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+            }
+        }
+        settingsFile->saveSetting(QStringLiteral("LABORATORY"), QStringLiteral("Exports"), QStringLiteral("Placings"),
+                                  QStringLiteral("[\"%1\"]").arg(folder.path()));
+
+        const QString said = lab::exportplace::keepWhatStoppedPlacingsLeft();
+
+        EXPECT_EQ(contentOf(target), QByteArray("%PDF the export"));
+        QStringList left{QStringLiteral("price list.pdf")};
+        if (c.readableTaken) left << QStringLiteral("price list (earlier).pdf");
+        if (!c.keptAs.isEmpty()) {
+            left << c.keptAs;
+            EXPECT_EQ(contentOf(folder.filePath(c.keptAs)), QByteArray("the earlier export"));
+            EXPECT_EQ(said.count(lab::exportplace::shownPath(folder.filePath(c.keptAs))), 1) << said.toStdString();
+            EXPECT_TRUE(said.endsWith(QStringLiteral("Remove the one you do not need."))) << said.toStdString();
+        } else {
+            EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+        }
+        if (c.readableTaken) EXPECT_EQ(contentOf(folder.filePath(QStringLiteral("price list (earlier).pdf"))), QByteArray("the user's own"));
+        if (c.held || c.earlier == Earlier::OthersFile) left << earlierName;
+        if (c.held) left << recordName;
+        left.sort();
+        EXPECT_EQ(filesIn(folder.path()), left);
+        // Said once: a placing that still runs keeps its folder for the next start, and nothing else does.
+        const QString listed = settingsFile->getSetting(QStringLiteral("LABORATORY"), QStringLiteral("Exports"), QStringLiteral("Placings"), {});
+        EXPECT_EQ(listed.isEmpty(), !c.held) << listed.toStdString();
+        if (holder >= 0) ::close(holder);
+        if (!c.held) EXPECT_TRUE(lab::exportplace::keepWhatStoppedPlacingsLeft().isEmpty());
+        settingsFile->deleteSetting(QStringLiteral("LABORATORY"), QStringLiteral("Exports"), QStringLiteral("Placings"));
+    }
+    EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join('|').toStdString();
+}
+
+// A link in a shared folder (the sticky bit, as /tmp) is followed only when the user or the folder's
+// owner made it, at every hop of a chain, root included: another user's link named as the export's
+// file, or met on the way, is refused before any work, with a message that says why, and the file it
+// leads to (the user's own document) stays as it was, with no line saying it was exported. Elsewhere,
+// or made by the user or the folder's owner, a link is followed as before.
+TEST_F(ExportPlaceTest, ALinkAnotherUserMadeInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make a link in another user's name";
+    const uid_t me = ::geteuid(), other = 4242;
+    const auto native = [](const QString& path) { return QFile::encodeName(path); };
+    QTemporaryDir home, shared, plain;
+    // The user's own document, which another user's link would have the export overwrite.
+    const QString thesis = home.filePath(QStringLiteral("thesis.odt"));
+    struct Hop {
+        bool sticky;
+        uid_t folderOwner, linkOwner;
+    };
+    struct Case {
+        const char* what;
+        QVector<Hop> hops;  // the named link first; the last hop leads to the document
+        int refusedAt;      // the hop refused (-1: followed)
+    };
+    const Hop othersInSticky{true, me, other}, mineInSticky{true, me, me}, folderOwnersInSticky{true, other, other},
+        othersInPlain{false, me, other};
+    const QVector<Case> cases = {
+        {"another user's link in a shared folder", {othersInSticky}, 0},
+        {"the user's own link in a shared folder", {mineInSticky}, -1},
+        {"the shared folder's owner's link", {folderOwnersInSticky}, -1},
+        {"another user's link in a folder that is not shared", {othersInPlain}, -1},
+        {"the user's link leading through another user's in a shared folder", {mineInSticky, othersInSticky}, 1},
+        {"another user's link in a plain folder leading through another's in a shared one", {othersInPlain, othersInSticky}, 1},
+        {"a chain of links each made by whom its folder allows", {mineInSticky, othersInPlain, folderOwnersInSticky}, -1},
+    };
+    ExportWatch watch;
+    int followed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs().clearMessages();
+        writeFile(thesis, "my thesis");
+        // Each hop in a folder of its own, as the case makes it, the last leading to the document.
+        QVector<QString> links;
+        QTemporaryDir root;
+        for (int i = 0; i < c.hops.size(); ++i) {
+            const QString folder = root.filePath(QString::number(i));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_EQ(::chmod(native(folder).constData(), c.hops[i].sticky ? 01777 : 0777), 0);
+            ASSERT_EQ(::chown(native(folder).constData(), c.hops[i].folderOwner, c.hops[i].folderOwner), 0);
+            links << folder + QStringLiteral("/pricelist%1.pdf").arg(i);
+        }
+        for (int i = 0; i < c.hops.size(); ++i) {
+            const QString to = i + 1 < c.hops.size() ? links[i + 1] : thesis;
+            ASSERT_EQ(::symlink(native(to).constData(), native(links[i]).constData()), 0);
+            ASSERT_EQ(::lchown(native(links[i]).constData(), c.hops[i].linkOwner, c.hops[i].linkOwner), 0);
+        }
+        const int begunBefore = watch.begun;
+        const QString said = exportThroughViewer(links.first());
+        if (c.refusedAt < 0) {
+            ++followed;
+            EXPECT_FALSE(said.isEmpty()) << dialogs().prompts().join('|').toStdString();
+            EXPECT_TRUE(contentOf(thesis).startsWith("%PDF"));
+            EXPECT_EQ(storedExportLines().size(), followed);
+            continue;
+        }
+        EXPECT_TRUE(said.isEmpty());
+        const QString why = c.refusedAt == 0
+                                ? QStringLiteral("it is a link that another user made in a shared folder, and such a link is not followed. Choose another name.")
+                                : QStringLiteral("it leads through %1, a link that another user made in a shared folder, and such a link is not "
+                                                 "followed. Choose another name.")
+                                      .arg(lab::exportplace::shownPath(links[c.refusedAt]));
+        EXPECT_EQ(theMessageShowingOnce(links.first()),
+                  QStringLiteral("The file %1 cannot be written: %2").arg(lab::exportplace::shownPath(links.first()), why));
+        EXPECT_EQ(watch.begun, begunBefore) << "the export began";
+        EXPECT_EQ(contentOf(thesis), QByteArray("my thesis"));
+        EXPECT_EQ(storedExportLines().size(), followed);
+        for (const QString& link : links) EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
+
+    // The same between two ordinary users: the user 4243 exports to a name in a shared folder where
+    // the user 4242 put a link to 4243's document.
+    QTemporaryDir common;
+    ASSERT_EQ(::chmod(native(common.path()).constData(), 0755), 0);
+    const QString theirs = common.filePath(QStringLiteral("home"));
+    const QString sharedFolder = common.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(theirs) && QDir().mkpath(sharedFolder));
+    ASSERT_EQ(::chmod(native(sharedFolder).constData(), 01777), 0);
+    ASSERT_EQ(::chown(native(theirs).constData(), 4243, 4243), 0);
+    const QString document = theirs + QStringLiteral("/thesis.odt");
+    writeFile(document, "my thesis");
+    ASSERT_EQ(::chown(native(document).constData(), 4243, 4243), 0);
+    const QString link = sharedFolder + QStringLiteral("/pricelist.pdf");
+    ASSERT_EQ(::symlink(native(document).constData(), native(link).constData()), 0);
+    ASSERT_EQ(::lchown(native(link).constData(), 4242, 4242), 0);
+    QProcessEnvironment values;
+    values.insert(QStringLiteral("LAB_EXPORT_TARGET"), link);
+    QString output;
+    EXPECT_TRUE(support::runOutsideProcess(QStringLiteral("ExportLinkRule.DISABLED_AnOrdinaryUserExportsToAName"), values, &output))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("it is a link that another user made in a shared folder"))) << output.toStdString();
+    EXPECT_EQ(contentOf(document), QByteArray("my thesis"));
+    EXPECT_TRUE(filesIn(sharedFolder) == QStringList{QStringLiteral("pricelist.pdf")}) << filesIn(sharedFolder).join(' ').toStdString();
+}
+
+// The other program of the test above: as the ordinary user 4243, it begins an export to the name it
+// is given, and says what it was told.
+TEST(ExportLinkRule, DISABLED_AnOrdinaryUserExportsToAName) {
+    ASSERT_EQ(::setgid(4243), 0);
+    ASSERT_EQ(::setuid(4243), 0);
+    try {
+        lab::exportplace::PlacedExport placed(support::outsideValue("LAB_EXPORT_TARGET"));
+        std::printf("begun: %s\n", qPrintable(placed.partialPath()));
+    } catch (const platform::ReportError& e) {
+        std::printf("%s\n", e.what());
+    }
+    std::fflush(stdout);
 }
 
 }  // namespace

@@ -166,10 +166,9 @@ TEST_F(ReportViewerWindowTest, AnExportWhoseAuditLineFailsLeavesTheFolderAsItWas
         bool stillOpen = false;
         preview([&](lab::frmReportViewer& viewer) {
             viewer.cmdMore->click();
-            // The report reads nothing: the next commands are the two reads of what the trail
-            // holds (the server's time, the lines like it), the beginning of the line's save and the
-            // audit line.
-            if (lineFails) conn->failCommand(4, QStringLiteral("audit refused"));
+            // The report reads nothing: the next commands are the beginning of the line's save and
+            // the audit line.
+            if (lineFails) conn->failCommand(2, QStringLiteral("audit refused"));
             viewer.imgPDF_Click();
             stillOpen = viewer.isVisible();
             *saidWritten = viewer.lblExported->isVisibleTo(&viewer);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
@@ -215,4 +216,41 @@ TEST_F(StartupTest, TheStartWindowsColoursDoNotReachTheLogInDialog) {
     EXPECT_EQ(ownLabel, QColor(Qt::white));
     EXPECT_NE(caption, QColor(Qt::white));
     EXPECT_EQ(caption, QApplication::palette().color(QPalette::WindowText));
+}
+
+// What an earlier version left of an export it was stopped while putting in place (the earlier file
+// under a second name of the program's own, beside a record) is kept under a name the user can read
+// at his next log-on, and he is told so once, in the words that name both files; the next log-on
+// says nothing.
+TEST_F(StartupTest, WhatAStoppedExportLeftIsKeptAndSaidOnceAtTheNextLogOn) {
+    user();
+    QTemporaryDir folder;
+    const auto write = [&](const QString& name, const QByteArray& content) {
+        QFile f(folder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    };
+    write(QStringLiteral("price list.pdf"), "%PDF the export");
+    write(QStringLiteral(".laboratory-export-0123456789abcdef.earlier"), "the earlier export");
+    write(QStringLiteral(".laboratory-export-0123456789abcdef.placing"),
+          QByteArray(R"({"target":")") + QByteArray("price list.pdf").toBase64() + R"(","earlier":true})");
+    platform.registry().saveSetting(QStringLiteral("LABORATORY"), QStringLiteral("Exports"), QStringLiteral("Placings"),
+                                    QStringLiteral("[\"%1\"]").arg(folder.path()));
+    {
+        frmSplash splash;
+        ASSERT_TRUE(splash.Start());
+    }
+    ASSERT_EQ(platform.dialogs().messages().size(), 1u);
+    EXPECT_EQ(platform.dialogs().lastMessage().prompt,
+              QStringLiteral("An earlier run of the program was stopped while it put an export in place, so it cannot be told which "
+                             "file is the one to keep, and both are kept: %1 stands as it is, and the file that stood there before "
+                             "is kept as %2. Remove the one you do not need.")
+                  .arg(folder.filePath(QStringLiteral("price list.pdf")), folder.filePath(QStringLiteral("price list (earlier).pdf"))));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("price list (earlier).pdf"), QStringLiteral("price list.pdf")}));
+
+    platform.dialogs().clearMessages();
+    frmSplash again;
+    ASSERT_TRUE(again.Start());
+    EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join('|').toStdString();
 }
