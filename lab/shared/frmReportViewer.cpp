@@ -79,9 +79,19 @@ QString shownWithin(const QFontMetrics& metrics, const QString& path, int room) 
         // A letter outside the basic plane is two halves that stay together.
         const qsizetype n = name.at(i).isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
         const QString letter = name.mid(i, n);
-        if (!line.isEmpty() && metrics.horizontalAdvance(line + letter) > room) {
-            lines << line;
-            line.clear();
+        while (!line.isEmpty() && metrics.horizontalAdvance(line + letter) > room) {
+            // Broken where the name breaks itself when the line has such a place: after its last
+            // dash, space or underscore, else before its last dot; else where the line is full.
+            const auto lastOf = [&line](const QString& marks) {
+                for (qsizetype k = line.size() - 1; k > 0; --k)
+                    if (marks.contains(line.at(k))) return k;
+                return qsizetype(0);
+            };
+            qsizetype at = lastOf(QStringLiteral("- _")) + 1;
+            if (at == 1) at = lastOf(QStringLiteral("."));
+            if (at == 0) at = line.size();
+            lines << line.left(at);
+            line.remove(0, at);
         }
         line += letter;
         i += n;

@@ -444,6 +444,8 @@ TEST_F(ExportPlaceTest, TheWrittenToLineShortensTheFolderAndKeepsTheFileName) {
         EXPECT_TRUE(shownFolder.startsWith(head)) << lines.join('|').toStdString();
         EXPECT_TRUE(shownFolder.endsWith(tail)) << lines.join('|').toStdString();
         EXPECT_TRUE(tail.endsWith(QDir::separator())) << lines.join('|').toStdString();
+        // Broken where the name breaks itself: its extension stays whole.
+        EXPECT_TRUE(lines.last().endsWith(QStringLiteral(".pdf"))) << lines.join('|').toStdString();
         EXPECT_EQ(shownTip, QDir::toNativeSeparators(path));
         linesOfTheLast = int(lines.size());
     }
@@ -615,9 +617,13 @@ TEST_F(ExportPlaceTest, WhatAnEarlierVersionsStoppedPlacingLeftIsKeptAndSaidOnce
         const QString earlierName = QStringLiteral(".laboratory-export-%1.earlier").arg(id);
         const QString recordName = QStringLiteral(".laboratory-export-%1.placing").arg(id);
         writeFile(target, "%PDF the export");
-        if (c.earlier == Earlier::SecondName) ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(folder.filePath(earlierName)).constData()), 0);
+        if (c.earlier == Earlier::SecondName) {
+            ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(folder.filePath(earlierName)).constData()), 0);
+        }
         if (c.earlier == Earlier::Other || c.earlier == Earlier::OthersFile) writeFile(folder.filePath(earlierName), "the earlier export");
-        if (c.earlier == Earlier::OthersFile) ASSERT_EQ(::chown(QFile::encodeName(folder.filePath(earlierName)).constData(), 4242, 4242), 0);
+        if (c.earlier == Earlier::OthersFile) {
+            ASSERT_EQ(::chown(QFile::encodeName(folder.filePath(earlierName)).constData(), 4242, 4242), 0);
+        }
         if (c.readableTaken) writeFile(folder.filePath(QStringLiteral("price list (earlier).pdf")), "the user's own");
         int holder = -1;
         if (c.record) {
@@ -650,7 +656,9 @@ TEST_F(ExportPlaceTest, WhatAnEarlierVersionsStoppedPlacingLeftIsKeptAndSaidOnce
         } else {
             EXPECT_TRUE(said.isEmpty()) << said.toStdString();
         }
-        if (c.readableTaken) EXPECT_EQ(contentOf(folder.filePath(QStringLiteral("price list (earlier).pdf"))), QByteArray("the user's own"));
+        if (c.readableTaken) {
+            EXPECT_EQ(contentOf(folder.filePath(QStringLiteral("price list (earlier).pdf"))), QByteArray("the user's own"));
+        }
         if (c.held || c.earlier == Earlier::OthersFile) left << earlierName;
         if (c.held) left << recordName;
         left.sort();
@@ -659,7 +667,9 @@ TEST_F(ExportPlaceTest, WhatAnEarlierVersionsStoppedPlacingLeftIsKeptAndSaidOnce
         const QString listed = settingsFile->getSetting(QStringLiteral("LABORATORY"), QStringLiteral("Exports"), QStringLiteral("Placings"), {});
         EXPECT_EQ(listed.isEmpty(), !c.held) << listed.toStdString();
         if (holder >= 0) ::close(holder);
-        if (!c.held) EXPECT_TRUE(lab::exportplace::keepWhatStoppedPlacingsLeft().isEmpty());
+        if (!c.held) {
+            EXPECT_TRUE(lab::exportplace::keepWhatStoppedPlacingsLeft().isEmpty());
+        }
         settingsFile->deleteSetting(QStringLiteral("LABORATORY"), QStringLiteral("Exports"), QStringLiteral("Placings"));
     }
     EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join('|').toStdString();
