@@ -62,9 +62,9 @@ enum class Way { CloseBox, Exit, Esc, AltC, Cancel, Unlock };
 // The way the user ends the work while its connection opens, and, when the viewer stands after it
 // (a print's or an export's Cancel), the way he then leaves the viewer, the opening still held. A
 // print or an export holds the keys (each is refused aloud) and the idle lock waits for it: F9, Esc
-// and another user's unlock come after its Cancel. They are keys typed ahead while the first page is
-// read, refused aloud too (KeysTypedOnWhileTheFirstPageIsReadPressNothingInTheViewer): the reading
-// has no row of them.
+// and another user's unlock come after its Cancel. F9 and Esc are keys typed ahead while the first
+// page is read, refused aloud too (KeysTypedOnWhileTheFirstPageIsReadPressNothingInTheViewer): the
+// reading has no row of them.
 struct Row {
     Work work;
     Way way;
