@@ -38,10 +38,12 @@ struct ReportViewerWidget::Work {
     bool cancelled = false;
 };
 
-// The thread a viewer reads its reports on: one step at a time, in the order asked. A viewer that
-// leaves its report waits for the step that runs, which the stop ends at once; not for one that
-// opens its connection, which nothing interrupts: that thread is let go, ends after its steps, and
-// is deleted then.
+// The thread a viewer reads its reports on: one step at a time, in the order asked. The viewer never
+// waits for it: a step stops at once when asked, and the reading connection closes after it, there;
+// closing it may wait for another connection's opening of the same data folder (a print's, an
+// export's), which nothing interrupts. A thread whose step still opens its connection is let go as
+// soon as the viewer leaves the report; any other when the viewer goes. Let go, it ends after its
+// steps and is deleted then.
 class ReportViewerWidget::ReadingThread {
 public:
     ReadingThread() {
@@ -54,7 +56,7 @@ public:
         m_thread.wait();
     }
     void post(std::function<void()> work) { QMetaObject::invokeMethod(&m_context, std::move(work), Qt::QueuedConnection); }
-    // Runs `work` after the steps asked before it, and waits for it.
+    // Runs `work` after the steps asked before it, and waits for it (tests only).
     void runAndWait(std::function<void()> work) {
         QMetaObject::invokeMethod(&m_context, std::move(work), Qt::BlockingQueuedConnection);
     }
@@ -242,6 +244,8 @@ ReportViewerWidget::~ReportViewerWidget() {
     }
     attachProgress(nullptr);
     stopReadingApart();
+    // What it was asked before (the end of the last reading) it does on its own.
+    if (m_thread) ReadingThread::letGo(std::move(m_thread));
 }
 
 void ReportViewerWidget::attachProgress(const std::shared_ptr<platform::Report>& report) {
@@ -408,8 +412,8 @@ void ReportViewerWidget::stopReadingApart() {
     m_wanted = 0;
     if (m_apart && m_report && m_thread) {
         stopStep();
-        // After the step that runs, which the stop ends at once; the reading connection goes on the
-        // thread that used it.
+        // After the step that runs, which the stop ends at once, the reading connection goes on the
+        // thread that used it; the viewer does not wait for that.
         const std::shared_ptr<platform::Report> report = m_report;
         if (report->letReadingGo()) {
             // Except while that step opens its connection, which nothing interrupts: the thread is
@@ -417,7 +421,7 @@ void ReportViewerWidget::stopReadingApart() {
             // the next report is read on a thread of its own.
             ReadingThread::letGo(std::move(m_thread));
         } else {
-            m_thread->runAndWait([report] { report->endReadingApart(); });
+            m_thread->post([report] { report->endReadingApart(); });
         }
     }
     m_apart = false;

@@ -220,6 +220,15 @@ bool frmReportViewer::firstPageBeingRead() const {
     return !m_unloaded && crViewer1 && crViewer1->report() && crViewer1->reading() && crViewer1->currentPage() < 1;
 }
 
+bool frmReportViewer::refusedWhileFirstPageRead() {
+    // Until its first page shows, the report may yet turn out to have nothing to print or export:
+    // the press is refused aloud as the keys typed meanwhile are, with the tip that says to wait,
+    // which goes as the page shows. A box saying so would stand over the page once it shows.
+    if (!firstPageBeingRead() || !m_keysAhead) return false;
+    m_keysAhead->refuse();
+    return true;
+}
+
 void frmReportViewer::showTip(const QString& text) {
     if (lblTips->text() == text) return;
     lblTips->setText(text);
@@ -317,6 +326,7 @@ bool frmReportViewer::printReport() {
         if (!crViewer1 || !crViewer1->report()) throw platform::ReportError(QStringLiteral("There is no report to print."));
         // The right the report was opened behind, held by whoever is signed in now.
         if (!lab::ViewerRightHolds(this, QStringLiteral("printed"))) return false;
+        if (refusedWhileFirstPageRead()) return false;
         runApart([this] { crViewer1->printReport(); });
         return true;
     } catch (...) {
@@ -362,10 +372,7 @@ void frmReportViewer::exportReport(platform::ExportFormat format) {
     try {
         // The right the report was opened behind, held by whoever is signed in now.
         if (!lab::ViewerRightHolds(this, QStringLiteral("exported"))) return;
-        // Until its first page shows, the report may yet turn out to have nothing to export.
-        if (crViewer1 && crViewer1->reading() && crViewer1->currentPage() < 1)
-            throw platform::ReportError(QStringLiteral("The report is still being read. Wait until its page shows, or cancel "
-                                                       "the reading, then export it again."));
+        if (refusedWhileFirstPageRead()) return;
         QString path = platform::saveFileName(this, QStringLiteral("Export Report"), QString(),
                                                               platform::exportFilter(format));
         if (path.isEmpty()) return;  // the user left the dialog without a name

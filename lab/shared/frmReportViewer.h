@@ -96,6 +96,8 @@ private:
     void runApart(const std::function<void()>& work);
     // Whether the viewer control is reading the report's first page, with nothing shown yet.
     bool firstPageBeingRead() const;
+    // A print or an export pressed meanwhile: refused aloud, and true.
+    bool refusedWhileFirstPageRead();
     // Shows `text` in the key tips, the strip measured again so that it shows whole.
     void showTip(const QString& text);
     void exportReport(platform::ExportFormat format);

@@ -109,6 +109,9 @@ public:
     ~InputHold() override;
     InputHold(const InputHold&) = delete;
     InputHold& operator=(const InputHold&) = delete;
+    // Refuses aloud, as the hold refuses what it holds, what its holder refuses itself (a click the
+    // hold takes): a beep, and `refused` told.
+    void refuse();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -124,7 +127,6 @@ private:
     bool passedOnFromCancelsPart(QObject* watched, QEvent* event) const;
     // The keyboard is on `now`: it goes to the Cancel's window, when that is shown and `now` is held.
     void keepKeyboard(QWindow* now);
-    void refuse();
     void end();
 
     Reach m_reach;

@@ -1,8 +1,12 @@
 // A connection for the report engine whose second connections (openAnother: a viewer's reading, a
 // print's or an export's work apart) open slowly, as a log-on to a loaded server does: once the test
 // holds the opening, the next openAnother waits, on the thread that opens, until the test lets it go.
-// Everything else is the connection it wraps. The connections it opens are counted as they open and
-// as they go, so that a test sees that one nobody waited for was dropped once it opened.
+// It waits where SQLite opens the database, inside the embedded database's own opening: whatever
+// that opening holds meanwhile stays held (over a data folder, the one opening or last closing of its
+// file at a time, which a slow opening holds for as long as it takes). So it holds only what opens
+// through SQLite. Everything else is the connection it wraps. The connections it opens are counted
+// as they open and as they go, so that a test sees that one nobody waited for was dropped once it
+// opened.
 #pragma once
 
 #include "platform/database.h"
@@ -16,6 +20,9 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+
+struct sqlite3;
+struct sqlite3_api_routines;
 
 namespace support {
 
@@ -74,10 +81,23 @@ public:
         bool gaveUp = false;   // an opening held was never let go: it went on by itself
         int opened = 0;        // second connections opened so far
         int dropped = 0;       // ... and gone since
+
+        // On the thread that opens, where SQLite opens the database: waits while the test holds it.
+        void waitWhileHeld() {
+            std::unique_lock<std::mutex> held(lock);
+            if (!holding) return;
+            waiting = true;
+            // Wakes the window's thread, which waits for an event to look again.
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+            if (!changed.wait_for(held, kGiveUpAfter, [this] { return !holding; })) gaveUp = true;
+            waiting = false;
+        }
     };
 
     explicit HeldOpening(std::shared_ptr<platform::Connection> inner)
-        : ForwardingConnection(std::move(inner)), m_counts(std::make_shared<Counts>()) {}
+        : ForwardingConnection(std::move(inner)), m_counts(std::make_shared<Counts>()) {
+        holdWhereSqliteOpens();
+    }
 
     // The next opening waits until release().
     void hold() {
@@ -98,24 +118,33 @@ public:
     int dropped() const { return read(&Counts::dropped); }
 
     std::unique_ptr<platform::Connection> openAnother() const override {
+        std::shared_ptr<platform::Connection> inner;
         {
-            std::unique_lock<std::mutex> lock(m_counts->lock);
-            if (m_counts->holding) {
-                m_counts->waiting = true;
-                // Wakes the window's thread, which waits for an event to look again.
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
-                if (!m_counts->changed.wait_for(lock, kGiveUpAfter, [this] { return !m_counts->holding; }))
-                    m_counts->gaveUp = true;
-                m_counts->waiting = false;
-            }
+            const OpeningHere here(m_counts.get());
+            inner = ForwardingConnection::openAnother();
         }
-        auto opened = std::make_unique<Counted>(std::shared_ptr<platform::Connection>(ForwardingConnection::openAnother()), m_counts);
+        auto opened = std::make_unique<Counted>(std::move(inner), m_counts);
         // Told after it has opened: the test waits for the end of the thread that opened it.
         QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
         return opened;
     }
 
 private:
+    // Makes SQLite's opening of a database on any thread wait while the opening of that thread's
+    // HeldOpening is held (registered once, for the whole test program).
+    static void holdWhereSqliteOpens();
+    // The HeldOpening whose openAnother runs on this thread, for as long as it runs.
+    struct OpeningHere {
+        explicit OpeningHere(Counts* counts) : before(std::exchange(s_here, counts)) {}
+        ~OpeningHere() { s_here = before; }
+        OpeningHere(const OpeningHere&) = delete;
+        OpeningHere& operator=(const OpeningHere&) = delete;
+        Counts* before;
+    };
+    static thread_local Counts* s_here;
+    // SQLite's call as it opens a database (an automatic extension): holds that thread's opening.
+    static int atSqliteOpen(sqlite3* db, const char** error, const sqlite3_api_routines* api);
+
     class Counted : public ForwardingConnection {
     public:
         Counted(std::shared_ptr<platform::Connection> inner, std::shared_ptr<Counts> counts)

@@ -1,6 +1,7 @@
 #include "launchers_fixture.h"
 
 #include "lab/shared/frmDateEntry.h"
+#include "lab/shell/frmStandBy.h"
 #include "platform/vb.h"
 
 #include <QComboBox>
@@ -53,6 +54,16 @@ void LaunchersTest::cancelDates() {
         dialogTitle = d.lblTitle->text();
         d.cmdDate[1]->click();
     });
+}
+
+void LaunchersTest::lockAndUnlock(const std::shared_ptr<shelltest::FakeUser>& unlocking,
+                                  const std::function<void(QWidget*)>& whileLocked) {
+    factory->users = {unlocking};
+    platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"), [whileLocked](QWidget* standBy) {
+        if (whileLocked) whileLocked(standBy);
+        static_cast<lab::frmStandBy*>(standBy)->cmdOK_Click();
+    });
+    main->mnuLock_Click();
 }
 
 void LaunchersTest::readViewer() {

@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QDate>
 
+#include <functional>
+
 // Readable failure output for texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -38,6 +40,10 @@ protected:
     // Answers the date dialog with the period of the demo rows (the last 400 days) and OK, keeping its title.
     void answerDates();
     void cancelDates();
+    // Locks the workstation as Ctrl+L does; at the stand-by window `whileLocked` runs, then
+    // `unlocking` signs in.
+    void lockAndUnlock(const std::shared_ptr<shelltest::FakeUser>& unlocking,
+                       const std::function<void(QWidget*)>& whileLocked = {});
     // Keeps what the viewer shows.
     void readViewer();
     QStringList auditOpened() const;  // "OPENED REPORT ..." lines

@@ -6,7 +6,6 @@
 
 #include "lab/shared/frmDateEntry.h"
 #include "lab/shared/guardedwindows.h"
-#include "lab/shell/frmStandBy.h"
 #include "tests/support/localdb_fixture.h"
 
 #include <QDialog>
@@ -78,14 +77,6 @@ protected:
             financialUnderNotice = main->mnuFinReports->menuAction()->isEnabled();
         };
         conn->clearCommandLog();
-    }
-
-    // The workstation locks (Ctrl+L) while something is open; `unlocking` signs in at the stand-by.
-    void lockAndUnlock(const std::shared_ptr<FakeUser>& unlocking) {
-        factory->users = {unlocking};
-        platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"),
-                                   [](QWidget* standBy) { static_cast<lab::frmStandBy*>(standBy)->cmdOK_Click(); });
-        main->mnuLock_Click();
     }
 
     QString notice() {

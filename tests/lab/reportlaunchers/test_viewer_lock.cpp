@@ -33,17 +33,6 @@ protected:
         ASSERT_TRUE(out.isValid());
     }
 
-    // Locks the workstation as Ctrl+L does; at the stand-by window `whileLocked` runs, then
-    // `unlocking` signs in.
-    void lockAndUnlock(const std::shared_ptr<FakeUser>& unlocking, const std::function<void(QWidget*)>& whileLocked = {}) {
-        factory->users = {unlocking};
-        platform.dialogs().onModal(QStringLiteral("lab::frmStandBy"), [&](QWidget* standBy) {
-            if (whileLocked) whileLocked(standBy);
-            static_cast<lab::frmStandBy*>(standBy)->cmdOK_Click();
-        });
-        main->mnuLock_Click();
-    }
-
     void onViewer(const std::function<void(lab::frmReportViewer&)>& inside) {
         platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"),
                                    [inside](QWidget* w) { inside(static_cast<lab::frmReportViewer&>(*w)); });

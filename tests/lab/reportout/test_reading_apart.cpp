@@ -716,6 +716,55 @@ TEST_F(ReadingApartTest, KeysTypedOnWhileTheFirstPageIsReadPressNothingInTheView
     EXPECT_EQ(beeps, 5);
 }
 
+// A print or an export pressed while the viewer reads its first page (its connection slow to open)
+// is refused as the keys typed meanwhile are: a beep each, and the tip says to wait; no box that
+// would stand over the page once it shows. As the page shows the tip goes, and the same presses
+// export and print.
+TEST_F(ReadingApartTest, APrintOrAnExportPressedBeforeThePageShowsLeavesNothingSayingToWaitOnceItDoes) {
+    auto held = std::make_shared<support::HeldOpening>(conn);
+    auto engine = std::make_shared<PdfPrintingEngine>(held, modGlobal::ReportsFolder());
+    lab::G().reportEngine = engine;
+    countBeeps();
+    const QString path = out.filePath(QStringLiteral("long.pdf"));
+    struct Seen {
+        int beeps = -1;
+        QStringList prompts;
+        QString tips;
+        int fileDialogs = -1;
+    } whileRead, onThePage;
+    int printed = 0;
+    held->hold();
+    preview(QStringLiteral("Long.RPT"), [&](QWidget* w) {
+        auto& window = windowOf(w);
+        until([&] { return held->waiting(); });
+        support::clickOnScreen(window.cmdMore);
+        support::clickOnScreen(window.imgPDF);
+        support::clickOnScreen(window.imgPrint);
+        whileRead = {beeps, dialogs().prompts(), window.lblTips->text(), int(dialogs().fileDialogs().size())};
+        held->release();
+        until([&] { return viewerOf(w).currentPage() == 1; });
+        // What the page's showing posted (its repaint) has run.
+        QCoreApplication::processEvents();
+        onThePage = {beeps, dialogs().prompts(), window.lblTips->text(), int(dialogs().fileDialogs().size())};
+        dialogs().answerSaveFile(path);
+        support::clickOnScreen(window.imgPDF);
+        support::clickOnScreen(window.imgPrint);
+        printed = engine->last->printed;
+    });
+    EXPECT_EQ(whileRead.beeps, 2);
+    EXPECT_TRUE(whileRead.prompts.isEmpty()) << whileRead.prompts.join(" | ").toStdString();
+    EXPECT_EQ(whileRead.tips, QStringLiteral("Wait until the report's first page shows, or press its Cancel."));
+    EXPECT_EQ(whileRead.fileDialogs, 0);
+    EXPECT_TRUE(onThePage.prompts.isEmpty()) << onThePage.prompts.join(" | ").toStdString();
+    EXPECT_TRUE(onThePage.tips.startsWith(QStringLiteral("F5 - Print"))) << onThePage.tips.toStdString();
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(dialogs().fileDialogs().size(), 1u);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(printed, 1);
+    EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join(" | ").toStdString();
+    EXPECT_EQ(auditRemarks().filter(QStringLiteral("EXPORTED")).size(), 1);
+}
+
 // While the viewer exports, the keyboard is on its page, not on the PDF button that began the export:
 // a click on the page is taken there without a beep; a page key, which cannot turn the page
 // meanwhile, is refused with a beep and the tip; Shift+Tab and Space typed on never press the export's
