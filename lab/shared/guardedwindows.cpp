@@ -165,7 +165,7 @@ void OwedPrintOut::notPrinted() {
 
 QString OwedPrintOut::failed(std::exception_ptr failure) {
     notPrinted();
-    return modGlobal::ReportFailureText(failure);
+    return modGlobal::ReportFailureText(failure, m_again);
 }
 
 QString OwedPrintOut::said(const QString& state) const {

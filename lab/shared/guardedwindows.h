@@ -99,7 +99,7 @@ public:
     // opened): it was not printed. Nothing changes once it has been shown.
     void notPrinted();
     // The same, for a printing that ended in `failure` (its read cancelled or failed): also what the
-    // user is told of it (modGlobal::ReportFailureText).
+    // user is told of it (modGlobal::ReportFailureText), where it is printed again included.
     QString failed(std::exception_ptr failure);
 
 private:
