@@ -26,7 +26,10 @@ public:
     // safe until the program is started again (the embedded database's file lost its locks): every
     // later save is refused the same way, and the description, which says so and what to do, is the
     // one thing the user must read. No window words it over.
-    enum class Kind { Command, RestartNeeded };
+    // `OverTime` is a command stopped because it ran for longer than the connection's command
+    // timeout; its description says so, with what to do for a report read over a period or rows,
+    // and a caller that knows better what the user can do (a print-out to print again) may say that.
+    enum class Kind { Command, RestartNeeded, OverTime };
     explicit DatabaseError(const QString& description, const QString& command = {}, Kind kind = Kind::Command);
     const QString& description() const { return m_description; }
     // The command text that failed (never its bound values, which may hold personal data).

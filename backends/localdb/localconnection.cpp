@@ -195,6 +195,12 @@ QString stoppedMessage(const Stops& stops) {
     return {};
 }
 
+// The kind of that failure: the limit's own when the running time ran out (a caller may tell its
+// user better than the message what to do), else a command's.
+DatabaseError::Kind stoppedKind(const Stops& stops) {
+    return !stops.cancelled.load() && stops.expired() ? DatabaseError::Kind::OverTime : DatabaseError::Kind::Command;
+}
+
 }  // namespace detail
 
 using detail::Clock;
@@ -558,6 +564,7 @@ struct LocalConnection::Impl {
 
     // What kind of failure the last one was: a commit the lost lock refused asks for a restart.
     DatabaseError::Kind errorKind() const {
+        if (detail::stoppedKind(*stops) == DatabaseError::Kind::OverTime) return DatabaseError::Kind::OverTime;
         return lockLost && sqlite3_extended_errcode(handle) == SQLITE_CONSTRAINT_COMMITHOOK
                    ? DatabaseError::Kind::RestartNeeded
                    : DatabaseError::Kind::Command;
@@ -1211,21 +1218,22 @@ protected:
             m_next = 0;
             if (m_failure.isEmpty()) return false;
             const QString failure = std::exchange(m_failure, QString());
-            throw DatabaseError(failure, m_command);
+            throw DatabaseError(failure, m_command, m_failureKind);
         }
         if (!m_prepared) return false;
         if (m_prepared->stmts.empty())
             throw DatabaseError(QStringLiteral("Operation is not allowed when the object is closed."), m_command);
         QString failure;
-        if (step(row, &failure)) return true;
+        DatabaseError::Kind kind = DatabaseError::Kind::Command;
+        if (step(row, &failure, &kind)) return true;
         release();
-        if (!failure.isEmpty()) throw DatabaseError(failure, m_command);
+        if (!failure.isEmpty()) throw DatabaseError(failure, m_command, kind);
         return false;
     }
 
 private:
     // The next row of the statement into `row`; false at its end or on a failure (`failure` says it).
-    bool step(QVector<QVariant>& row, QString* failure) {
+    bool step(QVector<QVariant>& row, QString* failure, DatabaseError::Kind* kind) {
         sqlite3_stmt* st = m_prepared->stmts.back().st;
         const int rc = m_pending >= 0 ? m_pending : limitedStep(st);
         m_pending = -1;
@@ -1235,7 +1243,10 @@ private:
             for (int c = 0; c < columns; ++c) row[c] = detail::columnValue(st, c);
             return true;
         }
-        if (rc != SQLITE_DONE) *failure = m_stopped.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))) : m_stopped;
+        if (rc != SQLITE_DONE) {
+            *failure = m_stopped.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))) : m_stopped;
+            *kind = m_stopped.isEmpty() ? DatabaseError::Kind::Command : m_stoppedKind;
+        }
         return false;
     }
 
@@ -1246,12 +1257,13 @@ private:
         m_stopped.clear();
         if (m_limitNs <= 0) {
             const int rc = sqlite3_step(st);
-            if (rc != SQLITE_ROW && rc != SQLITE_DONE) m_stopped = detail::stoppedMessage(*m_stops);
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) stopped();
             return rc;
         }
         const int seconds = int(m_limitNs / 1000000000);
         if (m_spentNs >= m_limitNs) {
             m_stopped = detail::overTimeMessage(seconds);
+            m_stoppedKind = DatabaseError::Kind::OverTime;
             return SQLITE_INTERRUPT;
         }
         detail::Limited limit(*m_stops, m_limitNs - m_spentNs, seconds);
@@ -1259,14 +1271,20 @@ private:
         // In nanoseconds: a step that hands out one row of a long join takes well under a
         // millisecond, and the time of many such steps must add up.
         m_spentNs += limit.nsecsElapsed();
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) m_stopped = detail::stoppedMessage(*m_stops);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) stopped();
         return rc;
+    }
+
+    // A step failed: why, when a stop cut it short.
+    void stopped() {
+        m_stopped = detail::stoppedMessage(*m_stops);
+        m_stoppedKind = detail::stoppedKind(*m_stops);
     }
 
     void settle() override {
         if (!m_prepared || m_prepared->stmts.empty()) return;
         QVector<QVariant> row;
-        while (step(row, &m_failure)) m_rows.push_back(std::move(row));
+        while (step(row, &m_failure, &m_failureKind)) m_rows.push_back(std::move(row));
         m_settled = true;
         release();
     }
@@ -1291,11 +1309,13 @@ private:
     std::shared_ptr<detail::Stops> m_stops;
     int m_pending;
     QString m_stopped;  // why the last step was stopped, if it was
+    DatabaseError::Kind m_stoppedKind = DatabaseError::Kind::Command;
     // Settled: the rows it had not handed out, and the failure that ended reading them.
     bool m_settled = false;
     QVector<QVector<QVariant>> m_rows;
     qsizetype m_next = 0;
     QString m_failure;
+    DatabaseError::Kind m_failureKind = DatabaseError::Kind::Command;
     qint64 m_limitNs = 0;  // none
     qint64 m_spentNs = 0;
 };
@@ -1520,11 +1540,11 @@ Recordset LocalConnection::callForReport(const QString& procedure, const QVarian
     detail::Limited limit(*d->stops, qint64(seconds) * 1000000000, seconds);
     try {
         Recordset rows = call(procedure, params);
-        if (limit.expired()) throw DatabaseError(detail::overTimeMessage(seconds), procedure);
+        if (limit.expired()) throw DatabaseError(detail::overTimeMessage(seconds), procedure, DatabaseError::Kind::OverTime);
         return rows;
     } catch (const DatabaseError& e) {
         if (d->stops->cancelled.load()) throw DatabaseError(detail::cancelledMessage(), procedure);
-        if (limit.expired()) throw DatabaseError(detail::overTimeMessage(seconds), procedure);
+        if (limit.expired()) throw DatabaseError(detail::overTimeMessage(seconds), procedure, DatabaseError::Kind::OverTime);
         throw;
     }
 }

@@ -1098,19 +1098,18 @@ void frmAssessmentEntry::PrintSavedChargeSlip() {
     OwedPrintOut owed(QStringLiteral("the charge slip of assessment %1 (%2, %3)")
                           .arg(vb::Trim(mstrAssessmentNum), vb::Trim(mstrPatientName), vb::Trim(txtIdNumber->text())),
                       OwedPrintOut::chargeSlipAgain());
-    owed.printing();
     const bool staged = G().gstrClientName == QLatin1String("BXGH");
     for (;;) {
         QString why;
+        owed.printing();
         try {
             if (staged ? PrintStagedChargeSlip() : PrintChargeSlip()) return;
-            // The report output has told why already (a missing report file, a printer's refusal).
-        } catch (const platform::DatabaseError& e) {
-            why = e.description();
-        } catch (const platform::ReportError& e) {
-            why = e.description();
-        } catch (const std::exception& e) {
-            why = QString::fromUtf8(e.what());
+            // The report output has told why already (a missing report file, a printer's refusal):
+            // nothing of the slip was shown.
+            owed.notPrinted();
+        } catch (...) {
+            // Its read was cancelled or failed: nothing of it was shown.
+            why = owed.failed(std::current_exception());
         }
         // The assessment stands whatever happens here: only the print-out is offered again.
         const platform::MsgResult answer = platform::msgBox(

@@ -580,14 +580,17 @@ void RequestEntryWindow::PrintSaved() {
     // Called once the posting stands: its slip is owed until it was shown.
     OwedPrintOut owed(QStringLiteral("the charge slip %1 of %2").arg(vb::Trim(m_chargeSlip), vb::Trim(patientIdNumber())),
                       OwedPrintOut::chargeSlipAgain());
-    owed.printing();
     for (;;) {
         QString why;
+        owed.printing();
         try {
             if (PrintChargeSlip()) return;
-            // The report output has said why already (a missing report file, a printer's refusal).
+            // The report output has said why already (a missing report file, a printer's refusal):
+            // nothing of the slip was shown.
+            owed.notPrinted();
         } catch (...) {
-            why = modGlobal::ReportFailureText(std::current_exception());
+            // Its read was cancelled or failed: nothing of it was shown.
+            why = owed.failed(std::current_exception());
         }
         const platform::MsgResult answer = platform::msgBox(
             QStringLiteral("%1 %2 is saved; only its print-out could not be made%3\r\n\r\nRetry prints it again; Cancel "

@@ -427,6 +427,7 @@ void frmCommBBK::cmdSave_Click() {
             try {
                 PrintChargeDocuments(form);
             } catch (const std::exception& e) {
+                form.notPrinted();  // it failed before it was printed
                 const QString why = dynamic_cast<const platform::DatabaseError*>(&e)
                                         ? static_cast<const platform::DatabaseError&>(e).description()
                                         : QString::fromUtf8(e.what());
@@ -519,11 +520,11 @@ void frmCommBBK::PrintChargeDocuments(OwedPrintOut& form) {
         tx.commit();
     }
     form.printing();
-    PrintRequestForm(QString(), section);
-    form.printed();
+    if (PrintRequestForm(QString(), section)) form.printed();
+    else form.notPrinted();
 }
 
-void frmCommBBK::PrintRequestForm(const QString& typeText, const QString& sectionCode) {
+bool frmCommBBK::PrintRequestForm(const QString& typeText, const QString& sectionCode) {
     const QString adm = vb::Trim(lblAdmNo->text());
     QString patientType;
     if (modGlobal::HasNumericSuffix(adm)) patientType = QStringLiteral("IN-PATIENT");
@@ -538,8 +539,8 @@ void frmCommBBK::PrintRequestForm(const QString& typeText, const QString& sectio
                               mstrChargeSlipNo,     QString(),               typeText,
                               cboTransplant->currentText(), cboDialysis->currentText(), lblDoctor->text(),
                               patientType,          currentUser().Employeecode(), sectionCode};
-    if (modGlobal::OpenCrystalReport(QStringLiteral("LabRequestForm.RPT"), QStringLiteral("LABORATORY"), params))
-        modGlobal::ShowCrystalReport(false, QStringLiteral("LABORATORY REQUEST FORM"), true);
+    return modGlobal::OpenCrystalReport(QStringLiteral("LabRequestForm.RPT"), QStringLiteral("LABORATORY"), params) &&
+           modGlobal::ShowCrystalReport(false, QStringLiteral("LABORATORY REQUEST FORM"), true);
 }
 
 }  // namespace lab

@@ -68,7 +68,8 @@ public:
     // transaction, then prints the form. Raises on a failure of the staging.
     // Stages the user's slip lines and request-form rows, then prints the form that `form` owes.
     void PrintChargeDocuments(OwedPrintOut& form);
-    void PrintRequestForm(const QString& typeText, const QString& sectionCode);
+    // True when the form was printed (or, without a printer, shown).
+    bool PrintRequestForm(const QString& typeText, const QString& sectionCode);
 
     // The unit price of a request row by its STAT flag, morning pick-up and the exam's STAT type,
     // with the column 3 text it shows ("STAT"/"ROUTINE").

@@ -992,22 +992,27 @@ bool frmCommunication::PrintChargeDocuments() {
         if (!r.delayed && !vb::Trim(r.code).isEmpty()) section = r.sectionId;
     try {
         slipOwed.printing();
-        PrintChargeSlip();
-        slipOwed.printed();
+        if (PrintChargeSlip()) slipOwed.printed();
+        else slipOwed.notPrinted();
         formOwed.printing();
-        PrintRequestForm(QString(), section, mstrChargeSlipNo);
-        formOwed.printed();
+        if (PrintRequestForm(QString(), section, mstrChargeSlipNo)) formOwed.printed();
+        else formOwed.notPrinted();
     } catch (const platform::DatabaseError& e) {
+        // What was being printed failed before it was shown.
+        slipOwed.notPrinted();
+        formOwed.notPrinted();
         platform::msgBox(e.description(), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
     } catch (const std::exception& e) {
+        slipOwed.notPrinted();
+        formOwed.notPrinted();
         platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
     }
     return true;
 }
 
-void frmCommunication::PrintChargeSlip() {
-    charging::ShowChargeSlip(vb::Trim(txtRequestEntry[0]->text()), vb::Trim(mstrChargeSlipNo),
-                             QStringLiteral("Communication Chargeslip"));
+bool frmCommunication::PrintChargeSlip() {
+    return charging::ShowChargeSlip(vb::Trim(txtRequestEntry[0]->text()), vb::Trim(mstrChargeSlipNo),
+                                    QStringLiteral("Communication Chargeslip"));
 }
 
 void frmCommunication::PrintRequestFormOnly() {
@@ -1024,7 +1029,7 @@ void frmCommunication::PrintRequestFormOnly() {
     PrintRequestForm(type, section, vb::Trim(txtRequestEntry[0]->text()));
 }
 
-void frmCommunication::PrintRequestForm(const QString& typeText, const QString& sectionId, const QString& documentKey) {
+bool frmCommunication::PrintRequestForm(const QString& typeText, const QString& sectionId, const QString& documentKey) {
     auto& g = G();
     const QString id = txtRequestEntry[0]->text();
     platform::Recordset station = db().query(
@@ -1057,9 +1062,9 @@ void frmCommunication::PrintRequestForm(const QString& typeText, const QString& 
                                  currentUser().Employeecode(),
                                  sectionId,
                                  documentKey};
-    if (modGlobal::OpenCrystalReport(platform::environment().programFolder() + QStringLiteral("\\LabRequestForm.rpt"),
-                                     QStringLiteral("LABORATORY"), params))
-        modGlobal::ShowCrystalReport(false, QStringLiteral("LABORATORY REQUEST FORM"), false);
+    return modGlobal::OpenCrystalReport(platform::environment().programFolder() + QStringLiteral("\\LabRequestForm.rpt"),
+                                        QStringLiteral("LABORATORY"), params) &&
+           modGlobal::ShowCrystalReport(false, QStringLiteral("LABORATORY REQUEST FORM"), false);
 }
 
 void frmCommunication::SaveDonorScreening() {

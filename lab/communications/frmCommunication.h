@@ -121,9 +121,10 @@ public:
     bool PrintChargeDocuments();
     // The patient as the notice of an unlock names him with what his charge still owes.
     QString patientNamed() const;
-    void PrintChargeSlip();
+    // Each true when its print-out was shown.
+    bool PrintChargeSlip();
     void PrintRequestFormOnly();
-    void PrintRequestForm(const QString& typeText, const QString& sectionId, const QString& documentKey);
+    bool PrintRequestForm(const QString& typeText, const QString& sectionId, const QString& documentKey);
     void SaveDonorScreening();
     // Routines that no operation of the window calls.
     // Lists the laboratory's pending in-patient requests in the pending list's grid (reached by the

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -24,6 +25,8 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace lab::corrections {
 namespace {
@@ -233,13 +236,14 @@ ChargeSlipPanel::ChargeSlipPanel(PanelRules rules, QWidget* parent) : QWidget(pa
     // the keyboard is no leaving, so that what Enter refused (and emptied) is said once. A box the
     // panel closed (Enter took the number) has nothing left to check.
     OnLeave(txtEntry, [this] { return !txtEntry->isVisible() || txtEntry_Validate(); });
-    // The reminder of a quantity left out, as the keyboard leaves the grid (the quantity box is
-    // inside it); it holds nothing back.
-    if (m_rules.tagging)
-        OnLeave(grdRequests, [this] {
-            grdRequests_LostFocus();
-            return true;
-        });
+    // The reminder of a quantity left out, as the keyboard leaves the grid, or the quantity box
+    // inside it, for a control outside them (the box's own check first); a reminder said takes the
+    // press that left, once.
+    if (m_rules.tagging) OnLeave(grdRequests, [this] { return !grdRequests_LostFocus(); });
+    // Once the user has done something about the lines (typed a quantity, tagged) or comes back into
+    // the grid, a line without its quantity is reminded of again.
+    connect(txtEntry, &QLineEdit::textEdited, this, [this] { m_remindedRow = 0; });
+    connect(this, &ChargeSlipPanel::tagsChanged, this, [this] { m_remindedRow = 0; });
 }
 
 int ChargeSlipPanel::DataRows() const { return grdRequests->rowCount(); }
@@ -368,16 +372,20 @@ bool ChargeSlipPanel::txtEntry_Validate() {
     return true;
 }
 
-void ChargeSlipPanel::grdRequests_LostFocus() {
+bool ChargeSlipPanel::grdRequests_LostFocus() {
     for (int r = 1; r <= DataRows(); ++r) {
         if (IsTagged(r) && OriginalQuantity(r) > 1 && Cell(r, kColCancelQty).trimmed().isEmpty()) {
+            // Said already, and the user goes on from the box it opened without doing anything there.
+            if (std::exchange(m_remindedRow, r) == r) return false;
             platform::msgBox(QStringLiteral("Pls. enter quantity to be cancelled."), platform::MsgButtons::OK,
                              platform::MsgIcon::Information, QStringLiteral("Incomplete Data"));
             SetCurrentRow(r);
             placeEntry(r);
-            return;
+            return true;
         }
     }
+    m_remindedRow = 0;
+    return false;
 }
 
 void ChargeSlipPanel::placeEntry(int row) {
@@ -551,7 +559,14 @@ void ChargeSlipPanel::formatGrid() {
 }
 
 bool ChargeSlipPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::FocusIn && (watched == grdRequests || watched == txtEntry)) {
+        // The user comes back into the grid or its box (not the reminder's own move to the box, nor
+        // the keyboard coming back from a message).
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
+            reason == Qt::ShortcutFocusReason)
+            m_remindedRow = 0;
+    } else if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (watched == txtCSNum && enter) {

@@ -121,8 +121,12 @@ public:
     bool txtEntry_Enter();
     // Leaving the quantity box; false when the number was refused (the box keeps the focus).
     bool txtEntry_Validate();
-    // The focus leaves the grid: the reminder for a tagged line without a quantity.
-    void grdRequests_LostFocus();
+    // The keyboard leaves the grid or its quantity box for another control: the reminder for the first
+    // tagged line without a quantity, whose quantity box then takes the keyboard. True when it
+    // reminded: what took the keyboard away (a button) does not act on that press. A reminder, never
+    // a lock: the next leave says nothing of that line again, until the user comes back into the
+    // grid or its box, types in the box or changes the tags.
+    bool grdRequests_LostFocus();
 
     // Controls, named as the windows name them.
     QLineEdit* txtCSNum = nullptr;
@@ -169,6 +173,7 @@ private:
     PanelRules m_rules;
     QMap<QString, QString> m_header;
     bool m_selectAllRunning = false;
+    int m_remindedRow = 0;  // the line the reminder last named, 0 when it is due again
 };
 
 }  // namespace lab::corrections

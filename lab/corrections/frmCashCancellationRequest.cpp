@@ -111,6 +111,7 @@ void frmCashCancellationRequest::cmdCancel_Click() {
         try {
             PrintRefundForm();
         } catch (const std::exception& e) {
+            owed.notPrinted();  // it failed before it was shown
             platform::showError(platform::failureDescription(e));
         }
     }

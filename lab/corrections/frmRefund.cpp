@@ -495,6 +495,7 @@ bool frmRefund::PrintCreditMemo() {
     const Globals& g = G();
     for (;;) {
         QString why;
+        if (m_postedForm) m_postedForm->printing();
         try {
             if (m_posted.isEmpty()) creditmemo::StageCreditMemo(db(), EmployeeCode(), ListRows());
             else creditmemo::StagePostedCreditMemo(db(), EmployeeCode(), m_posted);
@@ -526,6 +527,8 @@ bool frmRefund::PrintCreditMemo() {
         } catch (const platform::ReportError& e) {
             why = e.description();
         }
+        // Nothing of the form was shown.
+        if (m_postedForm) m_postedForm->notPrinted();
         if (m_posted.isEmpty()) {
             // Only a print-out of the list as it stands, nothing posted: the entry stays for a save.
             if (!why.isEmpty()) platform::msgBox(QStringLiteral("Error: ") + why, MsgButtons::OK, MsgIcon::Critical);
@@ -556,9 +559,10 @@ void frmRefund::cmdPrint_Click() {
     if (!SaveCreditMemo(&posted)) return;
     // From here the credit stands: the list can no longer be saved or changed, only printed.
     m_posted = posted;
-    m_postedForm = std::make_unique<OwedWork>(
-        QStringLiteral("the credit memo form of the credit saved for %1 (%2) may not have been printed")
-            .arg(txtAdmNum->text().trimmed(), lblPatientName->text().trimmed()));
+    m_postedForm = std::make_unique<OwedPrintOut>(
+        QStringLiteral("the credit memo form of the credit saved for %1 (%2)")
+            .arg(txtAdmNum->text().trimmed(), lblPatientName->text().trimmed()),
+        QString());
     cmdSave->setEnabled(false);
     cmdPrint->setEnabled(false);
     frame3->setEnabled(false);

@@ -26,7 +26,7 @@ class EntryGrid;
 namespace lab {
 
 class clsChargeProperties;
-class OwedWork;
+class OwedPrintOut;
 
 class frmRefund : public QDialog {
     Q_OBJECT
@@ -104,7 +104,7 @@ private:
     // The lines of a credit posted by "Save && Print" whose print-out is still to be had.
     QVector<creditmemo::Line> m_posted;
     // Its print-out, owed for as long as the window holds those lines.
-    std::unique_ptr<OwedWork> m_postedForm;
+    std::unique_ptr<OwedPrintOut> m_postedForm;
     std::unique_ptr<clsChargeProperties> m_chargeItem;
     bool m_entryError = false;
     bool m_quantityError = false;

@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
@@ -235,6 +237,34 @@ void FillBackground(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, colour);
     w->setPalette(p);
+}
+
+namespace {
+// Paints its picture over the whole of the widget it watches, before the widget paints itself.
+class StretchedPicture : public QObject {
+public:
+    StretchedPicture(QWidget* w, const QString& picture) : QObject(w), m_picture(picture) {
+        setObjectName(QStringLiteral("backgroundPicture"));
+        w->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_picture.isNull()) {
+            auto* w = static_cast<QWidget*>(watched);
+            QPainter painter(w);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawPixmap(w->rect(), m_picture);
+        }
+        return false;
+    }
+
+private:
+    QPixmap m_picture;
+};
+}  // namespace
+
+void StretchBackgroundPicture(QWidget* w, const QString& picture) {
+    if (w) new StretchedPicture(w, picture);
 }
 
 void CloseWhenConfirmed(QWidget* window, QCloseEvent* event, const std::function<bool()>& confirmed, const Closing& closing) {

@@ -87,6 +87,9 @@ void PlaceTwips(QWidget* w, int left, int top, int width, int height);
 QFont ReportFont(const QString& family, double points, bool bold);
 // Fills the widget's background with `colour`.
 void FillBackground(QWidget* w, const QColor& colour);
+// Paints `picture` (a file or a resource) stretched over the whole of `w`, at every size, under its
+// controls.
+void StretchBackgroundPicture(QWidget* w, const QString& picture);
 // Makes a window open maximized; it is also given the screen's whole available area, so that it
 // fills the screen where no window manager maximizes it (a kiosk session, a bare X server).
 void OpenMaximized(QWidget* window);

@@ -2,6 +2,7 @@
 
 #include "lab/shared/globals.h"
 #include "lab/shared/reportdialog.h"
+#include "lab/shared/reportfailure.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 
@@ -20,6 +21,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace lab {
@@ -146,9 +148,25 @@ QString OwedPrintOut::requestFormAgain() { return QStringLiteral("F7 (Request Fo
 OwedPrintOut::OwedPrintOut(const QString& what, const QString& again)
     : m_what(what), m_again(again), m_owed(said(QStringLiteral("was not printed"))) {}
 
-void OwedPrintOut::printing() { m_owed.setNotDone(said(QStringLiteral("may not have been printed"))); }
+void OwedPrintOut::printing() {
+    m_printing = true;
+    m_owed.setNotDone(said(QStringLiteral("may not have been printed")));
+}
 
-void OwedPrintOut::printed() { m_owed.setNotDone({}); }
+void OwedPrintOut::printed() {
+    m_printing = false;
+    m_owed.setNotDone({});
+}
+
+void OwedPrintOut::notPrinted() {
+    if (!std::exchange(m_printing, false)) return;
+    m_owed.setNotDone(said(QStringLiteral("was not printed")));
+}
+
+QString OwedPrintOut::failed(std::exception_ptr failure) {
+    notPrinted();
+    return modGlobal::ReportFailureText(failure, m_again);
+}
 
 QString OwedPrintOut::said(const QString& state) const {
     if (m_again.isEmpty()) return QStringLiteral("%1 %2, and nothing else prints it").arg(m_what, state);
@@ -194,10 +212,9 @@ QString shownName(const platform::ShownModal& shown) {
     switch (shown.kind) {
     case Kind::Window: return WindowName(shown.window);
     case Kind::Message: {
-        // Its first line, as far as a notice can hold it.
-        QString text = shown.text.section(QLatin1Char('\n'), 0, 0).trimmed();
-        if (text.size() > 80) text = text.left(77).trimmed() + QStringLiteral("...");
-        return QStringLiteral("the message \"%1\"").arg(text);
+        // Whole, as the user read it (what it said was saved, what was not, what to do), its lines
+        // run together.
+        return QStringLiteral("the message \"%1\"").arg(shown.text.simplified());
     }
     case Kind::FileDialog: return QStringLiteral("the file dialog \"%1\"").arg(shown.text);
     case Kind::Prompt: return QStringLiteral("the prompt \"%1\"").arg(shown.text);

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 
 class QWidget;
@@ -80,7 +81,8 @@ private:
 // A print-out that a save owes (the charge slip of a posting, the request form that goes with its
 // specimens): owed from the commit until it has been shown, and named so, with where it is printed
 // again: "the request form of C1234L was not printed: F7 (Request Form Reprinting) prints it again".
-// Once its printing has begun (its viewer up) it may have been printed.
+// Once its printing has begun (its viewer up) it may have been printed; once that printing has
+// failed before anything of it was shown (its read cancelled or failed), it was not.
 class OwedPrintOut {
 public:
     // Where a print-out is printed again, as the main window's key panel names the place.
@@ -93,10 +95,17 @@ public:
     void printing();
     // It has been shown: nothing is owed any more.
     void printed();
+    // Its printing ended before anything of it was shown (nothing read, a report that could not be
+    // opened): it was not printed. Nothing changes once it has been shown.
+    void notPrinted();
+    // The same, for a printing that ended in `failure` (its read cancelled or failed): also what the
+    // user is told of it (modGlobal::ReportFailureText), where it is printed again included.
+    QString failed(std::exception_ptr failure);
 
 private:
     QString said(const QString& state) const;
     QString m_what, m_again;
+    bool m_printing = false;
     OwedWork m_owed;
 };
 

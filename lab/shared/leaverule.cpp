@@ -148,7 +148,9 @@ private:
 
     void keepKeyboard() {
         if (!m_box || !m_box->isEnabled() || !m_box->isVisible()) return;
-        QWidget* f = QApplication::focusWidget();
+        // Where the box's window has its keyboard, also while a message has it: a rule may have put
+        // it somewhere inside the box (a grid's quantity box) meanwhile.
+        QWidget* f = m_box->window()->focusWidget();
         if (f != m_box && !m_box->isAncestorOf(f)) m_box->setFocus(Qt::OtherFocusReason);
     }
 
@@ -172,24 +174,44 @@ LeaveWatch* watchOf(QWidget* w) {
     return nullptr;
 }
 
-// The leave rule of the box that `w` is inside of, when `w` is not the box itself (whose own
-// keyboard its rule watches).
-LeaveWatch* watchAround(QWidget* w) {
-    LeaveWatch* watch = w ? watchOf(w) : nullptr;
-    return watch && watch->box() != w ? watch : nullptr;
+// The leave rule of the box that `watch`'s box stands in (a grid's, for its quantity box), or null.
+LeaveWatch* outerOf(const LeaveWatch* watch) {
+    QWidget* box = watch->box();
+    return box && !box->isWindow() ? watchOf(box->parentWidget()) : nullptr;
+}
+
+// The leave rules of the boxes that `w` is inside of, innermost first, but the rule of `w` itself
+// (whose own keyboard its rule watches). A box with a rule may stand in another with its own: the
+// keyboard leaving the inner box for a control outside both leaves both.
+QList<QPointer<LeaveWatch>> watchesAround(QWidget* w) {
+    QList<QPointer<LeaveWatch>> watches;
+    for (LeaveWatch* watch = w ? watchOf(w) : nullptr; watch; watch = outerOf(watch))
+        if (watch->box() != w) watches << watch;
+    return watches;
 }
 
 enum class Before { Nothing, Passed, Refused };
 
-// Runs the rule of the box with the keyboard before `button` acts, when it is due.
+// Runs the rule of the box with the keyboard before `button` acts, when it is due, and then those of
+// the boxes it stands in that the button is outside of; the first that refuses stops the button.
 Before leaveBefore(QAbstractButton* button) {
     QWidget* f = QApplication::focusWidget();
     if (!f || f == button || f->window() != button->window()) return Before::Nothing;
-    LeaveWatch* watch = watchOf(f);
-    if (!watch || watch->running() || watch->exempts(button) || watch->box() == button ||
-        watch->box()->isAncestorOf(button) || !watch->due())
-        return Before::Nothing;
-    return watch->runBeforeButton() ? Before::Passed : Before::Refused;
+    QList<QPointer<LeaveWatch>> chain;
+    for (LeaveWatch* watch = watchOf(f); watch; watch = outerOf(watch)) {
+        // A rule showing its message meanwhile: the press is none of the rules' business.
+        if (watch->running()) return Before::Nothing;
+        // Pressing a button inside a box leaves neither it nor the boxes it stands in.
+        if (watch->box() == button || watch->box()->isAncestorOf(button)) break;
+        chain << watch;
+    }
+    Before before = Before::Nothing;
+    for (const QPointer<LeaveWatch>& watch : chain) {
+        if (!watch || watch->exempts(button) || !watch->due()) continue;
+        if (!watch->runBeforeButton()) return Before::Refused;
+        before = Before::Passed;
+    }
+    return before;
 }
 
 // The top-level widget of a window of the window system.
@@ -216,8 +238,8 @@ public:
         case QEvent::FocusOut: {
             // The keyboard of a control inside a box with a rule is the box's.
             auto* w = qobject_cast<QWidget*>(receiver);
-            if (LeaveWatch* watch = watchAround(w)) {
-                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            for (const QPointer<LeaveWatch>& watch : watchesAround(w)) {
                 if (event->type() == QEvent::FocusIn) watch->entered(reason);
                 else watch->leavingInside(w, reason);
             }
@@ -281,8 +303,11 @@ void watchPresses() {
     path = new PressPath(qApp);
     qApp->installEventFilter(path);
     // The keyboard has arrived where it went once every control concerned has heard of its move.
+    // The rule of a box runs before that of the box it stands in; one that kept the keyboard in its
+    // box leaves the outer box unleft.
     QObject::connect(qApp, &QApplication::focusChanged, path, [](QWidget* old, QWidget*) {
-        if (LeaveWatch* watch = watchAround(old)) watch->arrivedFrom(old);
+        for (const QPointer<LeaveWatch>& watch : watchesAround(old))
+            if (watch) watch->arrivedFrom(old);
     });
 }
 

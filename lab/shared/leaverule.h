@@ -14,6 +14,10 @@
 // A rule that refuses keeps the keyboard in its box, and the button does nothing. Leaving for an
 // exempt control (Cancel, Close, Exit) runs no rule, and pressing one acts without it. A rule that
 // ran before a button does not run again when the keyboard then leaves the box unchanged.
+//
+// A box with a rule may stand inside another box with its own (a grid's quantity box in the grid):
+// the keyboard leaving the inner box for a control outside both runs the inner rule, then, when it
+// passed, the outer one; a button outside both, pressed meanwhile, waits for both the same way.
 #pragma once
 
 #include <QList>

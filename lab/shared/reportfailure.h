@@ -8,6 +8,10 @@
 
 namespace modGlobal {
 
-QString ReportFailureText(std::exception_ptr failure);
+// `printedAgain`: for a print-out that has neither a period nor rows to choose (a charge slip), where
+// it is printed again ("F8 (Chargeslip Duplicate/Cancellation)"): a read of it stopped for running
+// past the time a command may take then says to print it again there, instead of choosing a shorter
+// period or fewer rows.
+QString ReportFailureText(std::exception_ptr failure, const QString& printedAgain = {});
 
 }  // namespace modGlobal

@@ -137,7 +137,7 @@ protected:
                                                             "Laboratory Exams.")))
             << atNotice.text.toStdString();
         for (const QString& named : {QStringLiteral("the file dialog \"Export Report\""),
-                                     QStringLiteral("the message \"%1\"").arg(question.section(QLatin1Char('\n'), 0, 0))})
+                                     QStringLiteral("the message \"%1\"").arg(question.simplified())})
             EXPECT_TRUE(atNotice.text.contains(named)) << named.toStdString() << "\n" << atNotice.text.toStdString();
         EXPECT_TRUE(atNotice.windows.isEmpty()) << atNotice.windows.join(QStringLiteral(", ")).toStdString();
         EXPECT_TRUE(atNotice.band.startsWith(QStringLiteral("Signed in as Teodoro S. Villaran."))) << atNotice.band.toStdString();

@@ -1,7 +1,8 @@
 // Every save whose print-outs follow it, as the program opens its window, with the lock coming while
 // a print-out is under way and another user signing in: the save stands, and the notice names each
 // print-out that was not (or may not have been) printed and where it is printed again. A print-out
-// shown before the lock is not named.
+// shown before the lock is not named; one whose read was cancelled or failed was not printed, and
+// the box that said so is quoted whole.
 #include "lab/cash/frmAssessmentEntry.h"
 #include "lab/communications/frmCommBBK.h"
 #include "lab/communications/frmCommunication.h"
@@ -9,7 +10,9 @@
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
 #include "lab/shell/modShell.h"
+#include "platform/database.h"
 #include "platform/entrygrid.h"
+#include "platform/reporting.h"
 #include "tests/app/unlock_fixture.h"
 #include "tests/support/keyboard.h"
 #include "tests/support/print_keeping.h"
@@ -25,6 +28,33 @@ namespace {
 
 const QString kSlipAgain = QStringLiteral(": F8 (Chargeslip Duplicate/Cancellation) prints it again");
 const QString kFormAgain = QStringLiteral(": F7 (Request Form Reprinting) prints it again");
+
+// Reports whose read apart (a print-out read before it is shown) ends in `failure`, made for the
+// report's file name: its Cancel pressed, or a command that failed.
+class ReadFailingReport : public support::PrintKeepingReport {
+public:
+    ReadFailingReport(std::shared_ptr<platform::Report> inner, std::function<void(const QString&)> failure)
+        : PrintKeepingReport(std::move(inner)), m_failure(std::move(failure)) {}
+    void runApart(const std::function<void()>&) override { m_failure(fileName()); }
+
+private:
+    std::function<void(const QString&)> m_failure;
+};
+
+class ReadFailingEngine : public platform::ReportEngine {
+public:
+    ReadFailingEngine(std::shared_ptr<platform::ReportEngine> inner, std::function<void(const QString&)> failure)
+        : m(std::move(inner)), m_failure(std::move(failure)) {}
+    bool exists(const QString& f) const override { return m->exists(f); }
+    std::shared_ptr<platform::Report> open(const QString& f) override {
+        return std::make_shared<ReadFailingReport>(m->open(f), m_failure);
+    }
+    platform::ReportViewer* createViewer(QWidget* parent) override { return m->createViewer(parent); }
+
+private:
+    std::shared_ptr<platform::ReportEngine> m;
+    std::function<void(const QString&)> m_failure;
+};
 
 
 class UnlockOwedPrints;
@@ -85,6 +115,27 @@ std::vector<Saving> savings() {
     const auto wardForm = [](const char* id) {
         return [id](T& t) { return QStringLiteral("the request form of %1 (").arg(t.lastSlipOf(QString::fromLatin1(id))); };
     };
+    // F6: 2612033B with FBS, Save/Print, its slip's read ending in `failure`.
+    const auto f6ReadFailing = [](std::function<void(const QString&)> failure) {
+        return [failure](T& t) {
+            const std::shared_ptr<platform::ReportEngine> engine = lab::G().reportEngine;
+            lab::G().reportEngine = std::make_shared<ReadFailingEngine>(engine, failure);
+            t.platform.dialogs().onModal(QStringLiteral("lab::frmAssessmentEntry"), [](QWidget* w) {
+                assessFbsFor2612033B(static_cast<lab::frmAssessmentEntry&>(*w), Qt::Key_P);
+            });
+            EXPECT_TRUE(support::runAsEvent([&t] { support::pressKey(t.main, Qt::Key_F6); }));
+            lab::G().reportEngine = engine;
+        };
+    };
+    // The slip of the assessment saved last, not printed, and the box that said why, whole.
+    const auto f6NotPrinted = [](T& t, const QString& why) {
+        const QString number = t.lastAssessment();
+        return QStringList{QStringLiteral("the charge slip of assessment %1 (").arg(number),
+                           QStringLiteral(" was not printed") + kSlipAgain,
+                           QStringLiteral("the message \"The assessment %1 is saved; only its charge slip could not be "
+                                          "printed: %2 Retry prints it again; Cancel goes on without it.\"")
+                               .arg(number, why)};
+    };
     return {
         {"ward's slip in its viewer", wardChargeAndPrint("2612015", "MED"), 1, nullptr,
          [=](T& t) {
@@ -123,6 +174,23 @@ std::vector<Saving> savings() {
              return QStringList{QStringLiteral("the charge slip of assessment %1 (").arg(t.lastAssessment()),
                                 QStringLiteral(" may not have been printed") + kSlipAgain};
          }},
+        // F6's slip whose read the user cancelled, or whose read failed: the box that says so is up
+        // when the lock comes. Nothing of the slip was shown: it was not printed, and the notice
+        // quotes the box as the user read it.
+        {"F6's slip, its read cancelled", f6ReadFailing([](const QString& report) {
+             throw platform::ReportCancelled(QStringLiteral("Reading the report %1 was cancelled.").arg(report));
+         }),
+         0, "The assessment ",
+         [=](T& t) {
+             return f6NotPrinted(t, QStringLiteral("Reading the report LabChargeslip_NewFormat.rpt was cancelled."));
+         },
+         [](T&) { return QStringList{QStringLiteral("may not have been printed")}; }},
+        {"F6's slip, its read failed", f6ReadFailing([](const QString&) {
+             throw platform::DatabaseError(QStringLiteral("Invalid object name 'Billing..tbBillDailyBill'."));
+         }),
+         0, "The assessment ",
+         [=](T& t) { return f6NotPrinted(t, QStringLiteral("Invalid object name 'Billing..tbBillDailyBill'.")); },
+         [](T&) { return QStringList{QStringLiteral("may not have been printed")}; }},
         // F4: an admission, an exam, Save/Print.
         {"F4's slip in its viewer",
          [](T& t) {

@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include <xcb/xcb.h>
@@ -109,11 +110,12 @@ inline void typeKeys(QWidget* window, const QString& text) {
 }
 
 namespace detail {
-// The mouse button going down or up in the middle of `w`, as the window system gives it to its window.
-inline void mouseOnScreen(QWidget* w, bool down) {
+// The mouse button going down or up at `point` of `w` (its middle when none is given), as the window
+// system gives it to its window.
+inline void mouseOnScreen(QWidget* w, bool down, std::optional<QPointF> point = std::nullopt) {
     static int time = 1000;
     QWindow* window = w->window()->windowHandle();
-    const QPointF at = w->mapTo(w->window(), QPointF(w->width() / 2.0, w->height() / 2.0));
+    const QPointF at = w->mapTo(w->window(), point.value_or(QPointF(w->width() / 2.0, w->height() / 2.0)));
     const QPointF global = window->mapToGlobal(at);
     qt_handleMouseEvent(window, at, global, down ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton,
                         down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, Qt::NoModifier, time += 1000);
@@ -125,6 +127,11 @@ inline void mouseOnScreen(QWidget* w, bool down) {
 inline void clickOnScreen(QWidget* w) {
     detail::mouseOnScreen(w, true);
     detail::mouseOnScreen(w, false);
+}
+// The same at `point` of `w` (a cell of a grid's viewport).
+inline void clickOnScreen(QWidget* w, const QPointF& point) {
+    detail::mouseOnScreen(w, true, point);
+    detail::mouseOnScreen(w, false, point);
 }
 // The two halves of that click, for what happens while the button is held down: the release of a
 // click during which a message came up reaches the window while the message is still up.

@@ -1,5 +1,6 @@
 #include "lab/buildfiles/catalogue/frmItemsExams.h"
 
+#include "lab/shared/formhelpers.h"
 #include "lab/shared/globals.h"
 #include "lab/shared/reportout.h"
 #include "platform/dialogs.h"
@@ -16,6 +17,7 @@ namespace lab {
 frmItemsExams::frmItemsExams(QWidget* parent) : BuildFileWindow(parent) {
     setObjectName(QStringLiteral("frmItemsExams"));
     setWindowTitle(QStringLiteral("Laboratory Examinations"));
+    modGlobal::StretchBackgroundPicture(this, QStringLiteral(":/pictures/background.png"));
     auto* g = new QVBoxLayout(this);
     g->addWidget(new QLabel(QStringLiteral("Show Items with:"), this));
     const QString captions[2] = {QStringLiteral("Active Status Only"), QStringLiteral("View All")};

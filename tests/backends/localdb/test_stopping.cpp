@@ -55,11 +55,12 @@ void makeStopScratch(LocalConnection& c, int rows) {
                  {rows});
 }
 
-// The description of the failure of `command`, or a note that it did not fail.
-QString failureOf(const std::function<void()>& command) {
+// The description of the failure of `command`, or a note that it did not fail; `kind` gets its kind.
+QString failureOf(const std::function<void()>& command, DatabaseError::Kind* kind = nullptr) {
     try {
         command();
     } catch (const DatabaseError& e) {
+        if (kind) *kind = e.kind();
         return e.description();
     }
     return QStringLiteral("(it did not fail)");
@@ -85,9 +86,11 @@ TEST(LocalDbStops, AnInterruptFromAnotherThreadStopsTheReadAndEveryLaterCommand)
         stopAsked = true;
         stopAsked.notify_all();
     });
-    const QString stopped = failureOf([&] { reading->next(); });
+    DatabaseError::Kind kind = DatabaseError::Kind::OverTime;
+    const QString stopped = failureOf([&] { reading->next(); }, &kind);
     window.join();
     EXPECT_EQ(stopped, kCancelled);
+    EXPECT_EQ(kind, DatabaseError::Kind::Command);  // a cancel is no running out of time
 
     const std::vector<std::pair<const char*, std::function<void()>>> later = {
         {"cursor opened before", [&] { openedBefore->next(); }},
@@ -118,11 +121,16 @@ TEST(LocalDbStops, TheLimitStoppingAUserFunctionsStatementSaysSo) {
     auto report = conn->openReadOnlyCursor(QStringLiteral(
         "SELECT Laboratory.dbo.fn_LabGetFormatCode('none', a.FormType) AS Code "
         "FROM Laboratory..tbLab_BuildFormFormats a, Laboratory..tbLab_BuildFormFormats b ORDER BY a.Code, b.Code"));
-    EXPECT_EQ(failureOf([&] {
-                  while (report->next()) {
-                  }
-              }),
+    DatabaseError::Kind kind = DatabaseError::Kind::Command;
+    EXPECT_EQ(failureOf(
+                  [&] {
+                      while (report->next()) {
+                      }
+                  },
+                  &kind),
               kOverOneSecond);
+    // Of its kind, for a caller who can tell its user better what to do than choose another period.
+    EXPECT_EQ(kind, DatabaseError::Kind::OverTime);
     // The limit was this command's: the next one reads.
     EXPECT_EQ(conn->queryReadOnly(QStringLiteral("SELECT Laboratory.dbo.fn_LabGetFormatCode('V', 'F') AS Code")).value(0).toInt(), 1);
 }
@@ -133,7 +141,10 @@ TEST(LocalDbStops, AReportProcedureIsStoppedAtTheCommandTimeout) {
     auto conn = support::freshDatabase();
     makeStopScratch(*conn, 1000);
     conn->setCommandTimeout(1);
-    EXPECT_EQ(failureOf([&] { conn->callForReport(QStringLiteral("Laboratory..Lab_TestCountJoined"), {3}); }), kOverOneSecond);
+    DatabaseError::Kind kind = DatabaseError::Kind::Command;
+    EXPECT_EQ(failureOf([&] { conn->callForReport(QStringLiteral("Laboratory..Lab_TestCountJoined"), {3}); }, &kind),
+              kOverOneSecond);
+    EXPECT_EQ(kind, DatabaseError::Kind::OverTime);
     EXPECT_EQ(conn->callForReport(QStringLiteral("Laboratory..Lab_TestCountJoined"), {1}).value(0).toInt(), 1000);
     const platform::Recordset form =
         conn->callForReport(QStringLiteral("Laboratory..Lab_Report_HistopathRequestForm"), {"0", "none"});

@@ -5,6 +5,8 @@
 #include "tests/lab/cash/assessment_fixture.h"
 #include "tests/support/keyboard.h"
 
+#include "lab/shared/globals.h"
+#include "platform/database.h"
 #include "platform/reporting.h"
 
 #include <QEventLoop>
@@ -61,6 +63,34 @@ public:
         if (meanwhile) report->meanwhile = [this, raw] { meanwhile(*raw); };
         return report;
     }
+    platform::ReportViewer* createViewer(QWidget* parent) override { return m->createViewer(parent); }
+
+private:
+    std::shared_ptr<platform::ReportEngine> m;
+};
+
+// A report whose read apart runs past the time a command may take: on a connection of its own, as a
+// read apart is, it reads what would take far longer (every combination of seven exams), which the
+// stand-in stops at the connection's command timeout.
+class OverTimeReport : public support::PrintKeepingReport {
+public:
+    using PrintKeepingReport::PrintKeepingReport;
+    void runApart(const std::function<void()>&) override {
+        const std::unique_ptr<platform::Connection> reading = lab::db().openAnother();
+        QStringList tables;
+        for (int i = 0; i < 7; ++i) tables << QStringLiteral("Build_File..tbCoLabExam t%1").arg(i);
+        const std::unique_ptr<platform::Cursor> rows =
+            reading->openReadOnlyCursor(QStringLiteral("SELECT count(*) AS n FROM ") + tables.join(u','), {});
+        while (rows->next()) {
+        }
+    }
+};
+
+class OverTimeEngine : public platform::ReportEngine {
+public:
+    explicit OverTimeEngine(std::shared_ptr<platform::ReportEngine> inner) : m(std::move(inner)) {}
+    bool exists(const QString& f) const override { return m->exists(f); }
+    std::shared_ptr<platform::Report> open(const QString& f) override { return std::make_shared<OverTimeReport>(m->open(f)); }
     platform::ReportViewer* createViewer(QWidget* parent) override { return m->createViewer(parent); }
 
 private:
@@ -222,6 +252,28 @@ TEST_F(CashPrintApart, KeysTypedAheadNeverCancelTheSlipAndAClickBehindIsRefusedA
     EXPECT_TRUE(platform.dialogs().prompts().filter(QStringLiteral("could not be printed")).isEmpty())
         << platform.dialogs().prompts().join(" | ").toStdString();
     EXPECT_FALSE(modGlobal::WorkRunningApart());
+}
+
+// A charge slip has neither a period nor rows to choose: when its read after Save/Print runs past the
+// time a command may take (one second here), the box says so and where the slip is printed again,
+// not to choose a shorter period or fewer rows. The assessment stands; Cancel goes on without it.
+TEST_F(CashPrintApart, ASlipsReadPastTheCommandTimeoutSaysWhereToPrintItAgain) {
+    lab::G().reportEngine = std::make_shared<OverTimeEngine>(engine);
+    lab::db().setCommandTimeout(1);
+    platform.dialogs().answer(platform::MsgResult::Cancel);
+    run([&] {
+        fillWalkIn();
+        w().cmdSave_Click(3);
+    });
+    lab::db().setCommandTimeout(120);
+    EXPECT_TRUE(w().assessmentSaved());
+    EXPECT_EQ(platform.dialogs().prompts().join(QStringLiteral(" | ")).toStdString(),
+              QStringLiteral("The assessment LB%1 is saved; only its charge slip could not be printed:\r\nReading it took "
+                             "longer than the 1 second a command may take, and was stopped. Print it again from F8 "
+                             "(Chargeslip Duplicate/Cancellation).\r\n\r\nRetry prints it again; Cancel goes on without it.")
+                  .arg(counter())
+                  .toStdString());
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTableWidget>
 
 namespace correctionstest {
 namespace {
@@ -23,6 +24,7 @@ const QString kAboveLeft = QStringLiteral("Cannot accept quantity greater than o
 const QString kWhole =
     QStringLiteral("A line is taken back whole: its cancel quantity can only be its quantity, 2. Untag the line to keep it.");
 const QString kIncomplete = QStringLiteral("No items are posted in the list for Credit Memo generation.");
+const QString kReminder = QStringLiteral("Pls. enter quantity to be cancelled.");
 
 class OneBox : public CorrectionsTest {
 protected:
@@ -49,8 +51,8 @@ protected:
 // The charge-slip panel's "Cancel Qty" box in each window that stands on it: URINALYSIS (two units)
 // tagged, a refused number typed over the 2 the tag put there, and the box left by Enter, by Tab, or
 // by a click on "&Print Chargeslip". Enter says its refusal once and empties the box, so that the
-// Tab that follows has nothing to say; leaving says its own once and keeps the keyboard in the box,
-// and the button does nothing.
+// Tab that follows has only the line's missing quantity to remind of, once; leaving says its own
+// refusal once and keeps the keyboard in the box, and the button does nothing.
 TEST_F(OneBox, TheCancelQuantityBoxSaysEachRefusalOnceInEveryWindowOnThePanel) {
     using lab::corrections::frmCancellation;
     using lab::corrections::frmResultsReports;
@@ -67,10 +69,11 @@ TEST_F(OneBox, TheCancelQuantityBoxSaysEachRefusalOnceInEveryWindowOnThePanel) {
     const struct {
         const char* typed;
         Leave leave;
-        QString said;
+        QStringList said;
     } cases[] = {
-        {"3", Leave::Enter, kAbove}, {"1", Leave::Enter, kWhole}, {"3", Leave::Tab, kAboveLeft},
-        {"1", Leave::Tab, kWhole},   {"3", Leave::Click, kAboveLeft}, {"1", Leave::Click, kWhole},
+        {"3", Leave::Enter, {kAbove, kReminder}}, {"1", Leave::Enter, {kWhole, kReminder}},
+        {"3", Leave::Tab, {kAboveLeft}},          {"1", Leave::Tab, {kWhole}},
+        {"3", Leave::Click, {kAboveLeft}},        {"1", Leave::Click, {kWhole}},
     };
     for (const auto& win : windows) {
         for (const auto& c : cases) {
@@ -116,18 +119,14 @@ TEST_F(OneBox, TheCancelQuantityBoxSaysEachRefusalOnceInEveryWindowOnThePanel) {
                 keyboardInBox = p.txtEntry->hasFocus();
                 held = p.txtEntry->text();
                 cell = p.Cell(urinalysis, lab::corrections::kColCancelQty);
-                p.txtEntry->clear();  // the next case starts from a box with nothing to refuse
+                p.txtCSNum->clear();  // the next case starts afresh: no line tagged, nothing to refuse
                 w.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->setEnabled(false);
             });
-            EXPECT_EQ(said, QStringList{c.said});
+            EXPECT_EQ(said, c.said);
             EXPECT_EQ(windowsShown, 0);  // nothing printed
-            if (c.leave == Leave::Enter) {
-                EXPECT_EQ(cell, "");
-                EXPECT_FALSE(keyboardInBox);
-            } else {
-                EXPECT_TRUE(keyboardInBox);
-                EXPECT_EQ(held, QString::fromLatin1(c.typed));
-            }
+            EXPECT_TRUE(keyboardInBox);
+            if (c.leave == Leave::Enter) EXPECT_EQ(cell, "");
+            else EXPECT_EQ(held, QString::fromLatin1(c.typed));
         }
     }
 }
@@ -168,9 +167,127 @@ TEST_F(OneBox, TheReminderOfAQuantityLeftOutIsSaidOnceAsTheGridIsLeft) {
         current = p.CurrentRow();
         frmCancellation::instance().cmdCancel->setEnabled(false);
     });
-    EXPECT_EQ(said, QStringList{"Pls. enter quantity to be cancelled."});
+    EXPECT_EQ(said, QStringList{kReminder});
     EXPECT_TRUE(keyboardInBox);
     EXPECT_EQ(current, urinalysis);
+}
+
+// The grid and its quantity box are left together: URINALYSIS (two units) clicked, its quantity
+// rubbed out with BackSpace, and the box left by Tab, by a click on "&Print Chargeslip", by its
+// access key, or by that key once the keyboard has come back into the box by Shift+Tab. The reminder
+// is said once, the keyboard is in the line's quantity box, and nothing is printed. It reminds and
+// does not lock: the same key or click once more goes on without it. Coming back into the box by
+// Shift+Tab after that, Alt+P reminds again and prints nothing.
+TEST_F(OneBox, LeavingTheQuantityBoxEmptyRemindsOnceAndPrintsNothingInEveryWindowOnThePanel) {
+    using lab::corrections::frmCancellation;
+    using lab::corrections::frmResultsReports;
+    const struct {
+        const char* name;
+        std::function<QDialog&()> window;
+        const char* slip;
+    } windows[] = {
+        {"F8 Request Cancellation", []() -> QDialog& { return frmCancellation::instance(); }, "C5905L"},
+        {"Request For Refund", []() -> QDialog& { return lab::frmCashCancellationRequest::instance(); }, "LB690"},
+        {"late-charge cancellation", []() -> QDialog& { return frmResultsReports::instance(); }, "C5905L"},
+    };
+    enum class Leave { Tab, Click, AccessKey, AccessKeyAfterShiftTab };
+    const struct {
+        const char* name;
+        Leave leave;
+    } ways[] = {
+        {"Tab", Leave::Tab},
+        {"a click on Print Chargeslip", Leave::Click},
+        {"Alt+P", Leave::AccessKey},
+        {"Alt+P, back in the box by Shift+Tab", Leave::AccessKeyAfterShiftTab},
+    };
+    for (const auto& win : windows) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(win.name) + ", left by " + way.name);
+            QStringList said, saidAgain, saidBack;
+            int printed = -1, printedAgain = -1, printedBack = -1, current = 0, urinalysis = 0;
+            bool keyboardInBox = false, keyboardInBoxAgain = true;
+            QString cell;
+            QDialog& w = win.window();
+            whileOpen(w, [&] {
+                ChargeSlipPanel& p = *w.findChild<ChargeSlipPanel*>();
+                auto* print = w.findChild<QPushButton*>(QStringLiteral("cmdPrint"));
+                p.txtCSNum->setFocus();
+                p.txtCSNum->clear();
+                support::typeKeys(&w, QString::fromLatin1(win.slip));
+                support::pressKey(&w, Qt::Key_Return);
+                urinalysis = rowOfCode(p, QStringLiteral("3001"));
+                ASSERT_GT(urinalysis, 0);
+                ASSERT_EQ(p.OriginalQuantity(urinalysis), 2);
+                // The line's exam, where the user sees it (the grid may still be scrolled to a
+                // quantity box of the case before).
+                QTableWidgetItem* exam = p.grdRequests->item(urinalysis - 1, 3);
+                p.grdRequests->scrollToItem(exam);
+                ASSERT_TRUE(p.grdRequests->viewport()->rect().contains(p.grdRequests->visualItemRect(exam).center()));
+                support::clickOnScreen(p.grdRequests->viewport(), p.grdRequests->visualItemRect(exam).center());
+                ASSERT_TRUE(p.txtEntry->hasFocus());
+                ASSERT_EQ(p.txtEntry->text(), "2");
+                if (way.leave == Leave::AccessKeyAfterShiftTab) {
+                    support::pressKey(&w, Qt::Key_Tab);  // the line has its quantity: nothing to say
+                    ASSERT_FALSE(p.txtEntry->hasFocus());
+                    support::pressKey(&w, Qt::Key_Tab, Qt::ShiftModifier);
+                    ASSERT_TRUE(p.txtEntry->hasFocus());
+                }
+                support::pressKey(&w, Qt::Key_Backspace);
+                ASSERT_EQ(p.Cell(urinalysis, lab::corrections::kColCancelQty), "");
+                const auto leave = [&] {
+                    switch (way.leave) {
+                    case Leave::Tab: support::pressKey(&w, Qt::Key_Tab); break;
+                    case Leave::Click: support::clickOnScreen(print); break;
+                    case Leave::AccessKey:
+                    case Leave::AccessKeyAfterShiftTab: support::pressKey(&w, Qt::Key_P, Qt::AltModifier); break;
+                    }
+                    QApplication::processEvents();
+                };
+                platform.dialogs().clearMessages();
+                platform.dialogs().boxesTakeActivation = true;
+                int before = int(platform.dialogs().modalWindows().size());
+                leave();
+                said = platform.dialogs().prompts();
+                printed = int(platform.dialogs().modalWindows().size()) - before;
+                keyboardInBox = p.txtEntry->isVisible() && p.txtEntry->hasFocus();
+                current = p.CurrentRow();
+                cell = p.Cell(urinalysis, lab::corrections::kColCancelQty);
+                // Once more, from the box the reminder opened.
+                platform.dialogs().clearMessages();
+                before = int(platform.dialogs().modalWindows().size());
+                leave();
+                saidAgain = platform.dialogs().prompts();
+                printedAgain = int(platform.dialogs().modalWindows().size()) - before;
+                keyboardInBoxAgain = p.txtEntry->hasFocus();
+                if (way.leave == Leave::Tab) {
+                    // Back into the box, as the user may come back to it.
+                    support::pressKey(&w, Qt::Key_Tab, Qt::ShiftModifier);
+                    platform.dialogs().clearMessages();
+                    before = int(platform.dialogs().modalWindows().size());
+                    support::pressKey(&w, Qt::Key_P, Qt::AltModifier);
+                    QApplication::processEvents();
+                    saidBack = platform.dialogs().prompts();
+                    printedBack = int(platform.dialogs().modalWindows().size()) - before;
+                }
+                platform.dialogs().boxesTakeActivation = false;
+                p.txtCSNum->clear();  // the next case starts afresh
+                w.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->setEnabled(false);
+            });
+            EXPECT_EQ(said, QStringList{kReminder});
+            EXPECT_EQ(printed, 0);
+            EXPECT_TRUE(keyboardInBox);
+            EXPECT_EQ(current, urinalysis);
+            EXPECT_EQ(cell, "");
+            EXPECT_FALSE(saidAgain.contains(kReminder)) << saidAgain.join(QStringLiteral(" | ")).toStdString();
+            if (way.leave == Leave::Tab) {
+                EXPECT_FALSE(keyboardInBoxAgain);  // gone on to the next control
+                EXPECT_EQ(saidBack, QStringList{kReminder});
+                EXPECT_EQ(printedBack, 0);
+            } else {
+                EXPECT_EQ(printedAgain, 1);  // the slip printed
+            }
+        }
+    }
 }
 
 // The credit memo's list, left with its first line incomplete (a charge slip typed, no item): by
