@@ -10,6 +10,10 @@
 // meant to be slow: one check alone is measured beside them, and a bare window of each window's
 // widgets. The demo hospital lives in a data folder and the settings in files, as the program keeps
 // them, so that what a sign-in writes costs what it costs there.
+//
+// A long listing with its window shown: User Logs listing a day of 10,000 lines, beside a bare list
+// of the same columns filled alike. The window lets its events run on a clock while it lists, not at
+// every line; it should stay within twice the bare list.
 #include "app/windows.h"
 #include "backends/components/passwords.h"
 #include "backends/components/stand_in_components.h"
@@ -25,6 +29,7 @@
 #include "lab/shared/reportout.h"
 #include "lab/shell/frmLABMain.h"
 #include "lab/shell/frmSplash.h"
+#include "lab/shell/admin/frmUserLogs.h"
 #include "lab/shell/modShell.h"
 #include "backends/qtui/process_environment.h"
 #include "platform/dialogs.h"
@@ -47,6 +52,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <functional>
 #include <map>
@@ -402,6 +408,84 @@ QWidget* openLateCharges() {
 }
 void releaseLateCharges() { lab::releaseWindow<lab::frmReceivableEntry>(); }
 
+// ---- a long listing with its window shown
+
+// One day of the user-action log as File > User Logs lists it: 10,000 lines (a busy laboratory
+// writes as many in a few days), on a day of the demo hospital's log of its own.
+constexpr int kLogLines = 10000;
+const QString kLogRemark = QStringLiteral("BENCH LINE");
+
+void addLogLines() {
+    static bool added = false;
+    if (added) return;
+    added = true;
+    hospital().conn->execNative(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+                       "INSERT INTO Build_File.tbBuild_LogUserUpdate (TransDate, UserId, Department, Remarks, HostName) "
+                       "SELECT datetime('2026-12-05 00:00:00', '+' || (i * 8) || ' seconds'), 'MT01', 'LB', "
+                       "? || ' ' || i, 'LAB-PC03' FROM n"),
+        {kLogLines, kLogRemark});
+}
+
+// Search in User Logs, shown, to the last of the day's lines listed and the list painted: the lines
+// read, each formatted and put in the list, the window answering meanwhile.
+void BM_ListUserLogs(benchmark::State& state) {
+    hospital();
+    addLogLines();
+    lab::frmUserLogs& w = lab::frmUserLogs::instance();
+    w.show();
+    settle();
+    w.txtSearch->setText(kLogRemark);
+    w.dtStartDate->setDate(QDate(2026, 12, 5));
+    w.DTEndDate->setDate(QDate(2026, 12, 5));
+    for (auto _ : state) {
+        w.cmdSearch->click();
+        settle();
+        if (w.lvwLogs->topLevelItemCount() != kLogLines) {
+            state.SkipWithError("User Logs did not list the day's lines");
+            break;
+        }
+    }
+    w.hide();
+    lab::releaseWindow<lab::frmUserLogs>();
+    settle();
+}
+
+// A bare list of the same columns and size, shown, filled the same way: each line's five texts in
+// a new row at the top, the events let run on the same clock, then painted.
+void BM_BareLogList(benchmark::State& state) {
+    hospital();
+    QTreeWidget list;
+    list.setRootIsDecorated(false);
+    list.setHeaderLabels({QStringLiteral("Date"), QStringLiteral("User Id"), QStringLiteral("Remarks"),
+                          QStringLiteral("Host Name"), QStringLiteral("User Name")});
+    list.setColumnWidth(0, 175);
+    list.setColumnWidth(1, 80);
+    list.setColumnWidth(2, 300);
+    list.setColumnWidth(3, 100);
+    list.resize(860, 300);
+    list.show();
+    settle();
+    for (auto _ : state) {
+        list.clear();
+        QElapsedTimer sinceEvents;
+        for (int i = 0; i < kLogLines; ++i) {
+            if (!sinceEvents.isValid() || sinceEvents.hasExpired(50)) {
+                QApplication::processEvents();
+                sinceEvents.start();
+            }
+            auto* item = new QTreeWidgetItem;
+            item->setText(0, QStringLiteral("12/05/2026 %1:%2:%3 AM").arg(i / 450 + 1).arg(i / 60 % 60).arg(i % 60));
+            item->setText(1, QStringLiteral("MT01"));
+            item->setText(2, kLogRemark + QStringLiteral(" %1").arg(i));
+            item->setText(3, QStringLiteral("LAB-PC03"));
+            item->setText(4, QStringLiteral("TEODORO VILLARAN"));
+            list.insertTopLevelItem(0, item);
+        }
+        settle();
+    }
+}
+
 void BM_BareMainWindow(benchmark::State& state) { openBare(state, openMainWindow, closeMainWindow); }
 void BM_BareLateCharges(benchmark::State& state) { openBare(state, openLateCharges, releaseLateCharges); }
 
@@ -434,6 +518,10 @@ BENCHMARK(BM_OpenResultEntry)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareResultEntry)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenWorklist)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareWorklist)->Unit(benchmark::kMillisecond);
+
+// A day's 10,000 lines listed in User Logs with the window shown, beside a bare list filled alike.
+BENCHMARK(BM_ListUserLogs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLogList)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -287,11 +287,30 @@ QString dayName(int dayOfWeek, bool abbreviated) {
 
 QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
 
+// The digits of `value` (not negative), at least `width` of them, zero first: written straight in,
+// as a long list writes a date and a time on every line.
+void appendDigits(QString& out, int value, int width) {
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int i = n; i < width; ++i) out += u'0';
+    while (n > 0) out += QLatin1Char(digits[--n]);
+}
+
 QString timeText(const QTime& t) {
     const int h12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-    return QStringLiteral("%1:%2:%3 %4")
-        .arg(h12)
-        .arg(twoDigits(t.minute()), twoDigits(t.second()), t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+    QString text;
+    text.reserve(11);
+    appendDigits(text, h12, 1);
+    text += u':';
+    appendDigits(text, t.minute(), 2);
+    text += u':';
+    appendDigits(text, t.second(), 2);
+    text += t.hour() < 12 ? QLatin1String(" AM") : QLatin1String(" PM");
+    return text;
 }
 
 QString formatDatePattern(const QDateTime& dt, const QString& pattern);
@@ -760,9 +779,38 @@ std::optional<QDate> parseDateText(const QString& text) {
     return date;
 }
 
+// The form in which a database hands a date and time over as text, "2026-12-05 13:17:41" (or with
+// "T" between them), read digit by digit: a long list reads one on every line, and the general way
+// below tries several patterns first. A text of any other shape, or one that is no date, goes the
+// general way, which reads these alike.
+struct DateAndTime {
+    QDate date;
+    QTime time;
+};
+
+std::optional<DateAndTime> databaseDateTime(const QString& t) {
+    static constexpr char kShape[] = "####-##-## ##:##:##";
+    if (t.size() != qsizetype(sizeof kShape - 1)) return std::nullopt;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        const bool fits = kShape[i] == '#' ? c >= u'0' && c <= u'9' : c == char16_t(kShape[i]) || (i == 10 && c == u'T');
+        if (!fits) return std::nullopt;
+    }
+    const auto number = [&t](int from, int digits) {
+        int n = 0;
+        for (int i = from; i < from + digits; ++i) n = n * 10 + (t[i].unicode() - u'0');
+        return n;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    if (date.year() < 100 || !date.isValid() || !time.isValid()) return std::nullopt;
+    return DateAndTime{date, time};
+}
+
 QDateTime parseDateTimeText(const QString& text) {
     QString t = text.trimmed();
     if (t.isEmpty()) return {};
+    if (auto stored = databaseDateTime(t)) return QDateTime(stored->date, stored->time);
     if (auto time = parseTimeText(t)) return QDateTime(kZeroDate, *time);
     if (auto date = parseDateText(t)) return QDateTime(*date, QTime(0, 0));
     // A date followed by a time: split at the first blank or "T" after which a time reads.
@@ -859,22 +907,47 @@ QString Format(platform::Money value, const QString& pattern) {
     return formatNumber(decimalFromMoney(value), pattern);
 }
 
-QString GeneralDate(const QDateTime& value) {
-    if (!value.isValid()) return {};
-    const QDate date = value.date();
-    const QTime time = value.time();
+namespace {
+
+QString generalDate(const QDate& date, const QTime& time) {
     if (date == kZeroDate) return timeText(time);
     if (time == QTime(0, 0)) return ShortDate(date);
     return ShortDate(date) + u' ' + timeText(time);
 }
 
+}  // namespace
+
+QString GeneralDate(const QDateTime& value) {
+    if (!value.isValid()) return {};
+    return generalDate(value.date(), value.time());
+}
+
+QString GeneralDateOf(const QVariant& value) {
+    const int type = value.typeId();
+    if (type == QMetaType::QString || type == QMetaType::QByteArray) {
+        if (const auto stored = databaseDateTime(value.toString().trimmed())) return generalDate(stored->date, stored->time);
+    }
+    return GeneralDate(CDate(value));
+}
+
 QString ShortDate(const QDate& value) {
     if (!value.isValid()) return {};
     // The laboratory's workstations write dates month first, two digits each: 12/05/2026.
-    return QStringLiteral("%1/%2/%3")
-        .arg(value.month(), 2, 10, QLatin1Char('0'))
-        .arg(value.day(), 2, 10, QLatin1Char('0'))
-        .arg(value.year(), 4, 10, QLatin1Char('0'));
+    int year = 0, month = 0, day = 0;
+    value.getDate(&year, &month, &day);
+    if (year < 0)
+        return QStringLiteral("%1/%2/%3")
+            .arg(month, 2, 10, QLatin1Char('0'))
+            .arg(day, 2, 10, QLatin1Char('0'))
+            .arg(year, 4, 10, QLatin1Char('0'));
+    QString text;
+    text.reserve(10);
+    appendDigits(text, month, 2);
+    text += u'/';
+    appendDigits(text, day, 2);
+    text += u'/';
+    appendDigits(text, year, 4);
+    return text;
 }
 
 double Val(const QString& text) {

@@ -30,6 +30,12 @@ QString Format(platform::Money value, const QString& pattern);
 // when the date is the zero date.
 QString GeneralDate(const QDateTime& value);
 QString ShortDate(const QDate& value);  // "12/05/2026"
+// The general date form of `value` as CDate reads it, GeneralDate(CDate(value)); empty when it reads
+// as no date. A date and time as a database hands it over as text ("2026-12-05 13:17:41") is written
+// without making a local time of it first: making one asks the system for its time zone each time
+// (with no TZ set, glibc checks the zone file again), which a list of thousands of lines would do on
+// every line.
+QString GeneralDateOf(const QVariant& value);
 
 // Val: leading blanks skipped, digits (blanks inside are ignored), one decimal point, an optional
 // sign and exponent; stops at the first other character. "" -> 0, "12abc" -> 12, "&H1F" -> 31.

@@ -548,12 +548,12 @@ void frmAssessmentEntry::txtLName_Enter() {
         if (browse) cmdBrowseDoctor->setEnabled(true);
         txtDoctorID->setEnabled(true);
         if (txtDoctorID->isVisible()) txtDoctorID->setFocus();
-        modGlobal::DoEvents();
+        modGlobal::DoEvents(this);
     };
     if (type == QLatin1String("0")) {
         clsCashPatientSearch search;
         if (search.ValidatePatient(text, true)) {
-            modGlobal::DoEvents();
+            modGlobal::DoEvents(this);
             txtHospNum->setText(search.HospitalNumber());
             txtIdNumber->setText(QStringLiteral("T") + search.HospitalNumber() + QStringLiteral("C"));
             txtLName->setText(search.LastName() + QStringLiteral(", ") + search.FirstName() + QStringLiteral(" ") +
@@ -567,7 +567,7 @@ void frmAssessmentEntry::txtLName_Enter() {
         }
     } else if (type == QLatin1String("1")) {
         if (Search_RegisteredOPD()) {
-            modGlobal::DoEvents();
+            modGlobal::DoEvents(this);
             openDoctor(false);
         }
     } else if (type == QLatin1String("2")) {
@@ -575,7 +575,7 @@ void frmAssessmentEntry::txtLName_Enter() {
             throw std::runtime_error("The admission search is not available on this workstation. Please choose "
                                      "another patient type or ask the administrator to install it.");
         if (mobjAdmissionSearch->ValidateAdmission(text)) {
-            modGlobal::DoEvents();
+            modGlobal::DoEvents(this);
             const platform::AdmissionRecord& a = mobjAdmissionSearch->Admission();
             txtHospNum->setText(a.HospitalNumber);
             txtIdNumber->setText(a.Idnumber);
@@ -939,7 +939,7 @@ void frmAssessmentEntry::grdInput_KeyPress(int& keyAscii) {
             rec.LoadExam(code);
             m_grid->state().maxQty = int(vb::Val(rec.MaxQty()));
         }
-        modGlobal::DoEvents();
+        modGlobal::DoEvents(this);
         m_grid->CellKeyPress(keyAscii);
         UpdateTotal();
         break;
@@ -968,7 +968,7 @@ void frmAssessmentEntry::chkAMPickup_Click() {
     platform::EntryGrid& g = *grdInput;
     const bool ticked = chkAMPickup->isChecked();
     for (int r = 1; r <= g.Rows() - 1; ++r) {
-        modGlobal::DoEvents();
+        modGlobal::DoEvents(this);
         g.setRow(r);
         const QString code = g.Get_CellText(r, col::Code);
         if (code.isEmpty()) {

@@ -198,7 +198,7 @@ void frmReceivableEntry::ChoosePatient() {
 }
 
 bool frmReceivableEntry::BrowseBilledPatients() {
-    modGlobal::DoEvents();
+    modGlobal::DoEvents(this);
     frmReceivableSearch& search = frmReceivableSearch::instance();
     search.ClearChoice();
     search.setPatientRecord(txtRequestEntry[0]->text());
@@ -233,7 +233,7 @@ bool frmReceivableEntry::BrowseBilledPatients() {
                          platform::MsgButtons::OK, platform::MsgIcon::Information);
     }
     EnableEntry();
-    modGlobal::DoEvents();
+    modGlobal::DoEvents(this);
     return true;
 }
 

@@ -194,7 +194,7 @@ void frmInpatientRequestEntry::txtRequestEntry_Enter(int index) {
         if (!txtRequestEntry[1]->text().isEmpty() && txtDoctorID->text().isEmpty()) SearchDoctor(txtRequestEntry[1]->text());
         return;
     }
-    modGlobal::DoEvents();
+    modGlobal::DoEvents(this);
     if (!LoadAdmission(txtRequestEntry[0]->text())) return;
     AdmissionAccepted();
 }
@@ -207,7 +207,7 @@ void frmInpatientRequestEntry::AdmissionAccepted() {
     // The visit's package: the patient under a package is charged only when the user says so.
     if (!PackageAccepted(info.Package(), !info.PackageID().isEmpty(), lblRequestEntry[5]->text())) return;
     EnableEntry();
-    modGlobal::DoEvents();
+    modGlobal::DoEvents(this);
 }
 
 void frmInpatientRequestEntry::cmdBrowse_Click() {

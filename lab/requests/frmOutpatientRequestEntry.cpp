@@ -186,7 +186,7 @@ void frmOutpatientRequestEntry::txtRequestEntry_Enter(int index) {
         return;
     }
     if (Search_RegisteredOPD()) {
-        modGlobal::DoEvents();
+        modGlobal::DoEvents(this);
         OpenDoctorStep();
         clsGetPatientInfo& info = gobjPatientInfo();
         info.GetPatientInfo(txtRequestEntry[0]->text());
@@ -194,7 +194,7 @@ void frmOutpatientRequestEntry::txtRequestEntry_Enter(int index) {
         // The visit's own doctor stands in the doctor code box, for the user to take with Enter (the
         // doctor step) or to type over.
         if (txtDoctorID->text().isEmpty()) txtDoctorID->setText(vb::Trim(info.PhysicianID()));
-        modGlobal::DoEvents();
+        modGlobal::DoEvents(this);
     }
     if (txtDoctorID->isEnabled()) txtDoctorID->setFocus();
 }

@@ -11,6 +11,7 @@
 #include "platform/audittext.h"
 #include "platform/components.h"
 #include "platform/database.h"
+#include "platform/dialogs.h"
 #include "platform/money.h"
 #include "platform/record.h"
 
@@ -25,18 +26,27 @@
 #include <exception>
 #include <memory>
 
+class QWidget;
+
 namespace modGlobal {
 
 // ---- Current user, shared connection and code search -------------------------------------------
 
-// Lets the windows answer in the middle of a long loop of a user action (a list filled line by line,
-// with its Stop button): pending events run, timers and the idle lock among them. Never while a
-// transaction is open on the shared connection: whatever ran then (a key, a box, the idle lock and
-// another user's unlock, a timer's write) would act inside the transaction and hold the database's
-// write lock as long as it stood, so nothing runs and the loop goes on until it has committed. When
-// another user's unlock ended the session meanwhile, this throws platform::SessionEnded: the loop
-// goes no further for the next user.
-void DoEvents();
+// Lets the windows answer in the middle of a long loop of a user action in `window` (a list filled
+// line by line, with its Stop button): pending events run, timers and the idle lock among them. Never
+// while a transaction is open on the shared connection: whatever ran then (a key, a box, the idle
+// lock and another user's unlock, a timer's write) would act inside the transaction and hold the
+// database's write lock as long as it stood, so nothing runs and the loop goes on until it has
+// committed. When another user's unlock ended the session meanwhile, this throws
+// platform::SessionEnded: the loop goes no further for the next user. When `window` was closed
+// meanwhile (its Exit, Esc, its close box, or hidden by the unlock), even if it was opened again
+// before the events had all run, this throws WindowClosed: the loop goes no further for a window
+// that is gone (no print it remembered, no row it would stage, no window it would open).
+void DoEvents(QWidget* window);
+// The end of a loop whose window was closed while its events ran (DoEvents). It is unwound and
+// dropped as the end of a session is (platform::runInSession), and for the same reason: nothing the
+// loop would have done next is done, and no message is shown for it.
+struct WindowClosed : platform::SessionEnded {};
 
 // Makes the current user's connection the shared one (default database "LABORATORY", command
 // timeout 120 seconds). Start-up calls it after a successful log-in.

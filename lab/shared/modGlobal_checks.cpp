@@ -9,6 +9,9 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
 
 #include <algorithm>
 #include <exception>
@@ -115,12 +118,38 @@ QString NotRefreshedText(const QString& saved, const QString& readAgain, const s
     return text;
 }
 
-void DoEvents() {
+namespace {
+
+// Notes that a window was closed: hidden by the program (a window the window system hides as it is
+// minimized is not closed). It watches the window's own events, so that a window closed and opened
+// again in one run of the events is still seen closed.
+class CloseWatch : public QObject {
+public:
+    explicit CloseWatch(QWidget* window) : m_window(window), m_watching(window != nullptr) {
+        if (window) window->installEventFilter(this);
+    }
+    bool closed() const { return m_closed || (m_watching && !m_window); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide && !event->spontaneous()) m_closed = true;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    const bool m_watching;
+    bool m_closed = false;
+};
+
+}  // namespace
+
+void DoEvents(QWidget* window) {
     const std::shared_ptr<platform::Connection>& shared = G().gcnnMain;
     if (shared && shared->inTransaction()) return;
     const quint64 session = platform::sessionNumber();
+    const CloseWatch watch(window);
     QCoreApplication::processEvents();
     if (platform::sessionNumber() != session) throw platform::SessionEnded{};
+    if (watch.closed()) throw WindowClosed{};
 }
 
 namespace {

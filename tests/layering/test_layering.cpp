@@ -164,10 +164,10 @@ TEST(Layering, EveryIncludeOfTheTreePointsTheRightWay) {
 }
 
 // The laboratory's code lets pending events run only through modGlobal::DoEvents, which lets none run
-// while a transaction is open on the shared connection and ends a loop whose session ended
-// meanwhile; it runs no event loop of its own. Two places stand apart: the splash, which blinks
-// before anyone has signed in (no user input runs there), and the program's end, after the user was
-// let go of.
+// while a transaction is open on the shared connection and ends a loop whose session ended or whose
+// window was closed meanwhile; it runs no event loop of its own. Two places stand apart: the splash,
+// which blinks before anyone has signed in (no user input runs there), and the program's end, after
+// the user was let go of.
 TEST(Layering, TheLaboratoryLetsEventsRunOnlyThroughDoEvents) {
     const QString root = QString::fromUtf8(LAB_SOURCE_DIR);
     const QStringList apart{QStringLiteral("lab/shared/modGlobal_checks.cpp"), QStringLiteral("lab/shell/frmSplash.cpp"),

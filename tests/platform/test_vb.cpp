@@ -200,8 +200,21 @@ TEST(VbDates, GeneralAndShortForms) {
     EXPECT_EQ(vb::GeneralDate(QDateTime(QDate(2026, 1, 5), QTime(9, 0, 1))), "01/05/2026 9:00:01 AM");
     EXPECT_EQ(vb::GeneralDate(QDateTime(QDate(1899, 12, 30), QTime(15, 4, 9))), "3:04:09 PM");
     EXPECT_EQ(vb::GeneralDate(QDateTime()), "");
+    EXPECT_EQ(vb::GeneralDate(QDateTime(QDate(2026, 12, 5), QTime(0, 30))), "12/05/2026 12:30:00 AM");
+    EXPECT_EQ(vb::GeneralDate(QDateTime(QDate(2026, 12, 5), QTime(12, 0, 5))), "12/05/2026 12:00:05 PM");
+    // A stored value is written as CDate reads it, whatever its form.
+    for (const QVariant& stored :
+         {QVariant("2026-12-05 15:04:09"), QVariant("2026-12-05T00:00:00"), QVariant(" 2026-01-05 09:00:01 "),
+          QVariant("2026-12-05 15:04:09.250"), QVariant("12/5/2026 3:04:09 PM"), QVariant("15:04:09"),
+          QVariant(QByteArray("2026-12-05 15:04:09")), QVariant(kAfternoon), QVariant("2026-02-30 15:04:09"),
+          QVariant("0050-12-05 15:04:09"), QVariant("not a date"), kNull}) {
+        SCOPED_TRACE(stored.toString().toStdString());
+        EXPECT_EQ(vb::GeneralDateOf(stored), vb::GeneralDate(vb::CDate(stored)));
+    }
+    EXPECT_EQ(vb::GeneralDateOf(QStringLiteral("2026-12-05 15:04:09")), "12/05/2026 3:04:09 PM");
     // The laboratory writes dates month first, two digits each.
     EXPECT_EQ(vb::ShortDate(QDate(2026, 1, 5)), "01/05/2026");
+    EXPECT_EQ(vb::ShortDate(QDate(987, 11, 25)), "11/25/0987");
     EXPECT_EQ(vb::ShortDate(QDate()), "");
 }
 
@@ -307,6 +320,10 @@ TEST(VbConversions, CDateAndIsDate) {
         {"2026-12-05", QDateTime(dec5, QTime(0, 0))},
         {"2026/12/05", QDateTime(dec5, QTime(0, 0))},
         {"2026-12-05 13:17:41", QDateTime(dec5, QTime(13, 17, 41))},
+        {"2026-12-05T13:17:41", QDateTime(dec5, QTime(13, 17, 41))},
+        {"2026-02-30 13:17:41", {}},
+        {"2026-12-05 24:00:00", {}},
+        {"0050-12-05 13:17:41", {}},
         {"2026-12-05T13:17:41.123", QDateTime(dec5, QTime(13, 17, 41, 123))},
         {"12/5/2026 3:04:09 PM", kAfternoon},
         {"12/05/2026 12:00:00 AM", QDateTime(dec5, QTime(0, 0))},

@@ -9,6 +9,7 @@
 #include "platform/vb.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +25,14 @@
 #include <utility>
 
 namespace lab {
+
+namespace {
+
+// How often the listing lets the window answer (its Stop Search, its Exit): often enough to answer at
+// once to the eye, seldom enough that the list is painted a few times a second, not at every line.
+constexpr qint64 kEventsEveryMs = 50;
+
+}  // namespace
 
 frmUserLogs& frmUserLogs::instance() {
     return runWindow<frmUserLogs>([] { return new frmUserLogs(); });
@@ -111,6 +120,18 @@ void frmUserLogs::showEvent(QShowEvent* event) {
     platform::runInSession([this] { Form_Load(); });
 }
 
+void frmUserLogs::hideEvent(QHideEvent* event) {
+    // Exit, Esc, the close box, another user's unlock: the listing ends with the window (its loop
+    // goes no further once the events have run, see modGlobal::DoEvents), and a Print remembered
+    // meanwhile is forgotten. The window opened again before that loop has returned searches at once.
+    if (!event->spontaneous()) {
+        m_listing = false;
+        m_printWhenListed = false;
+        cmdStopSearch->hide();
+    }
+    QDialog::hideEvent(event);
+}
+
 bool frmUserLogs::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == txtSearch || watched == txtUserId) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -160,13 +181,20 @@ void frmUserLogs::cmdSearch_Click() {
         sql += QStringLiteral(" ORDER BY transdate ASC");
         lvwLogs->clear();
         platform::Recordset rs = db().query(sql, params);
-        while (!rs.eof() && !mblnStop) {
-            modGlobal::DoEvents();
-            if (mblnStop) break;
+        // The window answers at the first line (its Stop Search is up at once) and then on a clock,
+        // not at every line: events run at every line would repaint the list and measure it again
+        // after each one, and the listing would crawl.
+        QElapsedTimer sinceEvents;
+        while (!rs.eof()) {
+            if (!sinceEvents.isValid() || sinceEvents.hasExpired(kEventsEveryMs)) {
+                modGlobal::DoEvents(this);
+                sinceEvents.start();
+                if (mblnStop) break;
+            }
             auto* item = new QTreeWidgetItem;
             // The time of the line as the workstation shows a date and time: the general date form.
-            const QDateTime at = vb::CDate(rs.value(QStringLiteral("TransDate")));
-            item->setText(0, at.isValid() ? vb::GeneralDate(at) : rs.text(QStringLiteral("TransDate")));
+            const QString at = vb::GeneralDateOf(rs.value(QStringLiteral("TransDate")));
+            item->setText(0, at.isEmpty() ? rs.text(QStringLiteral("TransDate")) : at);
             item->setText(1, rs.text(QStringLiteral("UserId")));
             item->setText(2, rs.text(QStringLiteral("Remarks")));
             item->setText(3, rs.text(QStringLiteral("HostName")));

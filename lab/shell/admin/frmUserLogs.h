@@ -30,10 +30,10 @@ public:
     bool mblnStop = false;
 
     void Form_Load();
-    // Lists the lines one by one, letting the window answer meanwhile (its Stop Search). A Search or
-    // Print pressed while it lists is no new search and no print of half a list: the Print is
-    // remembered and runs on the whole list once the listing has ended (stopped or not), the Search
-    // does nothing but beep.
+    // Lists the lines one by one, letting the window answer meanwhile (its Stop Search, every 50 ms).
+    // A Search or Print pressed while it lists is no new search and no print of half a list: the Print
+    // is remembered and runs on the whole list once the listing has ended (stopped or not), the Search
+    // does nothing but beep. The window closed while it lists ends the listing, and the Print with it.
     void cmdSearch_Click();
     void cmdStopSearch_Click() { mblnStop = true; }
     // Stages the listed lines for this workstation in one transaction, then previews the report;
@@ -42,6 +42,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

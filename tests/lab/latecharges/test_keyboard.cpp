@@ -1,12 +1,16 @@
 // The late-charge and manual request windows driven from the keyboard alone, as the key reaches the
 // window: the billed-patient list picked with Enter, the keyboard then in the Doctor box the save
-// asks for; Tab from OR # on to the exams; an access key that never types its letter.
+// asks for; Tab from OR # on to the exams; an access key that never types its letter;
+// the window left as it looks up the patient.
 #include "tests/lab/latecharges/latecharges_fixture.h"
 #include "tests/support/keyboard.h"
+
+#include <QTimer>
 
 namespace latecharges {
 namespace {
 
+using platform::MsgResult;
 using support::pressKey;
 using support::typeKeys;
 
@@ -119,6 +123,54 @@ TEST_F(KeyboardTest, AnAccessKeyNeverTypesItsLetter) {
     });
     EXPECT_TRUE(platform.dialogs().prompts().filter(QStringLiteral("save"), Qt::CaseInsensitive).isEmpty())
         << platform.dialogs().prompts().join(" | ").toStdString();
+}
+
+// The admission typed and Enter: the window answers once more before the billed-patient list opens
+// (it lets the events run). Left then (Exit by its Alt+X, Esc, the close box, the exit confirmed), the
+// window is gone and its Enter goes no further: no list opens over a window that is gone, no patient
+// is taken. Opened again, the same Enter opens the list and takes the patient.
+TEST_F(KeyboardTest, TheWindowLeftAsItLooksUpThePatientOpensNoList) {
+    enum class Way { AltX, Esc, CloseBox };
+    const struct {
+        const char* name;
+        Way way;
+    } cases[] = {{"Alt+X", Way::AltX}, {"Esc", Way::Esc}, {"close box", Way::CloseBox}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grantLate();
+        searchChooses(QStringLiteral("2611032"));
+        const int searches = platform.dialogs().modalCount(QStringLiteral("lab::frmReceivableSearch"));
+        bool goneAtOnce = false;
+        runLate([&] {
+            late().txtRequestEntry[0]->setFocus();
+            typeKeys(&late(), QStringLiteral("2611032"));
+            QTimer::singleShot(0, &late(), [&] {
+                platform.dialogs().answer(MsgResult::Yes);  // exit without saving
+                switch (c.way) {
+                case Way::AltX: pressKey(&late(), Qt::Key_X, Qt::AltModifier); break;
+                case Way::Esc: pressKey(&late(), Qt::Key_Escape); break;
+                case Way::CloseBox: support::closeOnScreen(&late()); break;
+                }
+                goneAtOnce = !late().isVisible();
+            });
+            pressKey(&late(), Qt::Key_Return);
+        });
+        EXPECT_TRUE(goneAtOnce);
+        EXPECT_EQ(platform.dialogs().pendingAnswers(), 0);
+        EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReceivableSearch")), searches);
+        EXPECT_TRUE(late().lblRequestEntry[5]->text().isEmpty()) << late().lblRequestEntry[5]->text().toStdString();
+
+        runLate([&] {
+            late().txtRequestEntry[0]->setFocus();
+            typeKeys(&late(), QStringLiteral("2611032"));
+            pressKey(&late(), Qt::Key_Return);
+            EXPECT_EQ(late().lblRequestEntry[5]->text(), "DIZON, ARTURO PINEDA");
+            platform.dialogs().answer(MsgResult::Yes);
+            late().cmdExit_Click();
+        });
+        EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReceivableSearch")), searches + 1);
+        EXPECT_FALSE(late().isVisible());
+    }
 }
 
 }  // namespace

@@ -9,8 +9,9 @@
 #include "lab/shell/admin/frmAddLabUser.h"
 #include "lab/shell/admin/frmSetup.h"
 #include "lab/shell/admin/frmUserLogs.h"
-#include "tests/support/typed_dates.h"
+#include "tests/support/keyboard.h"
 #include "tests/support/menu_window.h"
+#include "tests/support/typed_dates.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -645,6 +646,107 @@ TEST_F(UserLogsTest, AnotherUsersUnlockWhileTheListFillsEndsTheListing) {
     EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs")), staged);
     EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join("|").toStdString();
     w->hide();
+}
+
+// Stop Search pressed as the list begins to fill (the window answers at its first line, then on a
+// clock): the list stops where it stands and Stop Search goes; Search lists the day whole again.
+TEST_F(UserLogsTest, StopSearchStopsTheListWhereItStands) {
+    insertLogLines(300);
+    support::showAsMenuWindow(*w);
+    bool stopShown = false;
+    QTimer::singleShot(0, w, [&] {
+        stopShown = w->cmdStopSearch->isVisible();
+        w->cmdStopSearch->click();
+    });
+    w->cmdSearch->click();
+    EXPECT_TRUE(stopShown);
+    EXPECT_EQ(w->lvwLogs->topLevelItemCount(), 0);
+    EXPECT_FALSE(w->cmdStopSearch->isVisible());
+    w->cmdSearch->click();
+    EXPECT_EQ(listed(2).filter(QStringLiteral("PRINTED SLIP")).size(), 300);
+    EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join("|").toStdString();
+    w->hide();
+}
+
+// File > User Logs, Search, and the window left while the list fills (Exit by its Alt+X, Esc, the
+// close box), Print pressed before or not: the listing ends with the window. Nothing of it acts once
+// it is gone: the list stops where it stood, nothing is staged, no report opens, no "OPENED REPORT"
+// line is stored. User Logs opened again from the menu, while the events of the way out still run
+// or after them, searches at once: its Search lists every line, and no Stop Search stands.
+TEST_F(UserLogsTest, TheWindowLeftWhileTheListFillsEndsTheListingAndItsPrint) {
+    insertLogLines(300);
+    frmLABMain& main = loadMain();
+    QAction* userLogs = main.findChild<QAction*>(QStringLiteral("mnuUserLogs"));
+    ASSERT_TRUE(userLogs);
+    enum class Way { AltX, Esc, CloseBox };
+    const auto leave = [this](Way way) {
+        switch (way) {
+        case Way::AltX: support::pressKey(w, Qt::Key_X, Qt::AltModifier); break;
+        case Way::Esc: support::pressKey(w, Qt::Key_Escape); break;
+        case Way::CloseBox: support::closeOnScreen(w); break;
+        }
+    };
+    const auto printedSlips = [this] { return listed(2).filter(QStringLiteral("PRINTED SLIP")).size(); };
+    const auto openedReports = [this] {
+        return support::rowCount(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"),
+                                 QStringLiteral("Remarks LIKE 'OPENED REPORT%'"));
+    };
+    struct Case {
+        const char* name;
+        Way way;
+        bool print;
+        bool openedAgainAtOnce;  // in the same turn of the events as the way out
+    } cases[] = {
+        {"Alt+X", Way::AltX, false, false},         {"Alt+X, Print", Way::AltX, true, false},
+        {"Esc", Way::Esc, false, false},            {"Esc, Print", Way::Esc, true, false},
+        {"close box", Way::CloseBox, false, false}, {"close box, Print", Way::CloseBox, true, false},
+        {"Alt+X, at once", Way::AltX, false, true}, {"Esc, Print, at once", Way::Esc, true, true},
+        {"close box, Print, at once", Way::CloseBox, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int staged = support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs"));
+        const int viewers = platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer"));
+        const int reports = openedReports();
+        rights->answers = {true, true};
+        int openings = 0, listedWhenGone = -1, listedAgain = -1;
+        bool goneAtOnce = false, stopStandsAgain = true;
+        platform.dialogs().onModal(QStringLiteral("lab::frmUserLogs"), [&](QWidget*) {
+            if (++openings > 1) {
+                // Opened again: its Search lists the day at once.
+                w->cmdSearch->click();
+                listedAgain = printedSlips();
+                stopStandsAgain = w->cmdStopSearch->isVisible();
+                return;
+            }
+            // The user's keys and clicks come as the list begins to fill.
+            QTimer::singleShot(0, w, [&] {
+                if (c.print) w->cmdPrint->click();
+                leave(c.way);
+                goneAtOnce = !w->isVisible();
+                listedWhenGone = w->lvwLogs->topLevelItemCount();
+                if (c.openedAgainAtOnce) userLogs->trigger();
+                else QTimer::singleShot(0, &main, [&] { userLogs->trigger(); });
+            });
+            w->cmdSearch->click();
+        });
+        EXPECT_TRUE(support::runAsEvent([&] { userLogs->trigger(); }));
+        EXPECT_TRUE(goneAtOnce);
+        if (!c.openedAgainAtOnce) {
+            EXPECT_EQ(w->lvwLogs->topLevelItemCount(), listedWhenGone);
+            EXPECT_EQ(openings, 1);
+            QCoreApplication::processEvents();  // the menu item chosen after the way out
+        }
+        EXPECT_EQ(openings, 2);
+        EXPECT_EQ(listedAgain, 300);
+        EXPECT_FALSE(stopStandsAgain);
+        EXPECT_EQ(printedSlips(), listedAgain);
+        EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs")), staged);
+        EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), viewers);
+        EXPECT_EQ(openedReports(), reports);
+        EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join("|").toStdString();
+        EXPECT_FALSE(w->isVisible());
+    }
 }
 
 TEST_F(AdminTest, FileMenuOpensEachAdministrationWindowBehindItsPrompt) {
