@@ -24,6 +24,8 @@ class QPainter;
 
 namespace platform {
 
+class Connection;
+
 // A failure of the report layer itself (unknown report, unknown sub-report or database name,
 // a parameter field that does not exist, a definition that cannot be read, a printer or file that
 // cannot be written). `description()` is the text a window shows to the user. A failing data
@@ -238,9 +240,11 @@ public:
     // Begins a step of reading. A stop asked for after the last step ended (a Cancel that came late)
     // stops nothing from here on.
     virtual void beginReadingApart() {}
-    // Drops the reading connection; the pages laid out stay, and a reading that was stopped reads on
-    // when asked again.
-    virtual void endReadingApart() {}
+    // Ends the reading: the pages laid out stay, and a reading that was stopped reads on when asked
+    // again. Returns the reading connection, for the caller to drop later on this same thread: its
+    // closing waits for any opening of the same database (a print's, an export's), which nothing
+    // interrupts, and whoever waits for the end need not wait for that.
+    virtual std::shared_ptr<Connection> endReadingApart() { return nullptr; }
     // From any thread, without waiting for anything: the step of reading that runs now stops at once
     // and raises ReportCancelled (a step still opening its connection stops as soon as it has opened
     // it, reading nothing; one that has not begun to open it opens none); the pages laid out before

@@ -903,13 +903,14 @@ void DefinitionReport::beginReadingApart() {
     }
 }
 
-void DefinitionReport::endReadingApart() {
+std::shared_ptr<platform::Connection> DefinitionReport::endReadingApart() {
     const std::lock_guard<std::recursive_mutex> layout(m_layoutLock);
-    if (m_apart) endReading();
+    return m_apart ? endReading() : nullptr;
 }
 
-void DefinitionReport::endReading() {
-    // The runs read on the reading connection, which goes now, on the thread that used it.
+std::shared_ptr<platform::Connection> DefinitionReport::endReading() {
+    // The runs read on the reading connection: they go now, on the thread that used it; the
+    // connection itself goes with its caller, on that thread too.
     m_frontier.reset();
     m_revisit.reset();
     m_apart = false;
@@ -921,6 +922,7 @@ void DefinitionReport::endReading() {
         reading = std::move(m_reading);
     }
     m_stopRequested = false;
+    return reading;
 }
 
 // A reading that its user stopped, or that stopped because its viewer went, is no failure of the

@@ -109,7 +109,7 @@ public:
     // Whether a viewer may read this report apart, and work run apart (its engine says; on by default).
     void setReadsApart(bool on) { m_readsApart = on; }
     void beginReadingApart() override;
-    void endReadingApart() override;
+    std::shared_ptr<platform::Connection> endReadingApart() override;
     void stopReading() override;
     bool letReadingGo() override;
     void runApart(const std::function<void()>& work) override;
@@ -119,8 +119,9 @@ public:
 
 private:
     void forgetStoppedLayout();
-    // Ends the reading apart (see endReadingApart), under the layout lock, on the reading thread.
-    void endReading();
+    // Ends the reading apart (see endReadingApart), under the layout lock, on the reading thread;
+    // returns the reading connection, which its caller drops.
+    std::shared_ptr<platform::Connection> endReading();
     friend struct RunSection;
     // The value of parameter field `index` as the report reads it: a shorter call's values are
     // taken by the short call's own order (Definition::shortCalls). Unset: no value.

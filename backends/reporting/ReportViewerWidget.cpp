@@ -38,12 +38,13 @@ struct ReportViewerWidget::Work {
     bool cancelled = false;
 };
 
-// The thread a viewer reads its reports on: one step at a time, in the order asked. The viewer never
-// waits for it: a step stops at once when asked, and the reading connection closes after it, there;
-// closing it may wait for another connection's opening of the same data folder (a print's, an
-// export's), which nothing interrupts. A thread whose step still opens its connection is let go as
-// soon as the viewer leaves the report; any other when the viewer goes. Let go, it ends after its
-// steps and is deleted then.
+// The thread a viewer reads its reports on: one step at a time, in the order asked. A viewer that
+// leaves its report waits for the step that runs, which the stop ends at once, and for the end of
+// the reading; never for a connection's opening or closing, which may wait for another opening of
+// the same data folder (a print's, an export's) and which nothing interrupts. A thread whose step
+// still opens its connection, or that closes the reading connection after the viewer has left its
+// report, is let go: it ends after its steps and is deleted then, and the next report is read on a
+// thread of its own.
 class ReportViewerWidget::ReadingThread {
 public:
     ReadingThread() {
@@ -56,7 +57,7 @@ public:
         m_thread.wait();
     }
     void post(std::function<void()> work) { QMetaObject::invokeMethod(&m_context, std::move(work), Qt::QueuedConnection); }
-    // Runs `work` after the steps asked before it, and waits for it (tests only).
+    // Runs `work` after the steps asked before it, and waits for it.
     void runAndWait(std::function<void()> work) {
         QMetaObject::invokeMethod(&m_context, std::move(work), Qt::BlockingQueuedConnection);
     }
@@ -244,7 +245,7 @@ ReportViewerWidget::~ReportViewerWidget() {
     }
     attachProgress(nullptr);
     stopReadingApart();
-    // What it was asked before (the end of the last reading) it does on its own.
+    // Nothing is left for it to do; it ends on its own.
     if (m_thread) ReadingThread::letGo(std::move(m_thread));
 }
 
@@ -421,7 +422,15 @@ void ReportViewerWidget::stopReadingApart() {
             // the next report is read on a thread of its own.
             ReadingThread::letGo(std::move(m_thread));
         } else {
-            m_thread->post([report] { report->endReadingApart(); });
+            // The end itself is waited for: whatever lays the report out next, here or anywhere,
+            // finds its reading ended. Not the reading connection's closing, which waits for any
+            // opening of the same data folder (a print's, an export's) and which nothing interrupts:
+            // the connection goes on the reading thread after the viewer has gone on, and that thread
+            // is let go with it (the next report reads on a thread of its own).
+            std::shared_ptr<platform::Connection> reading;
+            m_thread->runAndWait([report, &reading] { reading = report->endReadingApart(); });
+            m_thread->post([reading = std::move(reading)]() mutable { reading.reset(); });
+            ReadingThread::letGo(std::move(m_thread));
         }
     }
     m_apart = false;

@@ -53,7 +53,7 @@ public:
     bool preparePage(int p) override { return m->preparePage(p); }
     bool canReadApart() const override { return m->canReadApart(); }
     void beginReadingApart() override { m->beginReadingApart(); }
-    void endReadingApart() override { m->endReadingApart(); }
+    std::shared_ptr<platform::Connection> endReadingApart() override { return m->endReadingApart(); }
     void stopReading() override { m->stopReading(); }
     bool letReadingGo() override { return m->letReadingGo(); }
 
