@@ -26,6 +26,19 @@ const QString kWhole =
 const QString kIncomplete = QStringLiteral("No items are posted in the list for Credit Memo generation.");
 const QString kReminder = QStringLiteral("Pls. enter quantity to be cancelled.");
 
+// The windows that stand on the charge-slip panel, each with a slip of the demo hospital whose
+// URINALYSIS line has two units.
+struct PanelWindow {
+    const char* name;
+    std::function<QDialog&()> window;
+    const char* slip;
+};
+const PanelWindow kPanelWindows[] = {
+    {"F8 Request Cancellation", []() -> QDialog& { return lab::corrections::frmCancellation::instance(); }, "C5905L"},
+    {"Request For Refund", []() -> QDialog& { return lab::frmCashCancellationRequest::instance(); }, "LB690"},
+    {"late-charge cancellation", []() -> QDialog& { return lab::corrections::frmResultsReports::instance(); }, "C5905L"},
+};
+
 class OneBox : public CorrectionsTest {
 protected:
     void SetUp() override {
@@ -54,17 +67,6 @@ protected:
 // Tab that follows has only the line's missing quantity to remind of, once; leaving says its own
 // refusal once and keeps the keyboard in the box, and the button does nothing.
 TEST_F(OneBox, TheCancelQuantityBoxSaysEachRefusalOnceInEveryWindowOnThePanel) {
-    using lab::corrections::frmCancellation;
-    using lab::corrections::frmResultsReports;
-    const struct {
-        const char* name;
-        std::function<QDialog&()> window;
-        const char* slip;
-    } windows[] = {
-        {"F8 Request Cancellation", []() -> QDialog& { return frmCancellation::instance(); }, "C5905L"},
-        {"Request For Refund", []() -> QDialog& { return lab::frmCashCancellationRequest::instance(); }, "LB690"},
-        {"late-charge cancellation", []() -> QDialog& { return frmResultsReports::instance(); }, "C5905L"},
-    };
     enum class Leave { Enter, Tab, Click };
     const struct {
         const char* typed;
@@ -75,7 +77,7 @@ TEST_F(OneBox, TheCancelQuantityBoxSaysEachRefusalOnceInEveryWindowOnThePanel) {
         {"3", Leave::Tab, {kAboveLeft}},          {"1", Leave::Tab, {kWhole}},
         {"3", Leave::Click, {kAboveLeft}},        {"1", Leave::Click, {kWhole}},
     };
-    for (const auto& win : windows) {
+    for (const auto& win : kPanelWindows) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(win.name) + ", typed " + c.typed + ", left by " +
                          (c.leave == Leave::Enter ? "Enter" : c.leave == Leave::Tab ? "Tab" : "a click"));
@@ -179,17 +181,6 @@ TEST_F(OneBox, TheReminderOfAQuantityLeftOutIsSaidOnceAsTheGridIsLeft) {
 // does not lock: the same key or click once more goes on without it. Coming back into the box by
 // Shift+Tab after that, Alt+P reminds again and prints nothing.
 TEST_F(OneBox, LeavingTheQuantityBoxEmptyRemindsOnceAndPrintsNothingInEveryWindowOnThePanel) {
-    using lab::corrections::frmCancellation;
-    using lab::corrections::frmResultsReports;
-    const struct {
-        const char* name;
-        std::function<QDialog&()> window;
-        const char* slip;
-    } windows[] = {
-        {"F8 Request Cancellation", []() -> QDialog& { return frmCancellation::instance(); }, "C5905L"},
-        {"Request For Refund", []() -> QDialog& { return lab::frmCashCancellationRequest::instance(); }, "LB690"},
-        {"late-charge cancellation", []() -> QDialog& { return frmResultsReports::instance(); }, "C5905L"},
-    };
     enum class Leave { Tab, Click, AccessKey, AccessKeyAfterShiftTab };
     const struct {
         const char* name;
@@ -200,7 +191,7 @@ TEST_F(OneBox, LeavingTheQuantityBoxEmptyRemindsOnceAndPrintsNothingInEveryWindo
         {"Alt+P", Leave::AccessKey},
         {"Alt+P, back in the box by Shift+Tab", Leave::AccessKeyAfterShiftTab},
     };
-    for (const auto& win : windows) {
+    for (const auto& win : kPanelWindows) {
         for (const auto& way : ways) {
             SCOPED_TRACE(std::string(win.name) + ", left by " + way.name);
             QStringList said, saidAgain, saidBack;

@@ -56,6 +56,16 @@ void LaunchersTest::cancelDates() {
     });
 }
 
+std::shared_ptr<shelltest::FakeUser> LaunchersTest::adminThenMT01() {
+    user->code = QStringLiteral("ADMIN");
+    grantFinancialRight(user->code);
+    auto other = std::make_shared<shelltest::FakeUser>();
+    other->code = QStringLiteral("MT01");
+    other->letters = {QStringLiteral("A")};
+    other->connection = conn;
+    return other;
+}
+
 void LaunchersTest::lockAndUnlock(const std::shared_ptr<shelltest::FakeUser>& unlocking,
                                   const std::function<void(QWidget*)>& whileLocked) {
     factory->users = {unlocking};

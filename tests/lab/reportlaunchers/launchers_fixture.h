@@ -44,6 +44,9 @@ protected:
     // `unlocking` signs in.
     void lockAndUnlock(const std::shared_ptr<shelltest::FakeUser>& unlocking,
                        const std::function<void(QWidget*)>& whileLocked = {});
+    // The user signed in becomes ADMIN, who holds the financial right; returns MT01 (the letter A,
+    // no financial right), who may unlock after him.
+    std::shared_ptr<shelltest::FakeUser> adminThenMT01();
     // Keeps what the viewer shows.
     void readViewer();
     QStringList auditOpened() const;  // "OPENED REPORT ..." lines

@@ -76,12 +76,7 @@ protected:
     void SetUp() override {
         LaunchersTest::SetUp();
         // ADMIN opens the report behind the financial right; MT01 may unlock after him.
-        user->code = QStringLiteral("ADMIN");
-        grantFinancialRight(user->code);
-        other = std::make_shared<FakeUser>();
-        other->code = QStringLiteral("MT01");
-        other->letters = {QStringLiteral("A")};
-        other->connection = conn;
+        other = adminThenMT01();
         answerDates();
         ASSERT_TRUE(data.isValid() && out.isValid());
         // The reports read the databases of a data folder, as the program's own connection does.

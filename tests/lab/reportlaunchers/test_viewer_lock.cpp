@@ -23,12 +23,7 @@ protected:
     void SetUp() override {
         LaunchersTest::SetUp();
         // ADMIN opens the report; MT01, who holds no financial right, may unlock after him.
-        user->code = QStringLiteral("ADMIN");
-        grantFinancialRight(user->code);
-        other = std::make_shared<FakeUser>();
-        other->code = QStringLiteral("MT01");
-        other->letters = {QStringLiteral("A")};
-        other->connection = conn;
+        other = adminThenMT01();
         answerDates();
         ASSERT_TRUE(out.isValid());
     }
