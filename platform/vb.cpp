@@ -780,17 +780,18 @@ std::optional<QDate> parseDateText(const QString& text) {
 }
 
 // The form in which a database hands a date and time over as text, "2026-12-05 13:17:41" (or with
-// "T" between them), read digit by digit: a long list reads one on every line, and the general way
-// below tries several patterns first. A text of any other shape, or one that is no date, goes the
-// general way, which reads these alike.
+// "T" between them, and with or without its milliseconds, ".736"), read digit by digit: a long list
+// reads one on every line, and the general way below tries several patterns first. A text of any
+// other shape, or one that is no date, goes the general way, which reads these alike.
 struct DateAndTime {
     QDate date;
     QTime time;
 };
 
 std::optional<DateAndTime> databaseDateTime(const QString& t) {
-    static constexpr char kShape[] = "####-##-## ##:##:##";
-    if (t.size() != qsizetype(sizeof kShape - 1)) return std::nullopt;
+    static constexpr char kShape[] = "####-##-## ##:##:##.###";
+    constexpr qsizetype kSeconds = 19, kMilliseconds = sizeof kShape - 1;
+    if (t.size() != kSeconds && t.size() != kMilliseconds) return std::nullopt;
     for (qsizetype i = 0; i < t.size(); ++i) {
         const char16_t c = t[i].unicode();
         const bool fits = kShape[i] == '#' ? c >= u'0' && c <= u'9' : c == char16_t(kShape[i]) || (i == 10 && c == u'T');
@@ -802,7 +803,7 @@ std::optional<DateAndTime> databaseDateTime(const QString& t) {
         return n;
     };
     const QDate date(number(0, 4), number(5, 2), number(8, 2));
-    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2), t.size() == kMilliseconds ? number(20, 3) : 0);
     if (date.year() < 100 || !date.isValid() || !time.isValid()) return std::nullopt;
     return DateAndTime{date, time};
 }

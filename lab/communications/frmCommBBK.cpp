@@ -428,9 +428,7 @@ void frmCommBBK::cmdSave_Click() {
                 PrintChargeDocuments(form);
             } catch (const std::exception& e) {
                 form.notPrinted();  // it failed before it was printed
-                const QString why = dynamic_cast<const platform::DatabaseError*>(&e)
-                                        ? static_cast<const platform::DatabaseError&>(e).description()
-                                        : QString::fromUtf8(e.what());
+                const QString why = platform::failureDescription(e);
                 platform::msgBox(QStringLiteral("The items were charged under %1, but their request form could not be "
                                                 "prepared (%2). Print it again from the request form search.")
                                      .arg(mstrChargeSlipNo, why),

@@ -997,15 +997,11 @@ bool frmCommunication::PrintChargeDocuments() {
         formOwed.printing();
         if (PrintRequestForm(QString(), section, mstrChargeSlipNo)) formOwed.printed();
         else formOwed.notPrinted();
-    } catch (const platform::DatabaseError& e) {
+    } catch (const std::exception& e) {
         // What was being printed failed before it was shown.
         slipOwed.notPrinted();
         formOwed.notPrinted();
-        platform::msgBox(e.description(), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-    } catch (const std::exception& e) {
-        slipOwed.notPrinted();
-        formOwed.notPrinted();
-        platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        platform::showError(platform::failureDescription(e));
     }
     return true;
 }

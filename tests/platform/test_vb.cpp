@@ -205,7 +205,8 @@ TEST(VbDates, GeneralAndShortForms) {
     // A stored value is written as CDate reads it, whatever its form.
     for (const QVariant& stored :
          {QVariant("2026-12-05 15:04:09"), QVariant("2026-12-05T00:00:00"), QVariant(" 2026-01-05 09:00:01 "),
-          QVariant("2026-12-05 15:04:09.250"), QVariant("12/5/2026 3:04:09 PM"), QVariant("15:04:09"),
+          QVariant("2026-12-05 15:04:09.250"), QVariant("2026-12-05 15:04:09.25"), QVariant("2026-12-05 15:04:09.2500"),
+          QVariant("12/5/2026 3:04:09 PM"), QVariant("15:04:09"),
           QVariant(QByteArray("2026-12-05 15:04:09")), QVariant(kAfternoon), QVariant("2026-02-30 15:04:09"),
           QVariant("0050-12-05 15:04:09"), QVariant("not a date"), kNull}) {
         SCOPED_TRACE(stored.toString().toStdString());
@@ -325,6 +326,7 @@ TEST(VbConversions, CDateAndIsDate) {
         {"2026-12-05 24:00:00", {}},
         {"0050-12-05 13:17:41", {}},
         {"2026-12-05T13:17:41.123", QDateTime(dec5, QTime(13, 17, 41, 123))},
+        {"2026-12-05 13:17:41.736", QDateTime(dec5, QTime(13, 17, 41, 736))},
         {"12/5/2026 3:04:09 PM", kAfternoon},
         {"12/05/2026 12:00:00 AM", QDateTime(dec5, QTime(0, 0))},
         {"12/5/26", QDateTime(dec5, QTime(0, 0))},
