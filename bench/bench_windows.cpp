@@ -11,9 +11,11 @@
 // widgets. The demo hospital lives in a data folder and the settings in files, as the program keeps
 // them, so that what a sign-in writes costs what it costs there.
 //
-// A long listing with its window shown: User Logs listing a day of 10,000 lines, beside a bare list
-// of the same columns filled alike. The window lets its events run on a clock while it lists, not at
-// every line; it should stay within twice the bare list.
+// A long listing with its window shown: User Logs searching a period of 10,000 and of 300,000 lines,
+// to its first page listed and painted, beside bare SQLite stepping the same statement for the same
+// page into a bare list of the same columns, in the same run. The list is fed a page at a time as it
+// is shown: the time to the first lines and the growth of resident memory should not grow with the
+// period (300,000 lines within a few MiB of 10,000's).
 #include "app/windows.h"
 #include "backends/components/passwords.h"
 #include "backends/components/stand_in_components.h"
@@ -33,7 +35,10 @@
 #include "lab/shell/modShell.h"
 #include "backends/qtui/process_environment.h"
 #include "platform/dialogs.h"
+#include "platform/cursor_model.h"
 #include "platform/settings.h"
+
+#include "bench_memory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +46,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -56,6 +62,8 @@
 
 #include <functional>
 #include <map>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -410,51 +418,78 @@ void releaseLateCharges() { lab::releaseWindow<lab::frmReceivableEntry>(); }
 
 // ---- a long listing with its window shown
 
-// One day of the user-action log as File > User Logs lists it: 10,000 lines (a busy laboratory
-// writes as many in a few days), on a day of the demo hospital's log of its own.
-constexpr int kLogLines = 10000;
+// Periods of the user-action log as File > User Logs lists them: 10,000 lines (a busy laboratory
+// writes as many in a few days) on 5 December, and 300,000 (a month of a large hospital's) from
+// 1 October on, each line eight seconds after the one before; the demo hospital's own lines besides.
 const QString kLogRemark = QStringLiteral("BENCH LINE");
 
-void addLogLines() {
-    static bool added = false;
-    if (added) return;
-    added = true;
+struct LogPeriod {
+    QDate from, to;
+};
+
+LogPeriod logPeriod(int lines) {
+    static std::map<int, LogPeriod> added;
+    if (const auto it = added.find(lines); it != added.end()) return it->second;
+    const QDateTime start(lines <= 10000 ? QDate(2026, 12, 5) : QDate(2026, 10, 1), QTime(0, 0));
     hospital().conn->execNative(
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1) "
                        "INSERT INTO Build_File.tbBuild_LogUserUpdate (TransDate, UserId, Department, Remarks, HostName) "
-                       "SELECT datetime('2026-12-05 00:00:00', '+' || (i * 8) || ' seconds'), 'MT01', 'LB', "
-                       "? || ' ' || i, 'LAB-PC03' FROM n"),
-        {kLogLines, kLogRemark});
+                       "SELECT datetime(?2, '+' || (i * 8) || ' seconds'), 'MT01', 'LB', ?3 || ' ' || i, 'LAB-PC03' FROM n"),
+        {lines, start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), kLogRemark});
+    const LogPeriod period{start.date(), start.addSecs(qint64(lines - 1) * 8).date()};
+    return added[lines] = period;
 }
 
-// Search in User Logs, shown, to the last of the day's lines listed and the list painted: the lines
-// read, each formatted and put in the list, the window answering meanwhile.
+// Search in User Logs, shown, over a period of state.range(0) lines, to the first page listed (the
+// newest line first) and painted.
 void BM_ListUserLogs(benchmark::State& state) {
     hospital();
-    addLogLines();
+    const int lines = int(state.range(0));
+    const LogPeriod period = logPeriod(lines);
     lab::frmUserLogs& w = lab::frmUserLogs::instance();
     w.show();
     settle();
     w.txtSearch->setText(kLogRemark);
-    w.dtStartDate->setDate(QDate(2026, 12, 5));
-    w.DTEndDate->setDate(QDate(2026, 12, 5));
+    w.dtStartDate->setDate(period.from);
+    w.DTEndDate->setDate(period.to);
+    const QString newest = kLogRemark + QStringLiteral(" %1").arg(lines - 1);
+    double grown = 0;
     for (auto _ : state) {
+        const double before = bench::residentMiB();
         w.cmdSearch->click();
         settle();
-        if (w.lvwLogs->topLevelItemCount() != kLogLines) {
-            state.SkipWithError("User Logs did not list the day's lines");
+        grown = std::max(grown, bench::residentMiB() - before);
+        if (w.lvwLogs->topLevelItemCount() == 0 || w.lvwLogs->topLevelItem(0)->text(2) != newest) {
+            state.SkipWithError("User Logs did not list the period's newest line first");
             break;
         }
     }
+    state.counters["listed"] = w.lvwLogs->topLevelItemCount();
+    state.counters["rss_growth_MiB"] = grown;
     w.hide();
     lab::releaseWindow<lab::frmUserLogs>();
     settle();
 }
 
-// A bare list of the same columns and size, shown, filled the same way: each line's five texts in
-// a new row at the top, the events let run on the same clock, then painted.
+// The same search on bare SQLite, on the same database file: the window's statement (the acting
+// employee's name left out) prepared, bound and stepped for one page, each line's texts put in a
+// bare list of the same columns, shown and painted.
 void BM_BareLogList(benchmark::State& state) {
-    hospital();
+    Hospital& h = hospital();
+    const LogPeriod period = logPeriod(int(state.range(0)));
+    sqlite3* db = nullptr;
+    const QByteArray file = QDir(h.folder.filePath(QStringLiteral("data"))).filePath(QStringLiteral("Hospital.db")).toUtf8();
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        state.SkipWithError("the hospital's database file did not open");
+        sqlite3_close(db);
+        return;
+    }
+    const char* sql =
+        "SELECT TransDate, UserId, Remarks, HostName FROM \"Build_File.tbBuild_LogUserUpdate\" "
+        "WHERE Department = 'LB' AND TransDate BETWEEN ?1 AND ?2 AND Remarks LIKE ?3 ORDER BY TransDate DESC, LogID DESC";
+    const QByteArray from = period.from.toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
+    const QByteArray to = period.to.toString(QStringLiteral("yyyy-MM-dd 23:59:59")).toUtf8();
+    const QByteArray like = (QStringLiteral("%") + kLogRemark + QStringLiteral("%")).toUtf8();
     QTreeWidget list;
     list.setRootIsDecorated(false);
     list.setHeaderLabels({QStringLiteral("Date"), QStringLiteral("User Id"), QStringLiteral("Remarks"),
@@ -466,24 +501,30 @@ void BM_BareLogList(benchmark::State& state) {
     list.resize(860, 300);
     list.show();
     settle();
+    const auto text = [](sqlite3_stmt* st, int c) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+    };
+    double grown = 0;
     for (auto _ : state) {
+        const double before = bench::residentMiB();
         list.clear();
-        QElapsedTimer sinceEvents;
-        for (int i = 0; i < kLogLines; ++i) {
-            if (!sinceEvents.isValid() || sinceEvents.hasExpired(50)) {
-                QApplication::processEvents();
-                sinceEvents.start();
-            }
-            auto* item = new QTreeWidgetItem;
-            item->setText(0, QStringLiteral("12/05/2026 %1:%2:%3 AM").arg(i / 450 + 1).arg(i / 60 % 60).arg(i % 60));
-            item->setText(1, QStringLiteral("MT01"));
-            item->setText(2, kLogRemark + QStringLiteral(" %1").arg(i));
-            item->setText(3, QStringLiteral("LAB-PC03"));
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, from.constData(), int(from.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, to.constData(), int(to.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, like.constData(), int(like.size()), SQLITE_STATIC);
+        for (int n = 0; n < platform::CursorModel::kBatch && sqlite3_step(st) == SQLITE_ROW; ++n) {
+            auto* item = new QTreeWidgetItem(&list);
+            for (int c = 0; c < 4; ++c) item->setText(c, text(st, c));
             item->setText(4, QStringLiteral("TEODORO VILLARAN"));
-            list.insertTopLevelItem(0, item);
         }
+        sqlite3_finalize(st);
         settle();
+        grown = std::max(grown, bench::residentMiB() - before);
     }
+    sqlite3_close(db);
+    state.counters["listed"] = list.topLevelItemCount();
+    state.counters["rss_growth_MiB"] = grown;
 }
 
 void BM_BareMainWindow(benchmark::State& state) { openBare(state, openMainWindow, closeMainWindow); }
@@ -519,9 +560,10 @@ BENCHMARK(BM_BareResultEntry)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenWorklist)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareWorklist)->Unit(benchmark::kMillisecond);
 
-// A day's 10,000 lines listed in User Logs with the window shown, beside a bare list filled alike.
-BENCHMARK(BM_ListUserLogs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareLogList)->Unit(benchmark::kMillisecond);
+// User Logs' first page over 10,000 and over 300,000 lines with the window shown, beside bare SQLite
+// and a bare list doing the same.
+BENCHMARK(BM_ListUserLogs)->Arg(10000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLogList)->Arg(10000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

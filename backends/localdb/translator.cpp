@@ -710,6 +710,11 @@ void rewriteCall(List& list, size_t i) {
     } else if (fn == QLatin1String("count") || fn == QLatin1String("sum") || fn == QLatin1String("avg") ||
                fn == QLatin1String("abs") || fn == QLatin1String("round")) {
         set(fn, std::move(a), Cls::Number);
+    } else if (fn == QLatin1String("row_number")) {
+        // Only as a window function, ROW_NUMBER() OVER (ORDER BY ...), as on the server: SQLite refuses
+        // it alone too. The OVER clause's group is written as it stands.
+        need(0, 0);
+        set(QStringLiteral("row_number"), {}, Cls::Number);
     } else if (fn == QLatin1String("min") || fn == QLatin1String("max")) {
         need(1, 1);
         const Cls c = classifyGroup(a[0]) == Cls::Text ? Cls::Text : Cls::Unknown;
@@ -730,7 +735,7 @@ bool isKeywordBeforeGroup(const QString& w) {
         QStringLiteral("all"),    QStringLiteral("any"),    QStringLiteral("some"),   QStringLiteral("is"),
         QStringLiteral("like"),   QStringLiteral("between"), QStringLiteral("distinct"), QStringLiteral("top"),
         QStringLiteral("end"),    QStringLiteral("null"),   QStringLiteral("into"),   QStringLiteral("with"),
-        QStringLiteral("outer"),  QStringLiteral("inner"),
+        QStringLiteral("outer"),  QStringLiteral("inner"),  QStringLiteral("over"),
         // a page's counts in brackets, once OFFSET … FETCH is LIMIT … OFFSET
         QStringLiteral("limit"),  QStringLiteral("offset"),
         // type names with a length, inside convert() and cast()
@@ -984,7 +989,8 @@ bool isTranslatedFunction(const QString& sqliteName) {
         QStringLiteral("ifnull"), QStringLiteral("coalesce"), QStringLiteral("ltrim"), QStringLiteral("rtrim"),
         QStringLiteral("upper"),  QStringLiteral("lower"),    QStringLiteral("substr"), QStringLiteral("char"),
         QStringLiteral("count"),  QStringLiteral("sum"),      QStringLiteral("avg"),   QStringLiteral("abs"),
-        QStringLiteral("round"),  QStringLiteral("min"),      QStringLiteral("max"),   QStringLiteral("like")};
+        QStringLiteral("round"),  QStringLiteral("min"),      QStringLiteral("max"),   QStringLiteral("like"),
+        QStringLiteral("row_number")};
     const QString name = sqliteName.toLower();
     if (core.contains(name) || isBuiltinFunction(name)) return true;
     for (const ScalarEntry& e : scalarFunctions())

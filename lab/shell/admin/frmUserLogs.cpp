@@ -2,6 +2,7 @@
 
 #include "lab/shared/datebox.h"
 #include "lab/shared/globals.h"
+#include "lab/shared/gridfeed.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/reportout.h"
 #include "lab/shell/modShell.h"
@@ -9,7 +10,6 @@
 #include "platform/vb.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,16 +21,22 @@
 #include <QVBoxLayout>
 #include <QtGlobal>
 
-#include <algorithm>
-#include <utility>
-
 namespace lab {
 
 namespace {
 
-// How often the listing lets the window answer (its Stop Search, its Exit): often enough to answer at
-// once to the eye, seldom enough that the list is painted a few times a second, not at every line.
-constexpr qint64 kEventsEveryMs = 50;
+// The newest line first, as the list has always shown them; lines of the same second newest first
+// too, by their key. The index on (Department, TransDate) gives this order as it is read, so the first
+// page is read without sorting the period.
+const QString kNewestFirst = QStringLiteral("transdate DESC, LogID DESC");
+
+// A line's time as the list shows it (vb::GeneralDateOf): the date, and the time in twelve hours with
+// its seconds unless it is midnight. Written with the server's own date styles: 101 is mm/dd/yyyy,
+// 114 hh:mi:ss:mmm, 109 "Mon dd yyyy hh:mi:ss:mmmAM" whose 13th to 20th characters are the time.
+const QString kDateAsShown = QStringLiteral(
+    "convert(varchar(10), TransDate, 101) + CASE WHEN convert(varchar(12), TransDate, 114) = '00:00:00:000' "
+    "THEN '' ELSE ' ' + ltrim(substring(convert(varchar(30), TransDate, 109), 13, 8)) + ' ' + "
+    "right(convert(varchar(30), TransDate, 109), 2) END");
 
 }  // namespace
 
@@ -110,10 +116,11 @@ frmUserLogs::frmUserLogs() {
     txtSearch->installEventFilter(this);
     txtUserId->installEventFilter(this);
     connect(cmdSearch, &QPushButton::clicked, this, platform::inSession([this] { cmdSearch_Click(); }));
-    connect(cmdStopSearch, &QPushButton::clicked, this, platform::inSession([this] { cmdStopSearch_Click(); }));
     connect(cmdPrint, &QPushButton::clicked, this, platform::inSession([this] { cmdPrint_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, platform::inSession([this] { close(); }));
 }
+
+frmUserLogs::~frmUserLogs() = default;
 
 void frmUserLogs::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -121,15 +128,17 @@ void frmUserLogs::showEvent(QShowEvent* event) {
 }
 
 void frmUserLogs::hideEvent(QHideEvent* event) {
-    // Exit, Esc, the close box, another user's unlock: the listing ends with the window (its loop
-    // goes no further once the events have run, see modGlobal::DoEvents), and a Print remembered
-    // meanwhile is forgotten. The window opened again before that loop has returned searches at once.
-    if (!event->spontaneous()) {
-        m_listing = false;
-        m_printWhenListed = false;
-        cmdStopSearch->hide();
-    }
+    // Exit, Esc, the close box, another user's unlock: the listing ends with the window. Its reading
+    // of the database ends (an open read would hold the database where it stood for as long as the
+    // window is away), and the window opens again with an empty list, as it opened the first time.
+    if (!event->spontaneous()) endListing();
     QDialog::hideEvent(event);
+}
+
+void frmUserLogs::endListing() {
+    m_feed.reset();
+    m_listed.reset();
+    lvwLogs->clear();
 }
 
 bool frmUserLogs::eventFilter(QObject* watched, QEvent* event) {
@@ -151,73 +160,56 @@ void frmUserLogs::Form_Load() {
 }
 
 void frmUserLogs::cmdSearch_Click() {
-    // A Search pressed while the list fills (the loop lets the window answer) would empty the list
-    // under the loop that fills it.
-    if (m_listing) {
-        QApplication::beep();
-        return;
-    }
     // The period searched is the one the boxes show: a text that is no date is named, nothing searched.
     if (!DatesAccepted({dtStartDate, DTEndDate}, QString())) return;
-    mblnStop = false;
-    m_printWhenListed = false;
-    cmdStopSearch->show();
-    cmdStopSearch->raise();
-    m_listing = true;
-    try {
-        // However the listing ends: its end, an error, another user's unlock.
-        const auto listed = qScopeGuard([this] { m_listing = false; });
-        // Every value is bound: an apostrophe in the search text or the user id is searched as typed.
-        QString sql = QStringLiteral(
-            "SELECT *, Laboratory.dbo.fn_LabGetMedTech(userid) as [User] FROM BUILD_FILE..tbBuild_LogUserUpdate "
-            "WHERE Department = 'LB'  AND transdate BETWEEN ? and ?  AND Remarks LIKE ?");
-        QVariantList params{dtStartDate->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"),
-                            DTEndDate->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"),
-                            QStringLiteral("%") + txtSearch->text() + QStringLiteral("%")};
-        if (!txtUserId->text().trimmed().isEmpty()) {
-            sql += QStringLiteral(" AND Userid = ?");
-            params << txtUserId->text();
-        }
-        sql += QStringLiteral(" ORDER BY transdate ASC");
-        lvwLogs->clear();
-        platform::Recordset rs = db().query(sql, params);
-        // The window answers at the first line (its Stop Search is up at once) and then on a clock,
-        // not at every line: events run at every line would repaint the list and measure it again
-        // after each one, and the listing would crawl.
-        QElapsedTimer sinceEvents;
-        while (!rs.eof()) {
-            if (!sinceEvents.isValid() || sinceEvents.hasExpired(kEventsEveryMs)) {
-                modGlobal::DoEvents(this);
-                sinceEvents.start();
-                if (mblnStop) break;
-            }
-            auto* item = new QTreeWidgetItem;
-            // The time of the line as the workstation shows a date and time: the general date form.
-            const QString at = vb::GeneralDateOf(rs.value(QStringLiteral("TransDate")));
-            item->setText(0, at.isEmpty() ? rs.text(QStringLiteral("TransDate")) : at);
-            item->setText(1, rs.text(QStringLiteral("UserId")));
-            item->setText(2, rs.text(QStringLiteral("Remarks")));
-            item->setText(3, rs.text(QStringLiteral("HostName")));
-            item->setText(4, rs.text(QStringLiteral("User")).remove(QStringLiteral("(SGD.)")));
-            lvwLogs->insertTopLevelItem(0, item);
-            rs.moveNext();
-        }
-        cmdStopSearch->hide();
-    } catch (const std::exception& e) {
-        m_printWhenListed = false;
-        platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-        return;
+    endListing();
+    // Every value is bound: an apostrophe in the search text or the user id is searched as typed.
+    Search search;
+    search.where = QStringLiteral(" FROM BUILD_FILE..tbBuild_LogUserUpdate WHERE Department = 'LB'  AND transdate BETWEEN ? "
+                                  "and ?  AND Remarks LIKE ?");
+    search.params = {dtStartDate->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"),
+                     DTEndDate->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"),
+                     QStringLiteral("%") + txtSearch->text() + QStringLiteral("%")};
+    if (!txtUserId->text().trimmed().isEmpty()) {
+        search.where += QStringLiteral(" AND Userid = ?");
+        search.params << txtUserId->text();
     }
-    // A Print pressed while the list filled prints the list as it stands now, whole.
-    if (std::exchange(m_printWhenListed, false)) cmdPrint_Click();
+    try {
+        auto rows = db().openCursor(QStringLiteral("SELECT *, Laboratory.dbo.fn_LabGetMedTech(userid) as [User]") +
+                                        search.where + QStringLiteral(" ORDER BY ") + kNewestFirst,
+                                    search.params);
+        const int at = rows->fieldIndex(QStringLiteral("TransDate"));
+        const int user = rows->fieldIndex(QStringLiteral("UserId"));
+        const int remarks = rows->fieldIndex(QStringLiteral("Remarks"));
+        const int host = rows->fieldIndex(QStringLiteral("HostName"));
+        const int name = rows->fieldIndex(QStringLiteral("User"));
+        const auto text = [](const QVector<QVariant>& values, int field) {
+            const QVariant v = values.value(field);
+            return v.isNull() ? QString() : v.toString();
+        };
+        m_feed = std::make_unique<modGlobal::GridFeed>(lvwLogs, std::move(rows), [=, this](int, const QVector<QVariant>& values) {
+            auto* item = new QTreeWidgetItem(lvwLogs);
+            // The time of the line as the workstation shows a date and time: the general date form.
+            const QString shown = vb::GeneralDateOf(values.value(at));
+            item->setText(0, shown.isEmpty() ? text(values, at) : shown);
+            item->setText(1, text(values, user));
+            item->setText(2, text(values, remarks));
+            item->setText(3, text(values, host));
+            item->setText(4, text(values, name).remove(QStringLiteral("(SGD.)")));
+        });
+        m_listed = std::move(search);
+        // A first page that could not be read said so (the feed's box): the list stays empty, and a
+        // Print prints no search.
+        m_feed->fetch();
+        if (m_feed->failed()) m_listed.reset();
+    } catch (const std::exception& e) {
+        endListing();
+        platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    }
 }
 
 bool frmUserLogs::cmdPrint_Click() {
-    if (m_listing) {
-        m_printWhenListed = true;
-        return false;
-    }
-    if (!stageListedLines()) return false;
+    if (!stageSearchedLines()) return false;
     const auto& g = G();
     if (!modGlobal::OpenCrystalReport(QStringLiteral("LabReport_UserLogs.rpt"), QStringLiteral("Laboratory"),
                                       {g.gstrCompany, g.gstrAddress}))
@@ -226,13 +218,11 @@ bool frmUserLogs::cmdPrint_Click() {
     return true;
 }
 
-// The staging is one transaction, in which nothing of the user's may run: the window does not
-// answer meanwhile (modGlobal::DoEvents lets no event through), so the lines go in a few statements
-// of many rows each rather than one round trip a line, and what failed is said after the rollback.
-bool frmUserLogs::stageListedLines() {
-    // Rows of one statement: six values each, well inside the server's 2,100 parameters and
-    // 1,000 rows of a VALUES list.
-    constexpr int kLinesPerStatement = 100;
+// The staging is one transaction, in which nothing of the user's may run, and the search's lines go
+// in with one statement on the server: however many the period holds, none of them passes through
+// the workstation, and the list's reading (a page at a time) has nothing to do with what is printed.
+// Each line as the list shows it, numbered in the list's order. What failed is said after the rollback.
+bool frmUserLogs::stageSearchedLines() {
     platform::Connection& c = db();
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -240,18 +230,15 @@ bool frmUserLogs::stageListedLines() {
         platform::Transaction tx(c);
         // Each workstation stages its own rows: two workstations printing at once keep theirs apart.
         c.execute(QStringLiteral("DELETE FROM Laboratory..tbTempUserLogs WHERE Workstation = host_name()"));
-        const int lines = lvwLogs->topLevelItemCount();
-        for (int first = 0; first < lines; first += kLinesPerStatement) {
-            QString sql = QStringLiteral("INSERT INTO Laboratory..tbTempUserLogs (UserId, Department, Remarks, HostName, "
-                                         "TransDate, UserName, Workstation, LineNo) VALUES ");
-            QVariantList params;
-            for (int i = first; i < std::min(lines, first + kLinesPerStatement); ++i) {
-                if (i > first) sql += QStringLiteral(", ");
-                sql += QStringLiteral("(?, 'LB', ?, ?, ?, ?, host_name(), ?)");
-                const QTreeWidgetItem* row = lvwLogs->topLevelItem(i);
-                params << row->text(1) << row->text(2) << row->text(3) << row->text(0) << row->text(4) << i + 1;
-            }
-            c.execute(sql, params);
+        if (m_listed) {
+            c.execute(QStringLiteral("INSERT INTO Laboratory..tbTempUserLogs (UserId, Department, Remarks, HostName, "
+                                     "TransDate, UserName, Workstation, LineNo) "
+                                     "SELECT isnull(UserId, ''), 'LB', isnull(Remarks, ''), isnull(HostName, ''), ") +
+                          kDateAsShown +
+                          QStringLiteral(", isnull(replace(Laboratory.dbo.fn_LabGetMedTech(userid), '(SGD.)', ''), ''), "
+                                         "host_name(), ROW_NUMBER() OVER (ORDER BY ") +
+                          kNewestFirst + QStringLiteral(")") + m_listed->where,
+                      m_listed->params);
         }
         tx.commit();
     } catch (const std::exception& e) {

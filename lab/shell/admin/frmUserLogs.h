@@ -1,14 +1,26 @@
 // "Logged User Actions": the laboratory's lines of the user-action log over a date range, refined by
 // a text of the remarks and optionally one user, printed as a report of this workstation's own.
+// A period holds hundreds of thousands of lines at a hospital's size: the list is fed a page at a
+// time as it is shown (modGlobal::GridFeed), newest first, and the Print stages the whole search on
+// the server in one statement, never through what the list happened to read.
 #pragma once
 
 #include "lab/shared/datebox.h"
 
 #include <QDialog>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+
+namespace modGlobal {
+class GridFeed;
+}
 
 namespace lab {
 
@@ -16,6 +28,7 @@ class frmUserLogs : public QDialog {
     Q_OBJECT
 public:
     static frmUserLogs& instance();
+    ~frmUserLogs() override;
 
     QLineEdit* txtSearch;
     QLineEdit* txtUserId;
@@ -25,32 +38,37 @@ public:
     QTreeWidget* lvwLogs;
     QPushButton* cmdPrint;
     QPushButton* cmdCancel;
+    // Stop Search stood over the list while a search put its lines in one by one. A search now shows
+    // its first page at once and reads more only as the user scrolls, each page at once too: nothing
+    // runs long enough to be stopped, and the button stays hidden.
     QPushButton* cmdStopSearch;
 
-    bool mblnStop = false;
-
     void Form_Load();
-    // Lists the lines one by one, letting the window answer meanwhile (its Stop Search, every 50 ms).
-    // A Search or Print pressed while it lists is no new search and no print of half a list: the Print
-    // is remembered and runs on the whole list once the listing has ended (stopped or not), the Search
-    // does nothing but beep. The window closed while it lists ends the listing, and the Print with it.
+    // Lists the lines of the period under the filters, newest first: the first page at once, more as
+    // the user scrolls to the end of the list or moves down onto its last line.
     void cmdSearch_Click();
-    void cmdStopSearch_Click() { mblnStop = true; }
-    // Stages the listed lines for this workstation in one transaction, then previews the report;
-    // false when nothing was printed (or, while a listing runs, the print waits for its end).
+    // Stages every line of the search listed (not only the lines read into the list so far) for this
+    // workstation in one transaction, then previews the report; false when nothing was printed.
     bool cmdPrint_Click();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     frmUserLogs();
-    bool stageListedLines();
+    bool stageSearchedLines();
+    void endListing();
 
-    bool m_listing = false;
-    bool m_printWhenListed = false;
+    // The search whose lines the list shows: its conditions and their bound values. None before the
+    // first search, after a search that could not be read, and once the window is left.
+    struct Search {
+        QString where;
+        QVariantList params;
+    };
+    std::optional<Search> m_listed;
+    std::unique_ptr<modGlobal::GridFeed> m_feed;
 };
 
 }  // namespace lab

@@ -128,9 +128,14 @@ TEST(QueryPlans, ListedStatementsUseAnIndexOnGrowingTables) {
         "UPDATE Laboratory..tbLabslip SET ChargeSlip = ? WHERE ChargeSlip = ? AND RequestNum = ?",
         "INSERT INTO Laboratory..tbChargeslipTaken (ChargeSlip, EmployeeID, DateTaken) VALUES (?, ?, getdate())",
         "SELECT *, Laboratory.dbo.fn_LabGetMedTech(userid) as [User] FROM BUILD_FILE..tbBuild_LogUserUpdate "
-        "WHERE Department = 'LB'  AND transdate BETWEEN ? and ?  AND Remarks LIKE ? ORDER BY transdate ASC",
+        "WHERE Department = 'LB'  AND transdate BETWEEN ? and ?  AND Remarks LIKE ? ORDER BY transdate DESC, LogID DESC",
         "SELECT *, Laboratory.dbo.fn_LabGetMedTech(userid) as [User] FROM BUILD_FILE..tbBuild_LogUserUpdate "
-        "WHERE Department = 'LB'  AND transdate BETWEEN ? and ?  AND Remarks LIKE ? AND Userid = ? ORDER BY transdate ASC",
+        "WHERE Department = 'LB'  AND transdate BETWEEN ? and ?  AND Remarks LIKE ? AND Userid = ? "
+        "ORDER BY transdate DESC, LogID DESC",
+        "INSERT INTO Laboratory..tbTempUserLogs (UserId, Department, Remarks, HostName, TransDate, UserName, Workstation, "
+        "LineNo) SELECT isnull(UserId, ''), 'LB', isnull(Remarks, ''), isnull(HostName, ''), "
+        "convert(varchar(10), TransDate, 101), '', host_name(), ROW_NUMBER() OVER (ORDER BY transdate DESC, LogID DESC) "
+        "FROM BUILD_FILE..tbBuild_LogUserUpdate WHERE Department = 'LB'  AND transdate BETWEEN ? and ?  AND Remarks LIKE ?",
         "DELETE FROM Laboratory..tbTempUserLogs WHERE Workstation = host_name()",
         // an export put in place: the lines like its own in the audit trail
         "SELECT count(*) AS Lines FROM BUILD_FILE..tbBuild_LogUserUpdate WHERE Department = ? AND "

@@ -25,9 +25,21 @@ const Case kProgramStatements[] = {
     {"DELETE from laboratory..tbLabChargeSlip where userid = ?", "DELETE from Laboratory.tbLabChargeSlip where userid = ?1"},
     {"delete from laboratory..tbLabChargeSlip where UserId = ?", "delete from Laboratory.tbLabChargeSlip where UserId = ?1"},
     {"INSERT INTO Laboratory..tbTempUserLogs (UserId, Department, Remarks, HostName, TransDate, UserName, Workstation, "
-     "LineNo) VALUES (?, 'LB', ?, ?, ?, ?, host_name(), ?)",
+     "LineNo) SELECT isnull(UserId, ''), 'LB', isnull(Remarks, ''), isnull(HostName, ''), "
+     "convert(varchar(10), TransDate, 101) + CASE WHEN convert(varchar(12), TransDate, 114) = '00:00:00:000' THEN '' "
+     "ELSE ' ' + ltrim(substring(convert(varchar(30), TransDate, 109), 13, 8)) + ' ' + "
+     "right(convert(varchar(30), TransDate, 109), 2) END, "
+     "isnull(replace(Laboratory.dbo.fn_LabGetMedTech(userid), '(SGD.)', ''), ''), host_name(), "
+     "ROW_NUMBER() OVER (ORDER BY transdate DESC, LogID DESC) FROM BUILD_FILE..tbBuild_LogUserUpdate "
+     "WHERE Department = 'LB'  AND transdate BETWEEN ? and ?  AND Remarks LIKE ? AND Userid = ?",
      "INSERT INTO Laboratory.tbTempUserLogs (UserId, Department, Remarks, HostName, TransDate, UserName, Workstation, "
-     "LineNo) VALUES (?1, 'LB', ?2, ?3, ?4, ?5, host_name(), ?6)"},
+     "LineNo) SELECT ifnull(UserId, ''), 'LB', ifnull(Remarks, ''), ifnull(HostName, ''), "
+     "tsql_convert_text(TransDate, 101, 10) || CASE WHEN tsql_convert_text(TransDate, 114, 12) = '00:00:00:000' THEN '' "
+     "ELSE ' ' || ltrim(substr(tsql_convert_text(TransDate, 109, 30), 13, 8)) || ' ' || "
+     "tsql_right(tsql_convert_text(TransDate, 109, 30), 2) END, "
+     "ifnull(tsql_replace(laboratory_fn_labgetmedtech(userid), '(SGD.)', ''), ''), host_name(), "
+     "row_number() OVER (ORDER BY transdate DESC, LogID DESC) FROM Build_File.tbBuild_LogUserUpdate "
+     "WHERE Department = 'LB' AND transdate BETWEEN ?1 and ?2 AND Remarks LIKE ?3 AND Userid = ?4"},
     {"SELECT * FROM LABORATORY..TBLABSETUP", "SELECT * FROM Laboratory.TBLABSETUP"},
     {"SELECT * FROM PASSWORD..tbPAsswordMaster WHERE EMPLOYEEID = ?", "SELECT * FROM Password.tbPAsswordMaster WHERE EMPLOYEEID = ?1"},
     {"SELECT * FROM Patient_Data..tbCashPatient WHERE hospnum=?", "SELECT * FROM Patient_Data.tbCashPatient WHERE hospnum = ?1"},
@@ -249,6 +261,11 @@ const Case kForms[] = {
     {"select * from tbX where a like ? and b not in (1, 2) and exists (select 1 from tbY)",
      "select * from tbX where a like ?1 and b not in (1, 2) and exists (select 1 from tbY)"},
     {"select case when a = 1 then 'x' else 'y' end from tbX", "select case when a = 1 then 'x' else 'y' end from tbX"},
+    // a line's number in an order, as a window function only
+    {"select a, row_number() over (order by d desc, k desc) from tbX",
+     "select a, row_number() over (order by d desc, k desc) from tbX"},
+    {"insert into tbX (a, n) select a, ROW_NUMBER() OVER (PARTITION BY b ORDER BY d) from tbY where c like ?",
+     "insert into tbX (a, n) select a, row_number() OVER (PARTITION BY b ORDER BY d) from tbY where c like ?1"},
     // text + text
     {"select LastName + ', ' + FirstName from tbX", "select LastName || ', ' || FirstName from tbX"},
     {"select 'C' + convert(varchar, n) + 'L'", "select 'C' || tsql_convert_text(n, NULL, 30) || 'L'"},

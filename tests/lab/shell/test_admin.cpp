@@ -9,8 +9,10 @@
 #include "lab/shell/admin/frmAddLabUser.h"
 #include "lab/shell/admin/frmSetup.h"
 #include "lab/shell/admin/frmUserLogs.h"
+#include "platform/cursor_model.h"
 #include "tests/support/keyboard.h"
 #include "tests/support/menu_window.h"
+#include "tests/support/query_plans.h"
 #include "tests/support/typed_dates.h"
 
 #include <QCheckBox>
@@ -19,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QValidator>
@@ -461,10 +464,59 @@ protected:
         support::insertRows(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"),
                             {"TransDate", "UserId", "Department", "Remarks"}, rows);
     }
+    // `count` lines "<remark> 0" to "<remark> count-1", two minutes apart from four days before the
+    // server's today on: a long period's worth, the oldest first.
+    void insertLongPeriod(int count, const QString& remark) {
+        conn->execNative(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1) "
+                                        "INSERT INTO Build_File.tbBuild_LogUserUpdate (TransDate, UserId, Department, "
+                                        "Remarks, HostName) SELECT datetime(?2, '+' || (i * 120) || ' seconds'), 'MT01', "
+                                        "'LB', ?3 || ' ' || i, 'LAB-PC03' FROM n"),
+                         {count, support::fixedNow().date().addDays(-4).toString(QStringLiteral("yyyy-MM-dd 00:00:00")), remark});
+    }
+    // How many lines the boxes' search finds, counted apart from the window.
+    int linesOfTheSearch() {
+        return support::rowCount(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"),
+                                 QStringLiteral("Department = 'LB' AND TransDate BETWEEN ?1 AND ?2 AND Remarks LIKE ?3"),
+                                 {w->dtStartDate->date().toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
+                                  w->DTEndDate->date().toString(QStringLiteral("yyyy-MM-dd 23:59:59")),
+                                  QStringLiteral("%") + w->txtSearch->text() + QStringLiteral("%")});
+    }
     QStringList listed(int column) const {
         QStringList texts;
         for (int i = 0; i < w->lvwLogs->topLevelItemCount(); ++i) texts << w->lvwLogs->topLevelItem(i)->text(column);
         return texts;
+    }
+    // Each listed line's five texts, as the list shows them.
+    QStringList listedLines() const {
+        QStringList lines;
+        for (int i = 0; i < w->lvwLogs->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = w->lvwLogs->topLevelItem(i);
+            lines << QStringList{item->text(0), item->text(1), item->text(2), item->text(3), item->text(4)}.join(u'|');
+        }
+        return lines;
+    }
+    // This workstation's staged lines in the report's order, as listedLines() writes them.
+    QStringList stagedLines() {
+        QStringList lines;
+        platform::Recordset rs = conn->queryNative(
+            QStringLiteral("SELECT TransDate, UserId, Remarks, HostName, UserName, LineNo FROM Laboratory.tbTempUserLogs "
+                           "WHERE Workstation = ?1 ORDER BY LineNo"),
+            {conn->hostName()});
+        for (int n = 1; !rs.eof(); rs.moveNext(), ++n) {
+            EXPECT_EQ(rs.value(5).toInt(), n) << "the lines are numbered one after the other";
+            lines << QStringList{rs.text(0), rs.text(1), rs.text(2), rs.text(3), rs.text(4)}.join(u'|');
+        }
+        return lines;
+    }
+    // The user scrolls the shown list down to its end, a scroll at a time; each scroll to the end
+    // of what is listed lists more, until the search has no more lines.
+    void scrollToTheEnd() {
+        QScrollBar* bar = w->lvwLogs->verticalScrollBar();
+        for (int before = -1; before != w->lvwLogs->topLevelItemCount();) {
+            before = w->lvwLogs->topLevelItemCount();
+            QCoreApplication::processEvents();  // the list lays out what it was given, and its scroll bar grows
+            bar->setValue(bar->maximum());
+        }
     }
     frmUserLogs* w = nullptr;
 };
@@ -517,6 +569,64 @@ TEST_F(UserLogsTest, SearchListsTheRangeNewestFirstUnderItsFilters) {
     EXPECT_TRUE(listed(4).contains(QStringLiteral("TEODORO VILLARAN")));
 }
 
+// A long period: the list shows its first page at once, the newest line first (lines of the same
+// second, the one written last first), and more as the user goes down: End in the list, then the
+// scroll bar to its end, until every line of the search is listed in that order, the oldest last.
+TEST_F(UserLogsTest, ALongPeriodShowsItsNewestLinesAtOnceAndMoreAsTheUserGoesDown) {
+    constexpr int kLines = 3000;
+    insertLongPeriod(kLines, QStringLiteral("BULK LINE"));
+    const QString last = support::fixedNow().date().toString(QStringLiteral("yyyy-MM-dd 05:00:00"));
+    support::insertRows(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"), {"TransDate", "UserId", "Department", "Remarks"},
+                        {{last, "MT01", "LB", "BULK TIE A"}, {last, "MT01", "LB", "BULK TIE B"}});
+    QStringList newestFirst{QStringLiteral("BULK TIE B"), QStringLiteral("BULK TIE A")};
+    for (int i = kLines - 1; i >= 0; --i) newestFirst << QStringLiteral("BULK LINE %1").arg(i);
+
+    support::showAsMenuWindow(*w);
+    w->dtStartDate->setDate(support::fixedNow().date().addDays(-5));
+    w->txtSearch->setText(QStringLiteral("BULK"));
+    w->cmdSearch->click();
+    const int page = platform::CursorModel::kBatch;
+    EXPECT_EQ(listed(2).join(u','), newestFirst.mid(0, page).join(u','));
+    EXPECT_EQ(listed(0).first(), support::fixedNow().date().toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral(" 5:00:00 AM"));
+    EXPECT_FALSE(w->cmdStopSearch->isVisible());
+
+    w->lvwLogs->setFocus();
+    support::pressKey(w->lvwLogs, Qt::Key_End);
+    const int afterEnd = w->lvwLogs->topLevelItemCount();
+    EXPECT_GT(afterEnd, page);
+    EXPECT_LT(afterEnd, int(newestFirst.size()));
+    EXPECT_EQ(listed(2).join(u','), newestFirst.mid(0, afterEnd).join(u','));
+    scrollToTheEnd();
+    EXPECT_EQ(listed(2).join(u','), newestFirst.join(u','));
+    EXPECT_EQ(listed(0).last(), support::fixedNow().date().addDays(-4).toString(QStringLiteral("MM/dd/yyyy")));
+    EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join("|").toStdString();
+    w->hide();
+}
+
+// The search and its print at a hospital's size: each statement the window sends over the log reads
+// it through an index, and the list's first page comes without sorting the period first.
+TEST_F(UserLogsTest, TheSearchAndItsPrintReadTheLogThroughItsIndex) {
+    for (const char* user : {"", "MT01"}) {
+        SCOPED_TRACE(user);
+        w->txtUserId->setText(QString::fromLatin1(user));
+        conn->clearCommandLog();
+        w->cmdSearch_Click();
+        ASSERT_TRUE(w->cmdPrint_Click()) << platform.dialogs().prompts().join("|").toStdString();
+        QStringList sent;
+        for (const auto& e : conn->commandLog())
+            if (e.kind != localdb::CommandLogEntry::Kind::Call &&
+                (e.text.contains(QStringLiteral("UserLogs"), Qt::CaseInsensitive) ||
+                 e.text.contains(QStringLiteral("LogUserUpdate"), Qt::CaseInsensitive)))
+                sent << e.text;
+        ASSERT_EQ(sent.size(), 3) << sent.join("\n").toStdString();  // the search, the staging's delete and insert
+        for (const QString& tsql : sent) {
+            const auto scans = support::growingTableScansOfStatement(*conn, tsql);
+            EXPECT_TRUE(scans.isEmpty()) << tsql.toStdString() << "\n" << support::describe(scans).toStdString();
+        }
+        EXPECT_FALSE(support::sortsBeforeTheFirstRow(*conn, sent[0])) << sent[0].toStdString();
+    }
+}
+
 // The acting employee's name as the list shows it: the signatory's mark "(SGD.)" is dropped
 // wherever it stands in the name.
 TEST_F(UserLogsTest, TheNameColumnDropsTheSignatoryMark) {
@@ -557,20 +667,21 @@ TEST_F(UserLogsTest, PrintStagesThisWorkstationsRowsAndPreviewsThem) {
     EXPECT_FALSE(text.contains(QStringLiteral("ANOTHER DESK")));
     EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs"), QStringLiteral("Workstation = 'OTHER-PC'")), 1);
 
-    // A failure at any command keeps the rows staged before and opens no report: with more lines
-    // than one statement stages, each of the statements fails once.
-    insertLogLines(150);
+    // A failure at any command keeps the rows staged before and opens no report: the begin, the
+    // delete, the one insert of the whole search and the commit each fail once.
+    insertLogLines(450);
     w->cmdSearch_Click();
+    const int searched = linesOfTheSearch();
+    ASSERT_GT(searched, w->lvwLogs->topLevelItemCount());
     conn->clearCommandLog();
     ASSERT_TRUE(w->cmdPrint_Click());
     const int staged = support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs"));
-    ASSERT_EQ(staged - 1, w->lvwLogs->topLevelItemCount());
-    // Its commands up to the commit: the begin, the delete, the inserts.
+    ASSERT_EQ(staged - 1, searched);
     int commands = 0;
     while (commands < conn->commandLog().size() &&
            conn->commandLog()[commands].kind != localdb::CommandLogEntry::Kind::Commit)
         ++commands;
-    ASSERT_GE(commands, 4);
+    ASSERT_EQ(commands, 3);
     for (int n = 1; n <= commands + 1; ++n) {
         conn->failCommand(n);
         const int viewers = platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer"));
@@ -582,15 +693,79 @@ TEST_F(UserLogsTest, PrintStagesThisWorkstationsRowsAndPreviewsThem) {
     }
 }
 
+// Print after a search of a long period of which the list shows its first page only: every line of
+// the search is staged, numbered in the list's order and written as the list writes it (the general
+// date form, the date alone at midnight, a missing workstation empty, the signatory's mark dropped),
+// the same lines as the list shows once the user scrolled it to its end.
+TEST_F(UserLogsTest, PrintOfALongSearchStagesEveryLineAsTheListShowsIt) {
+    insertLongPeriod(1000, QStringLiteral("BULK LINE"));
+    support::insertRows(conn, QStringLiteral("Build_File.tbCoMedTech"), {"MedTechID", "LastName", "FirstName"},
+                        {{"MT77", "REYES (SGD.)", "ANA"}});
+    const QDate day = support::fixedNow().date().addDays(-1);
+    const auto at = [&](const char* time) { return day.toString(QStringLiteral("yyyy-MM-dd ")) + QString::fromLatin1(time); };
+    support::insertRows(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"),
+                        {"TransDate", "UserId", "Department", "Remarks", "HostName"},
+                        {{at("00:00:00"), "MT01", "LB", "BULK AT MIDNIGHT", "LAB-PC01"},
+                         {at("00:05:09"), "MT01", "LB", "BULK AFTER MIDNIGHT", "LAB-PC01"},
+                         {at("12:00:00"), "MT77", "LB", "BULK AT NOON (SGD.)", "LAB-PC02"},
+                         {at("13:42:30"), "MT01", "LB", "BULK O'BRIEN'S SLIP", QVariant()},
+                         {at("23:59:59"), "NOBODY", "LB", "BULK LAST OF THE DAY", "LAB-PC03"}});
+    support::showAsMenuWindow(*w);
+    w->dtStartDate->setDate(support::fixedNow().date().addDays(-5));
+    w->txtSearch->setText(QStringLiteral("BULK"));
+    w->cmdSearch->click();
+    ASSERT_EQ(w->lvwLogs->topLevelItemCount(), platform::CursorModel::kBatch);
+    const QStringList firstPage = listedLines();
+    int stagedWhenShown = -1;
+    platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget*) {
+        stagedWhenShown = support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs"));
+    });
+    ASSERT_TRUE(w->cmdPrint_Click()) << platform.dialogs().prompts().join("|").toStdString();
+    EXPECT_EQ(stagedWhenShown, 1005);
+    const QStringList staged = stagedLines();
+    ASSERT_EQ(staged.size(), 1005);
+    EXPECT_EQ(staged.mid(0, firstPage.size()).join(u'\n'), firstPage.join(u'\n'));
+
+    scrollToTheEnd();
+    EXPECT_EQ(staged.join(u'\n'), listedLines().join(u'\n'));
+    const QString shownDay = day.toString(QStringLiteral("MM/dd/yyyy"));
+    for (const QString& line : {shownDay + QStringLiteral("|MT01|BULK AT MIDNIGHT|LAB-PC01|TEODORO VILLARAN"),
+                                shownDay + QStringLiteral(" 12:05:09 AM|MT01|BULK AFTER MIDNIGHT|LAB-PC01|TEODORO VILLARAN"),
+                                shownDay + QStringLiteral(" 12:00:00 PM|MT77|BULK AT NOON (SGD.)|LAB-PC02|ANA REYES "),
+                                shownDay + QStringLiteral(" 1:42:30 PM|MT01|BULK O'BRIEN'S SLIP||TEODORO VILLARAN"),
+                                shownDay + QStringLiteral(" 11:59:59 PM|NOBODY|BULK LAST OF THE DAY|LAB-PC03|")})
+        EXPECT_TRUE(staged.contains(line)) << line.toStdString();
+    EXPECT_TRUE(staged.last().contains(QStringLiteral("|BULK LINE 0|"))) << staged.last().toStdString();
+    w->hide();
+}
+
+// A search text and a user id with apostrophes are values, never text of the command: the list
+// finds the line, and the Print stages it.
+TEST_F(UserLogsTest, AnApostropheInTheSearchIsAValueOfTheListAndOfItsPrint) {
+    support::insertRows(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"), {"TransDate", "UserId", "Department", "Remarks"},
+                        {{support::fixedNow().toString(QStringLiteral("yyyy-MM-dd 08:00:00")), "O'NEIL", "LB",
+                          "REPRINTED O'BRIEN'S SLIP"}});
+    w->txtSearch->setText(QStringLiteral("O'BRIEN'S"));
+    w->txtUserId->setText(QStringLiteral("O'NEIL"));
+    conn->clearCommandLog();
+    w->cmdSearch_Click();
+    ASSERT_TRUE(w->cmdPrint_Click()) << platform.dialogs().prompts().join("|").toStdString();
+    EXPECT_EQ(listed(2), QStringList{QStringLiteral("REPRINTED O'BRIEN'S SLIP")});
+    const QStringList staged = stagedLines();
+    ASSERT_EQ(staged.size(), 1);
+    EXPECT_TRUE(staged[0].contains(QStringLiteral("|O'NEIL|REPRINTED O'BRIEN'S SLIP|"))) << staged[0].toStdString();
+    for (const auto& e : conn->commandLog()) EXPECT_FALSE(e.text.contains(QStringLiteral("O'"))) << e.text.toStdString();
+}
+
 // The staging is one transaction, inside which nothing pending runs: not a timer's turn, not the idle
 // lock, not a key (they would act inside it and hold the database's write lock meanwhile). What was
-// pending runs once it has committed; every listed line is staged.
+// pending runs once it has committed; every line of the search is staged.
 TEST_F(UserLogsTest, NothingPendingRunsWhileThePrintStagesItsLines) {
     insertLogLines(250);
     support::showAsMenuWindow(*w);
     w->cmdSearch_Click();
-    const int rows = w->lvwLogs->topLevelItemCount();
-    ASSERT_GE(rows, 250);
+    ASSERT_GE(w->lvwLogs->topLevelItemCount(), 1);
+    const int searched = linesOfTheSearch();
     std::optional<bool> ranInTransaction;
     QTimer::singleShot(0, w, [&] { ranInTransaction = support::transactionOpen(); });
     int staged = -1;
@@ -600,152 +775,66 @@ TEST_F(UserLogsTest, NothingPendingRunsWhileThePrintStagesItsLines) {
     ASSERT_TRUE(w->cmdPrint_Click()) << platform.dialogs().prompts().join("|").toStdString();
     QCoreApplication::processEvents();
     EXPECT_EQ(ranInTransaction, std::optional<bool>(false));
-    EXPECT_EQ(staged, rows);
+    EXPECT_EQ(staged, searched);
+    EXPECT_GE(staged, 250);
     w->hide();
 }
 
-// Print or Search pressed while the list still fills (the listing lets the window answer, for its
-// Stop Search): the Print prints the whole list once it is listed, not the part listed so far; the
-// Search starts no second listing under the first.
-TEST_F(UserLogsTest, PrintPressedWhileTheListFillsPrintsTheWholeList) {
-    insertLogLines(300);
-    support::showAsMenuWindow(*w);
-    QTimer::singleShot(0, w, [this] {
-        w->cmdPrint->click();
-        w->cmdSearch->click();
-    });
-    int viewers = 0, staged = -1, listedThen = -1;
-    platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget*) {
-        ++viewers;
-        listedThen = w->lvwLogs->topLevelItemCount();
-        staged = support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs"));
-    });
-    w->cmdSearch->click();
-    const int rows = w->lvwLogs->topLevelItemCount();
-    EXPECT_GE(rows, 300);
-    EXPECT_EQ(viewers, 1);
-    EXPECT_EQ(listedThen, rows);
-    EXPECT_EQ(staged, rows);
-    EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join("|").toStdString();
-    w->hide();
-}
-
-// The idle lock came while the list filled and another user unlocked: the listing goes no further
-// for him, and a Print pressed meanwhile prints nothing.
-TEST_F(UserLogsTest, AnotherUsersUnlockWhileTheListFillsEndsTheListing) {
-    insertLogLines(300);
-    support::showAsMenuWindow(*w);
-    QTimer::singleShot(0, w, [this] {
-        w->cmdPrint->click();
-        platform::endSession();
-    });
-    const int staged = support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs"));
-    w->cmdSearch->click();
-    EXPECT_LE(w->lvwLogs->topLevelItemCount(), 1);
-    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
-    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs")), staged);
-    EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join("|").toStdString();
-    w->hide();
-}
-
-// Stop Search pressed as the list begins to fill (the window answers at its first line, then on a
-// clock): the list stops where it stands and Stop Search goes; Search lists the day whole again.
-TEST_F(UserLogsTest, StopSearchStopsTheListWhereItStands) {
-    insertLogLines(300);
-    support::showAsMenuWindow(*w);
-    bool stopShown = false;
-    QTimer::singleShot(0, w, [&] {
-        stopShown = w->cmdStopSearch->isVisible();
-        w->cmdStopSearch->click();
-    });
-    w->cmdSearch->click();
-    EXPECT_TRUE(stopShown);
-    EXPECT_EQ(w->lvwLogs->topLevelItemCount(), 0);
-    EXPECT_FALSE(w->cmdStopSearch->isVisible());
-    w->cmdSearch->click();
-    EXPECT_EQ(listed(2).filter(QStringLiteral("PRINTED SLIP")).size(), 300);
-    EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join("|").toStdString();
-    w->hide();
-}
-
-// File > User Logs, Search, and the window left while the list fills (Exit by its Alt+X, Esc, the
-// close box), Print pressed before or not: the listing ends with the window. Nothing of it acts once
-// it is gone: the list stops where it stood, nothing is staged, no report opens, no "OPENED REPORT"
-// line is stored. User Logs opened again from the menu, while the events of the way out still run
-// or after them, searches at once: its Search lists every line, and no Stop Search stands.
-TEST_F(UserLogsTest, TheWindowLeftWhileTheListFillsEndsTheListingAndItsPrint) {
-    insertLogLines(300);
+// File > User Logs, Search, End in the list (a second page read), then the window left by its
+// Alt+X, Esc or the close box: the listing ends with the window. Its reading of the database ends
+// (the database is held by no read of it), and User Logs opened again from the menu starts with an
+// empty list, as it did the first time; its Search lists the newest lines again.
+TEST_F(UserLogsTest, TheWindowLeftEndsItsListingAndOpensAgainEmpty) {
+    insertLogLines(900);
     frmLABMain& main = loadMain();
     QAction* userLogs = main.findChild<QAction*>(QStringLiteral("mnuUserLogs"));
     ASSERT_TRUE(userLogs);
     enum class Way { AltX, Esc, CloseBox };
-    const auto leave = [this](Way way) {
-        switch (way) {
-        case Way::AltX: support::pressKey(w, Qt::Key_X, Qt::AltModifier); break;
-        case Way::Esc: support::pressKey(w, Qt::Key_Escape); break;
-        case Way::CloseBox: support::closeOnScreen(w); break;
-        }
-    };
-    const auto printedSlips = [this] { return listed(2).filter(QStringLiteral("PRINTED SLIP")).size(); };
-    const auto openedReports = [this] {
-        return support::rowCount(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"),
-                                 QStringLiteral("Remarks LIKE 'OPENED REPORT%'"));
-    };
     struct Case {
         const char* name;
         Way way;
-        bool print;
-        bool openedAgainAtOnce;  // in the same turn of the events as the way out
-    } cases[] = {
-        {"Alt+X", Way::AltX, false, false},         {"Alt+X, Print", Way::AltX, true, false},
-        {"Esc", Way::Esc, false, false},            {"Esc, Print", Way::Esc, true, false},
-        {"close box", Way::CloseBox, false, false}, {"close box, Print", Way::CloseBox, true, false},
-        {"Alt+X, at once", Way::AltX, false, true}, {"Esc, Print, at once", Way::Esc, true, true},
-        {"close box, Print, at once", Way::CloseBox, true, true},
-    };
+    } cases[] = {{"Alt+X", Way::AltX}, {"Esc", Way::Esc}, {"close box", Way::CloseBox}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int staged = support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs"));
-        const int viewers = platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer"));
-        const int reports = openedReports();
         rights->answers = {true, true};
-        int openings = 0, listedWhenGone = -1, listedAgain = -1;
-        bool goneAtOnce = false, stopStandsAgain = true;
+        int openings = 0, listedBefore = -1, listedAtOpening = -1;
+        QString firstAgain;
+        bool stillReading = true;
         platform.dialogs().onModal(QStringLiteral("lab::frmUserLogs"), [&](QWidget*) {
             if (++openings > 1) {
-                // Opened again: its Search lists the day at once.
+                listedAtOpening = w->lvwLogs->topLevelItemCount();
+                w->txtSearch->setText(QStringLiteral("PRINTED SLIP"));
                 w->cmdSearch->click();
-                listedAgain = printedSlips();
-                stopStandsAgain = w->cmdStopSearch->isVisible();
+                firstAgain = listed(2).value(0);
+                w->cmdCancel->click();
                 return;
             }
-            // The user's keys and clicks come as the list begins to fill.
-            QTimer::singleShot(0, w, [&] {
-                if (c.print) w->cmdPrint->click();
-                leave(c.way);
-                goneAtOnce = !w->isVisible();
-                listedWhenGone = w->lvwLogs->topLevelItemCount();
-                if (c.openedAgainAtOnce) userLogs->trigger();
-                else QTimer::singleShot(0, &main, [&] { userLogs->trigger(); });
-            });
             w->cmdSearch->click();
+            w->lvwLogs->setFocus();
+            support::pressKey(w->lvwLogs, Qt::Key_End);
+            listedBefore = w->lvwLogs->topLevelItemCount();
+            switch (c.way) {
+            case Way::AltX: support::pressKey(w, Qt::Key_X, Qt::AltModifier); break;
+            case Way::Esc: support::pressKey(w, Qt::Key_Escape); break;
+            case Way::CloseBox: support::closeOnScreen(w); break;
+            }
+            // SQLite refuses to rebuild the database while any statement still reads it.
+            try {
+                conn->execNative(QStringLiteral("VACUUM"));
+                stillReading = false;
+            } catch (const platform::DatabaseError& e) {
+                ADD_FAILURE() << e.description().toStdString();
+            }
         });
         EXPECT_TRUE(support::runAsEvent([&] { userLogs->trigger(); }));
-        EXPECT_TRUE(goneAtOnce);
-        if (!c.openedAgainAtOnce) {
-            EXPECT_EQ(w->lvwLogs->topLevelItemCount(), listedWhenGone);
-            EXPECT_EQ(openings, 1);
-            QCoreApplication::processEvents();  // the menu item chosen after the way out
-        }
-        EXPECT_EQ(openings, 2);
-        EXPECT_EQ(listedAgain, 300);
-        EXPECT_FALSE(stopStandsAgain);
-        EXPECT_EQ(printedSlips(), listedAgain);
-        EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs")), staged);
-        EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), viewers);
-        EXPECT_EQ(openedReports(), reports);
-        EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join("|").toStdString();
         EXPECT_FALSE(w->isVisible());
+        EXPECT_GT(listedBefore, platform::CursorModel::kBatch);
+        EXPECT_FALSE(stillReading);
+        EXPECT_TRUE(support::runAsEvent([&] { userLogs->trigger(); }));
+        EXPECT_EQ(openings, 2);
+        EXPECT_EQ(listedAtOpening, 0);
+        EXPECT_EQ(firstAgain, QStringLiteral("PRINTED SLIP 899"));
+        EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join("|").toStdString();
     }
 }
 
