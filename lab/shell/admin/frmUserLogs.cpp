@@ -165,18 +165,18 @@ void frmUserLogs::cmdSearch_Click() {
     endListing();
     // Every value is bound: an apostrophe in the search text or the user id is searched as typed.
     Search search;
-    search.where = QStringLiteral(" FROM BUILD_FILE..tbBuild_LogUserUpdate WHERE Department = 'LB'  AND transdate BETWEEN ? "
+    search.fromWhere = QStringLiteral(" FROM BUILD_FILE..tbBuild_LogUserUpdate WHERE Department = 'LB'  AND transdate BETWEEN ? "
                                   "and ?  AND Remarks LIKE ?");
     search.params = {dtStartDate->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"),
                      DTEndDate->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"),
                      QStringLiteral("%") + txtSearch->text() + QStringLiteral("%")};
     if (!txtUserId->text().trimmed().isEmpty()) {
-        search.where += QStringLiteral(" AND Userid = ?");
+        search.fromWhere += QStringLiteral(" AND Userid = ?");
         search.params << txtUserId->text();
     }
     try {
         auto rows = db().openCursor(QStringLiteral("SELECT *, Laboratory.dbo.fn_LabGetMedTech(userid) as [User]") +
-                                        search.where + QStringLiteral(" ORDER BY ") + kNewestFirst,
+                                        search.fromWhere + QStringLiteral(" ORDER BY ") + kNewestFirst,
                                     search.params);
         const int at = rows->fieldIndex(QStringLiteral("TransDate"));
         const int user = rows->fieldIndex(QStringLiteral("UserId"));
@@ -237,7 +237,7 @@ bool frmUserLogs::stageSearchedLines() {
                           kDateAsShown +
                           QStringLiteral(", isnull(replace(Laboratory.dbo.fn_LabGetMedTech(userid), '(SGD.)', ''), ''), "
                                          "host_name(), ROW_NUMBER() OVER (ORDER BY ") +
-                          kNewestFirst + QStringLiteral(")") + m_listed->where,
+                          kNewestFirst + QStringLiteral(")") + m_listed->fromWhere,
                       m_listed->params);
         }
         tx.commit();

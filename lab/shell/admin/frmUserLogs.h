@@ -61,10 +61,11 @@ private:
     bool stageSearchedLines();
     void endListing();
 
-    // The search whose lines the list shows: its conditions and their bound values. None before the
-    // first search, after a search that could not be read, and once the window is left.
+    // The search whose lines the list shows: its FROM and WHERE clauses, and their bound values, which
+    // the Print stages again whole. None before the first search, after a search that could not be
+    // read, and once the window is left.
     struct Search {
-        QString where;
+        QString fromWhere;
         QVariantList params;
     };
     std::optional<Search> m_listed;

@@ -7,11 +7,14 @@
 
 #include "backends/reporting/ReportViewerWidget.h"
 #include "lab/shell/admin/frmUserLogs.h"
+#include "platform/cursor_model.h"
+#include "tests/support/localdb_fixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 namespace launcherstest {
 namespace {
@@ -87,6 +90,50 @@ TEST_F(ViewerAcrossTheLockTest, AViewerOpenedFromAGuardedWindowClosesWithItOnAno
     EXPECT_FALSE(viewerOpenAfter);
     EXPECT_FALSE(logsOpenAfter);
     EXPECT_EQ(lab::G().gobjCurrentUser->Employeecode(), QStringLiteral("MT01"));
+}
+
+// User Logs, opened by ADMIN, lists the first page of a long day and is left open; MT01 unlocks: the
+// window is gone and its listing with it. The database is held by no read of ADMIN's list, and User
+// Logs opened by MT01 starts with an empty list.
+TEST_F(ViewerAcrossTheLockTest, AnotherUsersUnlockEndsUserLogsListing) {
+    QVector<QVariantList> lines;
+    for (int i = 0; i < 600; ++i)
+        lines.push_back({support::fixedNow().toString(QStringLiteral("yyyy-MM-dd 08:%1:%2"))
+                             .arg(i / 60, 2, 10, QLatin1Char('0'))
+                             .arg(i % 60, 2, 10, QLatin1Char('0')),
+                         "ADMIN", "LB", QStringLiteral("PRINTED SLIP %1").arg(i)});
+    support::insertRows(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"), {"TransDate", "UserId", "Department", "Remarks"},
+                        lines);
+    rights->answers = {true, true};
+    int openings = 0, listedBefore = -1, listedForMT01 = -1;
+    bool logsOpenAfter = true, stillReading = true;
+    platform.dialogs().onModal(QStringLiteral("lab::frmUserLogs"), [&](QWidget* w) {
+        auto& logs = static_cast<lab::frmUserLogs&>(*w);
+        if (++openings > 1) {
+            listedForMT01 = logs.lvwLogs->topLevelItemCount();
+            logs.close();
+            return;
+        }
+        logs.cmdSearch_Click();
+        listedBefore = logs.lvwLogs->topLevelItemCount();
+        lockAndUnlock(other);
+        logsOpenAfter = logs.isVisible();
+        // SQLite refuses to rebuild the database while any statement still reads it.
+        try {
+            conn->execNative(QStringLiteral("VACUUM"));
+            stillReading = false;
+        } catch (const platform::DatabaseError& e) {
+            ADD_FAILURE() << e.description().toStdString();
+        }
+    });
+    EXPECT_TRUE(support::runAsEvent([&] { item("mnuUserLogs")->trigger(); }));
+    EXPECT_EQ(lab::G().gobjCurrentUser->Employeecode(), QStringLiteral("MT01"));
+    EXPECT_EQ(listedBefore, platform::CursorModel::kBatch);
+    EXPECT_FALSE(logsOpenAfter);
+    EXPECT_FALSE(stillReading);
+    EXPECT_TRUE(support::runAsEvent([&] { item("mnuUserLogs")->trigger(); }));
+    EXPECT_EQ(openings, 2);
+    EXPECT_EQ(listedForMT01, 0);
 }
 
 // The price list of the Financial Reports group on the left-hand bar is a financial report too: its
