@@ -486,7 +486,7 @@ void BM_BareLogList(benchmark::State& state) {
     }
     const char* sql =
         "SELECT TransDate, UserId, Remarks, HostName FROM \"Build_File.tbBuild_LogUserUpdate\" "
-        "WHERE Department = 'LB' AND TransDate BETWEEN ?1 AND ?2 AND Remarks LIKE ?3 ORDER BY TransDate DESC, LogID DESC";
+        "WHERE Department = 'LB' AND TransDate BETWEEN ?1 AND ?2 AND Remarks LIKE ?3 ORDER BY TransDate DESC";
     const QByteArray from = period.from.toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
     const QByteArray to = period.to.toString(QStringLiteral("yyyy-MM-dd 23:59:59")).toUtf8();
     const QByteArray like = (QStringLiteral("%") + kLogRemark + QStringLiteral("%")).toUtf8();

@@ -25,10 +25,11 @@ namespace lab {
 
 namespace {
 
-// The newest line first, as the list has always shown them; lines of the same second newest first
-// too, by their key. The index on (Department, TransDate) gives this order as it is read, so the first
-// page is read without sorting the period.
-const QString kNewestFirst = QStringLiteral("transdate DESC, LogID DESC");
+// The newest line first, as the list has always shown them. Only the log's own columns: the
+// hospital's table is named by what the program writes into it, and a key of the stand-in's is none
+// of them. The index on (Department, TransDate) gives this order as it is read, so the first page is
+// read without sorting the period.
+const QString kNewestFirst = QStringLiteral("transdate DESC");
 
 // A line's time as the list shows it (vb::GeneralDateOf): the date, and the time in twelve hours with
 // its seconds unless it is midnight. Written with the server's own date styles: 101 is mm/dd/yyyy,
