@@ -201,12 +201,7 @@ ChargeSlipPanel::ChargeSlipPanel(PanelRules rules, QWidget* parent) : QWidget(pa
     chkSelectAll->setVisible(m_rules.tagging);
     frame->addWidget(chkSelectAll);
     root->addWidget(fraRequests, 1);
-    // Until a slip's lines name the columns, a heading shows no column number: only those the
-    // window names itself.
-    QStringList headers(kColumns, QString());
-    for (auto it = m_rules.headers.cbegin(); it != m_rules.headers.cend(); ++it) headers[it.key()] = it.value();
-    grdRequests->setHorizontalHeaderLabels(headers);
-    formatGrid();
+    emptyGrid();
 
     connect(txtCSNum, &QLineEdit::textChanged, this, platform::inSession([this] {
         ClearChargeSlip();
@@ -426,6 +421,27 @@ void ChargeSlipPanel::ClearChargeSlip() {
                 item->setIcon(QIcon());
             }
     emit tagsChanged();
+}
+
+void ChargeSlipPanel::StartAfresh() {
+    txtCSNum->clear();  // a change of the box clears the panel, and the windows hear of it
+    ClearChargeSlip();
+    emptyGrid();
+    chkService->setChecked(false);
+    m_remindedRow = 0;
+    txtCSNum->setFocus();
+}
+
+void ChargeSlipPanel::emptyGrid() {
+    // Until a slip's lines name the columns, a heading shows no column number: only those the
+    // window names itself.
+    const QSignalBlocker block(grdRequests);
+    grdRequests->clear();
+    grdRequests->setRowCount(0);
+    QStringList headers(kColumns, QString());
+    for (auto it = m_rules.headers.cbegin(); it != m_rules.headers.cend(); ++it) headers[it.key()] = it.value();
+    grdRequests->setHorizontalHeaderLabels(headers);
+    formatGrid();
 }
 
 bool ChargeSlipPanel::ReloadAfterSave(const QString& saved) {

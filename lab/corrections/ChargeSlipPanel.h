@@ -87,6 +87,11 @@ public:
     bool LoadChargeSlip();
     // Empties the header, the patient-type label and the grid's cells; disables "&Select All".
     void ClearChargeSlip();
+    // The panel as its window first showed it: no number in the charge-slip box, no header and no
+    // line, nothing tagged, "&Select All" off and disabled, no quantity box, and the keyboard in the
+    // charge-slip box when the window shows again. The windows call it as they close, each setting
+    // back its own controls with it, so that every opening starts afresh.
+    void StartAfresh();
     // Loads the slip again after a save, so that the grid shows what the database now holds. True
     // when it did; a load that fails empties the panel, so that no line shows (and is tagged again)
     // as it no longer stands, and says what the save left (`saved`, "" for nothing), that the list
@@ -164,6 +169,8 @@ protected:
 
 private:
     void fillGrid(const platform::Recordset& rows);
+    // No line, and only the headings the window names itself.
+    void emptyGrid();
     void formatGrid();
     void setTag(int row, bool tagged);
     void placeEntry(int row);

@@ -399,13 +399,30 @@ void CancellationWindow::PrintFormattedChargeSlip() {
 }
 
 void CancellationWindow::closeEvent(QCloseEvent* event) {
-    modGlobal::CloseWhenConfirmed(this, event, [&] {
-        return !cmdCancel->isEnabled() ||
-               platform::msgBox(QStringLiteral("Tagged Items Found.") + QStringLiteral("\n") +
-                                    QStringLiteral("Are you sure want to close Request Cancellation?"),
-                                platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Message"),
-                                2) == platform::MsgResult::Yes;
-    });
+    modGlobal::CloseWhenConfirmed(
+        this, event,
+        [&] {
+            return !cmdCancel->isEnabled() ||
+                   platform::msgBox(QStringLiteral("Tagged Items Found.") + QStringLiteral("\n") +
+                                        QStringLiteral("Are you sure want to close Request Cancellation?"),
+                                    platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Message"),
+                                    2) == platform::MsgResult::Yes;
+        },
+        // Once the window is gone, and the keyboard with it: no box's leave rule runs as the boxes
+        // empty. The request-status window's hand-over (LoadCancelRequest) loads its slip before the
+        // window shows, and finds it as at its first opening.
+        {.afterwards = [this] { StartAfresh(); }});
+}
+
+void CancellationWindow::StartAfresh() {
+    const bool canCancelBilled = mblnCanCancelBilled, cashPatient = mblnCashPatient;
+    txtReason->clear();
+    txtReason->show();  // the late-charge form hides it after a cancellation
+    panel->StartAfresh();
+    cmdCancel->setEnabled(false);
+    mblnCanCancelBilled = canCancelBilled;
+    mblnCashPatient = cashPatient;
+    mblnSlipChanged = false;
 }
 
 void CancellationWindow::keyPressEvent(QKeyEvent* event) {

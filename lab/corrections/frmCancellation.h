@@ -75,6 +75,10 @@ private:
     void PrintStagedChargeSlip();
     void PrintFormattedChargeSlip();
     void ShowClosedBill();
+    // The window as at its first opening, for its next one: no slip, no tag, no reason, "&Cancel
+    // Request" disabled, the keyboard in the charge-slip box. The approvals' two flags carry over,
+    // as they always have from one opening to the next.
+    void StartAfresh();
 
     CancellationVariant m_variant;
     bool mblnCanCancelBilled = false;

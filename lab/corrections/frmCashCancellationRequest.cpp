@@ -147,12 +147,22 @@ void frmCashCancellationRequest::PrintRefundForm() {
 void frmCashCancellationRequest::cmdPrint_Click() { corrections::PrintStagedChargeSlip(*panel); }
 
 void frmCashCancellationRequest::closeEvent(QCloseEvent* event) {
-    modGlobal::CloseWhenConfirmed(this, event, [&] {
-        return !cmdCancel->isEnabled() ||
-               platform::msgBox(QStringLiteral("Tagged Items Found.\nAre you sure want to close Request Cancellation?"),
-                                platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Message"),
-                                2) == platform::MsgResult::Yes;
-    });
+    modGlobal::CloseWhenConfirmed(
+        this, event,
+        [&] {
+            return !cmdCancel->isEnabled() ||
+                   platform::msgBox(QStringLiteral("Tagged Items Found.\nAre you sure want to close Request Cancellation?"),
+                                    platform::MsgButtons::YesNo, platform::MsgIcon::Question, QStringLiteral("Message"),
+                                    2) == platform::MsgResult::Yes;
+        },
+        // The next opening starts as the first one did, once this one is gone (with the keyboard, so
+        // that no box's leave rule runs as the boxes empty): no slip, no tag, the refund button off,
+        // the keyboard in the charge-slip box. The advice number was the window's until it closed.
+        {.afterwards = [this] {
+            panel->StartAfresh();
+            cmdCancel->setEnabled(false);
+            m_adviceNumber.clear();
+        }});
 }
 
 void frmCashCancellationRequest::keyPressEvent(QKeyEvent* event) {

@@ -22,7 +22,7 @@ public:
 
     void cmdCancel_Click();
     void cmdPrint_Click();
-    // The last advice number this window gave ("" before its first refund).
+    // The last advice number this window gave since it opened ("" before its first refund).
     QString AdviceNumber() const { return m_adviceNumber; }
 
     corrections::ChargeSlipPanel* panel = nullptr;

@@ -30,6 +30,10 @@ class Report;
 class ReportEngine;
 }
 
+namespace modGlobal {
+void DropPressesOfClosedWindows();  // modGlobal.h
+}
+
 namespace lab {
 
 struct Globals {
@@ -123,7 +127,11 @@ QList<QObject*> takeRunObjects(const std::function<bool(QObject*)>& letGo);
 template <class W, class Create>
 W& runWindow(Create create) {
     auto& slot = runSlot<W>();
-    if (!slot) slot = create();
+    if (!slot) {
+        // A press given to a window acts there or nowhere once the window closes.
+        modGlobal::DropPressesOfClosedWindows();
+        slot = create();
+    }
     return *slot;
 }
 template <class W>

@@ -7,15 +7,22 @@
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 
+#include <QAbstractButton>
+#include <QAbstractEventDispatcher>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
 #include <QPointer>
+#include <QSignalBlocker>
+#include <QTimerEvent>
 #include <QWidget>
 
 #include <algorithm>
 #include <exception>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 
 namespace modGlobal {
@@ -150,6 +157,63 @@ void DoEvents(QWidget* window) {
     QCoreApplication::processEvents();
     if (platform::sessionNumber() != session) throw platform::SessionEnded{};
     if (watch.closed()) throw WindowClosed{};
+}
+
+namespace {
+
+// The click that a button's access key sets off comes a moment after the key, from a timer of the
+// button's own of this length (QAbstractButton::animateClick), which only that click ends.
+constexpr int kDelayedClickMs = 100;
+
+// A button of a window that closed while a press held it down comes up without acting: drawn up,
+// with no auto-repeat, so that a mouse button or key let go on it afterwards clicks nothing; and the
+// click its access key set off is let come now, unheard and changing no tick, which ends its timer.
+void letUpUnheard(QAbstractButton* button) {
+    button->setDown(false);
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(button->thread());
+    if (!dispatcher) return;
+    for (const QAbstractEventDispatcher::TimerInfo& timer : dispatcher->registeredTimers(button)) {
+        if (timer.interval != kDelayedClickMs) continue;
+        auto* box = qobject_cast<QCheckBox*>(button);
+        const Qt::CheckState boxState = box ? box->checkState() : Qt::Unchecked;
+        const bool checkable = button->isCheckable(), checked = button->isChecked();
+        const QSignalBlocker unheard(button);
+        std::optional<QSignalBlocker> groupUnheard;
+        if (button->group()) groupUnheard.emplace(button->group());
+        button->setCheckable(false);  // the click ticks nothing, in the button or beside it
+        QTimerEvent due(timer.timerId);
+        QCoreApplication::sendEvent(button, &due);
+        if (checkable) {
+            button->setCheckable(true);
+            if (box) box->setCheckState(boxState);
+            else button->setChecked(checked);
+        }
+    }
+}
+
+// Sees every window of the program close (hidden by the program, not minimized by the window
+// system) before the window's own handlers hear of it.
+class ClosedWindowPresses : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Hide || event->spontaneous() || !watched->isWidgetType()) return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (!window->isWindow()) return false;
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            if (button->isDown() && button->window() == window) letUpUnheard(button);
+        return false;
+    }
+};
+
+}  // namespace
+
+void DropPressesOfClosedWindows() {
+    static QPointer<ClosedWindowPresses> rule;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (rule || !application) return;
+    rule = new ClosedWindowPresses(application);
+    application->installEventFilter(rule);
 }
 
 namespace {

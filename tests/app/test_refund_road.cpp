@@ -60,7 +60,7 @@ TEST_F(RefundRoad, AssessedPaidThenOneExamRefundedWithItsAdvicePrinted) {
     ASSERT_NE(window, nullptr);
     auto& refund = static_cast<lab::frmCashCancellationRequest&>(*window);
     QVariantList form;
-    QString page;
+    QString page, advice;
     platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* v) {
         form = parametersOf(*reportOf(v));
         page = reportOf(v)->renderedText(1);
@@ -73,12 +73,13 @@ TEST_F(RefundRoad, AssessedPaidThenOneExamRefundedWithItsAdvicePrinted) {
         const int fbs = p.Cell(1, lab::corrections::kColCode) == "2001" ? 1 : 2;
         p.ToggleRow(fbs);
         refund.cmdCancel->click();
+        advice = refund.AdviceNumber();  // the window's until it closes
         refund.cmdClose->click();
     });
     platform::showModal(&refund);
 
     EXPECT_TRUE(platform.dialogs().shown("Request/s successfully revoked."));
-    EXPECT_EQ(refund.AdviceNumber(), "LB41");
+    EXPECT_EQ(advice, "LB41");
     EXPECT_EQ(conn->queryNative("SELECT group_concat(ItemID || ':' || Cancelled, ',') FROM "
                                 "(SELECT * FROM Laboratory.tbLabMaster WHERE RefNum = ?1 ORDER BY LabMasterID)",
                                 {slip})

@@ -88,6 +88,27 @@ inline void pressKey(QWidget* window, int key, Qt::KeyboardModifiers mods = Qt::
     detail::awaitButtonsPressedByKeys(top);
 }
 
+// The key pressed at `window` without waiting for what it sets off: a button pressed by its access
+// key is clicked a moment later, and the user's next key or click may come before that.
+inline void pressKeyAtOnce(QWidget* window, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* top = window->window();
+    QWindow* handle = top->windowHandle();
+    if (!handle) return;
+    if (QApplication::activeWindow() != top) QApplication::setActiveWindow(top);
+    detail::keyTo(handle, key, mods);
+}
+
+// Waits until no button of `top` has a click still to come (the one its access key sets off a moment
+// after the key): whatever such a click does has been done, shown or not.
+inline void awaitDelayedClicks(QWidget* top) {
+    const auto coming = [top] {
+        for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
+            if (!QAbstractEventDispatcher::instance()->registeredTimers(b).isEmpty()) return true;
+        return false;
+    };
+    while (coming()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // The key pressed wherever the keyboard is: to the window that has it, whichever the user looks at.
 // With no window of the program having the keyboard, the program gets no key.
 inline void pressKeyAtKeyboard(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {

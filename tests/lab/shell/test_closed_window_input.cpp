@@ -1,0 +1,153 @@
+// A press given to a window that closes before the press has acted does nothing: File > User Logs
+// as the menu opens it, its list filling, "&Print" pressed and the window left at once. Nothing of
+// the press acts once the window is gone, nor in the window opened again meanwhile.
+#include "shell_fixture.h"
+
+#include "backends/reporting/ReportEngine.h"
+#include "lab/shared/modGlobal.h"
+#include "lab/shell/admin/frmUserLogs.h"
+#include "tests/support/keyboard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace shelltest {
+namespace {
+
+using lab::frmUserLogs;
+
+class ClosedWindowInput : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        conn = support::demoDatabase();
+        signIn({QStringLiteral("A")});
+        lab::G().gstrCompany = QStringLiteral("DEMO GENERAL HOSPITAL");
+        lab::G().gstrAddress = QStringLiteral("12 Main Street");
+        lab::G().reportEngine = std::make_shared<reporting::DefinitionEngine>(conn, modGlobal::ReportsFolder());
+        // Lines of the server's today, which the window searches when it opens: a list that fills
+        // for a while.
+        const QString today = support::fixedNow().date().toString(QStringLiteral("yyyy-MM-dd"));
+        QVector<QVariantList> rows;
+        for (int i = 0; i < kLines; ++i)
+            rows.push_back({today + QStringLiteral(" 07:%1:%2").arg(i / 60 % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')),
+                            QStringLiteral("MT01"), QStringLiteral("LB"), QStringLiteral("PRINTED SLIP %1").arg(i)});
+        support::insertRows(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"), {"TransDate", "UserId", "Department", "Remarks"},
+                            rows);
+    }
+    // What this workstation's last print staged, which a print replaces.
+    void stagedByTheLastPrint() {
+        conn->execute(QStringLiteral("DELETE FROM Laboratory..tbTempUserLogs WHERE Workstation = host_name()"));
+        conn->execute(QStringLiteral("INSERT INTO Laboratory..tbTempUserLogs (UserId, Department, Remarks, Workstation, LineNo) "
+                                     "VALUES ('MT01', 'LB', 'STAGED BY THE LAST PRINT', host_name(), 1)"));
+    }
+    // The lines this workstation staged for its last print of the log.
+    QStringList staged() const {
+        QStringList remarks;
+        for (platform::Recordset rs = conn->query(QStringLiteral("SELECT Remarks FROM Laboratory..tbTempUserLogs WHERE "
+                                                                  "Workstation = host_name() ORDER BY Remarks"));
+             !rs.eof(); rs.moveNext())
+            remarks << rs.text(0);
+        return remarks;
+    }
+    int openedReports() const {
+        return support::rowCount(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"), QStringLiteral("Remarks LIKE 'OPENED REPORT%'"));
+    }
+    int listedSlips(const frmUserLogs& w) const {
+        int n = 0;
+        for (int i = 0; i < w.lvwLogs->topLevelItemCount(); ++i)
+            if (w.lvwLogs->topLevelItem(i)->text(2).startsWith(QLatin1String("PRINTED SLIP"))) ++n;
+        return n;
+    }
+    static constexpr int kLines = 3000;
+};
+
+// File > User Logs, Enter in the search box, and as the list begins to fill the user presses Print
+// (Alt+P, or the mouse held on it) and at once leaves the window (Esc, its close box, Alt+X); the
+// mouse is let go only after. Whether or not User Logs is opened again before Print's delayed click
+// would come: no report opens, nothing is staged, no "OPENED REPORT" line is stored, Print is not
+// left drawn down, and the window opened again lists the whole day at its Search.
+TEST_F(ClosedWindowInput, PrintPressedAsUserLogsIsLeftPrintsNothingWhateverOpensAfter) {
+    frmLABMain& main = loadMain();
+    QAction* userLogs = main.findChild<QAction*>(QStringLiteral("mnuUserLogs"));
+    ASSERT_TRUE(userLogs);
+    frmUserLogs& w = frmUserLogs::instance();
+    enum class Press { AltP, MouseHeld };
+    enum class Way { Esc, CloseBox, AltX };
+    struct Case {
+        const char* name;
+        Press press;
+        Way way;
+        bool openedAgainAtOnce;  // before Print's delayed click would come
+    } cases[] = {
+        {"Alt+P, Esc", Press::AltP, Way::Esc, false},
+        {"Alt+P, close box", Press::AltP, Way::CloseBox, false},
+        {"Alt+P, Alt+X", Press::AltP, Way::AltX, false},
+        {"Alt+P, Esc, opened again at once", Press::AltP, Way::Esc, true},
+        {"Alt+P, close box, opened again at once", Press::AltP, Way::CloseBox, true},
+        // Esc with the mouse held on a button lets the button go without a click: the close box.
+        {"mouse held on Print, close box", Press::MouseHeld, Way::CloseBox, false},
+        {"mouse held on Print, close box, opened again at once", Press::MouseHeld, Way::CloseBox, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stagedByTheLastPrint();
+        const int reportsBefore = openedReports();
+        const int viewers = platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer"));
+        platform.dialogs().clearMessages();
+        rights->answers = {true, true};
+        int openings = 0, listedAgain = -1;
+        bool goneAtOnce = false, printDownAgain = true, printDownAfter = true;
+        platform.dialogs().onModal(QStringLiteral("lab::frmUserLogs"), [&](QWidget*) {
+            if (++openings > 1) {
+                // Opened again while the press of the first opening may still act: it must not
+                // act here either. Then its Search lists the day.
+                support::awaitDelayedClicks(&w);
+                if (c.press == Press::MouseHeld) support::releaseOnScreen(w.cmdPrint);
+                printDownAgain = w.cmdPrint->isDown();
+                w.cmdSearch->click();
+                listedAgain = listedSlips(w);
+                return;
+            }
+            // The user's keys and clicks come as the list begins to fill.
+            QTimer::singleShot(0, &w, [&] {
+                if (c.press == Press::AltP) support::pressKeyAtOnce(&w, Qt::Key_P, Qt::AltModifier);
+                else support::pressOnScreen(w.cmdPrint);
+                switch (c.way) {
+                case Way::Esc: support::pressKeyAtOnce(&w, Qt::Key_Escape); break;
+                case Way::CloseBox: support::closeOnScreen(&w); break;
+                case Way::AltX: support::pressKey(&w, Qt::Key_X, Qt::AltModifier); break;
+                }
+                goneAtOnce = !w.isVisible();
+                if (c.openedAgainAtOnce) userLogs->trigger();
+            });
+            w.txtSearch->setFocus();
+            support::pressKey(&w, Qt::Key_Return);
+        });
+        EXPECT_TRUE(support::runAsEvent([&] { userLogs->trigger(); }));
+        support::awaitDelayedClicks(&w);
+        if (c.press == Press::MouseHeld && !c.openedAgainAtOnce) support::releaseOnScreen(w.cmdPrint);
+        printDownAfter = w.cmdPrint->isDown();
+        EXPECT_TRUE(goneAtOnce);
+        if (!c.openedAgainAtOnce) {
+            EXPECT_TRUE(support::runAsEvent([&] { userLogs->trigger(); }));
+        }
+        support::awaitDelayedClicks(&w);
+        EXPECT_EQ(openings, 2);
+        EXPECT_EQ(listedAgain, kLines);
+        EXPECT_FALSE(printDownAfter);
+        EXPECT_FALSE(printDownAgain);
+        EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), viewers);
+        EXPECT_EQ(staged(), QStringList{QStringLiteral("STAGED BY THE LAST PRINT")});
+        EXPECT_EQ(openedReports(), reportsBefore);
+        EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join("|").toStdString();
+        EXPECT_FALSE(w.isVisible());
+    }
+}
+
+}  // namespace
+}  // namespace shelltest
