@@ -11,6 +11,7 @@
 #include <QAbstractEventDispatcher>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
@@ -170,6 +171,12 @@ constexpr int kDelayedClickMs = 100;
 // click its access key set off is let come now, unheard and changing no tick, which ends its timer.
 void letUpUnheard(QAbstractButton* button) {
     button->setDown(false);
+    // The button also remembers a mouse press until a release reaches it: without one, the mouse
+    // moved over it in the window opened again would draw it down again and its release would click.
+    // A release away from the button forgets the press and clicks nothing.
+    QMouseEvent away(QEvent::MouseButtonRelease, QPointF(-1, -1), button->mapToGlobal(QPointF(-1, -1)), Qt::LeftButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &away);
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(button->thread());
     if (!dispatcher) return;
     for (const QAbstractEventDispatcher::TimerInfo& timer : dispatcher->registeredTimers(button)) {
@@ -191,12 +198,32 @@ void letUpUnheard(QAbstractButton* button) {
     }
 }
 
+// The window system's input: what the user gave a window with the mouse or the keyboard.
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Sees every window of the program close (hidden by the program, not minimized by the window
-// system) before the window's own handlers hear of it.
+// system) before the window's own handlers hear of it, and the window system's input that was given
+// to a window before it closed and comes only after: that goes nowhere.
 class ClosedWindowPresses : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->spontaneous() && isUserInput(event->type()) && watched->isWidgetType() &&
+            !static_cast<QWidget*>(watched)->window()->isVisible())
+            return true;
         if (event->type() != QEvent::Hide || event->spontaneous() || !watched->isWidgetType()) return false;
         auto* window = static_cast<QWidget*>(watched);
         if (!window->isWindow()) return false;

@@ -1,6 +1,6 @@
 // A press given to a window that closes before the press has acted does nothing: File > User Logs
-// as the menu opens it, its list filling, "&Print" pressed and the window left at once. Nothing of
-// the press acts once the window is gone, nor in the window opened again meanwhile.
+// as the menu opens it, a day listed, "&Print" pressed and the window left at once. Nothing of the
+// press acts once the window is gone, nor in the window opened again meanwhile.
 #include "shell_fixture.h"
 
 #include "backends/reporting/ReportEngine.h"
@@ -12,8 +12,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
+
+#include <utility>
 
 namespace shelltest {
 namespace {
@@ -29,8 +30,8 @@ protected:
         lab::G().gstrCompany = QStringLiteral("DEMO GENERAL HOSPITAL");
         lab::G().gstrAddress = QStringLiteral("12 Main Street");
         lab::G().reportEngine = std::make_shared<reporting::DefinitionEngine>(conn, modGlobal::ReportsFolder());
-        // Lines of the server's today, which the window searches when it opens: a list that fills
-        // for a while.
+        // Lines of the server's today, which the window searches when it opens: more than its first
+        // page.
         const QString today = support::fixedNow().date().toString(QStringLiteral("yyyy-MM-dd"));
         QVector<QVariantList> rows;
         for (int i = 0; i < kLines; ++i)
@@ -57,27 +58,32 @@ protected:
     int openedReports() const {
         return support::rowCount(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"), QStringLiteral("Remarks LIKE 'OPENED REPORT%'"));
     }
-    int listedSlips(const frmUserLogs& w) const {
+    // The newest of the day's slip lines the list shows, and how many of them it shows.
+    static std::pair<QString, int> listedSlips(const frmUserLogs& w) {
+        QString newest;
         int n = 0;
-        for (int i = 0; i < w.lvwLogs->topLevelItemCount(); ++i)
-            if (w.lvwLogs->topLevelItem(i)->text(2).startsWith(QLatin1String("PRINTED SLIP"))) ++n;
-        return n;
+        for (int i = 0; i < w.lvwLogs->topLevelItemCount(); ++i) {
+            const QString remarks = w.lvwLogs->topLevelItem(i)->text(2);
+            if (!remarks.startsWith(QLatin1String("PRINTED SLIP"))) continue;
+            if (n++ == 0) newest = remarks;
+        }
+        return {newest, n};
     }
     static constexpr int kLines = 3000;
 };
 
-// File > User Logs, Enter in the search box, and as the list begins to fill the user presses Print
-// (Alt+P, or the mouse held on it) and at once leaves the window (Esc, its close box, Alt+X); the
-// mouse is let go only after. Whether or not User Logs is opened again before Print's delayed click
-// would come: no report opens, nothing is staged, no "OPENED REPORT" line is stored, Print is not
-// left drawn down, and the window opened again lists the whole day at its Search.
+// File > User Logs, Enter in the search box, and as the list shows the user presses Print (Alt+P,
+// or the mouse held on it) and at once leaves the window (Esc, its close box); the mouse is
+// let go only after. Whether or not User Logs is opened again before Print's delayed click would
+// come: no report opens, nothing is staged, no "OPENED REPORT" line is stored, Print is not left
+// drawn down, and the window opened again lists the day, newest first, at its Search.
 TEST_F(ClosedWindowInput, PrintPressedAsUserLogsIsLeftPrintsNothingWhateverOpensAfter) {
     frmLABMain& main = loadMain();
     QAction* userLogs = main.findChild<QAction*>(QStringLiteral("mnuUserLogs"));
     ASSERT_TRUE(userLogs);
     frmUserLogs& w = frmUserLogs::instance();
     enum class Press { AltP, MouseHeld };
-    enum class Way { Esc, CloseBox, AltX };
+    enum class Way { Esc, CloseBox };
     struct Case {
         const char* name;
         Press press;
@@ -86,10 +92,11 @@ TEST_F(ClosedWindowInput, PrintPressedAsUserLogsIsLeftPrintsNothingWhateverOpens
     } cases[] = {
         {"Alt+P, Esc", Press::AltP, Way::Esc, false},
         {"Alt+P, close box", Press::AltP, Way::CloseBox, false},
-        {"Alt+P, Alt+X", Press::AltP, Way::AltX, false},
         {"Alt+P, Esc, opened again at once", Press::AltP, Way::Esc, true},
         {"Alt+P, close box, opened again at once", Press::AltP, Way::CloseBox, true},
-        // Esc with the mouse held on a button lets the button go without a click: the close box.
+        // Alt+X is an access key too: its own click comes after Print's, to a window still shown, so
+        // Print acts, as it should. Esc with the mouse held on a button lets the button go without a
+        // click: the close box.
         {"mouse held on Print, close box", Press::MouseHeld, Way::CloseBox, false},
         {"mouse held on Print, close box, opened again at once", Press::MouseHeld, Way::CloseBox, true},
     };
@@ -100,7 +107,8 @@ TEST_F(ClosedWindowInput, PrintPressedAsUserLogsIsLeftPrintsNothingWhateverOpens
         const int viewers = platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer"));
         platform.dialogs().clearMessages();
         rights->answers = {true, true};
-        int openings = 0, listedAgain = -1;
+        int openings = 0;
+        std::pair<QString, int> listedAgain;
         bool goneAtOnce = false, printDownAgain = true, printDownAfter = true;
         platform.dialogs().onModal(QStringLiteral("lab::frmUserLogs"), [&](QWidget*) {
             if (++openings > 1) {
@@ -113,20 +121,17 @@ TEST_F(ClosedWindowInput, PrintPressedAsUserLogsIsLeftPrintsNothingWhateverOpens
                 listedAgain = listedSlips(w);
                 return;
             }
-            // The user's keys and clicks come as the list begins to fill.
-            QTimer::singleShot(0, &w, [&] {
-                if (c.press == Press::AltP) support::pressKeyAtOnce(&w, Qt::Key_P, Qt::AltModifier);
-                else support::pressOnScreen(w.cmdPrint);
-                switch (c.way) {
-                case Way::Esc: support::pressKeyAtOnce(&w, Qt::Key_Escape); break;
-                case Way::CloseBox: support::closeOnScreen(&w); break;
-                case Way::AltX: support::pressKey(&w, Qt::Key_X, Qt::AltModifier); break;
-                }
-                goneAtOnce = !w.isVisible();
-                if (c.openedAgainAtOnce) userLogs->trigger();
-            });
             w.txtSearch->setFocus();
             support::pressKey(&w, Qt::Key_Return);
+            // The user's keys and clicks come as the list shows.
+            if (c.press == Press::AltP) support::pressKeyAtOnce(&w, Qt::Key_P, Qt::AltModifier);
+            else support::pressOnScreen(w.cmdPrint);
+            switch (c.way) {
+            case Way::Esc: support::pressKeyAtOnce(&w, Qt::Key_Escape); break;
+            case Way::CloseBox: support::closeOnScreen(&w); break;
+            }
+            goneAtOnce = !w.isVisible();
+            if (c.openedAgainAtOnce) userLogs->trigger();
         });
         EXPECT_TRUE(support::runAsEvent([&] { userLogs->trigger(); }));
         support::awaitDelayedClicks(&w);
@@ -138,7 +143,10 @@ TEST_F(ClosedWindowInput, PrintPressedAsUserLogsIsLeftPrintsNothingWhateverOpens
         }
         support::awaitDelayedClicks(&w);
         EXPECT_EQ(openings, 2);
-        EXPECT_EQ(listedAgain, kLines);
+        // Its first page: the newest lines, the day's last slip among them, and not the whole day.
+        EXPECT_EQ(listedAgain.first, QStringLiteral("PRINTED SLIP %1").arg(kLines - 1));
+        EXPECT_GT(listedAgain.second, 0);
+        EXPECT_LT(listedAgain.second, kLines);
         EXPECT_FALSE(printDownAfter);
         EXPECT_FALSE(printDownAgain);
         EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), viewers);
