@@ -584,7 +584,7 @@ QString keepWhatStoppedPlacingsLeft() {
     // One box on the screen however many there are: the first few in full, then how many more and
     // where (their names are of the same form, beside the files they were for).
     QStringList sentences, more;
-    int said = 0, otherFolders = 0, inOtherFolders = 0, incomplete = 0;
+    int said = 0, rests = 0, otherFolders = 0, inOtherFolders = 0, incomplete = 0;
     for (const auto& [folder, kept] : found) {
         int rest = 0;
         for (const Kept& k : kept) {
@@ -597,6 +597,7 @@ QString keepWhatStoppedPlacingsLeft() {
             if (k.perhapsIncomplete) ++incomplete;
         }
         if (rest == 0) continue;
+        rests += rest;
         if (more.size() < kFoldersSaid) {
             more << QStringLiteral("%1 more in %2").arg(rest).arg(shownPath(folder));
         } else {
@@ -618,7 +619,7 @@ QString keepWhatStoppedPlacingsLeft() {
                                     : QStringLiteral("; %1 of them are copies that may be incomplete").arg(incomplete);
         text += QLatin1Char('.');
     }
-    return text + QStringLiteral(" Remove the one you do not need.");
+    return text + (said + rests > 1 ? QStringLiteral(" Remove the ones you do not need.") : QStringLiteral(" Remove the one you do not need."));
 }
 
 void setPlacingStepHook(PlacingStepHook hook) { stepHook() = std::move(hook); }

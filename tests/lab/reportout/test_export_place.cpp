@@ -615,7 +615,8 @@ TEST_F(ExportPlaceTest, DISABLED_AnExportThatStopsAfterAStep) {
 // incomplete; a record is read no further than a record's size; another user's file is not touched;
 // a placing that still runs is left to it; a listed folder that cannot be reached (a disk not
 // plugged in) stays listed until it can. The user is told once what was kept where, in a box that
-// fits the screen: the first few in full, then how many more and where.
+// fits the screen however many there are and in however many folders: the first few in full, then
+// how many more and where.
 TEST_F(ExportPlaceTest, WhatAnEarlierVersionsStoppedPlacingLeftIsKeptAndSaidOnce) {
     QTemporaryDir settings;
     useSettings(settings.filePath(QStringLiteral("settings.ini")));
@@ -721,7 +722,9 @@ TEST_F(ExportPlaceTest, WhatAnEarlierVersionsStoppedPlacingLeftIsKeptAndSaidOnce
         for (int n = 0; n < readable.size(); ++n)
             EXPECT_EQ(said.count(lab::exportplace::shownPath(folder.filePath(readable[n]))), n < 3 ? 1 : 0) << said.toStdString();
         if (!readable.isEmpty()) {
-            EXPECT_TRUE(said.endsWith(QStringLiteral("Remove the one you do not need."))) << said.toStdString();
+            EXPECT_TRUE(said.endsWith(readable.size() == 1 ? QStringLiteral(" Remove the one you do not need.")
+                                                           : QStringLiteral(" Remove the ones you do not need.")))
+                << said.toStdString();
             EXPECT_LE(said.size(), 1500) << said.toStdString();
         } else {
             EXPECT_TRUE(said.isEmpty()) << said.toStdString();
@@ -753,6 +756,32 @@ TEST_F(ExportPlaceTest, WhatAnEarlierVersionsStoppedPlacingLeftIsKeptAndSaidOnce
         }
         settingsFile->deleteSetting(QStringLiteral("LABORATORY"), QStringLiteral("Exports"), QStringLiteral("Placings"));
     }
+
+    // Copies cut short in more listed folders than the box names, two in each: the first few said in
+    // full, then the count of each named folder, the rest counted together, and how many of them may
+    // be incomplete.
+    QTemporaryDir top;
+    QStringList folders;
+    for (int f = 0; f < 5; ++f) {
+        folders << top.filePath(QString::number(f));
+        ASSERT_TRUE(QDir().mkpath(folders.last()));
+        writeFile(folders.last() + QStringLiteral("/price list.pdf"), "the earlier export");
+        for (int n = 0; n < 2; ++n) {
+            const QString digits = QStringLiteral("%1").arg(f * 2 + n, 16, 16, QLatin1Char('0'));
+            writeFile(folders.last() + QStringLiteral("/.laboratory-export-%1.earlier").arg(digits), "the earl");
+            writeFile(folders.last() + QStringLiteral("/.laboratory-export-%1.placing").arg(digits),
+                      QByteArray(R"({"target":")") + QByteArray("price list.pdf").toBase64() + R"(","earlier":true,"device":"1","inode":"1","line":{}})");
+        }
+    }
+    settingsFile->saveSetting(QStringLiteral("LABORATORY"), QStringLiteral("Exports"), QStringLiteral("Placings"),
+                              QStringLiteral("[\"%1\"]").arg(folders.join(QStringLiteral("\",\""))));
+    const QString said = lab::exportplace::keepWhatStoppedPlacingsLeft();
+    EXPECT_EQ(said.count(QStringLiteral("a copy of it that may be incomplete (8 bytes, where it has 18)")), 3) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral(" The same was done for 1 more in %1, 2 more in %2, 2 more in %3 and 2 more in another "
+                                             "folder; 7 of them are copies that may be incomplete. Remove the ones you do not need.")
+                                  .arg(folders[1], folders[2], folders[3])))
+        << said.toStdString();
+    EXPECT_TRUE(listed().isEmpty()) << listed().toStdString();
     EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join('|').toStdString();
 }
 
