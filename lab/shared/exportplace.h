@@ -24,13 +24,14 @@
 // file's descriptor, and the rename that puts it in place is made in that same folder. A folder or
 // link changed by anyone after the walk looked cannot lead the export elsewhere.
 //
-// A link is followed, as the system follows links, whether it stands for the file or for a folder on
-// the way: its target is read from the folder the link stands in ("../" too). A link in a shared
-// folder (the sticky bit, as /tmp, whatever the folder's other rights) that neither the user nor the
-// folder's owner made is not followed, wherever it is met; root is no exception. What cannot be
-// written is refused before the work starts (a folder that is not there, or that takes no files, or
-// may not be written or looked into, a name longer than the folder takes, a folder or a device of
-// that name); the messages say what the walk saw, and show a long path once, shortened in its middle.
+// A link is followed, as the system follows links, whether it stands for the file (the file it names
+// is the one replaced, and the link stays) or for a folder on the way: its target is read from the
+// folder the link stands in ("../" too). A link in a shared folder (the sticky bit, as /tmp, whatever
+// the folder's other rights) that neither the user nor the folder's owner made is not followed,
+// wherever it is met; root is no exception. What cannot be written is refused before the work starts
+// (a folder that is not there, or that takes no files, or may not be written or looked into, a name
+// longer than the folder takes, a folder or a device of that name); the messages say what the walk
+// saw, and show a long path once, shortened in its middle.
 #pragma once
 
 #include <QString>
