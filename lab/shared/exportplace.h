@@ -18,12 +18,20 @@
 // ever decided later from what the folder or the audit trail seem to hold: no file of the user's is
 // deleted or put back on a guess.
 //
-// A name that is a link is followed, as the system follows links: the file it names is the one
-// replaced, and the link stays. A link in a shared folder (the sticky bit, as /tmp) that neither the
-// user nor the folder's owner made is not followed, at any hop of a chain; root is no exception.
-// What cannot be written is refused before the work starts (a folder that is not there, or that
-// takes no files, or may not be written, a name longer than the folder takes, a folder or a device
-// of that name); the messages show a long path once, shortened in its middle.
+// The path is walked once, a part at a time, on descriptors of the program's own (as the system
+// walks it, but judging each link it meets), and what the walk found is used through them: the
+// partial file is made in the folder the walk ended in, the export is written through the partial
+// file's descriptor, and the rename that puts it in place is made in that same folder. A folder or
+// link changed by anyone after the walk looked cannot lead the export elsewhere.
+//
+// A link is followed, as the system follows links, whether it stands for the file (the file it names
+// is the one replaced, and the link stays) or for a folder on the way: its target is read from the
+// folder the link stands in ("../" too). A link in a shared folder (the sticky bit, as /tmp, whatever
+// the folder's other rights) that neither the user nor the folder's owner made is not followed,
+// wherever it is met; root is no exception. What cannot be written is refused before the work starts
+// (a folder that is not there, or that takes no files, or may not be written or looked into, a name
+// longer than the folder takes, a folder or a device of that name); the messages say what the walk
+// saw, and show a long path once, shortened in its middle.
 #pragma once
 
 #include <QString>
@@ -44,8 +52,10 @@ public:
     PlacedExport(const PlacedExport&) = delete;
     PlacedExport& operator=(const PlacedExport&) = delete;
 
-    // Where the export writes.
-    const QString& partialPath() const { return m_partial; }
+    // Where the export writes: the partial file through the descriptor held here (a path of the
+    // system's, "/proc/self/fd/<n>", never the file's name), so that the writers reach the very
+    // file made. Messages of the writers name this path: it is not one to show the user.
+    const QString& partialPath() const { return m_writeTo; }
     // Whether a file of the name was there when the export began (it is kept until the export stands).
     bool replacesEarlier() const { return m_earlier; }
 
@@ -59,10 +69,12 @@ public:
     bool lineStands() const { return m_lineStands; }
 
 private:
-    QString m_named;    // the name the user gave
-    QString m_target;   // the file replaced: the name, its links followed
-    QString m_partial;  // where the export is written
-    int m_fd = -1;
+    QString m_named;           // the name the user gave
+    int m_folder = -1;         // the folder the walk ended in (O_PATH)
+    QByteArray m_name;         // the file's name in it
+    QByteArray m_partialName;  // the partial file's name in it
+    QString m_writeTo;         // where the writers reach the partial file (see partialPath)
+    int m_fd = -1;             // the partial file, locked
     dev_t m_device = 0;
     ino_t m_inode = 0;
     bool m_earlier = false;
@@ -75,8 +87,12 @@ private:
 // "….placing"), and settled a stop part-way by a guess. What such a stop left in the folders it
 // listed in the user's settings is kept, not settled: an earlier file that is only a second name of
 // the file at the name goes (nothing is lost), any other takes a name the user can read beside it
-// ("<name> (earlier).pdf"), and the records go. Only the user's own files are touched. Returns what
-// the user is to be told, once (empty when nothing was found); never raises.
+// ("<name> (earlier).pdf", "(earlier 2)", … as many as there are), and the records go. A copy whose
+// making the stop may have cut short is said to be perhaps incomplete. Only the user's own files are
+// touched. A listed folder that cannot be reached now (a disk not plugged in) stays listed for the
+// next time. Returns what the user is to be told, once (empty when nothing was found), short enough
+// for one box on the screen however much was found: the first few in full, then how many more and
+// where; never raises.
 QString keepWhatStoppedPlacingsLeft();
 
 // Whether `fileName` is of the form of the program's partial files.

@@ -8,6 +8,7 @@
 #include "tests/support/outside_process.h"
 
 #include <QLabel>
+#include <QMap>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -15,7 +16,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <fcntl.h>
@@ -143,6 +146,28 @@ protected:
         });
         modGlobal::ShowCrystalReport(false, QStringLiteral("Four Fields"), false);
         return said;
+    }
+
+    // Exports the four-field report to `path` `times` times from one viewer, as a user who presses
+    // its PDF button again and again; returns each outcome: "written", or the message shown.
+    QStringList exportAgainAndAgain(const QString& path, int times) {
+        EXPECT_TRUE(modGlobal::OpenCrystalReport(QStringLiteral("x\\FourFields.RPT"), QStringLiteral("Laboratory"),
+                                                 {QStringLiteral("A")}));
+        QStringList outcomes;
+        dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* w) {
+            auto& viewer = static_cast<lab::frmReportViewer&>(*w);
+            viewer.cmdMore->click();
+            for (int i = 0; i < times; ++i) {
+                dialogs().clearMessages();
+                dialogs().answerSaveFile(path);
+                viewer.imgPDF->click();
+                outcomes << (dialogs().messages().empty() && viewer.lblExported->isVisibleTo(&viewer)
+                                 ? QStringLiteral("written")
+                                 : dialogs().prompts().join(QLatin1Char('|')));
+            }
+        });
+        modGlobal::ShowCrystalReport(false, QStringLiteral("Four Fields"), false);
+        return outcomes;
     }
 
     // The "Written to" label's tip, and whether each of its lines showed whole, at the last export.
@@ -335,12 +360,15 @@ TEST_F(ExportPlaceTest, AnExportOverALinkReplacesTheFileItNamesAndTheLinkStays) 
 }
 
 // What cannot be written is refused before the report is read: a folder of that name, a folder that
-// is not there. Nothing is written and no audit line says it was.
+// is not there, a link that leads round in a circle. Nothing is written and no audit line says it was.
 TEST_F(ExportPlaceTest, WhatCannotBeWrittenIsRefusedBeforeTheWork) {
     ASSERT_TRUE(QDir(out.path()).mkdir(QStringLiteral("folder.pdf")));
     // A link whose file would be in a folder that is not there: the folder the user is in is.
     const QString linkedTo = out.filePath(QStringLiteral("gone/report.pdf"));
     ASSERT_EQ(::symlink(QFile::encodeName(linkedTo).constData(), QFile::encodeName(out.filePath(QStringLiteral("link.pdf"))).constData()), 0);
+    // A link that leads back to itself through its folder's "..".
+    const QString circle = QStringLiteral("../%1/circle.pdf").arg(QFileInfo(out.path()).fileName());
+    ASSERT_EQ(::symlink(QFile::encodeName(circle).constData(), QFile::encodeName(out.filePath(QStringLiteral("circle.pdf"))).constData()), 0);
     struct Case {
         QString path, why;
     };
@@ -351,6 +379,7 @@ TEST_F(ExportPlaceTest, WhatCannotBeWrittenIsRefusedBeforeTheWork) {
          QStringLiteral("it is a link to %1, whose folder does not exist. Choose another name.").arg(QDir::toNativeSeparators(linkedTo))},
         // A folder that is there, but one of the system's, where no file can be made.
         {QStringLiteral("/proc/self/mem.pdf"), QStringLiteral("its folder takes no files. Choose another folder.")},
+        {out.filePath(QStringLiteral("circle.pdf")), QStringLiteral("it is a link that leads round in a circle. Choose another name.")},
     };
     ExportWatch watch;
     for (const Case& c : cases) {
@@ -361,7 +390,7 @@ TEST_F(ExportPlaceTest, WhatCannotBeWrittenIsRefusedBeforeTheWork) {
                   QStringLiteral("The file %1 cannot be written: %2").arg(QDir::toNativeSeparators(c.path), c.why));
     }
     EXPECT_EQ(watch.begun, 0) << "an export began";
-    EXPECT_EQ(filesIn(out.path()), (QStringList{QStringLiteral("folder.pdf"), QStringLiteral("link.pdf")}));
+    EXPECT_EQ(filesIn(out.path()), (QStringList{QStringLiteral("circle.pdf"), QStringLiteral("folder.pdf"), QStringLiteral("link.pdf")}));
     EXPECT_TRUE(filesIn(out.filePath(QStringLiteral("folder.pdf"))).isEmpty());
     EXPECT_TRUE(storedExportLines().isEmpty());
 }
@@ -577,17 +606,22 @@ TEST_F(ExportPlaceTest, DISABLED_AnExportThatStopsAfterAStep) {
 }
 
 // An earlier version of the program gave the earlier file of the name a second name of its own form
-// while it put an export in place, beside a record of that placing, and settled a stop there by a
-// guess. What such a stop left is kept, not settled: the file at the name stays as it is; an earlier
-// file that is only a second name of it goes (nothing is lost); any other earlier file of the user's
-// takes a name he can read beside it, never over a file of his; a record is read no further than a
-// record's size; another user's file is not touched; a placing that still runs is left to it. The
-// user is told once what was kept where.
+// while it put an export in place (or a copy, where the file system gives no second names), beside a
+// record of that placing, and settled a stop there by a guess. What such a stop left is kept, not
+// settled: the file at the name stays as it is; an earlier file that is only a second name of it
+// goes (nothing is lost); any other earlier file of the user's takes a name he can read beside it,
+// never over a file of his, however many there are; a copy the stop may have cut short (its export
+// never took the name, and it is not the size of the file it was copied from) is said to be perhaps
+// incomplete; a record is read no further than a record's size; another user's file is not touched;
+// a placing that still runs is left to it; a listed folder that cannot be reached (a disk not
+// plugged in) stays listed until it can. The user is told once what was kept where, in a box that
+// fits the screen however many there are and in however many folders: the first few in full, then
+// how many more and where.
 TEST_F(ExportPlaceTest, WhatAnEarlierVersionsStoppedPlacingLeftIsKeptAndSaidOnce) {
     QTemporaryDir settings;
     useSettings(settings.filePath(QStringLiteral("settings.ini")));
     const QString id = QStringLiteral("0123456789abcdef");
-    enum class Earlier { Other, SecondName, None, OthersFile };
+    enum class Earlier { Other, SecondName, None, OthersFile, CutCopy };
     struct Case {
         const char* what;
         Earlier earlier;
@@ -596,6 +630,8 @@ TEST_F(ExportPlaceTest, WhatAnEarlierVersionsStoppedPlacingLeftIsKeptAndSaidOnce
         bool held;           // the placing still runs (its record locked)
         bool readableTaken;  // "price list (earlier).pdf" is a file of the user's already
         QString keptAs;      // where the earlier file is found afterwards ("" where it is not moved)
+        int count = 1;       // placings stopped so, each with its own digits
+        bool reached = true;  // the folder is there at the first log-on after
     };
     const QVector<Case> cases = {
         {"an earlier file of its own", Earlier::Other, true, 0, false, false, QStringLiteral("price list (earlier).pdf")},
@@ -607,6 +643,12 @@ TEST_F(ExportPlaceTest, WhatAnEarlierVersionsStoppedPlacingLeftIsKeptAndSaidOnce
         {"a record alone", Earlier::None, true, 0, false, false, {}},
         {"a placing that still runs", Earlier::Other, true, 0, true, false, {}},
         {"another user's earlier file", Earlier::OthersFile, true, 0, false, false, {}},
+        {"a copy the stop cut short", Earlier::CutCopy, true, 0, false, false, QStringLiteral("price list (earlier).pdf")},
+        {"2,000 placings stopped in one folder", Earlier::Other, true, 0, false, false, QStringLiteral("price list (earlier).pdf"), 2000},
+        {"a folder away at the first log-on", Earlier::Other, true, 0, false, false, QStringLiteral("price list (earlier).pdf"), 1, false},
+    };
+    const auto listed = [this] {
+        return settingsFile->getSetting(QStringLiteral("LABORATORY"), QStringLiteral("Exports"), QStringLiteral("Placings"), {});
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -614,64 +656,132 @@ TEST_F(ExportPlaceTest, WhatAnEarlierVersionsStoppedPlacingLeftIsKeptAndSaidOnce
         dialogs().clearMessages();
         QTemporaryDir folder;
         const QString target = folder.filePath(QStringLiteral("price list.pdf"));
-        const QString earlierName = QStringLiteral(".laboratory-export-%1.earlier").arg(id);
-        const QString recordName = QStringLiteral(".laboratory-export-%1.placing").arg(id);
-        writeFile(target, "%PDF the export");
-        if (c.earlier == Earlier::SecondName) {
-            ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(folder.filePath(earlierName)).constData()), 0);
-        }
-        if (c.earlier == Earlier::Other || c.earlier == Earlier::OthersFile) writeFile(folder.filePath(earlierName), "the earlier export");
-        if (c.earlier == Earlier::OthersFile) {
-            ASSERT_EQ(::chown(QFile::encodeName(folder.filePath(earlierName)).constData(), 4242, 4242), 0);
+        // The export took the name, except where the stop came while the earlier file was copied.
+        const QByteArray atName = c.earlier == Earlier::CutCopy ? "the earlier export" : "%PDF the export";
+        writeFile(target, atName);
+        struct stat exported {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &exported), 0);
+        if (c.earlier == Earlier::CutCopy) exported.st_ino += 1;  // the partial file, gone
+        QStringList left{QStringLiteral("price list.pdf")}, readable;
+        int holder = -1;
+        for (int n = 0; n < c.count; ++n) {
+            const QString digits = c.count == 1 ? id : QStringLiteral("%1").arg(n, 16, 16, QLatin1Char('0'));
+            const QString earlierName = QStringLiteral(".laboratory-export-%1.earlier").arg(digits);
+            const QString recordName = QStringLiteral(".laboratory-export-%1.placing").arg(digits);
+            if (c.earlier == Earlier::SecondName) {
+                ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(folder.filePath(earlierName)).constData()), 0);
+            }
+            if (c.earlier == Earlier::Other || c.earlier == Earlier::OthersFile) writeFile(folder.filePath(earlierName), "the earlier export");
+            if (c.earlier == Earlier::CutCopy) writeFile(folder.filePath(earlierName), "the earl");
+            if (c.earlier == Earlier::OthersFile) {
+                ASSERT_EQ(::chown(QFile::encodeName(folder.filePath(earlierName)).constData(), 4242, 4242), 0);
+            }
+            if (c.record) {
+                const QString record = folder.filePath(recordName);
+                if (c.recordSize == 0) {
+                    writeFile(record, QByteArray(R"({"target":")") + QByteArray("price list.pdf").toBase64() + R"(","earlier":true,"device":")" +
+                                          QByteArray::number(quint64(exported.st_dev)) + R"(","inode":")" +
+                                          QByteArray::number(quint64(exported.st_ino)) + R"(","line":{}})");
+                } else {
+                    writeFile(record, "{");
+                    ASSERT_TRUE(QFile(record).resize(c.recordSize));
+                }
+                if (c.held) {
+                    holder = ::open(QFile::encodeName(record).constData(), O_RDONLY | O_CLOEXEC);
+                    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+                }
+            }
+            if (c.held || c.earlier == Earlier::OthersFile) left << earlierName;
+            if (c.held) left << recordName;
+            if (!c.keptAs.isEmpty())
+                readable << (n == 0 ? c.keptAs : QStringLiteral("price list (earlier %1).pdf").arg(n + (c.readableTaken ? 2 : 1)));
         }
         if (c.readableTaken) writeFile(folder.filePath(QStringLiteral("price list (earlier).pdf")), "the user's own");
-        int holder = -1;
-        if (c.record) {
-            const QString record = folder.filePath(recordName);
-            if (c.recordSize == 0) {
-                writeFile(record, QByteArray(R"({"target":")") + QByteArray("price list.pdf").toBase64() +
-                                      R"(","earlier":true,"device":"1","inode":"1","line":{}})");
-            } else {
-                writeFile(record, "{");
-                ASSERT_TRUE(QFile(record).resize(c.recordSize));
-            }
-            if (c.held) {
-                holder = ::open(QFile::encodeName(record).constData(), O_RDONLY | O_CLOEXEC);
-                ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-            }
-        }
         settingsFile->saveSetting(QStringLiteral("LABORATORY"), QStringLiteral("Exports"), QStringLiteral("Placings"),
                                   QStringLiteral("[\"%1\"]").arg(folder.path()));
+        if (!c.reached) {
+            // The folder is away at this log-on: nothing is said, and it is tried again at the next.
+            const QString away = folder.path() + QStringLiteral("-away");
+            ASSERT_TRUE(QDir().rename(folder.path(), away));
+            EXPECT_TRUE(lab::exportplace::keepWhatStoppedPlacingsLeft().isEmpty());
+            EXPECT_EQ(listed(), QStringLiteral("[\"%1\"]").arg(folder.path()));
+            ASSERT_TRUE(QDir().rename(away, folder.path()));
+        }
 
         const QString said = lab::exportplace::keepWhatStoppedPlacingsLeft();
 
-        EXPECT_EQ(contentOf(target), QByteArray("%PDF the export"));
-        QStringList left{QStringLiteral("price list.pdf")};
+        EXPECT_EQ(contentOf(target), atName);
         if (c.readableTaken) left << QStringLiteral("price list (earlier).pdf");
-        if (!c.keptAs.isEmpty()) {
-            left << c.keptAs;
-            EXPECT_EQ(contentOf(folder.filePath(c.keptAs)), QByteArray("the earlier export"));
-            EXPECT_EQ(said.count(lab::exportplace::shownPath(folder.filePath(c.keptAs))), 1) << said.toStdString();
-            EXPECT_TRUE(said.endsWith(QStringLiteral("Remove the one you do not need."))) << said.toStdString();
+        // Every earlier file under a name the user reads; the first few named in what he is told, the
+        // rest counted, with their folder; one box's worth of text however many there are.
+        for (const QString& name : readable) {
+            left << name;
+            EXPECT_EQ(contentOf(folder.filePath(name)), c.earlier == Earlier::CutCopy ? QByteArray("the earl") : QByteArray("the earlier export"))
+                << name.toStdString();
+        }
+        for (int n = 0; n < readable.size(); ++n)
+            EXPECT_EQ(said.count(lab::exportplace::shownPath(folder.filePath(readable[n]))), n < 3 ? 1 : 0) << said.toStdString();
+        if (!readable.isEmpty()) {
+            EXPECT_TRUE(said.endsWith(readable.size() == 1 ? QStringLiteral(" Remove the one you do not need.")
+                                                           : QStringLiteral(" Remove the ones you do not need.")))
+                << said.toStdString();
+            EXPECT_LE(said.size(), 1500) << said.toStdString();
         } else {
             EXPECT_TRUE(said.isEmpty()) << said.toStdString();
         }
+        if (readable.size() > 3) {
+            EXPECT_TRUE(said.contains(QStringLiteral(" The same was done for %1 more in %2.").arg(readable.size() - 3).arg(folder.path())))
+                << said.left(2000).toStdString();
+        }
+        EXPECT_EQ(said.contains(QStringLiteral("a copy of it that may be incomplete (8 bytes, where it has 18)")), c.earlier == Earlier::CutCopy)
+            << said.toStdString();
         if (c.readableTaken) {
             EXPECT_EQ(contentOf(folder.filePath(QStringLiteral("price list (earlier).pdf"))), QByteArray("the user's own"));
         }
-        if (c.held || c.earlier == Earlier::OthersFile) left << earlierName;
-        if (c.held) left << recordName;
         left.sort();
-        EXPECT_EQ(filesIn(folder.path()), left);
+        QStringList found = filesIn(folder.path());
+        found.sort();
+        EXPECT_EQ(found.size(), left.size());
+        // A list of thousands is not printed whole when it differs.
+        if (found.size() < 10) {
+            EXPECT_EQ(found, left);
+        } else {
+            EXPECT_TRUE(found == left);
+        }
         // Said once: a placing that still runs keeps its folder for the next start, and nothing else does.
-        const QString listed = settingsFile->getSetting(QStringLiteral("LABORATORY"), QStringLiteral("Exports"), QStringLiteral("Placings"), {});
-        EXPECT_EQ(listed.isEmpty(), !c.held) << listed.toStdString();
+        EXPECT_EQ(listed().isEmpty(), !c.held) << listed().toStdString();
         if (holder >= 0) ::close(holder);
         if (!c.held) {
             EXPECT_TRUE(lab::exportplace::keepWhatStoppedPlacingsLeft().isEmpty());
         }
         settingsFile->deleteSetting(QStringLiteral("LABORATORY"), QStringLiteral("Exports"), QStringLiteral("Placings"));
     }
+
+    // Copies cut short in more listed folders than the box names, two in each: the first few said in
+    // full, then the count of each named folder, the rest counted together, and how many of them may
+    // be incomplete.
+    QTemporaryDir top;
+    QStringList folders;
+    for (int f = 0; f < 5; ++f) {
+        folders << top.filePath(QString::number(f));
+        ASSERT_TRUE(QDir().mkpath(folders.last()));
+        writeFile(folders.last() + QStringLiteral("/price list.pdf"), "the earlier export");
+        for (int n = 0; n < 2; ++n) {
+            const QString digits = QStringLiteral("%1").arg(f * 2 + n, 16, 16, QLatin1Char('0'));
+            writeFile(folders.last() + QStringLiteral("/.laboratory-export-%1.earlier").arg(digits), "the earl");
+            writeFile(folders.last() + QStringLiteral("/.laboratory-export-%1.placing").arg(digits),
+                      QByteArray(R"({"target":")") + QByteArray("price list.pdf").toBase64() + R"(","earlier":true,"device":"1","inode":"1","line":{}})");
+        }
+    }
+    settingsFile->saveSetting(QStringLiteral("LABORATORY"), QStringLiteral("Exports"), QStringLiteral("Placings"),
+                              QStringLiteral("[\"%1\"]").arg(folders.join(QStringLiteral("\",\""))));
+    const QString said = lab::exportplace::keepWhatStoppedPlacingsLeft();
+    EXPECT_EQ(said.count(QStringLiteral("a copy of it that may be incomplete (8 bytes, where it has 18)")), 3) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral(" The same was done for 1 more in %1, 2 more in %2, 2 more in %3 and 2 more in another "
+                                             "folder; 7 of them are copies that may be incomplete. Remove the ones you do not need.")
+                                  .arg(folders[1], folders[2], folders[3])))
+        << said.toStdString();
+    EXPECT_TRUE(listed().isEmpty()) << listed().toStdString();
     EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join('|').toStdString();
 }
 
@@ -776,7 +886,289 @@ TEST_F(ExportPlaceTest, ALinkAnotherUserMadeInASharedFolderIsNotFollowed) {
     EXPECT_TRUE(filesIn(sharedFolder) == QStringList{QStringLiteral("pricelist.pdf")}) << filesIn(sharedFolder).join(' ').toStdString();
 }
 
-// The other program of the test above: as the ordinary user 4243, it begins an export to the name it
+// Another user's link in a shared folder is not followed wherever the walk of the path meets it:
+// as the name itself, at a later hop of the name's chain, as a folder above the name, or reached
+// through another link's "../" (read from the folder that link stands in, not from the path typed).
+// Shared means the sticky bit, whatever else the folder allows: 1777 as /tmp, 1770 of a group. Each
+// place × shared or not × the link made by the user, by the folder's owner or by another user, as
+// root: a refused export leaves the user's own document as it was, stores no line, begins nothing,
+// and says which link it met where; an allowed one writes the document through the links, which stay.
+// The same for an ordinary user, whose own document another user's folder link leads to.
+TEST_F(ExportPlaceTest, ALinkAnotherUserMadeInASharedFolderIsRefusedWhereverTheWalkMeetsIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make a link in another user's name";
+    const uid_t me = ::geteuid(), folderOwner = 4244, other = 4242;
+    const auto native = [](const QString& path) { return QFile::encodeName(path); };
+    const auto link = [&](const QString& to, const QString& at, uid_t owner) {
+        ASSERT_EQ(::symlink(native(to).constData(), native(at).constData()), 0) << at.toStdString();
+        ASSERT_EQ(::lchown(native(at).constData(), owner, owner), 0);
+    };
+    enum class Place { Name, LaterHop, FolderAbove, ThroughDotDot };
+    struct Shared {
+        const char* what;
+        mode_t mode;
+    };
+    const Shared kinds[] = {{"1777", 01777}, {"1770 of a group", 01770}, {"not shared", 0777}};
+    const uid_t owners[] = {me, folderOwner, other};
+    ExportWatch watch;
+    int lines = 0;
+    for (const Place place : {Place::Name, Place::LaterHop, Place::FolderAbove, Place::ThroughDotDot}) {
+        for (const Shared& kind : kinds) {
+            for (const uid_t owner : owners) {
+                SCOPED_TRACE(QStringLiteral("place %1, folder %2, link of uid %3").arg(int(place)).arg(QLatin1String(kind.what)).arg(owner).toStdString());
+                dialogs().clearMessages();
+                QTemporaryDir root;
+                ASSERT_EQ(::chmod(native(root.path()).constData(), 0755), 0);
+                const QString documents = root.filePath(QStringLiteral("home/Documents"));
+                const QString desk = root.filePath(QStringLiteral("home/desk"));
+                ASSERT_TRUE(QDir().mkpath(documents) && QDir().mkpath(desk));
+                const QString notes = documents + QStringLiteral("/notes.odt");
+                writeFile(notes, "my notes");
+                // The folder where the case's link stands, of its owner's, shared as the case says.
+                const QString shared = root.filePath(place == Place::ThroughDotDot ? QStringLiteral("share/lab/current") : QStringLiteral("shared"));
+                ASSERT_TRUE(QDir().mkpath(shared));
+                ASSERT_EQ(::chown(native(shared).constData(), folderOwner, folderOwner), 0);
+                ASSERT_EQ(::chmod(native(shared).constData(), kind.mode), 0);
+                QString named, seen;  // the name exported to; the link the walk meets in the shared folder
+                switch (place) {
+                case Place::Name:
+                    named = seen = shared + QStringLiteral("/notes.odt");
+                    link(notes, seen, owner);
+                    break;
+                case Place::LaterHop:
+                    named = desk + QStringLiteral("/notes.odt");
+                    seen = shared + QStringLiteral("/hop.odt");
+                    link(seen, named, me);
+                    link(notes, seen, owner);
+                    break;
+                case Place::FolderAbove:
+                    seen = shared + QStringLiteral("/docs");
+                    named = seen + QStringLiteral("/notes.odt");
+                    link(documents, seen, owner);
+                    break;
+                case Place::ThroughDotDot: {
+                    // desk/reports is the user's link to share/lab/reports, where current.odt is his
+                    // link to ../current/notes.odt: share/lab/current/notes.odt, the case's link.
+                    // desk/current is not there.
+                    const QString reports = root.filePath(QStringLiteral("share/lab/reports"));
+                    ASSERT_TRUE(QDir().mkpath(reports));
+                    link(reports, desk + QStringLiteral("/reports"), me);
+                    link(QStringLiteral("../current/notes.odt"), reports + QStringLiteral("/current.odt"), me);
+                    named = desk + QStringLiteral("/reports/current.odt");
+                    seen = shared + QStringLiteral("/notes.odt");
+                    link(notes, seen, owner);
+                    break;
+                }
+                }
+                const bool refused = (kind.mode & S_ISVTX) && owner == other;
+                const int begunBefore = watch.begun;
+                const QString said = exportThroughViewer(named);
+                EXPECT_TRUE(QFileInfo(seen).isSymLink());
+                EXPECT_EQ(filesIn(documents), QStringList{QStringLiteral("notes.odt")});
+                if (!refused) {
+                    ++lines;
+                    EXPECT_FALSE(said.isEmpty()) << dialogs().prompts().join('|').toStdString();
+                    EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join('|').toStdString();
+                    EXPECT_TRUE(contentOf(notes).startsWith("%PDF"));
+                    EXPECT_EQ(storedExportLines().size(), lines);
+                    if (!storedExportLines().isEmpty()) {
+                        EXPECT_TRUE(storedExportLines().last().endsWith(named.right(40))) << storedExportLines().last().toStdString();
+                    }
+                    continue;
+                }
+                EXPECT_TRUE(said.isEmpty());
+                const QString why = place == Place::Name
+                                        ? QStringLiteral("it is a link that another user made in a shared folder, and such a link is not "
+                                                         "followed. Choose another name.")
+                                        : QStringLiteral("it leads through %1, a link that another user made in a shared folder, and such a "
+                                                         "link is not followed. Choose another name.")
+                                              .arg(lab::exportplace::shownPath(seen));
+                EXPECT_EQ(theMessageShowingOnce(named),
+                          QStringLiteral("The file %1 cannot be written: %2").arg(lab::exportplace::shownPath(named), why));
+                EXPECT_EQ(contentOf(notes), QByteArray("my notes"));
+                EXPECT_EQ(watch.begun, begunBefore) << "the export began";
+                EXPECT_EQ(storedExportLines().size(), lines);
+            }
+        }
+    }
+
+    // An ordinary user, 4243: the user 4242 made a folder link in a shared folder to 4243's documents.
+    QTemporaryDir common;
+    ASSERT_EQ(::chmod(native(common.path()).constData(), 0755), 0);
+    const QString documents = common.filePath(QStringLiteral("home/Documents"));
+    const QString shared = common.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(documents) && QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(native(shared).constData(), 01777), 0);
+    ASSERT_EQ(::chown(native(common.filePath(QStringLiteral("home"))).constData(), 4243, 4243), 0);
+    ASSERT_EQ(::chown(native(documents).constData(), 4243, 4243), 0);
+    const QString notes = documents + QStringLiteral("/notes.odt");
+    writeFile(notes, "my notes");
+    ASSERT_EQ(::chown(native(notes).constData(), 4243, 4243), 0);
+    const QString docs = shared + QStringLiteral("/docs");
+    link(documents, docs, other);
+    QProcessEnvironment values;
+    values.insert(QStringLiteral("LAB_EXPORT_TARGET"), docs + QStringLiteral("/notes.odt"));
+    QString output;
+    EXPECT_TRUE(support::runOutsideProcess(QStringLiteral("ExportLinkRule.DISABLED_AnOrdinaryUserExportsToAName"), values, &output))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("it leads through %1, a link that another user made in a shared folder").arg(docs)))
+        << output.toStdString();
+    EXPECT_EQ(contentOf(notes), QByteArray("my notes"));
+    EXPECT_EQ(filesIn(documents), QStringList{QStringLiteral("notes.odt")});
+}
+
+// While the user exports into a shared folder, another user swaps two names of his there over and
+// over (renameat2 RENAME_EXCHANGE): a real folder of his with his link to the user's documents, or a
+// plain file of his with his link to the user's document. Whatever the walk of each export met, no
+// file of the user's is replaced, nothing is left beside it, and each export either lands in the real
+// folder or is refused with the message of what the walk saw there: never another's (no "device, a
+// pipe or a socket" for a plain file). As root, and as the ordinary user 4243. The verdict does not
+// depend on how the two interleave: every outcome is checked against what either state allows.
+TEST_F(ExportPlaceTest, NamesSwappedWithALinkWhileTheExportsRunLeadNoExportOntoTheUsersFiles) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can act as two other users";
+    constexpr int kExports = 150;
+    const auto native = [](const QString& path) { return QFile::encodeName(path); };
+    const auto refusal = [](const QString& named, const QString& why) {
+        return QStringLiteral("The file %1 cannot be written: %2").arg(lab::exportplace::shownPath(named), why);
+    };
+    const QString throughLink = QStringLiteral("it leads through %1, a link that another user made in a shared folder, and such a "
+                                               "link is not followed. Choose another name.");
+    const QString othersLink = QStringLiteral("it is a link that another user made in a shared folder, and such a link is not "
+                                              "followed. Choose another name.");
+    const QString othersFile = QStringLiteral("it is another user's file in a shared folder. Choose another name.");
+    enum class Swapped { Folder, Name };
+    struct Case {
+        const char* what;
+        uid_t user;
+        Swapped swapped;
+    };
+    const Case cases[] = {{"a folder, as root", 0, Swapped::Folder},
+                          {"a folder, as an ordinary user", 4243, Swapped::Folder},
+                          {"the name, as an ordinary user", 4243, Swapped::Name}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        ASSERT_EQ(::chmod(native(root.path()).constData(), 0755), 0);
+        const QString home = root.filePath(QStringLiteral("home")), documents = home + QStringLiteral("/Documents");
+        ASSERT_TRUE(QDir().mkpath(documents));
+        const QString notes = documents + QStringLiteral("/notes.odt");
+        writeFile(notes, "my notes");
+        for (const QString& mine : {home, documents, notes}) ASSERT_EQ(::chown(native(mine).constData(), c.user, c.user), 0);
+        struct stat notesBefore {};
+        ASSERT_EQ(::stat(native(notes).constData(), &notesBefore), 0);
+        const QString shared = root.filePath(QStringLiteral("shared"));
+        ASSERT_TRUE(QDir().mkpath(shared));
+        ASSERT_EQ(::chmod(native(shared).constData(), 01777), 0);
+        // The other user's two names, and what each outcome may say.
+        const QString real = shared + (c.swapped == Swapped::Folder ? QStringLiteral("/box") : QStringLiteral("/name.odt"));
+        const QString linked = shared + QStringLiteral("/swap");
+        QString named;
+        QStringList allowed;
+        if (c.swapped == Swapped::Folder) {
+            ASSERT_TRUE(QDir().mkdir(real));
+            ASSERT_EQ(::chmod(native(real).constData(), 0777), 0);
+            ASSERT_EQ(::symlink(native(documents).constData(), native(linked).constData()), 0);
+            named = real + QStringLiteral("/notes.odt");
+            allowed << QStringLiteral("written") << refusal(named, throughLink.arg(lab::exportplace::shownPath(real)));
+        } else {
+            writeFile(real, "his own");
+            ASSERT_EQ(::symlink(native(notes).constData(), native(linked).constData()), 0);
+            named = real;
+            allowed << refusal(named, othersLink) << refusal(named, othersFile);
+        }
+        ASSERT_EQ(::lchown(native(real).constData(), 4242, 4242), 0);
+        ASSERT_EQ(::lchown(native(linked).constData(), 4242, 4242), 0);
+
+        QProcessEnvironment swap;
+        swap.insert(QStringLiteral("LAB_SWAP_A"), real);
+        swap.insert(QStringLiteral("LAB_SWAP_B"), linked);
+        auto swapper = support::startOutsideProcess(QStringLiteral("ExportSwap.DISABLED_AnotherUserSwapsTwoNamesOfHisUntilStopped"), swap);
+        for (QByteArray line; line != "swapping";) {
+            while (!swapper->canReadLine()) ASSERT_TRUE(swapper->waitForReadyRead(-1)) << "the other user stopped before he swapped";
+            line = swapper->readLine().trimmed();
+        }
+        QStringList outcomes;
+        if (c.user == 0) {
+            outcomes = exportAgainAndAgain(named, kExports);
+        } else {
+            QProcessEnvironment values;
+            values.insert(QStringLiteral("LAB_EXPORT_TARGET"), named);
+            values.insert(QStringLiteral("LAB_EXPORT_USER"), QString::number(c.user));
+            values.insert(QStringLiteral("LAB_EXPORT_TIMES"), QString::number(kExports));
+            QString output;
+            EXPECT_TRUE(support::runOutsideProcess(QStringLiteral("ExportPlaceTest.DISABLED_AnOrdinaryUserExportsOverAndOver"), values, &output))
+                << output.toStdString();
+            for (const QString& line : output.split(QLatin1Char('\n')))
+                if (line.startsWith(QStringLiteral("outcome: "))) outcomes << line.mid(9);
+        }
+        // Still swapping at the end: it stops only on a failure, which it says.
+        EXPECT_EQ(swapper->state(), QProcess::Running) << swapper->readAll().toStdString();
+        ::kill(pid_t(swapper->processId()), SIGKILL);
+        swapper->waitForFinished(-1);
+
+        ASSERT_EQ(outcomes.size(), kExports);
+        QMap<QString, int> counted;
+        for (const QString& outcome : outcomes) ++counted[outcome];
+        for (auto it = counted.cbegin(); it != counted.cend(); ++it)
+            EXPECT_TRUE(allowed.contains(it.key())) << it.value() << " times: " << it.key().toStdString();
+        struct stat notesAfter {};
+        ASSERT_EQ(::stat(native(notes).constData(), &notesAfter), 0);
+        EXPECT_EQ(notesAfter.st_ino, notesBefore.st_ino) << "the user's document was replaced";
+        EXPECT_EQ(contentOf(notes), QByteArray("my notes"));
+        EXPECT_EQ(filesIn(documents), QStringList{QStringLiteral("notes.odt")});
+        // What landed is in the other user's real folder, whichever of his names it has now.
+        if (counted.value(QStringLiteral("written")) > 0) {
+            const QString folder = QFileInfo(real).isSymLink() ? linked : real;
+            EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("notes.odt")});
+            EXPECT_TRUE(contentOf(folder + QStringLiteral("/notes.odt")).startsWith("%PDF"));
+        }
+        if (c.user == 0) {
+            EXPECT_EQ(storedExportLines().size(), counted.value(QStringLiteral("written")));
+        }
+    }
+}
+
+// The other user of the test above: as the user 4242, exchanges his two names over and over, says
+// once he has, and goes on until he is stopped; a failed exchange is said, and ends him.
+TEST(ExportSwap, DISABLED_AnotherUserSwapsTwoNamesOfHisUntilStopped) {
+    const QByteArray a = QFile::encodeName(support::outsideValue("LAB_SWAP_A"));
+    const QByteArray b = QFile::encodeName(support::outsideValue("LAB_SWAP_B"));
+    ASSERT_EQ(::setgid(4242), 0);
+    ASSERT_EQ(::setuid(4242), 0);
+    for (bool first = true;; first = false) {
+        if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) != 0) {
+            std::printf("the exchange failed: %s\n", std::strerror(errno));
+            std::fflush(stdout);
+            return;
+        }
+        if (first) {
+            std::printf("swapping\n");
+            std::fflush(stdout);
+        }
+    }
+}
+
+// The ordinary user of the test above: exports the four-field report to the name it is given, the
+// times it is told, and says each outcome: "written", or the message shown.
+TEST_F(ExportPlaceTest, DISABLED_AnOrdinaryUserExportsOverAndOver) {
+    const auto user = support::outsideValue("LAB_EXPORT_USER").toUInt();
+    ASSERT_NE(user, 0u);
+    // The report definitions stay readable to the user it becomes; root again at the end, so that
+    // the test's own folders go with it.
+    ASSERT_EQ(::chmod(QFile::encodeName(program.path()).constData(), 0755), 0);
+    ASSERT_EQ(::setgroups(0, nullptr), 0);
+    ASSERT_EQ(::setresgid(user, user, 0), 0);
+    ASSERT_EQ(::setresuid(user, user, 0), 0);
+    struct RootAgain {
+        ~RootAgain() {
+            if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0) std::perror("root again");
+        }
+    } rootAgain;
+    for (const QString& outcome : exportAgainAndAgain(support::outsideValue("LAB_EXPORT_TARGET"), support::outsideValue("LAB_EXPORT_TIMES").toInt()))
+        std::printf("outcome: %s\n", qPrintable(outcome));
+    std::fflush(stdout);
+}
+
+// The other program of the tests of links above: as the ordinary user 4243, it begins an export to the name it
 // is given, and says what it was told.
 TEST(ExportLinkRule, DISABLED_AnOrdinaryUserExportsToAName) {
     ASSERT_EQ(::setgid(4243), 0);
