@@ -18,6 +18,16 @@ QString restartNeededText(const std::exception& e) {
     return d && d->kind() == DatabaseError::Kind::RestartNeeded ? d->description() : QString();
 }
 
+QString describedAsSentences(const QString& description) {
+    QString text = description.trimmed();
+    if (text.isEmpty()) return text;
+    // A word it starts with, never a name or a path in quotes.
+    if (text.front().isLower()) text[0] = text.front().toUpper();
+    const QChar last = text.back();
+    if (last != u'.' && last != u'!' && last != u'?') text += u'.';
+    return text;
+}
+
 namespace {
 
 // A character as names are matched: letters without regard to case, as the server matches them.

@@ -47,6 +47,14 @@ private:
 // words; empty for any other failure.
 QString restartNeededText(const std::exception& e);
 
+// A failure's description (the database's words, the system's, a report's) as sentences that stand
+// on their own in a message of the program's: a first letter in lower case made a capital, and a
+// full stop at its end when it has none. A message puts it after a sentence of its own that it
+// explains, never in parentheses or in the middle of one: a description of several sentences
+// ("database is locked. Another workstation is saving …, then try again.") would end that
+// sentence inside itself. Empty stays empty.
+QString describedAsSentences(const QString& description);
+
 // The field names of a result with their positions, found without regard to case by a hash rather
 // than a search through the names: a backend builds one per statement and shares it with every
 // result the statement returns, so that a window reading a record of sixty fields by name does not

@@ -45,6 +45,7 @@
 namespace localdb {
 
 using platform::DatabaseError;
+using platform::describedAsSentences;
 using platform::Recordset;
 
 const QStringList& databaseNames() {
@@ -933,9 +934,9 @@ struct LocalConnection::Impl {
 
     void markBroken(const QString& why) {
         if (!inTransaction()) return;
-        broken = QStringLiteral("A transaction on the database could not be ended (%1), so none of its changes are saved "
-                                "and nothing more can be done on this connection. Close the program and start it again.")
-                     .arg(why);
+        broken = QStringLiteral("A transaction on the database could not be ended. %1 None of its changes are saved, and "
+                                "nothing more can be done on this connection. Close the program and start it again.")
+                     .arg(describedAsSentences(why));
     }
 
     // Compiles SQLite text that must be one statement that only reads, under an authorizer that
@@ -1094,9 +1095,9 @@ std::unique_ptr<LocalConnection::Impl> openImpl(const Options& options, const QS
     if (sqlite3_exec(d->handle, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const QString msg = d->errorText();
         d->shutdown();
-        throw DatabaseError(QStringLiteral("The database file \"%1\" cannot be opened (%2). Restore it from a backup, or "
+        throw DatabaseError(QStringLiteral("The database file \"%1\" cannot be opened. %2 Restore it from a backup, or "
                                            "move it out of the data folder so that a new, empty one is created.")
-                                .arg(QDir::toNativeSeparators(file), msg));
+                                .arg(QDir::toNativeSeparators(file), describedAsSentences(msg)));
     }
     if (memory) {
         d->execSimple("PRAGMA read_uncommitted = 1");

@@ -428,10 +428,10 @@ void frmCommBBK::cmdSave_Click() {
                 PrintChargeDocuments(form);
             } catch (const std::exception& e) {
                 form.notPrinted();  // it failed before it was printed
-                const QString why = platform::failureDescription(e);
+                const QString why = platform::describedAsSentences(platform::failureDescription(e));
                 platform::msgBox(QStringLiteral("The items were charged under %1, but their request form could not be "
-                                                "prepared (%2). Print it again from the request form search.")
-                                     .arg(mstrChargeSlipNo, why),
+                                                "prepared. %2 %3")
+                                     .arg(mstrChargeSlipNo, why, OwedPrintOut::requestFormAgain().printAgainSentence()),
                                  platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("Print Error"));
                 close();
                 return;

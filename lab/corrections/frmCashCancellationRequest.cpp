@@ -103,7 +103,7 @@ void frmCashCancellationRequest::cmdCancel_Click() {
         // The refund stands; its form, which nothing else prints, is owed until it has been shown.
         OwedPrintOut owed(
             QStringLiteral("the refund form of %1 (refund advice %2)").arg(vb::Trim(panel->txtCSNum->text()), m_adviceNumber),
-            QString());
+            ReprintPlace());
         platform::msgBox(revoked, platform::MsgButtons::OK, platform::MsgIcon::Information, QStringLiteral("Requests cancelled"));
         owed.printing();
         // The refund stands whatever follows: its form's failure is said, and the slip is read again

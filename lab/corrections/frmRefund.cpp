@@ -562,7 +562,7 @@ void frmRefund::cmdPrint_Click() {
     m_postedForm = std::make_unique<OwedPrintOut>(
         QStringLiteral("the credit memo form of the credit saved for %1 (%2)")
             .arg(txtAdmNum->text().trimmed(), lblPatientName->text().trimmed()),
-        QString());
+        ReprintPlace());
     cmdSave->setEnabled(false);
     cmdPrint->setEnabled(false);
     frame3->setEnabled(false);

@@ -7,6 +7,7 @@
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/reportfailure.h"
 #include "lab/shared/reportout.h"
+#include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/reporting.h"
 
@@ -158,6 +159,12 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QMainWindow(parent) {
     lblExported->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblExported->hide();
     rows->addWidget(lblExported);
+    // The buttons keep their places at the top whatever "Written to" shows below them: a click
+    // aimed where a button was seen lands on that button. The room left over stays below.
+    rows->addStretch(1);
+    // Whatever changes what the panel shows ("Written to" shown, hidden or worded anew) fits the
+    // panel to it again (eventFilter).
+    pctMore->installEventFilter(this);
     pctMore->hide();
     connect(imgPrint, &QToolButton::clicked, this, platform::inSession([this] { imgPrint_Click(); }));
     connect(imgExcel, &QToolButton::clicked, this, platform::inSession([this] { imgExcel_Click(); }));
@@ -194,6 +201,9 @@ void frmReportViewer::Form_Load() {
         return;
     }
     if (!crViewer1) throw platform::ReportError(QStringLiteral("No report engine is set up on this workstation."));
+    // A print-out a save owes, shown here as it is printed, has a place where it is printed again:
+    // a read of it that fails says so, as its save's own message would.
+    m_printedAgain = OwedPrintOut::placeOfPrinting();
     crViewer1->setReadingStopped([this](std::exception_ptr failure, bool pagesShown) { readingStopped(failure, pagesShown); });
     // Reads the first page (on a thread of the viewer's own when it can): a failing data command
     // is told to readingStopped.
@@ -244,7 +254,9 @@ void frmReportViewer::readingStopped(std::exception_ptr failure, bool pagesShown
     } catch (...) {
     }
     if (!cancelled) {
-        QString text = modGlobal::ReportFailureText(failure);
+        // Worded for the user signed in now, who is the one to read it: the box waits over the lock
+        // for him alone, another user's unlock closing the window.
+        QString text = modGlobal::ReportFailureText(failure, m_printedAgain);
         if (pagesShown) text += QStringLiteral("\r\nThe pages read before the report stopped are shown; the rest of it was not read.");
         // Never over the lock screen: at the unlock, and only to whoever may still see the report.
         lab::DeferWhileLocked(this, [text] {
@@ -300,6 +312,12 @@ void frmReportViewer::showEvent(QShowEvent* event) {
     arrange();
 }
 
+bool frmReportViewer::eventFilter(QObject* watched, QEvent* event) {
+    // The panel's layout has taken in a change of what it holds: the panel's height follows it.
+    if (watched == pctMore && event->type() == QEvent::LayoutRequest) arrange();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void frmReportViewer::arrange() {
     QWidget* client = centralWidget();
     if (!client) return;
@@ -314,7 +332,13 @@ void frmReportViewer::arrange() {
     cmdMore->setGeometry(QRect(QPoint(4, (strip - moreNeed.height()) / 2), moreNeed));
     viewer->setGeometry(0, strip, client->width(), std::max(0, client->height() - strip));
     pctTips->setGeometry(viewer->x() + viewer->width() - tipsWidth, 0, tipsWidth, strip);
-    pctMore->resize(pctMore->width(), std::max(pctMore->height(), pctMore->sizeHint().height()));
+    // The panel is its design size, taller only as far as what it shows needs at its width, and
+    // back to its design size once "Written to" goes; its layout is settled at once, so that
+    // nothing shows (or is clicked) at places the next layout pass would change.
+    QLayout* rows = pctMore->layout();
+    const int need = rows->hasHeightForWidth() ? rows->totalHeightForWidth(pctMore->width()) : rows->totalSizeHint().height();
+    pctMore->resize(pctMore->width(), std::max(TwipsToPixels(2265), need));
+    rows->activate();
     pctMore->move(cmdMore->x(), cmdMore->y() + cmdMore->height());
     pctTips->raise();
     cmdMore->raise();
@@ -417,14 +441,15 @@ void frmReportViewer::exportReport(platform::ExportFormat format) {
             // that did not land, and the user is told so.
             throw platform::ReportError(QStringLiteral("%1 The report's line in the audit trail was already written, so the "
                                                        "trail shows an export that is not there; %2.")
-                                            .arg(e.description(), earlier ? QStringLiteral("the earlier file is kept as it was")
+                                            .arg(platform::describedAsSentences(e.description()),
+                                                 earlier ? QStringLiteral("the earlier file is kept as it was")
                                                                           : QStringLiteral("nothing was written to that name")));
         } catch (...) {
             // Not done without its line: what was written goes with `placed`, and the user is told why.
             throw platform::ReportError(
-                QStringLiteral("The report was not exported: its line in the audit trail could not be written (%1). %2; "
+                QStringLiteral("The report was not exported: its line in the audit trail could not be written. %1 %2; "
                                "export the report again.")
-                    .arg(modGlobal::ReportFailureText(std::current_exception()),
+                    .arg(platform::describedAsSentences(modGlobal::ReportFailureText(std::current_exception())),
                          earlier ? QStringLiteral("The earlier file %1 is kept as it was").arg(shown)
                                  : QStringLiteral("Nothing was written to %1").arg(shown)));
         }

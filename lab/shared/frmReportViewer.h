@@ -6,6 +6,8 @@
 // print and export check the right of whoever is signed in when they run.
 #pragma once
 
+#include "lab/shared/reprintplace.h"
+
 #include <QMainWindow>
 
 #include <exception>
@@ -79,6 +81,7 @@ public:
     QAction* mnuExit = nullptr;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -109,6 +112,8 @@ private:
     bool m_loaded = false;
     bool m_unloaded = false;
     QWidget* m_placeholder = nullptr;  // stands in for the viewer control when no engine is set up
+    // Where the report shown is printed again, when it is a print-out a save owes (Form_Load).
+    ReprintPlace m_printedAgain;
     // Refuses the keys typed ahead while the first page is read (see Form_Load).
     std::unique_ptr<modGlobal::InputHold> m_keysAhead;
 };

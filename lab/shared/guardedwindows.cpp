@@ -137,16 +137,39 @@ void deleteWhatWasLetGo() {
 }
 }  // namespace
 
-OwedWork::OwedWork(const QString& notDone) : m_notDone(notDone) { owedWork().push_back(this); }
+OwedWork::OwedWork(std::function<QString()> notDone) : m_notDone(std::move(notDone)) { owedWork().push_back(this); }
 
 OwedWork::~OwedWork() { std::erase(owedWork(), this); }
 
-QString OwedPrintOut::chargeSlipAgain() { return QStringLiteral("F8 (Chargeslip Duplicate/Cancellation)"); }
+namespace {
+// Every owed print-out alive, in the order they were made.
+std::vector<const OwedPrintOut*>& owedPrintOuts() {
+    static std::vector<const OwedPrintOut*> alive;
+    return alive;
+}
+}  // namespace
 
-QString OwedPrintOut::requestFormAgain() { return QStringLiteral("F7 (Request Form Reprinting)"); }
+ReprintPlace OwedPrintOut::chargeSlipAgain() {
+    return {QKeySequence(Qt::Key_F8), QStringLiteral("F8 (Chargeslip Duplicate/Cancellation)"), QStringLiteral("charge slips")};
+}
 
-OwedPrintOut::OwedPrintOut(const QString& what, const QString& again)
-    : m_what(what), m_again(again), m_owed(said(QStringLiteral("was not printed"))) {}
+ReprintPlace OwedPrintOut::requestFormAgain() {
+    return {QKeySequence(Qt::Key_F7), QStringLiteral("F7 (Request Form Reprinting)"), QStringLiteral("request forms")};
+}
+
+ReprintPlace OwedPrintOut::placeOfPrinting() {
+    const auto& alive = owedPrintOuts();
+    for (auto it = alive.rbegin(); it != alive.rend(); ++it)
+        if ((*it)->m_printing) return (*it)->m_again;
+    return {};
+}
+
+OwedPrintOut::OwedPrintOut(const QString& what, const ReprintPlace& again)
+    : m_what(what), m_again(again), m_owed(said(QStringLiteral("was not printed"))) {
+    owedPrintOuts().push_back(this);
+}
+
+OwedPrintOut::~OwedPrintOut() { std::erase(owedPrintOuts(), this); }
 
 void OwedPrintOut::printing() {
     m_printing = true;
@@ -168,9 +191,11 @@ QString OwedPrintOut::failed(std::exception_ptr failure) {
     return modGlobal::ReportFailureText(failure, m_again);
 }
 
-QString OwedPrintOut::said(const QString& state) const {
-    if (m_again.isEmpty()) return QStringLiteral("%1 %2, and nothing else prints it").arg(m_what, state);
-    return QStringLiteral("%1 %2: %3 prints it again").arg(m_what, state, m_again);
+std::function<QString()> OwedPrintOut::said(const QString& state) const {
+    return [what = m_what, again = m_again, state] {
+        if (again.isEmpty()) return QStringLiteral("%1 %2, and nothing else prints it").arg(what, state);
+        return QStringLiteral("%1 %2: %3").arg(what, state, again.printsItAgain());
+    };
 }
 
 UnlockNoticeShown::UnlockNoticeShown(const QString& notice) : m_notice(notice) { noticesShown() << notice; }

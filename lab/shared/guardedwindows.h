@@ -17,6 +17,8 @@
 // window's message that nobody waits on is kept for the unlock (DeferWhileLocked).
 #pragma once
 
+#include "lab/shared/reprintplace.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -63,34 +65,44 @@ void MarkMainWindow(QWidget* window);
 // long as it owes it, by an OwedWork that lives that long: in the handler's frame from the save on,
 // or in the window while the window holds it. When another user's unlock ends the session, what
 // is owed then is named in his notice as not done (`notDone`: "the refund form of LB690 was not
-// printed"), and nothing does it afterwards.
+// printed"), and nothing does it afterwards. It is worded when the unlock takes it, for the user
+// who unlocked: he reads the notice, and what it tells him to do must be his to do.
 class OwedWork {
 public:
-    explicit OwedWork(const QString& notDone);
+    // `notDone` words it for the user signed in when it is called; empty: nothing is owed.
+    explicit OwedWork(std::function<QString()> notDone);
     ~OwedWork();
     OwedWork(const OwedWork&) = delete;
     OwedWork& operator=(const OwedWork&) = delete;
     // What is owed has changed (the form is now shown in its viewer, and may have been printed).
-    void setNotDone(const QString& notDone) { m_notDone = notDone; }
-    const QString& notDone() const { return m_notDone; }
+    void setNotDone(std::function<QString()> notDone) { m_notDone = std::move(notDone); }
+    QString notDone() const { return m_notDone ? m_notDone() : QString(); }
 
 private:
-    QString m_notDone;
+    std::function<QString()> m_notDone;
 };
 
 // A print-out that a save owes (the charge slip of a posting, the request form that goes with its
 // specimens): owed from the commit until it has been shown, and named so, with where it is printed
-// again: "the request form of C1234L was not printed: F7 (Request Form Reprinting) prints it again".
-// Once its printing has begun (its viewer up) it may have been printed; once that printing has
-// failed before anything of it was shown (its read cancelled or failed), it was not.
+// again: "the request form of C1234L was not printed: F7 (Request Form Reprinting) prints it again"
+// (for a user whose rights do not open F7: "… a user with the right to reprint request forms can
+// print it again"). Once its printing has begun (its viewer up) it may have been printed; once that
+// printing has failed before anything of it was shown (its read cancelled or failed), it was not.
 class OwedPrintOut {
 public:
     // Where a print-out is printed again, as the main window's key panel names the place.
-    static QString chargeSlipAgain();   // a charge slip or a cash assessment's slip
-    static QString requestFormAgain();  // a request form
+    static ReprintPlace chargeSlipAgain();   // a charge slip or a cash assessment's slip: F8
+    static ReprintPlace requestFormAgain();  // a request form: F7
+    // Where the print-out whose printing runs now (the innermost one) is printed again: a report
+    // viewer opened meanwhile shows that print-out, and says so when its read fails. Empty when no
+    // owed print-out is being printed, or nothing else prints it.
+    static ReprintPlace placeOfPrinting();
     // `what`: "the request form of C1234L"; `again`: where it is printed again, empty when nothing
     // else prints it.
-    OwedPrintOut(const QString& what, const QString& again);
+    OwedPrintOut(const QString& what, const ReprintPlace& again);
+    ~OwedPrintOut();
+    OwedPrintOut(const OwedPrintOut&) = delete;
+    OwedPrintOut& operator=(const OwedPrintOut&) = delete;
     // Its printing begins: from now on it may have been printed.
     void printing();
     // It has been shown: nothing is owed any more.
@@ -103,8 +115,10 @@ public:
     QString failed(std::exception_ptr failure);
 
 private:
-    QString said(const QString& state) const;
-    QString m_what, m_again;
+    // What is owed, worded when it is read.
+    std::function<QString()> said(const QString& state) const;
+    QString m_what;
+    ReprintPlace m_again;
     bool m_printing = false;
     OwedWork m_owed;
 };

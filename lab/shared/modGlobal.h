@@ -151,6 +151,10 @@ void LogUserAction(const QString& employeeCode, const QString& remarks);
 // transaction on the shared connection the line is the caller's step, and its failure is not said
 // here (no box is shown while a transaction is open).
 void LogUserActionSaid(const QString& employeeCode, const QString& remarks, const QString& done);
+// The same without the box: the failure of a line not written, for its caller to say
+// (AuditLineLostText) once it can name what stands; null when the line was written, or when a
+// transaction is open on the shared connection (the line is then the caller's step).
+std::exception_ptr LogUserActionKept(const QString& employeeCode, const QString& remarks);
 // What the user reads when the audit line of an action that stands could not be written: `done`
 // ("The report X is opened."), that its line in the audit trail could not be written, and the
 // database's reason.

@@ -280,16 +280,21 @@ std::exception_ptr writeUserAction(const QString& employeeCode, const QString& r
 
 void LogUserAction(const QString& employeeCode, const QString& remarks) { writeUserAction(employeeCode, remarks); }
 
-void LogUserActionSaid(const QString& employeeCode, const QString& remarks, const QString& done) {
+std::exception_ptr LogUserActionKept(const QString& employeeCode, const QString& remarks) {
     const std::exception_ptr lost = writeUserAction(employeeCode, remarks);
-    if (!lost) return;
+    if (!lost) return {};
     const platform::Connection* connection = G().gcnnMain.get();
     bool inTransaction = false;
     try {
         inTransaction = connection && connection->inTransaction();
     } catch (...) {
     }
-    if (inTransaction) return;
+    return inTransaction ? std::exception_ptr() : lost;
+}
+
+void LogUserActionSaid(const QString& employeeCode, const QString& remarks, const QString& done) {
+    const std::exception_ptr lost = LogUserActionKept(employeeCode, remarks);
+    if (!lost) return;
     try {
         std::rethrow_exception(lost);
     } catch (const std::exception& e) {

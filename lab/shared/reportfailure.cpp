@@ -7,7 +7,7 @@
 
 namespace modGlobal {
 
-QString ReportFailureText(std::exception_ptr failure, const QString& printedAgain) {
+QString ReportFailureText(std::exception_ptr failure, const lab::ReprintPlace& printedAgain) {
     // The end of a session is no failure to describe: it goes on to the user action that waited,
     // where the session's own trap stops it.
     platform::rethrowIfSessionEnded(failure);
@@ -24,8 +24,8 @@ QString ReportFailureText(std::exception_ptr failure, const QString& printedAgai
         const QString limit = seconds == 1  ? QStringLiteral("the 1 second")
                               : seconds > 0 ? QStringLiteral("the %1 seconds").arg(seconds)
                                             : QStringLiteral("the time");
-        return QStringLiteral("Reading it took longer than %1 a command may take, and was stopped. Print it again from %2.")
-            .arg(limit, printedAgain);
+        return QStringLiteral("Reading it took longer than %1 a command may take, and was stopped. %2")
+            .arg(limit, printedAgain.printAgainSentence());
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {

@@ -2,6 +2,8 @@
 // report error, or the message of any other error.
 #pragma once
 
+#include "lab/shared/reprintplace.h"
+
 #include <QString>
 
 #include <exception>
@@ -9,9 +11,9 @@
 namespace modGlobal {
 
 // `printedAgain`: for a print-out that has neither a period nor rows to choose (a charge slip), where
-// it is printed again ("F8 (Chargeslip Duplicate/Cancellation)"): a read of it stopped for running
-// past the time a command may take then says to print it again there, instead of choosing a shorter
-// period or fewer rows.
-QString ReportFailureText(std::exception_ptr failure, const QString& printedAgain = {});
+// it is printed again (F8): a read of it stopped for running past the time a command may take then
+// says where to print it again, or who can, for the user signed in now (ReprintPlace), instead of
+// choosing a shorter period or fewer rows.
+QString ReportFailureText(std::exception_ptr failure, const lab::ReprintPlace& printedAgain = {});
 
 }  // namespace modGlobal

@@ -166,6 +166,42 @@ void runReportWork(platform::Report& report, const QString& doing, const std::fu
     giveKeyboardBack();
 }
 
+// The "OPENED REPORT" line of the report opened last, when it could not be written: said once,
+// naming the report as the user sees it named. The report's window is made after its opening (its
+// caption comes with ShowCrystalReport), so the line's loss is said as the report is shown, by the
+// window's caption; when the report goes another way first (its read or a sub-report failed, or
+// the launcher left it), by its own title, at that point.
+struct LostOpenedLine {
+    std::weak_ptr<platform::Report> report;
+    QString title;     // the report's title (its file name when it has none)
+    quint64 session = 0;  // the session it was opened in: nothing of it is said in another
+    std::exception_ptr failure;
+};
+
+LostOpenedLine& lostOpenedLine() {
+    static LostOpenedLine* lost = [] {
+        auto* l = new LostOpenedLine();
+        lab::onGlobalsReset([l] { *l = {}; });
+        return l;
+    }();
+    return *lost;
+}
+
+// Says the lost line of `report` (any report: null), named `name` (its title: empty).
+void sayLostOpenedLine(const platform::Report* report = nullptr, const QString& name = {}) {
+    LostOpenedLine& pending = lostOpenedLine();
+    if (!pending.failure) return;
+    if (report && pending.report.lock().get() != report) return;
+    const LostOpenedLine lost = std::exchange(pending, {});
+    if (lost.session != platform::sessionNumber()) return;
+    try {
+        std::rethrow_exception(lost.failure);
+    } catch (const std::exception& e) {
+        const QString done = QStringLiteral("The report \"%1\" is opened.").arg(name.isEmpty() ? lost.title : name);
+        platform::msgBox(AuditLineLostText(done, e), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    }
+}
+
 void prepareReport(platform::Report& report, const QString& database, const QVariantList& params) {
     report.setDocumentText(G().gstrCompany);
     report.setDatabase(database);
@@ -366,6 +402,8 @@ QString ReportFileName(const QString& reportPath) {
 bool OpenCrystalReport(const QString& reportPath, const QString& database, const QVariantList& params) {
     auto& g = G();
     const QString fileName = ReportFileName(reportPath);
+    // The report opened before, left without being shown: its lost line is said now.
+    sayLostOpenedLine();
     try {
         const std::shared_ptr<platform::ReportEngine> engine = g.reportEngine;
         if (!fileName.isEmpty() && engine && !engine->exists(fileName)) {
@@ -384,9 +422,12 @@ bool OpenCrystalReport(const QString& reportPath, const QString& database, const
         prepareReport(*report, database, params);
         g.gobjReport = std::move(report);
         // After a committed save the report is what the user waits for: it opens all the same, and a
-        // line that could not be written is said.
-        LogUserActionSaid(lab::currentUser().Employeecode(), QStringLiteral("OPENED REPORT ") + fileName,
-                          QStringLiteral("The report %1 is opened.").arg(fileName));
+        // line that could not be written is said (sayLostOpenedLine).
+        const QString employee = lab::currentUser().Employeecode();
+        if (std::exception_ptr lost = LogUserActionKept(employee, QStringLiteral("OPENED REPORT ") + fileName)) {
+            const QString title = g.gobjReport->title().simplified();
+            lostOpenedLine() = {g.gobjReport, title.isEmpty() ? fileName : title, platform::sessionNumber(), lost};
+        }
         return true;
     } catch (...) {
         g.gobjReport.reset();
@@ -398,12 +439,19 @@ bool OpenCrystalReport(const QString& reportPath, const QString& database, const
 void OpenCrystalSubreport(const QString& name, const QString& database, const QVariantList& params) {
     const std::shared_ptr<platform::Report> report = G().gobjReport;
     if (!report) throw platform::ReportError(QStringLiteral("No report is open for the sub-report %1.").arg(name));
-    prepareReport(report->openSubreport(name), database, params);
+    try {
+        prepareReport(report->openSubreport(name), database, params);
+    } catch (...) {
+        sayLostOpenedLine(report.get());
+        throw;
+    }
 }
 
 bool ShowCrystalReport(bool showGroupTree, const QString& caption, bool directPrint) {
     auto& g = G();
     const std::shared_ptr<platform::Report> report = g.gobjReport;
+    // Named by the caption its window shows (or its print-out's name, printed directly).
+    if (report) sayLostOpenedLine(report.get(), caption.simplified());
     if (directPrint) {
         if (!report) return false;
         try {
@@ -453,6 +501,7 @@ void ReadCurrentReport() {
     try {
         runReportWork(*report, QStringLiteral("Reading the report..."), [&report] { report->hasPage(1); });
     } catch (...) {
+        sayLostOpenedLine(report.get());
         G().gobjReport.reset();
         throw;
     }
@@ -499,6 +548,7 @@ bool LaunchReport(const ReportLaunch& launch) {
             OpenCrystalSubreport(sub.name, launch.database, sub.parameters ? sub.parameters() : QVariantList());
         return ShowCrystalReport(launch.groupTree, launch.caption, launch.directPrint);
     } catch (...) {
+        sayLostOpenedLine(g.gobjReport.get());
         g.gobjReport.reset();
         showReportFailure(std::current_exception());
         return false;

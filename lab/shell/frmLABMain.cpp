@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -120,6 +121,11 @@ frmLABMain::frmLABMain() : QMainWindow(nullptr) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     // What every user starts from: the one window another user's unlock leaves as it is.
     lab::MarkMainWindow(this);
+    // Messages name a key of its menu bar to a user only when it opens for him (once the window is
+    // gone, as with none, no key is checked).
+    lab::SetMainKeyOpens([window = QPointer<frmLABMain>(this)](const QKeySequence& key) {
+        return !window || window->KeyOpensForSignedIn(key);
+    });
     resize(1024, 740);
 
     // ---- timers

@@ -290,6 +290,10 @@ public:
     void GreyUnavailableItems(QMenu* menu);
     void RestoreGreyedItems(QMenu* menu);
     static bool HasEntryRights(const SubMenuEntry& entry);
+    // Whether the menu bar's key `key` opens what it opens for the user signed in now: its item
+    // enabled and, for an entry, the entry's rights held. What a message says of a key (where a
+    // print-out is printed again) is said so only when it holds (lab::SetMainKeyOpens).
+    bool KeyOpensForSignedIn(const QKeySequence& key) const;
     // Whether the menu bar files this entry under "Laboratory Reports", open without the financial right.
     bool IsLaboratoryReportEntry(const SubMenuEntry& entry) const;
     // The entry as the user sees it: its label on the outlook bar, else its menu-bar item.

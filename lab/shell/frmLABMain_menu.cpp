@@ -420,6 +420,17 @@ bool frmLABMain::HasEntryRights(const SubMenuEntry& entry) {
     return false;
 }
 
+bool frmLABMain::KeyOpensForSignedIn(const QKeySequence& key) const {
+    for (const QAction* a : findChildren<QAction*>()) {
+        if (a->shortcut() != key) continue;
+        if (!a->isEnabled()) return false;
+        if (!a->property(kEntryMode).isValid()) return true;
+        const SubMenuEntry* entry = FindEntry(a->property(kEntryMode).toInt(), a->property(kEntryIndex).toInt());
+        return entry && HasEntryRights(*entry);
+    }
+    return false;
+}
+
 // ---- the dispatcher -----------------------------------------------------------------------------------
 
 void frmLABMain::OpenSubMenuItem(int index) {

@@ -7,6 +7,7 @@
 #include "lab/shared/pendinglisting.h"
 #include "lab/shell/modShell.h"
 #include "platform/components.h"
+#include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
@@ -228,8 +229,8 @@ void frmLABMain::pollFailed(const QString& what, const std::exception& e) {
     qDebug() << what << "poll failed:" << e.what();
     const int failures = ++m_pollFailures[what];
     if (failures >= kFailuresShown) {
-        lblPollMessage->setText(QStringLiteral("The %1 cannot be checked (%2). The check is tried again.")
-                                    .arg(what, QString::fromUtf8(e.what())));
+        lblPollMessage->setText(QStringLiteral("The %1 cannot be checked. %2 The check is tried again.")
+                                    .arg(what, platform::describedAsSentences(platform::failureDescription(e))));
         lblPollMessage->setToolTip(lblPollMessage->text());
         lblPollMessage->show();
     }

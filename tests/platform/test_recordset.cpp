@@ -189,3 +189,25 @@ TEST(ReadingStatement, TheTextIsReadAsTheServerReadsIt) {
         }
     }
 }
+
+// A failure's description told after a sentence of a message reads as sentences of its own: the
+// stand-in's busy text, a bare clause of SQLite's, a description that is whole already, one that
+// starts with a quoted name (left as it is), and nothing.
+TEST(DescribedAsSentences, ADescriptionStandsAsWholeSentences) {
+    const struct {
+        const char* description;
+        const char* said;
+    } cases[] = {
+        {"database is locked. Another workstation is saving to the database and has held it for longer than the "
+         "command may wait: wait a moment, then try again.",
+         "Database is locked. Another workstation is saving to the database and has held it for longer than the "
+         "command may wait: wait a moment, then try again."},
+        {"disk I/O error", "Disk I/O error."},
+        {"  The server went away!  ", "The server went away!"},
+        {"Invalid object name 'Billing..tbBillDailyBill'.", "Invalid object name 'Billing..tbBillDailyBill'."},
+        {"\"/tmp/x.pdf\" cannot be written", "\"/tmp/x.pdf\" cannot be written."},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::describedAsSentences(QString::fromUtf8(c.description)), QString::fromUtf8(c.said)) << c.description;
+}

@@ -432,7 +432,7 @@ TEST_F(LocalDb, FailedRollbackRefusesEveryLaterCommand) {
             later[i]();
             ADD_FAILURE() << "command " << i << " ran";
         } catch (const DatabaseError& e) {
-            EXPECT_TRUE(e.description().contains("disk on fire")) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains("could not be ended. Disk on fire. None of its changes")) << e.description().toStdString();
             EXPECT_TRUE(e.description().contains("start it again")) << e.description().toStdString();
         }
     }

@@ -13,6 +13,21 @@
 
 #include <malloc.h>
 
+// Under AddressSanitizer freed memory stays resident (its allocator holds it back, to catch a use
+// after the free), so the resident figure there says nothing of what the report keeps: the heap in
+// use is read from the sanitizer's allocator instead.
+#if defined(__SANITIZE_ADDRESS__)
+#define LAB_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LAB_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef LAB_ADDRESS_SANITIZER
+// The sanitizer runtime's own count (gcc ships no header that declares it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
 // Hands the report the stand-in's own cursors, wrapped so that every row the report reads is counted.
@@ -98,13 +113,18 @@ std::shared_ptr<localdb::LocalConnection> hospitalYear() {
     return db;
 }
 
-// Resident memory now, in MiB.
-double residentNowMiB() {
+// The memory the process holds now, in MiB: resident memory, or under AddressSanitizer the heap
+// allocated and not yet freed.
+double heldNowMiB() {
+#ifdef LAB_ADDRESS_SANITIZER
+    return double(__sanitizer_get_current_allocated_bytes()) / (1024 * 1024);
+#else
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
     return 0;
+#endif
 }
 
 class YearLogbook : public ::testing::Test {
@@ -160,9 +180,9 @@ TEST_F(YearLogbook, TheFirstPageShowsBeforeTheYearsLastRowIsRead) {
     EXPECT_LE(conn->rowsRead, 2 * firstPage + 1);
 }
 
-// Memory stays flat: the year holds the same pages as one month of it, and its peak of resident
-// memory grows no more than the month's by a margin far below what its rows would take if held
-// (read whole, the year's rows take over 200 MiB).
+// Memory stays flat: the year holds the same pages as one month of it, and its peak of memory held
+// (resident, or the heap in use under AddressSanitizer) grows no more than the month's by a margin
+// far below what its rows would take if held (read whole, the year's rows take over 200 MiB).
 TEST_F(YearLogbook, AYearHoldsNoMoreThanAMonth) {
     struct Run {
         int heldPages = 0;
@@ -175,12 +195,12 @@ TEST_F(YearLogbook, AYearHoldsNoMoreThanAMonth) {
         const int aliveBefore = reporting::Page::alive();
         reporting::Page::resetPeak();
         malloc_trim(0);  // what earlier tests freed goes back, so that it cannot hide a growth here
-        const double before = residentNowMiB();
+        const double before = heldNowMiB();
         double peak = before;
         auto report = open(start, end);
         while (!report->layoutComplete()) {
             report->layoutMore(100);
-            peak = std::max(peak, residentNowMiB());
+            peak = std::max(peak, heldNowMiB());
         }
         run.heldPages = reporting::Page::peak() - aliveBefore;
         run.grownMiB = peak - before;

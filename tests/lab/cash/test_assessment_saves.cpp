@@ -263,6 +263,9 @@ TEST_F(AssessmentSaves, AFailureAfterACommittedSaveClearsTheRowsAndSaysTheAssess
         ASSERT_TRUE(w().assessmentSaved());
         int first = 0, slipRead = 0;
         QString opened;  // the file name of the report the print-out opens
+        // How the user sees it named: its viewer's caption, or for the staged slip printed without
+        // a viewer, its own title.
+        QString shownAs;
         QStringList clean;
         for (int i = 0; i < conn->commandLog().size(); ++i) {
             const auto& e = conn->commandLog()[i];
@@ -274,6 +277,8 @@ TEST_F(AssessmentSaves, AFailureAfterACommittedSaveClearsTheRowsAndSaysTheAssess
                 opened = e.params.value(2).toString().mid(14);
             }
         }
+        shownAs = opened == QLatin1String("LabChargeslip_NewFormat.rpt") ? QStringLiteral("CASH PATIENT CHARGESLIP")
+                                                                        : QStringLiteral("LABORATORY CHARGE SLIP");
         const int last = int(conn->commandLog().size());
         ASSERT_GT(first, 0);
         ASSERT_EQ(conn->commandLog()[first - 2].kind, CommandLogEntry::Kind::Commit);
@@ -332,8 +337,8 @@ TEST_F(AssessmentSaves, AFailureAfterACommittedSaveClearsTheRowsAndSaysTheAssess
             } else if (openedLine) {
                 // The slip is printed (or shown) all the same; the user reads that its line is missing.
                 EXPECT_EQ(platform.dialogs().prompts(),
-                          QStringList{"The report " + opened +
-                                      " is opened. Its line in the audit trail could not be written.\n\nThe database said: "
+                          QStringList{"The report \"" + shownAs +
+                                      "\" is opened. Its line in the audit trail could not be written.\n\nThe database said: "
                                       "Simulated failure\n\nIf it happens again, call the system administrator."});
                 const int slips = k.client == "BXGH" ? (engine->last ? engine->last->prints : 0)
                                                       : platform.dialogs().modalCount(viewer) - viewersBefore;

@@ -452,7 +452,7 @@ TEST_F(CreditMemoTest, APrintOutFailingAfterThePostingIsOfferedAgainAndTheCredit
     EXPECT_EQ(creditLines(), credited);
     EXPECT_EQ(viewers, 1);
     EXPECT_EQ(platform.dialogs().prompts(),
-              QStringList{"The report LabCMForm.rpt is opened. Its line in the audit trail could not be written.\n\nThe "
+              QStringList{"The report \"Credit Memo Form\" is opened. Its line in the audit trail could not be written.\n\nThe "
                           "database said: Simulated failure\n\nIf it happens again, call the system administrator."});
     EXPECT_EQ(platform.dialogs().lastMessage().icon, platform::MsgIcon::Exclamation);
 

@@ -230,10 +230,15 @@ TEST_P(AfterCommitTest, AFailureAfterTheCommitSaysTheSlipIsSavedAndNothingPostsI
             if (!said[i].prompt.contains(kLocked)) continue;
             ++failures;
             if (openedLine) {
-                EXPECT_EQ(said[i].prompt, QStringLiteral("The report %1 is opened. Its line in the audit trail could not "
-                                                         "be written.\n\nThe database said: database is locked\n\nIf it "
-                                                         "happens again, call the system administrator.")
-                                              .arg(remark.mid(14)));
+                // Named as the slip's print-out is captioned (Manual Backlog prints its staged slip
+                // under a caption of its own), not by its file.
+                const QString shownAs = w->variant().printCaption.isEmpty()
+                                            ? QStringLiteral("MANUAL REQUEST ENTRY CHARGESLIP PRINTOUT")
+                                            : w->variant().printCaption;
+                EXPECT_EQ(said[i].prompt, QStringLiteral("The report \"%1\" is opened. Its line in the audit trail could "
+                                                         "not be written.\n\nThe database said: database is locked\n\nIf "
+                                                         "it happens again, call the system administrator.")
+                                              .arg(shownAs));
                 continue;
             }
             EXPECT_TRUE(said[i].prompt.startsWith(standing)) << said[i].prompt.toStdString();

@@ -175,5 +175,67 @@ TEST_F(ReportShowTest, ADirectPrintWithoutAPrinterIsShownInTheViewerInstead) {
     EXPECT_EQ(dialogs().modalWindows().size(), 1);
 }
 
+
+// The "OPENED REPORT" line of a report that could not be written is said once, naming the report as
+// the user sees it named next: by the caption of the window that shows it; by the report's own title
+// when it goes another way first (a sub-report that cannot be opened, another report opened before
+// it was shown). Never by its file name.
+TEST_F(ReportShowTest, ALostOpenedLineNamesTheReportAsItsWindowDoes) {
+    const QString busy = QStringLiteral("database is locked. Another workstation is saving to the database and has held it "
+                                        "for longer than the command may wait: wait a moment, then try again.");
+    const auto lost = [&](const QString& name) {
+        return QStringLiteral("The report \"%1\" is opened. Its line in the audit trail could not be written.\n\nThe "
+                              "database said: %2\n\nIf it happens again, call the system administrator.")
+            .arg(name, busy);
+    };
+    // Where the opening's line stands among its commands.
+    conn->clearCommandLog();
+    ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\FourFields.RPT"), QStringLiteral("Laboratory"), {}));
+    int line = 0;
+    for (int i = 0; i < conn->commandLog().size(); ++i)
+        if (conn->commandLog()[i].text.contains(QStringLiteral("spBuild_LogUserUpdate"), Qt::CaseInsensitive)) line = i + 1;
+    ASSERT_GT(line, 0);
+    lab::G().gobjReport.reset();
+
+    struct Case {
+        const char* road;
+        std::function<void()> after;  // what follows the opening
+        QString named;
+    };
+    int shownWithSaid = -1;  // the messages said when the viewer showed
+    dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* w) {
+        shownWithSaid = int(dialogs().messages().size());
+        w->close();
+    });
+    const QVector<Case> cases = {
+        {"shown in the viewer", [] { ShowCrystalReport(false, QStringLiteral("Exam Price Preview"), false); },
+         QStringLiteral("Exam Price Preview")},
+        {"a sub-report that cannot be opened",
+         [] { EXPECT_THROW(OpenCrystalSubreport(QStringLiteral("NoSuchPart"), QStringLiteral("Laboratory"), {}), platform::ReportError); },
+         QStringLiteral("Four Fields")},
+        {"another report opened before it was shown",
+         [] { ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\FourFields.RPT"), QStringLiteral("Laboratory"), {})); },
+         QStringLiteral("Four Fields")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        dialogs().clearMessages();
+        shownWithSaid = -1;
+        conn->clearCommandLog();
+        conn->failCommand(line, busy);
+        ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\FourFields.RPT"), QStringLiteral("Laboratory"), {}));
+        c.after();
+        EXPECT_EQ(dialogs().prompts(), QStringList{lost(c.named)});
+        if (shownWithSaid >= 0) {
+            EXPECT_EQ(shownWithSaid, 1);  // said before the window shows
+        }
+        lab::G().gobjReport.reset();
+        // Said once: nothing of it is said again.
+        ASSERT_TRUE(OpenCrystalReport(QStringLiteral("x\\FourFields.RPT"), QStringLiteral("Laboratory"), {}));
+        EXPECT_EQ(dialogs().prompts().size(), 1);
+        lab::G().gobjReport.reset();
+    }
+}
+
 }  // namespace
 }  // namespace reportout_test

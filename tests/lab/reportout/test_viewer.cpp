@@ -3,9 +3,11 @@
 #include "lab/shared/frmReportViewer.h"
 #include "lab/shared/frmViewReport.h"
 #include "reportout_fixture.h"
+#include "tests/support/keyboard.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -160,7 +162,7 @@ TEST_F(ReportViewerWindowTest, TheRefusalOfAForgedNameShowsItOnOneLine) {
 // was written. Once the line is written, the export takes the earlier file's place, the user's alone.
 TEST_F(ReportViewerWindowTest, AnExportWhoseAuditLineFailsLeavesTheFolderAsItWasAndSaysSo) {
     const QString path = out.filePath(QStringLiteral("slip.pdf"));
-    const auto exportPdf = [&](bool lineFails, bool* saidWritten) {
+    const auto exportPdf = [&](bool lineFails, bool* saidWritten, const QString& why = QStringLiteral("audit refused")) {
         dialogs().clearMessages();
         dialogs().answerSaveFile(path);
         bool stillOpen = false;
@@ -168,15 +170,16 @@ TEST_F(ReportViewerWindowTest, AnExportWhoseAuditLineFailsLeavesTheFolderAsItWas
             viewer.cmdMore->click();
             // The report reads nothing: the next commands are the beginning of the line's save and
             // the audit line.
-            if (lineFails) conn->failCommand(2, QStringLiteral("audit refused"));
+            if (lineFails) conn->failCommand(2, why);
             viewer.imgPDF_Click();
             stillOpen = viewer.isVisible();
             *saidWritten = viewer.lblExported->isVisibleTo(&viewer);
         });
         EXPECT_TRUE(stillOpen);
     };
-    const QString refused = QStringLiteral("The report was not exported: its line in the audit trail could not be written "
-                                           "(audit refused). %1; export the report again.");
+    // The database's words stand as sentences of their own after the message's first.
+    const QString refused = QStringLiteral("The report was not exported: its line in the audit trail could not be written. "
+                                           "Audit refused. %1; export the report again.");
     bool saidWritten = true;
 
     // No file of the name before: none after.
@@ -199,8 +202,20 @@ TEST_F(ReportViewerWindowTest, AnExportWhoseAuditLineFailsLeavesTheFolderAsItWas
     EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"slip.pdf"});
     EXPECT_EQ(dialogs().prompts(),
               QStringList{refused.arg(QStringLiteral("The earlier file %1 is kept as it was").arg(QDir::toNativeSeparators(path)))});
+    // Another workstation holding the database: its description, two sentences, is not put inside
+    // the message's sentence.
+    exportPdf(true, &saidWritten,
+              QStringLiteral("database is locked. Another workstation is saving to the database and has held it for "
+                             "longer than the command may wait: wait a moment, then try again."));
+    EXPECT_EQ(dialogs().prompts(),
+              QStringList{QStringLiteral("The report was not exported: its line in the audit trail could not be written. "
+                                         "Database is locked. Another workstation is saving to the database and has held "
+                                         "it for longer than the command may wait: wait a moment, then try again. The "
+                                         "earlier file %1 is kept as it was; export the report again.")
+                              .arg(QDir::toNativeSeparators(path))});
+    EXPECT_EQ(head(path, 100), QByteArray("the earlier export"));
     // The commands refused were the export's lines.
-    EXPECT_EQ(auditRemarks().filter(QStringLiteral("EXPORTED REPORT FourFields.RPT")).size(), 2);
+    EXPECT_EQ(auditRemarks().filter(QStringLiteral("EXPORTED REPORT FourFields.RPT")).size(), 3);
 
     // With its line written, the export replaces it.
     exportPdf(false, &saidWritten);
@@ -239,6 +254,58 @@ TEST_F(ReportViewerWindowTest, TheMoreButtonAndTheTipsLeaveTheViewerUncovered) {
     });
     modGlobal::ShowCrystalReport(true, QStringLiteral("Four Fields"), false);
     EXPECT_TRUE(checked);
+}
+
+// The More panel's buttons stay where the user saw them whatever "Written to" says under them: before
+// any export, after one, after an export that failed (the line gone) and after a name refused (the
+// line kept). A click where the PDF button showed, after an export, writes a PDF.
+TEST_F(ReportViewerWindowTest, TheMorePanelsButtonsStayWhereTheyAreWhateverItsLineShows) {
+    const QString mine = out.filePath(QStringLiteral("mine.pdf"));
+    QPoint pdfAt;
+    preview([&](lab::frmReportViewer& viewer) {
+        viewer.resize(1280, 900);
+        viewer.cmdMore->click();
+        // Where each button and its caption show in the window once the window has taken in what
+        // changed (its layout's pending requests).
+        const auto places = [&viewer] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QList<QRect> at;
+            for (QWidget* w : std::initializer_list<QWidget*>{viewer.imgPrint, viewer.imgExcel, viewer.imgRTF, viewer.imgPDF,
+                                                              viewer.lblPrint, viewer.lblExcel, viewer.lblRTF, viewer.lblPDF})
+                at << QRect(w->mapTo(&viewer, QPoint(0, 0)), w->size());
+            return at;
+        };
+        const QList<QRect> before = places();
+        pdfAt = viewer.imgPDF->mapTo(&viewer, viewer.imgPDF->rect().center());
+        struct Step {
+            const char* what;
+            QString typed;
+            bool lineShown;
+        };
+        const Step steps[] = {
+            {"an export written", out.filePath(QStringLiteral("daily-statistics-december-fifteen.rtf")), true},
+            {"an export that failed", out.filePath(QStringLiteral("no/such/folder/report.rtf")), false},
+            {"an export written again", out.filePath(QStringLiteral("first.rtf")), true},
+            {"a name refused", out.filePath(QStringLiteral("*.rtf")), true},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            dialogs().answerSaveFile(step.typed);
+            viewer.imgRTF_Click();
+            EXPECT_EQ(viewer.lblExported->isVisibleTo(&viewer), step.lineShown);
+            EXPECT_EQ(places(), before);
+            // The panel shows whole what it holds.
+            EXPECT_GE(viewer.pctMore->height(), viewer.pctMore->layout()->totalHeightForWidth(viewer.pctMore->width()));
+        }
+        dialogs().clearMessages();
+        // Where the PDF button was seen, after the exports: it writes a PDF.
+        dialogs().answerSaveFile(mine);
+        support::clickOnScreen(&viewer, pdfAt);
+    });
+    EXPECT_EQ(head(mine, 4), QByteArray("%PDF"));
+    EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join('|').toStdString();
+    EXPECT_EQ(auditRemarks().filter(QStringLiteral("EXPORTED REPORT")).last(),
+              QStringLiteral("EXPORTED REPORT FourFields.RPT TO ") + QDir::toNativeSeparators(mine));
 }
 
 TEST_F(ReportViewerWindowTest, LeavingTheSaveDialogWithoutANameWritesAndSaysNothing) {

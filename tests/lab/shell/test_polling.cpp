@@ -208,7 +208,7 @@ TEST_F(PollingTest, TheFailingPollsMessageCanBeReadOnTheStatusBar) {
     QApplication::processEvents();
     QLabel* message = w.lblPollMessage;
     ASSERT_TRUE(message->isVisible());
-    EXPECT_EQ(message->text(), "The in-patient requests cannot be checked (The server went away). The check is tried again.");
+    EXPECT_EQ(message->text(), "The in-patient requests cannot be checked. The server went away. The check is tried again.");
     // It has room of its own inside the window, and every line of it fits that room.
     const QRect onWindow(message->mapTo(&w, QPoint(0, 0)), message->size());
     EXPECT_TRUE(w.rect().contains(onWindow)) << onWindow.width() << "x" << onWindow.height();
