@@ -5,6 +5,8 @@
 // nobody who may go before it), never its owner's.
 #pragma once
 
+#include <QDeadlineTimer>
+
 #include <functional>
 
 class QThread;
@@ -16,10 +18,14 @@ namespace reporting {
 // once when it has ended already. Called on the window's thread.
 void letGo(QThread* thread, std::function<void()> dispose);
 
-// Waits until every thread let go has ended, and disposes of them: the program's end calls it before
-// it closes its connection, so that no thread let go outlives what it uses. Also run when the
-// application object goes.
+// Waits until every thread let go has ended, and disposes of them, so that no thread let go outlives
+// what it uses. Run when the application object goes.
 void waitForThreadsLetGo();
+
+// The same, until `deadline` at most: true when every thread let go has ended and was disposed of;
+// false when some still runs then (an opening that never ends, on a share that hangs), which is left
+// as it is. The program's end gives them that long before it closes its connection.
+bool waitForThreadsLetGo(QDeadlineTimer deadline);
 
 // How many threads let go have not ended yet.
 int threadsLetGo();
