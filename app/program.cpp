@@ -29,6 +29,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -46,7 +47,8 @@ void fail(const QString& text) {
 class ProgramScope {
 public:
     explicit ProgramScope(std::shared_ptr<platform::Connection> connection) : m_connection(std::move(connection)) {}
-    ~ProgramScope() { releaseProgram(m_connection, m_status); }
+    // An error that leaves the run is no clean end, should the end have to end the process itself.
+    ~ProgramScope() { releaseProgram(m_connection, std::uncaught_exceptions() > 0 ? 1 : m_status); }
     ProgramScope(const ProgramScope&) = delete;
     ProgramScope& operator=(const ProgramScope&) = delete;
 

@@ -1,8 +1,9 @@
 // Threads that nobody waits for: a report's reading or work apart that its user left (a viewer
 // closed, a Cancel) while its thread was still opening its connection, which a log-on does not let
-// anyone interrupt. The user goes on at once; the thread, once its connection has opened, drops it
-// and does nothing more, and ends. What it touches after it was let go is its own (shared with
-// nobody who may go before it), never its owner's.
+// anyone interrupt, or that closes its connection once its reading or work has ended (a closing
+// waits for any other opening of the same database). The user goes on at once; the thread, once its
+// connection has opened (or closed), drops it and does nothing more, and ends. What it touches after
+// it was let go is its own (shared with nobody who may go before it), never its owner's.
 #pragma once
 
 #include <QDeadlineTimer>
