@@ -19,10 +19,19 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QPointer>
 #include <QSettings>
 #include <QWidget>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -38,23 +47,89 @@ void fail(const QString& text) {
 class ProgramScope {
 public:
     explicit ProgramScope(std::shared_ptr<platform::Connection> connection) : m_connection(std::move(connection)) {}
-    ~ProgramScope() { releaseProgram(m_connection); }
+    // An error that leaves the run is no clean end, should the end have to end the process itself.
+    ~ProgramScope() { releaseProgram(m_connection, std::uncaught_exceptions() > 0 ? 1 : m_status); }
     ProgramScope(const ProgramScope&) = delete;
     ProgramScope& operator=(const ProgramScope&) = delete;
 
+    // The run ends with `status`: the process's exit status, however it ends.
+    int endsWith(int status) {
+        m_status = status;
+        return status;
+    }
+
 private:
     std::shared_ptr<platform::Connection> m_connection;
+    int m_status = 0;
 };
+
+// How long the threads let go are given to end once the windows have gone: each only waits for its
+// connection to open or close, which takes a moment unless the data folder is on a share that hangs.
+constexpr std::chrono::seconds kThreadsLetGoGrace{2};
+// How long the program's connection may then take to close while one of them still waits: its
+// closing waits for an opening of the same data folder.
+constexpr std::chrono::seconds kClosingWithin{3};
+
+// Ends the process now with `status`: the instance lock goes, so that the next start is not told the
+// program is still loaded, and what the standard streams hold is written; nothing else runs (no
+// destructor, no wait for a thread). What was saved is in the database file or its write-ahead log,
+// which the next start folds back.
+[[noreturn]] void endProcessNow(int status) {
+    // Once: the deadline's thread and the end itself may come here together.
+    static std::mutex ending;
+    ending.lock();
+    if (platform::InstanceLock* lock = shell::instanceLock()) lock->unlock();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+// Ends the process (endProcessNow) when it is still there `within` after this was made, unless this
+// goes first.
+class EndDeadline {
+public:
+    EndDeadline(std::chrono::milliseconds within, int status)
+        : m_thread([this, within, status] {
+              std::unique_lock<std::mutex> lock(m_lock);
+              if (m_gone.wait_for(lock, within, [this] { return m_met; })) return;
+              qWarning() << "the program's connection did not close in time; the program ends without it";
+              endProcessNow(status);
+          }) {}
+    ~EndDeadline() {
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            m_met = true;
+        }
+        m_gone.notify_all();
+        m_thread.join();
+    }
+    EndDeadline(const EndDeadline&) = delete;
+    EndDeadline& operator=(const EndDeadline&) = delete;
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_gone;
+    bool m_met = false;  // under m_lock
+    std::thread m_thread;  // last: it starts once the rest is there
+};
+
+void closeProgramConnection(const std::shared_ptr<platform::Connection>& connection) {
+    // Closed even where some object still holds it: the last connection to close folds the log back.
+    if (!connection) return;
+    try {
+        connection->close();
+    } catch (const std::exception& e) {
+        qWarning() << "the database was not closed:" << e.what();
+    }
+}
 
 }  // namespace
 
-void releaseProgram(const std::shared_ptr<platform::Connection>& connection) {
+void releaseProgram(const std::shared_ptr<platform::Connection>& connection, int status) {
     // Hidden first, so that no window's activation or timer runs on values being let go of; deleted
     // next: the windows of the run through the shared state's reset (which also lets go of the user,
     // the components and the report engine), any other one (a report viewer) here. A viewer's
-    // reading thread ends with its viewer and closes its own connection; one that its user left
-    // while it opened its connection (and a print's, an export's) is waited for before the program's
-    // connection closes.
+    // reading thread ends with its viewer and closes its own connection; none of them waits for
+    // another thread.
     for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
     try {
         lab::resetGlobals();
@@ -64,15 +139,22 @@ void releaseProgram(const std::shared_ptr<platform::Connection>& connection) {
     QList<QPointer<QWidget>> left;
     for (QWidget* w : QApplication::topLevelWidgets()) left.append(w);
     for (const QPointer<QWidget>& w : left) delete w.data();
-    reporting::waitForThreadsLetGo();
-    // Closed even where some object still holds it: the last connection to close folds the log back.
-    if (connection) {
-        try {
-            connection->close();
-        } catch (const std::exception& e) {
-            qWarning() << "the database was not closed:" << e.what();
-        }
+    // A reading or work that its user left while its connection opened (or that closes its
+    // connection after its user went on) still runs on a thread let go: given a moment, it ends, and
+    // the program's connection, closing last, folds the log back.
+    if (reporting::waitForThreadsLetGo(QDeadlineTimer(kThreadsLetGoGrace))) {
+        closeProgramConnection(connection);
+        return;
     }
+    // One still waits, on something that may never end (an opening on a share that hangs): the
+    // program does not wait for it. Its connection closes first when it can, within a short while.
+    const int waiting = reporting::threadsLetGo();
+    {
+        const EndDeadline deadline(kClosingWithin, status);
+        closeProgramConnection(connection);
+    }
+    qWarning() << "the program ends without waiting for" << waiting << "report connections still opening or closing";
+    endProcessNow(status);
 }
 
 void wireAuditTrail(components::StandInComponents& components) {
@@ -130,7 +212,7 @@ int runProgram() {
         fail(QString::fromUtf8(e.what()));
         return 1;
     }
-    const ProgramScope scope(opened.connection);
+    ProgramScope scope(opened.connection);
     const auto& connection = opened.connection;
 
     auto& g = lab::G();
@@ -145,7 +227,7 @@ int runProgram() {
 
     lab::frmSplash splash;
     if (!splash.Start()) return 0;
-    return QApplication::exec();
+    return scope.endsWith(QApplication::exec());
 }
 
 }  // namespace app

@@ -3,7 +3,8 @@
 // window) and runs the event loop. However the run ends (the exit, a log-on that was cancelled or
 // failed, a start that stopped), it lets go of every window and connection before it returns, so
 // that the embedded database is closed as SQLite expects: its write-ahead log folded back into the
-// file and the `-wal` and `-shm` files gone.
+// file and the `-wal` and `-shm` files gone. The end waits for nothing that may never end: see
+// releaseProgram.
 #pragma once
 
 #include <memory>
@@ -26,7 +27,10 @@ void wireAuditTrail(components::StandInComponents& components);
 
 // The end of a run: hides and deletes every window of the program, releases the shared state (the
 // signed-in user, the components, the report engine) and closes `connection`. Nothing of the
-// program runs after it.
-void releaseProgram(const std::shared_ptr<platform::Connection>& connection);
+// program runs after it. A report's connection that its user left while it opened (or closed) is
+// given a moment; when one still waits after it (a data folder on a share that hangs), the program
+// does not wait for it: `connection` is given a short while to close, then the process ends with
+// `status`, the instance lock released, and this does not return.
+void releaseProgram(const std::shared_ptr<platform::Connection>& connection, int status);
 
 }  // namespace app

@@ -252,7 +252,9 @@ public:
     virtual void stopReading() {}
     // From the window's thread, after stopReading, by a viewer that leaves the report or cancels its
     // reading: true when the step of reading that runs now is still opening its connection, a log-on
-    // that nothing interrupts.
+    // that nothing interrupts (or closing the one an earlier stop interrupted for good, which waits
+    // for any other opening of the same database). No step of reading closes a connection anywhere
+    // else: the one a stop spends is kept until the next step changes it, or the reading ends.
     // That step then ends the reading itself (as endReadingApart does) once its connection has opened,
     // dropping it unused, and the viewer need not wait for it; until it has ended, anything else that
     // lays out the report's pages waits for it. False: the step ends at once, and the viewer ends the

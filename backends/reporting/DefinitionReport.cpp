@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <iterator>
 
 namespace reporting {
@@ -526,13 +527,17 @@ void DefinitionReport::setProgressHandler(platform::ReportProgress handler) { m_
 // work, unless its user stopped it meanwhile: a log-on cannot be interrupted, so the user does not
 // wait for it. The thread let go then drops the connection as soon as it opens and runs none of the
 // work; until it is handed the work it uses nothing but what it shares here (never the report, the
-// caller's work or its event loop, which may be gone by then). Once handed the work, the thread is
-// waited for: a stop interrupts the command it runs. The progress the work tells goes to the window's
-// thread, which tells the handler (one call queued at a time; the last values win).
+// caller's work or its event loop, which may be gone by then). Once handed the work, the work is
+// waited for (a stop interrupts the command it runs), but not the closing of its connection after
+// it, which waits for any other opening of the same database: the thread is let go with it. The
+// progress the work tells goes to the window's thread, which tells the handler (one call queued at a
+// time; the last values win).
 struct DefinitionReport::Apart {
     enum class State { Opening, Working, LetGo };
     std::mutex lock;                                   // its own: a thread let go outlives the report
+    std::condition_variable endedChanged;
     State state = State::Opening;                      // under `lock`
+    bool ended = false;  // under `lock`: the work has ended (or its opening failed); its closing is left
     std::shared_ptr<platform::Connection> connection;  // under `lock`: the work's, once opened
     std::exception_ptr failure;                        // what the work (or the opening) raised
     const void* thread = nullptr;  // under the report's m_readingLock, while the work runs
@@ -541,7 +546,7 @@ struct DefinitionReport::Apart {
     std::atomic<int> done{0};
     std::atomic<int> total{0};
     std::atomic<bool> told{false};  // a call to tell the progress is queued
-    QEventLoop* relay = nullptr;    // on the window's thread, while the work runs
+    QEventLoop* relay = nullptr;    // on the window's thread, while the work runs (set and cleared under `lock`)
     std::function<void()> tellProgress;  // runs there
 
     void progress(int d, int t) {
@@ -786,10 +791,12 @@ auto DefinitionReport::guarded(Fn&& work) {
         const std::shared_ptr<Apart> apart = apartHere();
         const bool cancelled = apart ? apart->stop.load() : m_stopRequested.exchange(false);
         if (cancelled) {
-            // The reading connection was interrupted for good: a later reading opens another.
+            // The reading connection was interrupted for good: a later reading opens another. It is
+            // not closed here, under the locks a viewer that leaves takes, in a step that viewer waits
+            // for: its closing waits for any opening of the same database (a print's, an export's).
             if (!apart) {
                 const std::lock_guard<std::mutex> lock(m_readingLock);
-                m_reading.reset();
+                if (m_reading) m_readingSpent = true;
             }
             failure = std::make_exception_ptr(
                 platform::ReportCancelled(QStringLiteral("Reading the report %1 was cancelled.").arg(m_fileName)));
@@ -828,20 +835,34 @@ platform::Connection* DefinitionReport::layoutConnection() {
         on = apartConnection(*apart);
     } else if (m_apart && QThread::currentThread() == m_readingThread) {
         std::shared_ptr<platform::Connection> reading;
+        std::shared_ptr<platform::Connection> spent;
+        bool change = false;
         {
             const std::lock_guard<std::mutex> lock(m_readingLock);
-            reading = m_reading;
-        }
-        if (!reading && m_connection) {
-            {
-                const std::lock_guard<std::mutex> lock(m_readingLock);
-                // Stopped before its connection opens: none is opened for it.
+            change = m_connection && (!m_reading || m_readingSpent);
+            if (change) {
+                // Stopped before its connection changes: none is opened for it, and the one a stop
+                // spent stays until the reading ends.
                 if (m_stopRequested)
                     throw platform::ReportCancelled(QStringLiteral("Reading the report %1 was cancelled.").arg(m_fileName));
                 m_readingOpens = true;
+                spent = std::move(m_reading);
+                m_readingSpent = false;
+            } else {
+                reading = m_reading;
             }
-            // Opened outside the lock (a log-on may take a while, and nothing interrupts it): a stop
-            // meanwhile, from the window's thread, does not wait for it, and is passed on here.
+        }
+        if (change) {
+            // The connection a stop spent is closed, and the next one opened, outside the lock: both
+            // may take a while (a log-on; a closing waits for any other opening of the same
+            // database), and nothing interrupts them. A stop meanwhile, from the window's thread,
+            // does not wait for them, and is passed on here; a viewer that leaves lets this thread go.
+            // The runs read on the connection that goes: they go first.
+            if (spent) {
+                m_frontier.reset();
+                m_revisit.reset();
+                spent.reset();
+            }
             std::exception_ptr failure;
             try {
                 reading = std::shared_ptr<platform::Connection>(m_connection->openAnother());
@@ -890,16 +911,14 @@ void DefinitionReport::beginReadingApart() {
         m_readingThread = QThread::currentThread();
     }
     // A step begins. A stop asked for since the last step ended came too late for it: it stops
-    // nothing now. It interrupted the reading connection for good, though: that connection goes,
-    // with the runs that read on it, and this step reads on another.
+    // nothing now. It interrupted the reading connection for good, though: the runs that read on it
+    // go, and this step reads on another. The connection itself is closed as the step changes it
+    // (layoutConnection), where a viewer that leaves does not wait for its closing.
     if (m_stopRequested.exchange(false)) {
-        std::shared_ptr<platform::Connection> interrupted;
-        {
-            const std::lock_guard<std::mutex> lock(m_readingLock);
-            interrupted = std::move(m_reading);
-        }
         m_frontier.reset();
         m_revisit.reset();
+        const std::lock_guard<std::mutex> lock(m_readingLock);
+        if (m_reading) m_readingSpent = true;
     }
 }
 
@@ -920,6 +939,7 @@ std::shared_ptr<platform::Connection> DefinitionReport::endReading() {
     {
         const std::lock_guard<std::mutex> lock(m_readingLock);
         reading = std::move(m_reading);
+        m_readingSpent = false;
     }
     m_stopRequested = false;
     return reading;
@@ -1018,36 +1038,40 @@ void DefinitionReport::runApart(const std::function<void()>& work) {
         {
             const std::lock_guard<std::mutex> lock(apart->lock);
             connection = std::move(apart->connection);
+            apart->ended = true;
+            // Its caller goes on now; the connection is closed after that, here, where it was opened.
+            if (apart->relay) QMetaObject::invokeMethod(apart->relay, &QEventLoop::quit, Qt::QueuedConnection);
         }
+        apart->endedChanged.notify_all();
     }));
     thread->setObjectName(QStringLiteral("report work"));
-    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
     if (handler && !handler(0, 0)) apart->stop = true;
     if (!apart->stop) {
         thread->start();
         loop.exec();
     }
-    // The loop may also end because the program does: the work stops then, at once.
-    if (thread->isRunning()) stopApart();
-    bool leftOpening = false;
+    bool ended = false;
     {
         const std::lock_guard<std::mutex> lock(apart->lock);
+        ended = apart->ended;
+    }
+    // The loop may also end because the program does: the work stops then, at once.
+    if (!ended) stopApart();
+    bool leftOpening = false;
+    {
+        std::unique_lock<std::mutex> lock(apart->lock);
         if (apart->state == Apart::State::Opening) apart->state = Apart::State::LetGo;  // stopped before it began
         leftOpening = apart->state == Apart::State::LetGo;
+        // A work handed over is waited for to its end, which a stop makes come at once; when the
+        // connection was still opening, its user does not wait for it: the thread ends by itself once
+        // it has opened, having touched nothing of this call.
+        if (!leftOpening) apart->endedChanged.wait(lock, [&] { return apart->ended; });
+        apart->relay = nullptr;
     }
-    if (leftOpening) {
-        // Its user does not wait for the connection to open: the thread ends by itself once it has,
-        // having touched nothing of this call.
-        QObject::disconnect(thread.get(), nullptr, &loop, nullptr);
-        if (thread->isRunning()) {
-            QThread* running = thread.release();
-            letGo(running, [running] { delete running; });
-        }
-    } else {
-        thread->wait();
-        apart->tellProgress();
-    }
-    apart->relay = nullptr;
+    // Nobody waits for what is left of the thread: the closing of its connection, or its opening.
+    QThread* running = thread.release();
+    letGo(running, [running] { delete running; });
+    if (!leftOpening) apart->tellProgress();
     apart->tellProgress = nullptr;
     {
         const std::lock_guard<std::mutex> lock(m_readingLock);

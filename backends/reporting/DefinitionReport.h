@@ -207,7 +207,12 @@ private:
     const void* m_readingThread = nullptr;  // the thread that reads apart
     mutable std::mutex m_readingLock;
     std::shared_ptr<platform::Connection> m_reading;  // under m_readingLock
-    bool m_readingOpens = false;                      // under m_readingLock: m_reading is being opened
+    // Under m_readingLock: m_reading was interrupted for good (a stop), and the next step closes it
+    // and opens another.
+    bool m_readingSpent = false;
+    // Under m_readingLock: the reading connection changes (the one spent is being closed, the next
+    // opened), which nothing interrupts.
+    bool m_readingOpens = false;
     bool m_readingLeft = false;  // under m_readingLock: its viewer let the reading go while it opened
     bool m_readingEndedByStep = false;  // under the layout lock: the step that ran ended the reading
     std::atomic<bool> m_stopRequested{false};

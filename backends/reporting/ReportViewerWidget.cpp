@@ -42,9 +42,9 @@ struct ReportViewerWidget::Work {
 // leaves its report waits for the step that runs, which the stop ends at once, and for the end of
 // the reading; never for a connection's opening or closing, which may wait for another opening of
 // the same data folder (a print's, an export's) and which nothing interrupts. A thread whose step
-// still opens its connection, or that closes the reading connection after the viewer has left its
-// report, is let go: it ends after its steps and is deleted then, and the next report is read on a
-// thread of its own.
+// still changes its connection (closes the one a stop spent, opens the next), or that closes the
+// reading connection after the viewer has left its report, is let go: it ends after its steps and is
+// deleted then, and the next report is read on a thread of its own.
 class ReportViewerWidget::ReadingThread {
 public:
     ReadingThread() {
@@ -381,7 +381,7 @@ void ReportViewerWidget::cancelClicked() {
         if (m_stepRead == Step::More) m_stopAsked = true;
         stopStep();
         if (m_apart && m_thread && m_report->letReadingGo()) {
-            // The step still opens its connection, which nothing interrupts: the reading stops for
+            // The step still changes its connection, which nothing interrupts: the reading stops for
             // the user now (the step ends it itself once the connection has opened), and a later
             // step reads on a thread of its own.
             ReadingThread::letGo(std::move(m_thread));
@@ -417,7 +417,7 @@ void ReportViewerWidget::stopReadingApart() {
         // thread that used it; the viewer does not wait for that.
         const std::shared_ptr<platform::Report> report = m_report;
         if (report->letReadingGo()) {
-            // Except while that step opens its connection, which nothing interrupts: the thread is
+            // Except while that step changes its connection, which nothing interrupts: the thread is
             // let go with it (the step ends the reading itself once the connection has opened), and
             // the next report is read on a thread of its own.
             ReadingThread::letGo(std::move(m_thread));

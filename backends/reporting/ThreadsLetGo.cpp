@@ -48,8 +48,15 @@ void letGo(QThread* thread, std::function<void()> dispose) {
     if (thread->isFinished() || !thread->isRunning()) disposeOf(id);
 }
 
-void waitForThreadsLetGo() {
-    while (!letGoThreads().empty()) disposeOf(letGoThreads().begin()->first);
+void waitForThreadsLetGo() { waitForThreadsLetGo(QDeadlineTimer(QDeadlineTimer::Forever)); }
+
+bool waitForThreadsLetGo(QDeadlineTimer deadline) {
+    while (!letGoThreads().empty()) {
+        const auto first = letGoThreads().begin();
+        if (!first->second.thread->wait(deadline)) return false;
+        disposeOf(first->first);
+    }
+    return true;
 }
 
 int threadsLetGo() { return int(letGoThreads().size()); }

@@ -6,7 +6,9 @@
 // file at a time, which a slow opening holds for as long as it takes). So it holds only what opens
 // through SQLite. Everything else is the connection it wraps. The connections it opens are counted
 // as they open and as they go, so that a test sees that one nobody waited for was dropped once it
-// opened.
+// opened. The rows read on them may be held too (holdReads), as a long command holds a step of
+// reading: a row asked for waits until the test lets it go or the connection is interrupted, which
+// then stops the command as usual.
 #pragma once
 
 #include "platform/database.h"
@@ -81,6 +83,9 @@ public:
         bool gaveUp = false;   // an opening held was never let go: it went on by itself
         int opened = 0;        // second connections opened so far
         int dropped = 0;       // ... and gone since
+        bool readsHeld = false;    // a row asked for on a connection opened waits...
+        qint64 freeRows = 0;       // ... after the first ones of its command
+        bool readWaiting = false;  // a row asked for waits now
 
         // On the thread that opens, where SQLite opens the database: waits while the test holds it.
         void waitWhileHeld() {
@@ -91,6 +96,17 @@ public:
             QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
             if (!changed.wait_for(held, kGiveUpAfter, [this] { return !holding; })) gaveUp = true;
             waiting = false;
+        }
+
+        // On the thread that reads row `row` (from 1) of a command on a connection opened: waits
+        // while the test holds the reads, unless that connection is (or gets) interrupted.
+        void waitWhileReadsHeld(const bool& interrupted, qint64 row) {
+            std::unique_lock<std::mutex> held(lock);
+            if (!readsHeld || row <= freeRows || interrupted) return;
+            readWaiting = true;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+            if (!changed.wait_for(held, kGiveUpAfter, [&] { return !readsHeld || interrupted; })) gaveUp = true;
+            readWaiting = false;
         }
     };
 
@@ -111,8 +127,24 @@ public:
         }
         m_counts->changed.notify_all();
     }
+    // The rows read on the connections opened wait until releaseReads() (or an interrupt), but for
+    // the first `freeRows` of each command.
+    void holdReads(qint64 freeRows = 0) {
+        const std::lock_guard<std::mutex> lock(m_counts->lock);
+        m_counts->readsHeld = true;
+        m_counts->freeRows = freeRows;
+    }
+    void releaseReads() {
+        {
+            const std::lock_guard<std::mutex> lock(m_counts->lock);
+            m_counts->readsHeld = false;
+        }
+        m_counts->changed.notify_all();
+    }
     // Whether an opening waits now, held.
     bool waiting() const { return read(&Counts::waiting); }
+    // Whether a row read waits now, held.
+    bool readWaiting() const { return read(&Counts::readWaiting); }
     bool gaveUp() const { return read(&Counts::gaveUp); }
     int opened() const { return read(&Counts::opened); }
     int dropped() const { return read(&Counts::dropped); }
@@ -145,6 +177,28 @@ private:
     // SQLite's call as it opens a database (an automatic extension): holds that thread's opening.
     static int atSqliteOpen(sqlite3* db, const char** error, const sqlite3_api_routines* api);
 
+    // A cursor of a connection opened: each row waits while the reads are held.
+    class HeldCursor : public platform::Cursor {
+    public:
+        HeldCursor(std::unique_ptr<platform::Cursor> inner, std::shared_ptr<Counts> counts,
+                   std::shared_ptr<bool> interrupted)
+            : Cursor(inner->fieldNames()), m_inner(std::move(inner)), m_counts(std::move(counts)),
+              m_interrupted(std::move(interrupted)) {}
+
+    protected:
+        bool fetch(QVector<QVariant>& row) override {
+            m_counts->waitWhileReadsHeld(*m_interrupted, rowsRead() + 1);
+            if (!m_inner->next()) return false;
+            row = m_inner->row();
+            return true;
+        }
+
+    private:
+        std::unique_ptr<platform::Cursor> m_inner;
+        std::shared_ptr<Counts> m_counts;
+        std::shared_ptr<bool> m_interrupted;  // under the counts' lock
+    };
+
     class Counted : public ForwardingConnection {
     public:
         Counted(std::shared_ptr<platform::Connection> inner, std::shared_ptr<Counts> counts)
@@ -157,8 +211,32 @@ private:
             ++m_counts->dropped;
         }
 
+        std::unique_ptr<platform::Cursor> openCursor(const QString& sql, const QVariantList& params) override {
+            return held(ForwardingConnection::openCursor(sql, params));
+        }
+        std::unique_ptr<platform::Cursor> openCallCursor(const QString& procedure, const QVariantList& params) override {
+            return held(ForwardingConnection::openCallCursor(procedure, params));
+        }
+        std::unique_ptr<platform::Cursor> openReadOnlyCursor(const QString& sql, const QVariantList& params) override {
+            return held(ForwardingConnection::openReadOnlyCursor(sql, params));
+        }
+        // A row held goes on, and the command stops as the connection's own interrupt stops it.
+        void interrupt() override {
+            {
+                const std::lock_guard<std::mutex> lock(m_counts->lock);
+                *m_interrupted = true;
+            }
+            m_counts->changed.notify_all();
+            ForwardingConnection::interrupt();
+        }
+
     private:
+        std::unique_ptr<platform::Cursor> held(std::unique_ptr<platform::Cursor> inner) {
+            return std::make_unique<HeldCursor>(std::move(inner), m_counts, m_interrupted);
+        }
+
         std::shared_ptr<Counts> m_counts;
+        std::shared_ptr<bool> m_interrupted = std::make_shared<bool>(false);
     };
 
     template <class T>

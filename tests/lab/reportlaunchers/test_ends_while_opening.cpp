@@ -7,6 +7,9 @@
 // while that opening is still held. The work's Cancel says that nothing was printed or written; the
 // viewer left then goes at once. Nothing is exported or printed, no line names the report but its
 // opening, the main window's close box asks at once, and the connection is dropped once it opens.
+// The same while the step that lays out the pages after the first runs (its read held as a long
+// command holds it): leaving the viewer stops that step, which never closes its reading connection
+// where the viewer waits for it (that closing would wait for the work's opening).
 #include "launchers_fixture.h"
 
 #include "backends/reporting/DefinitionReport.h"
@@ -16,6 +19,7 @@
 #include "tests/support/keyboard.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -69,6 +73,8 @@ struct Row {
     Work work;
     Way way;
     std::optional<Way> then;
+    // The work is pressed while the step that lays out the pages after the first runs.
+    bool whileLaying = false;
 };
 
 class EndsWhileOpeningTable : public LaunchersTest, public ::testing::WithParamInterface<Row> {
@@ -82,7 +88,17 @@ protected:
         // The reports read the databases of a data folder, as the program's own connection does.
         localdb::Options options;
         options.dataFolder = data.filePath(QStringLiteral("Data"));
-        held = std::make_shared<support::HeldOpening>(localdb::LocalConnection::open(options));
+        const auto folder = localdb::LocalConnection::open(options);
+        // Lines of the period, enough for pages after the first.
+        folder->beginTrans();
+        const QDateTime day(QDate::currentDate().addDays(-1), QTime(8, 0));
+        for (int i = 0; i < kLines; ++i)
+            folder->execute(QStringLiteral("insert into Build_File..tbBuild_LogUserUpdate (TransDate, UserId, Department, "
+                                           "Remarks, HostName) values (?, ?, ?, ?, ?)"),
+                            {day.addSecs(i * 60), QStringLiteral("ADMIN"), QStringLiteral("LB"),
+                             QStringLiteral("LINE %1").arg(i + 1), QStringLiteral("WS1")});
+        folder->commitTrans();
+        held = std::make_shared<support::HeldOpening>(folder);
         engine = std::make_shared<CountedPrintEngine>(held, modGlobal::ReportsFolder());
         lab::G().reportEngine = engine;
         // The user acts while the report is read.
@@ -92,9 +108,14 @@ protected:
     }
     void TearDown() override {
         held->release();
+        held->releaseReads();
         reporting::waitForThreadsLetGo();
         LaunchersTest::TearDown();
     }
+
+    // Lines of the period, and how many of them are read before a read waits: more than a page.
+    static constexpr int kLines = 1000;
+    static constexpr int kFreeLines = 300;
 
     // Runs the event loop until `done`: each turn waits for the next event (an opening that begins
     // to wait, a step of reading that ends), never for a time.
@@ -132,6 +153,8 @@ TEST_P(EndsWhileOpeningTable, TheUserNeverWaitsForTheOpening) {
     QStringList saidAtStop;
 
     if (row.work == Work::Reading) held->hold();
+    // The first page's lines, and a few pages more, then a read that waits as a long command does.
+    if (row.whileLaying) held->holdReads(kFreeLines);
     platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget* shown) {
         auto& w = static_cast<lab::frmReportViewer&>(*shown);
         if (row.work == Work::Reading) {
@@ -139,6 +162,8 @@ TEST_P(EndsWhileOpeningTable, TheUserNeverWaitsForTheOpening) {
             give(row.way, w);
         } else {
             until([&] { return viewerOf(w).currentPage() == 1; });
+            // The step that lays out the pages after the first waits on its read.
+            if (row.whileLaying) until([&] { return held->readWaiting(); });
             support::clickOnScreen(w.cmdMore);
             if (row.work == Work::Export) platform.dialogs().answerSaveFile(path);
             held->hold();
@@ -165,7 +190,9 @@ TEST_P(EndsWhileOpeningTable, TheUserNeverWaitsForTheOpening) {
     support::closeOnScreen(main);
     exitAskedAtOnce = platform.dialogs().shown(QStringLiteral("Are you sure you want to exit?")) && held->waiting();
     const QStringList said = platform.dialogs().prompts();
+    const bool layingStopped = !held->readWaiting();
     held->release();
+    held->releaseReads();
     reporting::waitForThreadsLetGo();
 
     ASSERT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 1) << said.join(" | ").toStdString();
@@ -178,6 +205,8 @@ TEST_P(EndsWhileOpeningTable, TheUserNeverWaitsForTheOpening) {
         EXPECT_TRUE(viewerStayed);
         EXPECT_EQ(saidAtStop, QStringList{cancelled});
     }
+    // The step laying out the pages after the first was stopped with its viewer.
+    EXPECT_TRUE(layingStopped);
     // Said: the work's cancel, and the notice of what the unlock closed; nothing else.
     QStringList expected;
     if (row.then) expected << cancelled;
@@ -202,6 +231,7 @@ std::string rowName(const ::testing::TestParamInfo<Row>& info) {
     static const char* const ways[] = {"CloseBox", "Exit", "Esc", "AltC", "Cancel", "Unlock"};
     std::string name = std::string(works[int(info.param.work)]) + "_" + ways[int(info.param.way)];
     if (info.param.then) name += std::string("_then_") + ways[int(*info.param.then)];
+    if (info.param.whileLaying) name += "_whileLaying";
     return name;
 }
 
@@ -215,6 +245,9 @@ std::vector<Row> rows() {
         out.push_back({work, Way::Cancel, Way::Esc});
         out.push_back({work, Way::Cancel, Way::CloseBox});
         out.push_back({work, Way::AltC, Way::Unlock});
+        out.push_back({work, Way::CloseBox, std::nullopt, true});
+        out.push_back({work, Way::Cancel, Way::CloseBox, true});
+        out.push_back({work, Way::AltC, Way::Unlock, true});
     }
     return out;
 }

@@ -25,6 +25,7 @@
 #include <QWindow>
 
 #include <optional>
+#include <thread>
 
 #include "tests/support/held_opening.h"
 #include "tests/support/keyboard.h"
@@ -919,6 +920,65 @@ TEST_F(ReadingApartTest, TheCloseBoxAndTheCancelNeverWaitForTheConnectionToOpen)
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(QDir(out.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     EXPECT_TRUE(auditRemarks().filter(QStringLiteral("EXPORTED")).isEmpty());
+}
+
+// An export ends for its user once its pages are written, not once its connection has closed: that
+// closing waits for any other opening of the same data folder (another report's, on a share that
+// hangs), which nothing interrupts. With such an opening begun while the export writes, and held,
+// "Written to" shows and the viewer answers; the export's connection goes once that opening is let go.
+TEST_F(ReadingApartTest, AnExportEndsForItsUserWithoutWaitingForItsConnectionToClose) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const auto folder = localdb::LocalConnection::open({data.filePath(QStringLiteral("Data"))});
+    folder->execNative(QStringLiteral("CREATE TABLE Laboratory.tbLong (n int)"));
+    folder->execNative(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
+                                      "INSERT INTO Laboratory.tbLong (n) SELECT i FROM k")
+                           .arg(kLongRows));
+    auto held = std::make_shared<support::HeldOpening>(folder);
+    lab::G().reportEngine = std::make_shared<reporting::DefinitionEngine>(held, modGlobal::ReportsFolder());
+    const QString path = out.filePath(QStringLiteral("long.pdf"));
+    std::thread other;  // the other opening of the data folder
+    bool heldWhileWriting = false, writtenWhileHeld = false, answering = false;
+    QString said;
+    preview(QStringLiteral("Long.RPT"), [&](QWidget* w) {
+        auto& window = windowOf(w);
+        auto& viewer = viewerOf(w);
+        until([&] { return viewer.currentPage() == 1; });
+        window.cmdMore->click();
+        dialogs().answerSaveFile(path);
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            // Once the export writes its pages (its connection open), the other opening begins.
+            if (other.joinable() || panelSays(w).toInt() < 1) return;
+            tick.stop();
+            held->hold();
+            other = std::thread([held] { held->openAnother(); });
+            until([&] { return held->waiting(); });
+            heldWhileWriting = viewer.busy();
+        });
+        tick.start(10);
+        window.imgPDF_Click();
+        writtenWhileHeld = held->waiting();
+        if (window.lblExported->isVisibleTo(w)) said = window.lblExported->text();
+        answering = !viewer.busy() && w->isVisible();
+    });
+    const bool closedWhileHeld = held->waiting();
+    held->release();
+    if (other.joinable()) other.join();
+    reporting::waitForThreadsLetGo();
+    EXPECT_TRUE(heldWhileWriting);
+    EXPECT_TRUE(writtenWhileHeld);
+    EXPECT_TRUE(answering);
+    EXPECT_TRUE(closedWhileHeld);
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Written to\n"))) << said.toStdString();
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.read(4), QByteArray("%PDF"));
+    EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join(" | ").toStdString();
+    // The viewer's reading connection, the export's and the other one, each gone once it could.
+    EXPECT_FALSE(held->gaveUp());
+    EXPECT_EQ(held->opened(), 3);
+    EXPECT_EQ(held->dropped(), 3);
 }
 
 // The tip that says to wait while the viewer exports shows whole in the viewer on the laboratory's
