@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTreeView>
 
@@ -282,7 +283,14 @@ void KeepColumnsWhole(QTreeView* list) { keepWhole(list, list->header()); }
 void MakeRoomForColumns(QAbstractItemView* list) {
     QHeaderView* header = headerOf(list);
     if (!header) return;
-    const int extra = header->length() - list->viewport()->width();
+    int extra = header->length() - list->viewport()->width();
+    // Rows past the list's height bring its scroll bar, which takes its width from the view only
+    // once the list is laid out again: the room it will take is made now.
+    QScrollBar* bar = list->verticalScrollBar();
+    const int rows = list->model() ? list->model()->rowCount() : 0;
+    if (list->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && !bar->isVisible() && rows > 0 &&
+        qint64(rows) * std::max(list->sizeHintForRow(0), 1) > list->viewport()->height())
+        extra += bar->sizeHint().width();
     if (extra <= 0) return;
     QWidget* window = list->window();
     const int room = window->screen() ? window->screen()->availableGeometry().width() - window->frameGeometry().width() : extra;

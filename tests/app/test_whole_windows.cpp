@@ -21,6 +21,7 @@
 #include "lab/results/frmPatientResultInquiry.h"
 #include "lab/results/frmRandomEntry.h"
 #include "lab/results/histopath/frmCytology.h"
+#include "lab/shell/admin/frmUserLogs.h"
 #include "lab/shell/frmLABMain.h"
 #include "lab/shell/modShell.h"
 #include "tests/app/whole_windows.h"
@@ -398,6 +399,25 @@ protected:
                  w.grdRequest_Click();
              },
              "grdRequest"},
+            // A day of the log longer than the list shows, its newest line long: the list's scroll bar
+            // comes with its rows and takes its width from the columns.
+            {"frmUserLogs", nullptr,
+             [this](QWidget*, auto&) {
+                 const QDateTime now = conn->now();
+                 QVector<QVariantList> rows;
+                 for (int i = 0; i < 60; ++i)
+                     rows.push_back({now.addSecs(-600 + i).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), QStringLiteral("MT01"),
+                                     QStringLiteral("LB"), QStringLiteral("PRINTED CHARGESLIP C%1L").arg(5900 + i),
+                                     QStringLiteral("LAB-RECEPTION-02")});
+                 rows.push_back({now.addSecs(-1).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), QStringLiteral("ADMIN"),
+                                 QStringLiteral("LB"),
+                                 QStringLiteral("EXPORTED REPORT ItemsExamsList.RPT TO /home/reception/Documents/price lists/2026/mine.pdf"),
+                                 QStringLiteral("LAB-RECEPTION-02")});
+                 support::insertRows(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"),
+                                     {"TransDate", "UserId", "Department", "Remarks", "HostName"}, rows);
+                 lab::frmUserLogs::instance().cmdSearch_Click();
+             },
+             "lvwLogs"},
             {"frmCancellation", nullptr,
              [](QWidget* window, auto& look) {
                  auto& p = *lab::corrections::frmCancellation::instance().panel;
