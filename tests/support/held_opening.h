@@ -73,7 +73,19 @@ class HeldOpening : public ForwardingConnection {
 public:
     // How long an opening held waits at most when the test never lets it go (a program that waits
     // for the opening itself, which the test then sees as an opening that was not held any more).
+    // Well past what the work a test holds it over takes, under a sanitizer too, which runs that
+    // work several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr std::chrono::seconds kGiveUpAfter{120};
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    static constexpr std::chrono::seconds kGiveUpAfter{120};
+#else
     static constexpr std::chrono::seconds kGiveUpAfter{20};
+#endif
+#else
+    static constexpr std::chrono::seconds kGiveUpAfter{20};
+#endif
 
     struct Counts {
         std::mutex lock;
