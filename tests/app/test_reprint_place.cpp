@@ -41,16 +41,7 @@ public:
     }
 };
 
-class SlowSlipEngine : public platform::ReportEngine {
-public:
-    explicit SlowSlipEngine(std::shared_ptr<platform::ReportEngine> inner) : m(std::move(inner)) {}
-    bool exists(const QString& f) const override { return m->exists(f); }
-    std::shared_ptr<platform::Report> open(const QString& f) override { return std::make_shared<SlowSlip>(m->open(f)); }
-    platform::ReportViewer* createViewer(QWidget* parent) override { return m->createViewer(parent); }
-
-private:
-    std::shared_ptr<platform::ReportEngine> m;
-};
+using SlowSlipEngine = support::ReportsOpenedAs<SlowSlip>;
 
 class ReprintPlace : public UnlockOnDemoRows {
 protected:

@@ -87,15 +87,20 @@ public:
     void print() override { throw platform::NoPrinter(QStringLiteral("No default printer is set up on this workstation.")); }
 };
 
-class NoPrinterEngine : public platform::ReportEngine {
+// An engine whose every report opened is the inner engine's, wrapped in `Wrapped` (a report of a
+// test's own that fails, waits or keeps what it printed, made from the inner report).
+template <class Wrapped>
+class ReportsOpenedAs : public platform::ReportEngine {
 public:
-    explicit NoPrinterEngine(std::shared_ptr<platform::ReportEngine> inner) : m(std::move(inner)) {}
+    explicit ReportsOpenedAs(std::shared_ptr<platform::ReportEngine> inner) : m(std::move(inner)) {}
     bool exists(const QString& f) const override { return m->exists(f); }
-    std::shared_ptr<platform::Report> open(const QString& f) override { return std::make_shared<NoPrinterReport>(m->open(f)); }
+    std::shared_ptr<platform::Report> open(const QString& f) override { return std::make_shared<Wrapped>(m->open(f)); }
     platform::ReportViewer* createViewer(QWidget* parent) override { return m->createViewer(parent); }
 
 private:
     std::shared_ptr<platform::ReportEngine> m;
 };
+
+using NoPrinterEngine = ReportsOpenedAs<NoPrinterReport>;
 
 }  // namespace support

@@ -4,6 +4,7 @@
 // saved it.
 #include "tests/lab/cash/assessment_fixture.h"
 #include "tests/support/keyboard.h"
+#include "tests/support/print_keeping.h"
 
 #include "lab/shared/globals.h"
 #include "platform/database.h"
@@ -86,16 +87,7 @@ public:
     }
 };
 
-class OverTimeEngine : public platform::ReportEngine {
-public:
-    explicit OverTimeEngine(std::shared_ptr<platform::ReportEngine> inner) : m(std::move(inner)) {}
-    bool exists(const QString& f) const override { return m->exists(f); }
-    std::shared_ptr<platform::Report> open(const QString& f) override { return std::make_shared<OverTimeReport>(m->open(f)); }
-    platform::ReportViewer* createViewer(QWidget* parent) override { return m->createViewer(parent); }
-
-private:
-    std::shared_ptr<platform::ReportEngine> m;
-};
+using OverTimeEngine = support::ReportsOpenedAs<OverTimeReport>;
 
 class CashPrintApart : public AssessmentTest {
 protected:
