@@ -29,13 +29,7 @@ public:
     using NoPrinterReport::NoPrinterReport;
     bool preparePage(int page) override {
         if (fileName().contains(QStringLiteral("LabChargeslip_NewFormat"), Qt::CaseInsensitive)) {
-            const std::unique_ptr<platform::Connection> reading = lab::db().openAnother();
-            QStringList tables;
-            for (int i = 0; i < 7; ++i) tables << QStringLiteral("Build_File..tbCoLabExam t%1").arg(i);
-            const std::unique_ptr<platform::Cursor> rows =
-                reading->openReadOnlyCursor(QStringLiteral("SELECT count(*) AS n FROM ") + tables.join(u','), {});
-            while (rows->next()) {
-            }
+            support::readPastTheCommandTime(*lab::db().openAnother());
         }
         return NoPrinterReport::preparePage(page);
     }

@@ -4,13 +4,27 @@
 // a file that no print test took as its own job's fails the run).
 #pragma once
 
+#include "platform/database.h"
 #include "platform/reporting.h"
+
+#include <QStringList>
 
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace support {
+
+// A read that the stand-in stops at the command timeout, as a slow print-out's read is stopped: a
+// count over seven copies of the exam list, on `reading`, which throws what the stop throws.
+inline void readPastTheCommandTime(platform::Connection& reading) {
+    QStringList tables;
+    for (int i = 0; i < 7; ++i) tables << QStringLiteral("Build_File..tbCoLabExam t%1").arg(i);
+    const std::unique_ptr<platform::Cursor> rows =
+        reading.openReadOnlyCursor(QStringLiteral("SELECT count(*) AS n FROM ") + tables.join(u','), {});
+    while (rows->next()) {
+    }
+}
 
 class PrintKeepingReport : public platform::Report {
 public:

@@ -77,13 +77,7 @@ class OverTimeReport : public support::PrintKeepingReport {
 public:
     using PrintKeepingReport::PrintKeepingReport;
     void runApart(const std::function<void()>&) override {
-        const std::unique_ptr<platform::Connection> reading = lab::db().openAnother();
-        QStringList tables;
-        for (int i = 0; i < 7; ++i) tables << QStringLiteral("Build_File..tbCoLabExam t%1").arg(i);
-        const std::unique_ptr<platform::Cursor> rows =
-            reading->openReadOnlyCursor(QStringLiteral("SELECT count(*) AS n FROM ") + tables.join(u','), {});
-        while (rows->next()) {
-        }
+        support::readPastTheCommandTime(*lab::db().openAnother());
     }
 };
 

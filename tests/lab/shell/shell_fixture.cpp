@@ -1,5 +1,8 @@
 #include "shell_fixture.h"
 
+#include "backends/reporting/ReportEngine.h"
+#include "lab/shared/reportout.h"
+
 
 namespace shelltest {
 
@@ -59,6 +62,14 @@ std::shared_ptr<FakeUser> ShellTest::signIn(const QSet<QString>& letters, const 
     g.gobjCodeSearch = codeSearch;
     factory->users = {user};
     return user;
+}
+
+void ShellTest::signInOnTheDemoHospital() {
+    conn = support::demoDatabase();
+    signIn({QStringLiteral("A")});
+    lab::G().gstrCompany = QStringLiteral("DEMO GENERAL HOSPITAL");
+    lab::G().gstrAddress = QStringLiteral("12 Main Street");
+    lab::G().reportEngine = std::make_shared<reporting::DefinitionEngine>(conn, modGlobal::ReportsFolder());
 }
 
 frmLABMain& ShellTest::loadMain(bool activate) {

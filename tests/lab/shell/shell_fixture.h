@@ -245,6 +245,9 @@ protected:
 
     // A signed-in user for the tests that start at the main window (no start-up).
     std::shared_ptr<FakeUser> signIn(const QSet<QString>& letters, const QString& station = QStringLiteral("3"));
+    // The demo hospital's rows, a user holding right A signed in, the company and address its reports
+    // print, and the real report engine: the administrator's windows as the menu opens them.
+    void signInOnTheDemoHospital();
     // Main window loaded (and activated) for the signed-in user.
     frmLABMain& loadMain(bool activate = true);
     // The remarks of the audit lines written since the command log was last cleared, in order.

@@ -2,7 +2,6 @@
 // user-action log, each save also with a failure at every one of its commands.
 #include "shell_fixture.h"
 
-#include "backends/reporting/ReportEngine.h"
 #include "lab/shared/guardedwindows.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/reportout.h"
@@ -61,11 +60,7 @@ class AdminTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        conn = support::demoDatabase();
-        signIn({QStringLiteral("A")});
-        lab::G().gstrCompany = QStringLiteral("DEMO GENERAL HOSPITAL");
-        lab::G().gstrAddress = QStringLiteral("12 Main Street");
-        lab::G().reportEngine = std::make_shared<reporting::DefinitionEngine>(conn, modGlobal::ReportsFolder());
+        signInOnTheDemoHospital();
         // As the menu opens them: behind their rights prompt, for the signed-in user.
         lab::GrantWindow(&frmAddLabUser::instance(), {"00", "7", "Add Laboratory Rights", "MT01", "ADMIN"});
         lab::GrantWindow(&frmSetup::instance(), {"00", "8", "Laboratory Set-up", "MT01", "ADMIN"});

@@ -3,7 +3,6 @@
 // press acts once the window is gone, nor in the window opened again meanwhile.
 #include "shell_fixture.h"
 
-#include "backends/reporting/ReportEngine.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shell/admin/frmUserLogs.h"
 #include "tests/support/keyboard.h"
@@ -25,11 +24,7 @@ class ClosedWindowInput : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        conn = support::demoDatabase();
-        signIn({QStringLiteral("A")});
-        lab::G().gstrCompany = QStringLiteral("DEMO GENERAL HOSPITAL");
-        lab::G().gstrAddress = QStringLiteral("12 Main Street");
-        lab::G().reportEngine = std::make_shared<reporting::DefinitionEngine>(conn, modGlobal::ReportsFolder());
+        signInOnTheDemoHospital();
         // Lines of the server's today, which the window searches when it opens: more than its first
         // page.
         const QString today = support::fixedNow().date().toString(QStringLiteral("yyyy-MM-dd"));
