@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -74,11 +75,19 @@ QString reasonOf(int error) {
     case EROFS: return QStringLiteral("its folder is on a disk that cannot be written to. Choose another folder.");
     case ENOENT:
     case ENOTDIR: return QStringLiteral("its folder does not exist. Choose another folder.");
-    case ELOOP: return QStringLiteral("it is a link that leads round in a circle. Choose another name.");
+    case ELOOP: return QStringLiteral("it leads through more links than the system follows (%1). Choose another name.").arg(kMostLinks);
     case ENAMETOOLONG: return QStringLiteral("its name or its path is longer than the system takes. Choose a shorter name.");
     default: return QStringLiteral("%1. Choose another name or folder.").arg(QString::fromLocal8Bit(std::strerror(error)));
     }
 }
+
+// A name that ends in "/", or in "." or ".." (the folder itself, the folder above), names a folder
+// however it goes on: no extension makes a file's name of it.
+bool namesAFolder(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..");
+}
+const QString kNamesAFolder = QStringLiteral("it names a folder, not a file. Type a name for the file.");
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -120,18 +129,59 @@ bool mayFollow(const struct stat& folder, const struct stat& link) {
     return link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
 }
 
-// A part of a path still to walk; `named` marks the last part of the path the user typed.
+// Whether a link made by `owner` is followed only once what it leads to is known: another user's
+// folder of his own needs no sticky bit to hold his link, and a link of his that leads to a file or
+// a folder of this user's would have the export write over it, or into it, under a name the user
+// takes for a file of that other user's. A link of this user's or of root's is his system's own.
+bool judgedByWhatItLeadsTo(uid_t owner) { return owner != ::geteuid() && owner != 0; }
+
+// Where the system keeps a user from giving a file he does not own a name of his choosing
+// (fs.protected_hardlinks).
+const QString kSecondNamesSetting = QStringLiteral("/proc/sys/fs/protected_hardlinks");
+QString& secondNamesSetting() {
+    static QString file = kSecondNamesSetting;
+    return file;
+}
+
+// Whether the system keeps a user from giving another user's file a second name. Where it does not,
+// anyone who may write in a shared folder may give a file of this user's (a link of his among them)
+// a name there, and the name is then the user's by its owner, whoever made it: a file met in a
+// shared folder under more than one name cannot be told for one the user made. Not known is not kept.
+bool secondNamesGuarded() {
+    const int fd = ::open(native(secondNamesSetting()).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char said[16] = {};
+    const ssize_t n = ::read(fd, said, sizeof said - 1);
+    ::close(fd);
+    return n > 0 && std::atoi(said) != 0;
+}
+
+// Whether `st`, met in the folder `folder`, is a name that another user may have given to a file of
+// this user's (see secondNamesGuarded).
+bool mayBeAnothersSecondName(const struct stat& folder, const struct stat& st) {
+    return (folder.st_mode & S_ISVTX) && st.st_nlink > 1 && !secondNamesGuarded();
+}
+
+// A link that another user made (judgedByWhatItLeadsTo), followed until what it leads to is found.
+struct Followed {
+    QByteArray path;     // where it stands, as the walk reached it
+    bool isTheName = false;  // it is the name the user typed
+};
+
+// A part of a path still to walk; `named` marks the last part of the path the user typed. What the
+// walk finds at a part is what the links in `leadHere` lead to: the last part of their target.
 struct Part {
     QByteArray name;
     bool named = false;
+    QList<Followed> leadHere;
 };
 
 // The parts of `path` in order; a path that ends in "/" (or ".") names a folder and ends in ".".
 QList<Part> partsOf(const QByteArray& path) {
     QList<Part> parts;
     for (const QByteArray& name : path.split('/'))
-        if (!name.isEmpty() && name != ".") parts << Part{name};
-    if (path.endsWith('/') || path == "." || path.endsWith("/.")) parts << Part{QByteArray(".")};
+        if (!name.isEmpty() && name != ".") parts << Part{name, false, {}};
+    if (path.endsWith('/') || path == "." || path.endsWith("/.")) parts << Part{QByteArray("."), false, {}};
     return parts;
 }
 
@@ -149,11 +199,24 @@ const QString kOthersLink = QStringLiteral("it is a link that another user made 
                                            "followed. Choose another name.");
 const QString kOthersLinkOnTheWay = QStringLiteral("it leads through %1, a link that another user made in a shared folder, and "
                                                    "such a link is not followed. Choose another name.");
+// %1: "to a file of yours", "to a folder of yours", "into a folder of yours".
+const QString kLinkToYours = QStringLiteral("it is a link that another user made %1, and such a link is not followed. Choose "
+                                            "another name.");
+const QString kLinkToYoursOnTheWay = QStringLiteral("it leads through %1, a link that another user made %2, and such a link is "
+                                                    "not followed. Choose another name.");
+const QString kSecondNamedLink = QStringLiteral("it is a link with more than one name in a shared folder, where this system lets "
+                                                "anyone give another user's link a name, and such a link is not followed. Choose "
+                                                "another name.");
+const QString kSecondNamedLinkOnTheWay = QStringLiteral("it leads through %1, a link with more than one name in a shared folder, "
+                                                        "where this system lets anyone give another user's link a name, and such a "
+                                                        "link is not followed. Choose another name.");
+const QString kCircle = QStringLiteral("it is a link that leads round in a circle. Choose another name.");
 
 // Walks `named` once, from the root or the current folder, a part at a time, on descriptors opened
 // without following anything (O_PATH|O_NOFOLLOW): each link met is judged (mayFollow) on what the
 // descriptor shows, read through it, and its target walked on from the folder it stands in, as the
-// system does. Raises platform::ReportError saying why the file cannot be written there.
+// system does; another user's link is judged again on what the walk finds at the end of its target
+// (judgedByWhatItLeadsTo). Raises platform::ReportError saying why the file cannot be written there.
 Walked walk(const QString& named) {
     const QByteArray typed = native(named);
     const bool fromRoot = typed.startsWith('/');
@@ -168,6 +231,9 @@ Walked walk(const QString& named) {
     parts.last().named = true;
     bool nameIsLink = false;
     int hops = 0;
+    // Each link as it was met: the folder it stands in, the link, and what of the path was left after
+    // it. Met so a second time, the walk would go round the same way for ever.
+    QSet<QByteArray> met;
     const auto pathAt = [&](qsizetype from) {
         QByteArray path = where;
         for (qsizetype i = from; i < parts.size(); ++i) path += '/' + parts[i].name;
@@ -180,17 +246,38 @@ Walked walk(const QString& named) {
             return QStringLiteral("it is a link to %1, whose folder does not exist. Choose another name.").arg(shownPath(pathAt(at)));
         return reasonOf(error);
     };
+    // What the walk found at `part` (`st`; none: the name is not there, in the folder held) is what
+    // the other users' links that lead there lead to: one that leads to a file or a folder of this
+    // user's, or to a name in a folder of his, is refused, the first of them said.
+    const auto judge = [&](const Part& part, const struct stat* st) {
+        if (part.leadHere.isEmpty()) return;
+        struct stat in {};
+        if (!st && ::fstat(folder.get(), &in) != 0) refuse(named, reasonOf(errno));
+        const struct stat& found = st ? *st : in;
+        if (found.st_uid != ::geteuid()) return;
+        const QString what = !st                      ? QStringLiteral("into a folder of yours")
+                             : S_ISDIR(found.st_mode) ? QStringLiteral("to a folder of yours")
+                                                      : QStringLiteral("to a file of yours");
+        const Followed& first = part.leadHere.first();
+        refuse(named, first.isTheName ? kLinkToYours.arg(what)
+                                      : kLinkToYoursOnTheWay.arg(shownPath(QFile::decodeName(first.path)), what));
+    };
     for (qsizetype i = 0; i < parts.size();) {
         const Part part = parts[i];
         const bool last = i + 1 == parts.size();
         if (part.name == "." || part.name == "..") {
-            if (last) refuse(named, QStringLiteral("a folder has that name. Choose another name."));
             if (part.name == "..") {
                 Held up(::openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
                 if (!up) refuse(named, reasonOf(errno));
                 folder = std::move(up);
                 where.truncate(std::max<qsizetype>(where.lastIndexOf('/'), 0));
             }
+            if (!part.leadHere.isEmpty()) {
+                struct stat here {};
+                if (::fstat(folder.get(), &here) != 0) refuse(named, reasonOf(errno));
+                judge(part, &here);
+            }
+            if (last) refuse(named, QStringLiteral("a folder has that name. Choose another name."));
             ++i;
             continue;
         }
@@ -203,6 +290,7 @@ Walked walk(const QString& named) {
             const int error = errno;
             // Nothing is there, under that name or under one longer than a name may be (said by the
             // check of the name's length).
+            if (error == ENOENT) judge(part, nullptr);
             if (last && (error == ENOENT || error == ENAMETOOLONG)) {
                 Walked walked;
                 walked.folder = std::move(folder);
@@ -219,9 +307,16 @@ Walked walk(const QString& named) {
             // Judged on the folder held and the link opened: what is read next is this very link.
             struct stat in {};
             if (::fstat(folder.get(), &in) != 0) refuse(named, reasonOf(errno));
-            if (!mayFollow(in, st))
-                refuse(named, hops == 0 && part.named ? kOthersLink
-                                                      : kOthersLinkOnTheWay.arg(shownPath(QFile::decodeName(where + '/' + part.name))));
+            const bool isTheName = hops == 0 && part.named;
+            const QByteArray linkPath = where + '/' + part.name;
+            if (!mayFollow(in, st)) refuse(named, isTheName ? kOthersLink : kOthersLinkOnTheWay.arg(shownPath(QFile::decodeName(linkPath))));
+            if (mayBeAnothersSecondName(in, st))
+                refuse(named, isTheName ? kSecondNamedLink : kSecondNamedLinkOnTheWay.arg(shownPath(QFile::decodeName(linkPath))));
+            QByteArray state = QByteArray::number(quint64(in.st_dev)) + ':' + QByteArray::number(quint64(in.st_ino)) + ':' +
+                               QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+            for (qsizetype j = i + 1; j < parts.size(); ++j) state += '/' + parts[j].name;
+            if (met.contains(state)) refuse(named, kCircle);
+            met.insert(state);
             if (hops == kMostLinks) refuse(named, reasonOf(ELOOP));
             ++hops;
             QByteArray to(PATH_MAX, '\0');
@@ -233,7 +328,12 @@ Walked walk(const QString& named) {
             // What the link stands for takes its place in the path; the walk goes on from the folder
             // the link stands in, or from the root.
             parts.remove(i);
-            const QList<Part> more = partsOf(to);
+            QList<Part> more = partsOf(to);
+            if (more.isEmpty()) more << Part{QByteArray("."), false, {}};
+            // What this link leads to is found at its target's last part, and so is what the links
+            // that led to it lead to.
+            more.last().leadHere = part.leadHere;
+            if (judgedByWhatItLeadsTo(st.st_uid)) more.last().leadHere << Followed{linkPath, isTheName};
             for (qsizetype j = 0; j < more.size(); ++j) parts.insert(i + j, more[j]);
             if (to.startsWith('/')) {
                 folder.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -242,6 +342,7 @@ Walked walk(const QString& named) {
             }
             continue;
         }
+        judge(part, &st);
         if (last) {
             Walked walked;
             walked.folder = std::move(folder);
@@ -434,7 +535,10 @@ Record recordOf(int fd) {
     const QJsonObject o = QJsonDocument::fromJson(text).object();
     Record record;
     record.name = QFile::decodeName(QByteArray::fromBase64(o.value(QStringLiteral("target")).toString().toLatin1()));
-    if (record.name.contains(QLatin1Char('/')) || record.name == QLatin1String(".") || record.name == QLatin1String(".."))
+    // The earlier version wrote the name of a file of the user's: a record that names a file of the
+    // program's own (its own earlier file among them) was not written by it, and says no name.
+    if (record.name.contains(QLatin1Char('/')) || record.name == QLatin1String(".") || record.name == QLatin1String("..") ||
+        !idOf(record.name, kEarlier).isEmpty() || !idOf(record.name, kRecord).isEmpty() || !idOf(record.name, kPartial).isEmpty())
         record.name.clear();
     bool device = false, inode = false;
     record.exported.st_dev = dev_t(o.value(QStringLiteral("device")).toString().toULongLong(&device));
@@ -504,9 +608,11 @@ std::optional<Kept> keepLeft(int folder, const QString& folderPath, const QStrin
     const QString target = record.name.isEmpty() ? QString() : folderPath + QLatin1Char('/') + record.name;
     // The earlier version copied the earlier file where it could not give it a second name, and only
     // then put its export at the name. While its export is not at the name, the copy was being made
-    // from the file that is still there, and one of another size may have been cut short by the stop.
-    const bool perhapsCut = named && S_ISREG(atName.st_mode) && record.knowsExport && !sameFile(atName, record.exported) &&
-                            atName.st_size != earlier.st_size;
+    // from the file that is still there: a smaller one may have been cut short by the stop, and a
+    // larger one is of that file as it was before it changed (a copy cut short is never larger).
+    const bool copied = named && S_ISREG(atName.st_mode) && record.knowsExport && !sameFile(atName, record.exported);
+    const bool perhapsCut = copied && earlier.st_size < atName.st_size;
+    const bool larger = copied && earlier.st_size > atName.st_size;
     QString readable;
     if (!renameToReadable(folder, kept, folderPath, record.name, numbers, &readable)) {
         qDebug() << "The earlier file of a stopped export could not be given a readable name:" << folderPath << kept
@@ -525,6 +631,13 @@ std::optional<Kept> keepLeft(int folder, const QString& folderPath, const QStrin
                         .arg(qint64(atName.st_size))
                         .arg(shownPath(readable)),
                     true};
+    if (larger)
+        return Kept{QStringLiteral("%1 stands as it is, and an earlier copy of it, larger than it is now (%2 bytes, where it has "
+                                   "%3), is kept as %4.")
+                        .arg(shownPath(target))
+                        .arg(qint64(earlier.st_size))
+                        .arg(qint64(atName.st_size))
+                        .arg(shownPath(readable))};
     return Kept{QStringLiteral("%1 stands as it is, and the file that stood there before is kept as %2.")
                     .arg(shownPath(target), shownPath(readable))};
 }
@@ -624,6 +737,10 @@ QString keepWhatStoppedPlacingsLeft() {
 
 void setPlacingStepHook(PlacingStepHook hook) { stepHook() = std::move(hook); }
 
+void setSecondNamesSettingFile(const QString& file) {
+    secondNamesSetting() = file.isEmpty() ? kSecondNamesSetting : file;
+}
+
 bool isPartialName(const QString& fileName) { return !idOf(fileName, kPartial).isEmpty(); }
 
 int removeUnfinished(const QString& folder) {
@@ -640,8 +757,13 @@ QString shownPath(const QString& path) {
     return shown.left(head) + QChar(0x2026) + shown.mid(tail);
 }
 
+QString fileNamed(const QString& typed, const QString& extension) {
+    if (namesAFolder(typed)) refuse(typed, kNamesAFolder);
+    return QFileInfo(typed).suffix().isEmpty() ? typed + extension : typed;
+}
+
 PlacedExport::PlacedExport(const QString& path) : m_named(path) {
-    if (QFileInfo(path).fileName().isEmpty()) refuse(path, QStringLiteral("it names a folder, not a file. Type a name for the file."));
+    if (namesAFolder(path)) refuse(path, kNamesAFolder);
     Walked walked = walk(path);
     const int folder = walked.folder.get();
     // Reached through a link: what is said of its folder is said of the folder of the file it names.
@@ -667,6 +789,9 @@ PlacedExport::PlacedExport(const QString& path) : m_named(path) {
         const uid_t me = ::geteuid();
         if ((dir.st_mode & S_ISVTX) && me != 0 && st.st_uid != me && dir.st_uid != me)
             refuse(path, QStringLiteral("it is another user's file in a shared folder. Choose another name."));
+        if (mayBeAnothersSecondName(dir, st))
+            refuse(path, QStringLiteral("it is a file with more than one name in a shared folder, where this system lets anyone "
+                                        "give another user's file a name, and such a file is not replaced. Choose another name."));
         m_earlier = true;
     }
     int error = 0;

@@ -28,7 +28,12 @@
 // is the one replaced, and the link stays) or for a folder on the way: its target is read from the
 // folder the link stands in ("../" too). A link in a shared folder (the sticky bit, as /tmp, whatever
 // the folder's other rights) that neither the user nor the folder's owner made is not followed,
-// wherever it is met; root is no exception. What cannot be written is refused before the work starts
+// wherever it is met; root is no exception. A link that neither the user (the program's effective
+// user) nor root made is not followed either, in any folder, where what it leads to is a file or a
+// folder of the user's, or a name in a folder of his: another user's folder of his own needs no
+// sticky bit to hold such a link. Where the system lets anyone give another user's file a name
+// (fs.protected_hardlinks off), a link or a file met in a shared folder under more than one name is
+// neither followed nor replaced. What cannot be written is refused before the work starts
 // (a folder that is not there, or that takes no files, or may not be written or looked into, a name
 // longer than the folder takes, a folder or a device of that name); the messages say what the walk
 // saw, and show a long path once, shortened in its middle.
@@ -40,6 +45,12 @@
 #include <sys/types.h>
 
 namespace lab::exportplace {
+
+// The file the export the user named `typed` is written to: a name typed without an extension takes
+// the format's (`extension`, with its dot), so that the file opens in the program of that format.
+// Raises platform::ReportError when `typed` names a folder (it ends in "/", or in "." or ".."),
+// whatever it names: the user is to type a name for the file.
+QString fileNamed(const QString& typed, const QString& extension);
 
 class PlacedExport {
 public:
@@ -110,5 +121,10 @@ QString shownPath(const QString& path);
 enum class PlacingStep { Written, LineCommitted, Placed };
 using PlacingStepHook = std::function<void(PlacingStep)>;
 void setPlacingStepHook(PlacingStepHook hook);
+
+// The file that says whether the system keeps a user from giving another user's file a name
+// (/proc/sys/fs/protected_hardlinks; an empty `file` names that one again). Tests point it at a file
+// of their own.
+void setSecondNamesSettingFile(const QString& file);
 
 }  // namespace lab::exportplace

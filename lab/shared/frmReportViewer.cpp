@@ -407,9 +407,8 @@ void frmReportViewer::exportReport(platform::ExportFormat format) {
             platform::msgBox(refusal, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
             return;
         }
-        // A name typed without an extension takes the chosen format's, so that the file opens in
-        // the program of that format.
-        if (QFileInfo(path).suffix().isEmpty()) path += platform::exportExtension(format);
+        // A name typed without an extension takes the chosen format's; a folder's name is refused.
+        path = exportplace::fileNamed(path, platform::exportExtension(format));
         path = platform::usableFile(path);
         if (path.isEmpty()) return;
         lblExported->hide();

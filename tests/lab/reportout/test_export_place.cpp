@@ -7,6 +7,7 @@
 #include "reportout_fixture.h"
 #include "tests/support/outside_process.h"
 
+#include <QDirIterator>
 #include <QLabel>
 #include <QMap>
 #include <QSettings>
@@ -42,6 +43,196 @@ void writeFile(const QString& path, const QByteArray& content) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(content);
 }
+
+// Every name under `folder` (links not followed) and what it is: a folder, a link and its target, or
+// a file and what it holds.
+QMap<QString, QByteArray> treeOf(const QString& folder) {
+    QMap<QString, QByteArray> tree;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        tree[path.mid(folder.size())] = info.isSymLink() ? "link to " + QFile::encodeName(info.symLinkTarget())
+                                        : info.isDir()   ? QByteArray("folder")
+                                                         : contentOf(path);
+    }
+    return tree;
+}
+
+// The table of another user's links that lead to the user's own files. Each cell is a tree of its
+// own under the table's folder: the user's home (Documents/notes.odt, desk), the folder owner's
+// folder (his/own.odt, 0777, so that the user may write there), and the folder where the cell's link
+// stands, of the folder's owner, in a folder above it as its kind says.
+namespace linktable {
+
+constexpr uid_t kFolderOwner = 4242, kThird = 4244;
+enum class Owner { User, Root, FolderOwner, Third };
+enum class Folder { Sticky, StickyOfAGroup, HisOwn0755, HisOwn0777, HisOwnInAPlainFolder };
+enum class LeadsTo { UsersFile, UsersFolder, HisFile, Missing };
+enum class Place { Name, Hop, FolderAbove, PastDotDot };
+
+struct Cell {
+    QString what;
+    Owner owner;
+    Folder folder;
+    LeadsTo leadsTo;
+    Place place;
+    uid_t user;
+    QString base;     // the cell's tree
+    QString link;     // the cell's link
+    QString to;       // its target
+    QString named;    // what the user exports to
+    QString landsIn;  // the file written ("": none)
+    QString why;      // what the refusal says ("": none)
+};
+
+uid_t uidOf(Owner owner, uid_t user) {
+    switch (owner) {
+    case Owner::User: return user;
+    case Owner::Root: return 0;
+    case Owner::FolderOwner: return kFolderOwner;
+    case Owner::Third: return kThird;
+    }
+    return user;
+}
+
+// The cells of the table for the user `user`, under `root`, and what each should come to.
+QVector<Cell> cells(const QString& root, uid_t user) {
+    QVector<Cell> out;
+    const char* owners[] = {"the user", "root", "the folder's owner", "a third user"};
+    const char* folders[] = {"1777", "1770 of a group", "his own 0755 in a 1777 folder", "his own 0777 in a 1777 folder",
+                             "his own in a plain 0755 folder"};
+    const char* leads[] = {"the user's file", "the user's folder", "his file", "a missing name"};
+    const char* places[] = {"the name", "a hop", "a folder above", "past ../"};
+    for (const Owner owner : {Owner::User, Owner::Root, Owner::FolderOwner, Owner::Third}) {
+        // As root, root's link is the user's: the same cells.
+        if (owner == Owner::Root && user == 0) continue;
+        for (const Folder folder : {Folder::Sticky, Folder::StickyOfAGroup, Folder::HisOwn0755, Folder::HisOwn0777,
+                                    Folder::HisOwnInAPlainFolder}) {
+            for (const LeadsTo leadsTo : {LeadsTo::UsersFile, LeadsTo::UsersFolder, LeadsTo::HisFile, LeadsTo::Missing}) {
+                for (const Place place : {Place::Name, Place::Hop, Place::FolderAbove, Place::PastDotDot}) {
+                    Cell c{QStringLiteral("link of %1, in %2, to %3, at %4")
+                               .arg(QLatin1String(owners[int(owner)]), QLatin1String(folders[int(folder)]),
+                                    QLatin1String(leads[int(leadsTo)]), QLatin1String(places[int(place)])),
+                           owner, folder, leadsTo, place, user, root + QStringLiteral("/%1").arg(out.size()), {}, {}, {}, {}, {}};
+                    const QString home = c.base + QStringLiteral("/home"), documents = home + QStringLiteral("/Documents");
+                    const QString his = c.base + QStringLiteral("/his");
+                    const QString above = c.base + (place == Place::PastDotDot ? QStringLiteral("/share/lab") : QStringLiteral("/share"));
+                    const QString box = above + QStringLiteral("/box");
+                    const bool inFolder = place == Place::FolderAbove;
+                    c.link = box + (inFolder ? QStringLiteral("/docs") : QStringLiteral("/report.pdf"));
+                    QString rest;  // typed past a folder link
+                    switch (leadsTo) {
+                    case LeadsTo::UsersFile:
+                        c.to = inFolder ? documents : documents + QStringLiteral("/notes.odt");
+                        rest = QStringLiteral("/notes.odt");
+                        break;
+                    case LeadsTo::UsersFolder:
+                        c.to = inFolder ? home : documents;
+                        rest = QStringLiteral("/Documents/notes.odt");
+                        break;
+                    case LeadsTo::HisFile:
+                        c.to = inFolder ? his : his + QStringLiteral("/own.odt");
+                        rest = QStringLiteral("/own.odt");
+                        break;
+                    case LeadsTo::Missing:
+                        c.to = inFolder ? home + QStringLiteral("/gone") : documents + QStringLiteral("/new.pdf");
+                        rest = QStringLiteral("/new.pdf");
+                        break;
+                    }
+                    switch (place) {
+                    case Place::Name: c.named = c.link; break;
+                    case Place::Hop: c.named = home + QStringLiteral("/desk/report.pdf"); break;
+                    case Place::FolderAbove: c.named = c.link + rest; break;
+                    case Place::PastDotDot: c.named = home + QStringLiteral("/desk/reports/current.pdf"); break;
+                    }
+                    // What it comes to: the shared folder's rule first, as the walk meets the link; then
+                    // what the link leads to, when another user than root made it.
+                    const uid_t by = uidOf(owner, user);
+                    const bool sticky = folder == Folder::Sticky || folder == Folder::StickyOfAGroup;
+                    const QString shownLink = lab::exportplace::shownPath(c.link);
+                    const bool toTheUsers = leadsTo != LeadsTo::HisFile;
+                    if (sticky && by != user && by != kFolderOwner) {
+                        c.why = place == Place::Name ? QStringLiteral("it is a link that another user made in a shared folder, and such a "
+                                                                      "link is not followed. Choose another name.")
+                                                     : QStringLiteral("it leads through %1, a link that another user made in a shared "
+                                                                      "folder, and such a link is not followed. Choose another name.")
+                                                           .arg(shownLink);
+                    } else if (by != user && by != 0 && toTheUsers) {
+                        const QString of = leadsTo == LeadsTo::Missing ? QStringLiteral("into a folder of yours")
+                                           : inFolder || leadsTo == LeadsTo::UsersFolder ? QStringLiteral("to a folder of yours")
+                                                                                         : QStringLiteral("to a file of yours");
+                        c.why = place == Place::Name ? QStringLiteral("it is a link that another user made %1, and such a link is not "
+                                                                      "followed. Choose another name.")
+                                                           .arg(of)
+                                                     : QStringLiteral("it leads through %1, a link that another user made %2, and such a "
+                                                                      "link is not followed. Choose another name.")
+                                                           .arg(shownLink, of);
+                    } else if (leadsTo == LeadsTo::UsersFolder && !inFolder) {
+                        c.why = QStringLiteral("a folder has that name. Choose another name.");
+                    } else if (leadsTo == LeadsTo::Missing && inFolder) {
+                        c.why = QStringLiteral("its folder does not exist. Choose another folder.");
+                    } else {
+                        c.landsIn = leadsTo == LeadsTo::HisFile ? his + QStringLiteral("/own.odt")
+                                    : leadsTo == LeadsTo::Missing ? documents + QStringLiteral("/new.pdf")
+                                                                  : documents + QStringLiteral("/notes.odt");
+                    }
+                    out << c;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+// Makes the cell's tree, as root does for the users it names.
+void build(const Cell& c) {
+    const auto native = [](const QString& path) { return QFile::encodeName(path); };
+    const uid_t user = c.user;
+    const gid_t group = c.user;  // the users of the table have groups of their numbers
+    const auto folder = [&](const QString& path, uid_t owner, gid_t ownerGroup, mode_t mode) {
+        ASSERT_TRUE(QDir().mkpath(path)) << path.toStdString();
+        ASSERT_EQ(::chown(native(path).constData(), owner, ownerGroup), 0) << path.toStdString();
+        ASSERT_EQ(::chmod(native(path).constData(), mode), 0) << path.toStdString();
+    };
+    const auto file = [&](const QString& path, const QByteArray& content, uid_t owner) {
+        writeFile(path, content);
+        ASSERT_EQ(::chown(native(path).constData(), owner, owner), 0);
+        ASSERT_EQ(::chmod(native(path).constData(), 0644), 0);
+    };
+    const auto link = [&](const QString& to, const QString& at, uid_t owner) {
+        ASSERT_EQ(::symlink(native(to).constData(), native(at).constData()), 0) << at.toStdString();
+        ASSERT_EQ(::lchown(native(at).constData(), owner, owner), 0);
+    };
+    folder(c.base, 0, 0, 0755);
+    const QString home = c.base + QStringLiteral("/home");
+    for (const QString& mine : {home, home + QStringLiteral("/Documents"), home + QStringLiteral("/desk")}) folder(mine, user, group, 0755);
+    file(home + QStringLiteral("/Documents/notes.odt"), "my notes", user);
+    folder(c.base + QStringLiteral("/his"), kFolderOwner, kFolderOwner, 0777);
+    file(c.base + QStringLiteral("/his/own.odt"), "his own", kFolderOwner);
+    const QString box = QFileInfo(c.link).path(), above = QFileInfo(box).path();
+    folder(c.base + QStringLiteral("/share"), 0, 0, 0755);
+    // The folder above the link's, and the link's folder, of the folder's owner (its group the user's).
+    struct Modes {
+        uid_t aboveOwner;
+        mode_t above, box;
+    };
+    const Modes modes[] = {{0, 0755, 01777}, {0, 0755, 01770}, {0, 01777, 0755}, {0, 01777, 0777}, {kFolderOwner, 0755, 0755}};
+    const Modes& m = modes[int(c.folder)];
+    folder(above, m.aboveOwner, m.aboveOwner, m.above);
+    folder(box, kFolderOwner, group, m.box);
+    link(c.to, c.link, uidOf(c.owner, user));
+    if (c.place == Place::Hop) link(c.link, c.named, user);
+    if (c.place == Place::PastDotDot) {
+        // desk/reports is the user's link to share/lab/reports, where current.pdf is his link to
+        // ../box/report.pdf, the cell's link; desk/box is not there.
+        folder(above + QStringLiteral("/reports"), 0, 0, 0755);
+        link(above + QStringLiteral("/reports"), home + QStringLiteral("/desk/reports"), user);
+        link(QStringLiteral("../box/report.pdf"), above + QStringLiteral("/reports/current.pdf"), user);
+    }
+}
+
+}  // namespace linktable
 
 const auto kPrivate = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 const auto kAnyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
@@ -168,6 +359,48 @@ protected:
         });
         modGlobal::ShowCrystalReport(false, QStringLiteral("Four Fields"), false);
         return outcomes;
+    }
+
+    // Exports to every cell of the link table (made under `root` for the user this program is now)
+    // through the viewer, and checks what each came to: the message, or the file written; the rest of
+    // the cell's tree as it was (the user's file, his file, no partial file left anywhere); an audit
+    // line for each export written and none for one refused, which begins nothing.
+    void exportThroughTheLinkTable(const QString& root) {
+        ExportWatch watch;
+        int refused = 0, written = 0;
+        for (const linktable::Cell& c : linktable::cells(root, ::geteuid())) {
+            SCOPED_TRACE(c.what.toStdString());
+            dialogs().clearMessages();
+            const QMap<QString, QByteArray> before = treeOf(c.base);
+            const qsizetype linesBefore = storedExportLines().size();
+            const int begunBefore = watch.begun;
+            const QString said = exportThroughViewer(c.named);
+            QMap<QString, QByteArray> after = treeOf(c.base), expected = before;
+            if (c.landsIn.isEmpty()) {
+                ++refused;
+                EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+                EXPECT_EQ(theMessageShowingOnce(c.named),
+                          QStringLiteral("The file %1 cannot be written: %2").arg(lab::exportplace::shownPath(c.named), c.why));
+                EXPECT_EQ(storedExportLines().size(), linesBefore);
+                EXPECT_EQ(watch.begun, begunBefore) << "the export began";
+            } else {
+                ++written;
+                EXPECT_TRUE(said.startsWith(QStringLiteral("Written to\n"))) << dialogs().prompts().join('|').toStdString();
+                EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join('|').toStdString();
+                EXPECT_TRUE(contentOf(c.landsIn).startsWith("%PDF")) << c.landsIn.toStdString();
+                EXPECT_EQ(storedExportLines().size(), linesBefore + 1);
+                if (storedExportLines().size() > linesBefore) {
+                    EXPECT_TRUE(storedExportLines().last().endsWith(c.named.right(40))) << storedExportLines().last().toStdString();
+                }
+                const QString landed = c.landsIn.mid(c.base.size());
+                after.remove(landed);
+                expected.remove(landed);
+            }
+            EXPECT_EQ(after, expected);
+        }
+        // Both kinds of cell were met.
+        EXPECT_GT(refused, 0);
+        EXPECT_GT(written, 0);
     }
 
     // The "Written to" label's tip, and whether each of its lines showed whole, at the last export.
@@ -359,10 +592,19 @@ TEST_F(ExportPlaceTest, AnExportOverALinkReplacesTheFileItNamesAndTheLinkStays) 
     EXPECT_EQ(filesIn(real.path()), (QStringList{QStringLiteral("new.pdf"), QStringLiteral("target.pdf")}));
 }
 
-// What cannot be written is refused before the report is read: a folder of that name, a folder that
-// is not there, a link that leads round in a circle. Nothing is written and no audit line says it was.
+// What cannot be written is refused before the report is read: a folder of that name, a name typed
+// as a folder's (ending in "/", or "." or ".."), a folder that is not there, a link that leads round
+// in a circle, a chain of more links than the system follows (which is no circle). Nothing is written
+// and no audit line says it was.
 TEST_F(ExportPlaceTest, WhatCannotBeWrittenIsRefusedBeforeTheWork) {
     ASSERT_TRUE(QDir(out.path()).mkdir(QStringLiteral("folder.pdf")));
+    // A chain of 41 links, each to the next, the last to a file that is not there yet.
+    const QString chain = out.filePath(QStringLiteral("chain"));
+    ASSERT_TRUE(QDir().mkdir(chain));
+    for (int n = 0; n < 41; ++n) {
+        const QByteArray to = n == 40 ? QByteArray("report.pdf") : QByteArray::number(n + 1) + ".pdf";
+        ASSERT_EQ(::symlink(to.constData(), QFile::encodeName(chain + QStringLiteral("/%1.pdf").arg(n)).constData()), 0);
+    }
     // A link whose file would be in a folder that is not there: the folder the user is in is.
     const QString linkedTo = out.filePath(QStringLiteral("gone/report.pdf"));
     ASSERT_EQ(::symlink(QFile::encodeName(linkedTo).constData(), QFile::encodeName(out.filePath(QStringLiteral("link.pdf"))).constData()), 0);
@@ -380,6 +622,11 @@ TEST_F(ExportPlaceTest, WhatCannotBeWrittenIsRefusedBeforeTheWork) {
         // A folder that is there, but one of the system's, where no file can be made.
         {QStringLiteral("/proc/self/mem.pdf"), QStringLiteral("its folder takes no files. Choose another folder.")},
         {out.filePath(QStringLiteral("circle.pdf")), QStringLiteral("it is a link that leads round in a circle. Choose another name.")},
+        {chain + QStringLiteral("/0.pdf"), QStringLiteral("it leads through more links than the system follows (40). Choose another name.")},
+        {out.filePath(QStringLiteral("x.pdf/")), QStringLiteral("it names a folder, not a file. Type a name for the file.")},
+        {out.filePath(QStringLiteral("folder.pdf/")), QStringLiteral("it names a folder, not a file. Type a name for the file.")},
+        {out.path() + QStringLiteral("/."), QStringLiteral("it names a folder, not a file. Type a name for the file.")},
+        {out.path() + QStringLiteral("/.."), QStringLiteral("it names a folder, not a file. Type a name for the file.")},
     };
     ExportWatch watch;
     for (const Case& c : cases) {
@@ -390,8 +637,10 @@ TEST_F(ExportPlaceTest, WhatCannotBeWrittenIsRefusedBeforeTheWork) {
                   QStringLiteral("The file %1 cannot be written: %2").arg(QDir::toNativeSeparators(c.path), c.why));
     }
     EXPECT_EQ(watch.begun, 0) << "an export began";
-    EXPECT_EQ(filesIn(out.path()), (QStringList{QStringLiteral("circle.pdf"), QStringLiteral("folder.pdf"), QStringLiteral("link.pdf")}));
+    EXPECT_EQ(filesIn(out.path()), (QStringList{QStringLiteral("chain"), QStringLiteral("circle.pdf"), QStringLiteral("folder.pdf"),
+                                                QStringLiteral("link.pdf")}));
     EXPECT_TRUE(filesIn(out.filePath(QStringLiteral("folder.pdf"))).isEmpty());
+    EXPECT_EQ(filesIn(chain).size(), 41);
     EXPECT_TRUE(storedExportLines().isEmpty());
 }
 
@@ -611,8 +860,11 @@ TEST_F(ExportPlaceTest, DISABLED_AnExportThatStopsAfterAStep) {
 // settled: the file at the name stays as it is; an earlier file that is only a second name of it
 // goes (nothing is lost); any other earlier file of the user's takes a name he can read beside it,
 // never over a file of his, however many there are; a copy the stop may have cut short (its export
-// never took the name, and it is not the size of the file it was copied from) is said to be perhaps
-// incomplete; a record is read no further than a record's size; another user's file is not touched;
+// never took the name, and it is smaller than the file it was copied from) is said to be perhaps
+// incomplete, and a larger one to be larger (a copy cut short never is); a record is read no further
+// than a record's size, and one that names a file of the program's own (its own earlier file, as no
+// record the earlier version wrote did) names nothing: its earlier file is kept and said, not
+// deleted as a second name of itself; another user's file is not touched;
 // a placing that still runs is left to it; a listed folder that cannot be reached (a disk not
 // plugged in) stays listed until it can. The user is told once what was kept where, in a box that
 // fits the screen however many there are and in however many folders: the first few in full, then
@@ -621,7 +873,7 @@ TEST_F(ExportPlaceTest, WhatAnEarlierVersionsStoppedPlacingLeftIsKeptAndSaidOnce
     QTemporaryDir settings;
     useSettings(settings.filePath(QStringLiteral("settings.ini")));
     const QString id = QStringLiteral("0123456789abcdef");
-    enum class Earlier { Other, SecondName, None, OthersFile, CutCopy };
+    enum class Earlier { Other, SecondName, None, OthersFile, CutCopy, LargerCopy };
     struct Case {
         const char* what;
         Earlier earlier;
@@ -632,6 +884,7 @@ TEST_F(ExportPlaceTest, WhatAnEarlierVersionsStoppedPlacingLeftIsKeptAndSaidOnce
         QString keptAs;      // where the earlier file is found afterwards ("" where it is not moved)
         int count = 1;       // placings stopped so, each with its own digits
         bool reached = true;  // the folder is there at the first log-on after
+        bool namesItsOwn = false;  // the record names its own earlier file
     };
     const QVector<Case> cases = {
         {"an earlier file of its own", Earlier::Other, true, 0, false, false, QStringLiteral("price list (earlier).pdf")},
@@ -644,6 +897,9 @@ TEST_F(ExportPlaceTest, WhatAnEarlierVersionsStoppedPlacingLeftIsKeptAndSaidOnce
         {"a placing that still runs", Earlier::Other, true, 0, true, false, {}},
         {"another user's earlier file", Earlier::OthersFile, true, 0, false, false, {}},
         {"a copy the stop cut short", Earlier::CutCopy, true, 0, false, false, QStringLiteral("price list (earlier).pdf")},
+        {"a copy larger than its file", Earlier::LargerCopy, true, 0, false, false, QStringLiteral("price list (earlier).pdf")},
+        {"a record that names its own earlier file", Earlier::Other, true, 0, false, false,
+         QStringLiteral("earlier file of a stopped export"), 1, true, true},
         {"2,000 placings stopped in one folder", Earlier::Other, true, 0, false, false, QStringLiteral("price list (earlier).pdf"), 2000},
         {"a folder away at the first log-on", Earlier::Other, true, 0, false, false, QStringLiteral("price list (earlier).pdf"), 1, false},
     };
@@ -657,11 +913,13 @@ TEST_F(ExportPlaceTest, WhatAnEarlierVersionsStoppedPlacingLeftIsKeptAndSaidOnce
         QTemporaryDir folder;
         const QString target = folder.filePath(QStringLiteral("price list.pdf"));
         // The export took the name, except where the stop came while the earlier file was copied.
-        const QByteArray atName = c.earlier == Earlier::CutCopy ? "the earlier export" : "%PDF the export";
+        const QByteArray atName = c.earlier == Earlier::CutCopy    ? "the earlier export"
+                                  : c.earlier == Earlier::LargerCopy ? "new notes"
+                                                                     : "%PDF the export";
         writeFile(target, atName);
         struct stat exported {};
         ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &exported), 0);
-        if (c.earlier == Earlier::CutCopy) exported.st_ino += 1;  // the partial file, gone
+        if (c.earlier == Earlier::CutCopy || c.earlier == Earlier::LargerCopy) exported.st_ino += 1;  // the partial file, gone
         QStringList left{QStringLiteral("price list.pdf")}, readable;
         int holder = -1;
         for (int n = 0; n < c.count; ++n) {
@@ -671,7 +929,8 @@ TEST_F(ExportPlaceTest, WhatAnEarlierVersionsStoppedPlacingLeftIsKeptAndSaidOnce
             if (c.earlier == Earlier::SecondName) {
                 ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(folder.filePath(earlierName)).constData()), 0);
             }
-            if (c.earlier == Earlier::Other || c.earlier == Earlier::OthersFile) writeFile(folder.filePath(earlierName), "the earlier export");
+            if (c.earlier == Earlier::Other || c.earlier == Earlier::OthersFile || c.earlier == Earlier::LargerCopy)
+                writeFile(folder.filePath(earlierName), "the earlier export");
             if (c.earlier == Earlier::CutCopy) writeFile(folder.filePath(earlierName), "the earl");
             if (c.earlier == Earlier::OthersFile) {
                 ASSERT_EQ(::chown(QFile::encodeName(folder.filePath(earlierName)).constData(), 4242, 4242), 0);
@@ -679,7 +938,8 @@ TEST_F(ExportPlaceTest, WhatAnEarlierVersionsStoppedPlacingLeftIsKeptAndSaidOnce
             if (c.record) {
                 const QString record = folder.filePath(recordName);
                 if (c.recordSize == 0) {
-                    writeFile(record, QByteArray(R"({"target":")") + QByteArray("price list.pdf").toBase64() + R"(","earlier":true,"device":")" +
+                    const QByteArray names = c.namesItsOwn ? QFile::encodeName(earlierName) : QByteArray("price list.pdf");
+                    writeFile(record, QByteArray(R"({"target":")") + names.toBase64() + R"(","earlier":true,"device":")" +
                                           QByteArray::number(quint64(exported.st_dev)) + R"(","inode":")" +
                                           QByteArray::number(quint64(exported.st_ino)) + R"(","line":{}})");
                 } else {
@@ -735,6 +995,10 @@ TEST_F(ExportPlaceTest, WhatAnEarlierVersionsStoppedPlacingLeftIsKeptAndSaidOnce
         }
         EXPECT_EQ(said.contains(QStringLiteral("a copy of it that may be incomplete (8 bytes, where it has 18)")), c.earlier == Earlier::CutCopy)
             << said.toStdString();
+        EXPECT_EQ(said.contains(QStringLiteral("incomplete")), c.earlier == Earlier::CutCopy) << said.toStdString();
+        EXPECT_EQ(said.contains(QStringLiteral("an earlier copy of it, larger than it is now (18 bytes, where it has 9), is kept as")),
+                  c.earlier == Earlier::LargerCopy)
+            << said.toStdString();
         if (c.readableTaken) {
             EXPECT_EQ(contentOf(folder.filePath(QStringLiteral("price list (earlier).pdf"))), QByteArray("the user's own"));
         }
@@ -786,10 +1050,11 @@ TEST_F(ExportPlaceTest, WhatAnEarlierVersionsStoppedPlacingLeftIsKeptAndSaidOnce
 }
 
 // A link in a shared folder (the sticky bit, as /tmp) is followed only when the user or the folder's
-// owner made it, at every hop of a chain, root included: another user's link named as the export's
-// file, or met on the way, is refused before any work, with a message that says why, and the file it
-// leads to (the user's own document) stays as it was, with no line saying it was exported. Elsewhere,
-// or made by the user or the folder's owner, a link is followed as before.
+// owner made it, at every hop of a chain, root included; and a link another user made, the folder's
+// owner too, in a shared folder or not, is not followed to the user's own document. Such a link named
+// as the export's file, or met on the way, is refused before any work, with a message that says why
+// (of the first such link the walk met), and the document stays as it was, with no line saying it
+// was exported. The user's own links are followed as before.
 TEST_F(ExportPlaceTest, ALinkAnotherUserMadeInASharedFolderIsNotFollowed) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can make a link in another user's name";
     const uid_t me = ::geteuid(), other = 4242;
@@ -805,17 +1070,19 @@ TEST_F(ExportPlaceTest, ALinkAnotherUserMadeInASharedFolderIsNotFollowed) {
         const char* what;
         QVector<Hop> hops;  // the named link first; the last hop leads to the document
         int refusedAt;      // the hop refused (-1: followed)
+        bool forWhereItLeads = false;  // refused for leading to the user's document, not for its shared folder
     };
     const Hop othersInSticky{true, me, other}, mineInSticky{true, me, me}, folderOwnersInSticky{true, other, other},
         othersInPlain{false, me, other};
     const QVector<Case> cases = {
         {"another user's link in a shared folder", {othersInSticky}, 0},
         {"the user's own link in a shared folder", {mineInSticky}, -1},
-        {"the shared folder's owner's link", {folderOwnersInSticky}, -1},
-        {"another user's link in a folder that is not shared", {othersInPlain}, -1},
+        {"the shared folder's owner's link", {folderOwnersInSticky}, 0, true},
+        {"another user's link in a folder that is not shared", {othersInPlain}, 0, true},
         {"the user's link leading through another user's in a shared folder", {mineInSticky, othersInSticky}, 1},
         {"another user's link in a plain folder leading through another's in a shared one", {othersInPlain, othersInSticky}, 1},
-        {"a chain of links each made by whom its folder allows", {mineInSticky, othersInPlain, folderOwnersInSticky}, -1},
+        {"a chain of links each made by whom its folder allows", {mineInSticky, othersInPlain, folderOwnersInSticky}, 1, true},
+        {"a chain of the user's links in shared folders", {mineInSticky, mineInSticky}, -1},
     };
     ExportWatch watch;
     int followed = 0;
@@ -848,11 +1115,12 @@ TEST_F(ExportPlaceTest, ALinkAnotherUserMadeInASharedFolderIsNotFollowed) {
             continue;
         }
         EXPECT_TRUE(said.isEmpty());
+        const QString made = c.forWhereItLeads ? QStringLiteral("to a file of yours") : QStringLiteral("in a shared folder");
         const QString why = c.refusedAt == 0
-                                ? QStringLiteral("it is a link that another user made in a shared folder, and such a link is not followed. Choose another name.")
-                                : QStringLiteral("it leads through %1, a link that another user made in a shared folder, and such a link is not "
+                                ? QStringLiteral("it is a link that another user made %1, and such a link is not followed. Choose another name.").arg(made)
+                                : QStringLiteral("it leads through %1, a link that another user made %2, and such a link is not "
                                                  "followed. Choose another name.")
-                                      .arg(lab::exportplace::shownPath(links[c.refusedAt]));
+                                      .arg(lab::exportplace::shownPath(links[c.refusedAt]), made);
         EXPECT_EQ(theMessageShowingOnce(links.first()),
                   QStringLiteral("The file %1 cannot be written: %2").arg(lab::exportplace::shownPath(links.first()), why));
         EXPECT_EQ(watch.begun, begunBefore) << "the export began";
@@ -886,134 +1154,150 @@ TEST_F(ExportPlaceTest, ALinkAnotherUserMadeInASharedFolderIsNotFollowed) {
     EXPECT_TRUE(filesIn(sharedFolder) == QStringList{QStringLiteral("pricelist.pdf")}) << filesIn(sharedFolder).join(' ').toStdString();
 }
 
-// Another user's link in a shared folder is not followed wherever the walk of the path meets it:
-// as the name itself, at a later hop of the name's chain, as a folder above the name, or reached
-// through another link's "../" (read from the folder that link stands in, not from the path typed).
-// Shared means the sticky bit, whatever else the folder allows: 1777 as /tmp, 1770 of a group. Each
-// place × shared or not × the link made by the user, by the folder's owner or by another user, as
-// root: a refused export leaves the user's own document as it was, stores no line, begins nothing,
-// and says which link it met where; an allowed one writes the document through the links, which stay.
-// The same for an ordinary user, whose own document another user's folder link leads to.
-TEST_F(ExportPlaceTest, ALinkAnotherUserMadeInASharedFolderIsRefusedWhereverTheWalkMeetsIt) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only root can make a link in another user's name";
-    const uid_t me = ::geteuid(), folderOwner = 4244, other = 4242;
+// A link in a shared folder (the sticky bit: 1777 as /tmp, 1770 of a group) is followed only when the
+// user or the folder's owner made it, wherever the walk of the path meets it; and a link that neither
+// the user nor root made is not followed, in whatever folder it stands, where what it leads to is the
+// user's: a file of his, a folder of his, a name in a folder of his. Another user's folder of his own
+// (0755, 0777, in a 1777 folder or in a plain one as a home) needs no sticky bit to hold his link.
+// The table: the link made by the user, by root, by its folder's owner or by a third user × its
+// folder × what it leads to (the user's file, the user's folder, a file of the folder's owner, a
+// name not there) × where the walk meets it (the name itself, a later hop of the name's chain, a
+// folder above the name, past another link's "../", read from the folder that link stands in), as
+// root and as an ordinary user. A refused export says which link it met and what it leads to, stores
+// no line, begins nothing and leaves the cell's files as they were; an allowed one writes through the
+// links, which stay, and leaves nothing else beside.
+TEST_F(ExportPlaceTest, ALinkIsJudgedByTheFolderItStandsInAndByWhatItLeadsToWhereverTheWalkMeetsIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make links in other users' names";
+    const auto build = [](const QString& root, uid_t user) {
+        ASSERT_EQ(::chmod(QFile::encodeName(root).constData(), 0755), 0);
+        for (const linktable::Cell& c : linktable::cells(root, user)) {
+            linktable::build(c);
+            ASSERT_FALSE(HasFatalFailure()) << c.what.toStdString();
+        }
+    };
+    QTemporaryDir asRoot;
+    build(asRoot.path(), 0);
+    ASSERT_FALSE(HasFatalFailure());
+    exportThroughTheLinkTable(asRoot.path());
+
+    // The ordinary user 4243, in a program of his own.
+    QTemporaryDir asUser;
+    build(asUser.path(), 4243);
+    ASSERT_FALSE(HasFatalFailure());
+    QProcessEnvironment values;
+    values.insert(QStringLiteral("LAB_LINK_TABLE"), asUser.path());
+    QString output;
+    EXPECT_TRUE(support::runOutsideProcess(QStringLiteral("ExportPlaceTest.DISABLED_AnOrdinaryUserExportsThroughTheLinkTable"), values, &output))
+        << output.toStdString();
+}
+
+// The ordinary user of the test above: as the user 4243, exports through the table made for him and
+// checks every cell.
+TEST_F(ExportPlaceTest, DISABLED_AnOrdinaryUserExportsThroughTheLinkTable) {
+    const QString root = support::outsideValue("LAB_LINK_TABLE");
+    ASSERT_FALSE(root.isEmpty());
+    // The report definitions stay readable to the user it becomes; root again at the end, so that
+    // the test's own folders go with it.
+    ASSERT_EQ(::chmod(QFile::encodeName(program.path()).constData(), 0755), 0);
+    ASSERT_EQ(::setgroups(0, nullptr), 0);
+    ASSERT_EQ(::setresgid(4243, 4243, 0), 0);
+    ASSERT_EQ(::setresuid(4243, 4243, 0), 0);
+    struct RootAgain {
+        ~RootAgain() {
+            if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0) std::perror("root again");
+        }
+    } rootAgain;
+    exportThroughTheLinkTable(root);
+}
+
+// Where the system lets anyone give another user's file a name (fs.protected_hardlinks off), another
+// user can give a link of the user's own, which leads to his document, a second name in a shared
+// folder, and the name is then the user's by its owner. A link met in a shared folder under more than
+// one name is not followed there (at the name, at a later hop, as a folder above), and a file with
+// more than one name there is not replaced: refused before any work, the document as it was, no line.
+// Where the system keeps such names from being given, or the folder is not shared, they are followed
+// and replaced as before, and replacing a name never writes the file of its other name. A setting
+// that cannot be read is taken as off.
+TEST_F(ExportPlaceTest, ANameThatMayBeAnotherUsersSecondNameOfTheUsersFileIsNotFollowedInASharedFolder) {
+    enum class Setting { Off, On, Unread };
+    enum class Second { LinkAtTheName, LinkAtAHop, LinkAsAFolderAbove, File };
+    QTemporaryDir settingFolder;
+    const QString setting = settingFolder.filePath(QStringLiteral("protected_hardlinks"));
+    lab::exportplace::setSecondNamesSettingFile(setting);
+    struct Restore {
+        ~Restore() { lab::exportplace::setSecondNamesSettingFile({}); }
+    } restore;
     const auto native = [](const QString& path) { return QFile::encodeName(path); };
-    const auto link = [&](const QString& to, const QString& at, uid_t owner) {
-        ASSERT_EQ(::symlink(native(to).constData(), native(at).constData()), 0) << at.toStdString();
-        ASSERT_EQ(::lchown(native(at).constData(), owner, owner), 0);
-    };
-    enum class Place { Name, LaterHop, FolderAbove, ThroughDotDot };
-    struct Shared {
-        const char* what;
-        mode_t mode;
-    };
-    const Shared kinds[] = {{"1777", 01777}, {"1770 of a group", 01770}, {"not shared", 0777}};
-    const uid_t owners[] = {me, folderOwner, other};
     ExportWatch watch;
-    int lines = 0;
-    for (const Place place : {Place::Name, Place::LaterHop, Place::FolderAbove, Place::ThroughDotDot}) {
-        for (const Shared& kind : kinds) {
-            for (const uid_t owner : owners) {
-                SCOPED_TRACE(QStringLiteral("place %1, folder %2, link of uid %3").arg(int(place)).arg(QLatin1String(kind.what)).arg(owner).toStdString());
+    for (const Setting kept : {Setting::Off, Setting::On, Setting::Unread}) {
+        QFile::remove(setting);
+        if (kept != Setting::Unread) writeFile(setting, kept == Setting::Off ? "0\n" : "1\n");
+        for (const bool sticky : {true, false}) {
+            for (const Second second : {Second::LinkAtTheName, Second::LinkAtAHop, Second::LinkAsAFolderAbove, Second::File}) {
+                SCOPED_TRACE(QStringLiteral("setting %1, sticky %2, second name %3").arg(int(kept)).arg(sticky).arg(int(second)).toStdString());
                 dialogs().clearMessages();
                 QTemporaryDir root;
-                ASSERT_EQ(::chmod(native(root.path()).constData(), 0755), 0);
-                const QString documents = root.filePath(QStringLiteral("home/Documents"));
-                const QString desk = root.filePath(QStringLiteral("home/desk"));
+                const QString documents = root.filePath(QStringLiteral("home/Documents")), desk = root.filePath(QStringLiteral("home/desk"));
                 ASSERT_TRUE(QDir().mkpath(documents) && QDir().mkpath(desk));
                 const QString notes = documents + QStringLiteral("/notes.odt");
                 writeFile(notes, "my notes");
-                // The folder where the case's link stands, of its owner's, shared as the case says.
-                const QString shared = root.filePath(place == Place::ThroughDotDot ? QStringLiteral("share/lab/current") : QStringLiteral("shared"));
+                // The user's own links: to his document, and to its folder.
+                const QString latest = root.filePath(QStringLiteral("home/latest.odt")), docs = root.filePath(QStringLiteral("home/docs"));
+                ASSERT_EQ(::symlink(native(notes).constData(), native(latest).constData()), 0);
+                ASSERT_EQ(::symlink(native(documents).constData(), native(docs).constData()), 0);
+                const QString shared = root.filePath(QStringLiteral("shared"));
                 ASSERT_TRUE(QDir().mkpath(shared));
-                ASSERT_EQ(::chown(native(shared).constData(), folderOwner, folderOwner), 0);
-                ASSERT_EQ(::chmod(native(shared).constData(), kind.mode), 0);
-                QString named, seen;  // the name exported to; the link the walk meets in the shared folder
-                switch (place) {
-                case Place::Name:
-                    named = seen = shared + QStringLiteral("/notes.odt");
-                    link(notes, seen, owner);
-                    break;
-                case Place::LaterHop:
-                    named = desk + QStringLiteral("/notes.odt");
-                    seen = shared + QStringLiteral("/hop.odt");
-                    link(seen, named, me);
-                    link(notes, seen, owner);
-                    break;
-                case Place::FolderAbove:
-                    seen = shared + QStringLiteral("/docs");
-                    named = seen + QStringLiteral("/notes.odt");
-                    link(documents, seen, owner);
-                    break;
-                case Place::ThroughDotDot: {
-                    // desk/reports is the user's link to share/lab/reports, where current.odt is his
-                    // link to ../current/notes.odt: share/lab/current/notes.odt, the case's link.
-                    // desk/current is not there.
-                    const QString reports = root.filePath(QStringLiteral("share/lab/reports"));
-                    ASSERT_TRUE(QDir().mkpath(reports));
-                    link(reports, desk + QStringLiteral("/reports"), me);
-                    link(QStringLiteral("../current/notes.odt"), reports + QStringLiteral("/current.odt"), me);
-                    named = desk + QStringLiteral("/reports/current.odt");
-                    seen = shared + QStringLiteral("/notes.odt");
-                    link(notes, seen, owner);
-                    break;
+                ASSERT_EQ(::chmod(native(shared).constData(), sticky ? 01777 : 0777), 0);
+                // The second name, given in the shared folder (a link's own, not followed).
+                const QString of = second == Second::File ? notes : second == Second::LinkAsAFolderAbove ? docs : latest;
+                const QString given = shared + (second == Second::LinkAsAFolderAbove ? QStringLiteral("/docs") : QStringLiteral("/report.pdf"));
+                ASSERT_EQ(::linkat(AT_FDCWD, native(of).constData(), AT_FDCWD, native(given).constData(), 0), 0) << std::strerror(errno);
+                QString named = given;
+                if (second == Second::LinkAtAHop) {
+                    named = desk + QStringLiteral("/report.pdf");
+                    ASSERT_EQ(::symlink(native(given).constData(), native(named).constData()), 0);
                 }
-                }
-                const bool refused = (kind.mode & S_ISVTX) && owner == other;
-                const int begunBefore = watch.begun;
+                if (second == Second::LinkAsAFolderAbove) named = given + QStringLiteral("/notes.odt");
+                const QMap<QString, QByteArray> before = treeOf(root.path());
+                const qsizetype lines = storedExportLines().size();
+                const int begun = watch.begun;
+
                 const QString said = exportThroughViewer(named);
-                EXPECT_TRUE(QFileInfo(seen).isSymLink());
-                EXPECT_EQ(filesIn(documents), QStringList{QStringLiteral("notes.odt")});
-                if (!refused) {
-                    ++lines;
-                    EXPECT_FALSE(said.isEmpty()) << dialogs().prompts().join('|').toStdString();
-                    EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join('|').toStdString();
-                    EXPECT_TRUE(contentOf(notes).startsWith("%PDF"));
+
+                if (sticky && kept != Setting::On) {
+                    const QString shownGiven = lab::exportplace::shownPath(given);
+                    const QString why =
+                        second == Second::File
+                            ? QStringLiteral("it is a file with more than one name in a shared folder, where this system lets anyone give "
+                                             "another user's file a name, and such a file is not replaced. Choose another name.")
+                        : second == Second::LinkAtTheName
+                            ? QStringLiteral("it is a link with more than one name in a shared folder, where this system lets anyone give "
+                                             "another user's link a name, and such a link is not followed. Choose another name.")
+                            : QStringLiteral("it leads through %1, a link with more than one name in a shared folder, where this system "
+                                             "lets anyone give another user's link a name, and such a link is not followed. Choose "
+                                             "another name.")
+                                  .arg(shownGiven);
+                    EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+                    EXPECT_EQ(theMessageShowingOnce(named),
+                              QStringLiteral("The file %1 cannot be written: %2").arg(lab::exportplace::shownPath(named), why));
+                    EXPECT_EQ(treeOf(root.path()), before);
                     EXPECT_EQ(storedExportLines().size(), lines);
-                    if (!storedExportLines().isEmpty()) {
-                        EXPECT_TRUE(storedExportLines().last().endsWith(named.right(40))) << storedExportLines().last().toStdString();
-                    }
+                    EXPECT_EQ(watch.begun, begun) << "the export began";
                     continue;
                 }
-                EXPECT_TRUE(said.isEmpty());
-                const QString why = place == Place::Name
-                                        ? QStringLiteral("it is a link that another user made in a shared folder, and such a link is not "
-                                                         "followed. Choose another name.")
-                                        : QStringLiteral("it leads through %1, a link that another user made in a shared folder, and such a "
-                                                         "link is not followed. Choose another name.")
-                                              .arg(lab::exportplace::shownPath(seen));
-                EXPECT_EQ(theMessageShowingOnce(named),
-                          QStringLiteral("The file %1 cannot be written: %2").arg(lab::exportplace::shownPath(named), why));
-                EXPECT_EQ(contentOf(notes), QByteArray("my notes"));
-                EXPECT_EQ(watch.begun, begunBefore) << "the export began";
-                EXPECT_EQ(storedExportLines().size(), lines);
+                EXPECT_TRUE(said.startsWith(QStringLiteral("Written to\n"))) << dialogs().prompts().join('|').toStdString();
+                EXPECT_EQ(storedExportLines().size(), lines + 1);
+                // A file's other name keeps the file; a link's leads to the document, written.
+                const QString landed = second == Second::File ? given : notes;
+                EXPECT_TRUE(contentOf(landed).startsWith("%PDF"));
+                EXPECT_EQ(contentOf(notes), second == Second::File ? QByteArray("my notes") : contentOf(landed));
+                QMap<QString, QByteArray> after = treeOf(root.path()), expected = before;
+                for (const QString& path : {notes, given})
+                    for (QMap<QString, QByteArray>* tree : {&after, &expected}) tree->remove(path.mid(root.path().size()));
+                EXPECT_EQ(after, expected);
             }
         }
     }
-
-    // An ordinary user, 4243: the user 4242 made a folder link in a shared folder to 4243's documents.
-    QTemporaryDir common;
-    ASSERT_EQ(::chmod(native(common.path()).constData(), 0755), 0);
-    const QString documents = common.filePath(QStringLiteral("home/Documents"));
-    const QString shared = common.filePath(QStringLiteral("tmp"));
-    ASSERT_TRUE(QDir().mkpath(documents) && QDir().mkpath(shared));
-    ASSERT_EQ(::chmod(native(shared).constData(), 01777), 0);
-    ASSERT_EQ(::chown(native(common.filePath(QStringLiteral("home"))).constData(), 4243, 4243), 0);
-    ASSERT_EQ(::chown(native(documents).constData(), 4243, 4243), 0);
-    const QString notes = documents + QStringLiteral("/notes.odt");
-    writeFile(notes, "my notes");
-    ASSERT_EQ(::chown(native(notes).constData(), 4243, 4243), 0);
-    const QString docs = shared + QStringLiteral("/docs");
-    link(documents, docs, other);
-    QProcessEnvironment values;
-    values.insert(QStringLiteral("LAB_EXPORT_TARGET"), docs + QStringLiteral("/notes.odt"));
-    QString output;
-    EXPECT_TRUE(support::runOutsideProcess(QStringLiteral("ExportLinkRule.DISABLED_AnOrdinaryUserExportsToAName"), values, &output))
-        << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("it leads through %1, a link that another user made in a shared folder").arg(docs)))
-        << output.toStdString();
-    EXPECT_EQ(contentOf(notes), QByteArray("my notes"));
-    EXPECT_EQ(filesIn(documents), QStringList{QStringLiteral("notes.odt")});
 }
 
 // While the user exports into a shared folder, another user swaps two names of his there over and
