@@ -30,39 +30,46 @@ std::unique_ptr<platform::Cursor> PagedSearch::rows() { return std::make_unique<
 
 QVector<QVector<QVariant>> PagedSearch::unread() const { return m_page.mid(m_next); }
 
-std::optional<PagedSearch::Rest> PagedSearch::past() const {
+PagedSearch::Rest PagedSearch::past(bool toTheEnd) const {
     const bool descending = m_query.order == Order::Descending;
-    if (m_lastKey.isValid())
-        return Rest{QStringLiteral(" AND %1 %2 ?").arg(m_query.key, descending ? QStringLiteral("<") : QStringLiteral(">")),
-                    {m_lastKey}};
-    if (!m_query.bound.isNull())
-        return Rest{QStringLiteral(" AND %1 %2 ?").arg(m_query.key, descending ? QStringLiteral("<=") : QStringLiteral(">=")),
-                    {m_query.bound}};
-    return std::nullopt;
+    const QVariant& start = descending ? m_query.high : m_query.low;
+    const QVariant& end = descending ? m_query.low : m_query.high;
+    Rest rest;
+    const auto add = [&](const char* op, const QVariant& value) {
+        rest.condition += QStringLiteral(" AND %1 %2 ?").arg(m_query.key, QLatin1String(op));
+        rest.params << value;
+    };
+    if (m_lastKey.isValid()) add(descending ? "<" : ">", m_lastKey);
+    else if (!start.isNull()) add(descending ? "<=" : ">=", start);
+    if (toTheEnd && !end.isNull()) add(descending ? ">=" : "<=", end);
+    return rest;
 }
 
 std::optional<PagedSearch::Rest> PagedSearch::rest() const {
     if (m_lastPage) return std::nullopt;
-    return past();
+    return past(true);
+}
+
+QString PagedSearch::whereWith(const QString& more) const {
+    QString where = m_query.where.trimmed().isEmpty() ? QStringLiteral("1 = 1") : QStringLiteral("(%1)").arg(m_query.where);
+    return QStringLiteral(" WHERE ") + where + more;
 }
 
 // One statement: the first `m_pageSize` keys past the last one read give the page's last key, and
 // the page is every row from there back to the last one read, the whole group of that last key
-// included. Fewer keys than asked for: the search has no rows after them.
+// included. Fewer keys than asked for: the search has no rows after them. The page's rows are
+// bounded by the page's own two keys alone: its last key lies within the search's range.
 void PagedSearch::readPage() {
     const bool descending = m_query.order == Order::Descending;
-    const std::optional<Rest> after = past();
-    const QString where = m_query.fromWhere + (after ? after->condition : QString());
-    const QString direction = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
-    const QString sql =
-        QStringLiteral("SELECT %1 %2 AND %3 %4 (SELECT %5(%3) FROM (SELECT TOP %6 %3 %2 ORDER BY %3%7) AS pageKeys) ORDER BY %3%7")
-            .arg(m_query.columns, where, m_query.key, descending ? QStringLiteral(">=") : QStringLiteral("<="),
-                 descending ? QStringLiteral("min") : QStringLiteral("max"))
-            .arg(m_pageSize)
-            .arg(direction);
-    QVariantList values = m_query.params;
-    if (after) values += after->params;
-    values += values;
+    const Rest near = past(false), whole = past(true);
+    const QString& key = m_query.key;
+    const QString order = QStringLiteral(" ORDER BY ") + key + (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    // Put together rather than by arg(): a `%` of the caller's text is no place for a value.
+    const QString sql = QStringLiteral("SELECT ") + m_query.columns + m_query.from + whereWith(near.condition) +
+                        QStringLiteral(" AND ") + key + (descending ? QStringLiteral(" >= (SELECT min(") : QStringLiteral(" <= (SELECT max(")) +
+                        key + QStringLiteral(") FROM (SELECT TOP ") + QString::number(m_pageSize) + u' ' + key + m_query.from +
+                        whereWith(whole.condition) + order + QStringLiteral(") AS pageKeys)") + order;
+    const QVariantList values = m_query.params + near.params + m_query.params + whole.params;
     platform::Recordset page = m_connection->query(sql, values);
     const int keyField = page.fieldIndex(m_query.key);
     if (keyField < 0) throw std::logic_error("A paged search's columns must hold its key.");

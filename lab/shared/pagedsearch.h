@@ -8,9 +8,11 @@
 // never by a row's position or a key the table may lack: the next page holds the rows past the last
 // key read. A page ends on a whole group of rows of the same key (it holds more rows than asked for
 // when the group goes on past them), so that rows of equal key are never split between two pages,
-// where one would be lost or read twice. The search is bounded by a key given when it starts (the
-// moment it was made, for a list of what happened): a row beyond it, written since, is none of its
-// rows however far the list is read.
+// where one would be lost or read twice. The search's range of keys is its own, not a condition of
+// the caller's: a page's statement bounds the key once on each side (an engine that meets two lower
+// bounds of one column may take the wrong one and read the whole range for every page). A search of
+// what happened up to now takes the moment it was made as its last key: a row written since is none
+// of its rows however far the list is read.
 //
 // A GridFeed reads it through rows(). What is left of it past the rows handed out (unread() and
 // rest()) lets a window do something with the whole search (print it) as the list would show it,
@@ -36,15 +38,18 @@ public:
     struct Query {
         // What each row holds ("TransDate, UserId, fn_X(UserId) AS [User]"): the key among them.
         QString columns;
-        // " FROM <table> WHERE <conditions>", with `?` for `params`: each page adds its own to the WHERE.
-        QString fromWhere;
+        // " FROM <table>", and the conditions on its rows besides the key's range ("Department = ? AND
+        // Remarks LIKE ?"; empty: none), with `?` for `params`.
+        QString from;
+        QString where;
         QVariantList params;
         // The column the pages follow, as the statement names it and as `columns` returns it; never
         // null. The rows come in its order; rows of equal key in whatever order the database gives.
         QString key;
         Order order = Order::Descending;
-        // The last key of the search (taken with it): none of its rows lies past it. Null: no bound.
-        QVariant bound;
+        // The keys of the search, both taken; a null one leaves that side open.
+        QVariant low;
+        QVariant high;
     };
 
     // Reads the first page. DatabaseError when it could not be read; nothing is held then.
@@ -60,9 +65,9 @@ public:
 
     // The rows read from the database and not handed out yet, in order: the rest of the last page.
     QVector<QVector<QVariant>> unread() const;
-    // The search's rows that were not read from the database yet, after those of unread(): a
-    // condition to add to the query's WHERE (" AND <key> < ?") and its values. None once the last
-    // page was read.
+    // The search's rows that were not read from the database yet, after those of unread(): the
+    // conditions on the key to add after the query's own (" AND <key> < ? AND <key> >= ?") and their
+    // values. None once the last page was read.
     struct Rest {
         QString condition;
         QVariantList params;
@@ -74,9 +79,11 @@ public:
 private:
     class Rows;
     PagedSearch(std::shared_ptr<platform::Connection> connection, Query query, int pageSize);
-    // The condition on the key of the rows past those read, and its value (none for the first page
-    // of a search without a bound).
-    std::optional<Rest> past() const;
+    // The conditions on the key of the rows past those read: from the last key read (or the start of
+    // the range, before the first page) and, `toTheEnd`, to the end of the range.
+    Rest past(bool toTheEnd) const;
+    // " WHERE " and the query's own conditions with `more`, each " AND …".
+    QString whereWith(const QString& more) const;
     void readPage();
     bool take(QVector<QVariant>& row);
 

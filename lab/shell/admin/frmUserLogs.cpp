@@ -47,6 +47,8 @@ const QString kDateAsShown = QStringLiteral(
 const QString kColumns =
     QStringLiteral("TransDate, UserId, Remarks, HostName, Laboratory.dbo.fn_LabGetMedTech(userid) as [User]");
 
+const QString kLog = QStringLiteral(" FROM BUILD_FILE..tbBuild_LogUserUpdate");
+
 const QString kStagedColumns = QStringLiteral(
     "INSERT INTO Laboratory..tbTempUserLogs (UserId, Department, Remarks, HostName, TransDate, UserName, Workstation, LineNo)");
 // Lines staged by one statement from the workstation: six values each, well within the 2,100 values
@@ -207,23 +209,22 @@ void frmUserLogs::cmdSearch_Click() {
     endListing();
     // Every value is bound: an apostrophe in the search text or the user id is searched as typed.
     Search search;
-    search.fromWhere = QStringLiteral(" FROM BUILD_FILE..tbBuild_LogUserUpdate WHERE Department = 'LB'  AND transdate BETWEEN ? "
-                                  "and ?  AND Remarks LIKE ?");
-    search.params = {dtStartDate->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"),
-                     DTEndDate->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"),
-                     QStringLiteral("%") + txtSearch->text() + QStringLiteral("%")};
+    search.where = QStringLiteral("Department = 'LB' AND Remarks LIKE ?");
+    search.params = {QStringLiteral("%") + txtSearch->text() + QStringLiteral("%")};
     if (!txtUserId->text().trimmed().isEmpty()) {
-        search.fromWhere += QStringLiteral(" AND Userid = ?");
+        search.where += QStringLiteral(" AND Userid = ?");
         search.params << txtUserId->text();
     }
     try {
-        db();  // not connected: said as such
-        // The search is of the lines written up to now, by the server's clock: a line written after it
+        // The period's lines written up to now, by the server's clock: a line written after the search
         // is none of its lines, however far the user scrolls, and its Print does not print it.
-        const QVariant searchedAt = db().query(QStringLiteral("SELECT getdate() AS SearchedAt")).value(0);
+        const QDateTime searchedAt = modGlobal::GetServerDate();
+        const QDateTime periodEnd(DTEndDate->date(), QTime(23, 59, 59));
         search.pages = modGlobal::PagedSearch::open(
-            G().gcnnMain, {kColumns, search.fromWhere, search.params, QStringLiteral("TransDate"),
-                           modGlobal::PagedSearch::Order::Descending, searchedAt});
+            G().gcnnMain, {kColumns, kLog, search.where, search.params, QStringLiteral("TransDate"),
+                           modGlobal::PagedSearch::Order::Descending,
+                           dtStartDate->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"),
+                           std::min(periodEnd, searchedAt)});
         const LineFields fields(search.pages->fieldNames());
         m_feed = std::make_unique<modGlobal::GridFeed>(lvwLogs, search.pages->rows(), [=, this](int, const QVector<QVariant>& values) {
             auto* item = new QTreeWidgetItem(lvwLogs);
@@ -300,7 +301,8 @@ bool frmUserLogs::stageSearchedLines() {
                           kDateAsShown +
                           QStringLiteral(", isnull(replace(Laboratory.dbo.fn_LabGetMedTech(userid), '(SGD.)', ''), ''), "
                                          "host_name(), convert(int, ?) + ROW_NUMBER() OVER (ORDER BY ") +
-                          kNewestFirst + QStringLiteral(")") + m_listed->fromWhere + rest->condition,
+                          kNewestFirst + QStringLiteral(")") + kLog + QStringLiteral(" WHERE ") + m_listed->where +
+                          rest->condition,
                       values);
         }
         tx.commit();

@@ -65,11 +65,12 @@ private:
     bool stageSearchedLines();
     void endListing();
 
-    // The search whose lines the list shows: its FROM and WHERE clauses and their bound values, and
-    // its pages, which know what of it the list has not shown yet (the Print stages that too). None
-    // before the first search, after a search that could not be read, and once the window is left.
+    // The search whose lines the list shows: its conditions besides its period and their bound
+    // values, and its pages, which know what of it the list has not shown yet and the period's rest
+    // (the Print stages that too). None before the first search, after a search that could not be
+    // read, and once the window is left.
     struct Search {
-        QString fromWhere;
+        QString where;
         QVariantList params;
         std::shared_ptr<modGlobal::PagedSearch> pages;
     };

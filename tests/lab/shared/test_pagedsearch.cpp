@@ -1,6 +1,6 @@
 // A search read a page at a time by the value of its key: every row once, in the key's order,
-// whatever groups of equal keys stand across the pages' ends; nothing past the bound it was opened
-// with; no read of the database held between pages; and what is left of it, at any row, is exactly
+// whatever groups of equal keys stand across the pages' ends; nothing outside the range it was
+// opened with; no read of the database held between pages; and what is left of it, at any row, is exactly
 // the rows not handed out.
 #include "db_fixture.h"
 
@@ -17,10 +17,12 @@ using modGlobal::PagedSearch;
 
 class PagedSearchTest : public DbTest {
 protected:
-    static constexpr const char* kFromWhere = " FROM Build_File..tbBuild_LogUserUpdate WHERE Department = ? AND Remarks LIKE ?";
+    static constexpr const char* kFrom = " FROM Build_File..tbBuild_LogUserUpdate";
+    static constexpr const char* kWhere = "Department = ? AND Remarks LIKE ?";
 
-    // Groups of lines of one time each, a minute apart, the first group the newest ("G0 R0" ...); and
-    // one line a minute after the newest group, past the bound the searches are opened with.
+    // Groups of lines of one time each, a minute apart, the first group the newest ("G0 R0" ...), all
+    // of the last day before a minute ago (the range the searches are opened with); and one line
+    // after that range, one before it.
     QStringList writeGroups(const QVector<int>& groups) {
         QVector<QVariantList> rows;
         QStringList newestFirst;
@@ -31,14 +33,16 @@ protected:
                 rows.push_back({newest.addSecs(-60 * g).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), "MT01", "LB", remark});
                 newestFirst << remark;
             }
-        rows.push_back({support::fixedNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), "MT01", "LB", "G PAST THE BOUND"});
+        rows.push_back({support::fixedNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), "MT01", "LB", "G AFTER THE RANGE"});
+        rows.push_back({support::fixedNow().addDays(-2).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), "MT01", "LB",
+                        "G BEFORE THE RANGE"});
         support::insertRows(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"), {"TransDate", "UserId", "Department", "Remarks"},
                             rows);
         return newestFirst;
     }
-    PagedSearch::Query query(PagedSearch::Order order, const QVariant& bound) const {
-        return {QStringLiteral("TransDate, Remarks"), QString::fromLatin1(kFromWhere), {QStringLiteral("LB"), QStringLiteral("G%")},
-                QStringLiteral("TransDate"), order, bound};
+    PagedSearch::Query query(PagedSearch::Order order, const QVariant& low, const QVariant& high) const {
+        return {QStringLiteral("TransDate, Remarks"), QString::fromLatin1(kFrom), QString::fromLatin1(kWhere),
+                {QStringLiteral("LB"), QStringLiteral("G%")}, QStringLiteral("TransDate"), order, low, high};
     }
     // The remarks of the search's lines that rest() selects, read apart from the search.
     QStringList restOnTheServer(const PagedSearch& search) {
@@ -48,7 +52,9 @@ protected:
         values += rest->params;
         QStringList remarks;
         for (platform::Recordset rs =
-                 conn->query(QStringLiteral("SELECT Remarks") + QString::fromLatin1(kFromWhere) + rest->condition, values);
+                 conn->query(QStringLiteral("SELECT Remarks") + QString::fromLatin1(kFrom) + QStringLiteral(" WHERE ") +
+                                 QString::fromLatin1(kWhere) + rest->condition,
+                             values);
              !rs.eof(); rs.moveNext())
             remarks << rs.text(0);
         return remarks;
@@ -84,15 +90,17 @@ TEST_F(PagedSearchTest, EveryRowComesOnceInTheKeysOrderWhateverGroupsStandAtTheP
             SCOPED_TRACE(std::string(c.name) + (descending ? ", newest first" : ", oldest first"));
             conn->execNative(QStringLiteral("DELETE FROM Build_File.tbBuild_LogUserUpdate"));
             const QStringList newestFirst = writeGroups(c.groups);
-            // Newest first, bounded by the newest group's time; oldest first, bounded by nothing but
-            // the line past it, which the search then holds last.
+            // Newest first over the range; oldest first from whenever up to its end, the line before
+            // it first.
             QStringList expected = newestFirst;
+            const QVariant high(support::fixedNow().addSecs(-60));
+            QVariant low(support::fixedNow().addDays(-1));
             if (!descending) {
                 std::reverse(expected.begin(), expected.end());
-                expected << QStringLiteral("G PAST THE BOUND");
+                expected.prepend(QStringLiteral("G BEFORE THE RANGE"));
+                low = QVariant();
             }
-            const QVariant bound = descending ? QVariant(support::fixedNow().addSecs(-60)) : QVariant();
-            const auto search = PagedSearch::open(conn, query(order, bound), c.pageSize);
+            const auto search = PagedSearch::open(conn, query(order, low, high), c.pageSize);
             const auto rows = search->rows();
             QStringList read;
             QString lastKey;
@@ -132,11 +140,12 @@ TEST_F(PagedSearchTest, EveryRowComesOnceInTheKeysOrderWhateverGroupsStandAtTheP
     }
 }
 
-// A line written after the search was opened, past its bound, is none of its rows however far it
+// A line written after the search was opened, past its range, is none of its rows however far it
 // is read; a page that cannot be read says so, and is read again when asked again, nothing lost.
 TEST_F(PagedSearchTest, ALineWrittenSinceIsNoneOfItsRowsAndAFailedPageIsReadAgain) {
     const QStringList newestFirst = writeGroups({2, 2, 2, 2});
-    const auto search = PagedSearch::open(conn, query(PagedSearch::Order::Descending, support::fixedNow().addSecs(-60)), 3);
+    const auto search = PagedSearch::open(
+        conn, query(PagedSearch::Order::Descending, support::fixedNow().addDays(-1), support::fixedNow().addSecs(-60)), 3);
     support::insertRows(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"), {"TransDate", "UserId", "Department", "Remarks"},
                         {{support::fixedNow().addSecs(5).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), "MT01", "LB",
                           "G WRITTEN SINCE"}});

@@ -1199,7 +1199,8 @@ TEST_F(UserLogsTest, TheSearchRunsOverTheDayTypedOrNamesTheDateAndSearchesNothin
         if (c.date) {
             EXPECT_TRUE(platform.dialogs().messages().empty());
             ASSERT_EQ(searches.size(), 1);
-            EXPECT_EQ(searches[0].params.value(0).toString(), c.date->toString(QStringLiteral("yyyy-MM-dd 00:00:00")));
+            // The period's first moment bounds the search.
+            EXPECT_TRUE(searches[0].params.contains(c.date->toString(QStringLiteral("yyyy-MM-dd 00:00:00"))));
         } else {
             EXPECT_TRUE(searches.isEmpty());
             ASSERT_EQ(platform.dialogs().messages().size(), 1u);
