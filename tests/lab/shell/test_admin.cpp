@@ -828,6 +828,39 @@ TEST_F(UserLogsTest, EachPrintPrintsTheLinesTheSearchListedAndNothingWrittenSinc
     w->hide();
 }
 
+// A page that cannot be read: the first, at Search, leaves the list empty and says the list could
+// not be read, and a Print then prints no line; a later one, as the user scrolls, says the list
+// stops short and keeps what it shows, and a Print then prints the whole search all the same.
+TEST_F(UserLogsTest, APageThatCannotBeReadSaysSoAndThePrintLosesNothing) {
+    insertLogLines(900);
+    support::showAsMenuWindow(*w);
+    w->dtStartDate->setDate(support::fixedNow().date());
+    w->DTEndDate->setDate(support::fixedNow().date());
+    conn->failCommand(2);  // the search's clock, then its first page
+    platform.dialogs().clearMessages();
+    w->cmdSearch->click();
+    EXPECT_EQ(platform.dialogs().prompts(), QStringList{QStringLiteral("The list could not be read: Simulated failure")});
+    EXPECT_EQ(w->lvwLogs->topLevelItemCount(), 0);
+    ASSERT_TRUE(w->cmdPrint_Click()) << platform.dialogs().prompts().join("|").toStdString();
+    EXPECT_TRUE(stagedLines().isEmpty());
+
+    platform.dialogs().clearMessages();
+    w->cmdSearch->click();
+    const int searched = linesOfTheSearch();
+    conn->failCommand(1);  // the second page
+    scrollOnce();
+    EXPECT_EQ(platform.dialogs().prompts(),
+              QStringList{QStringLiteral("The list could not be read to its end; it shows the first %1 rows only: Simulated failure")
+                              .arg(platform::CursorModel::kBatch)});
+    EXPECT_EQ(w->lvwLogs->topLevelItemCount(), platform::CursorModel::kBatch);
+    platform.dialogs().clearMessages();
+    ASSERT_TRUE(w->cmdPrint_Click()) << platform.dialogs().prompts().join("|").toStdString();
+    const QStringList printed = stagedLines();
+    EXPECT_EQ(printed.size(), searched);
+    EXPECT_EQ(printed.mid(0, platform::CursorModel::kBatch).join(u'\n'), listedLines().join(u'\n'));
+    w->hide();
+}
+
 // A search text and a user id with apostrophes are values, never text of the command: the list
 // finds the line, and the Print stages it.
 TEST_F(UserLogsTest, AnApostropheInTheSearchIsAValueOfTheListAndOfItsPrint) {
