@@ -74,12 +74,11 @@ void PagedSearch::readPage() {
     const int keyField = page.fieldIndex(m_query.key);
     if (keyField < 0) throw std::logic_error("A paged search's columns must hold its key.");
     m_fields = page.fieldNames();
-    m_keyField = keyField;
     m_page = page.rows();
     m_next = 0;
     ++m_pages;
     m_lastPage = m_page.size() < m_pageSize;
-    if (!m_page.isEmpty()) m_lastKey = m_page.constLast().value(m_keyField);
+    if (!m_page.isEmpty()) m_lastKey = m_page.constLast().value(keyField);
 }
 
 bool PagedSearch::take(QVector<QVariant>& row) {

@@ -91,7 +91,6 @@ private:
     Query m_query;
     int m_pageSize;
     QStringList m_fields;
-    int m_keyField = -1;
     QVector<QVector<QVariant>> m_page;
     qsizetype m_next = 0;  // the first row of m_page not handed out
     QVariant m_lastKey;    // of the last page read; invalid before the first

@@ -29,10 +29,10 @@ namespace lab {
 
 namespace {
 
-// The newest line first, as the list has always shown them. Only the log's own columns: the
-// hospital's table is named by what the program writes into it, and a key of the stand-in's is none
-// of them. The index on (Department, TransDate) gives this order as it is read, so the first page is
-// read without sorting the period.
+// The newest line first, as the list has always shown them (its pages follow the lines' time, newest
+// first). Only the log's own columns: the hospital's table is named by what the program writes into
+// it, and a key of the stand-in's is none of them. The index on (Department, TransDate) gives this
+// order as it is read, so neither a page nor the Print's rest of the search sorts the period.
 const QString kNewestFirst = QStringLiteral("transdate DESC");
 
 // A line's time as the list shows it (vb::GeneralDateOf): the date, and the time in twelve hours with
@@ -47,6 +47,7 @@ const QString kDateAsShown = QStringLiteral(
 const QString kColumns =
     QStringLiteral("TransDate, UserId, Remarks, HostName, Laboratory.dbo.fn_LabGetMedTech(userid) as [User]");
 
+// The user-action log, which the search pages through by its lines' time.
 const QString kLog = QStringLiteral(" FROM BUILD_FILE..tbBuild_LogUserUpdate");
 
 const QString kStagedColumns = QStringLiteral(
@@ -301,8 +302,8 @@ bool frmUserLogs::stageSearchedLines() {
                           kDateAsShown +
                           QStringLiteral(", isnull(replace(Laboratory.dbo.fn_LabGetMedTech(userid), '(SGD.)', ''), ''), "
                                          "host_name(), convert(int, ?) + ROW_NUMBER() OVER (ORDER BY ") +
-                          kNewestFirst + QStringLiteral(")") + kLog + QStringLiteral(" WHERE ") + m_listed->where +
-                          rest->condition,
+                          kNewestFirst + QStringLiteral(")") + kLog + QStringLiteral(" WHERE (") + m_listed->where +
+                          QStringLiteral(")") + rest->condition,
                       values);
         }
         tx.commit();
