@@ -15,7 +15,9 @@
 // to its first page listed and painted, beside bare SQLite stepping the same statement for the same
 // page into a bare list of the same columns, in the same run. The list is fed a page at a time as it
 // is shown: the time to the first lines and the growth of resident memory should not grow with the
-// period (300,000 lines within a few MiB of 10,000's).
+// period (300,000 lines within a few MiB of 10,000's). And its Print over the 300,000 lines, from the
+// press to the report shown, with and without another workstation's save after the Search (the two
+// should take the same time), beside bare SQLite staging the same lines.
 #include "app/windows.h"
 #include "backends/components/passwords.h"
 #include "backends/components/stand_in_components.h"
@@ -527,6 +529,110 @@ void BM_BareLogList(benchmark::State& state) {
     state.counters["rss_growth_MiB"] = grown;
 }
 
+// Print in User Logs over a period of state.range(0) lines whose first page the list shows: from the
+// press to the report's viewer shown (which returns at once here), the period's lines staged for the
+// report on the way. With state.range(1), another workstation saved a line after the Search, before
+// the Print: what others saved meanwhile should cost the Print nothing.
+void BM_PrintUserLogs(benchmark::State& state) {
+    Hospital& h = hospital();
+    const int lines = int(state.range(0));
+    const bool savedElsewhere = state.range(1) != 0;
+    const LogPeriod period = logPeriod(lines);
+    const std::unique_ptr<platform::Connection> elsewhere = h.conn->openAnother();
+    lab::frmUserLogs& w = lab::frmUserLogs::instance();
+    w.show();
+    settle();
+    w.txtSearch->setText(kLogRemark);
+    w.dtStartDate->setDate(period.from);
+    w.DTEndDate->setDate(period.to);
+    QElapsedTimer clock;
+    qint64 shownAfter = -1;
+    h.dialogs.handlers[QStringLiteral("lab::frmReportViewer")] = [&](QWidget*) {
+        shownAfter = clock.nsecsElapsed();
+        return 0;
+    };
+    for (auto _ : state) {
+        w.cmdSearch->click();
+        settle();
+        if (savedElsewhere)
+            elsewhere->execute(QStringLiteral("INSERT INTO Build_File..tbBuild_LogUserUpdate (TransDate, UserId, Department, "
+                                              "Remarks, HostName) VALUES (getdate(), 'RC01', 'LB', 'SAVED ELSEWHERE', "
+                                              "'LAB-PC09')"));
+        shownAfter = -1;
+        clock.start();
+        w.cmdPrint->click();
+        if (shownAfter < 0) {
+            state.SkipWithError("User Logs' Print showed no report");
+            break;
+        }
+        state.SetIterationTime(double(shownAfter) / 1e9);
+    }
+    state.counters["staged"] = double(
+        h.conn->queryNative(QStringLiteral("SELECT count(*) FROM Laboratory.tbTempUserLogs WHERE Workstation = ?1"), {h.conn->hostName()})
+            .value(0)
+            .toLongLong());
+    h.dialogs.handlers.erase(QStringLiteral("lab::frmReportViewer"));
+    w.hide();
+    lab::releaseWindow<lab::frmUserLogs>();
+    settle();
+}
+
+// The same staging on bare SQLite, on the same database file: the period's lines written into the
+// staging table as the report prints them (the time in the general date form, the employee's name
+// found by his code, the signatory's mark dropped, numbered newest first) in one statement, in one
+// transaction.
+void BM_BarePrintUserLogs(benchmark::State& state) {
+    Hospital& h = hospital();
+    const LogPeriod period = logPeriod(int(state.range(0)));
+    sqlite3* db = nullptr;
+    const QByteArray file = QDir(h.folder.filePath(QStringLiteral("data"))).filePath(QStringLiteral("Hospital.db")).toUtf8();
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        state.SkipWithError("the hospital's database file did not open");
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_busy_timeout(db, 30000);
+    const char* stage =
+        "INSERT INTO \"Laboratory.tbTempUserLogs\" (UserId, Department, Remarks, HostName, TransDate, UserName, Workstation, "
+        "LineNo) SELECT coalesce(l.UserId, ''), 'LB', coalesce(l.Remarks, ''), coalesce(l.HostName, ''), "
+        "strftime('%m/%d/%Y', l.TransDate) || CASE WHEN time(l.TransDate) = '00:00:00' THEN '' ELSE ' ' || "
+        "((strftime('%H', l.TransDate) + 11) % 12 + 1) || strftime(':%M:%S ', l.TransDate) || "
+        "CASE WHEN strftime('%H', l.TransDate) < '12' THEN 'AM' ELSE 'PM' END END, "
+        "replace(coalesce((SELECT trim(FirstName || ' ' || LastName) FROM \"Build_File.tbCoMedTech\" WHERE MedTechID = l.UserId), "
+        "(SELECT trim(coalesce(FirstName, '') || ' ' || coalesce(LastName, '')) FROM \"Password.tbPasswordMaster\" "
+        "WHERE EmployeeID = l.UserId), ''), '(SGD.)', ''), 'BENCH', row_number() OVER (ORDER BY l.TransDate DESC) "
+        "FROM \"Build_File.tbBuild_LogUserUpdate\" l WHERE l.Department = 'LB' AND l.TransDate BETWEEN ?1 AND ?2 "
+        "AND l.Remarks LIKE ?3";
+    const QByteArray from = period.from.toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
+    const QByteArray to = period.to.toString(QStringLiteral("yyyy-MM-dd 23:59:59")).toUtf8();
+    const QByteArray like = (QStringLiteral("%") + kLogRemark + QStringLiteral("%")).toUtf8();
+    sqlite3_int64 staged = 0;
+    for (auto _ : state) {
+        bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                  sqlite3_exec(db, "DELETE FROM \"Laboratory.tbTempUserLogs\" WHERE Workstation = 'BENCH'", nullptr, nullptr,
+                               nullptr) == SQLITE_OK;
+        sqlite3_stmt* st = nullptr;
+        ok = ok && sqlite3_prepare_v2(db, stage, -1, &st, nullptr) == SQLITE_OK;
+        if (ok) {
+            sqlite3_bind_text(st, 1, from.constData(), int(from.size()), SQLITE_STATIC);
+            sqlite3_bind_text(st, 2, to.constData(), int(to.size()), SQLITE_STATIC);
+            sqlite3_bind_text(st, 3, like.constData(), int(like.size()), SQLITE_STATIC);
+            ok = sqlite3_step(st) == SQLITE_DONE;
+            staged = sqlite3_changes64(db);
+        }
+        sqlite3_finalize(st);
+        ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            state.SkipWithError(sqlite3_errmsg(db));
+            break;
+        }
+    }
+    sqlite3_exec(db, "DELETE FROM \"Laboratory.tbTempUserLogs\" WHERE Workstation = 'BENCH'", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    state.counters["staged"] = double(staged);
+}
+
 void BM_BareMainWindow(benchmark::State& state) { openBare(state, openMainWindow, closeMainWindow); }
 void BM_BareLateCharges(benchmark::State& state) { openBare(state, openLateCharges, releaseLateCharges); }
 
@@ -564,6 +670,10 @@ BENCHMARK(BM_BareWorklist)->Unit(benchmark::kMillisecond);
 // and a bare list doing the same.
 BENCHMARK(BM_ListUserLogs)->Arg(10000)->Arg(300000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareLogList)->Arg(10000)->Arg(300000)->Unit(benchmark::kMillisecond);
+// User Logs' Print over 300,000 lines, without and with another workstation's save after the Search,
+// beside bare SQLite staging the same lines.
+BENCHMARK(BM_PrintUserLogs)->Args({300000, 0})->Args({300000, 1})->ArgNames({"lines", "saved_elsewhere"})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarePrintUserLogs)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

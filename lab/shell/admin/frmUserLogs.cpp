@@ -4,8 +4,10 @@
 #include "lab/shared/globals.h"
 #include "lab/shared/gridfeed.h"
 #include "lab/shared/modGlobal.h"
+#include "lab/shared/pagedsearch.h"
 #include "lab/shared/reportout.h"
 #include "lab/shell/modShell.h"
+#include "platform/cursor_model.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 
@@ -21,14 +23,16 @@
 #include <QVBoxLayout>
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace lab {
 
 namespace {
 
-// The newest line first, as the list has always shown them. Only the log's own columns: the
-// hospital's table is named by what the program writes into it, and a key of the stand-in's is none
-// of them. The index on (Department, TransDate) gives this order as it is read, so the first page is
-// read without sorting the period.
+// The newest line first, as the list has always shown them (its pages follow the lines' time, newest
+// first). Only the log's own columns: the hospital's table is named by what the program writes into
+// it, and a key of the stand-in's is none of them. The index on (Department, TransDate) gives this
+// order as it is read, so neither a page nor the Print's rest of the search sorts the period.
 const QString kNewestFirst = QStringLiteral("transdate DESC");
 
 // A line's time as the list shows it (vb::GeneralDateOf): the date, and the time in twelve hours with
@@ -38,6 +42,46 @@ const QString kDateAsShown = QStringLiteral(
     "convert(varchar(10), TransDate, 101) + CASE WHEN convert(varchar(12), TransDate, 114) = '00:00:00:000' "
     "THEN '' ELSE ' ' + ltrim(substring(convert(varchar(30), TransDate, 109), 13, 8)) + ' ' + "
     "right(convert(varchar(30), TransDate, 109), 2) END");
+
+// What the list shows of each line: the log's own columns, and the name of the employee behind it.
+const QString kColumns =
+    QStringLiteral("TransDate, UserId, Remarks, HostName, Laboratory.dbo.fn_LabGetMedTech(userid) as [User]");
+
+// The user-action log, which the search pages through by its lines' time.
+const QString kLog = QStringLiteral(" FROM BUILD_FILE..tbBuild_LogUserUpdate");
+
+const QString kStagedColumns = QStringLiteral(
+    "INSERT INTO Laboratory..tbTempUserLogs (UserId, Department, Remarks, HostName, TransDate, UserName, Workstation, LineNo)");
+// Lines staged by one statement from the workstation: six values each, well within the 2,100 values
+// and the 1,000 rows the server takes in one.
+constexpr qsizetype kLinesPerInsert = 250;
+
+// Where a line's values stand among the search's fields, and the texts the list shows of them.
+class LineFields {
+public:
+    explicit LineFields(const QStringList& names) {
+        const platform::FieldIndex fields(names);
+        m_at = fields.find(u"TransDate");
+        m_user = fields.find(u"UserId");
+        m_remarks = fields.find(u"Remarks");
+        m_host = fields.find(u"HostName");
+        m_name = fields.find(u"User");
+    }
+    // The time (in the general date form, as the workstation shows a date and time), the user, the
+    // remarks, the workstation, and the employee's name without the signatory's mark.
+    QStringList shown(const QVector<QVariant>& values) const {
+        const QString at = vb::GeneralDateOf(values.value(m_at));
+        return {at.isEmpty() ? text(values, m_at) : at, text(values, m_user), text(values, m_remarks), text(values, m_host),
+                text(values, m_name).remove(QStringLiteral("(SGD.)"))};
+    }
+
+private:
+    static QString text(const QVector<QVariant>& values, int field) {
+        const QVariant v = values.value(field);
+        return v.isNull() ? QString() : v.toString();
+    }
+    int m_at = -1, m_user = -1, m_remarks = -1, m_host = -1, m_name = -1;
+};
 
 }  // namespace
 
@@ -129,9 +173,9 @@ void frmUserLogs::showEvent(QShowEvent* event) {
 }
 
 void frmUserLogs::hideEvent(QHideEvent* event) {
-    // Exit, Esc, the close box, another user's unlock: the listing ends with the window. Its reading
-    // of the database ends (an open read would hold the database where it stood for as long as the
-    // window is away), and the window opens again with an empty list, as it opened the first time.
+    // Exit, Esc, the close box, another user's unlock: the listing ends with the window (its search
+    // and what it read of it), and the window opens again with an empty list, as it opened the first
+    // time.
     if (!event->spontaneous()) endListing();
     QDialog::hideEvent(event);
 }
@@ -166,43 +210,36 @@ void frmUserLogs::cmdSearch_Click() {
     endListing();
     // Every value is bound: an apostrophe in the search text or the user id is searched as typed.
     Search search;
-    search.fromWhere = QStringLiteral(" FROM BUILD_FILE..tbBuild_LogUserUpdate WHERE Department = 'LB'  AND transdate BETWEEN ? "
-                                  "and ?  AND Remarks LIKE ?");
-    search.params = {dtStartDate->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"),
-                     DTEndDate->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"),
-                     QStringLiteral("%") + txtSearch->text() + QStringLiteral("%")};
+    search.where = QStringLiteral("Department = 'LB' AND Remarks LIKE ?");
+    search.params = {QStringLiteral("%") + txtSearch->text() + QStringLiteral("%")};
     if (!txtUserId->text().trimmed().isEmpty()) {
-        search.fromWhere += QStringLiteral(" AND Userid = ?");
+        search.where += QStringLiteral(" AND Userid = ?");
         search.params << txtUserId->text();
     }
     try {
-        auto rows = db().openCursor(QStringLiteral("SELECT *, Laboratory.dbo.fn_LabGetMedTech(userid) as [User]") +
-                                        search.fromWhere + QStringLiteral(" ORDER BY ") + kNewestFirst,
-                                    search.params);
-        const int at = rows->fieldIndex(QStringLiteral("TransDate"));
-        const int user = rows->fieldIndex(QStringLiteral("UserId"));
-        const int remarks = rows->fieldIndex(QStringLiteral("Remarks"));
-        const int host = rows->fieldIndex(QStringLiteral("HostName"));
-        const int name = rows->fieldIndex(QStringLiteral("User"));
-        const auto text = [](const QVector<QVariant>& values, int field) {
-            const QVariant v = values.value(field);
-            return v.isNull() ? QString() : v.toString();
-        };
-        m_feed = std::make_unique<modGlobal::GridFeed>(lvwLogs, std::move(rows), [=, this](int, const QVector<QVariant>& values) {
+        // The period's lines written up to now, by the server's clock: a line written after the search
+        // is none of its lines, however far the user scrolls, and its Print does not print it.
+        const QDateTime searchedAt = modGlobal::GetServerDate();
+        const QDateTime periodEnd(DTEndDate->date(), QTime(23, 59, 59));
+        search.pages = modGlobal::PagedSearch::open(
+            G().gcnnMain, {kColumns, kLog, search.where, search.params, QStringLiteral("TransDate"),
+                           modGlobal::PagedSearch::Order::Descending,
+                           dtStartDate->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"),
+                           std::min(periodEnd, searchedAt)});
+        const LineFields fields(search.pages->fieldNames());
+        m_feed = std::make_unique<modGlobal::GridFeed>(lvwLogs, search.pages->rows(), [=, this](int, const QVector<QVariant>& values) {
             auto* item = new QTreeWidgetItem(lvwLogs);
-            // The time of the line as the workstation shows a date and time: the general date form.
-            const QString shown = vb::GeneralDateOf(values.value(at));
-            item->setText(0, shown.isEmpty() ? text(values, at) : shown);
-            item->setText(1, text(values, user));
-            item->setText(2, text(values, remarks));
-            item->setText(3, text(values, host));
-            item->setText(4, text(values, name).remove(QStringLiteral("(SGD.)")));
+            const QStringList texts = fields.shown(values);
+            for (int c = 0; c < texts.size(); ++c) item->setText(c, texts[c]);
         });
         m_listed = std::move(search);
-        // A first page that could not be read said so (the feed's box): the list stays empty, and a
-        // Print prints no search.
         m_feed->fetch();
         if (m_feed->failed()) m_listed.reset();
+    } catch (const platform::DatabaseError& e) {
+        // The first page could not be read: said as a list that could not be read, and nothing is listed.
+        endListing();
+        platform::msgBox(platform::CursorModel::failureMessage(e.description(), 0), platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation);
     } catch (const std::exception& e) {
         endListing();
         platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
@@ -219,11 +256,24 @@ bool frmUserLogs::cmdPrint_Click() {
     return true;
 }
 
-// The staging is one transaction, in which nothing of the user's may run, and the search's lines go
-// in with one statement on the server: however many the period holds, none of them passes through
-// the workstation, and the list's reading (a page at a time) has nothing to do with what is printed.
-// Each line as the list shows it, numbered in the list's order. What failed is said after the rollback.
+// The report prints what the search listed, in the list's order: the lines the list shows as it
+// shows them, then the lines read for it and not shown yet, then the rest of the search, older than
+// any of those and not past the search's moment, in one statement on the server, however many the
+// period holds. So a line written since the search (the first Print's own "OPENED REPORT" line,
+// another workstation's) is printed by no Print of it, and nothing of the search is read again.
+// One transaction, in which nothing of the user's may run; what failed is said after the rollback.
 bool frmUserLogs::stageSearchedLines() {
+    QVector<QStringList> lines;
+    for (int i = 0; i < lvwLogs->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = lvwLogs->topLevelItem(i);
+        lines.push_back({item->text(0), item->text(1), item->text(2), item->text(3), item->text(4)});
+    }
+    std::optional<modGlobal::PagedSearch::Rest> rest;
+    if (m_listed) {
+        const LineFields fields(m_listed->pages->fieldNames());
+        for (const QVector<QVariant>& values : m_listed->pages->unread()) lines.push_back(fields.shown(values));
+        rest = m_listed->pages->rest();
+    }
     platform::Connection& c = db();
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -231,19 +281,39 @@ bool frmUserLogs::stageSearchedLines() {
         platform::Transaction tx(c);
         // Each workstation stages its own rows: two workstations printing at once keep theirs apart.
         c.execute(QStringLiteral("DELETE FROM Laboratory..tbTempUserLogs WHERE Workstation = host_name()"));
-        if (m_listed) {
-            c.execute(QStringLiteral("INSERT INTO Laboratory..tbTempUserLogs (UserId, Department, Remarks, HostName, "
-                                     "TransDate, UserName, Workstation, LineNo) "
-                                     "SELECT isnull(UserId, ''), 'LB', isnull(Remarks, ''), isnull(HostName, ''), ") +
+        for (qsizetype from = 0; from < lines.size(); from += kLinesPerInsert) {
+            const qsizetype count = std::min<qsizetype>(kLinesPerInsert, lines.size() - from);
+            QStringList rows;
+            QVariantList values;
+            for (qsizetype i = from; i < from + count; ++i) {
+                const QStringList& line = lines[i];
+                rows << QStringLiteral("(?, 'LB', ?, ?, ?, ?, host_name(), ?)");
+                // In the table's order: the user, his remarks, the workstation, the time, his name.
+                values << line[1] << line[2] << line[3] << line[0] << line[4] << int(i + 1);
+            }
+            c.execute(kStagedColumns + QStringLiteral(" VALUES ") + rows.join(QStringLiteral(", ")), values);
+        }
+        if (rest) {
+            QVariantList values{int(lines.size())};
+            values += m_listed->params;
+            values += rest->params;
+            c.execute(kStagedColumns +
+                          QStringLiteral(" SELECT isnull(UserId, ''), 'LB', isnull(Remarks, ''), isnull(HostName, ''), ") +
                           kDateAsShown +
                           QStringLiteral(", isnull(replace(Laboratory.dbo.fn_LabGetMedTech(userid), '(SGD.)', ''), ''), "
-                                         "host_name(), ROW_NUMBER() OVER (ORDER BY ") +
-                          kNewestFirst + QStringLiteral(")") + m_listed->fromWhere,
-                      m_listed->params);
+                                         "host_name(), convert(int, ?) + ROW_NUMBER() OVER (ORDER BY ") +
+                          kNewestFirst + QStringLiteral(")") + kLog + QStringLiteral(" WHERE (") + m_listed->where +
+                          QStringLiteral(")") + rest->condition,
+                      values);
         }
         tx.commit();
     } catch (const std::exception& e) {
-        platform::msgBox(QString::fromUtf8(e.what()), platform::MsgButtons::OK, platform::MsgIcon::None);
+        // A save the database refuses until the program starts again says so in its own words alone.
+        const QString restart = platform::restartNeededText(e);
+        platform::msgBox(restart.isEmpty() ? QStringLiteral("The logged user actions were not printed. %1")
+                                                 .arg(platform::describedAsSentences(platform::failureDescription(e)))
+                                           : restart,
+                         platform::MsgButtons::OK, platform::MsgIcon::None);
         return false;
     }
     return true;

@@ -1,8 +1,10 @@
 // "Logged User Actions": the laboratory's lines of the user-action log over a date range, refined by
 // a text of the remarks and optionally one user, printed as a report of this workstation's own.
 // A period holds hundreds of thousands of lines at a hospital's size: the list is fed a page at a
-// time as it is shown (modGlobal::GridFeed), newest first, and the Print stages the whole search on
-// the server in one statement, never through what the list happened to read.
+// time as it is shown (modGlobal::GridFeed over a modGlobal::PagedSearch), newest first, each page
+// read whole so that the open list holds no read of the database; the search is of the lines written
+// up to the moment it was made. The Print prints what the search listed: the lines shown, as shown,
+// and the rest of the search staged on the server.
 #pragma once
 
 #include "lab/shared/datebox.h"
@@ -20,6 +22,7 @@ class QTreeWidget;
 
 namespace modGlobal {
 class GridFeed;
+class PagedSearch;
 }
 
 namespace lab {
@@ -47,8 +50,9 @@ public:
     // Lists the lines of the period under the filters, newest first: the first page at once, more as
     // the user scrolls to the end of the list or moves down onto its last line.
     void cmdSearch_Click();
-    // Stages every line of the search listed (not only the lines read into the list so far) for this
-    // workstation in one transaction, then previews the report; false when nothing was printed.
+    // Stages every line of the search listed (not only the lines read into the list so far), in the
+    // list's order and nothing written since the search, for this workstation in one transaction,
+    // then previews the report; false when nothing was printed.
     bool cmdPrint_Click();
 
 protected:
@@ -61,12 +65,14 @@ private:
     bool stageSearchedLines();
     void endListing();
 
-    // The search whose lines the list shows: its FROM and WHERE clauses, and their bound values, which
-    // the Print stages again whole. None before the first search, after a search that could not be
+    // The search whose lines the list shows: its conditions besides its period and their bound
+    // values, and its pages, which know what of it the list has not shown yet and the period's rest
+    // (the Print stages that too). None before the first search, after a search that could not be
     // read, and once the window is left.
     struct Search {
-        QString fromWhere;
+        QString where;
         QVariantList params;
+        std::shared_ptr<modGlobal::PagedSearch> pages;
     };
     std::optional<Search> m_listed;
     std::unique_ptr<modGlobal::GridFeed> m_feed;

@@ -2,6 +2,7 @@
 // user-action log, each save also with a failure at every one of its commands.
 #include "shell_fixture.h"
 
+#include "backends/reporting/ReportEngine.h"
 #include "lab/shared/guardedwindows.h"
 #include "lab/shared/modGlobal.h"
 #include "lab/shared/reportout.h"
@@ -16,11 +17,13 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QValidator>
@@ -468,14 +471,20 @@ protected:
                                         "'LB', ?3 || ' ' || i, 'LAB-PC03' FROM n"),
                          {count, support::fixedNow().date().addDays(-4).toString(QStringLiteral("yyyy-MM-dd 00:00:00")), remark});
     }
-    // How many lines the boxes' search finds, counted apart from the window.
+    // How many lines the boxes' search finds, counted apart from the window: those written up to the
+    // server's time now.
     int linesOfTheSearch() {
-        return support::rowCount(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"),
-                                 QStringLiteral("Department = 'LB' AND TransDate BETWEEN ?1 AND ?2 AND Remarks LIKE ?3"),
-                                 {w->dtStartDate->date().toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
-                                  w->DTEndDate->date().toString(QStringLiteral("yyyy-MM-dd 23:59:59")),
-                                  QStringLiteral("%") + w->txtSearch->text() + QStringLiteral("%")});
+        return support::rowCount(
+            conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"),
+            QStringLiteral("Department = 'LB' AND TransDate BETWEEN ?1 AND ?2 AND Remarks LIKE ?3 AND TransDate <= ?4"),
+            {w->dtStartDate->date().toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
+             w->DTEndDate->date().toString(QStringLiteral("yyyy-MM-dd 23:59:59")),
+             QStringLiteral("%") + w->txtSearch->text() + QStringLiteral("%"),
+             conn->now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))});
     }
+    // The demo hospital's lines are of the days before the workstation's today: the server's clock
+    // stands at the workstation's time, after them, for a search of them.
+    void clockAtTheWorkstationsTime() { conn->setClock(QDateTime::currentDateTime()); }
     QStringList listed(int column) const {
         QStringList texts;
         for (int i = 0; i < w->lvwLogs->topLevelItemCount(); ++i) texts << w->lvwLogs->topLevelItem(i)->text(column);
@@ -503,6 +512,12 @@ protected:
         }
         return lines;
     }
+    // The user scrolls the shown list down to the end of what it lists, which lists a page more.
+    void scrollOnce() {
+        QCoreApplication::processEvents();  // the list lays out what it was given, and its scroll bar grows
+        QScrollBar* bar = w->lvwLogs->verticalScrollBar();
+        bar->setValue(bar->maximum());
+    }
     // The user scrolls the shown list down to its end, a scroll at a time; each scroll to the end
     // of what is listed lists more, until the search has no more lines.
     void scrollToTheEnd() {
@@ -520,6 +535,7 @@ TEST_F(UserLogsTest, SearchListsTheRangeNewestFirstUnderItsFilters) {
     w->Form_Load();
     EXPECT_EQ(auditRemarks(), QStringList{QStringLiteral("VIEWED USER LOGS")});
     EXPECT_EQ(w->dtStartDate->date(), support::fixedNow().date());
+    clockAtTheWorkstationsTime();
     const QDate today = QDate::currentDate();
     w->dtStartDate->setDate(today.addDays(-5));
     w->DTEndDate->setDate(today);
@@ -599,8 +615,10 @@ TEST_F(UserLogsTest, ALongPeriodShowsItsNewestLinesAtOnceAndMoreAsTheUserGoesDow
 }
 
 // The search and its print at a hospital's size: each statement the window sends over the log reads
-// it through an index, and the list's first page comes without sorting the period first.
+// it through an index (a page of the list, the staging of the lines shown and of the rest of the
+// search), and the list's pages come without sorting the period first.
 TEST_F(UserLogsTest, TheSearchAndItsPrintReadTheLogThroughItsIndex) {
+    insertLogLines(450);
     for (const char* user : {"", "MT01"}) {
         SCOPED_TRACE(user);
         w->txtUserId->setText(QString::fromLatin1(user));
@@ -613,7 +631,9 @@ TEST_F(UserLogsTest, TheSearchAndItsPrintReadTheLogThroughItsIndex) {
                 (e.text.contains(QStringLiteral("UserLogs"), Qt::CaseInsensitive) ||
                  e.text.contains(QStringLiteral("LogUserUpdate"), Qt::CaseInsensitive)))
                 sent << e.text;
-        ASSERT_EQ(sent.size(), 3) << sent.join("\n").toStdString();  // the search, the staging's delete and insert
+        // The search's first page, the staging's delete, its insert of the lines shown and its insert
+        // of the rest of the search.
+        ASSERT_EQ(sent.size(), 4) << sent.join("\n").toStdString();
         for (const QString& tsql : sent) {
             const auto scans = support::growingTableScansOfStatement(*conn, tsql);
             EXPECT_TRUE(scans.isEmpty()) << tsql.toStdString() << "\n" << support::describe(scans).toStdString();
@@ -627,7 +647,7 @@ TEST_F(UserLogsTest, TheSearchAndItsPrintReadTheLogThroughItsIndex) {
 TEST_F(UserLogsTest, TheNameColumnDropsTheSignatoryMark) {
     support::insertRows(conn, QStringLiteral("Build_File.tbCoMedTech"), {"MedTechID", "LastName", "FirstName"},
                         {{"MT77", "REYES (SGD.)", "ANA"}, {"MT78", "SANTOS", "(SGD.)JOSE(SGD.)"}});
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = support::fixedNow().date().toString(QStringLiteral("yyyy-MM-dd"));
     support::insertRows(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"),
                         {"TransDate", "UserId", "Department", "Remarks", "HostName"},
                         {{today + " 06:01:00", "MT77", "LB", "SIGNED RESULT", "LAB-PC03"},
@@ -643,8 +663,9 @@ TEST_F(UserLogsTest, PrintStagesThisWorkstationsRowsAndPreviewsThem) {
                        {{QStringLiteral("UserId"), QStringLiteral("XX")},
                         {QStringLiteral("Remarks"), QStringLiteral("ANOTHER DESK")},
                         {QStringLiteral("Workstation"), QStringLiteral("OTHER-PC")}});
+    clockAtTheWorkstationsTime();
     support::insertRow(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"),
-                       {{QStringLiteral("TransDate"), QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss")},
+                       {{QStringLiteral("TransDate"), conn->now().addSecs(-60).toString("yyyy-MM-dd hh:mm:ss")},
                         {QStringLiteral("UserId"), QStringLiteral("MT01")},
                         {QStringLiteral("Department"), QStringLiteral("LB")},
                         {QStringLiteral("Remarks"), QStringLiteral("REPRINTED O'BRIEN'S SLIP")}});
@@ -663,29 +684,43 @@ TEST_F(UserLogsTest, PrintStagesThisWorkstationsRowsAndPreviewsThem) {
     EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs"), QStringLiteral("Workstation = 'OTHER-PC'")), 1);
 
     // A failure at any command keeps the rows staged before and opens no report: the begin, the
-    // delete, the one insert of the whole search and the commit each fail once.
-    insertLogLines(450);
+    // delete, each insert of the lines the list shows (two, for the two pages shown), the one insert
+    // of the rest of the search and the commit each fail once.
+    insertLogLines(900);
+    support::showAsMenuWindow(*w);
+    w->dtStartDate->setDate(support::fixedNow().date());
     w->cmdSearch_Click();
+    scrollOnce();
+    const int shown = w->lvwLogs->topLevelItemCount();
+    ASSERT_EQ(shown, 2 * platform::CursorModel::kBatch);
     const int searched = linesOfTheSearch();
-    ASSERT_GT(searched, w->lvwLogs->topLevelItemCount());
+    ASSERT_GT(searched, shown);
     conn->clearCommandLog();
     ASSERT_TRUE(w->cmdPrint_Click());
-    const int staged = support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs"));
-    ASSERT_EQ(staged - 1, searched);
-    int commands = 0;
-    while (commands < conn->commandLog().size() &&
-           conn->commandLog()[commands].kind != localdb::CommandLogEntry::Kind::Commit)
-        ++commands;
-    ASSERT_EQ(commands, 3);
-    for (int n = 1; n <= commands + 1; ++n) {
+    const QStringList staged = stagedLines();
+    ASSERT_EQ(staged.size(), searched);
+    EXPECT_EQ(staged.mid(0, shown).join(u'\n'), listedLines().join(u'\n'));
+    EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs")), searched + 1);
+    QVector<localdb::CommandLogEntry::Kind> kinds;
+    for (const auto& e : conn->commandLog()) {
+        kinds << e.kind;
+        if (e.kind == localdb::CommandLogEntry::Kind::Commit) break;
+    }
+    using Kind = localdb::CommandLogEntry::Kind;
+    ASSERT_EQ(kinds, (QVector<Kind>{Kind::Begin, Kind::Execute, Kind::Execute, Kind::Execute, Kind::Execute, Kind::Commit}));
+    for (int n = 1; n <= int(kinds.size()); ++n) {
         conn->failCommand(n);
         const int viewers = platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer"));
         platform.dialogs().clearMessages();
         EXPECT_FALSE(w->cmdPrint_Click()) << n;
-        EXPECT_EQ(platform.dialogs().prompts(), QStringList{QStringLiteral("Simulated failure")}) << n;
+        EXPECT_EQ(platform.dialogs().prompts(),
+                  QStringList{QStringLiteral("The logged user actions were not printed. Simulated failure.")})
+            << n;
         EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), viewers) << n;
-        EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs")), staged) << n;
+        EXPECT_EQ(stagedLines().join(u'\n'), staged.join(u'\n')) << n;
+        EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs")), searched + 1) << n;
     }
+    w->hide();
 }
 
 // Print after a search of a long period of which the list shows its first page only: every line of
@@ -731,6 +766,98 @@ TEST_F(UserLogsTest, PrintOfALongSearchStagesEveryLineAsTheListShowsIt) {
                                 shownDay + QStringLiteral(" 11:59:59 PM|NOBODY|BULK LAST OF THE DAY|LAB-PC03|")})
         EXPECT_TRUE(staged.contains(line)) << line.toStdString();
     EXPECT_TRUE(staged.last().contains(QStringLiteral("|BULK LINE 0|"))) << staged.last().toStdString();
+    w->hide();
+}
+
+// Search, Print, the viewer closed, Print again: each Print prints the lines the search listed, the
+// same lines in the same order, and never a line written since (the first Print's own "OPENED
+// REPORT" line), whether the search is of a few lines or of a long period of which the list shows
+// its first page (lines of one second going on past it too), or all of it once scrolled.
+TEST_F(UserLogsTest, EachPrintPrintsTheLinesTheSearchListedAndNothingWrittenSince) {
+    const struct Case {
+        const char* name;
+        int lines;
+        int tiedAtThePagesEnd;  // more lines of the time of the last line of the first page
+        bool scrolledToTheEnd;
+    } cases[] = {
+        {"two lines", 2, 0, false},
+        {"a long period, its first page shown", 900, 0, false},
+        {"a long period, lines of one second across its first page's end", 900, 10, false},
+        {"a long period scrolled to its end", 900, 10, true},
+    };
+    support::showAsMenuWindow(*w);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn->setClock(support::fixedNow());
+        conn->execNative(QStringLiteral("DELETE FROM Build_File.tbBuild_LogUserUpdate"));
+        insertLogLines(c.lines);
+        QVector<QVariantList> tied;
+        const int last = c.lines - platform::CursorModel::kBatch;  // insertLogLines' line shown last
+        for (int i = 0; i < c.tiedAtThePagesEnd; ++i)
+            tied.push_back({support::fixedNow().toString(QStringLiteral("yyyy-MM-dd 07:%1:%2"))
+                                .arg(last / 60, 2, 10, QLatin1Char('0'))
+                                .arg(last % 60, 2, 10, QLatin1Char('0')),
+                            QStringLiteral("MT01"), QStringLiteral("LB"), QStringLiteral("TIED %1").arg(i)});
+        support::insertRows(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"), {"TransDate", "UserId", "Department", "Remarks"},
+                            tied);
+        w->dtStartDate->setDate(support::fixedNow().date());
+        w->DTEndDate->setDate(support::fixedNow().date());
+        w->txtUserId->setText(QStringLiteral("MT01"));
+        w->cmdSearch->click();
+        if (c.scrolledToTheEnd) scrollToTheEnd();
+        const QStringList listed = listedLines();
+        // What is written after the search is written later, as the server's clock goes on.
+        conn->setClock(support::fixedNow().addSecs(60));
+        QVector<QStringList> printed;
+        for (int print = 0; print < 2; ++print) {
+            platform.dialogs().clearMessages();
+            ASSERT_TRUE(w->cmdPrint_Click()) << platform.dialogs().prompts().join("|").toStdString();
+            printed << stagedLines();
+        }
+        EXPECT_EQ(support::rowCount(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"),
+                                    QStringLiteral("Remarks LIKE 'OPENED REPORT%' AND UserId = 'MT01'")),
+                  2);
+        ASSERT_EQ(printed[0].size(), c.lines + c.tiedAtThePagesEnd);
+        EXPECT_EQ(printed[1].join(u'\n'), printed[0].join(u'\n'));
+        EXPECT_EQ(printed[0].mid(0, listed.size()).join(u'\n'), listed.join(u'\n'));
+        // Scrolled on, the list shows the lines printed, and nothing written since either.
+        scrollToTheEnd();
+        EXPECT_EQ(listedLines().join(u'\n'), printed[0].join(u'\n'));
+    }
+    conn->setClock(support::fixedNow());
+    w->hide();
+}
+
+// A page that cannot be read: the first, at Search, leaves the list empty and says the list could
+// not be read, and a Print then prints no line; a later one, as the user scrolls, says the list
+// stops short and keeps what it shows, and a Print then prints the whole search all the same.
+TEST_F(UserLogsTest, APageThatCannotBeReadSaysSoAndThePrintLosesNothing) {
+    insertLogLines(900);
+    support::showAsMenuWindow(*w);
+    w->dtStartDate->setDate(support::fixedNow().date());
+    w->DTEndDate->setDate(support::fixedNow().date());
+    conn->failCommand(2);  // the search's clock, then its first page
+    platform.dialogs().clearMessages();
+    w->cmdSearch->click();
+    EXPECT_EQ(platform.dialogs().prompts(), QStringList{QStringLiteral("The list could not be read: Simulated failure")});
+    EXPECT_EQ(w->lvwLogs->topLevelItemCount(), 0);
+    ASSERT_TRUE(w->cmdPrint_Click()) << platform.dialogs().prompts().join("|").toStdString();
+    EXPECT_TRUE(stagedLines().isEmpty());
+
+    platform.dialogs().clearMessages();
+    w->cmdSearch->click();
+    const int searched = linesOfTheSearch();
+    conn->failCommand(1);  // the second page
+    scrollOnce();
+    EXPECT_EQ(platform.dialogs().prompts(),
+              QStringList{QStringLiteral("The list could not be read to its end; it shows the first %1 rows only: Simulated failure")
+                              .arg(platform::CursorModel::kBatch)});
+    EXPECT_EQ(w->lvwLogs->topLevelItemCount(), platform::CursorModel::kBatch);
+    platform.dialogs().clearMessages();
+    ASSERT_TRUE(w->cmdPrint_Click()) << platform.dialogs().prompts().join("|").toStdString();
+    const QStringList printed = stagedLines();
+    EXPECT_EQ(printed.size(), searched);
+    EXPECT_EQ(printed.mid(0, platform::CursorModel::kBatch).join(u'\n'), listedLines().join(u'\n'));
     w->hide();
 }
 
@@ -831,6 +958,117 @@ TEST_F(UserLogsTest, TheWindowLeftEndsItsListingAndOpensAgainEmpty) {
         EXPECT_EQ(firstAgain, QStringLiteral("PRINTED SLIP 899"));
         EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join("|").toStdString();
     }
+}
+
+// User Logs on the databases of a data folder as the program keeps them (one file, written ahead
+// into its log), beside another workstation's connection to them.
+class UserLogsInADataFolderTest : public UserLogsTest {
+protected:
+    void SetUp() override {
+        UserLogsTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        localdb::Options options;
+        options.dataFolder = folder.filePath(QStringLiteral("Data"));
+        options.logCommands = true;
+        conn = localdb::LocalConnection::open(options);
+        conn->setClock(support::fixedNow());
+        lab::G().gcnnMain = conn;
+        std::static_pointer_cast<FakeUser>(lab::G().gobjCurrentUser)->connection = conn;
+        lab::G().reportEngine = std::make_shared<reporting::DefinitionEngine>(conn, modGlobal::ReportsFolder());
+        other.reset(static_cast<localdb::LocalConnection*>(conn->openAnother().release()));
+        other->setHostName(QStringLiteral("LAB-PC09"));
+        other->setClock(support::fixedNow());
+        insertLogLines(900);
+        support::showAsMenuWindow(*w);
+        w->dtStartDate->setDate(support::fixedNow().date());
+        w->DTEndDate->setDate(support::fixedNow().date());
+    }
+    void TearDown() override {
+        w->hide();
+        other.reset();
+        UserLogsTest::TearDown();
+        conn.reset();
+    }
+    // A line of the other workstation's, written the way every line is: at the server's time.
+    void writeElsewhere(const QString& remarks) {
+        other->execute(QStringLiteral("INSERT INTO Build_File..tbBuild_LogUserUpdate (TransDate, UserId, Department, Remarks, "
+                                      "HostName) VALUES (getdate(), 'RC01', 'LB', ?, host_name())"),
+                       {remarks});
+    }
+    QTemporaryDir folder;
+    std::unique_ptr<localdb::LocalConnection> other;
+};
+
+// Another workstation writes a line after the search (later by the server's clock): the list, read
+// on to its end, never shows it, and no Print prints it, before or after the list was read on.
+TEST_F(UserLogsInADataFolderTest, ALineWrittenElsewhereAfterTheSearchIsNeitherListedNorPrinted) {
+    w->cmdSearch->click();
+    ASSERT_EQ(w->lvwLogs->topLevelItemCount(), platform::CursorModel::kBatch);
+    const int searched = linesOfTheSearch();
+    conn->setClock(support::fixedNow().addSecs(60));
+    other->setClock(support::fixedNow().addSecs(60));
+    writeElsewhere(QStringLiteral("WRITTEN ELSEWHERE"));
+    ASSERT_EQ(support::rowCount(*other, QStringLiteral("Build_File.tbBuild_LogUserUpdate"),
+                                QStringLiteral("Remarks = 'WRITTEN ELSEWHERE' AND TransDate BETWEEN ?1 AND ?2"),
+                                {support::fixedNow().toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
+                                 support::fixedNow().toString(QStringLiteral("yyyy-MM-dd 23:59:59"))}),
+              1);
+
+    ASSERT_TRUE(w->cmdPrint_Click()) << platform.dialogs().prompts().join("|").toStdString();
+    const QStringList printed = stagedLines();
+    EXPECT_EQ(printed.size(), searched);
+    EXPECT_FALSE(printed.join(u'\n').contains(QStringLiteral("WRITTEN ELSEWHERE")));
+    scrollToTheEnd();
+    EXPECT_EQ(listedLines().join(u'\n'), printed.join(u'\n'));
+    ASSERT_TRUE(w->cmdPrint_Click()) << platform.dialogs().prompts().join("|").toStdString();
+    EXPECT_EQ(stagedLines().join(u'\n'), printed.join(u'\n'));
+}
+
+// Search, a page more scrolled into the list, and the window left open while another workstation
+// saves line after line: the list holds no read of the database, so the log the saves are written
+// into is folded back into the database file and started again from its beginning (a read held open
+// would keep every save since it began in the log, which then grows for as long as the window is
+// open).
+TEST_F(UserLogsInADataFolderTest, TheOpenListHoldsNoReadOfTheDatabaseWhileOthersSave) {
+    w->cmdSearch->click();
+    scrollOnce();
+    ASSERT_EQ(w->lvwLogs->topLevelItemCount(), 2 * platform::CursorModel::kBatch);
+    const int searched = linesOfTheSearch();
+    other->setCommandTimeout(0);  // a checkpoint that would wait on a reader says so at once
+    other->setClock(support::fixedNow().addSecs(60));
+    for (int i = 0; i < 40; ++i) writeElsewhere(QStringLiteral("SAVED ELSEWHERE %1").arg(i));
+    ASSERT_GT(QFileInfo(folder.filePath(QStringLiteral("Data/Hospital.db-wal"))).size(), 0);
+    platform::Recordset checkpoint = other->queryNative(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    EXPECT_EQ(checkpoint.value(0).toInt(), 0) << "the checkpoint waited on a reader";
+    EXPECT_EQ(QFileInfo(folder.filePath(QStringLiteral("Data/Hospital.db-wal"))).size(), 0);
+    // The list reads on from where it stood.
+    scrollToTheEnd();
+    EXPECT_EQ(w->lvwLogs->topLevelItemCount(), searched);
+    EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join("|").toStdString();
+}
+
+// Print while another workstation holds the database's write lock for longer than a command may
+// wait: the message says so in sentences of its own, each begun with a capital, and what this
+// workstation staged before stays as it was; once the other's save is done, Print prints.
+TEST_F(UserLogsInADataFolderTest, APrintRefusedWhileAnotherWorkstationSavesSaysSoInWholeSentences) {
+    w->cmdSearch->click();
+    ASSERT_TRUE(w->cmdPrint_Click()) << platform.dialogs().prompts().join("|").toStdString();
+    const QStringList staged = stagedLines();
+    conn->setCommandTimeout(0);
+    other->beginTrans();
+    writeElsewhere(QStringLiteral("SAVING ELSEWHERE"));
+    platform.dialogs().clearMessages();
+    const int viewers = platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer"));
+    EXPECT_FALSE(w->cmdPrint_Click());
+    EXPECT_EQ(platform.dialogs().prompts().join(u'|'),
+              QStringLiteral("The logged user actions were not printed. Database is locked. Another workstation is saving to "
+                             "the database and has held it for longer than the command may wait: wait a moment, then try again."));
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), viewers);
+    other->rollbackTrans();
+    EXPECT_EQ(stagedLines().join(u'\n'), staged.join(u'\n'));
+    platform.dialogs().clearMessages();
+    EXPECT_TRUE(w->cmdPrint_Click()) << platform.dialogs().prompts().join("|").toStdString();
+    EXPECT_EQ(stagedLines().join(u'\n'), staged.join(u'\n'));
 }
 
 TEST_F(AdminTest, FileMenuOpensEachAdministrationWindowBehindItsPrompt) {
@@ -994,7 +1232,8 @@ TEST_F(UserLogsTest, TheSearchRunsOverTheDayTypedOrNamesTheDateAndSearchesNothin
         if (c.date) {
             EXPECT_TRUE(platform.dialogs().messages().empty());
             ASSERT_EQ(searches.size(), 1);
-            EXPECT_EQ(searches[0].params.value(0).toString(), c.date->toString(QStringLiteral("yyyy-MM-dd 00:00:00")));
+            // The period's first moment bounds the search.
+            EXPECT_TRUE(searches[0].params.contains(c.date->toString(QStringLiteral("yyyy-MM-dd 00:00:00"))));
         } else {
             EXPECT_TRUE(searches.isEmpty());
             ASSERT_EQ(platform.dialogs().messages().size(), 1u);
