@@ -25,7 +25,9 @@ QVariant CursorModel::headerData(int section, Qt::Orientation orientation, int r
     return m_headings.value(section);
 }
 
-bool CursorModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !m_failed && !m_rows->atEnd(); }
+bool CursorModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && !m_failed && !ended() && !m_rows->atEnd();
+}
 
 void CursorModel::fetchMore(const QModelIndex& parent) {
     // Asked by a view as it scrolls: the failure's message (setFailureHandler) is a user action's.
@@ -33,6 +35,8 @@ void CursorModel::fetchMore(const QModelIndex& parent) {
 }
 
 int CursorModel::fetch(int count) {
+    if (ended()) return 0;
+    const Call call(*this);
     QVector<QVector<QVariant>> more;
     try {
         while (int(more.size()) < count && !m_failed && m_rows->next()) more.push_back(m_rows->row());
@@ -52,6 +56,7 @@ int CursorModel::fetch(int count) {
     if (m_failed && !m_reported) {
         m_reported = true;
         qDebug() << "List:" << m_error;
+        // Last: the handler's box may stand while the model's owner lets go of it.
         if (m_onFailure) m_onFailure(m_error);
     }
     return int(more.size());

@@ -1,9 +1,14 @@
 // A list's model over a forward-only cursor: rows are read a batch at a time, when the view asks for
 // more (as the user scrolls) or the window does (to find a row), so that a long list opens at once
 // and never reads more than it was asked to show.
+//
+// Its read may wait on the failure's box (setFailureHandler), under which whatever ends the window's
+// work may let go of the model: it outlives that read (OutlivesItsCalls), and an ended model reads
+// nothing more.
 #pragma once
 
 #include "platform/database.h"
+#include "platform/lifetime.h"
 #include "platform/record.h"
 
 #include <QAbstractTableModel>
@@ -14,7 +19,7 @@
 
 namespace platform {
 
-class CursorModel : public QAbstractTableModel {
+class CursorModel : public QAbstractTableModel, public OutlivesItsCalls<CursorModel> {
 public:
     static constexpr int kBatch = 200;
     // One column per field named in `fields` (a name the cursor lacks shows empty), under `headings`.

@@ -3,6 +3,10 @@
 // user scrolls to the end of what was read or moves the current row onto its last row, so that a
 // long list opens at once and never reads more than it was asked to show. The grid keeps its type
 // and its items (the window's keys and picking stay as they are); the feed only appends rows.
+//
+// A window lets go of its feed when its listing ends (its close, another user's unlock), which may
+// come while the feed's own read waits under its failure's box: the feed outlives that read
+// (platform::OutlivesItsCalls), which then adds nothing to the list the window emptied.
 #pragma once
 
 #include "platform/cursor_model.h"
@@ -19,7 +23,7 @@ class QTableWidget;
 
 namespace modGlobal {
 
-class GridFeed : public QObject {
+class GridFeed : public QObject, public platform::OutlivesItsCalls<GridFeed> {
 public:
     // Adds row `index` (its values in the cursor's field order) to the grid.
     using AddRow = std::function<void(int index, const QVector<QVariant>& values)>;
@@ -30,17 +34,20 @@ public:
     static AddRow tableRows(QTableWidget* grid);
     // A new search into a grid that already lists something: `next` reads its first batch while
     // `current` is paused; when it found rows it takes `current`'s place, else `current` goes on as
-    // it was (the grid keeps its list). Whether `next` found rows.
+    // it was (the grid keeps its list). Whether `next` found rows and took `current`'s place: not when
+    // the window let go of `current` while `next` read (its listing ended under the read's box).
     static bool replaceIfAny(std::unique_ptr<GridFeed>& current, std::unique_ptr<GridFeed> next);
     ~GridFeed() override;
 
     // Reads up to `count` more rows into the grid; the number read. A read that fails ends the list
-    // where it is (it runs while the user scrolls, where no error may escape) and tells the user, once,
-    // with the database's description: the rows read so far stay, never taken for the whole list.
+    // where it is (it also runs while the user scrolls, where no error may escape) and tells the user,
+    // once, with the database's description, once the rows read so far are in the list: they stay,
+    // never taken for the whole list. A feed ended under that box gives nothing (0), and calls
+    // nothing after.
     int fetch(int count = platform::CursorModel::kBatch);
     // Whether a read of this list failed (a window then says nothing of "nothing found").
     bool failed() const { return m_model->failed(); }
-    bool canFetchMore() const { return m_model->canFetchMore(); }
+    bool canFetchMore() const { return !ended() && m_model->canFetchMore(); }
     int rowCount() const { return m_model->rowCount(); }
     const QVector<QVariant>& row(int index) const { return m_model->row(index); }
     int fieldIndex(const QString& name) const { return m_model->fieldIndex(name); }
@@ -55,6 +62,12 @@ public:
     void setAfterFetch(std::function<void()> after) { m_after = std::move(after); }
 
 private:
+    // At once (a box, in the caller's action), or once the list's own handling of a key or a scroll is
+    // over (a box of its own).
+    enum class Telling { AtOnce, Later };
+    int read(int count, Telling telling);
+    void tellFailure();
+
     QAbstractItemView* m_grid;
     std::unique_ptr<platform::CursorModel> m_model;
     AddRow m_add;
@@ -62,6 +75,7 @@ private:
     QStringList m_fields;
     bool m_fetching = false;
     bool m_paused = false;
+    bool m_told = false;  // the user was told that the list could not be read to its end
 };
 
 }  // namespace modGlobal

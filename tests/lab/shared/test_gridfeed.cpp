@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include <optional>
+
 namespace {
 
 struct FedGrid {
@@ -107,9 +109,10 @@ TEST(GridFeed, AFailingReadEndsTheListWhereItIsAndSaysWhy) {
     EXPECT_TRUE(platform.dialogs().messages().empty());
 }
 
-// The batch read as the user moves onto the last row fails, and another user's unlock closes the
-// message that says so: the move ends there (never in Qt's own frames), and the list takes the next
-// key.
+// The batch read as the user moves onto the last row fails: the move ends with the rows read, and
+// the message follows it as a user action of its own (not inside the list's handling of the key,
+// whose rows a window could take away under the message); another user's unlock closes it, which
+// ends that action there (never in Qt's own frames), and the list takes the next key.
 TEST(GridFeed, AFailureSaidAtAMoveDownEndsAtTheMoveWhenAnUnlockClosesItsMessage) {
     support::PlatformScope platform;
     platform.dialogs().whileShown = [](const support::RecordedMessage&) { platform::endSession(); };
@@ -133,6 +136,9 @@ TEST(GridFeed, AFailureSaidAtAMoveDownEndsAtTheMoveWhenAnUnlockClosesItsMessage)
     grid.setFocus();
     grid.setCurrentCell(batch - 2, 0);
     support::pressKey(&grid, Qt::Key_Down);  // onto the last row read: the next batch fails
+    EXPECT_EQ(grid.rowCount(), batch + 3);
+    EXPECT_TRUE(platform.dialogs().prompts().isEmpty());
+    QCoreApplication::sendPostedEvents();  // the key's handling is over
     EXPECT_EQ(platform.dialogs().prompts(),
               QStringList{QStringLiteral("The list could not be read to its end; it shows the first %1 rows only: "
                                          "connection lost")
@@ -140,6 +146,100 @@ TEST(GridFeed, AFailureSaidAtAMoveDownEndsAtTheMoveWhenAnUnlockClosesItsMessage)
     EXPECT_EQ(grid.currentRow(), batch - 1);
     support::pressKey(&grid, Qt::Key_Up);
     EXPECT_EQ(grid.currentRow(), batch - 2);
+}
+
+// A cursor whose rows after the first `rows` cannot be read.
+struct BreaksAfter : platform::Cursor {
+    explicit BreaksAfter(int rows) : Cursor({"Code"}), rows(rows) {}
+    bool fetch(QVector<QVariant>& row) override {
+        if (++n > rows) throw platform::DatabaseError(QStringLiteral("connection lost"));
+        row = {n};
+        return true;
+    }
+    int rows, n = 0;
+};
+
+// The read of a window's list fails, at its first page or at a later one, and while its box is up
+// the window's listing ends as User Logs' does when it is hidden: it lets go of its feed and empties
+// its list. The box then closes by another user's unlock (the session ends) or is answered. The
+// feed's read goes on in nothing freed (a sanitizer build fails on it), adds no row to the emptied
+// list, and calls the window back no more.
+TEST(GridFeed, AFeedLetGoOfUnderItsFailuresBoxAddsNothingAfterIt) {
+    support::PlatformScope platform;
+    const int batch = platform::CursorModel::kBatch;
+    struct Case {
+        const char* name;
+        int readable;       // rows the cursor gives before it fails
+        bool sessionEnds;   // another user's unlock closes the box
+    } cases[] = {
+        {"first page, unlock", 0, true},
+        {"first page, answered", 3, false},
+        {"later page, unlock", batch + 3, true},
+        {"later page, answered", batch + 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.dialogs().clearMessages();
+        QTableWidget grid(0, 1);
+        auto feed = std::make_unique<modGlobal::GridFeed>(&grid, std::make_unique<BreaksAfter>(c.readable),
+                                                          modGlobal::GridFeed::tableRows(&grid));
+        int after = 0;
+        feed->setAfterFetch([&] { ++after; });
+        if (c.readable > batch) {
+            ASSERT_EQ(feed->fetch(), batch);  // the first page
+            after = 0;
+        }
+        int rowsUnderTheBox = -1;
+        platform.dialogs().whileShown = [&](const support::RecordedMessage&) {
+            rowsUnderTheBox = grid.rowCount();
+            feed.reset();
+            grid.setRowCount(0);
+            if (c.sessionEnds) platform::endSession();
+        };
+        modGlobal::GridFeed* const reading = feed.get();
+        int read = -1;
+        const bool ended = !platform::runInSession([&] { read = reading->fetch(); });
+        platform.dialogs().whileShown = nullptr;
+
+        EXPECT_EQ(ended, c.sessionEnds);
+        EXPECT_EQ(read, c.sessionEnds ? -1 : 0);  // unwound, or nothing given
+        // The rows read before the failure were in the list under the box; none came after it.
+        EXPECT_EQ(rowsUnderTheBox, c.readable);
+        EXPECT_EQ(grid.rowCount(), 0);
+        EXPECT_EQ(after, 0);
+        ASSERT_EQ(platform.dialogs().messages().size(), 1u);
+        EXPECT_TRUE(platform.dialogs().lastMessage().prompt.startsWith(QStringLiteral("The list could not be read")));
+    }
+}
+
+// A new search reads while the window's list waits (frmSearchExam, frmLabSearchPF, the pending
+// list), and its read fails under a box while the window lets go of that list: the search does not
+// take the place of what the window let go of, so the emptied list stays empty.
+TEST(GridFeed, ASearchDoesNotTakeThePlaceOfAListLetGoOfUnderItsBox) {
+    support::PlatformScope platform;
+    const int batch = platform::CursorModel::kBatch;
+    for (const bool sessionEnds : {false, true}) {
+        SCOPED_TRACE(sessionEnds ? "unlock" : "answered");
+        QTableWidget grid(0, 1);
+        auto listed = std::make_unique<modGlobal::GridFeed>(&grid, std::make_unique<BreaksAfter>(10 * batch),
+                                                            modGlobal::GridFeed::tableRows(&grid));
+        ASSERT_EQ(listed->fetch(), batch);
+        platform.dialogs().whileShown = [&](const support::RecordedMessage&) {
+            listed.reset();
+            grid.setRowCount(0);
+            if (sessionEnds) platform::endSession();
+        };
+        std::optional<bool> replaced;
+        platform::runInSession([&] {
+            replaced = modGlobal::GridFeed::replaceIfAny(
+                listed, std::make_unique<modGlobal::GridFeed>(&grid, std::make_unique<BreaksAfter>(3),
+                                                              modGlobal::GridFeed::tableRows(&grid)));
+        });
+        platform.dialogs().whileShown = nullptr;
+        EXPECT_EQ(replaced, sessionEnds ? std::nullopt : std::optional<bool>(false));
+        EXPECT_EQ(listed, nullptr);
+        EXPECT_EQ(grid.rowCount(), 0);
+    }
 }
 
 }  // namespace
