@@ -49,6 +49,7 @@ const QString kListBroke = QStringLiteral("The list could not be read");
 struct ListBreak {
     QString command;
     int rows = -1;  // -1: nothing breaks
+    int pagedRows = 0;  // handed out so far by the pages of a list read a statement a page
     bool armed() const { return rows >= 0; }
 };
 
@@ -90,6 +91,19 @@ public:
     }
     std::unique_ptr<platform::Cursor> openCallCursor(const QString& procedure, const QVariantList& params) override {
         return breaking(procedure, m_inner->openCallCursor(procedure, params));
+    }
+    // A list read a page at a time, each page a statement read whole (User Logs): its pages give
+    // the list's rows up to the break as a cursor's would (the last again where there are fewer),
+    // and the page that passes it fails.
+    platform::Recordset query(const QString& sql, const QVariantList& params) override {
+        if (!m_at->armed() || !sql.contains(m_at->command, Qt::CaseInsensitive)) return m_inner->query(sql, params);
+        if (m_at->pagedRows >= m_at->rows) throw platform::DatabaseError(QStringLiteral("Communication link failure"));
+        platform::Recordset page = m_inner->query(sql, params);
+        QVector<QVector<QVariant>> rows = page.rows();
+        const QVector<QVariant> last = rows.isEmpty() ? QVector<QVariant>(page.fieldNames().size()) : rows.constLast();
+        while (rows.size() < m_at->rows - m_at->pagedRows) rows << last;
+        m_at->pagedRows += int(rows.size());
+        return platform::Recordset(page.fieldNames(), std::move(rows));
     }
     std::unique_ptr<platform::Connection> openAnother() const override {
         return std::make_unique<BreakingReads>(std::shared_ptr<platform::Connection>(m_inner->openAnother()), m_at);
