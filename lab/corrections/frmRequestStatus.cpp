@@ -110,9 +110,11 @@ frmRequestStatus::frmRequestStatus() {
         lblDetails[i]->setObjectName(QString::fromLatin1(kStatusDetailNames[i]));
         lblDetails[i]->setFrameShape(QFrame::Panel);
         lblDetails[i]->setFrameShadow(QFrame::Sunken);
-        lblDetails[i]->setMinimumWidth(modGlobal::TwipsToPixels(3000));
         details->addWidget(lblDetails[i], i, 1);
     }
+    // The column is at least as wide as it always was; a detail longer than that widens it (a minimum
+    // of the labels' own would let the layout cut a long procedure's name to it).
+    details->setColumnMinimumWidth(1, modGlobal::TwipsToPixels(3000));
     middle->addLayout(details, 1);
     root->addLayout(middle);
 

@@ -849,6 +849,7 @@ TEST_F(UserLogsTest, APageThatCannotBeReadSaysSoAndThePrintLosesNothing) {
     const int searched = linesOfTheSearch();
     conn->failCommand(1);  // the second page
     scrollOnce();
+    QCoreApplication::processEvents();  // the box comes once the list has handled the scroll
     EXPECT_EQ(platform.dialogs().prompts(),
               QStringList{QStringLiteral("The list could not be read to its end; it shows the first %1 rows only: Simulated failure")
                               .arg(platform::CursorModel::kBatch)});
