@@ -439,8 +439,8 @@ void ChargeSlipPanel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     QWidget* w = window();
     if (m_first.taken) {
-        // The window system may report, once the window has gone, the size it last had while it was
-        // shown (its resize was still on the way): the window shows at its first size all the same.
+        // The window system may report, once the window has gone, the size and place it last had
+        // while it was shown (its resize was still on the way): it shows as it first did all the same.
         if (std::exchange(m_first.due, false) && w->size() != m_first.window) backToFirstSize();
         return;
     }
@@ -466,6 +466,9 @@ void ChargeSlipPanel::backToFirstSize() {
     if (w->minimumSize() != m_first.windowMinimum) w->setMinimumSize(m_first.windowMinimum);
     if (w->maximumSize() != m_first.windowMaximum) w->setMaximumSize(m_first.windowMaximum);
     w->resize(m_first.window);
+    // Placed as it was then, too (a dialog in the middle of what it stands over): the program moved it
+    // aside as it widened, to keep it on the screen.
+    w->setAttribute(Qt::WA_Moved, false);
 }
 
 void ChargeSlipPanel::emptyGrid() {

@@ -93,9 +93,9 @@ public:
     void ClearChargeSlip();
     // The panel as its window first showed it: no number in the charge-slip box, no header and no
     // line, nothing tagged, "&Select All" off and disabled, no quantity box, the keyboard in the
-    // charge-slip box when the window shows again, and the window at the size it first showed at
-    // (a slip's long lines and values widen the grid, its boxes and the window to show them whole;
-    // an empty window needs none of that room). The windows call it as they close, each setting
+    // charge-slip box when the window shows again, and the window at the size and place it first
+    // showed at (a slip's long lines and values widen the grid, its boxes and the window to show them
+    // whole, and move it to keep it on the screen; an empty window needs none of that room). The windows call it as they close, each setting
     // back its own controls with it, so that every opening starts afresh.
     void StartAfresh();
     // Loads the slip again after a save, so that the grid shows what the database now holds. True
@@ -184,11 +184,11 @@ private:
     void hideEntry();
     void refuseQuantity(const QString& prompt);
 
-    // The window's size, the least sizes of all it holds and the grid's column widths, as it first
-    // showed: what a load widened them to is undone by StartAfresh.
+    // The window's size and place, the least sizes of all it holds and the grid's column widths, as
+    // it first showed: what a load widened them to is undone by StartAfresh.
     struct FirstSize {
         bool taken = false;
-        bool due = false;  // set back while the window was hidden: it shows at that size
+        bool due = false;  // set back while the window was hidden: it shows so
         QSize window, windowMinimum, windowMaximum;
         QList<QPair<QPointer<QWidget>, QSize>> minimums;
         QList<int> columns;

@@ -76,7 +76,7 @@ struct Found {
     int lines = -1;
     bool tagged = true, cancelButton = true, selectAll = true, selectAllTicked = true, quantityBox = true;
     bool keyboardInSlipBox = false;
-    QSize size;  // the window's, once what its showing or a load posted has run
+    QRect geometry;  // the window's, once what its showing or a load posted has run
 };
 
 Found found(QDialog& w) {
@@ -95,14 +95,14 @@ Found found(QDialog& w) {
             p.chkSelectAll->isChecked(),
             p.txtEntry->isVisible(),
             QApplication::focusWidget() == p.txtCSNum,
-            w.size()};
+            w.geometry()};
 }
 
 // F8 and Credit Memo, each left the ways the user leaves it after a slip was loaded by its number
 // and URINALYSIS (two units) was tagged by a click, F8's quantity box open over it with the
 // keyboard: opened again from the main window, the box is empty, no line shows or is tagged, the
-// reason is empty, the buttons are as at the first opening, the window is as wide and high as at its
-// first opening (the slip's long lines had widened it), and the keyboard is in the charge-slip box:
+// reason is empty, the buttons are as at the first opening, the window is as large and where it was at
+// its first opening (the slip's long lines had widened it), and the keyboard is in the charge-slip box:
 // the next slip typed goes there and loads, with nothing said.
 TEST_F(OpenAfresh, F8AndCreditMemoOpenAsAtTheirFirstOpening) {
     enum class Way { CloseKey, Esc, CloseBox };
@@ -177,9 +177,9 @@ TEST_F(OpenAfresh, F8AndCreditMemoOpenAsAtTheirFirstOpening) {
             EXPECT_FALSE(f->quantityBox) << at;
             EXPECT_TRUE(f->keyboardInSlipBox) << at;
         }
-        // The slip's long lines widened the window; the next opening is as the first.
-        EXPECT_GT(loaded.size.width(), first.size.width());
-        EXPECT_EQ(again.size, first.size);
+        // The slip's long lines widened the window; the next opening is as wide, and where, the first was.
+        EXPECT_GT(loaded.geometry.width(), first.geometry.width());
+        EXPECT_EQ(again.geometry, first.geometry);
         // The next slip typed goes into the charge-slip box and loads.
         EXPECT_EQ(typed.slip, slip);
         EXPECT_GT(typed.lines, 0);
