@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QThread>
+
 #include <vector>
 
 namespace support {
@@ -64,6 +66,16 @@ private:
 };
 
 }  // namespace
+
+bool HeldOpening::onTheTestsThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void HeldOpening::failHeldOnTheTestsThread(const char* what) {
+    ADD_FAILURE() << what << " held was asked on the window's thread, where the test could never let it go: the "
+                  << "program waits there for what it should do apart";
+}
 
 void HeldOpening::letGoWhenTheTestFailsOrEnds(const std::shared_ptr<Counts>& counts) {
     LetGoAtFailureOrEnd::instance().add(counts);

@@ -12,7 +12,10 @@
 //
 // What is held waits for the test's own release however long the work the test holds it over takes
 // (a loaded machine, a sanitizer): no clock lets it go. So that a test that fails still ends, every
-// opening and read held is let go at each failure of the running test, and at its end.
+// opening and read held is let go at each failure of the running test, and at its end. One asked on
+// the window's thread, where the test itself runs and could never let it go, is not held: it fails
+// the test and goes on at once. (A program whose window's thread waited on another thread's opening
+// held would wait with it: the test would hang where it failed before.)
 #pragma once
 
 #include "platform/database.h"
@@ -88,6 +91,11 @@ public:
         void waitWhileHeld() {
             std::unique_lock<std::mutex> held(lock);
             if (!holding) return;
+            if (onTheTestsThread()) {
+                held.unlock();
+                failHeldOnTheTestsThread("an opening of a connection");
+                return;
+            }
             waiting = true;
             // Wakes the window's thread, which waits for an event to look again.
             QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
@@ -100,6 +108,11 @@ public:
         void waitWhileReadsHeld(const bool& interrupted, qint64 row) {
             std::unique_lock<std::mutex> held(lock);
             if (!readsHeld || row <= freeRows || interrupted) return;
+            if (onTheTestsThread()) {
+                held.unlock();
+                failHeldOnTheTestsThread("a row's read");
+                return;
+            }
             readWaiting = true;
             QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
             changed.wait(held, [&] { return !readsHeld || interrupted; });
@@ -175,6 +188,10 @@ private:
     // What `counts` holds is let go at each failure of the running test and at its end, whoever
     // still waits on it then (a thread of the program's the test never reaches again).
     static void letGoWhenTheTestFailsOrEnds(const std::shared_ptr<Counts>& counts);
+    // Whether this is the window's thread, where the test itself runs: what is held is not waited
+    // for there, it fails the test (`what`: "a row's read").
+    static bool onTheTestsThread();
+    static void failHeldOnTheTestsThread(const char* what);
     // The HeldOpening whose openAnother runs on this thread, for as long as it runs.
     struct OpeningHere {
         explicit OpeningHere(Counts* counts) : before(std::exchange(s_here, counts)) {}
