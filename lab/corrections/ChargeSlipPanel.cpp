@@ -19,9 +19,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -429,7 +431,44 @@ void ChargeSlipPanel::StartAfresh() {
     emptyGrid();
     chkService->setChecked(false);
     m_remindedRow = 0;
+    backToFirstSize();
     txtCSNum->setFocus();
+}
+
+void ChargeSlipPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    QWidget* w = window();
+    if (m_first.taken) {
+        // The window system may report, once the window has gone, the size and place it last had
+        // while it was shown (its resize was still on the way): it shows as it first did all the same.
+        if (std::exchange(m_first.due, false) && w->size() != m_first.window) backToFirstSize();
+        return;
+    }
+    // Taken as the window first shows, before anything shown in it has widened it.
+    m_first = {true, false, w->size(), w->minimumSize(), w->maximumSize(), {}, {}};
+    for (QWidget* child : w->findChildren<QWidget*>())
+        if (child->window() == w) m_first.minimums.append({child, child->minimumSize()});
+    for (int c = 0; c < grdRequests->columnCount(); ++c) m_first.columns.append(grdRequests->columnWidth(c));
+}
+
+void ChargeSlipPanel::backToFirstSize() {
+    if (!m_first.taken) return;
+    m_first.due = !isVisible();
+    // The columns the rules give no width are as wide as they first were, however wide the last
+    // slip's values made them.
+    for (int c = 0; c < m_first.columns.size() && c < grdRequests->columnCount(); ++c)
+        if (!grdRequests->isColumnHidden(c)) grdRequests->setColumnWidth(c, m_first.columns[c]);
+    for (const auto& [child, least] : m_first.minimums)
+        if (child && child->minimumSize() != least) child->setMinimumSize(least);
+    QWidget* w = window();
+    // A window whose least size its layout gives follows the panel's; one that was set follows here.
+    if (w->layout()) w->layout()->activate();
+    if (w->minimumSize() != m_first.windowMinimum) w->setMinimumSize(m_first.windowMinimum);
+    if (w->maximumSize() != m_first.windowMaximum) w->setMaximumSize(m_first.windowMaximum);
+    w->resize(m_first.window);
+    // Placed as it was then, too (a dialog in the middle of what it stands over): the program moved it
+    // aside as it widened, to keep it on the screen.
+    w->setAttribute(Qt::WA_Moved, false);
 }
 
 void ChargeSlipPanel::emptyGrid() {

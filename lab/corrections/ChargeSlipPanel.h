@@ -16,7 +16,11 @@
 // number is refused with a message rather than ignored.
 #pragma once
 
+#include <QList>
 #include <QMap>
+#include <QPair>
+#include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -88,8 +92,10 @@ public:
     // Empties the header, the patient-type label and the grid's cells; disables "&Select All".
     void ClearChargeSlip();
     // The panel as its window first showed it: no number in the charge-slip box, no header and no
-    // line, nothing tagged, "&Select All" off and disabled, no quantity box, and the keyboard in the
-    // charge-slip box when the window shows again. The windows call it as they close, each setting
+    // line, nothing tagged, "&Select All" off and disabled, no quantity box, the keyboard in the
+    // charge-slip box when the window shows again, and the window at the size and place it first
+    // showed at (a slip's long lines and values widen the grid, its boxes and the window to show them
+    // whole, and move it to keep it on the screen; an empty window needs none of that room). The windows call it as they close, each setting
     // back its own controls with it, so that every opening starts afresh.
     void StartAfresh();
     // Loads the slip again after a save, so that the grid shows what the database now holds. True
@@ -166,6 +172,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void fillGrid(const platform::Recordset& rows);
@@ -177,7 +184,19 @@ private:
     void hideEntry();
     void refuseQuantity(const QString& prompt);
 
+    // The window's size and place, the least sizes of all it holds and the grid's column widths, as
+    // it first showed: what a load widened them to is undone by StartAfresh.
+    struct FirstSize {
+        bool taken = false;
+        bool due = false;  // set back while the window was hidden: it shows so
+        QSize window, windowMinimum, windowMaximum;
+        QList<QPair<QPointer<QWidget>, QSize>> minimums;
+        QList<int> columns;
+    };
+    void backToFirstSize();
+
     PanelRules m_rules;
+    FirstSize m_first;
     QMap<QString, QString> m_header;
     bool m_selectAllRunning = false;
     int m_remindedRow = 0;  // the line the reminder last named, 0 when it is due again

@@ -237,9 +237,10 @@ QString shownName(const platform::ShownModal& shown) {
     switch (shown.kind) {
     case Kind::Window: return WindowName(shown.window);
     case Kind::Message: {
-        // Whole, as the user read it (what it said was saved, what was not, what to do), its lines
-        // run together.
-        return QStringLiteral("the message \"%1\"").arg(shown.text.simplified());
+        // Whole, as the user before read it (what it said was saved, what was not), its lines run
+        // together; where it said who prints a print-out again, as the user who unlocked reads it
+        // (he is the one to do it, or to ask for it).
+        return QStringLiteral("the message \"%1\"").arg(WordedForSignedIn(shown.text).simplified());
     }
     case Kind::FileDialog: return QStringLiteral("the file dialog \"%1\"").arg(shown.text);
     case Kind::Prompt: return QStringLiteral("the prompt \"%1\"").arg(shown.text);

@@ -2,6 +2,11 @@
 // panel names it ("F8 (Chargeslip Duplicate/Cancellation)"). A message names the key only to a
 // user whose rights open what it opens; to anyone else it says who can print it again ("a user with
 // the right to reprint charge slips"), since the key does nothing for him.
+//
+// A box worded so may be read later by someone else: another user's unlock names, in his notice,
+// the boxes the user before had open, as they said. What a place said there is said again for the
+// user who reads the notice (WordedForSignedIn), so that it never sends him to a key that does
+// nothing for him, nor hides from him the key that does.
 #pragma once
 
 #include <QKeySequence>
@@ -33,5 +38,10 @@ struct ReprintPlace {
 // item enabled, the rights of its entry held); it sets this when it is made. A program without its
 // main window (a window run on its own) has no such answer: every key is taken to open.
 void SetMainKeyOpens(std::function<bool(const QKeySequence&)> opens);
+
+// `shown`, a text shown to whoever was signed in then (a box's prompt), as the user signed in now
+// reads it: each clause or sentence a place gave in it (printsItAgain, printAgainSentence) is the
+// one that place gives him; the rest stays word for word.
+QString WordedForSignedIn(const QString& shown);
 
 }  // namespace lab

@@ -19,6 +19,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 
 #include <utility>
@@ -44,6 +45,28 @@ void PickAnySection() {
     if (g.gobjCodeSearch->SearchListing(QString(), platform::CodeSearch::LabSection))
         g.gstrSectionID = g.gobjCodeSearch->LABSectionRecord().text(QStringLiteral("ResultCode"));
 }
+
+// A window of the menus shown without a modal loop hands the keyboard back to the main window as it
+// goes (closed by any of its ways, or hidden by the program), as a window manager would: without one
+// (a bare X server) nothing gives it to any window, and the main window's keys do nothing until it
+// is clicked. A window of the program that has the keyboard by then keeps it.
+class KeyboardBackOnHide : public QObject {
+public:
+    KeyboardBackOnHide(QWidget* window, QWidget* main) : QObject(window), m_main(main) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // (A window minimized by the user is his to bring back.)
+        if (watched != parent() || event->type() != QEvent::Hide || event->spontaneous()) return false;
+        const QWidget* active = QApplication::activeWindow();
+        if (active && active != watched && active->isVisible()) return false;
+        if (m_main && m_main->isVisible()) m_main->activateWindow();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_main;
+};
 
 }  // namespace
 
@@ -489,6 +512,11 @@ void frmLABMain::showWindow(const QString& className, const QVector<QPair<const 
     // notice of what another user's unlock closed, by the item that opened it.
     if (w->windowTitle().trimmed().isEmpty() && !m_runningItem.isEmpty()) lab::SetMenuCaption(w, m_runningItem);
     if (modeless) {
+        static const char* const keyboardBack = "shellKeyboardBack";
+        if (!w->property(keyboardBack).toBool()) {
+            w->setProperty(keyboardBack, true);
+            new KeyboardBackOnHide(w, this);
+        }
         w->show();
         w->raise();
         w->activateWindow();

@@ -1,7 +1,8 @@
 // The windows that take back posted charges open as at their first opening every time the main
 // window opens them (F8, the "Credit Memo" entry): nothing of the slip, the tags, the reason or the
-// buttons the user left in them comes back, the keyboard is in the charge-slip box, and F8 carries
-// only its two approval flags from one opening to the next. A press given to one of them as it is
+// buttons the user left in them comes back, nor the width its long lines gave the window, the
+// keyboard is in the charge-slip box, and F8 carries only its two approval flags from one opening
+// to the next. A press given to one of them as it is
 // left does nothing once it is gone.
 #include "lab/corrections/ChargeSlipPanel.h"
 #include "lab/corrections/frmCancellation.h"
@@ -75,12 +76,15 @@ struct Found {
     int lines = -1;
     bool tagged = true, cancelButton = true, selectAll = true, selectAllTicked = true, quantityBox = true;
     bool keyboardInSlipBox = false;
+    QRect geometry;  // the window's, once what its showing or a load posted has run
 };
 
 Found found(QDialog& w) {
     ChargeSlipPanel& p = *w.findChild<ChargeSlipPanel*>();
     auto* reason = w.findChild<QLineEdit*>(QStringLiteral("txtReason"));
     QApplication::setActiveWindow(&w);
+    // The lists and boxes are made room for once the changes of a turn of the event loop are in.
+    QCoreApplication::processEvents();
     return {p.txtCSNum->text(),
             p.txtPatientName->text(),
             reason ? reason->text() : QString(),
@@ -90,14 +94,16 @@ Found found(QDialog& w) {
             p.chkSelectAll->isEnabled(),
             p.chkSelectAll->isChecked(),
             p.txtEntry->isVisible(),
-            QApplication::focusWidget() == p.txtCSNum};
+            QApplication::focusWidget() == p.txtCSNum,
+            w.geometry()};
 }
 
 // F8 and Credit Memo, each left the ways the user leaves it after a slip was loaded by its number
 // and URINALYSIS (two units) was tagged by a click, F8's quantity box open over it with the
 // keyboard: opened again from the main window, the box is empty, no line shows or is tagged, the
-// reason is empty, the buttons are as at the first opening and the keyboard is in the charge-slip
-// box: the next slip typed goes there and loads, with nothing said.
+// reason is empty, the buttons are as at the first opening, the window is as large and where it was at
+// its first opening (the slip's long lines had widened it), and the keyboard is in the charge-slip box:
+// the next slip typed goes there and loads, with nothing said.
 TEST_F(OpenAfresh, F8AndCreditMemoOpenAsAtTheirFirstOpening) {
     enum class Way { CloseKey, Esc, CloseBox };
     struct Case {
@@ -121,7 +127,7 @@ TEST_F(OpenAfresh, F8AndCreditMemoOpenAsAtTheirFirstOpening) {
         const QString slip = QString::fromLatin1(c.slip);
         int openings = 0;
         bool asked = false, goneAtOnce = false, quantityBoxLeft = false;
-        Found first, again, typed;
+        Found first, loaded, again, typed;
         QStringList saidAgain;
         platform.dialogs().onModal(className, [&](QWidget* window) {
             auto& w = static_cast<QDialog&>(*window);
@@ -136,6 +142,7 @@ TEST_F(OpenAfresh, F8AndCreditMemoOpenAsAtTheirFirstOpening) {
             }
             first = found(w);
             typeSlip(&w, slip);
+            loaded = found(w);
             clickLine(p, QStringLiteral("3001"));
             if (*c.reason) {
                 support::clickOnScreen(w.findChild<QLineEdit*>(QStringLiteral("txtReason")));
@@ -170,6 +177,9 @@ TEST_F(OpenAfresh, F8AndCreditMemoOpenAsAtTheirFirstOpening) {
             EXPECT_FALSE(f->quantityBox) << at;
             EXPECT_TRUE(f->keyboardInSlipBox) << at;
         }
+        // The slip's long lines widened the window; the next opening is as wide, and where, the first was.
+        EXPECT_GT(loaded.geometry.width(), first.geometry.width());
+        EXPECT_EQ(again.geometry, first.geometry);
         // The next slip typed goes into the charge-slip box and loads.
         EXPECT_EQ(typed.slip, slip);
         EXPECT_GT(typed.lines, 0);

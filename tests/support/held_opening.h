@@ -9,6 +9,13 @@
 // opened. The rows read on them may be held too (holdReads), as a long command holds a step of
 // reading: a row asked for waits until the test lets it go or the connection is interrupted, which
 // then stops the command as usual.
+//
+// What is held waits for the test's own release however long the work the test holds it over takes
+// (a loaded machine, a sanitizer): no clock lets it go. So that a test that fails still ends, every
+// opening and read held is let go at each failure of the running test, and at its end. One asked on
+// the window's thread, where the test itself runs and could never let it go, is not held: it fails
+// the test and goes on at once. (A program whose window's thread waited on another thread's opening
+// held would wait with it: the test would hang where it failed before.)
 #pragma once
 
 #include "platform/database.h"
@@ -16,8 +23,6 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
-#include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -71,28 +76,11 @@ private:
 
 class HeldOpening : public ForwardingConnection {
 public:
-    // How long an opening held waits at most when the test never lets it go (a program that waits
-    // for the opening itself, which the test then sees as an opening that was not held any more).
-    // Well past what the work a test holds it over takes, under a sanitizer too, which runs that
-    // work several times slower.
-#if defined(__SANITIZE_ADDRESS__)
-    static constexpr std::chrono::seconds kGiveUpAfter{120};
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    static constexpr std::chrono::seconds kGiveUpAfter{120};
-#else
-    static constexpr std::chrono::seconds kGiveUpAfter{20};
-#endif
-#else
-    static constexpr std::chrono::seconds kGiveUpAfter{20};
-#endif
-
     struct Counts {
         std::mutex lock;
         std::condition_variable changed;
         bool holding = false;  // the next opening waits
         bool waiting = false;  // an opening waits now
-        bool gaveUp = false;   // an opening held was never let go: it went on by itself
         int opened = 0;        // second connections opened so far
         int dropped = 0;       // ... and gone since
         bool readsHeld = false;    // a row asked for on a connection opened waits...
@@ -103,10 +91,15 @@ public:
         void waitWhileHeld() {
             std::unique_lock<std::mutex> held(lock);
             if (!holding) return;
+            if (onTheTestsThread()) {
+                held.unlock();
+                failHeldOnTheTestsThread("an opening of a connection");
+                return;
+            }
             waiting = true;
             // Wakes the window's thread, which waits for an event to look again.
             QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
-            if (!changed.wait_for(held, kGiveUpAfter, [this] { return !holding; })) gaveUp = true;
+            changed.wait(held, [this] { return !holding; });
             waiting = false;
         }
 
@@ -115,19 +108,35 @@ public:
         void waitWhileReadsHeld(const bool& interrupted, qint64 row) {
             std::unique_lock<std::mutex> held(lock);
             if (!readsHeld || row <= freeRows || interrupted) return;
+            if (onTheTestsThread()) {
+                held.unlock();
+                failHeldOnTheTestsThread("a row's read");
+                return;
+            }
             readWaiting = true;
             QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
-            if (!changed.wait_for(held, kGiveUpAfter, [&] { return !readsHeld || interrupted; })) gaveUp = true;
+            changed.wait(held, [&] { return !readsHeld || interrupted; });
             readWaiting = false;
+        }
+
+        // Lets go of the opening and the reads held.
+        void releaseAll() {
+            {
+                const std::lock_guard<std::mutex> held(lock);
+                holding = false;
+                readsHeld = false;
+            }
+            changed.notify_all();
         }
     };
 
     explicit HeldOpening(std::shared_ptr<platform::Connection> inner)
         : ForwardingConnection(std::move(inner)), m_counts(std::make_shared<Counts>()) {
         holdWhereSqliteOpens();
+        letGoWhenTheTestFailsOrEnds(m_counts);
     }
 
-    // The next opening waits until release().
+    // The next opening waits until release(), however long that takes (or the test fails or ends).
     void hold() {
         const std::lock_guard<std::mutex> lock(m_counts->lock);
         m_counts->holding = true;
@@ -157,7 +166,6 @@ public:
     bool waiting() const { return read(&Counts::waiting); }
     // Whether a row read waits now, held.
     bool readWaiting() const { return read(&Counts::readWaiting); }
-    bool gaveUp() const { return read(&Counts::gaveUp); }
     int opened() const { return read(&Counts::opened); }
     int dropped() const { return read(&Counts::dropped); }
 
@@ -177,6 +185,13 @@ private:
     // Makes SQLite's opening of a database on any thread wait while the opening of that thread's
     // HeldOpening is held (registered once, for the whole test program).
     static void holdWhereSqliteOpens();
+    // What `counts` holds is let go at each failure of the running test and at its end, whoever
+    // still waits on it then (a thread of the program's the test never reaches again).
+    static void letGoWhenTheTestFailsOrEnds(const std::shared_ptr<Counts>& counts);
+    // Whether this is the window's thread, where the test itself runs: what is held is not waited
+    // for there, it fails the test (`what`: "a row's read").
+    static bool onTheTestsThread();
+    static void failHeldOnTheTestsThread(const char* what);
     // The HeldOpening whose openAnother runs on this thread, for as long as it runs.
     struct OpeningHere {
         explicit OpeningHere(Counts* counts) : before(std::exchange(s_here, counts)) {}

@@ -190,7 +190,6 @@ TEST_F(PaidCashTest, ASlipCancelledWhileItsConnectionOpensStopsAtOnceAndMarksNot
     held->release();
     reporting::waitForThreadsLetGo();
     EXPECT_TRUE(stillOpening);
-    EXPECT_FALSE(held->gaveUp());
     EXPECT_EQ(workLeft, nullptr);
     EXPECT_TRUE(said.contains("LabChargeslip_NewFormat.rpt was cancelled")) << said.toStdString();
     EXPECT_EQ(held->opened(), 1);

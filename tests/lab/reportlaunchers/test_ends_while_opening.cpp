@@ -221,7 +221,6 @@ TEST_P(EndsWhileOpeningTable, TheUserNeverWaitsForTheOpening) {
     EXPECT_EQ(auditRemarks().filter(QStringLiteral("Laboratory_Audit"), Qt::CaseInsensitive),
               QStringList{QStringLiteral("OPENED REPORT Laboratory_Audit.rpt")});
     // The connection held, and every other one the report opened, dropped once it opened.
-    EXPECT_FALSE(held->gaveUp());
     EXPECT_GE(held->opened(), 1);
     EXPECT_EQ(held->dropped(), held->opened());
 }

@@ -865,7 +865,6 @@ TEST_F(ReadingApartTest, TheCloseBoxAndTheCancelNeverWaitForTheConnectionToOpen)
     EXPECT_TRUE(goneWhileOpening);
     EXPECT_FALSE(shownAfter);
     EXPECT_TRUE(pageRead.contains(QStringLiteral("Long Report"))) << pageRead.toStdString();
-    EXPECT_FALSE(held->gaveUp());
     EXPECT_EQ(held->opened(), 1);
     EXPECT_EQ(held->dropped(), 1);
     EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join(" | ").toStdString();
@@ -884,7 +883,6 @@ TEST_F(ReadingApartTest, TheCloseBoxAndTheCancelNeverWaitForTheConnectionToOpen)
     letItOpen();
     EXPECT_TRUE(cancelledAndGoneWhileOpening);
     EXPECT_FALSE(shownAfter);
-    EXPECT_FALSE(held->gaveUp());
     EXPECT_EQ(held->opened(), 2);
     EXPECT_EQ(held->dropped(), 2);
     EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join(" | ").toStdString();
@@ -911,7 +909,6 @@ TEST_F(ReadingApartTest, TheCloseBoxAndTheCancelNeverWaitForTheConnectionToOpen)
     // The viewer's reading thread, let go with the viewer.
     reporting::waitForThreadsLetGo();
     EXPECT_TRUE(cancelledWhileOpening);
-    EXPECT_FALSE(held->gaveUp());
     EXPECT_EQ(said, QStringList{QStringLiteral("The report Long.RPT was cancelled: nothing was printed or written.")});
     EXPECT_TRUE(stillOpen);
     // The viewer's reading connection and the export's, both gone.
@@ -976,7 +973,6 @@ TEST_F(ReadingApartTest, AnExportEndsForItsUserWithoutWaitingForItsConnectionToC
     EXPECT_EQ(written.read(4), QByteArray("%PDF"));
     EXPECT_TRUE(dialogs().messages().empty()) << dialogs().prompts().join(" | ").toStdString();
     // The viewer's reading connection, the export's and the other one, each gone once it could.
-    EXPECT_FALSE(held->gaveUp());
     EXPECT_EQ(held->opened(), 3);
     EXPECT_EQ(held->dropped(), 3);
 }
