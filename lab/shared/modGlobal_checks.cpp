@@ -162,13 +162,16 @@ void DoEvents(QWidget* window) {
 
 namespace {
 
-// The click that a button's access key sets off comes a moment after the key, from a timer of the
-// button's own of this length (QAbstractButton::animateClick), which only that click ends.
+// The click that Qt's own windows set off by a key comes a moment after the key, from a timer of the
+// button's own of this length (QAbstractButton::animateClick), which only that click ends: a
+// message box's button by its letter typed alone. An access key of the program's windows clicks at
+// once (lab::WatchButtonPresses).
 constexpr int kDelayedClickMs = 100;
 
 // A button of a window that closed while a press held it down comes up without acting: drawn up,
-// with no auto-repeat, so that a mouse button or key let go on it afterwards clicks nothing; and the
-// click its access key set off is let come now, unheard and changing no tick, which ends its timer.
+// with no auto-repeat, so that a mouse button or key let go on it afterwards clicks nothing; and a
+// click that a key set off a moment after it is let come now, unheard and changing no tick, which
+// ends its timer.
 void letUpUnheard(QAbstractButton* button) {
     button->setDown(false);
     // The button also remembers a mouse press until a release reaches it: without one, the mouse
