@@ -36,6 +36,8 @@ void DropPressesOfClosedWindows();  // modGlobal.h
 
 namespace lab {
 
+void WatchButtonPresses();  // leaverule.h
+
 struct Globals {
     // Current user and outside components.
     std::shared_ptr<platform::CurrentUser> gobjCurrentUser;
@@ -128,8 +130,10 @@ template <class W, class Create>
 W& runWindow(Create create) {
     auto& slot = runSlot<W>();
     if (!slot) {
-        // A press given to a window acts there or nowhere once the window closes.
+        // A press given to a window acts there or nowhere once the window closes, and a button's
+        // access key acts before what was typed after it.
         modGlobal::DropPressesOfClosedWindows();
+        WatchButtonPresses();
         slot = create();
     }
     return *slot;

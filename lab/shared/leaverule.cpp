@@ -253,10 +253,20 @@ public:
 private:
     // The button's access key: it clicks the button and leaves the keyboard where it is. A key that
     // more than one button answers only moves the keyboard, which leaves the box as any move does.
+    // The click comes at once, within the key, as a click of the mouse does: Qt's own would come a
+    // moment later from a timer, after a key or click the user gave next (Esc asking whether to
+    // leave unsaved, then the save running under its question). What the button does besides is
+    // kept: a check box or option button takes the keyboard and ticks.
     static bool accessKey(QObject* receiver, QShortcutEvent* event) {
         auto* button = qobject_cast<QAbstractButton*>(receiver);
-        if (!button || event->isAmbiguous()) return false;
-        return leaveBefore(button) == Before::Refused;
+        if (!button || event->isAmbiguous() || event->key() != button->shortcut()) return false;
+        const QPointer<QAbstractButton> alive(button);
+        if (leaveBefore(button) == Before::Refused) return true;
+        // The rule's message may have closed the window, or the rule turned the button off.
+        if (!alive || !alive->isEnabled() || !alive->isVisible()) return true;
+        if (alive->isCheckable() && (alive->focusPolicy() & Qt::ClickFocus)) alive->setFocus();
+        alive->click();
+        return true;
     }
 
     // A click on a button, seen at its window before the keyboard moves to the button: the rule runs
@@ -297,7 +307,9 @@ private:
     }
 };
 
-void watchPresses() {
+}  // namespace
+
+void WatchButtonPresses() {
     static QPointer<PressPath> path;
     if (path || !qApp) return;
     path = new PressPath(qApp);
@@ -311,9 +323,11 @@ void watchPresses() {
     });
 }
 
+namespace {
+
 void watch(QWidget* box, LeaveRule rule) {
     if (!box) return;
-    watchPresses();
+    WatchButtonPresses();
     new LeaveWatch(box, std::move(rule));
 }
 

@@ -8,7 +8,8 @@
 // moves the keyboard out of the box in the middle of the press: a message the rule shows then takes
 // the rest of the click, which is lost. So, in one place for every window, the rule of the box with
 // the keyboard runs before a button of its window acts, however the button is pressed:
-//  - its access key, or Enter on the dialog's default button: the rule runs, then the button acts;
+//  - its access key, or Enter on the dialog's default button: the rule runs, then the button acts,
+//    at once, before the next key or click the user gave is handled;
 //  - a click: the rule runs before the keyboard moves; once it has passed, the button gets the
 //    keyboard and is clicked, whatever the rule showed meanwhile.
 // A rule that refuses keeps the keyboard in its box, and the button does nothing. Leaving for an
@@ -34,6 +35,13 @@ enum class LeftBy {
     UserMove,  // the user's own moves only: Tab, Shift+Tab, a click, an access key; not the window
                // moving the keyboard on by itself after a step or a save
 };
+
+// Sees every press of a button of every window from now on: the leave rules above run before it,
+// and a button's access key clicks the button at once, as a click of the mouse does, so that what
+// the user typed after the key (Esc, a click on the close box) acts after the button has acted.
+// Installed for the whole run by the first window made for it (lab::runWindow) and by the first
+// leave rule; calling it again does nothing.
+void WatchButtonPresses();
 
 // Gives `box` its leave rule: `check` runs when the keyboard leaves the box (or a control inside it)
 // for another control of its window, and before any button of the window acts while the box has

@@ -49,12 +49,14 @@ void DoEvents(QWidget* window);
 struct WindowClosed : platform::SessionEnded {};
 // The same rule for what the user pressed in a window: a press acts in its window or not at all.
 // When a window closes (its Exit, Esc, its close box, hidden by another user's unlock), a button of
-// it that a press still holds down comes up without acting: the click its access key sets off a
-// moment after the key (Alt+P, then Esc at once) does not come, nor does a click when the mouse
-// button or key is let go, even when the window was opened again meanwhile; the button is not left
-// drawn down. Nothing a press would have done (a print, a save, a window opened) is done for a
-// window that is gone. Installed for the whole run, for every window, by the first window made for
-// it (lab::runWindow); calling it again does nothing.
+// it that a press still holds down comes up without acting: no click comes when the mouse button
+// or key is let go, even when the window was opened again meanwhile, and the button is not left
+// drawn down; the window system's input given to the window before it closed and delivered after
+// goes nowhere. Nothing a press would have done (a print, a save, a window opened) is done for a
+// window that is gone. The toolkit's own popups (a completer's list, a menu, a combo box's list)
+// are left to the toolkit, which hands what was typed in them to the box they serve. Installed for
+// the whole run, for every window, by the first window made for it (lab::runWindow); calling it
+// again does nothing.
 void DropPressesOfClosedWindows();
 
 // Makes the current user's connection the shared one (default database "LABORATORY", command

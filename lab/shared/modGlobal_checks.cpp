@@ -162,13 +162,16 @@ void DoEvents(QWidget* window) {
 
 namespace {
 
-// The click that a button's access key sets off comes a moment after the key, from a timer of the
-// button's own of this length (QAbstractButton::animateClick), which only that click ends.
+// The click that Qt's own windows set off by a key comes a moment after the key, from a timer of the
+// button's own of this length (QAbstractButton::animateClick), which only that click ends: a
+// message box's button by its letter typed alone. An access key of the program's windows clicks at
+// once (lab::WatchButtonPresses).
 constexpr int kDelayedClickMs = 100;
 
 // A button of a window that closed while a press held it down comes up without acting: drawn up,
-// with no auto-repeat, so that a mouse button or key let go on it afterwards clicks nothing; and the
-// click its access key set off is let come now, unheard and changing no tick, which ends its timer.
+// with no auto-repeat, so that a mouse button or key let go on it afterwards clicks nothing; and a
+// click that a key set off a moment after it is let come now, unheard and changing no tick, which
+// ends its timer.
 void letUpUnheard(QAbstractButton* button) {
     button->setDown(false);
     // The button also remembers a mouse press until a release reaches it: without one, the mouse
@@ -214,19 +217,26 @@ bool isUserInput(QEvent::Type type) {
     }
 }
 
+// A list or menu that the toolkit shows over a window for a moment (a completer's list, a menu, a
+// combo box's list). The toolkit routes the input given to it itself, also once it has closed: the
+// keys typed while a completer's list came and went are handed on to the box being typed in.
+bool isToolkitPopup(const QWidget* window) { return window->windowType() == Qt::Popup; }
+
 // Sees every window of the program close (hidden by the program, not minimized by the window
 // system) before the window's own handlers hear of it, and the window system's input that was given
-// to a window before it closed and comes only after: that goes nowhere.
+// to a window before it closed and comes only after: that goes nowhere. The toolkit's own popups
+// are none of its business.
 class ClosedWindowPresses : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->spontaneous() && isUserInput(event->type()) && watched->isWidgetType() &&
-            !static_cast<QWidget*>(watched)->window()->isVisible())
-            return true;
+        if (event->spontaneous() && isUserInput(event->type()) && watched->isWidgetType()) {
+            const QWidget* window = static_cast<QWidget*>(watched)->window();
+            if (!window->isVisible() && !isToolkitPopup(window)) return true;
+        }
         if (event->type() != QEvent::Hide || event->spontaneous() || !watched->isWidgetType()) return false;
         auto* window = static_cast<QWidget*>(watched);
-        if (!window->isWindow()) return false;
+        if (!window->isWindow() || isToolkitPopup(window)) return false;
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
             if (button->isDown() && button->window() == window) letUpUnheard(button);
         return false;

@@ -29,28 +29,6 @@
 namespace unlocktest {
 namespace {
 
-// Acts on each window of the program as it comes up, as a user does once he sees it: the action
-// runs as the next event of the loop the window is shown in, delivered as the program delivers
-// events (the end of a session stops at it).
-class AsShown : public QObject {
-public:
-    explicit AsShown(std::function<void(QWidget*)> act) : m_act(std::move(act)) { qApp->installEventFilter(this); }
-    ~AsShown() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
-            const QPointer<QWidget> w = static_cast<QWidget*>(watched);
-            QMetaObject::invokeMethod(
-                this, [this, w] { if (w && w->isVisible()) support::runAsEvent([&] { m_act(w); }); }, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    std::function<void(QWidget*)> m_act;
-};
-
 class UnlockFileDialog : public UnlockTest {
 protected:
     void SetUp() override {

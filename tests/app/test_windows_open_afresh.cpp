@@ -2,8 +2,7 @@
 // window opens them (F8, the "Credit Memo" entry): nothing of the slip, the tags, the reason or the
 // buttons the user left in them comes back, nor the width its long lines gave the window, the
 // keyboard is in the charge-slip box, and F8 carries only its two approval flags from one opening
-// to the next. A press given to one of them as it is
-// left does nothing once it is gone.
+// to the next. A press given to one of them as it is left acts before it goes, or not at all.
 #include "lab/corrections/ChargeSlipPanel.h"
 #include "lab/corrections/frmCancellation.h"
 #include "lab/corrections/frmCashCancellationRequest.h"
@@ -57,6 +56,8 @@ protected:
         for (int r = 0; r < p.grdRequests->rowCount(); ++r) {
             const QTableWidgetItem* item = p.grdRequests->item(r, lab::corrections::kColCode);
             if (item && item->text() == code) {
+                // Scrolled into view first, as the user does when the window is narrower than the lines.
+                p.grdRequests->scrollToItem(item);
                 support::clickOnScreen(p.grdRequests->viewport(), QPointF(p.grdRequests->visualItemRect(item).center()));
                 return;
             }
@@ -240,17 +241,22 @@ TEST_F(OpenAfresh, F8CarriesOnlyItsTwoApprovalFlagsToItsNextOpening) {
     }
 }
 
-// The rule for a press of a closed window holds in every window, F8 among them: C5905L loaded,
-// Alt+P ("&Print Chargeslip") and at once Esc. The print's delayed click comes to a window that is
-// gone: nothing is printed, no line says so, and the button is not left drawn down.
-TEST_F(OpenAfresh, APrintPressedAsF8IsLeftPrintsNothing) {
+// A press given by an access key acts before the key typed after it, in every window, F8 among
+// them: C5905L loaded, Alt+P ("&Print Chargeslip") and at once Esc. The slip is printed once, before
+// the window hears the Esc; nothing of the press comes after the window is gone, nothing is said,
+// and the button is not left drawn down.
+TEST_F(OpenAfresh, APrintPressedAsF8IsLeftPrintsOnceBeforeTheWindowGoes) {
     frmCancellation& w = frmCancellation::instance();
     bool goneAtOnce = false;
+    int viewersAtEsc = -1;
+    QStringList linesAtEsc;
     platform.dialogs().onModal(QStringLiteral("lab::corrections::frmCancellation"), [&](QWidget*) {
         typeSlip(&w, QStringLiteral("C5905L"));
         ASSERT_GT(w.panel->DataRows(), 0);
         conn->clearCommandLog();
         support::pressKeyAtOnce(&w, Qt::Key_P, Qt::AltModifier);
+        viewersAtEsc = platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer"));
+        linesAtEsc = auditRemarks();
         support::pressKeyAtOnce(&w, Qt::Key_Escape);
         goneAtOnce = !w.isVisible();
     });
@@ -258,8 +264,9 @@ TEST_F(OpenAfresh, APrintPressedAsF8IsLeftPrintsNothing) {
     support::awaitDelayedClicks(&w);
     EXPECT_TRUE(goneAtOnce);
     EXPECT_FALSE(w.cmdPrint->isDown());
-    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 0);
-    EXPECT_TRUE(auditRemarks().isEmpty()) << auditRemarks().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(viewersAtEsc, 1);
+    EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), 1);
+    EXPECT_EQ(auditRemarks(), linesAtEsc);
     EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join(QStringLiteral(" | ")).toStdString();
 }
 

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableWidget>
 #include <QWidget>
 
@@ -108,6 +109,19 @@ bool openWardRequest(const char* window, const QString& id, const QString& depar
         shell::setWindowProperty(w, "RequestDepartmentID", department);
     }
     return support::runAsEvent([w] { platform::runInSession([w] { platform::showModal(w); }); });
+}
+
+AsShown::AsShown(std::function<void(QWidget*)> act) : m_act(std::move(act)) { qApp->installEventFilter(this); }
+
+AsShown::~AsShown() { qApp->removeEventFilter(this); }
+
+bool AsShown::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+        const QPointer<QWidget> w = static_cast<QWidget*>(watched);
+        QMetaObject::invokeMethod(
+            this, [this, w] { if (w && w->isVisible()) support::runAsEvent([&] { m_act(w); }); }, Qt::QueuedConnection);
+    }
+    return false;
 }
 
 bool isNotice(const QString& prompt) {

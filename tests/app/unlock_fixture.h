@@ -9,6 +9,7 @@
 #include "tests/app/registered_windows.h"
 #include "tests/support/forwarding_factory.h"
 
+#include <QObject>
 #include <QSet>
 #include <QStringList>
 
@@ -116,6 +117,21 @@ class UnlockOnDemoRows : public UnlockTest {
 protected:
     void SetUp() override;
     QString scalar(const QString& sql, const QVariantList& params = {});
+};
+
+// Acts on each window of the program as it comes up, as a user does once he sees it: the action
+// runs as the next event of the loop the window is shown in, delivered as the program delivers
+// events (the end of a session stops at it). For the program's real dialogs, each in its own loop.
+class AsShown : public QObject {
+public:
+    explicit AsShown(std::function<void(QWidget*)> act);
+    ~AsShown() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void(QWidget*)> m_act;
 };
 
 // The notice of what another user's unlock closed starts so.

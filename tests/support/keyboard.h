@@ -6,12 +6,15 @@
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <chrono>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -64,16 +67,22 @@ inline void keyTo(QWindow* handle, int key, Qt::KeyboardModifiers mods) {
         if (mods & it->first) qt_handleKeyEvent(handle, QEvent::KeyRelease, it->second, held &= ~it->first, QString(), false, 1);
 }
 
-// A button pressed by its access key shows its press and is clicked after it: the click is awaited.
+// A button that a key pressed shows its press and clicks a moment after it, from a timer of its own
+// (QAbstractButton::animateClick, as Qt's own message box answers a letter): the click is awaited.
+// The program's own buttons click at once on their access keys. A button merely drawn down (a file
+// dialog's view buttons) is no click to come.
 inline void awaitButtonsPressedByKeys(QWidget* top) {
     const QPointer<QWidget> alive(top);
-    const auto down = [&] {
+    const auto coming = [&] {
         if (!alive) return false;
-        for (const QAbstractButton* b : alive->findChildren<QAbstractButton*>())
-            if (b->isDown()) return true;
+        for (QAbstractButton* b : alive->findChildren<QAbstractButton*>()) {
+            if (!b->isDown()) continue;
+            for (const QAbstractEventDispatcher::TimerInfo& timer : QAbstractEventDispatcher::instance()->registeredTimers(b))
+                if (timer.interval == 100) return true;
+        }
         return false;
     };
-    while (down()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (coming()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 }  // namespace detail
 
@@ -88,8 +97,8 @@ inline void pressKey(QWidget* window, int key, Qt::KeyboardModifiers mods = Qt::
     detail::awaitButtonsPressedByKeys(top);
 }
 
-// The key pressed at `window` without waiting for what it sets off: a button pressed by its access
-// key is clicked a moment later, and the user's next key or click may come before that.
+// The key pressed at `window` without waiting for what it sets off a moment later (a button that
+// clicks a moment after the key): the user's next key or click comes right after it.
 inline void pressKeyAtOnce(QWidget* window, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QWidget* top = window->window();
     QWindow* handle = top->windowHandle();
@@ -98,16 +107,9 @@ inline void pressKeyAtOnce(QWidget* window, int key, Qt::KeyboardModifiers mods 
     detail::keyTo(handle, key, mods);
 }
 
-// Waits until no button of `top` has a click still to come (the one its access key sets off a moment
-// after the key): whatever such a click does has been done, shown or not.
-inline void awaitDelayedClicks(QWidget* top) {
-    const auto coming = [top] {
-        for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
-            if (!QAbstractEventDispatcher::instance()->registeredTimers(b).isEmpty()) return true;
-        return false;
-    };
-    while (coming()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
+// Waits until no button of `top` has a click still to come (one that a key set off to come a moment
+// after it): whatever such a click does has been done, shown or not.
+inline void awaitDelayedClicks(QWidget* top) { detail::awaitButtonsPressedByKeys(top); }
 
 // The key pressed wherever the keyboard is: to the window that has it, whichever the user looks at.
 // With no window of the program having the keyboard, the program gets no key.
@@ -119,6 +121,20 @@ inline void pressKeyAtKeyboard(int key, Qt::KeyboardModifiers mods = Qt::NoModif
         if (w->windowHandle() == handle) top = w;
     detail::keyTo(handle, key, mods);
     detail::awaitButtonsPressedByKeys(top);
+}
+
+// Each character of `text` typed where the keyboard is (pressKeyAtKeyboard), one every `pace`: a
+// user typing at his own speed, whose keys go, as X gives them, to the window that holds the
+// keyboard when each is typed, a list that pops up over the box being typed in among them. The
+// program runs its events between the keys.
+inline void typeAtKeyboard(const QString& text, std::chrono::milliseconds pace) {
+    for (const QChar c : text) {
+        const QChar upper = c.toUpper();
+        pressKeyAtKeyboard(upper.unicode(), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+        QEventLoop typing;
+        QTimer::singleShot(pace, &typing, &QEventLoop::quit);
+        typing.exec();
+    }
 }
 
 // Each character of `text` typed as its key (letters, digits, the slash and the like).

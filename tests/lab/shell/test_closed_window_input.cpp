@@ -1,6 +1,7 @@
 // A press given to a window that closes before the press has acted does nothing: File > User Logs
-// as the menu opens it, a day listed, "&Print" pressed and the window left at once. Nothing of the
-// press acts once the window is gone, nor in the window opened again meanwhile.
+// as the menu opens it, a day listed, "&Print" held down by the mouse and the window left at once.
+// Nothing of the press acts once the window is gone, nor in the window opened again meanwhile.
+// Pressed by its access key, Print acts at once, before the key typed after it, and nothing more.
 #include "shell_fixture.h"
 
 #include "lab/shared/modGlobal.h"
@@ -69,10 +70,11 @@ protected:
 
 // File > User Logs, Enter in the search box, and as the list shows the user presses Print (Alt+P,
 // or the mouse held on it) and at once leaves the window (Esc, its close box); the mouse is
-// let go only after. Whether or not User Logs is opened again before Print's delayed click would
-// come: no report opens, nothing is staged, no "OPENED REPORT" line is stored, Print is not left
-// drawn down, and the window opened again lists the day, newest first, at its Search.
-TEST_F(ClosedWindowInput, PrintPressedAsUserLogsIsLeftPrintsNothingWhateverOpensAfter) {
+// let go only after. Whether or not User Logs is opened again at once: the mouse's press opens no
+// report, stages nothing and stores no "OPENED REPORT" line; Alt+P prints once, before the window
+// heard the key after it, and nothing more. Print is not left drawn down, and the window opened
+// again lists the day, newest first, at its Search.
+TEST_F(ClosedWindowInput, PrintPressedAsUserLogsIsLeftActsBeforeTheWindowGoesOrNotAtAll) {
     frmLABMain& main = loadMain();
     QAction* userLogs = main.findChild<QAction*>(QStringLiteral("mnuUserLogs"));
     ASSERT_TRUE(userLogs);
@@ -83,15 +85,13 @@ TEST_F(ClosedWindowInput, PrintPressedAsUserLogsIsLeftPrintsNothingWhateverOpens
         const char* name;
         Press press;
         Way way;
-        bool openedAgainAtOnce;  // before Print's delayed click would come
+        bool openedAgainAtOnce;  // before the mouse is let go
     } cases[] = {
         {"Alt+P, Esc", Press::AltP, Way::Esc, false},
         {"Alt+P, close box", Press::AltP, Way::CloseBox, false},
         {"Alt+P, Esc, opened again at once", Press::AltP, Way::Esc, true},
         {"Alt+P, close box, opened again at once", Press::AltP, Way::CloseBox, true},
-        // Alt+X is an access key too: its own click comes after Print's, to a window still shown, so
-        // Print acts, as it should. Esc with the mouse held on a button lets the button go without a
-        // click: the close box.
+        // Esc with the mouse held on a button lets the button go without a click: the close box.
         {"mouse held on Print, close box", Press::MouseHeld, Way::CloseBox, false},
         {"mouse held on Print, close box, opened again at once", Press::MouseHeld, Way::CloseBox, true},
     };
@@ -105,6 +105,7 @@ TEST_F(ClosedWindowInput, PrintPressedAsUserLogsIsLeftPrintsNothingWhateverOpens
         int openings = 0;
         std::pair<QString, int> listedAgain;
         bool goneAtOnce = false, printDownAgain = true, printDownAfter = true;
+        int viewersAtLeaving = -1;
         platform.dialogs().onModal(QStringLiteral("lab::frmUserLogs"), [&](QWidget*) {
             if (++openings > 1) {
                 // Opened again while the press of the first opening may still act: it must not
@@ -121,6 +122,7 @@ TEST_F(ClosedWindowInput, PrintPressedAsUserLogsIsLeftPrintsNothingWhateverOpens
             // The user's keys and clicks come as the list shows.
             if (c.press == Press::AltP) support::pressKeyAtOnce(&w, Qt::Key_P, Qt::AltModifier);
             else support::pressOnScreen(w.cmdPrint);
+            viewersAtLeaving = platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer"));
             switch (c.way) {
             case Way::Esc: support::pressKeyAtOnce(&w, Qt::Key_Escape); break;
             case Way::CloseBox: support::closeOnScreen(&w); break;
@@ -144,9 +146,16 @@ TEST_F(ClosedWindowInput, PrintPressedAsUserLogsIsLeftPrintsNothingWhateverOpens
         EXPECT_LT(listedAgain.second, kLines);
         EXPECT_FALSE(printDownAfter);
         EXPECT_FALSE(printDownAgain);
-        EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), viewers);
-        EXPECT_EQ(staged(), QStringList{QStringLiteral("STAGED BY THE LAST PRINT")});
-        EXPECT_EQ(openedReports(), reportsBefore);
+        const int printed = c.press == Press::AltP ? 1 : 0;
+        EXPECT_EQ(viewersAtLeaving, viewers + printed);  // printed before the window was left
+        EXPECT_EQ(platform.dialogs().modalCount(QStringLiteral("lab::frmReportViewer")), viewers + printed);
+        if (printed) {
+            EXPECT_FALSE(staged().isEmpty());
+            EXPECT_FALSE(staged().contains(QStringLiteral("STAGED BY THE LAST PRINT")));
+        } else {
+            EXPECT_EQ(staged(), QStringList{QStringLiteral("STAGED BY THE LAST PRINT")});
+        }
+        EXPECT_EQ(openedReports(), reportsBefore + printed);
         EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join("|").toStdString();
         EXPECT_FALSE(w.isVisible());
     }
