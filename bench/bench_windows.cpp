@@ -64,6 +64,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include <sqlite3.h>
 
@@ -473,25 +474,47 @@ void BM_ListUserLogs(benchmark::State& state) {
     settle();
 }
 
+// The hospital's database file on bare SQLite, with the values a log search over a period binds
+// (?1 and ?2 the period's first and last moments, ?3 the remark's pattern). Null, with the benchmark
+// told, when the file did not open.
+struct BareLogs {
+    sqlite3* db = nullptr;
+    QByteArray from, to, like;
+    BareLogs() = default;
+    BareLogs(const BareLogs&) = delete;
+    BareLogs& operator=(const BareLogs&) = delete;
+    ~BareLogs() { sqlite3_close(db); }
+    void bind(sqlite3_stmt* st) const {
+        sqlite3_bind_text(st, 1, from.constData(), int(from.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, to.constData(), int(to.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, like.constData(), int(like.size()), SQLITE_STATIC);
+    }
+};
+
+std::unique_ptr<BareLogs> openBareLogs(benchmark::State& state, int lines, int flags) {
+    Hospital& h = hospital();
+    const LogPeriod period = logPeriod(lines);
+    auto logs = std::make_unique<BareLogs>();
+    const QByteArray file = QDir(h.folder.filePath(QStringLiteral("data"))).filePath(QStringLiteral("Hospital.db")).toUtf8();
+    if (sqlite3_open_v2(file.constData(), &logs->db, flags, nullptr) != SQLITE_OK) {
+        state.SkipWithError("the hospital's database file did not open");
+        return nullptr;
+    }
+    logs->from = period.from.toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
+    logs->to = period.to.toString(QStringLiteral("yyyy-MM-dd 23:59:59")).toUtf8();
+    logs->like = (QStringLiteral("%") + kLogRemark + QStringLiteral("%")).toUtf8();
+    return logs;
+}
+
 // The same search on bare SQLite, on the same database file: the window's statement (the acting
 // employee's name left out) prepared, bound and stepped for one page, each line's texts put in a
 // bare list of the same columns, shown and painted.
 void BM_BareLogList(benchmark::State& state) {
-    Hospital& h = hospital();
-    const LogPeriod period = logPeriod(int(state.range(0)));
-    sqlite3* db = nullptr;
-    const QByteArray file = QDir(h.folder.filePath(QStringLiteral("data"))).filePath(QStringLiteral("Hospital.db")).toUtf8();
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        state.SkipWithError("the hospital's database file did not open");
-        sqlite3_close(db);
-        return;
-    }
+    const std::unique_ptr<BareLogs> logs = openBareLogs(state, int(state.range(0)), SQLITE_OPEN_READONLY);
+    if (!logs) return;
     const char* sql =
         "SELECT TransDate, UserId, Remarks, HostName FROM \"Build_File.tbBuild_LogUserUpdate\" "
         "WHERE Department = 'LB' AND TransDate BETWEEN ?1 AND ?2 AND Remarks LIKE ?3 ORDER BY TransDate DESC";
-    const QByteArray from = period.from.toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
-    const QByteArray to = period.to.toString(QStringLiteral("yyyy-MM-dd 23:59:59")).toUtf8();
-    const QByteArray like = (QStringLiteral("%") + kLogRemark + QStringLiteral("%")).toUtf8();
     QTreeWidget list;
     list.setRootIsDecorated(false);
     list.setHeaderLabels({QStringLiteral("Date"), QStringLiteral("User Id"), QStringLiteral("Remarks"),
@@ -511,10 +534,8 @@ void BM_BareLogList(benchmark::State& state) {
         const double before = bench::residentMiB();
         list.clear();
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, from.constData(), int(from.size()), SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, to.constData(), int(to.size()), SQLITE_STATIC);
-        sqlite3_bind_text(st, 3, like.constData(), int(like.size()), SQLITE_STATIC);
+        sqlite3_prepare_v2(logs->db, sql, -1, &st, nullptr);
+        logs->bind(st);
         for (int n = 0; n < platform::CursorModel::kBatch && sqlite3_step(st) == SQLITE_ROW; ++n) {
             auto* item = new QTreeWidgetItem(&list);
             for (int c = 0; c < 4; ++c) item->setText(c, text(st, c));
@@ -524,7 +545,6 @@ void BM_BareLogList(benchmark::State& state) {
         settle();
         grown = std::max(grown, bench::residentMiB() - before);
     }
-    sqlite3_close(db);
     state.counters["listed"] = list.topLevelItemCount();
     state.counters["rss_growth_MiB"] = grown;
 }
@@ -582,15 +602,9 @@ void BM_PrintUserLogs(benchmark::State& state) {
 // found by his code, the signatory's mark dropped, numbered newest first) in one statement, in one
 // transaction.
 void BM_BarePrintUserLogs(benchmark::State& state) {
-    Hospital& h = hospital();
-    const LogPeriod period = logPeriod(int(state.range(0)));
-    sqlite3* db = nullptr;
-    const QByteArray file = QDir(h.folder.filePath(QStringLiteral("data"))).filePath(QStringLiteral("Hospital.db")).toUtf8();
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        state.SkipWithError("the hospital's database file did not open");
-        sqlite3_close(db);
-        return;
-    }
+    const std::unique_ptr<BareLogs> logs = openBareLogs(state, int(state.range(0)), SQLITE_OPEN_READWRITE);
+    if (!logs) return;
+    sqlite3* db = logs->db;
     sqlite3_busy_timeout(db, 30000);
     const char* stage =
         "INSERT INTO \"Laboratory.tbTempUserLogs\" (UserId, Department, Remarks, HostName, TransDate, UserName, Workstation, "
@@ -603,9 +617,6 @@ void BM_BarePrintUserLogs(benchmark::State& state) {
         "WHERE EmployeeID = l.UserId), ''), '(SGD.)', ''), 'BENCH', row_number() OVER (ORDER BY l.TransDate DESC) "
         "FROM \"Build_File.tbBuild_LogUserUpdate\" l WHERE l.Department = 'LB' AND l.TransDate BETWEEN ?1 AND ?2 "
         "AND l.Remarks LIKE ?3";
-    const QByteArray from = period.from.toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
-    const QByteArray to = period.to.toString(QStringLiteral("yyyy-MM-dd 23:59:59")).toUtf8();
-    const QByteArray like = (QStringLiteral("%") + kLogRemark + QStringLiteral("%")).toUtf8();
     sqlite3_int64 staged = 0;
     for (auto _ : state) {
         bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
@@ -614,9 +625,7 @@ void BM_BarePrintUserLogs(benchmark::State& state) {
         sqlite3_stmt* st = nullptr;
         ok = ok && sqlite3_prepare_v2(db, stage, -1, &st, nullptr) == SQLITE_OK;
         if (ok) {
-            sqlite3_bind_text(st, 1, from.constData(), int(from.size()), SQLITE_STATIC);
-            sqlite3_bind_text(st, 2, to.constData(), int(to.size()), SQLITE_STATIC);
-            sqlite3_bind_text(st, 3, like.constData(), int(like.size()), SQLITE_STATIC);
+            logs->bind(st);
             ok = sqlite3_step(st) == SQLITE_DONE;
             staged = sqlite3_changes64(db);
         }
@@ -629,7 +638,6 @@ void BM_BarePrintUserLogs(benchmark::State& state) {
         }
     }
     sqlite3_exec(db, "DELETE FROM \"Laboratory.tbTempUserLogs\" WHERE Workstation = 'BENCH'", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
     state.counters["staged"] = double(staged);
 }
 

@@ -4,7 +4,6 @@
 // window heard the Esc (nothing asks whether to leave without saving over a save that is done), or
 // it did not run at all; never does it run under the question that asks whether to leave.
 #include "lab/cash/frmAssessmentEntry.h"
-#include "lab/corrections/ChargeSlipPanel.h"
 #include "lab/latecharges/frmReceivableEntry.h"
 #include "lab/latecharges/frmReceivableSearch.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
@@ -115,18 +114,6 @@ std::function<void(AccessKeyOrder&)> entry(int mode, int index) {
     return [mode, index](AccessKeyOrder& t) { t.openEntry(mode, index); };
 }
 
-// Loads the slip by its number and tags the line of `code`, with a reason where the window asks one.
-void tagLine(QWidget* w, const char* slip, const char* code) {
-    lab::corrections::ChargeSlipPanel* panel = w->findChild<lab::corrections::ChargeSlipPanel*>();
-    ASSERT_NE(panel, nullptr);
-    panel->txtCSNum->setText(QString::fromLatin1(slip));
-    panel->SearchAndLoad();
-    for (int r = 1; r <= panel->DataRows(); ++r)
-        if (panel->Cell(r, lab::corrections::kColCode) == QLatin1String(code)) panel->ToggleRow(r);
-    ASSERT_TRUE(panel->HasTaggedRows()) << slip << " " << code;
-    if (auto* reason = w->findChild<QLineEdit*>(QStringLiteral("txtReason"))) reason->setText(QStringLiteral("Duplicate request"));
-}
-
 const std::vector<Saver>& savers() {
     static const std::vector<Saver> all = {
         {"In-Patient Requests (F4)", "lab::frmInpatientRequestEntry", entry(0, 0),
@@ -146,19 +133,13 @@ const std::vector<Saver>& savers() {
          {Qt::Key_P, Qt::Key_N, Qt::Key_V}},
         {"Cash Assessment (F6)", "lab::frmAssessmentEntry", entry(0, 2),
          [](AccessKeyOrder&, QWidget* w) {
-             auto& cash = static_cast<lab::frmAssessmentEntry&>(*w);
-             support::typeKeys(cash.txtLName, QStringLiteral("2612033B"));
-             support::pressKey(cash.txtLName, Qt::Key_Return);
-             support::typeKeys(&cash, QStringLiteral("8201"));
-             support::pressKey(&cash, Qt::Key_Return);
-             support::typeKeys(&cash, QStringLiteral("2001"));
-             support::pressKey(&cash, Qt::Key_Return);
+             keyFbsFor2612033B(static_cast<lab::frmAssessmentEntry&>(*w));
          },
          {Qt::Key_P, Qt::Key_N, Qt::Key_V}},
         {"Request Cancellation (F8)", "lab::corrections::frmCancellation", entry(1, 5),
-         [](AccessKeyOrder&, QWidget* w) { tagLine(w, "C5905L", "1001"); }, {Qt::Key_P, Qt::Key_C}},
+         [](AccessKeyOrder&, QWidget* w) { tagSlipLine(w, "C5905L", "1001"); }, {Qt::Key_P, Qt::Key_C}},
         {"Credit Memo", "lab::frmCashCancellationRequest", entry(1, 9),
-         [](AccessKeyOrder&, QWidget* w) { tagLine(w, "LB690", "2001"); }, {Qt::Key_P, Qt::Key_C}},
+         [](AccessKeyOrder&, QWidget* w) { tagSlipLine(w, "LB690", "2001"); }, {Qt::Key_P, Qt::Key_C}},
         {"Receivable Entry", "lab::frmReceivableEntry", [](AccessKeyOrder& t) { t.openMenuItem("mFM_ReceivableEntry"); },
          [](AccessKeyOrder& t, QWidget* w) {
              auto& late = static_cast<lab::frmReceivableEntry&>(*w);

@@ -4,7 +4,6 @@
 // crosses Qt's own frames, which the test program fails), the window is closed by the unlock and
 // named in its notice, nothing of ADMIN's shows or runs after it, and the window opens afresh.
 // The main window's own question stays the main window's: it goes, the main window stays.
-#include "lab/corrections/ChargeSlipPanel.h"
 #include "lab/corrections/frmCancellation.h"
 #include "lab/corrections/frmCashCancellationRequest.h"
 #include "lab/cash/frmAssessmentEntry.h"
@@ -173,16 +172,7 @@ std::function<void(UnlockCloses&)> entry(int mode, int index) {
 // Tags the line of `code` of the slip in a window of the charge-slip panel, as the user does before
 // he takes it back: closing then asks.
 std::function<void(QWidget*)> tagged(const char* slip, const char* code) {
-    return [slip, code](QWidget* w) {
-        lab::corrections::ChargeSlipPanel* panel = w->findChild<lab::corrections::ChargeSlipPanel*>();
-        ASSERT_NE(panel, nullptr);
-        panel->txtCSNum->setText(QString::fromLatin1(slip));
-        panel->SearchAndLoad();
-        for (int r = 1; r <= panel->DataRows(); ++r)
-            if (panel->Cell(r, lab::corrections::kColCode) == QLatin1String(code)) panel->ToggleRow(r);
-        // The reason, where the window asks one before a line can be taken back.
-        if (auto* reason = w->findChild<QLineEdit*>(QStringLiteral("txtReason"))) reason->setText(QStringLiteral("Duplicate request"));
-    };
+    return [slip, code](QWidget* w) { tagSlipLine(w, slip, code); };
 }
 
 std::vector<Asker> askers() {

@@ -1,6 +1,7 @@
 #include "tests/app/unlock_fixture.h"
 
 #include "lab/cash/frmAssessmentEntry.h"
+#include "lab/corrections/ChargeSlipPanel.h"
 #include "lab/latecharges/frmBackLogEntry.h"
 #include "lab/requests/frmInpatientRequestEntry.h"
 #include "lab/requests/frmOutpatientRequestEntry.h"
@@ -42,14 +43,30 @@ void selectRow(QTableWidget* grid, int column, const QString& text) {
     ADD_FAILURE() << "no row " << text.toStdString();
 }
 
-void assessFbsFor2612033B(lab::frmAssessmentEntry& cash, Qt::Key saveKey) {
+void keyFbsFor2612033B(lab::frmAssessmentEntry& cash) {
     support::typeKeys(cash.txtLName, QStringLiteral("2612033B"));
     support::pressKey(cash.txtLName, Qt::Key_Return);
     support::typeKeys(&cash, QStringLiteral("8201"));
     support::pressKey(&cash, Qt::Key_Return);
     support::typeKeys(&cash, QStringLiteral("2001"));
     support::pressKey(&cash, Qt::Key_Return);
+}
+
+void assessFbsFor2612033B(lab::frmAssessmentEntry& cash, Qt::Key saveKey) {
+    keyFbsFor2612033B(cash);
     support::pressKey(&cash, saveKey, Qt::AltModifier);
+}
+
+void tagSlipLine(QWidget* window, const char* slip, const char* code) {
+    lab::corrections::ChargeSlipPanel* panel = window->findChild<lab::corrections::ChargeSlipPanel*>();
+    ASSERT_NE(panel, nullptr);
+    panel->txtCSNum->setText(QString::fromLatin1(slip));
+    panel->SearchAndLoad();
+    for (int r = 1; r <= panel->DataRows(); ++r)
+        if (panel->Cell(r, lab::corrections::kColCode) == QLatin1String(code)) panel->ToggleRow(r);
+    ASSERT_TRUE(panel->HasTaggedRows()) << slip << " " << code;
+    if (auto* reason = window->findChild<QLineEdit*>(QStringLiteral("txtReason")))
+        reason->setText(QStringLiteral("Duplicate request"));
 }
 
 void addCode(platform::EntryGrid& grid, const QString& code) {

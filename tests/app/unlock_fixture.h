@@ -140,9 +140,14 @@ bool isNotice(const QString& prompt);
 // Makes current the row of `grid` whose `column` reads `text` (a test failure when none does).
 void selectRow(QTableWidget* grid, int column, const QString& text);
 
-// F6 as a cashier keys it: patient 2612033B, Enter, doctor 8201, Enter, FBS (2001), Enter, then
-// Alt+`saveKey` (P: Save/Print, N: Save Entry).
+// F6 as a cashier keys it: patient 2612033B, Enter, doctor 8201, Enter, FBS (2001), Enter.
+void keyFbsFor2612033B(lab::frmAssessmentEntry& cash);
+// The same, then Alt+`saveKey` (P: Save/Print, N: Save Entry).
 void assessFbsFor2612033B(lab::frmAssessmentEntry& cash, Qt::Key saveKey);
+
+// Loads the slip by its number in a window of the charge-slip panel and tags its line of `code`, with
+// a reason where the window asks one, as the user does before he takes the line back.
+void tagSlipLine(QWidget* window, const char* slip, const char* code);
 
 // Types the code into the grid's entry row and presses Enter there.
 void addCode(platform::EntryGrid& grid, const QString& code);

@@ -2,6 +2,7 @@
 // the program, under which another user's unlock ends the window's work) runs with the model still
 // there, and it is freed once that read is over, however it was owned.
 #include "platform/cursor_model.h"
+#include "tests/support/scripted_connection.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,7 @@
 
 namespace {
 
-// A cursor whose rows after the first `rows` cannot be read.
-struct BreaksAfter : platform::Cursor {
-    explicit BreaksAfter(int rows) : Cursor({"Code"}), rows(rows) {}
-    bool fetch(QVector<QVariant>& row) override {
-        if (++n > rows) throw platform::DatabaseError(QStringLiteral("connection lost"));
-        row = {n};
-        return true;
-    }
-    int rows, n = 0;
-};
+using support::BreaksAfter;
 
 TEST(CursorModel, AModelLetGoOfUnderItsFailuresHandlerOutlivesTheRead) {
     for (const bool ownedByParent : {false, true}) {

@@ -20,6 +20,18 @@ struct SentCommand {
     QVariantList params;
 };
 
+// A cursor of one column, "Code", whose rows are 1, 2, ... and whose read after the first `rows`
+// fails as a lost connection does.
+struct BreaksAfter : platform::Cursor {
+    explicit BreaksAfter(int rows) : Cursor({"Code"}), rows(rows) {}
+    bool fetch(QVector<QVariant>& row) override {
+        if (++n > rows) throw platform::DatabaseError(QStringLiteral("connection lost"));
+        row = {n};
+        return true;
+    }
+    int rows, n = 0;
+};
+
 class ScriptedConnection : public platform::Connection {
 public:
     // Rows for one command (procedure name or statement text, matched without regard to case).

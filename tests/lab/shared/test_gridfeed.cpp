@@ -69,15 +69,6 @@ TEST(GridFeed, ReadsABatchThenMoreAsTheUserScrollsOrMovesDown) {
 
 TEST(GridFeed, AFailingReadEndsTheListWhereItIsAndSaysWhy) {
     support::PlatformScope platform;
-    struct Failing : platform::Cursor {
-        explicit Failing(int rows) : Cursor({"Code"}), rows(rows) {}
-        bool fetch(QVector<QVariant>& row) override {
-            if (++n > rows) throw platform::DatabaseError(QStringLiteral("connection lost"));
-            row = {n};
-            return true;
-        }
-        int rows, n = 0;
-    };
     struct Case {
         int rowsBeforeFailure;
         const char* shown;
@@ -89,7 +80,7 @@ TEST(GridFeed, AFailingReadEndsTheListWhereItIsAndSaysWhy) {
         platform.dialogs().clearMessages();
         QTableWidget grid(0, 1);
         int added = 0;
-        modGlobal::GridFeed feed(&grid, std::make_unique<Failing>(c.rowsBeforeFailure),
+        modGlobal::GridFeed feed(&grid, std::make_unique<support::BreaksAfter>(c.rowsBeforeFailure),
                                  [&](int, const QVector<QVariant>&) { ++added; });
         EXPECT_EQ(feed.fetch(), c.rowsBeforeFailure);
         EXPECT_EQ(added, c.rowsBeforeFailure);
@@ -103,7 +94,7 @@ TEST(GridFeed, AFailingReadEndsTheListWhereItIsAndSaysWhy) {
     // A list read to its end says nothing.
     platform.dialogs().clearMessages();
     QTableWidget grid(0, 1);
-    modGlobal::GridFeed whole(&grid, std::make_unique<Failing>(1000), [](int, const QVector<QVariant>&) {});
+    modGlobal::GridFeed whole(&grid, std::make_unique<support::BreaksAfter>(1000), [](int, const QVector<QVariant>&) {});
     EXPECT_EQ(whole.fetch(), platform::CursorModel::kBatch);
     EXPECT_FALSE(whole.failed());
     EXPECT_TRUE(platform.dialogs().messages().empty());
@@ -148,16 +139,7 @@ TEST(GridFeed, AFailureSaidAtAMoveDownEndsAtTheMoveWhenAnUnlockClosesItsMessage)
     EXPECT_EQ(grid.currentRow(), batch - 2);
 }
 
-// A cursor whose rows after the first `rows` cannot be read.
-struct BreaksAfter : platform::Cursor {
-    explicit BreaksAfter(int rows) : Cursor({"Code"}), rows(rows) {}
-    bool fetch(QVector<QVariant>& row) override {
-        if (++n > rows) throw platform::DatabaseError(QStringLiteral("connection lost"));
-        row = {n};
-        return true;
-    }
-    int rows, n = 0;
-};
+using support::BreaksAfter;
 
 // The read of a window's list fails, at its first page or at a later one, and while its box is up
 // the window's listing ends as User Logs' does when it is hidden: it lets go of its feed and empties
