@@ -443,18 +443,23 @@ LogPeriod logPeriod(int lines) {
     return added[lines] = period;
 }
 
-// Search in User Logs, shown, over a period of state.range(0) lines, to the first page listed (the
-// newest line first) and painted.
-void BM_ListUserLogs(benchmark::State& state) {
-    hospital();
-    const int lines = int(state.range(0));
-    const LogPeriod period = logPeriod(lines);
+// User Logs shown, its search set to the benchmark's lines over `period`.
+lab::frmUserLogs& userLogsOver(const LogPeriod& period) {
     lab::frmUserLogs& w = lab::frmUserLogs::instance();
     w.show();
     settle();
     w.txtSearch->setText(kLogRemark);
     w.dtStartDate->setDate(period.from);
     w.DTEndDate->setDate(period.to);
+    return w;
+}
+
+// Search in User Logs, shown, over a period of state.range(0) lines, to the first page listed (the
+// newest line first) and painted.
+void BM_ListUserLogs(benchmark::State& state) {
+    hospital();
+    const int lines = int(state.range(0));
+    lab::frmUserLogs& w = userLogsOver(logPeriod(lines));
     const QString newest = kLogRemark + QStringLiteral(" %1").arg(lines - 1);
     double grown = 0;
     for (auto _ : state) {
@@ -557,14 +562,8 @@ void BM_PrintUserLogs(benchmark::State& state) {
     Hospital& h = hospital();
     const int lines = int(state.range(0));
     const bool savedElsewhere = state.range(1) != 0;
-    const LogPeriod period = logPeriod(lines);
     const std::unique_ptr<platform::Connection> elsewhere = h.conn->openAnother();
-    lab::frmUserLogs& w = lab::frmUserLogs::instance();
-    w.show();
-    settle();
-    w.txtSearch->setText(kLogRemark);
-    w.dtStartDate->setDate(period.from);
-    w.DTEndDate->setDate(period.to);
+    lab::frmUserLogs& w = userLogsOver(logPeriod(lines));
     QElapsedTimer clock;
     qint64 shownAfter = -1;
     h.dialogs.handlers[QStringLiteral("lab::frmReportViewer")] = [&](QWidget*) {
