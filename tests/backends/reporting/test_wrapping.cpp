@@ -5,7 +5,9 @@
 #include "report_fixture.h"
 
 #include "tests/support/drawn_text.h"
+#include "tests/support/localdb_fixture.h"
 
+#include <QDate>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -214,4 +216,69 @@ TEST_F(WrapFixture, TheTextDocumentCarriesEachWrappedTextWholeInARowThatGrows) {
     const QByteArray rtf = f.readAll();
     EXPECT_TRUE(rtf.contains(note.toLatin1()));
     EXPECT_FALSE(rtf.contains("\\trrh")) << "a row of fixed height would cut the note";
+}
+
+// The shipped reports' free texts on the demo hospital, and the longer ones their columns plainly
+// hold: a result form's remark, interpretation and findings, an audit line naming an export's file,
+// an adjustment's reason, why a result was deleted, a slip line's remark, each drawn whole.
+TEST(WrappedTextsOnTheDemo, EachShippedRemarkReasonAndFindingPrintsWhole) {
+    auto db = support::demoDatabase();
+    const QString exported = QStringLiteral("EXPORTED REPORT LabExamWithSpecimen.rpt TO /tmp/lw/extra/december/ward-copies/second.pdf");
+    const QString reason = QStringLiteral("Charged twice: posted at the ward and again at the counter");
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 10:00:00"));
+    support::insertRow(db, QStringLiteral("Build_File.tbBuild_LogUserUpdate"),
+                       {{QStringLiteral("TransDate"), today}, {QStringLiteral("UserId"), QStringLiteral("MT01")},
+                        {QStringLiteral("Department"), QStringLiteral("LB")}, {QStringLiteral("Remarks"), exported},
+                        {QStringLiteral("HostName"), QStringLiteral("LAB-PC01")}});
+    support::insertRow(db, QStringLiteral("Station.tbStationAdjustment"),
+                       {{QStringLiteral("AdjustDate"), today}, {QStringLiteral("DepartmentCode"), QStringLiteral("L")},
+                        {QStringLiteral("HospNum"), QStringLiteral("R9399")}, {QStringLiteral("IDNum"), QStringLiteral("R9399")},
+                        {QStringLiteral("PatientName"), QStringLiteral("SANTOS, MARIA LOPEZ")},
+                        {QStringLiteral("RefNum"), QStringLiteral("C9399L")}, {QStringLiteral("ItemID"), QStringLiteral("1001")},
+                        {QStringLiteral("Description"), QStringLiteral("COMPLETE BLOOD COUNT (CBC)")},
+                        {QStringLiteral("Amount"), -350.0}, {QStringLiteral("Reason"), reason},
+                        {QStringLiteral("UserID"), QStringLiteral("ADMIN")}});
+    const QString deleted = QStringLiteral("Result entered under the wrong patient; entered again under LB705");
+    support::insertRow(db, QStringLiteral("Laboratory.tbLabDeletedResult"),
+                       {{QStringLiteral("RequestNum"), QStringLiteral("LB705")}, {QStringLiteral("Remarks"), deleted},
+                        {QStringLiteral("HospNum"), QStringLiteral("0010002")}, {QStringLiteral("UserID"), QStringLiteral("MT01")},
+                        {QStringLiteral("LabExamID"), QStringLiteral("1001")}, {QStringLiteral("RefNum"), QStringLiteral("C9399L")},
+                        {QStringLiteral("DateDeleted"), today}});
+    const QString slipRemark = QStringLiteral("Professional fee of the reading pathologist, billed apart");
+    support::insertRow(db, QStringLiteral("Laboratory.tbLabChargeSlip"),
+                       {{QStringLiteral("UserId"), QStringLiteral("ADMIN")}, {QStringLiteral("ItemID"), QStringLiteral("8101")},
+                        {QStringLiteral("Description"), QStringLiteral("MADRIGAL,TERESITA")}, {QStringLiteral("Amount"), 500.0},
+                        {QStringLiteral("Remarks"), slipRemark}});
+    reporting::DefinitionEngine engine(db, QStringLiteral(LAB_SOURCE_DIR "/reports"));
+    const QString day = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    struct Case {
+        const char* file;
+        const char* database;
+        QMap<QString, QVariant> values;  // the rest of the parameter fields get "x"
+        QStringList texts;
+    };
+    const QVector<Case> cases = {
+        {"LabPrint_ShortFormWIthRemark.rpt", "Laboratory", {}, {"Repeat after one week if still suspected."}},
+        {"LabPrint_WithInterpretation.rpt", "Laboratory", {}, {"NON-REACTIVE: no recent hepatitis A infection."}},
+        {"LabPrint_Histopath.rpt", "Laboratory", {},
+         {"Received in formalin a gallbladder, 8 x 3 cm.", "Sections show chronic inflammation of the wall.",
+          "CHRONIC CHOLECYSTITIS WITH CHOLELITHIASIS"}},
+        {"LabPrint_Papsmear.rpt", "Laboratory", {}, {"NEGATIVE FOR INTRAEPITHELIAL LESION OR MALIGNANCY"}},
+        {"Laboratory_Audit.rpt", "Laboratory", {{"Department", "LB"}, {"StartDate", day}, {"EndDate", day}}, {exported}},
+        {"AdjustmentReport.rpt", "STATION", {{"Department", "L"}, {"StartDate", day}, {"EndDate", day}}, {reason}},
+        {"FinishedResults.RPT", "Laboratory", {{"StartDate", day}, {"EndDate", day}}, {deleted}},
+        {"LabChargeSlip.rpt", "Laboratory", {{"UserID", "ADMIN"}}, {slipRemark}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::shared_ptr<platform::Report> report;
+        ASSERT_NO_THROW(report = engine.open(QString::fromLatin1(c.file)));
+        report->setDocumentText(QStringLiteral("St. Example General Hospital"));
+        report->setDatabase(QString::fromLatin1(c.database));
+        const QStringList fields = report->parameterNames();
+        for (int i = 0; i < fields.size(); ++i) report->setParameter(i, c.values.value(fields[i], QStringLiteral("x")));
+        QString drawn;
+        for (int p = 1; p <= report->pageCount(); ++p) drawn += support::drawnRun(support::drawnTexts(*report, p));
+        for (const QString& text : c.texts) EXPECT_TRUE(drawn.contains(spaceless(text))) << text.toStdString() << "\n" << drawn.toStdString();
+    }
 }
