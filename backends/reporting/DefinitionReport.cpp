@@ -99,17 +99,20 @@ public:
         m_layout.setTextOption(option);
         m_layout.setCacheEnabled(true);
         m_layout.beginLayout();
-        // As much room above the first line and below the last as a one-line cell has.
-        std::optional<double> room;
-        double y = 0;
+        // The first line stands where a one-line cell's text stands (centred in a detail line, as
+        // drawText centres it); each further line makes the row a line taller.
+        double y = 0, further = 0;
         for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
             line.setLineWidth(std::max(width, 1.0));
-            if (!room) y = *(room = std::max(0.0, (kDetailLineHeight - line.height()) / 2));
+            if (line.lineNumber() == 0)
+                y = std::max(0.0, (kDetailLineHeight - (line.ascent() + line.descent())) / 2);
+            else
+                further += line.height();
             line.setPosition(QPointF(0, y));
             y += line.height();
         }
         m_layout.endLayout();
-        if (room) m_height = std::max(kDetailLineHeight, y + *room);
+        m_height = kDetailLineHeight + further;
     }
 
     // The height of a detail row that holds the cell: at least one line's.

@@ -96,9 +96,9 @@ protected:
                     EXPECT_LE(line.box.right(), kNoteRight + 0.5) << line.text.toStdString();
                 }
                 if (!r.note.isEmpty()) {
-                    EXPECT_NEAR(r.note.first().box.top(), r.box.top(), 0.5) << "the note starts on the row's first line";
+                    EXPECT_NEAR(r.note.first().box.top(), r.box.top(), 0.05) << "the note starts on the row's first line";
                 }
-                EXPECT_NEAR(r.host.box.top(), r.box.top(), 0.5) << "the workstation stands on the row's first line";
+                EXPECT_NEAR(r.host.box.top(), r.box.top(), 0.05) << "the workstation stands on the row's first line";
                 if (i > 0) {
                     EXPECT_GE(r.box.top(), rows[i - 1].box.bottom()) << "below " << rows[i - 1].ref.toStdString();
                 }
@@ -140,6 +140,10 @@ TEST_F(WrapFixture, AWrappedColumnDrawsEachTextWholeOnTheLinesItNeeds) {
         EXPECT_EQ(support::drawnRun(note), spaceless(cases[i].note)) << "the note is drawn whole, in order";
         if (cases[i].oneLine) {
             EXPECT_LE(note.size(), 1);
+            // A row whose note fits on a line stays a detail line high, as a row without a wrapped column.
+            if (i + 1 < cases.size()) {
+                EXPECT_NEAR(drawn[i + 1].box.top() - drawn[i].box.top(), reporting::kDetailLineHeight, 0.05);
+            }
         } else {
             EXPECT_GT(note.size(), 1);
             for (int l = 1; l < note.size(); ++l) EXPECT_GE(note[l].box.top(), note[l - 1].box.bottom() - 0.01);
