@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryFile>
 #include <QFontMetricsF>
+#include <QTextLayout>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -47,7 +48,7 @@ double bandHeight(const Band& band) {
         return 13;
     case Kind::ColumnHeadings: return 18;
     case Kind::GroupHeader: return 17;
-    case Kind::Detail: return 12;
+    case Kind::Detail: return kDetailLineHeight;
     case Kind::GroupFooter: return 17;
     case Kind::GrandTotal: return 20;
     case Kind::SubreportTitle: return 22;
@@ -58,6 +59,70 @@ double bandHeight(const Band& band) {
 }
 
 namespace {
+
+// Sizes are pixels of the page's point space, so the drawing scales with the painter's transform
+// alone, whatever the resolution of the device.
+QFont reportFont(int pixels, bool bold) {
+    QFont f(QStringLiteral("Arial"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+// The font of the detail rows: the rows are measured in it as they are laid out and drawn in it.
+const QFont& detailFont() {
+    static const QFont font = reportFont(9, false);
+    return font;
+}
+
+// Where column `c`'s text stands in a band at `y` of height `h`, the page's left margin at `left`.
+QRectF cellRect(const RunSection& s, int c, double left, double y, double h) {
+    return QRectF(left + s.colX[c] + 2, y, s.colW[c] - 4, h);
+}
+
+// A wrapped column's text in lines of the cell's width, in the detail font: broken between words,
+// and anywhere within a word longer than a line (a path, a file name), top-aligned, its first line
+// where a one-line cell's text stands. The same layout gives a detail row its height as the page is
+// laid out and draws the cell, so that what was measured is what is drawn. Text layout alone (no
+// widget, no pixmap): pages are laid out and drawn on the threads that print and export too.
+class WrappedCell {
+public:
+    WrappedCell(const QString& text, double width, Qt::Alignment align) {
+        QString lines = text;
+        lines.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+        lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        m_layout.setText(lines);
+        m_layout.setFont(detailFont());
+        QTextOption option(align & Qt::AlignHorizontal_Mask);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        m_layout.setTextOption(option);
+        m_layout.setCacheEnabled(true);
+        m_layout.beginLayout();
+        // The first line stands where a one-line cell's text stands (centred in a detail line, as
+        // drawText centres it); each further line makes the row a line taller.
+        double y = 0, further = 0;
+        for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+            line.setLineWidth(std::max(width, 1.0));
+            if (line.lineNumber() == 0)
+                y = std::max(0.0, (kDetailLineHeight - (line.ascent() + line.descent())) / 2);
+            else
+                further += line.height();
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        m_layout.endLayout();
+        m_height = kDetailLineHeight + further;
+    }
+
+    // The height of a detail row that holds the cell: at least one line's.
+    double rowHeight() const { return m_height; }
+    void draw(QPainter& p, const QPointF& topLeft) const { m_layout.draw(&p, topLeft); }
+
+private:
+    QTextLayout m_layout;
+    double m_height = kDetailLineHeight;
+};
 
 Band makeBand(Kind kind, const RunSection* section, int level = 0) {
     Band b;
@@ -256,7 +321,11 @@ void SectionWriter::pushRow(const QVector<QVariant>& values) {
         d.cells << m_s.formatCell(v, def.columns[c].format);
         d.values << v;
     }
+    // The row is as tall as its tallest wrapped cell needs.
     d.height = bandHeight(d);
+    for (int c = 0; c < def.columns.size() && c < m_s.colW.size(); ++c)
+        if (def.columns[c].wrap && !d.cells[c].isEmpty())
+            d.height = std::max(d.height, WrappedCell(d.cells[c], cellRect(m_s, c, 0, 0, 0).width(), def.columns[c].align).rowHeight());
     m_pending.push_back(std::move(d));
 
     auto add = [&](Totals& t) {
@@ -1235,24 +1304,20 @@ int DefinitionReport::layoutMore(int pages) {
 
 namespace {
 
-// Sizes are pixels of the page's point space, so the drawing scales with the painter's transform
-// alone, whatever the resolution of the device.
-QFont reportFont(int pixels, bool bold) {
-    QFont f(QStringLiteral("Arial"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
 void drawCells(QPainter& p, const Band& b, double left, double y, double h) {
     const RunSection& s = *b.section;
     const QFontMetricsF fm(p.font());
+    // A detail row grown by a wrapped cell keeps its other cells on its first line.
+    const double line = b.kind == Kind::Detail ? std::min(h, kDetailLineHeight) : h;
     for (int c = 0; c < b.cells.size() && c < s.colX.size(); ++c) {
         if (b.cells[c].isEmpty()) continue;
-        const QRectF r(left + s.colX[c] + 2, y, s.colW[c] - 4, h);
-        p.drawText(r, int(s.def->columns[c].align | Qt::AlignVCenter),
-                   fm.elidedText(b.cells[c], Qt::ElideRight, r.width()));
+        const ColumnDef& column = s.def->columns[c];
+        const QRectF r = cellRect(s, c, left, y, line);
+        if (b.kind == Kind::Detail && column.wrap) {
+            WrappedCell(b.cells[c], r.width(), column.align).draw(p, r.topLeft());
+            continue;
+        }
+        p.drawText(r, int(column.align | Qt::AlignVCenter), fm.elidedText(b.cells[c], Qt::ElideRight, r.width()));
     }
 }
 
@@ -1393,7 +1458,7 @@ void DefinitionReport::paintPage(QPainter& p, int page) {
 
 void DefinitionReport::drawPage(QPainter& p, const Page& page) const {
     static const QFont large = reportFont(15, true), bold = reportFont(11, true), normal = reportFont(9, false),
-                       heading = reportFont(9, true), detail = reportFont(9, false), sub = reportFont(11, true),
+                       heading = reportFont(9, true), detail = detailFont(), sub = reportFont(11, true),
                        small = reportFont(8, false);
     const QSizeF size = pageSize();
     const double left = kMargin, width = size.width() - 2 * kMargin;

@@ -22,6 +22,8 @@ struct RunSection;
 // Page geometry in points.
 constexpr double kMargin = 36;
 constexpr double kPageFooterHeight = 16;
+// A detail row of one line; a row with a wrapped cell grows from it.
+constexpr double kDetailLineHeight = 12;
 
 // The figures of a chart as the rows gave them: values[series][category].
 struct ChartData {

@@ -172,6 +172,10 @@ std::shared_ptr<Definition> readDefinition(const QJsonObject& o, const QString& 
         if (col.width <= 0) definitionFault(where, QStringLiteral("the column \"%1\" needs a positive width.").arg(col.field));
         col.align = alignment(co.value(QLatin1String("align")).toString(), where);
         col.format = co.value(QLatin1String("format")).toString();
+        const QJsonValue wrap = co.value(QLatin1String("wrap"));
+        if (!wrap.isUndefined() && !wrap.isBool())
+            definitionFault(where, QStringLiteral("\"wrap\" of the column \"%1\" is true or false.").arg(col.field));
+        col.wrap = wrap.toBool(false);
         def->columns << col;
     }
 

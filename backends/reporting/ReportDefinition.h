@@ -38,6 +38,10 @@ struct ColumnDef {
     double width = 72;  // points; scaled down together when the columns are wider than the page
     Qt::Alignment align = Qt::AlignLeft;
     QString format;  // a vb::Format pattern; empty: the value's general form
+    // A free text the reader must read whole (a remark, a reason, a path): its detail cell runs on
+    // as many lines as the text needs within the column, and the row grows with it. Otherwise the
+    // cell keeps to one line and a text longer than the column is cut with "…".
+    bool wrap = false;
 };
 
 struct TotalDef {

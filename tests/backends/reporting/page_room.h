@@ -55,6 +55,7 @@ inline QStringList cutOnThePage(const QString& reportsFolder, const QString& fil
             if (r.cells[c].isEmpty()) continue;
             captionEnd = std::min(captionEnd, x[c]);
             const auto& column = def->columns[c];
+            if (column.wrap && r.kind == Kind::Detail) continue;  // runs on over the lines it needs
             const bool figure = totals || !column.format.isEmpty() || (column.align & Qt::AlignRight) ||
                                 whole.contains(column.field, Qt::CaseInsensitive);
             if (figure && fm.horizontalAdvance(r.cells[c]) > w[c] - 4)

@@ -46,6 +46,7 @@ TEST_F(ReportFixture, FaultyDefinitionsAreClearErrorsWhenOpened) {
         {R"({"columns": [{"field": "A"}], "totals": [{"column": "A", "function": "avg"}]})", "avg"},
         {R"({"database": "Radiology"})", "unknown database"},
         {R"({"subreports": [{"title": "no name"}]})", "needs a \"name\""},
+        {R"({"columns": [{"field": "Remarks", "wrap": "yes"}]})", "\"wrap\" of the column \"Remarks\" is true or false"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

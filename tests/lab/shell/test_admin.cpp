@@ -10,6 +10,7 @@
 #include "lab/shell/admin/frmSetup.h"
 #include "lab/shell/admin/frmUserLogs.h"
 #include "platform/cursor_model.h"
+#include "tests/support/drawn_text.h"
 #include "tests/support/keyboard.h"
 #include "tests/support/menu_window.h"
 #include "tests/support/query_plans.h"
@@ -669,16 +670,28 @@ TEST_F(UserLogsTest, PrintStagesThisWorkstationsRowsAndPreviewsThem) {
                         {QStringLiteral("UserId"), QStringLiteral("MT01")},
                         {QStringLiteral("Department"), QStringLiteral("LB")},
                         {QStringLiteral("Remarks"), QStringLiteral("REPRINTED O'BRIEN'S SLIP")}});
+    // A remark longer than its column: the file an export wrote, named to its end.
+    const QString exported =
+        QStringLiteral("EXPORTED REPORT LabExamWithSpecimen.rpt TO /tmp/lw/extra/december/ward-copies/second.pdf");
+    support::insertRow(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"),
+                       {{QStringLiteral("TransDate"), conn->now().addSecs(-30).toString("yyyy-MM-dd hh:mm:ss")},
+                        {QStringLiteral("UserId"), QStringLiteral("MT01")},
+                        {QStringLiteral("Department"), QStringLiteral("LB")},
+                        {QStringLiteral("Remarks"), exported}});
     w->cmdSearch_Click();
     const int rows = w->lvwLogs->topLevelItemCount();
-    ASSERT_GE(rows, 5);
-    QString text;
+    ASSERT_GE(rows, 6);
+    QString text, drawn;
     platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget*) {
         EXPECT_EQ(lab::G().gobjReport->parameter(0), QVariant("DEMO GENERAL HOSPITAL"));
         text = lab::G().gobjReport->renderedText(1);
+        drawn = support::drawnRun(support::drawnTexts(*lab::G().gobjReport, 1));
     });
     ASSERT_TRUE(w->cmdPrint_Click()) << platform.dialogs().prompts().join("|").toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("REPRINTED O'BRIEN'S SLIP"))) << text.toStdString();
+    // The page draws the long remark whole, over the lines it needs, never cut with "…".
+    EXPECT_TRUE(drawn.contains(QString(exported).remove(u' '))) << drawn.toStdString();
+    EXPECT_FALSE(drawn.contains(QChar(0x2026))) << drawn.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("LOGGED ON LAB MODULE")));
     EXPECT_FALSE(text.contains(QStringLiteral("ANOTHER DESK")));
     EXPECT_EQ(support::rowCount(conn, QStringLiteral("Laboratory.tbTempUserLogs"), QStringLiteral("Workstation = 'OTHER-PC'")), 1);
