@@ -686,6 +686,8 @@ BENCHMARK(BM_BarePrintUserLogs)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The reports the windows print are the checkout's, wherever the build put this program.
+    if (qEnvironmentVariableIsEmpty("LAB_PROGRAM_FOLDER")) qputenv("LAB_PROGRAM_FOLDER", LAB_SOURCE_DIR);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
