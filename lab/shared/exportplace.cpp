@@ -573,6 +573,7 @@ bool renameToReadable(int folder, const QByteArray& from, const QString& folderP
 struct Kept {
     QString sentence;
     bool perhapsIncomplete = false;
+    bool alone = false;  // one file, the earlier file of a name not known: no file at a name beside it
 };
 
 // Keeps what the stopped placing `id` in `folder` (its path `folderPath`) left; nothing to tell
@@ -606,9 +607,9 @@ std::optional<Kept> keepLeft(int folder, const QString& folderPath, const QStrin
         return Kept{QStringLiteral("%1 is kept under the name %2.")
                         .arg(target.isEmpty() ? QStringLiteral("The earlier file") : shownPath(target),
                              shownPath(folderPath + QLatin1Char('/') + QFile::decodeName(kept))),
-                    perhapsCut};
+                    perhapsCut, target.isEmpty()};
     }
-    if (target.isEmpty()) return Kept{QStringLiteral("The earlier file is kept as %1.").arg(shownPath(readable))};
+    if (target.isEmpty()) return Kept{QStringLiteral("The earlier file is kept as %1.").arg(shownPath(readable)), false, true};
     if (perhapsCut)
         return Kept{QStringLiteral("%1 stands as it is, and a copy of it that may be incomplete (%2 bytes, where it has %3) is "
                                    "kept as %4.")
@@ -684,9 +685,11 @@ QString keepWhatStoppedPlacingsLeft() {
     // where (their names are of the same form, beside the files they were for).
     QStringList sentences, more;
     int said = 0, rests = 0, otherFolders = 0, inOtherFolders = 0, incomplete = 0;
+    bool allAlone = true;
     for (const auto& [folder, kept] : found) {
         int rest = 0;
         for (const Kept& k : kept) {
+            allAlone = allAlone && k.alone;
             if (said < kLeftoversSaid) {
                 sentences << k.sentence;
                 ++said;
@@ -707,9 +710,16 @@ QString keepWhatStoppedPlacingsLeft() {
     if (otherFolders > 0)
         more << (otherFolders == 1 ? QStringLiteral("%1 more in another folder").arg(inOtherFolders)
                                    : QStringLiteral("%1 more in %2 other folders").arg(inOtherFolders).arg(otherFolders));
-    QString text = QStringLiteral("An earlier run of the program was stopped while it put an export in place, so it cannot be told "
-                                  "which file is the one to keep, and both are kept: ") +
-                   sentences.join(QLatin1Char(' '));
+    // Where no file stands at a name beside what was kept, there is no choice between two to say.
+    const bool one = said + rests == 1;
+    const QString opening =
+        !allAlone ? QStringLiteral("An earlier run of the program was stopped while it put an export in place, so it cannot be told "
+                                   "which file is the one to keep, and both are kept: ")
+        : one     ? QStringLiteral("An earlier run of the program was stopped while it put an export in place, and what the file it "
+                                   "had put aside was for cannot be told, so it is kept: ")
+                  : QStringLiteral("An earlier run of the program was stopped while it put exports in place, and what the files it "
+                                   "had put aside were for cannot be told, so they are kept: ");
+    QString text = opening + sentences.join(QLatin1Char(' '));
     if (!more.isEmpty()) {
         const QString last = more.takeLast();
         text += QStringLiteral(" The same was done for ") + (more.isEmpty() ? last : more.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
@@ -718,7 +728,8 @@ QString keepWhatStoppedPlacingsLeft() {
                                     : QStringLiteral("; %1 of them are copies that may be incomplete").arg(incomplete);
         text += QLatin1Char('.');
     }
-    return text + (said + rests > 1 ? QStringLiteral(" Remove the ones you do not need.") : QStringLiteral(" Remove the one you do not need."));
+    if (one && allAlone) return text + QStringLiteral(" Remove it if you do not need it.");
+    return text + (one ? QStringLiteral(" Remove the one you do not need.") : QStringLiteral(" Remove the ones you do not need."));
 }
 
 void setPlacingStepHook(PlacingStepHook hook) { stepHook() = std::move(hook); }

@@ -957,8 +957,9 @@ TEST_F(ExportPlaceTest, DISABLED_AnExportThatStopsAfterAStep) {
 // never took the name, and it is smaller than the file it was copied from) is said to be perhaps
 // incomplete, and a larger one to be larger (a copy cut short never is); a record is read no further
 // than a record's size, and one that names a file of the program's own (its own earlier file, as no
-// record the earlier version wrote did) names nothing: its earlier file is kept and said, not
-// deleted as a second name of itself; another user's file is not touched;
+// record the earlier version wrote did) names nothing: its earlier file is kept and said (of one
+// file, as one with no record is: nothing stands at a name beside it), not deleted as a second name
+// of itself; another user's file is not touched;
 // a placing that still runs is left to it; a listed folder that cannot be reached (a disk not
 // plugged in) stays listed until it can. The user is told once what was kept where, in a box that
 // fits the screen however many there are and in however many folders: the first few in full, then
@@ -1075,7 +1076,18 @@ TEST_F(ExportPlaceTest, WhatAnEarlierVersionsStoppedPlacingLeftIsKeptAndSaidOnce
         }
         for (int n = 0; n < readable.size(); ++n)
             EXPECT_EQ(said.count(lab::exportplace::shownPath(folder.filePath(readable[n]))), n < 3 ? 1 : 0) << said.toStdString();
-        if (!readable.isEmpty()) {
+        // An earlier file whose name is not known is one file, with nothing at a name beside it: said
+        // of one file, with no choice between two.
+        const bool alone = c.keptAs == QStringLiteral("earlier file of a stopped export");
+        if (alone) {
+            EXPECT_EQ(said, QStringLiteral("An earlier run of the program was stopped while it put an export in place, and what the file "
+                                           "it had put aside was for cannot be told, so it is kept: The earlier file is kept as %1. "
+                                           "Remove it if you do not need it.")
+                                .arg(lab::exportplace::shownPath(folder.filePath(c.keptAs))));
+        } else if (!readable.isEmpty()) {
+            EXPECT_TRUE(said.startsWith(QStringLiteral("An earlier run of the program was stopped while it put an export in place, so "
+                                                       "it cannot be told which file is the one to keep, and both are kept: ")))
+                << said.toStdString();
             EXPECT_TRUE(said.endsWith(readable.size() == 1 ? QStringLiteral(" Remove the one you do not need.")
                                                            : QStringLiteral(" Remove the ones you do not need.")))
                 << said.toStdString();
