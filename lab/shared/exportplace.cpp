@@ -225,7 +225,8 @@ const QString kCircle = QStringLiteral("it is a link that leads round in a circl
 // Walks `named` once, from the root or the current folder, a part at a time, on descriptors opened
 // without following anything (O_PATH|O_NOFOLLOW): each link met is judged (mayFollow, anothersLink,
 // mayBeAnothersSecondLinkName) on what the descriptor shows, read through it, and its target walked
-// on from the folder it stands in, as the system does. Raises platform::ReportError saying why the file cannot be written there.
+// on from the folder it stands in, as the system does. Raises platform::ReportError saying why the
+// file cannot be written there.
 Walked walk(const QString& named) {
     const QByteArray typed = native(named);
     const bool fromRoot = typed.startsWith('/');
