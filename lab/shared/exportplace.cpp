@@ -129,11 +129,12 @@ bool mayFollow(const struct stat& folder, const struct stat& link) {
     return link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
 }
 
-// Whether a link made by `owner` is followed only once what it leads to is known: another user's
-// folder of his own needs no sticky bit to hold his link, and a link of his that leads to a file or
-// a folder of this user's would have the export write over it, or into it, under a name the user
-// takes for a file of that other user's. A link of this user's or of root's is his system's own.
-bool judgedByWhatItLeadsTo(uid_t owner) { return owner != ::geteuid() && owner != 0; }
+// Whether a link made by `owner` is another user's, and so not followed, wherever it stands and
+// whatever it leads to. Another user's folder of his own needs no sticky bit to hold his link, and
+// where it leads cannot be judged: past a folder of nobody's (/, a folder of the users' folders) the
+// name typed may go on into a folder of this user's, and a file of a third user's that this user may
+// write would become his export. A link of this user's or of root's is his system's own.
+bool anothersLink(uid_t owner) { return owner != ::geteuid() && owner != 0; }
 
 // Where the system keeps a user from giving a file he does not own a name of his choosing
 // (fs.protected_hardlinks).
@@ -144,9 +145,10 @@ QString& secondNamesSetting() {
 }
 
 // Whether the system keeps a user from giving another user's file a second name. Where it does not,
-// anyone who may write in a shared folder may give a file of this user's (a link of his among them)
-// a name there, and the name is then the user's by its owner, whoever made it: a file met in a
-// shared folder under more than one name cannot be told for one the user made. Not known is not kept.
+// anyone who may write in a folder may give a file of this user's (a link of his among them) a name
+// there, and the name is then the user's by its owner, whoever made it: a file met under more than
+// one name in a folder others may write in cannot be told for one the user made. Not known is not
+// kept.
 bool secondNamesGuarded() {
     const int fd = ::open(native(secondNamesSetting()).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -156,32 +158,34 @@ bool secondNamesGuarded() {
     return n > 0 && std::atoi(said) != 0;
 }
 
-// Whether `st`, met in the folder `folder`, is a name that another user may have given to a file of
-// this user's (see secondNamesGuarded).
+// Whether the file `st`, met in the folder `folder`, is a name that another user may have given to a
+// file of this user's in a shared folder (see secondNamesGuarded). Replacing such a name takes the
+// name only, never the file of its other names, so only the shared folder's rule of names holds.
 bool mayBeAnothersSecondName(const struct stat& folder, const struct stat& st) {
     return (folder.st_mode & S_ISVTX) && st.st_nlink > 1 && !secondNamesGuarded();
 }
 
-// A link that another user made (judgedByWhatItLeadsTo), followed until what it leads to is found.
-struct Followed {
-    QByteArray path;     // where it stands, as the walk reached it
-    bool isTheName = false;  // it is the name the user typed
-};
+// Whether the link `link`, met in the folder `folder`, may be a name that another user gave to a
+// link of this user's (see secondNamesGuarded): one with more than one name in a shared folder, or
+// in any folder that is not the user's, since its owner or anyone he lets write there may have given
+// it. Followed, it would lead the export where this user's own link leads, under a name he takes for
+// another's.
+bool mayBeAnothersSecondLinkName(const struct stat& folder, const struct stat& link) {
+    return link.st_nlink > 1 && ((folder.st_mode & S_ISVTX) || folder.st_uid != ::geteuid()) && !secondNamesGuarded();
+}
 
-// A part of a path still to walk; `named` marks the last part of the path the user typed. What the
-// walk finds at a part is what the links in `leadHere` lead to: the last part of their target.
+// A part of a path still to walk; `named` marks the last part of the path the user typed.
 struct Part {
     QByteArray name;
     bool named = false;
-    QList<Followed> leadHere;
 };
 
 // The parts of `path` in order; a path that ends in "/" (or ".") names a folder and ends in ".".
 QList<Part> partsOf(const QByteArray& path) {
     QList<Part> parts;
     for (const QByteArray& name : path.split('/'))
-        if (!name.isEmpty() && name != ".") parts << Part{name, false, {}};
-    if (path.endsWith('/') || path == "." || path.endsWith("/.")) parts << Part{QByteArray("."), false, {}};
+        if (!name.isEmpty() && name != ".") parts << Part{name, false};
+    if (path.endsWith('/') || path == "." || path.endsWith("/.")) parts << Part{QByteArray("."), false};
     return parts;
 }
 
@@ -199,24 +203,30 @@ const QString kOthersLink = QStringLiteral("it is a link that another user made 
                                            "followed. Choose another name.");
 const QString kOthersLinkOnTheWay = QStringLiteral("it leads through %1, a link that another user made in a shared folder, and "
                                                    "such a link is not followed. Choose another name.");
-// %1: "to a file of yours", "to a folder of yours", "into a folder of yours".
-const QString kLinkToYours = QStringLiteral("it is a link that another user made %1, and such a link is not followed. Choose "
-                                            "another name.");
-const QString kLinkToYoursOnTheWay = QStringLiteral("it leads through %1, a link that another user made %2, and such a link is "
-                                                    "not followed. Choose another name.");
+const QString kAnothersLink = QStringLiteral("it is a link that another user made, and such a link is not followed. Choose "
+                                             "another name.");
+const QString kAnothersLinkOnTheWay = QStringLiteral("it leads through %1, a link that another user made, and such a link is not "
+                                                     "followed. Choose another name.");
 const QString kSecondNamedLink = QStringLiteral("it is a link with more than one name in a shared folder, where this system lets "
                                                 "anyone give another user's link a name, and such a link is not followed. Choose "
                                                 "another name.");
 const QString kSecondNamedLinkOnTheWay = QStringLiteral("it leads through %1, a link with more than one name in a shared folder, "
                                                         "where this system lets anyone give another user's link a name, and such a "
                                                         "link is not followed. Choose another name.");
+const QString kSecondNamedLinkNotYours = QStringLiteral("it is a link with more than one name in a folder that is not yours, where "
+                                                       "this system lets anyone give another user's link a name, and such a link "
+                                                       "is not followed. Choose another name.");
+const QString kSecondNamedLinkNotYoursOnTheWay = QStringLiteral("it leads through %1, a link with more than one name in a folder "
+                                                                "that is not yours, where this system lets anyone give another "
+                                                                "user's link a name, and such a link is not followed. Choose "
+                                                                "another name.");
 const QString kCircle = QStringLiteral("it is a link that leads round in a circle. Choose another name.");
 
 // Walks `named` once, from the root or the current folder, a part at a time, on descriptors opened
-// without following anything (O_PATH|O_NOFOLLOW): each link met is judged (mayFollow) on what the
-// descriptor shows, read through it, and its target walked on from the folder it stands in, as the
-// system does; another user's link is judged again on what the walk finds at the end of its target
-// (judgedByWhatItLeadsTo). Raises platform::ReportError saying why the file cannot be written there.
+// without following anything (O_PATH|O_NOFOLLOW): each link met is judged (mayFollow, anothersLink,
+// mayBeAnothersSecondLinkName) on what the descriptor shows, read through it, and its target walked
+// on from the folder it stands in, as the system does. Raises platform::ReportError saying why the
+// file cannot be written there.
 Walked walk(const QString& named) {
     const QByteArray typed = native(named);
     const bool fromRoot = typed.startsWith('/');
@@ -246,22 +256,6 @@ Walked walk(const QString& named) {
             return QStringLiteral("it is a link to %1, whose folder does not exist. Choose another name.").arg(shownPath(pathAt(at)));
         return reasonOf(error);
     };
-    // What the walk found at `part` (`st`; none: the name is not there, in the folder held) is what
-    // the other users' links that lead there lead to: one that leads to a file or a folder of this
-    // user's, or to a name in a folder of his, is refused, the first of them said.
-    const auto judge = [&](const Part& part, const struct stat* st) {
-        if (part.leadHere.isEmpty()) return;
-        struct stat in {};
-        if (!st && ::fstat(folder.get(), &in) != 0) refuse(named, reasonOf(errno));
-        const struct stat& found = st ? *st : in;
-        if (found.st_uid != ::geteuid()) return;
-        const QString what = !st                      ? QStringLiteral("into a folder of yours")
-                             : S_ISDIR(found.st_mode) ? QStringLiteral("to a folder of yours")
-                                                      : QStringLiteral("to a file of yours");
-        const Followed& first = part.leadHere.first();
-        refuse(named, first.isTheName ? kLinkToYours.arg(what)
-                                      : kLinkToYoursOnTheWay.arg(shownPath(QFile::decodeName(first.path)), what));
-    };
     for (qsizetype i = 0; i < parts.size();) {
         const Part part = parts[i];
         const bool last = i + 1 == parts.size();
@@ -271,11 +265,6 @@ Walked walk(const QString& named) {
                 if (!up) refuse(named, reasonOf(errno));
                 folder = std::move(up);
                 where.truncate(std::max<qsizetype>(where.lastIndexOf('/'), 0));
-            }
-            if (!part.leadHere.isEmpty()) {
-                struct stat here {};
-                if (::fstat(folder.get(), &here) != 0) refuse(named, reasonOf(errno));
-                judge(part, &here);
             }
             if (last) refuse(named, QStringLiteral("a folder has that name. Choose another name."));
             ++i;
@@ -290,7 +279,6 @@ Walked walk(const QString& named) {
             const int error = errno;
             // Nothing is there, under that name or under one longer than a name may be (said by the
             // check of the name's length).
-            if (error == ENOENT) judge(part, nullptr);
             if (last && (error == ENOENT || error == ENAMETOOLONG)) {
                 Walked walked;
                 walked.folder = std::move(folder);
@@ -309,9 +297,13 @@ Walked walk(const QString& named) {
             if (::fstat(folder.get(), &in) != 0) refuse(named, reasonOf(errno));
             const bool isTheName = hops == 0 && part.named;
             const QByteArray linkPath = where + '/' + part.name;
-            if (!mayFollow(in, st)) refuse(named, isTheName ? kOthersLink : kOthersLinkOnTheWay.arg(shownPath(QFile::decodeName(linkPath))));
-            if (mayBeAnothersSecondName(in, st))
-                refuse(named, isTheName ? kSecondNamedLink : kSecondNamedLinkOnTheWay.arg(shownPath(QFile::decodeName(linkPath))));
+            const QString shownLink = shownPath(QFile::decodeName(linkPath));
+            if (!mayFollow(in, st)) refuse(named, isTheName ? kOthersLink : kOthersLinkOnTheWay.arg(shownLink));
+            if (anothersLink(st.st_uid)) refuse(named, isTheName ? kAnothersLink : kAnothersLinkOnTheWay.arg(shownLink));
+            if (mayBeAnothersSecondLinkName(in, st)) {
+                if (in.st_mode & S_ISVTX) refuse(named, isTheName ? kSecondNamedLink : kSecondNamedLinkOnTheWay.arg(shownLink));
+                refuse(named, isTheName ? kSecondNamedLinkNotYours : kSecondNamedLinkNotYoursOnTheWay.arg(shownLink));
+            }
             QByteArray state = QByteArray::number(quint64(in.st_dev)) + ':' + QByteArray::number(quint64(in.st_ino)) + ':' +
                                QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
             for (qsizetype j = i + 1; j < parts.size(); ++j) state += '/' + parts[j].name;
@@ -329,11 +321,7 @@ Walked walk(const QString& named) {
             // the link stands in, or from the root.
             parts.remove(i);
             QList<Part> more = partsOf(to);
-            if (more.isEmpty()) more << Part{QByteArray("."), false, {}};
-            // What this link leads to is found at its target's last part, and so is what the links
-            // that led to it lead to.
-            more.last().leadHere = part.leadHere;
-            if (judgedByWhatItLeadsTo(st.st_uid)) more.last().leadHere << Followed{linkPath, isTheName};
+            if (more.isEmpty()) more << Part{QByteArray("."), false};
             for (qsizetype j = 0; j < more.size(); ++j) parts.insert(i + j, more[j]);
             if (to.startsWith('/')) {
                 folder.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -342,7 +330,6 @@ Walked walk(const QString& named) {
             }
             continue;
         }
-        judge(part, &st);
         if (last) {
             Walked walked;
             walked.folder = std::move(folder);
@@ -587,6 +574,7 @@ bool renameToReadable(int folder, const QByteArray& from, const QString& folderP
 struct Kept {
     QString sentence;
     bool perhapsIncomplete = false;
+    bool alone = false;  // one file, the earlier file of a name not known: no file at a name beside it
 };
 
 // Keeps what the stopped placing `id` in `folder` (its path `folderPath`) left; nothing to tell
@@ -620,9 +608,9 @@ std::optional<Kept> keepLeft(int folder, const QString& folderPath, const QStrin
         return Kept{QStringLiteral("%1 is kept under the name %2.")
                         .arg(target.isEmpty() ? QStringLiteral("The earlier file") : shownPath(target),
                              shownPath(folderPath + QLatin1Char('/') + QFile::decodeName(kept))),
-                    perhapsCut};
+                    perhapsCut, target.isEmpty()};
     }
-    if (target.isEmpty()) return Kept{QStringLiteral("The earlier file is kept as %1.").arg(shownPath(readable))};
+    if (target.isEmpty()) return Kept{QStringLiteral("The earlier file is kept as %1.").arg(shownPath(readable)), false, true};
     if (perhapsCut)
         return Kept{QStringLiteral("%1 stands as it is, and a copy of it that may be incomplete (%2 bytes, where it has %3) is "
                                    "kept as %4.")
@@ -698,9 +686,11 @@ QString keepWhatStoppedPlacingsLeft() {
     // where (their names are of the same form, beside the files they were for).
     QStringList sentences, more;
     int said = 0, rests = 0, otherFolders = 0, inOtherFolders = 0, incomplete = 0;
+    bool allAlone = true;
     for (const auto& [folder, kept] : found) {
         int rest = 0;
         for (const Kept& k : kept) {
+            allAlone = allAlone && k.alone;
             if (said < kLeftoversSaid) {
                 sentences << k.sentence;
                 ++said;
@@ -721,9 +711,16 @@ QString keepWhatStoppedPlacingsLeft() {
     if (otherFolders > 0)
         more << (otherFolders == 1 ? QStringLiteral("%1 more in another folder").arg(inOtherFolders)
                                    : QStringLiteral("%1 more in %2 other folders").arg(inOtherFolders).arg(otherFolders));
-    QString text = QStringLiteral("An earlier run of the program was stopped while it put an export in place, so it cannot be told "
-                                  "which file is the one to keep, and both are kept: ") +
-                   sentences.join(QLatin1Char(' '));
+    // Where no file stands at a name beside what was kept, there is no choice between two to say.
+    const bool one = said + rests == 1;
+    const QString opening =
+        !allAlone ? QStringLiteral("An earlier run of the program was stopped while it put an export in place, so it cannot be told "
+                                   "which file is the one to keep, and both are kept: ")
+        : one     ? QStringLiteral("An earlier run of the program was stopped while it put an export in place, and what the file it "
+                                   "had put aside was for cannot be told, so it is kept: ")
+                  : QStringLiteral("An earlier run of the program was stopped while it put exports in place, and what the files it "
+                                   "had put aside were for cannot be told, so they are kept: ");
+    QString text = opening + sentences.join(QLatin1Char(' '));
     if (!more.isEmpty()) {
         const QString last = more.takeLast();
         text += QStringLiteral(" The same was done for ") + (more.isEmpty() ? last : more.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
@@ -732,7 +729,8 @@ QString keepWhatStoppedPlacingsLeft() {
                                     : QStringLiteral("; %1 of them are copies that may be incomplete").arg(incomplete);
         text += QLatin1Char('.');
     }
-    return text + (said + rests > 1 ? QStringLiteral(" Remove the ones you do not need.") : QStringLiteral(" Remove the one you do not need."));
+    if (one && allAlone) return text + QStringLiteral(" Remove it if you do not need it.");
+    return text + (one ? QStringLiteral(" Remove the one you do not need.") : QStringLiteral(" Remove the ones you do not need."));
 }
 
 void setPlacingStepHook(PlacingStepHook hook) { stepHook() = std::move(hook); }

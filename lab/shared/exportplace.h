@@ -26,14 +26,13 @@
 //
 // A link is followed, as the system follows links, whether it stands for the file (the file it names
 // is the one replaced, and the link stays) or for a folder on the way: its target is read from the
-// folder the link stands in ("../" too). A link in a shared folder (the sticky bit, as /tmp, whatever
-// the folder's other rights) that neither the user nor the folder's owner made is not followed,
-// wherever it is met; root is no exception. A link that neither the user (the program's effective
-// user) nor root made is not followed either, in any folder, where what it leads to is a file or a
-// folder of the user's, or a name in a folder of his: another user's folder of his own needs no
-// sticky bit to hold such a link. Where the system lets anyone give another user's file a name
-// (fs.protected_hardlinks off), a link or a file met in a shared folder under more than one name is
-// neither followed nor replaced. What cannot be written is refused before the work starts
+// folder the link stands in ("../" too). A link that neither the user (the program's effective user)
+// nor root made is not followed, wherever the walk meets it and whatever it leads to. A link in a
+// shared folder (the sticky bit, as /tmp, whatever the folder's other rights) that neither the user
+// nor the folder's owner made is not followed either; root is no exception. Where the system lets
+// anyone give another user's file a name (fs.protected_hardlinks off), a link met under more than one
+// name in a shared folder or in a folder that is not the user's is not followed, and a file met under
+// more than one name in a shared folder is not replaced. What cannot be written is refused before the work starts
 // (a folder that is not there, or that takes no files, or may not be written or looked into, a name
 // longer than the folder takes, a folder or a device of that name); the messages say what the walk
 // saw, and show a long path once, shortened in its middle.

@@ -59,17 +59,53 @@ QMap<QString, QByteArray> treeOf(const QString& folder) {
     return tree;
 }
 
-// The table of another user's links that lead to the user's own files. Each cell is a tree of its
-// own under the table's folder: the user's home (Documents/notes.odt, desk), the folder owner's
-// folder (his/own.odt, 0777, so that the user may write there), and the folder where the cell's link
-// stands, of the folder's owner, in a folder above it as its kind says.
+// The table of links made by other users and by the user, and what the export comes to through
+// them. Each cell is a tree of its own under the table's folder, root's (0755) as a folder of the
+// users' folders is: the user's home (Documents/notes.odt, desk, private/sub of his alone), the
+// folder owner's folder (his/own.odt, 0777, so that the user may write there), a third user's 0777
+// folder (third: his 0666 file, his file writable by the user's group, root's 0666 file, and the
+// user's own folder mine/notes.odt), the third user's own 0755 folder (thirds: his 0666 file), a
+// 1777 folder of root's holding the user's folder tmp/mine/notes.odt, and the folder where the cell's
+// link stands, of the folder's owner, in a folder above it as its kind says.
 namespace linktable {
 
 constexpr uid_t kFolderOwner = 4242, kThird = 4244;
-enum class Owner { User, Root, FolderOwner, Third };
+// Who made the link; UserGivenASecondName: the user's own link in his home, given a second name
+// where the cell's link stands by the folder's owner, as the system lets anyone where hard links
+// are not protected.
+enum class Owner { User, Root, FolderOwner, Third, UserGivenASecondName };
 enum class Folder { Sticky, StickyOfAGroup, HisOwn0755, HisOwn0777, HisOwnInAPlainFolder };
-enum class LeadsTo { UsersFile, UsersFolder, HisFile, Missing };
+// What the link leads to. From FolderOfHomes on, a folder that is not the user's, from which the
+// name typed goes on down into a folder of the user's (met as a folder above the name only).
+enum class LeadsTo {
+    UsersFile,
+    UsersFolder,
+    HisFile,
+    Missing,
+    ThirdsFile,
+    ThirdsFileOfTheUsersGroup,
+    RootsFile,
+    ThirdsFileInHisOwnFolder,
+    FolderOfHomes,
+    SharedFolder,
+    TheRoot,
+    ThirdsFolder,
+    PastAPrivateFolder,
+};
 enum class Place { Name, Hop, FolderAbove, PastDotDot };
+
+bool goesOnIntoTheUsers(LeadsTo leadsTo) { return int(leadsTo) >= int(LeadsTo::FolderOfHomes); }
+
+// Whether the table holds the cell: every link at every place to what the first four lead to; to a
+// third user's file or a folder of nobody's, links in folders with no sticky bit (where the shared
+// folder's rule does not settle them first), as the name or a folder above it (on into the user's:
+// as a folder above only); the user's link given a second name, to his file.
+bool inTheTable(Owner owner, Folder folder, LeadsTo leadsTo, Place place) {
+    if (owner == Owner::UserGivenASecondName) return leadsTo == LeadsTo::UsersFile;
+    if (int(leadsTo) <= int(LeadsTo::Missing)) return true;
+    if (folder == Folder::Sticky || folder == Folder::StickyOfAGroup) return false;
+    return goesOnIntoTheUsers(leadsTo) ? place == Place::FolderAbove : place == Place::Name || place == Place::FolderAbove;
+}
 
 struct Cell {
     QString what;
@@ -88,7 +124,8 @@ struct Cell {
 
 uid_t uidOf(Owner owner, uid_t user) {
     switch (owner) {
-    case Owner::User: return user;
+    case Owner::User:
+    case Owner::UserGivenASecondName: return user;
     case Owner::Root: return 0;
     case Owner::FolderOwner: return kFolderOwner;
     case Owner::Third: return kThird;
@@ -99,46 +136,78 @@ uid_t uidOf(Owner owner, uid_t user) {
 // The cells of the table for the user `user`, under `root`, and what each should come to.
 QVector<Cell> cells(const QString& root, uid_t user) {
     QVector<Cell> out;
-    const char* owners[] = {"the user", "root", "the folder's owner", "a third user"};
+    const char* owners[] = {"the user", "root", "the folder's owner", "a third user", "the user, given a second name by the folder's owner"};
     const char* folders[] = {"1777", "1770 of a group", "his own 0755 in a 1777 folder", "his own 0777 in a 1777 folder",
                              "his own in a plain 0755 folder"};
-    const char* leads[] = {"the user's file", "the user's folder", "his file", "a missing name"};
+    const char* leads[] = {"the user's file",
+                           "the user's folder",
+                           "his file",
+                           "a missing name",
+                           "a third user's 0666 file",
+                           "a third user's file of the user's group",
+                           "root's 0666 file",
+                           "a third user's 0666 file in his own 0755 folder",
+                           "root's folder of the users' folders, on into the user's",
+                           "a 1777 folder, on into the user's",
+                           "/, on into the user's",
+                           "a third user's 0777 folder, on into the user's",
+                           "past the user's private folder's ../.., on into the user's"};
     const char* places[] = {"the name", "a hop", "a folder above", "past ../"};
-    for (const Owner owner : {Owner::User, Owner::Root, Owner::FolderOwner, Owner::Third}) {
+    for (const Owner owner : {Owner::User, Owner::Root, Owner::FolderOwner, Owner::Third, Owner::UserGivenASecondName}) {
         // As root, root's link is the user's: the same cells.
         if (owner == Owner::Root && user == 0) continue;
         for (const Folder folder : {Folder::Sticky, Folder::StickyOfAGroup, Folder::HisOwn0755, Folder::HisOwn0777,
                                     Folder::HisOwnInAPlainFolder}) {
-            for (const LeadsTo leadsTo : {LeadsTo::UsersFile, LeadsTo::UsersFolder, LeadsTo::HisFile, LeadsTo::Missing}) {
+            for (int lead = 0; lead <= int(LeadsTo::PastAPrivateFolder); ++lead) {
+                const auto leadsTo = LeadsTo(lead);
                 for (const Place place : {Place::Name, Place::Hop, Place::FolderAbove, Place::PastDotDot}) {
+                    if (!inTheTable(owner, folder, leadsTo, place)) continue;
                     Cell c{QStringLiteral("link of %1, in %2, to %3, at %4")
                                .arg(QLatin1String(owners[int(owner)]), QLatin1String(folders[int(folder)]),
                                     QLatin1String(leads[int(leadsTo)]), QLatin1String(places[int(place)])),
                            owner, folder, leadsTo, place, user, root + QStringLiteral("/%1").arg(out.size()), {}, {}, {}, {}, {}};
                     const QString home = c.base + QStringLiteral("/home"), documents = home + QStringLiteral("/Documents");
-                    const QString his = c.base + QStringLiteral("/his");
+                    const QString his = c.base + QStringLiteral("/his"), third = c.base + QStringLiteral("/third");
                     const QString above = c.base + (place == Place::PastDotDot ? QStringLiteral("/share/lab") : QStringLiteral("/share"));
                     const QString box = above + QStringLiteral("/box");
                     const bool inFolder = place == Place::FolderAbove;
                     c.link = box + (inFolder ? QStringLiteral("/docs") : QStringLiteral("/report.pdf"));
-                    QString rest;  // typed past a folder link
+                    // A file the link leads to (`file`, in the folder `in`), or a folder it leads to and
+                    // what is typed past it (`rest`, to the file `lands`).
+                    QString in, file, rest, lands;
                     switch (leadsTo) {
-                    case LeadsTo::UsersFile:
-                        c.to = inFolder ? documents : documents + QStringLiteral("/notes.odt");
-                        rest = QStringLiteral("/notes.odt");
-                        break;
+                    case LeadsTo::UsersFile: in = documents, file = QStringLiteral("/notes.odt"); break;
                     case LeadsTo::UsersFolder:
                         c.to = inFolder ? home : documents;
                         rest = QStringLiteral("/Documents/notes.odt");
+                        lands = documents + QStringLiteral("/notes.odt");
                         break;
-                    case LeadsTo::HisFile:
-                        c.to = inFolder ? his : his + QStringLiteral("/own.odt");
-                        rest = QStringLiteral("/own.odt");
-                        break;
+                    case LeadsTo::HisFile: in = his, file = QStringLiteral("/own.odt"); break;
                     case LeadsTo::Missing:
                         c.to = inFolder ? home + QStringLiteral("/gone") : documents + QStringLiteral("/new.pdf");
                         rest = QStringLiteral("/new.pdf");
+                        lands = documents + QStringLiteral("/new.pdf");
                         break;
+                    case LeadsTo::ThirdsFile: in = third, file = QStringLiteral("/writable.odt"); break;
+                    case LeadsTo::ThirdsFileOfTheUsersGroup: in = third, file = QStringLiteral("/group.odt"); break;
+                    case LeadsTo::RootsFile: in = third, file = QStringLiteral("/roots.odt"); break;
+                    case LeadsTo::ThirdsFileInHisOwnFolder: in = c.base + QStringLiteral("/thirds"), file = QStringLiteral("/writable.odt"); break;
+                    case LeadsTo::FolderOfHomes: c.to = c.base; break;
+                    case LeadsTo::SharedFolder: c.to = c.base + QStringLiteral("/tmp"); break;
+                    case LeadsTo::TheRoot: c.to = QStringLiteral("/"); break;
+                    case LeadsTo::ThirdsFolder: c.to = third; break;
+                    case LeadsTo::PastAPrivateFolder: c.to = home + QStringLiteral("/private/sub/../../.."); break;
+                    }
+                    if (!file.isEmpty()) {
+                        c.to = inFolder ? in : in + file;
+                        rest = file;
+                        lands = in + file;
+                    }
+                    if (goesOnIntoTheUsers(leadsTo)) {
+                        const bool intoMine = leadsTo == LeadsTo::SharedFolder || leadsTo == LeadsTo::ThirdsFolder;
+                        rest = intoMine ? QStringLiteral("/mine/notes.odt")
+                                        : (leadsTo == LeadsTo::TheRoot ? c.base : QString()) + QStringLiteral("/home/Documents/notes.odt");
+                        lands = intoMine ? c.to + QStringLiteral("/mine/notes.odt") : documents + QStringLiteral("/notes.odt");
                     }
                     switch (place) {
                     case Place::Name: c.named = c.link; break;
@@ -147,35 +216,35 @@ QVector<Cell> cells(const QString& root, uid_t user) {
                     case Place::PastDotDot: c.named = home + QStringLiteral("/desk/reports/current.pdf"); break;
                     }
                     // What it comes to: the shared folder's rule first, as the walk meets the link; then
-                    // what the link leads to, when another user than root made it.
+                    // whether another user than root made it, whatever it leads to; then its second name.
                     const uid_t by = uidOf(owner, user);
                     const bool sticky = folder == Folder::Sticky || folder == Folder::StickyOfAGroup;
                     const QString shownLink = lab::exportplace::shownPath(c.link);
-                    const bool toTheUsers = leadsTo != LeadsTo::HisFile;
+                    const auto refusal = [&](const QString& made) {
+                        return place == Place::Name ? QStringLiteral("it is a link %1, and such a link is not followed. Choose another "
+                                                                     "name.")
+                                                          .arg(made)
+                                                    : QStringLiteral("it leads through %1, a link %2, and such a link is not followed. "
+                                                                     "Choose another name.")
+                                                          .arg(shownLink, made);
+                    };
                     if (sticky && by != user && by != kFolderOwner) {
-                        c.why = place == Place::Name ? QStringLiteral("it is a link that another user made in a shared folder, and such a "
-                                                                      "link is not followed. Choose another name.")
-                                                     : QStringLiteral("it leads through %1, a link that another user made in a shared "
-                                                                      "folder, and such a link is not followed. Choose another name.")
-                                                           .arg(shownLink);
-                    } else if (by != user && by != 0 && toTheUsers) {
-                        const QString of = leadsTo == LeadsTo::Missing ? QStringLiteral("into a folder of yours")
-                                           : inFolder || leadsTo == LeadsTo::UsersFolder ? QStringLiteral("to a folder of yours")
-                                                                                         : QStringLiteral("to a file of yours");
-                        c.why = place == Place::Name ? QStringLiteral("it is a link that another user made %1, and such a link is not "
-                                                                      "followed. Choose another name.")
-                                                           .arg(of)
-                                                     : QStringLiteral("it leads through %1, a link that another user made %2, and such a "
-                                                                      "link is not followed. Choose another name.")
-                                                           .arg(shownLink, of);
+                        c.why = refusal(QStringLiteral("that another user made in a shared folder"));
+                    } else if (by != user && by != 0) {
+                        c.why = refusal(QStringLiteral("that another user made"));
+                    } else if (owner == Owner::UserGivenASecondName) {
+                        // The folder the link stands in is the folder's owner's, never the user's.
+                        c.why = refusal(QStringLiteral("with more than one name in %1, where this system lets anyone give another "
+                                                       "user's link a name")
+                                            .arg(sticky ? QStringLiteral("a shared folder") : QStringLiteral("a folder that is not yours")));
                     } else if (leadsTo == LeadsTo::UsersFolder && !inFolder) {
                         c.why = QStringLiteral("a folder has that name. Choose another name.");
                     } else if (leadsTo == LeadsTo::Missing && inFolder) {
                         c.why = QStringLiteral("its folder does not exist. Choose another folder.");
+                    } else if (leadsTo == LeadsTo::ThirdsFileInHisOwnFolder && user != 0) {
+                        c.why = QStringLiteral("this user may not write in its folder. Choose another folder.");
                     } else {
-                        c.landsIn = leadsTo == LeadsTo::HisFile ? his + QStringLiteral("/own.odt")
-                                    : leadsTo == LeadsTo::Missing ? documents + QStringLiteral("/new.pdf")
-                                                                  : documents + QStringLiteral("/notes.odt");
+                        c.landsIn = lands;
                     }
                     out << c;
                 }
@@ -195,10 +264,10 @@ void build(const Cell& c) {
         ASSERT_EQ(::chown(native(path).constData(), owner, ownerGroup), 0) << path.toStdString();
         ASSERT_EQ(::chmod(native(path).constData(), mode), 0) << path.toStdString();
     };
-    const auto file = [&](const QString& path, const QByteArray& content, uid_t owner) {
+    const auto file = [&](const QString& path, const QByteArray& content, uid_t owner, gid_t ownerGroup = gid_t(-1), mode_t mode = 0644) {
         writeFile(path, content);
-        ASSERT_EQ(::chown(native(path).constData(), owner, owner), 0);
-        ASSERT_EQ(::chmod(native(path).constData(), 0644), 0);
+        ASSERT_EQ(::chown(native(path).constData(), owner, ownerGroup == gid_t(-1) ? owner : ownerGroup), 0);
+        ASSERT_EQ(::chmod(native(path).constData(), mode), 0);
     };
     const auto link = [&](const QString& to, const QString& at, uid_t owner) {
         ASSERT_EQ(::symlink(native(to).constData(), native(at).constData()), 0) << at.toStdString();
@@ -207,9 +276,23 @@ void build(const Cell& c) {
     folder(c.base, 0, 0, 0755);
     const QString home = c.base + QStringLiteral("/home");
     for (const QString& mine : {home, home + QStringLiteral("/Documents"), home + QStringLiteral("/desk")}) folder(mine, user, group, 0755);
+    folder(home + QStringLiteral("/private"), user, group, 0700);
+    folder(home + QStringLiteral("/private/sub"), user, group, 0755);
     file(home + QStringLiteral("/Documents/notes.odt"), "my notes", user);
     folder(c.base + QStringLiteral("/his"), kFolderOwner, kFolderOwner, 0777);
     file(c.base + QStringLiteral("/his/own.odt"), "his own", kFolderOwner);
+    const QString third = c.base + QStringLiteral("/third"), thirds = c.base + QStringLiteral("/thirds");
+    folder(third, kThird, kThird, 0777);
+    file(third + QStringLiteral("/writable.odt"), "the third's", kThird, kThird, 0666);
+    file(third + QStringLiteral("/group.odt"), "the third's, of the user's group", kThird, group, 0660);
+    file(third + QStringLiteral("/roots.odt"), "root's", 0, 0, 0666);
+    folder(thirds, kThird, kThird, 0755);
+    file(thirds + QStringLiteral("/writable.odt"), "the third's in his own", kThird, kThird, 0666);
+    folder(c.base + QStringLiteral("/tmp"), 0, 0, 01777);
+    for (const QString& in : {third, c.base + QStringLiteral("/tmp")}) {
+        folder(in + QStringLiteral("/mine"), user, group, 0755);
+        file(in + QStringLiteral("/mine/notes.odt"), "my notes there", user);
+    }
     const QString box = QFileInfo(c.link).path(), above = QFileInfo(box).path();
     folder(c.base + QStringLiteral("/share"), 0, 0, 0755);
     // The folder above the link's, and the link's folder, of the folder's owner (its group the user's).
@@ -221,7 +304,13 @@ void build(const Cell& c) {
     const Modes& m = modes[int(c.folder)];
     folder(above, m.aboveOwner, m.aboveOwner, m.above);
     folder(box, kFolderOwner, group, m.box);
-    link(c.to, c.link, uidOf(c.owner, user));
+    if (c.owner == Owner::UserGivenASecondName) {
+        const QString own = home + QStringLiteral("/latest");
+        link(c.to, own, user);
+        ASSERT_EQ(::linkat(AT_FDCWD, native(own).constData(), AT_FDCWD, native(c.link).constData(), 0), 0) << std::strerror(errno);
+    } else {
+        link(c.to, c.link, uidOf(c.owner, user));
+    }
     if (c.place == Place::Hop) link(c.link, c.named, user);
     if (c.place == Place::PastDotDot) {
         // desk/reports is the user's link to share/lab/reports, where current.pdf is his link to
@@ -362,10 +451,15 @@ protected:
     }
 
     // Exports to every cell of the link table (made under `root` for the user this program is now)
-    // through the viewer, and checks what each came to: the message, or the file written; the rest of
-    // the cell's tree as it was (the user's file, his file, no partial file left anywhere); an audit
+    // through the viewer, where the system does not protect hard links (the setting the table's
+    // maker wrote), and checks what each came to: the message, or the file written; the rest of the
+    // cell's tree as it was (the user's file, his file, no partial file left anywhere); an audit
     // line for each export written and none for one refused, which begins nothing.
     void exportThroughTheLinkTable(const QString& root) {
+        lab::exportplace::setSecondNamesSettingFile(root + QStringLiteral("/protected_hardlinks"));
+        struct Restore {
+            ~Restore() { lab::exportplace::setSecondNamesSettingFile({}); }
+        } restore;
         ExportWatch watch;
         int refused = 0, written = 0;
         for (const linktable::Cell& c : linktable::cells(root, ::geteuid())) {
@@ -863,8 +957,9 @@ TEST_F(ExportPlaceTest, DISABLED_AnExportThatStopsAfterAStep) {
 // never took the name, and it is smaller than the file it was copied from) is said to be perhaps
 // incomplete, and a larger one to be larger (a copy cut short never is); a record is read no further
 // than a record's size, and one that names a file of the program's own (its own earlier file, as no
-// record the earlier version wrote did) names nothing: its earlier file is kept and said, not
-// deleted as a second name of itself; another user's file is not touched;
+// record the earlier version wrote did) names nothing: its earlier file is kept and said (of one
+// file, as one with no record is: nothing stands at a name beside it), not deleted as a second name
+// of itself; another user's file is not touched;
 // a placing that still runs is left to it; a listed folder that cannot be reached (a disk not
 // plugged in) stays listed until it can. The user is told once what was kept where, in a box that
 // fits the screen however many there are and in however many folders: the first few in full, then
@@ -981,7 +1076,18 @@ TEST_F(ExportPlaceTest, WhatAnEarlierVersionsStoppedPlacingLeftIsKeptAndSaidOnce
         }
         for (int n = 0; n < readable.size(); ++n)
             EXPECT_EQ(said.count(lab::exportplace::shownPath(folder.filePath(readable[n]))), n < 3 ? 1 : 0) << said.toStdString();
-        if (!readable.isEmpty()) {
+        // An earlier file whose name is not known is one file, with nothing at a name beside it: said
+        // of one file, with no choice between two.
+        const bool alone = c.keptAs == QStringLiteral("earlier file of a stopped export");
+        if (alone) {
+            EXPECT_EQ(said, QStringLiteral("An earlier run of the program was stopped while it put an export in place, and what the file "
+                                           "it had put aside was for cannot be told, so it is kept: The earlier file is kept as %1. "
+                                           "Remove it if you do not need it.")
+                                .arg(lab::exportplace::shownPath(folder.filePath(c.keptAs))));
+        } else if (!readable.isEmpty()) {
+            EXPECT_TRUE(said.startsWith(QStringLiteral("An earlier run of the program was stopped while it put an export in place, so "
+                                                       "it cannot be told which file is the one to keep, and both are kept: ")))
+                << said.toStdString();
             EXPECT_TRUE(said.endsWith(readable.size() == 1 ? QStringLiteral(" Remove the one you do not need.")
                                                            : QStringLiteral(" Remove the ones you do not need.")))
                 << said.toStdString();
@@ -1051,7 +1157,7 @@ TEST_F(ExportPlaceTest, WhatAnEarlierVersionsStoppedPlacingLeftIsKeptAndSaidOnce
 
 // A link in a shared folder (the sticky bit, as /tmp) is followed only when the user or the folder's
 // owner made it, at every hop of a chain, root included; and a link another user made, the folder's
-// owner too, in a shared folder or not, is not followed to the user's own document. Such a link named
+// owner too, in a shared folder or not, is not followed, whatever it leads to. Such a link named
 // as the export's file, or met on the way, is refused before any work, with a message that says why
 // (of the first such link the walk met), and the document stays as it was, with no line saying it
 // was exported. The user's own links are followed as before.
@@ -1070,7 +1176,7 @@ TEST_F(ExportPlaceTest, ALinkAnotherUserMadeInASharedFolderIsNotFollowed) {
         const char* what;
         QVector<Hop> hops;  // the named link first; the last hop leads to the document
         int refusedAt;      // the hop refused (-1: followed)
-        bool forWhereItLeads = false;  // refused for leading to the user's document, not for its shared folder
+        bool anywhere = false;  // refused as another user's link in any folder, not for its shared folder
     };
     const Hop othersInSticky{true, me, other}, mineInSticky{true, me, me}, folderOwnersInSticky{true, other, other},
         othersInPlain{false, me, other};
@@ -1080,7 +1186,7 @@ TEST_F(ExportPlaceTest, ALinkAnotherUserMadeInASharedFolderIsNotFollowed) {
         {"the shared folder's owner's link", {folderOwnersInSticky}, 0, true},
         {"another user's link in a folder that is not shared", {othersInPlain}, 0, true},
         {"the user's link leading through another user's in a shared folder", {mineInSticky, othersInSticky}, 1},
-        {"another user's link in a plain folder leading through another's in a shared one", {othersInPlain, othersInSticky}, 1},
+        {"another user's link in a plain folder leading through another's in a shared one", {othersInPlain, othersInSticky}, 0, true},
         {"a chain of links each made by whom its folder allows", {mineInSticky, othersInPlain, folderOwnersInSticky}, 1, true},
         {"a chain of the user's links in shared folders", {mineInSticky, mineInSticky}, -1},
     };
@@ -1115,10 +1221,10 @@ TEST_F(ExportPlaceTest, ALinkAnotherUserMadeInASharedFolderIsNotFollowed) {
             continue;
         }
         EXPECT_TRUE(said.isEmpty());
-        const QString made = c.forWhereItLeads ? QStringLiteral("to a file of yours") : QStringLiteral("in a shared folder");
+        const QString made = c.anywhere ? QString() : QStringLiteral(" in a shared folder");
         const QString why = c.refusedAt == 0
-                                ? QStringLiteral("it is a link that another user made %1, and such a link is not followed. Choose another name.").arg(made)
-                                : QStringLiteral("it leads through %1, a link that another user made %2, and such a link is not "
+                                ? QStringLiteral("it is a link that another user made%1, and such a link is not followed. Choose another name.").arg(made)
+                                : QStringLiteral("it leads through %1, a link that another user made%2, and such a link is not "
                                                  "followed. Choose another name.")
                                       .arg(lab::exportplace::shownPath(links[c.refusedAt]), made);
         EXPECT_EQ(theMessageShowingOnce(links.first()),
@@ -1154,22 +1260,26 @@ TEST_F(ExportPlaceTest, ALinkAnotherUserMadeInASharedFolderIsNotFollowed) {
     EXPECT_TRUE(filesIn(sharedFolder) == QStringList{QStringLiteral("pricelist.pdf")}) << filesIn(sharedFolder).join(' ').toStdString();
 }
 
-// A link in a shared folder (the sticky bit: 1777 as /tmp, 1770 of a group) is followed only when the
-// user or the folder's owner made it, wherever the walk of the path meets it; and a link that neither
-// the user nor root made is not followed, in whatever folder it stands, where what it leads to is the
-// user's: a file of his, a folder of his, a name in a folder of his. Another user's folder of his own
-// (0755, 0777, in a 1777 folder or in a plain one as a home) needs no sticky bit to hold his link.
-// The table: the link made by the user, by root, by its folder's owner or by a third user × its
-// folder × what it leads to (the user's file, the user's folder, a file of the folder's owner, a
-// name not there) × where the walk meets it (the name itself, a later hop of the name's chain, a
-// folder above the name, past another link's "../", read from the folder that link stands in), as
-// root and as an ordinary user. A refused export says which link it met and what it leads to, stores
+// A link that neither the user nor root made is not followed, wherever the walk of the path meets it
+// and whatever it leads to: the user's file or folder, a name in a folder of his, a file of the
+// link's maker, a file of a third user's that the user may write (where the link's maker could not),
+// or a folder of nobody's from which the name typed goes on into a folder of the user's. Another
+// user's folder of his own (0755, 0777, in a 1777 folder or in a plain one as a home) needs no sticky
+// bit to hold his link. In a shared folder (the sticky bit: 1777 as /tmp, 1770 of a group) a link is
+// followed only when the user or the folder's owner made it. Where hard links are not protected, the
+// user's own link given a second name in a folder that is not his is not followed either. The table:
+// the link made by the user, by root, by its folder's owner, by a third user, or the user's given a
+// second name × its folder × what it leads to × where the walk meets it (the name itself, a later hop
+// of the name's chain, a folder above the name, past another link's "../", read from the folder that
+// link stands in), as root and as an ordinary user. A refused export says which link it met, stores
 // no line, begins nothing and leaves the cell's files as they were; an allowed one writes through the
 // links, which stay, and leaves nothing else beside.
-TEST_F(ExportPlaceTest, ALinkIsJudgedByTheFolderItStandsInAndByWhatItLeadsToWhereverTheWalkMeetsIt) {
+TEST_F(ExportPlaceTest, ALinkIsFollowedOnlyWhenTheUserOrRootMadeItWhereverTheWalkMeetsItAndWhateverItLeadsTo) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can make links in other users' names";
     const auto build = [](const QString& root, uid_t user) {
         ASSERT_EQ(::chmod(QFile::encodeName(root).constData(), 0755), 0);
+        // Hard links not protected, as the table's exports read it.
+        writeFile(root + QStringLiteral("/protected_hardlinks"), "0\n");
         for (const linktable::Cell& c : linktable::cells(root, user)) {
             linktable::build(c);
             ASSERT_FALSE(HasFatalFailure()) << c.what.toStdString();
@@ -1212,12 +1322,13 @@ TEST_F(ExportPlaceTest, DISABLED_AnOrdinaryUserExportsThroughTheLinkTable) {
 
 // Where the system lets anyone give another user's file a name (fs.protected_hardlinks off), another
 // user can give a link of the user's own, which leads to his document, a second name in a shared
-// folder, and the name is then the user's by its owner. A link met in a shared folder under more than
-// one name is not followed there (at the name, at a later hop, as a folder above), and a file with
-// more than one name there is not replaced: refused before any work, the document as it was, no line.
-// Where the system keeps such names from being given, or the folder is not shared, they are followed
-// and replaced as before, and replacing a name never writes the file of its other name. A setting
-// that cannot be read is taken as off.
+// folder or in a folder of his own, and the name is then the user's by its owner. A link met under
+// more than one name in a shared folder, or in a folder that is not the user's (0755 or 0777), is not
+// followed there (at the name, at a later hop, as a folder above), and a file with more than one name
+// in a shared folder is not replaced: refused before any work, the document as it was, no line.
+// Where the system keeps such names from being given, or the folder is the user's own and not
+// shared, they are followed and replaced as before, and replacing a name never writes the file of
+// its other name. A setting that cannot be read is taken as off.
 TEST_F(ExportPlaceTest, ANameThatMayBeAnotherUsersSecondNameOfTheUsersFileIsNotFollowedInASharedFolder) {
     enum class Setting { Off, On, Unread };
     enum class Second { LinkAtTheName, LinkAtAHop, LinkAsAFolderAbove, File };
@@ -1232,9 +1343,22 @@ TEST_F(ExportPlaceTest, ANameThatMayBeAnotherUsersSecondNameOfTheUsersFileIsNotF
     for (const Setting kept : {Setting::Off, Setting::On, Setting::Unread}) {
         QFile::remove(setting);
         if (kept != Setting::Unread) writeFile(setting, kept == Setting::Off ? "0\n" : "1\n");
-        for (const bool sticky : {true, false}) {
+        // Where the second name is given: a folder of the user's, shared (1777) or not (0777), or the
+        // user 4242's own, 0755 or 0777.
+        struct Where {
+            mode_t mode;
+            uid_t owner;  // 0: the user
+        };
+        for (const Where where : {Where{01777, 0}, Where{0777, 0}, Where{0755, 4242}, Where{0777, 4242}}) {
+            if (where.owner != 0 && ::geteuid() != 0) continue;  // only root can give a folder away
+            const bool sticky = where.mode & S_ISVTX;
             for (const Second second : {Second::LinkAtTheName, Second::LinkAtAHop, Second::LinkAsAFolderAbove, Second::File}) {
-                SCOPED_TRACE(QStringLiteral("setting %1, sticky %2, second name %3").arg(int(kept)).arg(sticky).arg(int(second)).toStdString());
+                SCOPED_TRACE(QStringLiteral("setting %1, folder %2 of %3, second name %4")
+                                 .arg(int(kept))
+                                 .arg(where.mode, 0, 8)
+                                 .arg(where.owner)
+                                 .arg(int(second))
+                                 .toStdString());
                 dialogs().clearMessages();
                 QTemporaryDir root;
                 const QString documents = root.filePath(QStringLiteral("home/Documents")), desk = root.filePath(QStringLiteral("home/desk"));
@@ -1247,7 +1371,7 @@ TEST_F(ExportPlaceTest, ANameThatMayBeAnotherUsersSecondNameOfTheUsersFileIsNotF
                 ASSERT_EQ(::symlink(native(documents).constData(), native(docs).constData()), 0);
                 const QString shared = root.filePath(QStringLiteral("shared"));
                 ASSERT_TRUE(QDir().mkpath(shared));
-                ASSERT_EQ(::chmod(native(shared).constData(), sticky ? 01777 : 0777), 0);
+                ASSERT_EQ(::chmod(native(shared).constData(), where.mode), 0);
                 // The second name, given in the shared folder (a link's own, not followed).
                 const QString of = second == Second::File ? notes : second == Second::LinkAsAFolderAbove ? docs : latest;
                 const QString given = shared + (second == Second::LinkAsAFolderAbove ? QStringLiteral("/docs") : QStringLiteral("/report.pdf"));
@@ -1258,25 +1382,32 @@ TEST_F(ExportPlaceTest, ANameThatMayBeAnotherUsersSecondNameOfTheUsersFileIsNotF
                     ASSERT_EQ(::symlink(native(given).constData(), native(named).constData()), 0);
                 }
                 if (second == Second::LinkAsAFolderAbove) named = given + QStringLiteral("/notes.odt");
+                // The other user's folder is his once the name is given (as root, standing in for him).
+                if (where.owner != 0) {
+                    ASSERT_EQ(::chown(native(shared).constData(), where.owner, where.owner), 0);
+                }
                 const QMap<QString, QByteArray> before = treeOf(root.path());
                 const qsizetype lines = storedExportLines().size();
                 const int begun = watch.begun;
 
                 const QString said = exportThroughViewer(named);
 
-                if (sticky && kept != Setting::On) {
+                // Replacing a file's second name takes the name only: only a shared folder's is kept.
+                if ((sticky || (where.owner != 0 && second != Second::File)) && kept != Setting::On) {
                     const QString shownGiven = lab::exportplace::shownPath(given);
+                    const QString in = sticky ? QStringLiteral("a shared folder") : QStringLiteral("a folder that is not yours");
                     const QString why =
                         second == Second::File
                             ? QStringLiteral("it is a file with more than one name in a shared folder, where this system lets anyone give "
                                              "another user's file a name, and such a file is not replaced. Choose another name.")
                         : second == Second::LinkAtTheName
-                            ? QStringLiteral("it is a link with more than one name in a shared folder, where this system lets anyone give "
+                            ? QStringLiteral("it is a link with more than one name in %1, where this system lets anyone give "
                                              "another user's link a name, and such a link is not followed. Choose another name.")
-                            : QStringLiteral("it leads through %1, a link with more than one name in a shared folder, where this system "
+                                  .arg(in)
+                            : QStringLiteral("it leads through %1, a link with more than one name in %2, where this system "
                                              "lets anyone give another user's link a name, and such a link is not followed. Choose "
                                              "another name.")
-                                  .arg(shownGiven);
+                                  .arg(shownGiven, in);
                     EXPECT_TRUE(said.isEmpty()) << said.toStdString();
                     EXPECT_EQ(theMessageShowingOnce(named),
                               QStringLiteral("The file %1 cannot be written: %2").arg(lab::exportplace::shownPath(named), why));
