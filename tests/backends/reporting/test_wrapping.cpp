@@ -263,7 +263,7 @@ TEST_F(WrapFixture, ARowTallerThanAPageRunsOnOverThePagesBelowItAboveEachFooter)
     for (int i = 0; i < notes.size(); ++i) rows << noteRow(i + 1, notes[i]);
     auto report = openNotes(rows);
     const int pages = report->pageCount();
-    ASSERT_GT(pages, reporting::DefinitionReport::kPagesHeld);
+    EXPECT_GT(pages, reporting::DefinitionReport::kPagesHeld);
     EXPECT_FALSE(report->hasPage(pages + 1));
 
     const double footer = footerTop(*report);
