@@ -194,7 +194,7 @@ bool cutRow(Band& row, double room, bool atTop, Band& rest) {
             if (line.top >= from) cut = std::min(cut, line.bottom);
         while (const WrappedCell::Line* line = across(cut)) cut = line->bottom;
     }
-    if (cut >= end) return false;
+    if (cut <= from || cut >= end) return false;
     rest = row;
     rest.rowPart = true;
     rest.rowFrom = cut;
