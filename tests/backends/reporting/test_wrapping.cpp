@@ -321,6 +321,53 @@ TEST_F(WrapFixture, ARowTallerThanAPageRunsOnOverThePagesBelowItAboveEachFooter)
     EXPECT_EQ(rendered.toStdString(), notes.join(QString()).toStdString());
 }
 
+// A sub-report's row taller than a page runs on the same way, under the sub-report's own headings on
+// each page it continues on, and the report's own rows follow it.
+TEST_F(WrapFixture, ASubreportsRowTallerThanAPageRunsOnUnderItsOwnHeadings) {
+    define(QStringLiteral("Summary.json"), R"({
+      "title": "Summary",
+      "data": {"sql": "select Exam from {db}..x"},
+      "columns": [{"field": "Exam", "heading": "Exam"}],
+      "subreports": [{"name": "Notes", "title": "Notes", "placement": "start",
+                      "data": {"sql": "select Note from {db}..y"},
+                      "columns": [{"field": "Note", "heading": "Note", "width": 150, "wrap": true}]}]
+    })");
+    const QString note = numberedWords(1667);
+    db->respond = [note](const Command& c) {
+        if (c.text.contains(QStringLiteral("..y"))) return table({QStringLiteral("Note")}, {{note}});
+        return table({QStringLiteral("Exam")}, {{QStringLiteral("FBS")}, {QStringLiteral("CBC")}});
+    };
+    auto report = engine->open(QStringLiteral("Summary.rpt"));
+    const int pages = report->pageCount();
+    ASSERT_GT(pages, 2);
+    // The note's lines, drawn in one piece or more each.
+    static const QRegularExpression word(QStringLiteral("^[w\\d ]+$"));
+    QString run;
+    QStringList after;  // what the pages draw below the note's last line
+    for (int p = 1; p <= pages; ++p) {
+        SCOPED_TRACE(QStringLiteral("page %1").arg(p).toStdString());
+        const QVector<support::DrawnText> texts = support::drawnTexts(*report, p);
+        EXPECT_EQ(pastTheFooter(*report, p, texts), "");
+        bool headings = false, noteHere = false;
+        for (const support::DrawnText& t : texts) {
+            if (word.match(t.text).hasMatch()) {
+                EXPECT_TRUE(headings || p == 1) << "the note's headings above its continued lines";
+                noteHere = true;
+                run += t.text;
+            } else if (t.text == QStringLiteral("Note")) {
+                headings = true;
+            } else if (noteHere && (t.text == QStringLiteral("FBS") || t.text == QStringLiteral("CBC"))) {
+                after << t.text;
+            }
+        }
+        if (p < pages) {
+            EXPECT_TRUE(noteHere);
+        }
+    }
+    EXPECT_EQ(run.remove(u' ').toStdString(), spaceless(note).toStdString());
+    EXPECT_EQ(after, (QStringList{QStringLiteral("FBS"), QStringLiteral("CBC")}));
+}
+
 // The audit list as printed, through the PDF a print sends: a remark of 10,001 characters and a word
 // of 3,000 read whole, every word once and in order, and no word of any page below its footer's top
 // but the footer's own.
