@@ -5,7 +5,8 @@
 // SQLite. And the whole report written to PDF over 10,000 and 100,000 rows of the embedded database,
 // with the most laid-out pages alive at once and the growth of resident memory (both flat: pages are
 // laid out, drawn and dropped one at a time), beside a bare baseline that steps the same statement on
-// bare SQLite and draws its rows straight onto PDF pages.
+// bare SQLite and draws its rows straight onto PDF pages. And every page of 10,000 audit lines with
+// short remarks in a wrapped column laid out, beside the same remarks laid out by bare QTextLayouts.
 #include "backends/localdb/localdb.h"
 #include "backends/reporting/ReportBands.h"
 #include "backends/reporting/ReportEngine.h"
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -278,6 +280,99 @@ void BM_WholeReportToPdf_BareBaseline(benchmark::State& state) {
     state.counters["peak_rss_growth_MiB"] = grown;
 }
 BENCHMARK(BM_WholeReportToPdf_BareBaseline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---------------------------------------------------------------------------------------------
+// Short remarks in a wrapped column
+
+// The audit list's shape: a date, a user, a remark that wraps within its column and a workstation,
+// on landscape pages. Its remarks are the short ones of a day's audit trail, each on one line.
+constexpr const char* kAuditLines = R"json({
+  "title": "Audit Lines",
+  "data": {"sql": "select TransDate, UserId, Remarks, HostName from Build_File..tbBuild_LogUserUpdate", "args": []},
+  "columns": [
+    {"field": "TransDate", "heading": "Date", "width": 116, "format": "General Date"},
+    {"field": "UserId", "heading": "User", "width": 60},
+    {"field": "Remarks", "heading": "Remarks", "width": 360, "wrap": true},
+    {"field": "HostName", "heading": "Workstation", "width": 90}
+  ],
+  "grandTotal": "{count} lines",
+  "page": {"paper": "Letter", "orientation": "landscape"}
+})json";
+
+QString shortRemark(int i) {
+    static const char* remarks[] = {"LOGGED ON", "LOGGED OFF", "SAVED REQUEST LB%1", "PRINTED CHARGE SLIP C%1L",
+                                    "VERIFIED RESULT OF LB%1", "EXPORTED REPORT Laboratory_Audit.rpt TO /tmp/audit-%1.pdf"};
+    const QString remark = QString::fromLatin1(remarks[i % 6]);
+    return remark.contains(u'%') ? remark.arg(100000 + i) : remark;
+}
+
+platform::Recordset auditLines(int count) {
+    QVector<QVector<QVariant>> rows;
+    rows.reserve(count);
+    const QDateTime start(QDate(2026, 12, 1), QTime(7, 0));
+    for (int i = 0; i < count; ++i)
+        rows.push_back({start.addSecs(i * 30), QStringLiteral("MT%1").arg(i % 9, 2, 10, QLatin1Char('0')), shortRemark(i),
+                        QStringLiteral("LAB-PC%1").arg(i % 12, 2, 10, QLatin1Char('0'))});
+    return platform::Recordset({"TransDate", "UserId", "Remarks", "HostName"}, rows);
+}
+
+// Every page of 10,000 audit lines laid out (no drawing): what the viewer's "Page N of M" and a
+// print pay for the wrapped column.
+void BM_ShortRemarks_LayOutEveryPage(benchmark::State& state) {
+    QTemporaryDir reports;
+    QFile f(reports.filePath(QStringLiteral("AuditLines.json")));
+    f.open(QIODevice::WriteOnly);
+    f.write(kAuditLines);
+    f.close();
+    reporting::DefinitionEngine engine(cannedConnection(auditLines(int(state.range(0)))), reports.path());
+    int pages = 0;
+    for (auto _ : state) {
+        auto report = engine.open(QStringLiteral("AuditLines.rpt"));
+        report->setDocumentText(QStringLiteral("ST. EXAMPLE GENERAL HOSPITAL"));
+        pages = report->pageCount();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_ShortRemarks_LayOutEveryPage)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same remarks, each laid out by a bare QTextLayout in the column's width and
+// font, their heights added up into pages of the same body.
+void BM_ShortRemarks_BareTextLayout(benchmark::State& state) {
+    const int count = int(state.range(0));
+    QStringList remarks;
+    for (int i = 0; i < count; ++i) remarks << shortRemark(i);
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(9);
+    // The landscape page less its margins, footer, header (the hospital's name and the title) and headings.
+    const double body = 612 - 2 * 36 - 16 - (20 + 15 + 18);
+    int pages = 0;
+    for (auto _ : state) {
+        double y = 0;
+        pages = 1;
+        for (const QString& remark : remarks) {
+            QTextLayout layout(remark, font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            double height = 0;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(356);
+                height += line.height();
+            }
+            layout.endLayout();
+            height = std::max(height, 12.0);
+            if (y + height > body) {
+                ++pages;
+                y = 0;
+            }
+            y += height;
+        }
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_ShortRemarks_BareTextLayout)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -119,10 +119,90 @@ public:
     double rowHeight() const { return m_height; }
     void draw(QPainter& p, const QPointF& topLeft) const { m_layout.draw(&p, topLeft); }
 
+    // The lines that start within [from, to) of the row (a part of a row split over pages), the
+    // row's point `from` at `topLeft`.
+    void draw(QPainter& p, const QPointF& topLeft, double from, double to) const {
+        const QPointF origin = topLeft - QPointF(0, from);
+        for (int i = 0; i < m_layout.lineCount(); ++i) {
+            const QTextLine line = m_layout.lineAt(i);
+            if (line.y() >= from && line.y() < to) line.draw(&p, origin);
+        }
+    }
+    // The text of those lines, its line breaks as they came.
+    QString text(double from, double to) const {
+        int start = -1, end = -1;
+        for (int i = 0; i < m_layout.lineCount(); ++i) {
+            const QTextLine line = m_layout.lineAt(i);
+            if (line.y() < from || line.y() >= to) continue;
+            if (start < 0) start = line.textStart();
+            end = line.textStart() + line.textLength();
+        }
+        if (start < 0) return {};
+        QString part = m_layout.text().mid(start, end - start);
+        part.replace(QChar::LineSeparator, QLatin1Char('\n'));
+        return part;
+    }
+
+    struct Line {
+        double top, bottom;
+    };
+    // Where each of its lines stands within the row.
+    void addLines(std::vector<Line>& out) const {
+        for (int i = 0; i < m_layout.lineCount(); ++i) {
+            const QTextLine line = m_layout.lineAt(i);
+            out.push_back({line.y(), line.y() + line.height()});
+        }
+    }
+
 private:
     QTextLayout m_layout;
     double m_height = kDetailLineHeight;
 };
+
+// Runs `fn(column, cell)` on each wrapped cell of detail row `b` that holds a text, laid out as the
+// page draws it.
+template <typename Fn>
+void forEachWrappedCell(const Band& b, Fn&& fn) {
+    const RunSection& s = *b.section;
+    for (int c = 0; c < b.cells.size() && c < s.colW.size(); ++c)
+        if (s.def->columns[c].wrap && !b.cells[c].isEmpty())
+            fn(c, WrappedCell(b.cells[c], cellRect(s, c, 0, 0, 0).width(), s.def->columns[c].align));
+}
+
+// Cuts off the top of detail row `row` (a whole row, or what a page before left of it) that takes
+// at most `room`: down to the lowest point that no line of its wrapped cells runs across, so that
+// each line is drawn whole, on one page. `row` becomes that part and `rest` what follows it. When not
+// even a line fits, nothing is cut (false), unless `atTop` (nothing stands on the page's body yet):
+// then a line goes on anyway, so that the layout moves on whatever the page.
+bool cutRow(Band& row, double room, bool atTop, Band& rest) {
+    std::vector<WrappedCell::Line> lines;
+    forEachWrappedCell(row, [&](int, const WrappedCell& cell) { cell.addLines(lines); });
+    const double from = row.rowFrom, end = row.rowFrom + row.height;
+    // A line that runs across `y`, if any.
+    const auto across = [&](double y) -> const WrappedCell::Line* {
+        for (const WrappedCell::Line& line : lines)
+            if (line.top < y && line.bottom > y) return &line;
+        return nullptr;
+    };
+    double cut = from + room;
+    while (const WrappedCell::Line* line = across(cut)) cut = line->top;
+    const bool fits = std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.top >= from && l.top < cut; });
+    if (!fits) {
+        if (!atTop) return false;
+        cut = end;
+        for (const WrappedCell::Line& line : lines)
+            if (line.top >= from) cut = std::min(cut, line.bottom);
+        while (const WrappedCell::Line* line = across(cut)) cut = line->bottom;
+    }
+    if (cut <= from || cut >= end) return false;
+    rest = row;
+    rest.rowPart = true;
+    rest.rowFrom = cut;
+    rest.height = end - cut;
+    row.rowPart = true;
+    row.height = cut - from;
+    return true;
+}
 
 Band makeBand(Kind kind, const RunSection* section, int level = 0) {
     Band b;
@@ -146,6 +226,19 @@ QString generalText(const QVariant& value) {
 }
 
 }  // namespace
+
+QStringList shownCells(const Band& band) {
+    if (!band.rowPart) return band.cells;
+    // A part of a row split over pages: the lines of its wrapped cells drawn on its page, and its
+    // other cells on its first part only.
+    QStringList cells = band.cells;
+    if (band.rowFrom > 0)
+        for (QString& cell : cells) cell.clear();
+    forEachWrappedCell(band, [&](int c, const WrappedCell& cell) {
+        cells[c] = cell.text(band.rowFrom, band.rowFrom + band.height);
+    });
+    return cells;
+}
 
 bool RunSection::lookup(const QString& key, QString* out) const {
     if (key == QLatin1String("company")) {
@@ -515,6 +608,7 @@ bool Layout::layoutPage(Page& page, QVector<platform::GroupMark>& marks) {
         page.bands.push_back({h, y});
         y += h.height;
     }
+    const double headerBottom = y;
     // Column headings of the section the page continues: the report's own, or those of the
     // sub-report in progress (a sub-report prints its own at its start).
     if (have && band.kind != Kind::SubreportTitle && band.kind != Kind::ColumnHeadings && band.kind != Kind::Chart &&
@@ -536,9 +630,24 @@ bool Layout::layoutPage(Page& page, QVector<platform::GroupMark>& marks) {
         const bool keepWithNext = band.kind == Kind::GroupHeader || band.kind == Kind::SubreportTitle ||
                                   band.kind == Kind::ColumnHeadings;
         const double need = band.height + (keepWithNext ? bandHeight(Band{}) + 18 : 0);
-        if (body > 0 && y + need > bottom) {
-            lookahead = std::move(band);
-            break;
+        if (y + need > bottom) {
+            // A row taller than any page's body runs on from where it stands over the pages that
+            // follow, as much of it on each as the page has room for; a row that fits on a page
+            // starts on the next one.
+            if (band.kind == Kind::Detail && band.section) {
+                const double headings =
+                    band.section->def->columns.isEmpty() ? 0 : bandHeight(makeBand(Kind::ColumnHeadings, nullptr));
+                Band rest;
+                if (band.height > bottom - headerBottom - headings && cutRow(band, bottom - y, body == 0, rest)) {
+                    page.bands.push_back({std::move(band), y});
+                    lookahead = std::move(rest);
+                    break;
+                }
+            }
+            if (body > 0) {
+                lookahead = std::move(band);
+                break;
+            }
         }
         if (band.kind == Kind::GroupHeader) marks.push_back({band.level, band.text, number});
         const double h = band.height;
@@ -1308,15 +1417,20 @@ void drawCells(QPainter& p, const Band& b, double left, double y, double h) {
     const RunSection& s = *b.section;
     const QFontMetricsF fm(p.font());
     // A detail row grown by a wrapped cell keeps its other cells on its first line.
-    const double line = b.kind == Kind::Detail ? std::min(h, kDetailLineHeight) : h;
+    const double line = b.kind == Kind::Detail ? kDetailLineHeight : h;
     for (int c = 0; c < b.cells.size() && c < s.colX.size(); ++c) {
         if (b.cells[c].isEmpty()) continue;
         const ColumnDef& column = s.def->columns[c];
         const QRectF r = cellRect(s, c, left, y, line);
         if (b.kind == Kind::Detail && column.wrap) {
-            WrappedCell(b.cells[c], r.width(), column.align).draw(p, r.topLeft());
+            const WrappedCell cell(b.cells[c], r.width(), column.align);
+            if (b.rowPart)
+                cell.draw(p, r.topLeft(), b.rowFrom, b.rowFrom + h);
+            else
+                cell.draw(p, r.topLeft());
             continue;
         }
+        if (b.rowPart && b.rowFrom > 0) continue;
         p.drawText(r, int(column.align | Qt::AlignVCenter), fm.elidedText(b.cells[c], Qt::ElideRight, r.width()));
     }
 }
@@ -1512,7 +1626,7 @@ platform::RenderedPage DefinitionReport::renderedPage(int page) {
     platform::RenderedPage out;
     out.number = page;
     withPage(page, [&](const Page& held) {
-        for (const PlacedBand& pb : held.bands) out.rows.push_back({pb.band.kind, pb.band.level, pb.band.text, pb.band.cells});
+        for (const PlacedBand& pb : held.bands) out.rows.push_back({pb.band.kind, pb.band.level, pb.band.text, shownCells(pb.band)});
     });
     return out;
 }

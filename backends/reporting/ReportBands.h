@@ -49,9 +49,16 @@ struct Band {
     HeaderLineDef::Style style = HeaderLineDef::Style::Normal;
     double height = 0;
     std::shared_ptr<const ChartData> chart;  // Chart bands
+    // A detail row taller than a page's body runs on over pages, a part of it on each: a part spans
+    // [rowFrom, rowFrom + height) of the whole row. Its wrapped cells draw the lines that start
+    // within it, each line whole on one page; its other cells stand on the first part only.
+    bool rowPart = false;
+    double rowFrom = 0;
 };
 
 double bandHeight(const Band& band);
+// The cells a band shows: those of a part of a split row hold the text drawn on its page.
+QStringList shownCells(const Band& band);
 
 // One report or sub-report with its data command run, its fields resolved and its columns placed.
 // Its rows are read from the cursor as the pages need them, so that the first page is laid out from
