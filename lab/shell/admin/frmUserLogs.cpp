@@ -173,10 +173,14 @@ void frmUserLogs::showEvent(QShowEvent* event) {
 }
 
 void frmUserLogs::hideEvent(QHideEvent* event) {
-    // Exit, Esc, the close box, another user's unlock: the listing ends with the window (its search
-    // and what it read of it), and the window opens again with an empty list, as it opened the first
-    // time.
-    if (!event->spontaneous()) endListing();
+    // Exit, Esc, the close box, another user's unlock unload the window: the listing ends with it
+    // (its search and what it read of it), and it opens again as it opened the first time, its list
+    // and its boxes empty.
+    if (!event->spontaneous()) {
+        endListing();
+        txtSearch->clear();
+        txtUserId->clear();
+    }
     QDialog::hideEvent(event);
 }
 
@@ -198,6 +202,9 @@ bool frmUserLogs::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmUserLogs::Form_Load() {
+    // The keyboard in the first box, as at the first opening, wherever the user left it before
+    // (a click in the list): what he types is the search's text, and Enter searches.
+    txtSearch->setFocus();
     const QDate today = modGlobal::GetServerDate().date();
     dtStartDate->setDate(today);
     DTEndDate->setDate(today);

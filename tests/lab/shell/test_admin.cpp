@@ -16,6 +16,7 @@
 #include "tests/support/query_plans.h"
 #include "tests/support/typed_dates.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFileInfo>
@@ -916,10 +917,12 @@ TEST_F(UserLogsTest, NothingPendingRunsWhileThePrintStagesItsLines) {
     w->hide();
 }
 
-// File > User Logs, Search, End in the list (a second page read), then the window left by its
-// Alt+X, Esc or the close box: the listing ends with the window. Its reading of the database ends
-// (the database is held by no read of it), and User Logs opened again from the menu starts with an
-// empty list, as it did the first time; its Search lists the newest lines again.
+// File > User Logs, a text and a user id typed, Enter, a click in the list and End there (a second
+// page read), then the window left by its Alt+X, Esc or the close box: the listing ends with the
+// window. Its reading of the database ends (the database is held by no read of it), and User Logs
+// opened again from the menu starts as it did the first time: an empty list, empty boxes and the
+// keyboard in "Search criteria", where the text the user types then goes, and Enter lists the newest
+// lines of it again, which Print prints.
 TEST_F(UserLogsTest, TheWindowLeftEndsItsListingAndOpensAgainEmpty) {
     insertLogLines(900);
     frmLABMain& main = loadMain();
@@ -934,19 +937,36 @@ TEST_F(UserLogsTest, TheWindowLeftEndsItsListingAndOpensAgainEmpty) {
         SCOPED_TRACE(c.name);
         rights->answers = {true, true};
         int openings = 0, listedBefore = -1, listedAtOpening = -1;
-        QString firstAgain;
+        QString firstAgain, searchTextAtOpening, userIdAtOpening, printedFirst;
+        bool keyboardInSearchAtOpening = false;
+        int printed = -1;
         bool stillReading = true;
         platform.dialogs().onModal(QStringLiteral("lab::frmUserLogs"), [&](QWidget*) {
             if (++openings > 1) {
                 listedAtOpening = w->lvwLogs->topLevelItemCount();
-                w->txtSearch->setText(QStringLiteral("PRINTED SLIP"));
-                w->cmdSearch->click();
+                searchTextAtOpening = w->txtSearch->text();
+                userIdAtOpening = w->txtUserId->text();
+                QApplication::setActiveWindow(w);
+                keyboardInSearchAtOpening = QApplication::focusWidget() == w->txtSearch;
+                support::typeKeys(w, QStringLiteral("PRINTED SLIP"));
+                support::pressKey(w, Qt::Key_Return);
                 firstAgain = listed(2).value(0);
+                if (w->cmdPrint_Click()) {
+                    const QStringList staged = stagedLines();
+                    printed = int(staged.size());
+                    printedFirst = staged.value(0).section(u'|', 2, 2);
+                }
                 w->cmdCancel->click();
                 return;
             }
-            w->cmdSearch->click();
-            w->lvwLogs->setFocus();
+            support::clickOnScreen(w->txtSearch);
+            support::typeKeys(w, QStringLiteral("PRINTED"));
+            support::clickOnScreen(w->txtUserId);
+            support::typeKeys(w, QStringLiteral("MT01"));
+            support::pressKey(w, Qt::Key_Return);
+            ASSERT_GT(w->lvwLogs->topLevelItemCount(), 1);
+            const QTreeWidgetItem* second = w->lvwLogs->topLevelItem(1);
+            support::clickOnScreen(w->lvwLogs->viewport(), QPointF(w->lvwLogs->visualItemRect(second).center()));
             support::pressKey(w->lvwLogs, Qt::Key_End);
             listedBefore = w->lvwLogs->topLevelItemCount();
             switch (c.way) {
@@ -969,7 +989,12 @@ TEST_F(UserLogsTest, TheWindowLeftEndsItsListingAndOpensAgainEmpty) {
         EXPECT_TRUE(support::runAsEvent([&] { userLogs->trigger(); }));
         EXPECT_EQ(openings, 2);
         EXPECT_EQ(listedAtOpening, 0);
+        EXPECT_EQ(searchTextAtOpening, QString());
+        EXPECT_EQ(userIdAtOpening, QString());
+        EXPECT_TRUE(keyboardInSearchAtOpening);
         EXPECT_EQ(firstAgain, QStringLiteral("PRINTED SLIP 899"));
+        EXPECT_EQ(printed, 900);
+        EXPECT_EQ(printedFirst, QStringLiteral("PRINTED SLIP 899"));
         EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join("|").toStdString();
     }
 }
