@@ -49,6 +49,10 @@ const QString kColumns =
 
 // The user-action log, which the search pages through by its lines' time.
 const QString kLog = QStringLiteral(" FROM BUILD_FILE..tbBuild_LogUserUpdate");
+// The log's line number, which the table gives each line as it is written (its identity): a search
+// holds the lines up to the last one written before it, whatever time their workstations' clocks
+// gave them. The list is never ordered by it.
+const QString kLineNumber = QStringLiteral("LogID");
 
 const QString kStagedColumns = QStringLiteral(
     "INSERT INTO Laboratory..tbTempUserLogs (UserId, Department, Remarks, HostName, TransDate, UserName, Workstation, LineNo)");
@@ -224,15 +228,14 @@ void frmUserLogs::cmdSearch_Click() {
         search.params << txtUserId->text();
     }
     try {
-        // The period's lines written up to now, by the server's clock: a line written after the search
-        // is none of its lines, however far the user scrolls, and its Print does not print it.
-        const QDateTime searchedAt = modGlobal::GetServerDate();
-        const QDateTime periodEnd(DTEndDate->date(), QTime(23, 59, 59));
+        // The period's lines that the log held at the search: a line written after it is none of its
+        // lines, however far the user scrolls, and its Print does not print it; one written before it
+        // is, whatever the clock of the workstation that wrote it said.
         search.pages = modGlobal::PagedSearch::open(
             G().gcnnMain, {kColumns, kLog, search.where, search.params, QStringLiteral("TransDate"),
                            modGlobal::PagedSearch::Order::Descending,
                            dtStartDate->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"),
-                           std::min(periodEnd, searchedAt)});
+                           QDateTime(DTEndDate->date(), QTime(23, 59, 59)), kLineNumber});
         const LineFields fields(search.pages->fieldNames());
         m_feed = std::make_unique<modGlobal::GridFeed>(lvwLogs, search.pages->rows(), [=, this](int, const QVector<QVariant>& values) {
             auto* item = new QTreeWidgetItem(lvwLogs);
@@ -265,7 +268,7 @@ bool frmUserLogs::cmdPrint_Click() {
 
 // The report prints what the search listed, in the list's order: the lines the list shows as it
 // shows them, then the lines read for it and not shown yet, then the rest of the search, older than
-// any of those and not past the search's moment, in one statement on the server, however many the
+// any of those and written before the search, in one statement on the server, however many the
 // period holds. So a line written since the search (the first Print's own "OPENED REPORT" line,
 // another workstation's) is printed by no Print of it, and nothing of the search is read again.
 // One transaction, in which nothing of the user's may run; what failed is said after the rollback.
