@@ -30,9 +30,9 @@ namespace lab {
 namespace {
 
 // The newest line first, as the list has always shown them (its pages follow the lines' time, newest
-// first). Only the log's own columns: the hospital's table is named by what the program writes into
-// it, and a key of the stand-in's is none of them. The index on (Department, TransDate) gives this
-// order as it is read, so neither a page nor the Print's rest of the search sorts the period.
+// first), by the time alone: the line number bounds what a search holds, never its order. The index
+// on (Department, TransDate) gives this order as it is read, so neither a page nor the Print's rest
+// of the search sorts the period.
 const QString kNewestFirst = QStringLiteral("transdate DESC");
 
 // A line's time as the list shows it (vb::GeneralDateOf): the date, and the time in twelve hours with
