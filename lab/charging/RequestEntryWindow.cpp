@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -294,7 +295,9 @@ void RequestEntryWindow::changeEvent(QEvent* event) {
 }
 
 void RequestEntryWindow::Activated() {
-    if (m_variant.clearSavedOnActivate) m_saved = false;
+    // The user coming back to the window re-arms the exit question; the window's own print-out of the
+    // slip just saved does not, however long its read takes: Save/Print closes without asking.
+    if (m_variant.clearSavedOnActivate && !m_printingSaved) m_saved = false;
 }
 
 void RequestEntryWindow::Form_Load() {
@@ -580,6 +583,7 @@ void RequestEntryWindow::PrintSaved() {
     // Called once the posting stands: its slip is owed until it was shown.
     OwedPrintOut owed(QStringLiteral("the charge slip %1 of %2").arg(vb::Trim(m_chargeSlip), vb::Trim(patientIdNumber())),
                       OwedPrintOut::chargeSlipAgain());
+    const QScopedValueRollback printing(m_printingSaved, true);
     for (;;) {
         QString why;
         owed.printing();

@@ -216,6 +216,9 @@ private:
     double m_discounted = 0;
     bool m_cancelled = false;
     bool m_closing = false;
+    // The saved slip's print-out runs: the window coming back to the front from it (the keyboard
+    // given back after "Reading the report...", the slip's viewer closed) is no return of the user's.
+    bool m_printingSaved = false;
     bool m_refused = false;  // the last posting refused a row before taking a number
     bool m_nothingToPost = false;  // the last posting found no row to write and took no number
     // The exams (by code) whose open Item Price the window emptied when their quantity was

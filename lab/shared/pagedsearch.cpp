@@ -22,6 +22,15 @@ PagedSearch::PagedSearch(std::shared_ptr<platform::Connection> connection, Query
 std::shared_ptr<PagedSearch> PagedSearch::open(std::shared_ptr<platform::Connection> connection, Query query, int pageSize) {
     if (!connection) throw platform::DatabaseError(QStringLiteral("Not connected to the database."));
     std::shared_ptr<PagedSearch> search(new PagedSearch(std::move(connection), std::move(query), pageSize));
+    if (!search->m_query.written.isEmpty()) {
+        // The table's last row as it stands now: the rows up to it are the search's, whenever their
+        // times say they were written. A table without a row yet gives none (no row is numbered at
+        // or below a null), and the search finds nothing.
+        const QString& written = search->m_query.written;
+        platform::Recordset last =
+            search->m_connection->query(QStringLiteral("SELECT max(") + written + QStringLiteral(") AS lastWritten") + search->m_query.from);
+        search->m_lastWritten = last.eof() ? QVariant() : last.value(0);
+    }
     search->readPage();
     return search;
 }
@@ -39,6 +48,10 @@ PagedSearch::Rest PagedSearch::past(bool toTheEnd) const {
         rest.condition += QStringLiteral(" AND %1 %2 ?").arg(m_query.key, QLatin1String(op));
         rest.params << value;
     };
+    if (!m_query.written.isEmpty()) {
+        rest.condition += QStringLiteral(" AND %1 <= ?").arg(m_query.written);
+        rest.params << m_lastWritten;
+    }
     if (m_lastKey.isValid()) add(descending ? "<" : ">", m_lastKey);
     else if (!start.isNull()) add(descending ? "<=" : ">=", start);
     if (toTheEnd && !end.isNull()) add(descending ? ">=" : "<=", end);

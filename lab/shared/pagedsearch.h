@@ -10,9 +10,13 @@
 // when the group goes on past them), so that rows of equal key are never split between two pages,
 // where one would be lost or read twice. The search's range of keys is its own, not a condition of
 // the caller's: a page's statement bounds the key once on each side (an engine that meets two lower
-// bounds of one column may take the wrong one and read the whole range for every page). A search of
-// what happened up to now takes the moment it was made as its last key: a row written since is none
-// of its rows however far the list is read.
+// bounds of one column may take the wrong one and read the whole range for every page).
+//
+// A search of the rows written up to now is bounded by what the table held when it was opened, by
+// the number the table gives each row as it is written, never by a time: the times of a log are
+// written by each workstation's clock, and a clock ahead of this one's would keep a row written
+// before the search out of it, one behind would let a row written after it in. A row written since
+// is none of its rows however far the list is read, and none of what is left of it.
 //
 // A GridFeed reads it through rows(). What is left of it past the rows handed out (unread() and
 // rest()) lets a window do something with the whole search (print it) as the list would show it,
@@ -50,9 +54,14 @@ public:
         // The keys of the search, both taken; a null one leaves that side open.
         QVariant low;
         QVariant high;
+        // The column that numbers the table's rows in the order they are written (its identity), as
+        // the statement names it; empty: every row the pages come to, whenever it was written. Named,
+        // the search holds the rows the table held when it was opened, and no row written since.
+        QString written = {};
     };
 
-    // Reads the first page. DatabaseError when it could not be read; nothing is held then.
+    // Reads what the table holds (when the query names the column that numbers its rows), then the
+    // first page. DatabaseError when either could not be read; nothing is held then.
     static std::shared_ptr<PagedSearch> open(std::shared_ptr<platform::Connection> connection, Query query,
                                              int pageSize = platform::CursorModel::kBatch);
 
@@ -66,8 +75,8 @@ public:
     // The rows read from the database and not handed out yet, in order: the rest of the last page.
     QVector<QVector<QVariant>> unread() const;
     // The search's rows that were not read from the database yet, after those of unread(): the
-    // conditions on the key to add after the query's own (" AND <key> < ? AND <key> >= ?") and their
-    // values. None once the last page was read.
+    // conditions to add after the query's own (" AND <written> <= ? AND <key> < ? AND <key> >= ?")
+    // and their values. None once the last page was read.
     struct Rest {
         QString condition;
         QVariantList params;
@@ -79,8 +88,9 @@ public:
 private:
     class Rows;
     PagedSearch(std::shared_ptr<platform::Connection> connection, Query query, int pageSize);
-    // The conditions on the key of the rows past those read: from the last key read (or the start of
-    // the range, before the first page) and, `toTheEnd`, to the end of the range.
+    // The conditions of the rows past those read: written by the time the search was opened, and
+    // their key from the last key read (or the start of the range, before the first page) and,
+    // `toTheEnd`, to the end of the range.
     Rest past(bool toTheEnd) const;
     // " WHERE " and the query's own conditions with `more`, each " AND …".
     QString whereWith(const QString& more) const;
@@ -94,6 +104,7 @@ private:
     QVector<QVector<QVariant>> m_page;
     qsizetype m_next = 0;  // the first row of m_page not handed out
     QVariant m_lastKey;    // of the last page read; invalid before the first
+    QVariant m_lastWritten;  // the number of the last row the table held when the search was opened
     bool m_lastPage = false;
     int m_pages = 0;
 };

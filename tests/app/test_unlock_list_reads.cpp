@@ -97,6 +97,8 @@ public:
     // and the page that passes it fails.
     platform::Recordset query(const QString& sql, const QVariantList& params) override {
         if (!m_at->armed() || !sql.contains(m_at->command, Qt::CaseInsensitive)) return m_inner->query(sql, params);
+        // The one value read as a search begins (the log's last line number) is no page of its list.
+        if (sql.startsWith(QStringLiteral("SELECT max("), Qt::CaseInsensitive)) return m_inner->query(sql, params);
         if (m_at->pagedRows >= m_at->rows) throw platform::DatabaseError(QStringLiteral("Communication link failure"));
         platform::Recordset page = m_inner->query(sql, params);
         QVector<QVector<QVariant>> rows = page.rows();

@@ -30,9 +30,9 @@ namespace lab {
 namespace {
 
 // The newest line first, as the list has always shown them (its pages follow the lines' time, newest
-// first). Only the log's own columns: the hospital's table is named by what the program writes into
-// it, and a key of the stand-in's is none of them. The index on (Department, TransDate) gives this
-// order as it is read, so neither a page nor the Print's rest of the search sorts the period.
+// first), by the time alone: the line number bounds what a search holds, never its order. The index
+// on (Department, TransDate) gives this order as it is read, so neither a page nor the Print's rest
+// of the search sorts the period.
 const QString kNewestFirst = QStringLiteral("transdate DESC");
 
 // A line's time as the list shows it (vb::GeneralDateOf): the date, and the time in twelve hours with
@@ -49,6 +49,10 @@ const QString kColumns =
 
 // The user-action log, which the search pages through by its lines' time.
 const QString kLog = QStringLiteral(" FROM BUILD_FILE..tbBuild_LogUserUpdate");
+// The log's line number, which the table gives each line as it is written (its identity): a search
+// holds the lines up to the last one written before it, whatever time their workstations' clocks
+// gave them. The list is never ordered by it.
+const QString kLineNumber = QStringLiteral("LogID");
 
 const QString kStagedColumns = QStringLiteral(
     "INSERT INTO Laboratory..tbTempUserLogs (UserId, Department, Remarks, HostName, TransDate, UserName, Workstation, LineNo)");
@@ -173,10 +177,14 @@ void frmUserLogs::showEvent(QShowEvent* event) {
 }
 
 void frmUserLogs::hideEvent(QHideEvent* event) {
-    // Exit, Esc, the close box, another user's unlock: the listing ends with the window (its search
-    // and what it read of it), and the window opens again with an empty list, as it opened the first
-    // time.
-    if (!event->spontaneous()) endListing();
+    // Exit, Esc, the close box, another user's unlock unload the window: the listing ends with it
+    // (its search and what it read of it), and it opens again as it opened the first time, its list
+    // and its boxes empty.
+    if (!event->spontaneous()) {
+        endListing();
+        txtSearch->clear();
+        txtUserId->clear();
+    }
     QDialog::hideEvent(event);
 }
 
@@ -198,6 +206,9 @@ bool frmUserLogs::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmUserLogs::Form_Load() {
+    // The keyboard in the first box, as at the first opening, wherever the user left it before
+    // (a click in the list): what he types is the search's text, and Enter searches.
+    txtSearch->setFocus();
     const QDate today = modGlobal::GetServerDate().date();
     dtStartDate->setDate(today);
     DTEndDate->setDate(today);
@@ -217,15 +228,14 @@ void frmUserLogs::cmdSearch_Click() {
         search.params << txtUserId->text();
     }
     try {
-        // The period's lines written up to now, by the server's clock: a line written after the search
-        // is none of its lines, however far the user scrolls, and its Print does not print it.
-        const QDateTime searchedAt = modGlobal::GetServerDate();
-        const QDateTime periodEnd(DTEndDate->date(), QTime(23, 59, 59));
+        // The period's lines that the log held at the search: a line written after it is none of its
+        // lines, however far the user scrolls, and its Print does not print it; one written before it
+        // is, whatever the clock of the workstation that wrote it said.
         search.pages = modGlobal::PagedSearch::open(
             G().gcnnMain, {kColumns, kLog, search.where, search.params, QStringLiteral("TransDate"),
                            modGlobal::PagedSearch::Order::Descending,
                            dtStartDate->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"),
-                           std::min(periodEnd, searchedAt)});
+                           QDateTime(DTEndDate->date(), QTime(23, 59, 59)), kLineNumber});
         const LineFields fields(search.pages->fieldNames());
         m_feed = std::make_unique<modGlobal::GridFeed>(lvwLogs, search.pages->rows(), [=, this](int, const QVector<QVariant>& values) {
             auto* item = new QTreeWidgetItem(lvwLogs);
@@ -258,7 +268,7 @@ bool frmUserLogs::cmdPrint_Click() {
 
 // The report prints what the search listed, in the list's order: the lines the list shows as it
 // shows them, then the lines read for it and not shown yet, then the rest of the search, older than
-// any of those and not past the search's moment, in one statement on the server, however many the
+// any of those and written before the search, in one statement on the server, however many the
 // period holds. So a line written since the search (the first Print's own "OPENED REPORT" line,
 // another workstation's) is printed by no Print of it, and nothing of the search is read again.
 // One transaction, in which nothing of the user's may run; what failed is said after the rollback.

@@ -2,9 +2,9 @@
 // a text of the remarks and optionally one user, printed as a report of this workstation's own.
 // A period holds hundreds of thousands of lines at a hospital's size: the list is fed a page at a
 // time as it is shown (modGlobal::GridFeed over a modGlobal::PagedSearch), newest first, each page
-// read whole so that the open list holds no read of the database; the search is of the lines written
-// up to the moment it was made. The Print prints what the search listed: the lines shown, as shown,
-// and the rest of the search staged on the server.
+// read whole so that the open list holds no read of the database; the search is of the lines the log
+// held when it was made. The Print prints what the search listed: the lines shown, as shown, and the
+// rest of the search staged on the server. Exit unloads the window: each opening starts as the first.
 #pragma once
 
 #include "lab/shared/datebox.h"

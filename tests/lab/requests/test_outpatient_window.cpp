@@ -5,7 +5,9 @@
 #include "lab/requests/frmOutpatientRequestEntry.h"
 #include "lab/requests/frmRequestForm.h"
 #include "lab/requests/frmSearchRequestForm.h"
+#include "backends/reporting/ThreadsLetGo.h"
 #include "tests/lab/charging/entry_fixture.h"
+#include "tests/support/held_opening.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -96,6 +98,51 @@ TEST_F(OutpatientWindowTest, SavePrintPostsTheVisitsSlipUnderTheTypedDoctorAndSh
     EXPECT_EQ(m[20].toString(), "DR. JUAN DELA CRUZ");
     EXPECT_EQ(support::loggedCalls(conn, "lab_appendbillingcharge_new").size(), 1);
     EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = ?1", {w().chargeSlip()}), 1);
+}
+
+// Save/Print whose slip takes a moment to read, its connection opening slowly as on a loaded
+// server: "Reading the report..." shows over the window and gives it the keyboard back once the slip
+// is read; the slip shows, and the window closes saved, without asking whether to exit unsaved, as
+// it does when the slip is read at once.
+TEST_F(OutpatientWindowTest, SavePrintClosesWithoutAskingHoweverLongItsSlipTakesToRead) {
+    auto held = std::make_shared<support::HeldOpening>(conn);
+    lab::G().reportEngine = std::make_shared<reporting::DefinitionEngine>(held, modGlobal::ReportsFolder());
+    const auto workWindow = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("ReportWork") && top->isVisible()) return top;
+        return static_cast<QWidget*>(nullptr);
+    };
+    int viewers = 0;
+    platform.dialogs().onModal(QStringLiteral("lab::frmReportViewer"), [&](QWidget*) { ++viewers; });
+    bool workShown = false;
+    QStringList said;
+    run([&] {
+        visit("2612031B");
+        doctor("0", "DR. JUAN DELA CRUZ");
+        addCode("1001");
+        platform.dialogs().clearMessages();
+        held->hold();
+        // The slip's connection opens once its read waits on it and its window has shown.
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                while (!held->waiting() || !workWindow()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                workShown = true;
+                held->release();
+            },
+            Qt::QueuedConnection);
+        w().cmdSavePrint->click();
+        said = platform.dialogs().prompts();
+    });
+    held->release();
+    reporting::waitForThreadsLetGo();
+    EXPECT_TRUE(workShown);
+    EXPECT_EQ(viewers, 1);
+    EXPECT_TRUE(said.isEmpty()) << said.join(" | ").toStdString();
+    EXPECT_FALSE(w().isVisible());
+    EXPECT_TRUE(w().savedFlag());
+    EXPECT_EQ(support::rowCount(conn, "Laboratory.tbLabMaster", "RefNum = ?1", {w().chargeSlip()}), 1);
+    lab::G().reportEngine.reset();
 }
 
 // A save with no exam row takes no number and saves nothing: no slip number used, no audit line, no

@@ -161,5 +161,67 @@ TEST_F(PagedSearchTest, ALineWrittenSinceIsNoneOfItsRowsAndAFailedPageIsReadAgai
     EXPECT_EQ(read.join(u','), expected.join(u','));
 }
 
+// A search opened with the column that numbers the rows as they are written holds the rows the
+// table held then, whatever times the workstations' clocks gave them: a row written before it by a
+// clock ahead of this one's is one of its rows; a row written since by a clock behind it, or ahead,
+// within its range all the same, is none, neither read however far nor in what is left of it, at
+// whatever row it is written.
+TEST_F(PagedSearchTest, ItsRowsAreThoseTheTableHeldWhenItWasOpenedWhateverTheirTimes) {
+    const struct Case {
+        const char* name;
+        QVector<int> groups;  // lines of one time each, newest first, written before the search
+        int pageSize;
+        int readBeforeTheWrites;
+    } cases[] = {
+        {"written before a row was read", {2, 2, 2, 2}, 3, 0},
+        {"written after a page and a row were read", {2, 2, 2, 2}, 3, 4},
+        {"written with all but the last page read", {1, 1, 1, 1, 1}, 2, 4},
+        {"the table empty at the search", {}, 3, 0},
+    };
+    const auto at = [](const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
+    const QDateTime now = support::fixedNow();
+    const QVariant low(now.addDays(-1)), high(now.addDays(1));
+    const auto write = [&](const QDateTime& time, const char* remark) {
+        support::insertRows(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"), {"TransDate", "UserId", "Department", "Remarks"},
+                            {{at(time), "MT01", "LB", remark}});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn->execNative(QStringLiteral("DELETE FROM Build_File.tbBuild_LogUserUpdate"));
+        if (!c.groups.isEmpty()) {
+            writeGroups(c.groups);
+            write(now.addSecs(3600), "G AHEAD, BEFORE THE SEARCH");
+        }
+        // The lines of the range as the table holds them at the search, read apart from it.
+        QStringList expected;
+        for (platform::Recordset rs = conn->queryNative(QStringLiteral("SELECT Remarks FROM Build_File.tbBuild_LogUserUpdate WHERE "
+                                                                       "Remarks LIKE 'G%' AND TransDate BETWEEN ?1 AND ?2"),
+                                                        {at(low.toDateTime()), at(high.toDateTime())});
+             !rs.eof(); rs.moveNext())
+            expected << rs.text(0);
+        std::sort(expected.begin(), expected.end());
+        ASSERT_EQ(expected.contains(QStringLiteral("G AHEAD, BEFORE THE SEARCH")), !c.groups.isEmpty());
+
+        PagedSearch::Query q = query(PagedSearch::Order::Descending, low, high);
+        q.written = QStringLiteral("LogID");
+        const auto search = PagedSearch::open(conn, q, c.pageSize);
+        const auto rows = search->rows();
+        QStringList read;
+        while (read.size() < c.readBeforeTheWrites && rows->next()) read << rows->text(1);
+        // Written since, within the range: older than every row read, and newer.
+        write(now.addSecs(-20 * 3600), "G BEHIND, SINCE THE SEARCH");
+        write(now.addSecs(2 * 3600), "G AHEAD, SINCE THE SEARCH");
+
+        QStringList whole = read;
+        for (const auto& r : search->unread()) whole << r.value(1).toString();
+        whole += restOnTheServer(*search);
+        std::sort(whole.begin(), whole.end());
+        EXPECT_EQ(whole.join(u',').toStdString(), expected.join(u',').toStdString()) << "what is left after " << read.size();
+        while (rows->next()) read << rows->text(1);
+        std::sort(read.begin(), read.end());
+        EXPECT_EQ(read.join(u',').toStdString(), expected.join(u',').toStdString());
+    }
+}
+
 }  // namespace
 }  // namespace sharedtest

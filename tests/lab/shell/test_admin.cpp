@@ -16,6 +16,7 @@
 #include "tests/support/query_plans.h"
 #include "tests/support/typed_dates.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFileInfo>
@@ -30,6 +31,7 @@
 #include <QValidator>
 #include <QWindow>
 
+#include <algorithm>
 #include <optional>
 
 // The window system's delivery of a key to a window: the shortcut check first, then the key. (Its
@@ -472,16 +474,14 @@ protected:
                                         "'LB', ?3 || ' ' || i, 'LAB-PC03' FROM n"),
                          {count, support::fixedNow().date().addDays(-4).toString(QStringLiteral("yyyy-MM-dd 00:00:00")), remark});
     }
-    // How many lines the boxes' search finds, counted apart from the window: those written up to the
-    // server's time now.
+    // How many lines the boxes' search finds, counted apart from the window: those the log holds now,
+    // whatever their times (called before anything is written after the search).
     int linesOfTheSearch() {
-        return support::rowCount(
-            conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"),
-            QStringLiteral("Department = 'LB' AND TransDate BETWEEN ?1 AND ?2 AND Remarks LIKE ?3 AND TransDate <= ?4"),
-            {w->dtStartDate->date().toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
-             w->DTEndDate->date().toString(QStringLiteral("yyyy-MM-dd 23:59:59")),
-             QStringLiteral("%") + w->txtSearch->text() + QStringLiteral("%"),
-             conn->now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))});
+        return support::rowCount(conn, QStringLiteral("Build_File.tbBuild_LogUserUpdate"),
+                                 QStringLiteral("Department = 'LB' AND TransDate BETWEEN ?1 AND ?2 AND Remarks LIKE ?3"),
+                                 {w->dtStartDate->date().toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
+                                  w->DTEndDate->date().toString(QStringLiteral("yyyy-MM-dd 23:59:59")),
+                                  QStringLiteral("%") + w->txtSearch->text() + QStringLiteral("%")});
     }
     // The demo hospital's lines are of the days before the workstation's today: the server's clock
     // stands at the workstation's time, after them, for a search of them.
@@ -632,14 +632,14 @@ TEST_F(UserLogsTest, TheSearchAndItsPrintReadTheLogThroughItsIndex) {
                 (e.text.contains(QStringLiteral("UserLogs"), Qt::CaseInsensitive) ||
                  e.text.contains(QStringLiteral("LogUserUpdate"), Qt::CaseInsensitive)))
                 sent << e.text;
-        // The search's first page, the staging's delete, its insert of the lines shown and its insert
-        // of the rest of the search.
-        ASSERT_EQ(sent.size(), 4) << sent.join("\n").toStdString();
+        // The log's last line at the search, the search's first page, the staging's delete, its insert
+        // of the lines shown and its insert of the rest of the search.
+        ASSERT_EQ(sent.size(), 5) << sent.join("\n").toStdString();
         for (const QString& tsql : sent) {
             const auto scans = support::growingTableScansOfStatement(*conn, tsql);
             EXPECT_TRUE(scans.isEmpty()) << tsql.toStdString() << "\n" << support::describe(scans).toStdString();
         }
-        EXPECT_FALSE(support::sortsBeforeTheFirstRow(*conn, sent[0])) << sent[0].toStdString();
+        EXPECT_FALSE(support::sortsBeforeTheFirstRow(*conn, sent[1])) << sent[1].toStdString();
     }
 }
 
@@ -849,7 +849,7 @@ TEST_F(UserLogsTest, APageThatCannotBeReadSaysSoAndThePrintLosesNothing) {
     support::showAsMenuWindow(*w);
     w->dtStartDate->setDate(support::fixedNow().date());
     w->DTEndDate->setDate(support::fixedNow().date());
-    conn->failCommand(2);  // the search's clock, then its first page
+    conn->failCommand(2);  // the log's last line at the search, then its first page
     platform.dialogs().clearMessages();
     w->cmdSearch->click();
     EXPECT_EQ(platform.dialogs().prompts(), QStringList{QStringLiteral("The list could not be read: Simulated failure")});
@@ -916,10 +916,12 @@ TEST_F(UserLogsTest, NothingPendingRunsWhileThePrintStagesItsLines) {
     w->hide();
 }
 
-// File > User Logs, Search, End in the list (a second page read), then the window left by its
-// Alt+X, Esc or the close box: the listing ends with the window. Its reading of the database ends
-// (the database is held by no read of it), and User Logs opened again from the menu starts with an
-// empty list, as it did the first time; its Search lists the newest lines again.
+// File > User Logs, a text and a user id typed, Enter, a click in the list and End there (a second
+// page read), then the window left by its Alt+X, Esc or the close box: the listing ends with the
+// window. Its reading of the database ends (the database is held by no read of it), and User Logs
+// opened again from the menu starts as it did the first time: an empty list, empty boxes and the
+// keyboard in "Search criteria", where the text the user types then goes, and Enter lists the newest
+// lines of it again, which Print prints.
 TEST_F(UserLogsTest, TheWindowLeftEndsItsListingAndOpensAgainEmpty) {
     insertLogLines(900);
     frmLABMain& main = loadMain();
@@ -934,19 +936,36 @@ TEST_F(UserLogsTest, TheWindowLeftEndsItsListingAndOpensAgainEmpty) {
         SCOPED_TRACE(c.name);
         rights->answers = {true, true};
         int openings = 0, listedBefore = -1, listedAtOpening = -1;
-        QString firstAgain;
+        QString firstAgain, searchTextAtOpening, userIdAtOpening, printedFirst;
+        bool keyboardInSearchAtOpening = false;
+        int printed = -1;
         bool stillReading = true;
         platform.dialogs().onModal(QStringLiteral("lab::frmUserLogs"), [&](QWidget*) {
             if (++openings > 1) {
                 listedAtOpening = w->lvwLogs->topLevelItemCount();
-                w->txtSearch->setText(QStringLiteral("PRINTED SLIP"));
-                w->cmdSearch->click();
+                searchTextAtOpening = w->txtSearch->text();
+                userIdAtOpening = w->txtUserId->text();
+                QApplication::setActiveWindow(w);
+                keyboardInSearchAtOpening = QApplication::focusWidget() == w->txtSearch;
+                support::typeKeys(w, QStringLiteral("PRINTED SLIP"));
+                support::pressKey(w, Qt::Key_Return);
                 firstAgain = listed(2).value(0);
+                if (w->cmdPrint_Click()) {
+                    const QStringList staged = stagedLines();
+                    printed = int(staged.size());
+                    printedFirst = staged.value(0).section(u'|', 2, 2);
+                }
                 w->cmdCancel->click();
                 return;
             }
-            w->cmdSearch->click();
-            w->lvwLogs->setFocus();
+            support::clickOnScreen(w->txtSearch);
+            support::typeKeys(w, QStringLiteral("PRINTED"));
+            support::clickOnScreen(w->txtUserId);
+            support::typeKeys(w, QStringLiteral("MT01"));
+            support::pressKey(w, Qt::Key_Return);
+            ASSERT_GT(w->lvwLogs->topLevelItemCount(), 1);
+            const QTreeWidgetItem* second = w->lvwLogs->topLevelItem(1);
+            support::clickOnScreen(w->lvwLogs->viewport(), QPointF(w->lvwLogs->visualItemRect(second).center()));
             support::pressKey(w->lvwLogs, Qt::Key_End);
             listedBefore = w->lvwLogs->topLevelItemCount();
             switch (c.way) {
@@ -969,7 +988,12 @@ TEST_F(UserLogsTest, TheWindowLeftEndsItsListingAndOpensAgainEmpty) {
         EXPECT_TRUE(support::runAsEvent([&] { userLogs->trigger(); }));
         EXPECT_EQ(openings, 2);
         EXPECT_EQ(listedAtOpening, 0);
+        EXPECT_EQ(searchTextAtOpening, QString());
+        EXPECT_EQ(userIdAtOpening, QString());
+        EXPECT_TRUE(keyboardInSearchAtOpening);
         EXPECT_EQ(firstAgain, QStringLiteral("PRINTED SLIP 899"));
+        EXPECT_EQ(printed, 900);
+        EXPECT_EQ(printedFirst, QStringLiteral("PRINTED SLIP 899"));
         EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join("|").toStdString();
     }
 }
@@ -1036,6 +1060,51 @@ TEST_F(UserLogsInADataFolderTest, ALineWrittenElsewhereAfterTheSearchIsNeitherLi
     EXPECT_EQ(listedLines().join(u'\n'), printed.join(u'\n'));
     ASSERT_TRUE(w->cmdPrint_Click()) << platform.dialogs().prompts().join("|").toStdString();
     EXPECT_EQ(stagedLines().join(u'\n'), printed.join(u'\n'));
+}
+
+// Another workstation whose clock is not this one's writes a line of the day searched: written
+// before the Search (its clock ahead, the line's time after this workstation's), the line is listed
+// and printed; written after it (its clock behind, the line's time older than the first page's), it
+// is neither listed, however far the list is read, nor printed. Each Print prints what the list shows.
+TEST_F(UserLogsInADataFolderTest, ALineIsTheSearchsByWhetherTheLogHeldItAtTheSearchWhateverItsClock) {
+    const struct Case {
+        const char* remark;
+        int clockAheadSecs;  // the other workstation's clock against this one's
+        bool beforeTheSearch;
+    } cases[] = {
+        {"WRITTEN BEFORE, AN HOUR AHEAD", 3600, true},
+        {"WRITTEN BEFORE, THREE HOURS BEHIND", -3 * 3600, true},
+        {"WRITTEN AFTER, THREE HOURS BEHIND", -3 * 3600, false},
+        {"WRITTEN AFTER, AN HOUR AHEAD", 3600, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remark);
+        const QString remark = QString::fromLatin1(c.remark);
+        // The time the other workstation's clock gives the line (the connections of this process share
+        // one clock: the other's is written out).
+        const auto write = [&] {
+            other->execute(QStringLiteral("INSERT INTO Build_File..tbBuild_LogUserUpdate (TransDate, UserId, Department, "
+                                          "Remarks, HostName) VALUES (?, 'RC01', 'LB', ?, host_name())"),
+                           {support::fixedNow().addSecs(c.clockAheadSecs), remark});
+        };
+        if (c.beforeTheSearch) write();
+        w->cmdSearch->click();
+        ASSERT_EQ(w->lvwLogs->topLevelItemCount(), platform::CursorModel::kBatch);
+        if (!c.beforeTheSearch) write();
+
+        platform.dialogs().clearMessages();
+        ASSERT_TRUE(w->cmdPrint_Click()) << platform.dialogs().prompts().join("|").toStdString();
+        const QStringList printed = stagedLines();
+        scrollToTheEnd();
+        const QStringList listed = listedLines();
+        EXPECT_EQ(listed.join(u'\n'), printed.join(u'\n'));
+        const auto holds = [&](const QStringList& lines) {
+            return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.section(u'|', 2, 2) == remark; });
+        };
+        EXPECT_EQ(holds(listed), c.beforeTheSearch);
+        EXPECT_EQ(holds(printed), c.beforeTheSearch);
+        EXPECT_TRUE(platform.dialogs().messages().empty()) << platform.dialogs().prompts().join("|").toStdString();
+    }
 }
 
 // Search, a page more scrolled into the list, and the window left open while another workstation
@@ -1245,9 +1314,10 @@ TEST_F(UserLogsTest, TheSearchRunsOverTheDayTypedOrNamesTheDateAndSearchesNothin
                 searches << e;
         if (c.date) {
             EXPECT_TRUE(platform.dialogs().messages().empty());
-            ASSERT_EQ(searches.size(), 1);
+            // The log's last line, then the first page of its lines.
+            ASSERT_EQ(searches.size(), 2);
             // The period's first moment bounds the search.
-            EXPECT_TRUE(searches[0].params.contains(c.date->toString(QStringLiteral("yyyy-MM-dd 00:00:00"))));
+            EXPECT_TRUE(searches[1].params.contains(c.date->toString(QStringLiteral("yyyy-MM-dd 00:00:00"))));
         } else {
             EXPECT_TRUE(searches.isEmpty());
             ASSERT_EQ(platform.dialogs().messages().size(), 1u);
