@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace modGlobal {
 
@@ -267,8 +268,72 @@ void StretchBackgroundPicture(QWidget* w, const QString& picture) {
     if (w) new StretchedPicture(w, picture);
 }
 
+namespace {
+
+// The windows whose close is under way: their question, or a box of their closing work, stands.
+std::vector<QPointer<QWidget>>& closesUnderWay() {
+    static std::vector<QPointer<QWidget>> windows;
+    return windows;
+}
+
+// Whether `target` is a window whose close is under way, or the window system's window of one.
+bool closeUnderWay(const QObject* target) {
+    for (const QPointer<QWidget>& w : closesUnderWay())
+        if (w && (target == w.data() || (w->isWindow() && target == w->windowHandle()))) return true;
+    return false;
+}
+
+// A close that reaches a window while its own close waits on a box (the window system's close box,
+// or any close sent to it meanwhile) goes no further, as the toolkit drops one for a window that a
+// modal box blocks; the box comes forward, with the keyboard, for its answer. Qt lets the window
+// system's close through while the window's own close() still runs (Esc, an exit key, its Exit
+// pressed), and, finding the window closing already, takes it as done: the window went from the
+// screen while its question stood, and on No nothing was left shown.
+class CloseUnderBox : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Close || !closeUnderWay(watched)) return false;
+        event->ignore();
+        QWidget* box = nullptr;
+        const std::vector<platform::ShownModal> shown = platform::dialogs().shownModals();
+        if (!shown.empty()) box = shown.back().window;
+        if (!box) box = QApplication::activeModalWidget();
+        if (box && box->isVisible() && !closeUnderWay(box)) {
+            box->raise();
+            box->activateWindow();
+        }
+        return true;
+    }
+};
+
+void WatchClosesUnderBoxes() {
+    static QPointer<CloseUnderBox> rule;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (rule || !application) return;
+    rule = new CloseUnderBox(application);
+    application->installEventFilter(rule);
+}
+
+// Marks `window`'s close under way for its lifetime. Closes nest (a window's close may close
+// another one), so the marks come off in the order opposite to the one they were put on in.
+class CloseUnderWay {
+public:
+    explicit CloseUnderWay(QWidget* window) {
+        WatchClosesUnderBoxes();
+        closesUnderWay().emplace_back(window);
+    }
+    ~CloseUnderWay() { closesUnderWay().pop_back(); }
+    CloseUnderWay(const CloseUnderWay&) = delete;
+    CloseUnderWay& operator=(const CloseUnderWay&) = delete;
+};
+
+}  // namespace
+
 void CloseWhenConfirmed(QWidget* window, QCloseEvent* event, const std::function<bool()>& confirmed, const Closing& closing) {
     event->ignore();
+    // A close sent to the window while this one asks is dropped (CloseUnderBox) before it gets here.
+    const CloseUnderWay underWay(window);
     const quint64 session = platform::sessionNumber();
     bool yes = false;
     platform::runInSession([&] { yes = confirmed(); });

@@ -113,7 +113,9 @@ struct Closing {
 // closes. On its true the window closes (a dialog ends with `closing.result`), whatever its closing
 // work raises, and then what comes after it runs. Otherwise the window stays, as it does when the
 // question (or a box of the closing work) is closed by another user's unlock: the unlock closes the
-// window itself, and nothing more of the close runs.
+// window itself, and nothing more of the close runs. A close that reaches the window while it asks
+// (its close box clicked under the question) goes no further and brings the box in front forward:
+// the answer decides, and on No the window stands as it was.
 void CloseWhenConfirmed(QWidget* window, QCloseEvent* event, const std::function<bool()>& confirmed,
                         const Closing& closing = {});
 

@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "backends/localdb/localdb.h"
 #include "tests/support/cheap_hashing.h"
+#include "tests/support/keyboard.h"
 #include "tests/support/outside_process.h"
 
 #include <gtest/gtest.h>
@@ -57,11 +58,21 @@ int hangReadingOpenings(sqlite3*, const char**, const sqlite3_api_routines*) {
 // the new data folder, closes the main window once it is up, answers its question with the answers
 // given (one per closing), and presses the default button of any other box. Each box and the exit
 // status are written out, one line each. With LAB_TEST_LEAVE_REPORT, he first opens List of Exams and
-// Specimen, whose reading connection never opens, and closes its viewer while it waits.
+// Specimen, whose reading connection never opens, and closes its viewer while it waits. With
+// LAB_TEST_CLOSE_UNDER_QUESTION, he closes the main window by Esc, and while its question stands he
+// clicks the main window's close box before he answers; what the screen shows then, and after a No,
+// is written out.
 TEST(ProgramRun, DISABLED_SignsInAndClosesTheMainWindow) {
     support::useCheapPasswordHashes();
     const QStringList answers = support::outsideValue("LAB_TEST_ANSWERS").split(QLatin1Char(','));
     const bool leaveReport = !support::outsideValue("LAB_TEST_LEAVE_REPORT").isEmpty();
+    const bool closeUnderQuestion = !support::outsideValue("LAB_TEST_CLOSE_UNDER_QUESTION").isEmpty();
+    const auto mainWindow = []() -> QWidget* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmLABMain")) return w;
+        return nullptr;
+    };
+    bool saidAfterNo = true;
     if (leaveReport) sqlite3_auto_extension(reinterpret_cast<void (*)()>(&hangReadingOpenings));
     qsizetype next = 0;
     bool signedIn = false, reportAsked = false, viewerLeft = false;
@@ -91,7 +102,16 @@ TEST(ProgramRun, DISABLED_SignsInAndClosesTheMainWindow) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             say(QStringLiteral("box: ") + box->text());
             if (box->text() == QLatin1String("Are you sure you want to exit?")) {
+                if (closeUnderQuestion) {
+                    QWidget* main = mainWindow();
+                    support::closeOnScreen(main);
+                    QCoreApplication::processEvents();
+                    say(QStringLiteral("close box under the question: main window %1, question %2")
+                            .arg(main && main->isVisible() ? QStringLiteral("shown") : QStringLiteral("gone"),
+                                 box->isVisible() ? QStringLiteral("shown") : QStringLiteral("gone")));
+                }
                 const bool yes = answers.value(next++) == QLatin1String("Yes");
+                saidAfterNo = yes;
                 box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
             } else if (QAbstractButton* b = box->defaultButton() ? box->defaultButton() : box->buttons().value(0)) {
                 b->click();
@@ -116,9 +136,22 @@ TEST(ProgramRun, DISABLED_SignsInAndClosesTheMainWindow) {
     QTimer closer;
     closer.setInterval(20);
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (QApplication::activeModalWidget() || next >= answers.size() || (leaveReport && !viewerLeft)) return;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmLABMain") && w->isVisible()) w->close();
+        if (QApplication::activeModalWidget()) return;
+        if (!saidAfterNo) {
+            saidAfterNo = true;
+            QWidget* main = mainWindow();
+            const bool shown = main && main->isVisible();
+            say(QStringLiteral("after No: main window %1, keyboard %2")
+                    .arg(shown ? QStringLiteral("shown") : QStringLiteral("gone"),
+                         shown && QApplication::activeWindow() == main ? QStringLiteral("there") : QStringLiteral("elsewhere")));
+            // Nothing is left for the user to close: the run would go on with no window.
+            if (!shown) std::_Exit(4);
+        }
+        if (next >= answers.size() || (leaveReport && !viewerLeft)) return;
+        QWidget* main = mainWindow();
+        if (!main || !main->isVisible()) return;
+        if (closeUnderQuestion) support::pressKey(main, Qt::Key_Escape);
+        else main->close();
     });
     // A run that never ends is a failure, not a hang of the suite.
     QTimer::singleShot(std::chrono::minutes(3), [] {
@@ -173,6 +206,46 @@ TEST(ProgramRun, TheExitAsksItsQuestionAndEndsWithTheDatabaseClosed) {
     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/Hospital.db")));
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/Hospital.db-wal")));
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/Hospital.db-shm")));
+}
+
+// Esc on the main window, then its close box while "Are you sure you want to exit?" stands: the
+// main window stays on the screen under the question. No leaves it shown, with the keyboard, and the
+// program running; Yes then ends the program with exit status 0, its exit in the user-action log and
+// the database closed, no `-wal` or `-shm` file left.
+TEST(ProgramRun, TheCloseBoxUnderTheExitQuestionLeavesTheAnswerToTheQuestion) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QProcessEnvironment values = ownUser(dir, QStringLiteral("No,Yes"));
+    values.insert(QStringLiteral("LAB_TEST_CLOSE_UNDER_QUESTION"), QStringLiteral("1"));
+    QString output;
+    const bool ended = support::runOutsideProcess(kRun, values, &output);
+    QStringList seen;
+    for (const QString& line : output.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("box: ")) || line.startsWith(QLatin1String("status: ")) ||
+            line.startsWith(QLatin1String("close box ")) || line.startsWith(QLatin1String("after No: ")))
+            seen << line;
+    EXPECT_TRUE(ended) << output.toStdString();
+    EXPECT_EQ(seen.join(QLatin1Char('\n')).toStdString(),
+              "box: Are you sure you want to exit?\n"
+              "close box under the question: main window shown, question shown\n"
+              "after No: main window shown, keyboard there\n"
+              "box: Are you sure you want to exit?\n"
+              "close box under the question: main window shown, question shown\n"
+              "status: 0")
+        << output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/Hospital.db-wal")));
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/Hospital.db-shm")));
+    const auto stored = localdb::LocalConnection::open({data});
+    // The run's last line: its exit, once.
+    QStringList lines;
+    for (platform::Recordset rs = stored->query(QStringLiteral("select top 2 UserId, Remarks from Build_File..tbBuild_LogUserUpdate "
+                                                               "order by LogID desc"),
+                                                {});
+         !rs.eof(); rs.moveNext())
+        lines.prepend(rs.text(QStringLiteral("UserId")) + QLatin1Char(' ') + rs.text(QStringLiteral("Remarks")));
+    EXPECT_EQ(lines.value(1).toStdString(), "ADMIN EXITED LAB MODULE");
+    EXPECT_NE(lines.value(0).toStdString(), "ADMIN EXITED LAB MODULE");
 }
 
 // A viewer closed while its reading connection opens, on a data folder where that opening never
