@@ -5,7 +5,6 @@
 // stands, shown, with the keyboard, holding what was typed in it; on Yes it closes as its exit closes
 // it. The main window's Yes, which ends the program, is walked in the program's own run
 // (test_program_end.cpp).
-#include "backends/qtui/qt_dialogs.h"
 #include "lab/cash/frmAssessmentEntry.h"
 #include "lab/cash/frmVerification.h"
 #include "tests/app/unlock_fixture.h"
@@ -44,23 +43,9 @@ struct Asking {
     std::vector<MsgResult> answers;
 };
 
-class CloseUnderBox : public UnlockTest {
+class CloseUnderBox : public UnlockWithRealDialogs {
 protected:
-    void SetUp() override {
-        UnlockTest::SetUp();
-        signIn(admin);
-        m_scripted = platform::setDialogs(&m_qt);
-    }
-    void TearDown() override {
-        platform::setDialogs(m_scripted);
-        UnlockTest::TearDown();
-    }
-
     void leaveWithASecondClose(const Asking& asking);
-
-private:
-    qtui::QtDialogs m_qt;
-    platform::Dialogs* m_scripted = nullptr;
 };
 
 // Whether `w` is on the screen: shown, and so is its window of the window system. (A window whose

@@ -4,7 +4,6 @@
 // completer pops its list up over the name's box and closes it again as the name grows, and the
 // window system gives the keys typed meanwhile to the list. Every key reaches the name's box, and
 // the report is written at the name typed, and nowhere else.
-#include "backends/qtui/qt_dialogs.h"
 #include "lab/shared/frmReportViewer.h"
 #include "tests/app/unlock_fixture.h"
 #include "tests/support/keyboard.h"
@@ -43,18 +42,8 @@ protected:
     }
 };
 
-class TypedExportNames : public UnlockTest {
+class TypedExportNames : public UnlockWithRealDialogs {
 protected:
-    void SetUp() override {
-        UnlockTest::SetUp();
-        signIn(admin);
-        m_scripted = platform::setDialogs(&m_qt);
-    }
-    void TearDown() override {
-        platform::setDialogs(m_scripted);
-        UnlockTest::TearDown();
-    }
-
     // What one export saw.
     struct Typed {
         QString inBox;       // the name's box once the last key was typed
@@ -107,10 +96,6 @@ protected:
         support::clickOnScreen(buttons->button(QDialogButtonBox::Save));
         if (dialog.isVisible()) dialog.reject();  // refused: nothing left to wait on
     }
-
-private:
-    qtui::QtDialogs m_qt;
-    platform::Dialogs* m_scripted = nullptr;
 };
 
 // Names typed at 10, 20, 40 and 80 ms a key, each into a folder of its own: `exports/name.pdf` and

@@ -3,7 +3,6 @@
 // the file dialog a file's Delete, or a name that exists already, stops at the dialog's question
 // when the lock comes. Another user unlocks: the question goes with the file dialog and the viewer,
 // the notice names them, and the file is neither deleted nor written over, even by a Yes of his.
-#include "backends/qtui/qt_dialogs.h"
 #include "lab/shared/frmReportViewer.h"
 #include "lab/shell/frmStandBy.h"
 #include "platform/reporting.h"
@@ -29,22 +28,16 @@
 namespace unlocktest {
 namespace {
 
-class UnlockFileDialog : public UnlockTest {
+class UnlockFileDialog : public UnlockWithRealDialogs {
 protected:
     void SetUp() override {
-        UnlockTest::SetUp();
+        UnlockWithRealDialogs::SetUp();
         ASSERT_TRUE(folder.isValid());
         kept = folder.filePath(QStringLiteral("keep-copy.pdf"));
         QFile file(kept);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(kOriginal);
         file.close();
-        signIn(admin);
-        m_scripted = platform::setDialogs(&m_qt);
-    }
-    void TearDown() override {
-        platform::setDialogs(m_scripted);
-        UnlockTest::TearDown();
     }
 
     // ADMIN exports the price list to PDF; in the file dialog `ask` brings up the dialog's question,
@@ -132,10 +125,6 @@ protected:
     QTemporaryDir folder;
     QString kept;
     QStringList seen;  // the file dialog's questions and other boxes, as they came
-
-private:
-    qtui::QtDialogs m_qt;
-    platform::Dialogs* m_scripted = nullptr;
 };
 
 // Right-click a file › Delete: "Are you sure you want to delete 'keep-copy.pdf'?" stands when the

@@ -184,6 +184,17 @@ void UnlockTest::SetUp() {
     };
 }
 
+void UnlockWithRealDialogs::SetUp() {
+    UnlockTest::SetUp();
+    signIn(admin);
+    m_scripted = platform::setDialogs(&m_qt);
+}
+
+void UnlockWithRealDialogs::TearDown() {
+    platform::setDialogs(m_scripted);
+    UnlockTest::TearDown();
+}
+
 void UnlockTest::TearDown() {
     platform.dialogs().whileShown = nullptr;
     platform.dialogs().whileFileDialogShown = nullptr;

@@ -4,6 +4,7 @@
 // database holds afterwards.
 #pragma once
 
+#include "backends/qtui/qt_dialogs.h"
 #include "lab/shell/frmLABMain.h"
 #include "platform/components.h"
 #include "tests/app/registered_windows.h"
@@ -117,6 +118,18 @@ class UnlockOnDemoRows : public UnlockTest {
 protected:
     void SetUp() override;
     QString scalar(const QString& sql, const QVariantList& params = {});
+};
+
+// ADMIN signed in, with the program's own dialogs in place of the scripted ones: each message box and
+// file dialog is Qt's, shown in a modal loop of its own, as the running program shows it.
+class UnlockWithRealDialogs : public UnlockTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    qtui::QtDialogs m_qt;
+    platform::Dialogs* m_scripted = nullptr;
 };
 
 // Acts on each window of the program as it comes up, as a user does once he sees it: the action
