@@ -4,6 +4,8 @@
 
 #include <QDebug>
 
+#include <utility>
+
 namespace platform {
 
 CursorModel::CursorModel(std::unique_ptr<Cursor> rows, QStringList fields, QStringList headings, QObject* parent)
@@ -26,7 +28,37 @@ QVariant CursorModel::headerData(int section, Qt::Orientation orientation, int r
 }
 
 bool CursorModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && !m_failed && !ended() && !m_rows->atEnd();
+    return !parent.isValid() && !m_failed && !ended() && rowsLeft();
+}
+
+bool CursorModel::rowsLeft() const {
+    if (m_readWhole) return m_nextTaken < m_taken.size() || m_takenFailure;
+    return !m_rows->atEnd();
+}
+
+bool CursorModel::nextRow(QVector<QVariant>& row) {
+    if (!m_readWhole && m_rows->keepsReadOpen()) {
+        // Read to the end now: the read ends here, whether it reached the last row or failed.
+        m_readWhole = true;
+        try {
+            while (m_rows->next()) m_taken.push_back(m_rows->row());
+        } catch (...) {
+            m_takenFailure = std::current_exception();
+        }
+    }
+    if (!m_readWhole) {
+        if (!m_rows->next()) return false;
+        row = m_rows->row();
+        return true;
+    }
+    if (m_nextTaken < m_taken.size()) {
+        row = std::move(m_taken[m_nextTaken++]);
+        return true;
+    }
+    m_taken.clear();
+    m_nextTaken = 0;
+    if (m_takenFailure) std::rethrow_exception(std::exchange(m_takenFailure, nullptr));
+    return false;
 }
 
 void CursorModel::fetchMore(const QModelIndex& parent) {
@@ -39,7 +71,8 @@ int CursorModel::fetch(int count) {
     const Call call(*this);
     QVector<QVector<QVariant>> more;
     try {
-        while (int(more.size()) < count && !m_failed && m_rows->next()) more.push_back(m_rows->row());
+        QVector<QVariant> row;
+        while (int(more.size()) < count && !m_failed && nextRow(row)) more.push_back(std::move(row));
     } catch (const DatabaseError& e) {
         m_failed = true;
         m_error = e.description();

@@ -1,6 +1,13 @@
-// A list's model over a forward-only cursor: rows are read a batch at a time, when the view asks for
-// more (as the user scrolls) or the window does (to find a row), so that a long list opens at once
-// and never reads more than it was asked to show.
+// A list's model over a forward-only cursor: rows are shown a batch at a time, when the view asks for
+// more (as the user scrolls) or the window does (to find a row), so that a long list opens at once.
+//
+// A list holds no read of the database while it waits on its user. Rows read a statement at a time
+// (a paged search) are read as they are shown; a cursor that would keep its read open until its last
+// row (a streamed procedure or statement: a search's result, a pick list, a catalogue) is read to
+// its end at the first batch, and its rows are shown from memory as they are asked for. A read held
+// open for as long as the window is up would hold the database where it stood: the log of every
+// other workstation's saves then grows, and is not folded back, until the read ends. A failure met
+// while reading it whole is said where the list reaches it, after the rows read before it.
 //
 // Its read may wait on the failure's box (setFailureHandler), under which whatever ends the window's
 // work may let go of the model: it outlives that read (OutlivesItsCalls), and an ended model reads
@@ -14,6 +21,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -51,7 +59,17 @@ public:
     qint64 rowsRead() const { return m_rows->rowsRead(); }
 
 private:
+    // The next row for the list: from the cursor, or from the rows it was read whole into (then the
+    // failure that ended that read, once they are all handed out). False at the end.
+    bool nextRow(QVector<QVariant>& row);
+    bool rowsLeft() const;
+
     std::unique_ptr<Cursor> m_rows;
+    // A cursor that kept its read open, read to its end: the rows not shown yet, and what stopped it.
+    bool m_readWhole = false;
+    QVector<QVector<QVariant>> m_taken;
+    qsizetype m_nextTaken = 0;
+    std::exception_ptr m_takenFailure;
     QStringList m_headings;
     QVector<int> m_fieldOfColumn;
     QVector<QVector<QVariant>> m_read;
