@@ -8,6 +8,46 @@
 
 namespace platform {
 
+namespace {
+
+// The rows a cursor gave up to its end, and the failure that ended them short, if one did.
+class WholeRows : public Cursor {
+public:
+    explicit WholeRows(Cursor& rows) : Cursor(rows.fieldNames()) {
+        try {
+            while (rows.next()) m_rows.push_back(rows.row());
+        } catch (...) {
+            m_failure = std::current_exception();
+        }
+    }
+    bool keepsReadOpen() const override { return false; }
+
+protected:
+    bool fetch(QVector<QVariant>& row) override {
+        if (m_next < m_rows.size()) {
+            row = std::move(m_rows[m_next++]);
+            return true;
+        }
+        m_rows.clear();
+        m_next = 0;
+        if (m_failure) std::rethrow_exception(std::exchange(m_failure, nullptr));
+        return false;
+    }
+
+private:
+    QVector<QVector<QVariant>> m_rows;
+    qsizetype m_next = 0;
+    std::exception_ptr m_failure;
+};
+
+}  // namespace
+
+std::unique_ptr<Cursor> readWhole(std::unique_ptr<Cursor> rows, qint64* read) {
+    auto whole = std::make_unique<WholeRows>(*rows);
+    if (read) *read = rows->rowsRead();
+    return whole;
+}
+
 CursorModel::CursorModel(std::unique_ptr<Cursor> rows, QStringList fields, QStringList headings, QObject* parent)
     : QAbstractTableModel(parent), m_rows(std::move(rows)), m_headings(std::move(headings)) {
     for (const QString& field : fields) m_fieldOfColumn << m_rows->fieldIndex(field);
@@ -28,37 +68,7 @@ QVariant CursorModel::headerData(int section, Qt::Orientation orientation, int r
 }
 
 bool CursorModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && !m_failed && !ended() && rowsLeft();
-}
-
-bool CursorModel::rowsLeft() const {
-    if (m_readWhole) return m_nextTaken < m_taken.size() || m_takenFailure;
-    return !m_rows->atEnd();
-}
-
-bool CursorModel::nextRow(QVector<QVariant>& row) {
-    if (!m_readWhole && m_rows->keepsReadOpen()) {
-        // Read to the end now: the read ends here, whether it reached the last row or failed.
-        m_readWhole = true;
-        try {
-            while (m_rows->next()) m_taken.push_back(m_rows->row());
-        } catch (...) {
-            m_takenFailure = std::current_exception();
-        }
-    }
-    if (!m_readWhole) {
-        if (!m_rows->next()) return false;
-        row = m_rows->row();
-        return true;
-    }
-    if (m_nextTaken < m_taken.size()) {
-        row = std::move(m_taken[m_nextTaken++]);
-        return true;
-    }
-    m_taken.clear();
-    m_nextTaken = 0;
-    if (m_takenFailure) std::rethrow_exception(std::exchange(m_takenFailure, nullptr));
-    return false;
+    return !parent.isValid() && !m_failed && !ended() && !m_rows->atEnd();
 }
 
 void CursorModel::fetchMore(const QModelIndex& parent) {
@@ -71,8 +81,8 @@ int CursorModel::fetch(int count) {
     const Call call(*this);
     QVector<QVector<QVariant>> more;
     try {
-        QVector<QVariant> row;
-        while (int(more.size()) < count && !m_failed && nextRow(row)) more.push_back(std::move(row));
+        if (m_rows->keepsReadOpen()) m_rows = readWhole(std::move(m_rows), &m_readWhole);
+        while (int(more.size()) < count && !m_failed && m_rows->next()) more.push_back(m_rows->row());
     } catch (const DatabaseError& e) {
         m_failed = true;
         m_error = e.description();

@@ -21,11 +21,15 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
-#include <exception>
 #include <functional>
 #include <memory>
 
 namespace platform {
+
+// The rest of `rows` read now, to its end, so that its read of the database ends here: a cursor over
+// the rows read, which keeps no read open. A failure that ended the read short is raised where those
+// rows end, as `rows` would have raised it there. `read`, when given, is set to the rows `rows` read.
+std::unique_ptr<Cursor> readWhole(std::unique_ptr<Cursor> rows, qint64* read = nullptr);
 
 class CursorModel : public QAbstractTableModel, public OutlivesItsCalls<CursorModel> {
 public:
@@ -56,20 +60,11 @@ public:
     // Every field of a row read, by its name.
     Record record(int index) const;
     // How many rows were read through the cursor so far (what the list cost the database).
-    qint64 rowsRead() const { return m_rows->rowsRead(); }
+    qint64 rowsRead() const { return m_readWhole >= 0 ? m_readWhole : m_rows->rowsRead(); }
 
 private:
-    // The next row for the list: from the cursor, or from the rows it was read whole into (then the
-    // failure that ended that read, once they are all handed out). False at the end.
-    bool nextRow(QVector<QVariant>& row);
-    bool rowsLeft() const;
-
     std::unique_ptr<Cursor> m_rows;
-    // A cursor that kept its read open, read to its end: the rows not shown yet, and what stopped it.
-    bool m_readWhole = false;
-    QVector<QVector<QVariant>> m_taken;
-    qsizetype m_nextTaken = 0;
-    std::exception_ptr m_takenFailure;
+    qint64 m_readWhole = -1;  // the rows of a cursor read whole; -1: read as shown
     QStringList m_headings;
     QVector<int> m_fieldOfColumn;
     QVector<QVector<QVariant>> m_read;

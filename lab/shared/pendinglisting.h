@@ -1,10 +1,10 @@
 // A list command that one window opens and another shows: the main window runs a listing procedure
-// to learn whether anything is pending, and the list window it opens shows the rows through its grid
-// feed, then runs the same command again when it needs the list afresh.
+// to learn whether anything is pending, and the list window it opens shows the rows a batch at a
+// time through its grid feed, then runs the same command again when it needs the list afresh.
 //
-// The opener reads the procedure's rows whole (a pending list is a ward's requests, not a hospital's
-// history): its read ends before anything else runs, whether the list window opens or not, and the
-// list window shows those rows without running the command twice.
+// The opener reads the procedure's rows whole (a pending list is what waits now, not a history), so
+// that no read of the database stays open while the listing waits for the list window, or when the
+// window never takes it; the list window shows those rows without running the command twice.
 #pragma once
 
 #include "platform/database.h"
@@ -14,7 +14,6 @@
 #include <QVariantList>
 
 #include <memory>
-#include <optional>
 
 namespace modGlobal {
 
@@ -31,8 +30,8 @@ public:
     const QString& procedure() const { return m_procedure; }
     const QVariantList& params() const { return m_params; }
 
-    // The rows, from the first: those the opener read the first time (one taker only), then the
-    // command run again. Raises platform::DatabaseError when it fails.
+    // The rows, from the first: the opener's cursor the first time (one taker only), then the command
+    // run again. Raises platform::DatabaseError when it fails.
     std::unique_ptr<platform::Cursor> take() const;
     // Runs the command again and says whether it lists anything now.
     bool requery();
@@ -42,7 +41,7 @@ private:
     QVariantList m_params;
     bool m_empty = true;
     // Shared between the copies a QVariant makes: the first to take it has it.
-    std::shared_ptr<std::optional<platform::Recordset>> m_opened;
+    std::shared_ptr<std::unique_ptr<platform::Cursor>> m_opened;
 };
 
 }  // namespace modGlobal
