@@ -4,7 +4,49 @@
 
 #include <QDebug>
 
+#include <utility>
+
 namespace platform {
+
+namespace {
+
+// The rows a cursor gave up to its end, and the failure that ended them short, if one did.
+class WholeRows : public Cursor {
+public:
+    explicit WholeRows(Cursor& rows) : Cursor(rows.fieldNames()) {
+        try {
+            while (rows.next()) m_rows.push_back(rows.row());
+        } catch (...) {
+            m_failure = std::current_exception();
+        }
+    }
+    bool keepsReadOpen() const override { return false; }
+
+protected:
+    bool fetch(QVector<QVariant>& row) override {
+        if (m_next < m_rows.size()) {
+            row = std::move(m_rows[m_next++]);
+            return true;
+        }
+        m_rows.clear();
+        m_next = 0;
+        if (m_failure) std::rethrow_exception(std::exchange(m_failure, nullptr));
+        return false;
+    }
+
+private:
+    QVector<QVector<QVariant>> m_rows;
+    qsizetype m_next = 0;
+    std::exception_ptr m_failure;
+};
+
+}  // namespace
+
+std::unique_ptr<Cursor> readWhole(std::unique_ptr<Cursor> rows, qint64* read) {
+    auto whole = std::make_unique<WholeRows>(*rows);
+    if (read) *read = rows->rowsRead();
+    return whole;
+}
 
 CursorModel::CursorModel(std::unique_ptr<Cursor> rows, QStringList fields, QStringList headings, QObject* parent)
     : QAbstractTableModel(parent), m_rows(std::move(rows)), m_headings(std::move(headings)) {
@@ -39,6 +81,7 @@ int CursorModel::fetch(int count) {
     const Call call(*this);
     QVector<QVector<QVariant>> more;
     try {
+        if (m_rows->keepsReadOpen()) m_rows = readWhole(std::move(m_rows), &m_readWhole);
         while (int(more.size()) < count && !m_failed && m_rows->next()) more.push_back(m_rows->row());
     } catch (const DatabaseError& e) {
         m_failed = true;

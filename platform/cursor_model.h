@@ -1,6 +1,13 @@
-// A list's model over a forward-only cursor: rows are read a batch at a time, when the view asks for
-// more (as the user scrolls) or the window does (to find a row), so that a long list opens at once
-// and never reads more than it was asked to show.
+// A list's model over a forward-only cursor: rows are shown a batch at a time, when the view asks for
+// more (as the user scrolls) or the window does (to find a row), so that a long list opens at once.
+//
+// A list holds no read of the database while it waits on its user. Rows read a statement at a time
+// (a paged search) are read as they are shown; a cursor that would keep its read open until its last
+// row (a streamed procedure or statement: a search's result, a pick list, a catalogue) is read to
+// its end at the first batch, and its rows are shown from memory as they are asked for. A read held
+// open for as long as the window is up would hold the database where it stood: the log of every
+// other workstation's saves then grows, and is not folded back, until the read ends. A failure met
+// while reading it whole is said where the list reaches it, after the rows read before it.
 //
 // Its read may wait on the failure's box (setFailureHandler), under which whatever ends the window's
 // work may let go of the model: it outlives that read (OutlivesItsCalls), and an ended model reads
@@ -18,6 +25,11 @@
 #include <memory>
 
 namespace platform {
+
+// The rest of `rows` read now, to its end, so that its read of the database ends here: a cursor over
+// the rows read, which keeps no read open. A failure that ended the read short is raised where those
+// rows end, as `rows` would have raised it there. `read`, when given, is set to the rows `rows` read.
+std::unique_ptr<Cursor> readWhole(std::unique_ptr<Cursor> rows, qint64* read = nullptr);
 
 class CursorModel : public QAbstractTableModel, public OutlivesItsCalls<CursorModel> {
 public:
@@ -48,10 +60,11 @@ public:
     // Every field of a row read, by its name.
     Record record(int index) const;
     // How many rows were read through the cursor so far (what the list cost the database).
-    qint64 rowsRead() const { return m_rows->rowsRead(); }
+    qint64 rowsRead() const { return m_readWhole >= 0 ? m_readWhole : m_rows->rowsRead(); }
 
 private:
     std::unique_ptr<Cursor> m_rows;
+    qint64 m_readWhole = -1;  // the rows of a cursor read whole; -1: read as shown
     QStringList m_headings;
     QVector<int> m_fieldOfColumn;
     QVector<QVector<QVariant>> m_read;

@@ -151,6 +151,12 @@ public:
 
     // The rows not read yet, read whole into a recordset.
     Recordset readAll();
+    // Whether the rows not read yet keep a read of the database open until the last of them is read
+    // (a streamed command holds the database as it stood when the read began, and the log of every
+    // save made since grows until it ends). Rows already in memory, or read a statement at a time,
+    // keep none. A list that waits on its user between batches reads a cursor that keeps one to its
+    // end at once.
+    virtual bool keepsReadOpen() const { return true; }
 
 protected:
     explicit Cursor(QStringList fieldNames = {});
@@ -170,6 +176,7 @@ private:
 class RecordsetCursor : public Cursor {
 public:
     explicit RecordsetCursor(Recordset rows);
+    bool keepsReadOpen() const override { return false; }
 
 protected:
     bool fetch(QVector<QVariant>& row) override;

@@ -1,6 +1,6 @@
 // The search windows of the code search and the laboratory code look-up: a filter box over a list,
-// OK and Cancel. The list reads its rows from a cursor as it shows them (a batch at a time, more as
-// the user scrolls), so that a long list opens at once; typing in the filter box shows the rows
+// OK and Cancel. The list shows the rows of a cursor a batch at a time (more as the
+// user scrolls), so that a long list opens at once, holding no read of the database meanwhile; typing in the filter box shows the rows
 // that contain the text in any column (without regard to case), reading on until one matches.
 #pragma once
 

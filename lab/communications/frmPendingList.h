@@ -1,6 +1,6 @@
 // "Nurse Pending Requests": the modal pick list of the requests that the wards, the emergency room
 // and the out-patient desks sent and that still wait. The main window opens it with the listing it
-// ran (read here a batch at a time); the user picks a patient's request and the list opens the
+// ran (shown here a batch at a time); the user picks a patient's request and the list opens the
 // communication window for it (the blood-bank window on a blood-bank workstation) by name, so that
 // neither window knows the other's class. It also searches by last name, colours STAT, credit-memo
 // and printed requests, and recognises a credit memo without opening it.

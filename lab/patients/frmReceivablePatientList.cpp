@@ -175,7 +175,7 @@ void frmReceivablePatientList::PatientList(const QString& strSearch, short intOp
             isDate << f.endsWith(QLatin1String("Date"), Qt::CaseInsensitive);
             isCivilStatus << (f.compare(QLatin1String("CivilStatusId"), Qt::CaseInsensitive) == 0);
         }
-        // The patients are read as the list shows them: a batch now, more as the user scrolls.
+        // The patients are shown a batch now, more as the user scrolls.
         m_feed = std::make_unique<modGlobal::GridFeed>(
             flexMSHList, std::move(rows), [this, isDate, isCivilStatus](int r, const QVector<QVariant>& values) {
                 flexMSHList->setRowCount(r + 1);

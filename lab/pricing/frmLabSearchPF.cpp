@@ -69,7 +69,7 @@ void frmLabSearchPF::Search(const QString& text) {
     auto rows = db().openCallCursor(QStringLiteral("Lab_SearchDoctor"), {m_isPathologist ? QStringLiteral("2") : QStringLiteral("1"), text});
     const int fields = rows->fieldCount();
     const QStringList headings = rows->fieldNames();
-    // The doctors are read as the list shows them, a batch at a time; nobody found leaves the grid
+    // The doctors are shown a batch at a time; nobody found leaves the grid
     // as it was.
     auto feed = std::make_unique<modGlobal::GridFeed>(grdResults, std::move(rows),
                                                       [this, fields, headings, add = modGlobal::GridFeed::tableRows(grdResults)](

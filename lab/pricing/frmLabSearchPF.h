@@ -1,5 +1,5 @@
 // The reader search dialog: lists doctors (or only pathologists) that match a text and returns the
-// code of the one the user picks, reading the list a batch at a time as it is shown. Each showing
+// code of the one the user picks, showing the list a batch at a time. Each showing
 // starts without a pick.
 #pragma once
 
@@ -67,7 +67,7 @@ private:
     QString m_searchText;
     bool m_isPathologist = false;
     QString m_resultCode, m_resultText;
-    std::unique_ptr<modGlobal::GridFeed> m_feed;  // the list's rows, read as they are shown
+    std::unique_ptr<modGlobal::GridFeed> m_feed;  // the list's rows, shown a batch at a time
 };
 
 }  // namespace lab

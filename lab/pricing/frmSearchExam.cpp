@@ -109,7 +109,7 @@ void frmSearchExam::Search(const QString& text) {
     auto rows = db().openCallCursor(proc, params);
     const int code = rows->fieldIndex(QStringLiteral("Code"));
     const int exam = rows->fieldIndex(QStringLiteral("Exam"));
-    // The exams are read a batch at a time, more as the user scrolls or moves down the list. A search
+    // The exams are shown a batch at a time, more as the user scrolls or moves down the list. A search
     // that finds nothing leaves the list as it was.
     auto feed = std::make_unique<modGlobal::GridFeed>(lvwExams, std::move(rows), [this, code, exam](int index, const QVector<QVariant>& values) {
         if (index == 0) lvwExams->clear();

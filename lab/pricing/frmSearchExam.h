@@ -1,5 +1,5 @@
 // The exam search dialog: lists the laboratory exams that match a code (in modes "1" to "4" only
-// the exams of one specimen), reading them a batch at a time as the list shows them, and hands the
+// the exams of one specimen), showing them a batch at a time, and hands the
 // one the user picks, or the cancellation, to the window that the mode names. The receiving windows
 // register themselves by mode.
 #pragma once
@@ -81,7 +81,7 @@ private:
 
     QString m_examCode, m_specimenID, m_mode;
     bool m_opening = false;
-    std::unique_ptr<modGlobal::GridFeed> m_feed;  // the list's rows, read as they are shown
+    std::unique_ptr<modGlobal::GridFeed> m_feed;  // the list's rows, shown a batch at a time
 };
 
 }  // namespace lab

@@ -39,7 +39,7 @@ frmGridSelection::frmGridSelection() {
 }
 
 void frmGridSelection::Form_Load() {
-    // The sections are read as the list shows them, a batch at a time.
+    // The sections are shown a batch at a time.
     m_feed.reset();
     grdEntries->clear();
     grdEntries->setRowCount(0);

@@ -139,7 +139,8 @@ void frmRefNumSearch::SearchReferenceNumbers(const QString& kind, const QString&
         answer(found.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
         return;
     }
-    // The list reads its rows as they are shown: a batch now, more as the user scrolls or moves down.
+    // The search is read whole (no read stays open while the list is up) and shown a batch now, more
+    // as the user scrolls or moves down.
     auto rows = m_connection->openCallCursor(QString::fromLatin1(kRefNumProcedure), {kind, value, section});
     m_feed.reset();
     grdRefNum->clear();

@@ -1,5 +1,5 @@
 // The charge-slip number search window: lists the charge slips of the patients whose name starts
-// with the typed value and lets the user pick one. The list reads its rows a batch at a time, as the
+// with the typed value and lets the user pick one. The list shows its rows a batch at a time, as the
 // user scrolls or moves down it, so that a common name opens at once. Runs on a connection of its
 // own, opened from the program's connection, and answers through gstrRefNumResult.
 #pragma once

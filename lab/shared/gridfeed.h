@@ -1,8 +1,13 @@
-// A window's own grid control filled from a cursor a batch at a time: the rows are read through the
+// A window's own grid control filled from a cursor a batch at a time: the rows come through the
 // lazy list model (platform::CursorModel), one batch when the list opens and another whenever the
-// user scrolls to the end of what was read or moves the current row onto its last row, so that a
-// long list opens at once and never reads more than it was asked to show. The grid keeps its type
-// and its items (the window's keys and picking stay as they are); the feed only appends rows.
+// user scrolls to the end of what is shown or moves the current row onto its last row, so that a
+// long list opens at once. The grid keeps its type and its items (the window's keys and picking stay
+// as they are); the feed only appends rows.
+//
+// The feed holds no read of the database between its batches, nor once its window has closed: a
+// search read a statement a page at a time (PagedSearch) is read as it is shown, and any other
+// cursor (a procedure's result: the pending list, the searches, the pick lists) is read whole as the
+// list opens, by the model, and shown from memory.
 //
 // A window lets go of its feed when its listing ends (its close, another user's unlock), which may
 // come while the feed's own read waits under its failure's box: the feed outlives that read

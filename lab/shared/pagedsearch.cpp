@@ -8,6 +8,8 @@ namespace modGlobal {
 class PagedSearch::Rows : public platform::Cursor {
 public:
     explicit Rows(std::shared_ptr<PagedSearch> search) : Cursor(search->fieldNames()), m_search(std::move(search)) {}
+    // Each page is one statement read whole: nothing is held between them.
+    bool keepsReadOpen() const override { return false; }
 
 protected:
     bool fetch(QVector<QVariant>& row) override { return m_search->take(row); }

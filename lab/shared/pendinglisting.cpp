@@ -1,6 +1,7 @@
 #include "lab/shared/pendinglisting.h"
 
 #include "lab/shared/globals.h"
+#include "platform/cursor_model.h"
 
 namespace modGlobal {
 namespace {
@@ -9,6 +10,7 @@ namespace {
 class FirstRowAgain : public platform::Cursor {
 public:
     explicit FirstRowAgain(std::unique_ptr<platform::Cursor> rows) : Cursor(rows->fieldNames()), m_rows(std::move(rows)) {}
+    bool keepsReadOpen() const override { return m_rows->keepsReadOpen(); }
 
 protected:
     bool fetch(QVector<QVariant>& row) override {
@@ -27,9 +29,11 @@ private:
     bool m_again = true;
 };
 
-// Opens the command; the cursor with its first row kept, or nullptr when it lists nothing.
+// Runs the command, its rows read whole (the read ends here, whether the list window opens or not);
+// the rows with the first kept, or nullptr when it lists nothing. A failure after the first row is
+// said by the list window, after the rows before it.
 std::unique_ptr<platform::Cursor> openFirst(const QString& procedure, const QVariantList& params) {
-    std::unique_ptr<platform::Cursor> rows = lab::db().openCallCursor(procedure, params);
+    std::unique_ptr<platform::Cursor> rows = platform::readWhole(lab::db().openCallCursor(procedure, params));
     if (!rows->next()) return nullptr;
     return std::make_unique<FirstRowAgain>(std::move(rows));
 }

@@ -1,10 +1,10 @@
 // A list command that one window opens and another shows: the main window runs a listing procedure
-// to learn whether anything is pending, and the list window it opens reads the rows a batch at a
+// to learn whether anything is pending, and the list window it opens shows the rows a batch at a
 // time through its grid feed, then runs the same command again when it needs the list afresh.
 //
-// The opener's cursor is handed over with its first row kept, so that finding out whether the list
-// is empty reads one row, not the whole list, and the list window does not run the command twice
-// to show it.
+// The opener reads the procedure's rows whole (a pending list is what waits now, not a history), so
+// that no read of the database stays open while the listing waits for the list window, or when the
+// window never takes it; the list window shows those rows without running the command twice.
 #pragma once
 
 #include "platform/database.h"

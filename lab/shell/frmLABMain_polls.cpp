@@ -474,7 +474,7 @@ bool frmLABMain::showPendingList(const QString& bloodBankProcedure, const QStrin
     bool allowed = false;
     for (const char* letter : {"A", "E", "F", "C"}) allowed = allowed || user.Have_Rights(QString::fromLatin1(letter));
     if (!allowed) return false;
-    // The list reads its rows a batch at a time; here only the first is read, to know there is one.
+    // The rows are read here, whole (the read ends at once), and handed to the list that shows them.
     const modGlobal::PendingListing pending =
         modGlobal::PendingListing::open(mblnBloodBank ? bloodBankProcedure : procedure,
                                         {mblnBloodBank ? bloodBankMode : mode, QString(), g.gstrWindowsUser});

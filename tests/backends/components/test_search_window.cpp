@@ -1,5 +1,6 @@
-// A search window reads its list a batch at a time: a long list opens without reading every row, and
-// more are read as the list is scrolled, filtered or searched for a value.
+// A search window shows its list a batch at a time: a long list opens showing a batch, and more are
+// shown as the list is scrolled, filtered or searched for a value. The rows are read whole as it
+// opens, so that no read of the database stays open while the window is up.
 #include "backends/components/search_window.h"
 #include "backends/components/stand_in_components.h"
 #include "backends/components/supplies.h"
@@ -10,11 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QSortFilterProxyModel>
 #include <QTreeView>
 
 namespace {
 
-TEST(SearchWindowList, ReadsABatchAndReadsOnOnlyAsFarAsItHasTo) {
+TEST(SearchWindowList, ShowsABatchAndShowsOnOnlyAsFarAsItHasTo) {
     QVector<QVector<QVariant>> rows;
     for (int i = 0; i < 1000; ++i) rows.push_back({QStringLiteral("R%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Name %1").arg(i)});
     support::ScriptedConnection conn;
@@ -23,19 +25,19 @@ TEST(SearchWindowList, ReadsABatchAndReadsOnOnlyAsFarAsItHasTo) {
 
     components::SearchWindow window(QStringLiteral("Search"), {{"Code", "Code"}, {"Name", "Name"}},
                                     conn.openCursor(QStringLiteral("SELECT Code, Name FROM tbList ORDER BY Code")));
-    // What the list shows is what it read: whole batches, far from every row.
+    // The list shows whole batches, far from every row; its read ended as it opened.
     const int batch = platform::CursorModel::kBatch;
-    const qint64 opened = conn.rowsFetched;
+    EXPECT_EQ(conn.rowsFetched, 1000);
+    const int opened = window.visibleCount();
     EXPECT_GE(opened, batch);
     EXPECT_LE(opened, 2 * batch);
-    EXPECT_EQ(window.visibleCount(), opened);
     EXPECT_EQ(window.currentText(0), "R0000");
 
     // The view asks for more as the user scrolls to the end.
     auto* model = window.lstResults->model();
     ASSERT_TRUE(model->canFetchMore({}));
     model->fetchMore({});
-    EXPECT_EQ(conn.rowsFetched, opened + batch);
+    EXPECT_EQ(window.visibleCount(), opened + batch);
 
     // A filter that matches no row read yet reads on until one matches (the list then reads on to
     // fill its page with matches, as a list does).
@@ -44,7 +46,7 @@ TEST(SearchWindowList, ReadsABatchAndReadsOnOnlyAsFarAsItHasTo) {
     EXPECT_EQ(window.currentText(1), "Name 650");
 
     window.txtFilter->setText(QString());
-    EXPECT_EQ(window.visibleCount(), conn.rowsFetched);
+    EXPECT_EQ(window.visibleCount(), qobject_cast<QSortFilterProxyModel*>(model)->sourceModel()->rowCount());
     EXPECT_TRUE(window.selectWhere(QStringLiteral("code"), QStringLiteral("R0999")));
     EXPECT_EQ(window.currentText(0), "R0999");
     EXPECT_FALSE(window.selectWhere(QStringLiteral("Code"), QStringLiteral("nothing")));

@@ -1,5 +1,7 @@
-// The patient pick lists over a common name: each shows its first batch of patients at once, reads
-// the next as the user moves down past the last one read, and hands back a patient far down.
+// The patient pick lists over a common name: each shows its first batch of patients at once, shows
+// the next as the user moves down past the last one shown, and hands back a patient far down. The
+// procedure's rows are read whole as the list opens, so that no read of the database stays open
+// while the list is up.
 #include "lab/patients/clsOutpatientSearch.h"
 #include "lab/patients/clsPatientSearch.h"
 #include "lab/patients/frmPatientList.h"
@@ -31,19 +33,20 @@ protected:
         support::insertRows(conn, "Patient_Data.tbOutPatient", {"IDNum", "HospNum", "AdmDate"}, visits);
     }
 
-    // In the open list: the first screen read at most a batch and a row; moving onto the last row
-    // read reads the next batch, until `wanted` (in grid column `column`) is there to be made current.
+    // In the open list: the first screen shows a batch, the whole search read; moving onto the last
+    // row shown shows the next batch, until `wanted` (in grid column `column`) is there to be made
+    // current.
     template <typename Window>
     void reachFarDown(Window* w, QTableWidget* grid, int column, const QString& wanted) {
         const int batch = platform::CursorModel::kBatch;
-        EXPECT_LE(w->rowsRead(), batch + 1);
+        EXPECT_EQ(w->rowsRead(), 450);
         EXPECT_EQ(grid->rowCount(), batch);
         while (!column_(grid, column).contains(wanted)) {
             const int before = grid->rowCount();
             grid->setCurrentCell(before - 1, column);
             ASSERT_GT(grid->rowCount(), before) << "no more rows, and " << wanted.toStdString() << " not among them";
         }
-        EXPECT_LE(w->rowsRead(), grid->rowCount() + 1);
+        EXPECT_EQ(w->rowsRead(), 450);
         pick(grid, column, wanted);
     }
     static QStringList column_(QTableWidget* grid, int c) { return column(grid, c); }

@@ -132,8 +132,9 @@ TEST_F(SearchDialogs, ExamSearchTypingEnterAndPickingByKey) {
     EXPECT_EQ(receivers[0].cancelled, std::optional<bool>(false));
 }
 
-// A search that matches a long catalogue shows its first batch of exams at once and reads on as the
-// user moves down the list; an exam far down is reached by moving down or by typing more of it.
+// A search that matches a long catalogue shows its first batch of exams at once and more as the user
+// moves down the list (the search read whole as it opens, so that no read stays open while the list
+// is up); an exam far down is reached by moving down or by typing more of it.
 TEST_F(SearchDialogs, ExamSearchReadsALongListAsItIsShown) {
     QVector<QVariantList> exams;
     for (int i = 0; i < 1000; ++i)
@@ -145,7 +146,7 @@ TEST_F(SearchDialogs, ExamSearchReadsALongListAsItIsShown) {
     dlg.setMode("0");
     platform.dialogs().onModal("lab::frmSearchExam", [&](QWidget* w) {
         auto* d = static_cast<lab::frmSearchExam*>(w);
-        EXPECT_LE(d->rowsRead(), batch + 1);
+        EXPECT_EQ(d->rowsRead(), 1000);
         EXPECT_EQ(d->lvwExams->topLevelItemCount(), batch);
         // Moving onto the last exam read reads the next batch; the one after it can be picked.
         d->lvwExams->setCurrentItem(d->lvwExams->topLevelItem(batch - 1));
@@ -239,7 +240,8 @@ TEST_F(SearchDialogs, ReaderSearchPicksAPathologist) {
     EXPECT_EQ(dlg.ResultText(), "");
 }
 
-// A common name lists its doctors a batch at a time; one far down is read as the user moves to it.
+// A common name lists its doctors a batch at a time (read whole as the list opens); one far down is
+// shown as the user moves to it.
 TEST_F(SearchDialogs, ReaderSearchReadsALongListAsItIsShown) {
     QVector<QVariantList> doctors;
     for (int i = 0; i < 500; ++i)
@@ -251,7 +253,7 @@ TEST_F(SearchDialogs, ReaderSearchReadsALongListAsItIsShown) {
     dlg.setSearchText("SANTOS");
     platform.dialogs().onModal("lab::frmLabSearchPF", [&](QWidget* w) {
         auto* d = static_cast<lab::frmLabSearchPF*>(w);
-        EXPECT_LE(d->rowsRead(), batch + 1);
+        EXPECT_EQ(d->rowsRead(), 501);
         EXPECT_EQ(d->grdResults->rowCount(), batch);
         d->grdResults->setCurrentCell(batch - 1, 0);
         d->grdResults->setCurrentCell(2 * batch - 1, 0);

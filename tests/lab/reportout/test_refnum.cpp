@@ -172,9 +172,9 @@ TEST_F(RefNumSearchTest, EachKindListsItsOwnRowsAndShowsTheNameFromItsColumn) {
     }
 }
 
-// A common name lists its charge slips a batch at a time: the first screen reads one batch, the
-// count says more are there, moving down past the last row read and scrolling read on, and a slip
-// far down the list can be chosen.
+// A common name lists its charge slips a batch at a time: the first screen shows one batch (the
+// search read whole, its read ended), the count says more are there, moving down past the last row
+// shown and scrolling show more, and a slip far down the list can be chosen.
 TEST_F(RefNumSearchTest, ACommonNameListsItsSlipsAsTheyAreShown) {
     QVector<QVariantList> persons, slips;
     for (int i = 0; i < 450; ++i) {
@@ -212,8 +212,7 @@ TEST_F(RefNumSearchTest, ACommonNameListsItsSlipsAsTheyAreShown) {
         win.cmdSelect->click();
     });
     EXPECT_EQ(lab::gobjRefNum().ShowForm(QStringLiteral("0"), QStringLiteral("SANTOS"), QString()), QStringLiteral("S0440L"));
-    EXPECT_GE(firstScreen, 1);
-    EXPECT_LE(firstScreen, batch + 1);
+    EXPECT_EQ(firstScreen, 450);
     EXPECT_EQ(listed, 450);
     EXPECT_EQ(statuses, (QStringList{QStringLiteral("200+ Records Found"), QStringLiteral("400+ Records Found"),
                                      QStringLiteral("450 Records Found")}));

@@ -1,6 +1,6 @@
 // A window's grid fed from a cursor: a batch when the list opens, another when the user scrolls to
-// the end of what was read or moves onto its last row, and a search for a value reads on only as far
-// as the value; a failing read ends the list where it is and tells the user why.
+// the end of what is shown or moves onto its last row, and a search for a value shows no further
+// than the value; a failing read ends the list where it is and tells the user why.
 #include "lab/shared/gridfeed.h"
 #include "tests/support/scripted_connection.h"
 #include "tests/support/keyboard.h"
@@ -16,55 +16,94 @@
 
 namespace {
 
+// A list's rows as the database gives them: streamed (a procedure's result, a statement), which
+// keeps its read open until its last row, or a page at a time, each page a statement read whole.
+class CountedRows : public platform::Cursor {
+public:
+    CountedRows(QVector<QVector<QVariant>> rows, bool paged, int& fetched)
+        : Cursor({"Code", "N"}), m_rows(std::move(rows)), m_paged(paged), m_fetched(fetched) {}
+    bool keepsReadOpen() const override { return !m_paged; }
+
+protected:
+    bool fetch(QVector<QVariant>& row) override {
+        if (m_next >= m_rows.size()) return false;
+        row = m_rows.at(m_next++);
+        ++m_fetched;
+        return true;
+    }
+
+private:
+    QVector<QVector<QVariant>> m_rows;
+    bool m_paged;
+    int& m_fetched;
+    qsizetype m_next = 0;
+};
+
 struct FedGrid {
-    explicit FedGrid(int rows) {
+    explicit FedGrid(int rows, bool paged = false) {
         QVector<QVector<QVariant>> all;
         for (int i = 0; i < rows; ++i) all.push_back({QStringLiteral("R%1").arg(i, 4, 10, QLatin1Char('0')), i});
-        conn.streams = true;
-        conn.respond = [all](const support::SentCommand&) { return platform::Recordset({"Code", "N"}, all); };
         grid.setColumnCount(2);
         grid.resize(300, 200);
-        feed = std::make_unique<modGlobal::GridFeed>(&grid, conn.openCallCursor(QStringLiteral("Lab_List"), {}),
+        feed = std::make_unique<modGlobal::GridFeed>(&grid, std::make_unique<CountedRows>(all, paged, rowsFetched),
                                                      [this](int r, const QVector<QVariant>& v) {
                                                          grid.setRowCount(r + 1);
                                                          grid.setItem(r, 0, new QTableWidgetItem(v.value(0).toString()));
                                                      });
     }
     QTableWidget grid;
-    support::ScriptedConnection conn;
+    int rowsFetched = 0;
     std::unique_ptr<modGlobal::GridFeed> feed;
 };
 
-TEST(GridFeed, ReadsABatchThenMoreAsTheUserScrollsOrMovesDown) {
-    FedGrid f(1000);
+// The list shows a batch as it opens and another as the user scrolls or moves down, and a search for
+// a value shows no further than the value's batch. Rows read a page at a time are read as they are
+// shown; a streamed read is read whole as the list opens, so that no read of the database stays open
+// while the list waits on its user.
+TEST(GridFeed, ShowsABatchThenMoreAsTheUserScrollsOrMovesDown) {
     const int batch = platform::CursorModel::kBatch;
-    EXPECT_EQ(f.feed->fetch(), batch);
-    EXPECT_EQ(f.conn.rowsFetched, batch);
-    EXPECT_EQ(f.grid.rowCount(), batch);
-    EXPECT_EQ(f.feed->fieldNames(), (QStringList{"Code", "N"}));
+    const struct {
+        const char* rows;
+        bool paged;
+        int readAtOpen, readAtThreeBatches, readAtTheValue;
+    } cases[] = {
+        {"streamed", false, 1000, 1000, 1000},
+        {"a page at a time", true, batch, 3 * batch, 4 * batch},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        FedGrid f(1000, c.paged);
+        EXPECT_EQ(f.feed->fetch(), batch);
+        EXPECT_EQ(f.rowsFetched, c.readAtOpen);
+        EXPECT_EQ(f.feed->rowsRead(), c.readAtOpen);
+        EXPECT_EQ(f.grid.rowCount(), batch);
+        EXPECT_EQ(f.feed->fieldNames(), (QStringList{"Code", "N"}));
 
-    // Scrolling to the end of the rows read.
-    f.grid.show();
-    QApplication::processEvents();
-    f.grid.scrollToBottom();
-    EXPECT_EQ(f.grid.rowCount(), 2 * batch);
-    // Moving onto the last row read.
-    f.grid.setCurrentCell(2 * batch - 1, 0);
-    EXPECT_EQ(f.grid.rowCount(), 3 * batch);
-    EXPECT_EQ(f.conn.rowsFetched, 3 * batch);
+        // Scrolling to the end of the rows shown.
+        f.grid.show();
+        QApplication::processEvents();
+        f.grid.scrollToBottom();
+        EXPECT_EQ(f.grid.rowCount(), 2 * batch);
+        // Moving onto the last row shown.
+        f.grid.setCurrentCell(2 * batch - 1, 0);
+        EXPECT_EQ(f.grid.rowCount(), 3 * batch);
+        EXPECT_EQ(f.rowsFetched, c.readAtThreeBatches);
 
-    // A value far down: read on to it, no further than its batch.
-    EXPECT_EQ(f.feed->find([](const QVector<QVariant>& r) { return r.value(0) == QStringLiteral("R0777"); }), 777);
-    EXPECT_EQ(f.conn.rowsFetched, 4 * batch);
-    EXPECT_EQ(f.feed->find([](const QVector<QVariant>& r) { return r.value(0) == QStringLiteral("none"); }), -1);
-    EXPECT_EQ(f.grid.rowCount(), 1000);
-    EXPECT_FALSE(f.feed->canFetchMore());
+        // A value far down: shown, and no further than its batch.
+        EXPECT_EQ(f.feed->find([](const QVector<QVariant>& r) { return r.value(0) == QStringLiteral("R0777"); }), 777);
+        EXPECT_EQ(f.grid.rowCount(), 4 * batch);
+        EXPECT_EQ(f.rowsFetched, c.readAtTheValue);
+        EXPECT_EQ(f.feed->find([](const QVector<QVariant>& r) { return r.value(0) == QStringLiteral("none"); }), -1);
+        EXPECT_EQ(f.grid.rowCount(), 1000);
+        EXPECT_FALSE(f.feed->canFetchMore());
+        f.grid.hide();
 
-    // A paused feed reads nothing.
-    FedGrid paused(500);
-    paused.feed->setPaused(true);
-    EXPECT_EQ(paused.feed->fetch(), 0);
-    EXPECT_EQ(paused.conn.rowsFetched, 0);
+        // A paused feed reads nothing.
+        FedGrid paused(500, c.paged);
+        paused.feed->setPaused(true);
+        EXPECT_EQ(paused.feed->fetch(), 0);
+        EXPECT_EQ(paused.rowsFetched, 0);
+    }
 }
 
 TEST(GridFeed, AFailingReadEndsTheListWhereItIsAndSaysWhy) {

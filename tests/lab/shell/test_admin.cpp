@@ -12,6 +12,7 @@
 #include "platform/cursor_model.h"
 #include "tests/support/drawn_text.h"
 #include "tests/support/keyboard.h"
+#include "tests/support/log_restarts.h"
 #include "tests/support/menu_window.h"
 #include "tests/support/query_plans.h"
 #include "tests/support/typed_dates.h"
@@ -1120,10 +1121,7 @@ TEST_F(UserLogsInADataFolderTest, TheOpenListHoldsNoReadOfTheDatabaseWhileOthers
     other->setCommandTimeout(0);  // a checkpoint that would wait on a reader says so at once
     other->setClock(support::fixedNow().addSecs(60));
     for (int i = 0; i < 40; ++i) writeElsewhere(QStringLiteral("SAVED ELSEWHERE %1").arg(i));
-    ASSERT_GT(QFileInfo(folder.filePath(QStringLiteral("Data/Hospital.db-wal"))).size(), 0);
-    platform::Recordset checkpoint = other->queryNative(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    EXPECT_EQ(checkpoint.value(0).toInt(), 0) << "the checkpoint waited on a reader";
-    EXPECT_EQ(QFileInfo(folder.filePath(QStringLiteral("Data/Hospital.db-wal"))).size(), 0);
+    EXPECT_TRUE(support::logStartsAgain(*other, folder.filePath(QStringLiteral("Data/Hospital.db-wal"))));
     // The list reads on from where it stood.
     scrollToTheEnd();
     EXPECT_EQ(w->lvwLogs->topLevelItemCount(), searched);
